@@ -1,0 +1,3 @@
+// afx.h - part of the MFC subset.
+#pragma once
+#include <windows.h>

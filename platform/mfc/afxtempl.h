@@ -1,0 +1,3 @@
+// afxtempl.h - part of the MFC subset.
+#pragma once
+#include <windows.h>

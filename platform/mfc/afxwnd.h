@@ -1,0 +1,3 @@
+// afxwnd.h - part of the MFC subset.
+#pragma once
+#include <windows.h>

@@ -1,0 +1,4 @@
+// mmsystem.h - part of the Win32 subset.
+#pragma once
+#include "windef.h"
+#include "winerror.h"

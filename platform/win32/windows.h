@@ -1,0 +1,11 @@
+// windows.h - the Win32 subset used by the system. ANSI ("A") variants; TCHAR is char.
+#pragma once
+#include "windef.h"
+#include "winerror.h"
+#include "winbase.h"
+#include "winnls.h"
+#include "winreg.h"
+#include "wingdi.h"
+#include "winuser.h"
+#include "mmsystem.h"
+#include "shellapi.h"

@@ -1,0 +1,82 @@
+// winerror.h - error codes returned by GetLastError and as HRESULTs.
+#pragma once
+#include "windef.h"
+
+#define ERROR_SUCCESS               0L
+#define NO_ERROR                    0L
+#define ERROR_INVALID_FUNCTION      1L
+#define ERROR_FILE_NOT_FOUND        2L
+#define ERROR_PATH_NOT_FOUND        3L
+#define ERROR_TOO_MANY_OPEN_FILES   4L
+#define ERROR_ACCESS_DENIED         5L
+#define ERROR_INVALID_HANDLE        6L
+#define ERROR_NOT_ENOUGH_MEMORY     8L
+#define ERROR_INVALID_DATA          13L
+#define ERROR_OUTOFMEMORY           14L
+#define ERROR_INVALID_DRIVE         15L
+#define ERROR_CURRENT_DIRECTORY     16L
+#define ERROR_NOT_SAME_DEVICE       17L
+#define ERROR_NO_MORE_FILES         18L
+#define ERROR_WRITE_PROTECT         19L
+#define ERROR_NOT_READY             21L
+#define ERROR_SEEK                  25L
+#define ERROR_WRITE_FAULT           29L
+#define ERROR_READ_FAULT            30L
+#define ERROR_SHARING_VIOLATION     32L
+#define ERROR_LOCK_VIOLATION        33L
+#define ERROR_HANDLE_EOF            38L
+#define ERROR_HANDLE_DISK_FULL      39L
+#define ERROR_NOT_SUPPORTED         50L
+#define ERROR_FILE_EXISTS           80L
+#define ERROR_CANNOT_MAKE           82L
+#define ERROR_INVALID_PARAMETER     87L
+#define ERROR_BROKEN_PIPE           109L
+#define ERROR_DISK_FULL             112L
+#define ERROR_CALL_NOT_IMPLEMENTED  120L
+#define ERROR_INSUFFICIENT_BUFFER   122L
+#define ERROR_INVALID_NAME          123L
+#define ERROR_MOD_NOT_FOUND         126L
+#define ERROR_PROC_NOT_FOUND        127L
+#define ERROR_DIR_NOT_EMPTY         145L
+#define ERROR_BAD_PATHNAME          161L
+#define ERROR_ALREADY_EXISTS        183L
+#define ERROR_ENVVAR_NOT_FOUND      203L
+#define ERROR_FILENAME_EXCED_RANGE  206L
+#define ERROR_MORE_DATA             234L
+#define ERROR_NO_MORE_ITEMS         259L
+#define ERROR_DIRECTORY             267L
+#define ERROR_NOACCESS              998L
+#define ERROR_CANTOPEN              1011L
+#define ERROR_CANTREAD              1012L
+#define ERROR_CANTWRITE             1013L
+#define ERROR_REGISTRY_CORRUPT      1015L
+#define ERROR_KEY_DELETED           1018L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_MENU_HANDLE   1401L
+#define ERROR_INVALID_CURSOR_HANDLE 1402L
+#define ERROR_CLASS_ALREADY_EXISTS  1410L
+#define ERROR_CLASS_DOES_NOT_EXIST  1411L
+#define ERROR_INVALID_HOOK_HANDLE   1404L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_WINDOW_OF_OTHER_THREAD 1408L
+#define ERROR_CLIPBOARD_NOT_OPEN    1418L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define ERROR_INVALID_PIXEL_FORMAT  2000L
+#define ERROR_INVALID_PRINTER_NAME  1801L
+
+#define S_OK                        ((HRESULT)0L)
+#define S_FALSE                     ((HRESULT)1L)
+#define E_NOTIMPL                   ((HRESULT)0x80004001L)
+#define E_NOINTERFACE               ((HRESULT)0x80004002L)
+#define E_POINTER                   ((HRESULT)0x80004003L)
+#define E_ABORT                     ((HRESULT)0x80004004L)
+#define E_FAIL                      ((HRESULT)0x80004005L)
+#define E_UNEXPECTED                ((HRESULT)0x8000FFFFL)
+#define E_ACCESSDENIED              ((HRESULT)0x80070005L)
+#define E_HANDLE                    ((HRESULT)0x80070006L)
+#define E_OUTOFMEMORY               ((HRESULT)0x8007000EL)
+#define E_INVALIDARG                ((HRESULT)0x80070057L)
+#define SUCCEEDED(hr)               (((HRESULT)(hr)) >= 0)
+#define FAILED(hr)                  (((HRESULT)(hr)) < 0)

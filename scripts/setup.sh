@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, when any is missing. Quiet and quick when all
+# are present. Usable as root or with sudo.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake ninja-build ccache pkg-config git
+    # tests and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # libraries the system calls
+    zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev
+    libfreetype-dev libharfbuzz-dev libcurl4-openssl-dev libsdl2-dev
+    # fonts the generators render from
+    fonts-dejavu-core fonts-noto-core
+    # test-only: other people's fonts, word lists and images; a display for screenshots
+    fonts-wine myspell-fa gdk-pixbuf-tests xvfb xauth
+    # benchmark-only: references to compare with
+    libgif-dev libfribidi-dev
+    # scripts
+    python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
