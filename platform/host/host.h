@@ -1,3 +1,5 @@
 // host.h - the host API: the one surface outside Win32/MFC. Tests, tools and launchers use it to
 // set up and drive the emulated machine; system code never includes it.
 #pragma once
+#include "host_clock.h"
+#include "host_screen.h"
