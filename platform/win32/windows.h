@@ -6,6 +6,8 @@
 #include "winnls.h"
 #include "winreg.h"
 #include "wingdi.h"
+#include "wingdi_text.h"
 #include "winuser.h"
+#include "winuser_draw.h"
 #include "mmsystem.h"
 #include "shellapi.h"

@@ -1,0 +1,75 @@
+// The host clock: one reading for every timer and time query of the platform.
+#include "host_clock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace host {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct ClockState {
+    Steady::time_point start = Steady::now();
+    long long startUnix = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    bool bVirtual = false;
+    unsigned long long virtualMs = 0;   // since start, not wrapped
+};
+
+ClockState& State()
+{
+    static ClockState s;
+    return s;
+}
+
+unsigned long long RealElapsedMs()
+{
+    return (unsigned long long)std::chrono::duration_cast<std::chrono::milliseconds>(
+        Steady::now() - State().start).count();
+}
+
+unsigned long long ElapsedMs()
+{
+    return State().bVirtual ? State().virtualMs : RealElapsedMs();
+}
+
+} // namespace
+
+void UseVirtualClock(bool bVirtual)
+{
+    ClockState& s = State();
+    if (bVirtual && !s.bVirtual)
+        s.virtualMs = RealElapsedMs();
+    else if (!bVirtual && s.bVirtual) {
+        // Continue the real clock from where the virtual one stood.
+        s.start = Steady::now() - std::chrono::milliseconds(s.virtualMs);
+    }
+    s.bVirtual = bVirtual;
+}
+
+bool IsVirtualClock() { return State().bVirtual; }
+
+DWORD ClockMs() { return (DWORD)ElapsedMs(); }
+
+void AdvanceClock(DWORD dwMs)
+{
+    if (State().bVirtual)
+        State().virtualMs += dwMs;
+}
+
+void SetClockMs(DWORD dwMs)
+{
+    if (State().bVirtual)
+        State().virtualMs = dwMs;
+}
+
+long long ClockUnixTime() { return State().startUnix + (long long)(ElapsedMs() / 1000); }
+
+void SetClockUnixTime(long long tSeconds)
+{
+    if (State().bVirtual)
+        State().startUnix = tSeconds - (long long)(State().virtualMs / 1000);
+}
+
+} // namespace host
