@@ -202,3 +202,29 @@ TEST(Debug, ReportsCarryFileAndLine)
     EXPECT_EQ(line, r[1].line);
     EXPECT_EQ("Paragraph Error : Paragraph number is out of range\nParagraph number : 7", r[1].text);
 }
+
+TEST(Files, FopenWithoutBinaryIsTextMode)
+{
+    host::TemporaryRoot root;
+    FILE* f = fopen("C:\\text.txt", "w");
+    ASSERT_NE(nullptr, f);
+    fputs("one\ntwo\n", f);
+    fclose(f);
+    f = fopen("C:\\TEXT.TXT", "rb");
+    ASSERT_NE(nullptr, f);
+    char buf[32] = {};
+    EXPECT_EQ(10u, fread(buf, 1, sizeof(buf), f));
+    EXPECT_STREQ("one\r\ntwo\r\n", buf);
+    fclose(f);
+
+    f = fopen("C:\\text.txt", "ab");
+    fputs("x\r\ny\x1Az", f);
+    fclose(f);
+    f = fopen("C:\\text.txt", "rt");
+    ASSERT_NE(nullptr, f);
+    std::string lines;
+    while (fgets(buf, sizeof(buf), f))
+        lines += std::string("[") + buf + "]";
+    fclose(f);
+    EXPECT_EQ("[one\n][two\n][x\n][y]", lines) << "CR LF reads as LF and Ctrl-Z ends the text";
+}
