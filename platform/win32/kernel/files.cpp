@@ -229,10 +229,6 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     }
     mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int fd = open(path.host.c_str(), flags, mode);
-    if (fd < 0 && errno == EACCES && !bExisted && (flags & O_CREAT)) {
-        SetErrno(errno, path.host);
-        return INVALID_HANDLE_VALUE;
-    }
     if (fd < 0) {
         SetErrno(errno, path.host);
         return INVALID_HANDLE_VALUE;

@@ -2,6 +2,7 @@
 #include <direct.h>
 #include <io.h>
 #include <crtdbg.h>
+#include <hlink.h>
 #include <host.h>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,38 @@ TEST(Shell, OpenRequestsAreRecorded)
     EXPECT_EQ("open", r[0].operation);
     EXPECT_EQ("mailto:info@example.com", r[0].file);
     EXPECT_EQ(SW_HIDE, r[0].nShowCmd);
+    const WCHAR url[] = u"http://www.example.com/";
+    EXPECT_EQ(S_OK, HlinkSimpleNavigateToString(url, NULL, NULL, NULL, NULL, NULL, 0, 0));
+    r = host::ShellRecords();
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ("navigate", r[1].operation);
+    EXPECT_EQ("http://www.example.com/", r[1].file);
+}
+
+TEST(Resources, RegisteredResourcesAreFoundByIdOrName)
+{
+    static const BYTE kBits[] = {1, 2, 3, 4, 5};
+    host::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(140), kBits, sizeof(kBits));
+    host::RegisterResource("SKIN", "Main", kBits + 1, 3);
+    HMODULE hInst = GetModuleHandleA(NULL);
+    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCE(140), RT_BITMAP);
+    ASSERT_NE(nullptr, hRes);
+    EXPECT_EQ(5u, SizeofResource(hInst, hRes));
+    HGLOBAL hData = LoadResource(hInst, hRes);
+    EXPECT_EQ((const void*)kBits, LockResource(hData));
+    EXPECT_EQ(hRes, FindResourceA(hInst, "#140", RT_BITMAP)) << "\"#140\" names the id 140";
+    HRSRC hNamed = FindResourceA(NULL, "MAIN", "skin");
+    ASSERT_NE(nullptr, hNamed) << "names compare without case";
+    EXPECT_EQ(3u, SizeofResource(hInst, hNamed));
+    EXPECT_EQ(nullptr, FindResourceA(hInst, MAKEINTRESOURCE(141), RT_BITMAP));
+    EXPECT_EQ((DWORD)ERROR_RESOURCE_NAME_NOT_FOUND, GetLastError());
+    EXPECT_EQ(0u, SizeofResource(hInst, (HRSRC)kBits)) << "a wrong handle is refused";
+
+    host::RegisterString(7, "Cancel");
+    char buf[4];
+    EXPECT_EQ(3, LoadStringA(hInst, 7, buf, sizeof(buf)));
+    EXPECT_STREQ("Can", buf);
+    EXPECT_EQ(0, LoadStringA(hInst, 8, buf, sizeof(buf)));
 }
 
 TEST(Debug, ReportsCarryFileAndLine)
