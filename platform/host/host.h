@@ -3,3 +3,4 @@
 #pragma once
 #include "host_clock.h"
 #include "host_screen.h"
+#include "host_gdi.h"
