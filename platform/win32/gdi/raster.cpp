@@ -258,10 +258,11 @@ void Blit(const BlitParams& p)
     int xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
     int xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
     bool bFlipX = false, bFlipY = false;
-    if (cxd < 0) { xd += cxd; cxd = -cxd; bFlipX = !bFlipX; }
-    if (cyd < 0) { yd += cyd; cyd = -cyd; bFlipY = !bFlipY; }
-    if (cxs < 0) { xs += cxs; cxs = -cxs; bFlipX = !bFlipX; }
-    if (cys < 0) { ys += cys; cys = -cys; bFlipY = !bFlipY; }
+    // A negative extent runs back from its start pixel, which it includes (as Windows does).
+    if (cxd < 0) { xd += cxd + 1; cxd = -cxd; bFlipX = !bFlipX; }
+    if (cyd < 0) { yd += cyd + 1; cyd = -cyd; bFlipY = !bFlipY; }
+    if (cxs < 0) { xs += cxs + 1; cxs = -cxs; bFlipX = !bFlipX; }
+    if (cys < 0) { ys += cys + 1; cys = -cys; bFlipY = !bFlipY; }
     if (cxd == 0 || cyd == 0)
         return;
     Surface& dst = *p.pDst;
