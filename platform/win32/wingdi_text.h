@@ -167,7 +167,9 @@ typedef struct _ABC {
 #define ETO_RTLREADING      0x0080
 #define ETO_IGNORELANGUAGE  0x1000
 
+#ifndef GDI_ERROR
 #define GDI_ERROR   (0xFFFFFFFFL)
+#endif
 
 // ---- DrawText --------------------------------------------------------------------------------
 #define DT_TOP                  0x00000000

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<std::vector<uint8_t>> pFile;   // TrueType: the file, FreeType reads it in place
     FT_Face ft = nullptr;
     bool bSymbol = false;                 // has a symbol cmap: byte b is U+F000+b
+    int nAddition = 0;                    // which AddFontResource brought it
 
     ~Face()
     {
@@ -274,6 +275,7 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     char szFace[LF_FACESIZE + 1] = {};
     memcpy(szFace, lf.lfFaceName, LF_FACESIZE);
     std::string strWant = Lower(szFace);
+    std::string strShownFace;
 
     std::vector<std::shared_ptr<Face>> cands = strWant.empty() ? std::vector<std::shared_ptr<Face>>()
                                                                 : Named(strWant);
@@ -292,6 +294,9 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
             if (!cands.empty())
                 break;
         }
+        // A face found through a substitute answers to the name asked for, as on Windows.
+        if (!cands.empty())
+            strShownFace = szFace;
     }
     for (const char* p : kDefaultFaces) {
         if (!cands.empty())
@@ -333,7 +338,7 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     std::shared_ptr<Font> font(new Font());
     font->m_lf = lf;
     font->m_pFace = best;
-    font->m_strFace = best->strName;
+    font->m_strFace = strShownFace.empty() ? best->strName : strShownFace;
     LOGFONTA lfUse = lf;
     lfUse.lfHeight = nWantHeight;
     lfUse.lfWeight = nWantWeight;
@@ -450,9 +455,8 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     tm.tmUnderlined = lf.lfUnderline ? 255 : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 255 : 0;
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (FT_IS_FIXED_WIDTH(ft) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = face.bSymbol ? SYMBOL_CHARSET
-                 : (lf.lfCharSet == DEFAULT_CHARSET || lf.lfCharSet == SYMBOL_CHARSET) ? ANSI_CHARSET
-                 : lf.lfCharSet;
+    tm.tmCharSet = (face.bSymbol || lf.lfCharSet == SYMBOL_CHARSET) ? SYMBOL_CHARSET
+                 : lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
     font.m_bTrueType = true;
 
     int nThick = std::max(1, int(std::lround(ft->underline_thickness * dScale)));
@@ -532,8 +536,12 @@ int Engine::AddResource(const std::string& strHostPath)
 {
     std::lock_guard<std::mutex> lock(m_p->mutex);
     auto added = m_p->LoadFile(strHostPath);
-    for (auto& f : added)
+    static int s_nAdditions = 0;
+    ++s_nAdditions;
+    for (auto& f : added) {
+        f->nAddition = s_nAdditions;
         m_p->faces.push_back(f);
+    }
     if (!added.empty())
         m_p->cache.clear();
     return int(added.size());
@@ -548,12 +556,10 @@ bool Engine::RemoveResource(const std::string& strHostPath)
                               [&](const std::shared_ptr<Face>& f) { return f->strPath == strHostPath; });
     if (first == faces.end())
         return false;
-    const void* pFile = (*first)->bTrueType ? (const void*)(*first)->pFile.get() : nullptr;
-    auto end = first;
-    while (end != faces.end() && (*end)->strPath == strHostPath &&
-           (!(*end)->bTrueType || (*end)->pFile.get() == pFile))
-        ++end;
-    faces.erase(first, end);
+    const int nAddition = (*first)->nAddition;
+    faces.erase(std::remove_if(first, faces.end(),
+                               [&](const std::shared_ptr<Face>& f) { return f->nAddition == nAddition; }),
+                faces.end());
     m_p->cache.clear();
     return true;
 }
