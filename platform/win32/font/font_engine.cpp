@@ -162,7 +162,6 @@ struct Engine::Impl {
     std::vector<std::shared_ptr<Face>> faces;   // added fonts, in order
     std::vector<std::shared_ptr<Face>> system;  // system faces, loaded on first need
     bool bSystemLoaded = false;
-    std::map<std::string, std::vector<std::string>> substitutes;   // lower-case key
     std::map<std::string, std::shared_ptr<Font>> cache;            // LOGFONT bytes -> font
 
     std::vector<std::shared_ptr<Face>> LoadFile(const std::string& strPath);
@@ -281,9 +280,6 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
                                                                 : Named(strWant);
     if (cands.empty() && !strWant.empty()) {
         std::vector<std::string> subs;
-        auto it = substitutes.find(strWant);
-        if (it != substitutes.end())
-            subs = it->second;
         for (auto& row : kSubstitutes)
             if (Lower(row[0]) == strWant)
                 for (int i = 1; i < 3; i++)
@@ -579,26 +575,6 @@ std::shared_ptr<Font> Engine::Realize(const LOGFONTA& lf)
     if (font)
         m_p->cache[strKey] = font;
     return font;
-}
-
-void Engine::SetSubstitute(const std::string& strFace, const std::string& strRealFace)
-{
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    auto& v = m_p->substitutes[Lower(strFace)];
-    v.insert(v.begin(), strRealFace);
-    m_p->cache.clear();
-}
-
-std::vector<std::string> Engine::FaceNames()
-{
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    m_p->LoadSystem();
-    std::vector<std::string> out;
-    for (auto* list : {&m_p->faces, &m_p->system})
-        for (auto& f : *list)
-            if (std::find(out.begin(), out.end(), f->strName) == out.end())
-                out.push_back(f->strName);
-    return out;
 }
 
 std::string HostPathOf(LPCSTR pszPath)

@@ -85,11 +85,6 @@ public:
     // to the default face, as Windows does).
     std::shared_ptr<Font> Realize(const LOGFONTA& lf);
 
-    // Substitutes: a requested face that no added font provides is looked up under this name.
-    void SetSubstitute(const std::string& strFace, const std::string& strRealFace);
-    // Face names of every added font and system face, for tools and tests.
-    std::vector<std::string> FaceNames();
-
 private:
     Engine();
     struct Impl;
