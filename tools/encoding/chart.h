@@ -61,6 +61,10 @@ private:
     int m_anCp[256];
 };
 
+// Glyph codes of a text given as chart rows, each letter in the form its neighbours give it; lam
+// and a following alef become their ligature. Marks keep their place and are stepped over.
+std::vector<int> ShapeRows(const Chart& chart, const std::vector<int>& rows);
+
 // Diacritic class of a glyph code in the text faces' and in the Quran faces' layout: 1, 3 above,
 // 2, 4 below; 0 outside the mark ranges.
 int MarkClassE1(int c);
