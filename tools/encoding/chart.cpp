@@ -365,6 +365,10 @@ bool Chart::Check(std::string* pErrors)
                 err << r.name << ": Quran mark class breaks the class table\n";
         }
     }
+    // Code 76 maps glyphs back to text only below 252.
+    for (int c = 252; c < 256; ++c)
+        if (m_anE1[c] >= 0 && m_aRows[m_anE1[c]].HasE0())
+            err << m_aRows[m_anE1[c]].name << ": E1 code " << c << " is beyond the way back to the text encoding\n";
     for (int c = 190; c <= 218; ++c)
         if (m_anE1[c] < 0 || m_aRows[m_anE1[c]].kind != 'M')
             err << "E1 code " << c << " must be a mark\n";

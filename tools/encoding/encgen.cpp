@@ -30,6 +30,7 @@ struct Table {
     Bytes data;
     std::string note;
     bool bMap = false;      // indexed by a byte: entries may be 0
+    bool bConst = false;    // a single code, data[0]
 };
 
 std::vector<Table> g_aTables;
@@ -83,6 +84,13 @@ void Map(const std::string& ns, const std::string& name, int n, const Bytes& v)
     Table t { ns, name, n, 0, {}, {} };
     t.bMap = true;
     t.data.assign(v.begin(), v.begin() + n);
+    g_aTables.push_back(t);
+}
+
+void Const(const std::string& ns, const std::string& name, int value)
+{
+    Table t { ns, name, 1, 0, { value }, {} };
+    t.bConst = true;
     g_aTables.push_back(t);
 }
 
@@ -291,7 +299,7 @@ void GlyphFlags()
             fill[r.E1Form(chart::Ini)] = 1;
         } else if (r.shape == "2D") {
             fill[r.E1Form(chart::Ini)] = 1;
-        } else if (r.join == 'C' && r.e1 > 0) {
+        } else if (r.join == 'C' && r.kind != 'Z' && r.e1 > 0) {
             fill[r.e1] = 1;
         }
     }
@@ -514,6 +522,18 @@ void Display()
         if (t.ns == "CCFarsiTables" && t.name == "lpstrE")
             joinsNext.insert(joinsNext.end(), t.data.begin(), t.data.end());
     List(ns, "lpstrJoinsNext", 45, joinsNext);
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    Const(ns, "chQuote", 0x22);
+    Const(ns, "chOpenQuote", R("left_quote").e1);
+    Const(ns, "chCloseQuote", R("right_quote").e1);
+    // Language 1 writes the kaf of its own alphabet for the Persian kaf's end form.
+    Const(ns, "chLang1Letter", R("keheh").e0[chart::Iso]);
+    Const(ns, "chLang1Free", R("kaf").E1Form(chart::Iso));
+    Const(ns, "chLang1Joined", R("keheh").E1Form(chart::Fin));
+    // 0x16 0x04 (shadda with kasra, then sukun) and 0x04 0x7E (sukun, then a tilde).
+    Const(ns, "chPair1604", R("shadda_sukun").e1);
+    Const(ns, "chPair047E", R("madda").e1);
+    Const(ns, "chPair047EJoined", R("kashida").e1);
 
     // Codes 76 and 77: glyphs back into the text encoding, form for form.
     Bytes toText(256, 0);
@@ -591,6 +611,10 @@ void Write(const std::string& strHeader, const std::string& strSource)
             ns = t.ns;
             h << "\nnamespace " << ns << " {\n";
             c << "\nnamespace " << ns << " {\n";
+        }
+        if (t.bConst) {
+            h << "const BYTE " << t.name << " = " << t.data[0] << ";\n";
+            continue;
         }
         if (!t.note.empty())
             h << "// " << t.name << ": " << t.note << "\n";
