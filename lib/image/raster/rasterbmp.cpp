@@ -13,8 +13,12 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
 {
     if (!file || !bih)
         return false;
+    // A core header may be followed by fewer than 28 bytes (a tiny 24-bit file); it is enough
+    // to have its own 12.
     BYTE raw[40];
-    if (file->Read(raw, 40, 1) != 1)
+    memset(raw, 0, sizeof(raw));
+    long got = (long)file->Read(raw, 1, 40);
+    if (got < 40 && !(got >= 12 && Le32(raw) == 12))
         return false;
     bih->biSize = Le32(raw);
     bih->biWidth = (LONG)Le32(raw + 4);
@@ -37,7 +41,7 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
         bih->biSizeImage = 0;
         bih->biXPelsPerMeter = bih->biYPelsPerMeter = 0;
         bih->biClrUsed = bih->biClrImportant = 0;
-        file->Seek(-28, 1);
+        file->Seek(12 - got, 1);
     } else if (bih->biSize == 40) {
     } else if (bih->biSize == 64) {
         file->Seek(24, 1);
