@@ -167,6 +167,8 @@ bool CRasterGIF::Decode(ImageFile* file)
             result = false;
             break;
         }
+        // Rows that damaged or short data never reaches read as index 0, not heap leftovers.
+        Clear(0);
         if (hasLocal || hasGlobal) {
             BYTE r[256], g[256], b[256];
             for (DWORD i = 0; i < count; i++) {
@@ -205,7 +207,9 @@ bool CRasterGIF::Decode(ImageFile* file)
             info.nFrame = info.nFrameCount - 1;
             if (!screen) {
                 screen = new CRasterGIF;
-                screen->Create(screenWidth, screenHeight, 24, ImageTypeGif);
+                // Cleared, so that screen pixels no image covers are black, not heap leftovers.
+                if (screen->Create(screenWidth, screenHeight, 24, ImageTypeGif))
+                    screen->Clear(0);
             }
             for (DWORD y = 0; y < height; y++)
                 for (DWORD x = 0; x < width; x++)
@@ -424,6 +428,10 @@ short CRasterGIF::DecodeLzw(ImageFile* file, CRasterIterator& writer, short line
         return 0;
     };
 
+    // A stream may start without a clear code: its first code then has no previous code either,
+    // and adds no table entry (one made with a made-up prefix would put stray pixels into
+    // every string built on it).
+    bool fresh = true;
     for (;;) {
         int c = GetNextCode(file);
         if (c == nEndCode)
@@ -445,6 +453,10 @@ short CRasterGIF::DecodeLzw(ImageFile* file, CRasterIterator& writer, short line
                 free(line);
                 return 0;
             }
+            fresh = true;
+        }
+        if (fresh) {
+            fresh = false;
             if (c >= nSlot)
                 c = 0;
             oldCode = firstByte = c;
