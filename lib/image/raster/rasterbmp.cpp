@@ -48,14 +48,17 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
     } else if (bih->biSize < 40) {
         return false;
     } else {
-        long long rows = ((((long long)bih->biBitCount * bih->biWidth) + 31) / 32) * 4 * bih->biHeight;
-        if ((long long)bih->biSizeImage != rows || bih->biPlanes != 1 || bih->biCompression != 0 ||
+        // Unsigned, so that the products of a damaged header wrap instead of overflowing.
+        unsigned long long rows = ((((unsigned long long)bih->biBitCount * (DWORD)bih->biWidth) + 31) / 32) * 4 *
+                                  (unsigned long long)(long long)bih->biHeight;
+        if ((unsigned long long)bih->biSizeImage != rows || bih->biPlanes != 1 || bih->biCompression != 0 ||
             bih->biClrUsed != 0 || bih->biSize > 0x7FFFFFFF)
             return false;
         file->Seek((long)(bih->biSize - 40), 1);
     }
     if (bih->biSizeImage == 0)
-        bih->biSizeImage = (DWORD)(((((long long)bih->biBitCount * bih->biWidth + 31) & ~31LL) / 8) * bih->biHeight);
+        bih->biSizeImage = (DWORD)(((((unsigned long long)bih->biBitCount * (DWORD)bih->biWidth + 31) & ~31ULL) / 8) *
+                                   (unsigned long long)(long long)bih->biHeight);
     if (bih->biClrUsed == 0 && bih->biBitCount <= 8)
         bih->biClrUsed = 1u << bih->biBitCount;
     return true;

@@ -399,7 +399,45 @@ TEST(BmpEncode, RoundTripsAtEveryDepth)
         free(buffer);
         EXPECT_EQ(bits, back.GetBpp());
         EXPECT_EQ(300, back.info.nXDpi);
-        EXPECT_EQ(0, memcmp(image.GetPalette(), back.GetPalette(), image.GetPaletteSize()));
+        if (bits < 24)
+            EXPECT_EQ(0, memcmp(image.GetPalette(), back.GetPalette(), image.GetPaletteSize()));
         EXPECT_EQ(0, memcmp(image.GetBits(0), back.GetBits(0), image.header.biSizeImage));
+    }
+}
+
+// Damaged bitmaps from Debian's image tests, and every truncation of a small RLE file, decode or
+// fail without touching memory outside their blocks (the sanitizer build checks that).
+TEST(BmpDecode, DamagedFilesFailCleanly)
+{
+    const char* dir = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/";
+    for (const char* name : {"fail/bug776694.bmp", "fail/bug777315.bmp", "fail/invalid.1.bmp",
+                             "randomly-modified/bmp-line-overflow.bmp", "randomly-modified/bug775242.bmp",
+                             "randomly-modified/decodecolormap.bmp", "randomly-modified/valid.1.bmp",
+                             "reftests/mandatory-bitmasks.bmp"}) {
+        SCOPED_TRACE(name);
+        std::string path = std::string(dir) + name;
+        FILE* f = fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        Bytes file;
+        BYTE buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+            file.insert(file.end(), buffer, buffer + n);
+        fclose(f);
+        CRaster image;
+        DecodeBmp(file, image, ImageTypeUnknown);
+    }
+    BmpSpec s;
+    s.bits = 4;
+    s.width = 7;
+    s.height = 5;
+    s.compression = BI_RLE4;
+    s.palette.assign(16, Rgb(0, 0, 0));
+    s.pixels = {5, 0x12, 0, 5, 0x34, 0x56, 0x70, 0, 0, 2, 9, 9, 4, 0x88, 0, 0, 0, 1};
+    Bytes full = BuildBmp(s);
+    for (size_t cut = 14; cut <= full.size(); cut++) {
+        Bytes part(full.begin(), full.begin() + cut);
+        CRaster image;
+        DecodeBmp(part, image);
     }
 }
