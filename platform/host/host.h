@@ -3,3 +3,6 @@
 #pragma once
 #include "host_clock.h"
 #include "host_screen.h"
+#include "host_display.h"
+#include "host_input.h"
+#include "host_script.h"
