@@ -11,3 +11,4 @@
 #include "host_display.h"
 #include "host_input.h"
 #include "host_script.h"
+#include "host_gdi.h"

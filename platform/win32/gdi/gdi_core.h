@@ -79,6 +79,28 @@ private:
     uint32_t m_uMonoBk = 1;
 };
 
+// A BITMAPINFO as read: format, size, direction and colours.
+struct DibInfo {
+    bool   bValid = false;
+    int    cx = 0;
+    int    cy = 0;                  // rows, positive
+    bool   bTopDown = false;
+    int    nBpp = 0;
+    DWORD  dwCompression = BI_RGB;
+    Format fmt = Format::Rgb32;
+    int    nStride = 0;
+    DWORD  adwMasks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> aColors;   // resolved to RGB also for DIB_PAL_COLORS
+};
+struct DC;
+DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc);
+// A surface over caller memory holding nRows rows of a DIB (in the DIB's own order).
+bool DibView(const DibInfo& info, const void* pBits, int nRows, Surface* pView);
+// Copies a rectangle between surfaces by colour, no DC rules (GetDIBits, SetDIBits).
+void CopyPixels(const Surface& src, int xs, int ys, Surface& dst, int xd, int yd, int cx, int cy);
+// The colour table GetDIBits gives for a depth (the source's own when it has that depth).
+std::vector<RGBQUAD> DefaultColorTable(int nBpp);
+
 // ---- regions ----------------------------------------------------------------------------------
 // Y-X banded rectangles: sorted by top, then left; rectangles of one band share top and bottom,
 // do not touch, and neighbouring bands with the same spans are merged.
@@ -95,6 +117,7 @@ struct Region {
     void Finish();                          // recompute the bound after building
 };
 Region RegionFromRect(int l, int t, int r, int b);
+Region RegionFromRects(const RECT* prc, size_t n);   // the union, any order
 Region CombineRegions(const Region& a, const Region& b, int nMode);   // RGN_AND, OR, XOR, DIFF
 // One [x0, x1) span per row, rows from yTop; merged into bands.
 Region RegionFromRowSpans(int yTop, const std::vector<std::vector<std::pair<int, int>>>& aRows);
@@ -197,6 +220,7 @@ struct DC : Object {
     std::vector<DCState> aSaved;
     std::optional<Region> vis;          // visible region, DC device coordinates
     POINT   ptOrigin = {0, 0};          // DC device (0,0) on the surface
+    bool    bFromGetDC = false;         // released with ReleaseDC
 
     Surface* Target() { return pDevice->Target(*this); }
     // The effective clip in surface coordinates; recomputed after any change.
@@ -216,6 +240,14 @@ private:
 };
 
 DC* LookupDC(HDC hdc);
+// PALETTEINDEX colours through the DC's palette; PALETTERGB and plain colours as RGB.
+COLORREF ResolveColor(const DC& dc, COLORREF cr);
+// Device (DC) rectangle -> surface coordinates.
+inline RECT ToSurface(const DC& dc, RECT rc)
+{
+    rc.left += dc.ptOrigin.x; rc.right += dc.ptOrigin.x; rc.top += dc.ptOrigin.y; rc.bottom += dc.ptOrigin.y;
+    return rc;
+}
 void SelectInto(DC& dc, HGDIOBJ& hSlot, HGDIOBJ hNew);   // reselection bookkeeping
 
 // ---- raster engine ----------------------------------------------------------------------------

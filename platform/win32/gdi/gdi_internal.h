@@ -50,7 +50,8 @@ HGDIOBJ Register(std::unique_ptr<Object> pObject);
 Object* Lookup(HGDIOBJ h, DWORD dwKind = 0);
 template <class T>
 T* LookupAs(HGDIOBJ h, DWORD dwKind) { return static_cast<T*>(Lookup(h, dwKind)); }
-// As DeleteObject: false for stale handles, stock objects and objects selected into a DC.
+// As DeleteObject: false for stale handles and objects selected into a DC (or kept by SaveDC);
+// stock objects are kept and count as success.
 bool Destroy(HGDIOBJ h);
 // Stock objects live for the whole process and ignore DeleteObject.
 void MarkStock(HGDIOBJ h);
