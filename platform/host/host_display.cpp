@@ -4,7 +4,7 @@
 #include "host_input.h"
 #include "host_screen.h"
 
-#include <png.h>
+#include <wingdi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,63 +141,25 @@ struct AutoOpen {
 void RegisterWindowManager(const WindowManagerHooks& hooks) { g_hooks = hooks; }
 const WindowManagerHooks& WindowManager() { return g_hooks; }
 
-bool CaptureScreen(ScreenImage& image)
+bool ReadDisplay(Pixels* pOut)
 {
-    if (!g_hooks.pfnCompose) {
-        // No window manager linked: a black screen.
-        image.nWidth = ScreenWidth();
-        image.nHeight = ScreenHeight();
-        image.pixels.assign((size_t)image.nWidth * image.nHeight, 0);
-        return true;
-    }
-    g_hooks.pfnCompose(image);
-    return image.nWidth > 0 && image.nHeight > 0;
-}
-
-COLORREF ScreenPixel(int x, int y)
-{
-    ScreenImage image;
-    if (!CaptureScreen(image) || x < 0 || y < 0 || x >= image.nWidth || y >= image.nHeight)
-        return 0xFFFFFFFF;
-    DWORD p = image.pixels[(size_t)y * image.nWidth + x];
-    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
-}
-
-bool WritePng(const char* pszPath, const DWORD* pPixels, int nWidth, int nHeight)
-{
-    FILE* f = std::fopen(pszPath, "wb");
-    if (!f)
+    if (!pOut)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)nWidth, (png_uint_32)nHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row((size_t)nWidth * 3);
-    for (int y = 0; y < nHeight; y++) {
-        const DWORD* p = pPixels + (size_t)y * nWidth;
-        for (int x = 0; x < nWidth; x++) {
-            row[x * 3] = (png_byte)(p[x] >> 16);
-            row[x * 3 + 1] = (png_byte)(p[x] >> 8);
-            row[x * 3 + 2] = (png_byte)p[x];
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    if (g_hooks.pfnCompose)
+        return g_hooks.pfnCompose(pOut);
+    return ReadScreen(pOut);
 }
 
-bool SaveScreenPng(const char* pszPath)
+COLORREF DisplayPixel(int x, int y)
 {
-    ScreenImage image;
-    return CaptureScreen(image) && WritePng(pszPath, image.pixels.data(), image.nWidth, image.nHeight);
+    Pixels p;
+    return ReadDisplay(&p) ? p.At(x, y) : CLR_INVALID;
+}
+
+bool CaptureDisplay(const char* pszPath)
+{
+    Pixels p;
+    return ReadDisplay(&p) && WritePng(pszPath, p);
 }
 
 bool OpenDisplay(DisplayKind kind)
@@ -255,13 +217,13 @@ void PresentScreen()
 #ifdef ZELK_HAVE_SDL2
     if (g_kind != DisplayKind::Sdl)
         return;
-    ScreenImage image;
-    if (!CaptureScreen(image))
+    Pixels image;
+    if (!ReadDisplay(&image))
         return;
-    int w = image.nWidth < g_sdl.nWidth ? image.nWidth : g_sdl.nWidth;
-    int h = image.nHeight < g_sdl.nHeight ? image.nHeight : g_sdl.nHeight;
+    int w = image.cx < g_sdl.nWidth ? image.cx : g_sdl.nWidth;
+    int h = image.cy < g_sdl.nHeight ? image.cy : g_sdl.nHeight;
     SDL_Rect rc = {0, 0, w, h};
-    SDL_UpdateTexture(g_sdl.pTexture, &rc, image.pixels.data(), image.nWidth * 4);
+    SDL_UpdateTexture(g_sdl.pTexture, &rc, image.aPixels.data(), image.cx * 4);
     SDL_RenderClear(g_sdl.pRenderer);
     SDL_RenderCopy(g_sdl.pRenderer, g_sdl.pTexture, &rc, &rc);
     SDL_RenderPresent(g_sdl.pRenderer);

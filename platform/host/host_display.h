@@ -3,29 +3,22 @@
 #pragma once
 #include <windef.h>
 
-#include <vector>
+#include "host_gdi.h"
 
 namespace host {
 
-// Pixels are 0x00RRGGBB, rows top-down, nWidth pixels per row.
-struct ScreenImage {
-    std::vector<DWORD> pixels;
-    int nWidth = 0;
-    int nHeight = 0;
-};
-
+// The display shows the screen surface (ReadScreen) with the layered windows composed over it.
 struct WindowManagerHooks {
-    void (*pfnCompose)(ScreenImage& image) = nullptr;  // the screen as seen, layered windows included
+    bool (*pfnCompose)(Pixels* pOut) = nullptr;        // the screen as seen, layered windows included
     void (*pfnQuit)(int nExitCode) = nullptr;          // PostQuitMessage
     void (*pfnClose)() = nullptr;                      // the display window's close button
 };
 void RegisterWindowManager(const WindowManagerHooks& hooks);
 const WindowManagerHooks& WindowManager();
 
-bool     CaptureScreen(ScreenImage& image);
-COLORREF ScreenPixel(int x, int y);            // as RGB(); CLR_INVALID outside the screen
-bool     SaveScreenPng(const char* pszPath);
-bool     WritePng(const char* pszPath, const DWORD* pPixels, int nWidth, int nHeight);
+bool     ReadDisplay(Pixels* pOut);
+COLORREF DisplayPixel(int x, int y);           // as RGB(); CLR_INVALID outside the screen
+bool     CaptureDisplay(const char* pszPath);  // as PNG
 
 // Headless unless a display is asked for, by OpenDisplay or ZELK_DISPLAY=sdl at start-up.
 enum class DisplayKind { Headless, Sdl };

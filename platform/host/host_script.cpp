@@ -49,7 +49,7 @@ Script& Script::Do(std::function<void()> fn) { return AddCall(*this, std::move(f
 Script& Script::Screenshot(const std::string& strPngPath)
 {
     return AddCall(*this, [=] {
-        if (!SaveScreenPng(strPngPath.c_str()))
+        if (!CaptureDisplay(strPngPath.c_str()))
             std::fprintf(stderr, "zelk: could not write the screenshot %s\n", strPngPath.c_str());
     });
 }

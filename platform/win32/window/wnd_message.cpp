@@ -20,7 +20,7 @@ LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void    DefPosChanged(HWND hwnd, const WINDOWPOS* pwp);
 LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
 LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-void    ComposeForHost(host::ScreenImage& image);
+bool    ComposeForHost(host::Pixels* pOut);
 
 namespace {
 

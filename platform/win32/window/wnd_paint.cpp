@@ -340,7 +340,7 @@ void UpdateNow(HWND hwnd, bool bChildren)
         UpdateNow(k, true);
 }
 
-void ComposeLayer(host::ScreenImage& image, const Window* t)
+void ComposeLayer(host::Pixels& image, const Window* t)
 {
     RECT rc = ScreenWindowRect(t);
     const DWORD* pBits = nullptr;
@@ -365,18 +365,18 @@ void ComposeLayer(host::ScreenImage& image, const Window* t)
     bool bSrcAlpha = bPerPixel && (t->dwLayerFlags & ULW_ALPHA) && t->layerBits.size() && t->bLayerPerPixel;
     for (int y = 0; y < cy; y++) {
         int sy = rc.top + y;
-        if (sy < 0 || sy >= image.nHeight)
+        if (sy < 0 || sy >= image.cy)
             continue;
         for (int x = 0; x < cx; x++) {
             int sx = rc.left + x;
-            if (sx < 0 || sx >= image.nWidth)
+            if (sx < 0 || sx >= image.cx)
                 continue;
             if (t->hrgnWindow && !PtInRegion(t->hrgnWindow, x, y))
                 continue;
             DWORD src = pBits[(size_t)y * cx + x];
             if (bKey && (src & 0xFFFFFF) == dwKey)
                 continue;
-            DWORD& dst = image.pixels[(size_t)sy * image.nWidth + sx];
+            uint32_t& dst = image.aPixels[(size_t)sy * image.cx + sx];
             int a = bSrcAlpha ? (int)(src >> 24) : 255;
             // Premultiplied source over the screen, scaled by the constant alpha.
             int sa = a * nConst / 255;
@@ -395,7 +395,7 @@ void ComposeLayer(host::ScreenImage& image, const Window* t)
     }
 }
 
-void ComposeOver(host::ScreenImage& image, const Window* w)
+void ComposeOver(host::Pixels& image, const Window* w)
 {
     // Bottom to top, so the topmost layer ends up on top.
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
@@ -407,17 +407,12 @@ void ComposeOver(host::ScreenImage& image, const Window* w)
 
 } // namespace
 
-void ComposeForHost(host::ScreenImage& image)
+bool ComposeForHost(host::Pixels* pOut)
 {
-    gdi::ScreenSurface surf = gdi::GetScreenSurface();
-    image.nWidth = surf.cx;
-    image.nHeight = surf.cy;
-    image.pixels.assign((size_t)surf.cx * surf.cy, 0);
-    for (int y = 0; y < surf.cy; y++)
-        std::memcpy(&image.pixels[(size_t)y * surf.cx], surf.pBits + (size_t)y * surf.nStride, (size_t)surf.cx * 4);
-    for (DWORD& p : image.pixels)
-        p &= 0xFFFFFF;
-    ComposeOver(image, S().pDesktop);
+    if (!host::ReadScreen(pOut))
+        return false;
+    ComposeOver(*pOut, S().pDesktop);
+    return true;
 }
 
 void StartPaintHooks()
