@@ -3,3 +3,8 @@
 #pragma once
 #include "host_clock.h"
 #include "host_screen.h"
+#include "host_debug.h"
+#include "host_messagebox.h"
+#include "host_resources.h"
+#include "host_system.h"
+#include "host_exports.h"
