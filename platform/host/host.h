@@ -8,3 +8,6 @@
 #include "host_resources.h"
 #include "host_system.h"
 #include "host_exports.h"
+#include "host_files.h"
+#include "host_registry.h"
+#include "host_shell.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include "windef.h"
 #include "winerror.h"
+#include "crtext.h"
 
 // ---- errors -------------------------------------------------------------------------------------
 DWORD WINAPI GetLastError(void);

@@ -29,9 +29,12 @@
 #define ERROR_HANDLE_EOF            38L
 #define ERROR_HANDLE_DISK_FULL      39L
 #define ERROR_NOT_SUPPORTED         50L
+#define ERROR_BAD_NETPATH           53L
+#define ERROR_BAD_LENGTH            24L
 #define ERROR_FILE_EXISTS           80L
 #define ERROR_CANNOT_MAKE           82L
 #define ERROR_INVALID_PARAMETER     87L
+#define ERROR_BUFFER_OVERFLOW       111L
 #define ERROR_BROKEN_PIPE           109L
 #define ERROR_DISK_FULL             112L
 #define ERROR_CALL_NOT_IMPLEMENTED  120L

@@ -18,6 +18,8 @@ void RegisterKernelExports()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        host::RegisterExport("KERNEL32", "GetDiskFreeSpaceExA", AS_FARPROC(GetDiskFreeSpaceExA));
+        host::RegisterExport("KERNEL32", "GetDiskFreeSpaceA", AS_FARPROC(GetDiskFreeSpaceA));
         host::RegisterExport("KERNEL32", "GetVersionExA", AS_FARPROC(GetVersionExA));
         host::RegisterExport("KERNEL32", "GetTickCount", AS_FARPROC(GetTickCount));
         host::RegisterExport("KERNEL32", "GetSystemDefaultLangID", AS_FARPROC(GetSystemDefaultLangID));
