@@ -11,3 +11,4 @@
 #include "host_files.h"
 #include "host_registry.h"
 #include "host_shell.h"
+#include "host_gdi.h"
