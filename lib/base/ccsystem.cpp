@@ -157,13 +157,15 @@ bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, 
     int nWide = 0;
     while (pWide[nWide])
         nWide++;
+    if (nMax < 0)
+        nMax = 0;
     // Code 1 writes up to three bytes per position and code 52 two per byte it is given.
     size_t nBuf = max((size_t)nMax + 1, (size_t)6 * (nWide + 1) + 1);
     char* pFirst = new char[nBuf];
     char* pSecond = new char[nBuf];
     memset(pFirst, 0, nBuf);
     memset(pSecond, 0, nBuf);
-    WideCharToMultiByte(CP_ARABIC, 0, pWide, nWide + 1, pFirst, (int)nBuf / 3, NULL, NULL);
+    WideCharToMultiByte(CP_ARABIC, 0, pWide, nWide + 1, pFirst, 2 * (nWide + 1), NULL, NULL);
     GlobalUnlock(hBlock);
     CloseClipboard();
 
@@ -184,8 +186,6 @@ bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, 
         *pOut = 0;
     }
     delete[] pFirst;
-    if (nMax < 0)
-        nMax = 0;
     char* pResult = new char[nMax + 1];
     strncpy(pResult, pSecond, nMax);
     pResult[nMax] = 0;
