@@ -95,9 +95,10 @@ struct FindObject : KernelObject {
     size_t next = 0;
 };
 
-// Open files, for sharing checks (within this process).
+// Open files, for sharing checks (within this process). Never destroyed: static destructors
+// of the program may still use files at exit.
 std::mutex g_openLock;
-std::vector<std::weak_ptr<FileObject>> g_open;
+std::vector<std::weak_ptr<FileObject>>& g_open = *new std::vector<std::weak_ptr<FileObject>>;
 
 bool ShareConflict(dev_t dev, ino_t ino, DWORD dwAccess, DWORD dwShare, bool bDelete)
 {

@@ -9,6 +9,9 @@
 #include <stdio.h>
 #include <string>
 #include <time.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Disks, DrivesVolumesAndFreeSpace)
 {
@@ -260,4 +263,47 @@ TEST(Files, FopenWithoutBinaryIsTextMode)
         lines += std::string("[") + buf + "]";
     fclose(f);
     EXPECT_EQ("[one\n][two\n][x\n][y]", lines) << "CR LF reads as LF and Ctrl-Z ends the text";
+}
+
+namespace {
+
+// Removes its temporary file from a static destructor, at process exit.
+struct TempFileOwner {
+    ~TempFileOwner()
+    {
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA("C:\\Conv0123.Tmp", &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            FindClose(h);
+            DeleteFileA("C:\\Conv0123.Tmp");
+        }
+    }
+};
+
+} // namespace
+
+TEST(Files, ChildLeavesAFileForItsStaticDestructor)
+{
+    if (!getenv("ZELK_EXIT_CHILD"))
+        GTEST_SKIP() << "run by Files.StaticDestructorsStillReachFiles";
+    static TempFileOwner owner;
+    HANDLE h = CreateFileA("C:\\Conv0123.Tmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+}
+
+TEST(Files, StaticDestructorsStillReachFiles)
+{
+    host::TemporaryRoot root;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    std::string cmd = "ZELK_EXIT_CHILD=1 ZELK_ROOT='" + root.Path() + "' '" + self +
+                      "' --gtest_filter=Files.ChildLeavesAFileForItsStaticDestructor >/dev/null 2>&1";
+    EXPECT_EQ(0, system(cmd.c_str()));
+    struct stat st;
+    EXPECT_EQ(0, stat(root.Path().c_str(), &st)) << "the child used this root";
+    EXPECT_NE(0, stat((root.Path() + "/c/Conv0123.Tmp").c_str(), &st)) << "the file is gone after the child's exit";
+    EXPECT_EQ(0, stat((root.Path() + "/c").c_str(), &st));
 }
