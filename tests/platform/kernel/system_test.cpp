@@ -6,6 +6,8 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include "child.h"
+
 #include <stdio.h>
 #include <string>
 #include <time.h>
@@ -295,13 +297,7 @@ TEST(Files, ChildLeavesAFileForItsStaticDestructor)
 TEST(Files, StaticDestructorsStillReachFiles)
 {
     host::TemporaryRoot root;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    std::string cmd = "ZELK_EXIT_CHILD=1 ZELK_ROOT='" + root.Path() + "' '" + self +
-                      "' --gtest_filter=Files.ChildLeavesAFileForItsStaticDestructor >/dev/null 2>&1";
-    EXPECT_EQ(0, system(cmd.c_str()));
+    EXPECT_EQ(0, RunChildTest("ZELK_EXIT_CHILD=1", root.Path(), "Files.ChildLeavesAFileForItsStaticDestructor"));
     struct stat st;
     EXPECT_EQ(0, stat(root.Path().c_str(), &st)) << "the child used this root";
     EXPECT_NE(0, stat((root.Path() + "/c/Conv0123.Tmp").c_str(), &st)) << "the file is gone after the child's exit";
