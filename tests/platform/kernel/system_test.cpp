@@ -352,3 +352,18 @@ TEST(Files, HandlesCopiesAndMoves)
     CloseHandle(h);
     EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
 }
+
+TEST(CRuntime, RandIsTheWindowsSequence)
+{
+    EXPECT_EQ(0x7FFF, RAND_MAX);
+    srand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    for (int e : expected)
+        EXPECT_EQ(e, rand());
+    char buf[16];
+    EXPECT_STREQ("-123", _itoa(-123, buf, 10));
+    EXPECT_STREQ("ff", _ltoa(255, buf, 16));
+    strcpy(buf, "abc");
+    EXPECT_STREQ("cba", _strrev(buf));
+    EXPECT_EQ(0, _stricmp("Setup", "SETUP"));
+}
