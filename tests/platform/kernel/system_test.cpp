@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <direct.h>
 #include <io.h>
+#include <mbstring.h>
 #include <crtdbg.h>
 #include <hlink.h>
 #include <host.h>
@@ -366,4 +367,12 @@ TEST(CRuntime, RandIsTheWindowsSequence)
     strcpy(buf, "abc");
     EXPECT_STREQ("cba", _strrev(buf));
     EXPECT_EQ(0, _stricmp("Setup", "SETUP"));
+}
+
+TEST(CRuntime, MultibyteCallsAreSingleByteInTheArabicCodePage)
+{
+    unsigned char s[] = "*.txt\xC7\xE0";
+    EXPECT_STREQ("*.TXT\xC7\xE0", (const char*)_mbsupr(s)) << "only ASCII letters change case";
+    EXPECT_EQ(0, _mbsicmp((const unsigned char*)"ABC\xE1", (const unsigned char*)"abc\xE1"));
+    EXPECT_EQ(7u, _mbslen(s));
 }
