@@ -77,6 +77,12 @@ TEST(MfcCollections, ListKeepsOrderAndPositions)
     EXPECT_EQ("a", names.RemoveHead());
     EXPECT_EQ(nullptr, names.FindIndex(2));
     EXPECT_EQ("b", names.GetAt(names.FindIndex(1)));
+
+    CStringList list;
+    list.AddTail("x");
+    list.AddTail("y");
+    EXPECT_EQ(list.GetTailPosition(), list.Find("y"));
+    EXPECT_EQ(nullptr, list.Find("Y"));
 }
 
 TEST(MfcCollections, MapsLookUpAndIterate)
