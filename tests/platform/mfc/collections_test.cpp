@@ -14,8 +14,9 @@ bool ThrowsFrameworkException(F f)
     try {
         f();
     } catch (CException* e) {
+        bool bInvalidArg = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
         e->Delete();
-        return true;
+        return bInvalidArg;
     }
     return false;
 }
