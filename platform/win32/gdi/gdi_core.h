@@ -289,6 +289,7 @@ struct BlitParams {
     ConvertRules rules;
     const Pattern* pPat = nullptr;
     BYTE byRop = 0xCC;
+    int nStretchMode = COLORONCOLOR;  // shrinking: BLACKONWHITE ANDs, WHITEONBLACK ORs pixels
     const Surface* pMask = nullptr;   // MaskBlt: 1 bits use byRop, 0 bits byRopBack
     int xMask = 0, yMask = 0;
     BYTE byRopBack = 0xAA;

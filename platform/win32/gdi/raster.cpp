@@ -275,6 +275,9 @@ void Blit(const BlitParams& p)
         bFlipX = bFlipY = false;
     }
     bool bStretch = cxs != cxd || cys != cyd;
+    bool bCombine = pSrc && (cxs > cxd || cys > cyd) &&
+                    (p.nStretchMode == BLACKONWHITE || p.nStretchMode == WHITEONBLACK);
+    bool bAndScans = p.nStretchMode == BLACKONWHITE;
     // Source column and row of every destination column and row (-1 outside the source).
     auto mapIndex = [](int k, int cDst, int cSrc, bool bFlip) {
         int s = int(int64_t(k) * cSrc / cDst);
@@ -343,6 +346,34 @@ void Blit(const BlitParams& p)
                 }
             } else if (!bStretch && !bFlipX) {
                 conv->Convert(sx0, sy, n, srow.data());
+                ps = srow.data();
+            } else if (bCombine) {
+                // Shrinking under BLACKONWHITE or WHITEONBLACK: the pixels that are left out are
+                // combined into the one kept, with AND or OR.
+                int r0 = int(int64_t(j) * cys / cyd), r1 = std::max(r0 + 1, int(int64_t(j + 1) * cys / cyd));
+                int k0 = x0 - xd, k1 = x1 - xd;
+                uint32_t uStart = bAndScans ? 0xFFFFFFFFu : 0;
+                std::fill(srow.begin(), srow.begin() + n, uStart);
+                int s0 = int(int64_t(k0) * cxs / cxd), s1 = std::max(int(int64_t(k1 - 1) * cxs / cxd) + 1, int(int64_t(k1) * cxs / cxd));
+                int lo = bFlipX ? xs + cxs - s1 : xs + s0, hi = bFlipX ? xs + cxs - 1 - s0 : xs + s1 - 1;
+                lo = std::max(lo, 0);
+                hi = std::min(hi, pSrc->cx - 1);
+                for (int r = r0; r < r1; ++r) {
+                    int syr = ys + (bFlipY ? cys - 1 - r : r);
+                    if (syr < 0 || syr >= pSrc->cy || hi < lo)
+                        continue;
+                    conv->Convert(lo, syr, hi - lo + 1, sfull.data());
+                    for (int k = k0; k < k1; ++k) {
+                        int c0 = int(int64_t(k) * cxs / cxd), c1 = std::max(c0 + 1, int(int64_t(k + 1) * cxs / cxd));
+                        uint32_t& acc = srow[size_t(k - k0)];
+                        for (int c = c0; c < c1; ++c) {
+                            int sx = xs + (bFlipX ? cxs - 1 - c : c);
+                            if (sx < lo || sx > hi)
+                                continue;
+                            acc = bAndScans ? (acc & sfull[size_t(sx - lo)]) : (acc | sfull[size_t(sx - lo)]);
+                        }
+                    }
+                }
                 ps = srow.data();
             } else {
                 // Fetch the source columns the span needs, then pick them.
@@ -436,6 +467,7 @@ static BOOL DoStretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest
     p.byRopBack = hbmMask ? BYTE(rop >> 24) : p.byRop;
     p.pDst = pDst;
     p.pClip = &pdc->Clip();
+    p.nStretchMode = pdc->st.nStretchMode;
     DeviceExtent(*pdc, xDest, yDest, wDest, hDest, &p.xDst, &p.yDst, &p.cxDst, &p.cyDst);
     Pattern pat;
     if (RopUsesPattern(p.byRop) || RopUsesPattern(p.byRopBack)) {
@@ -507,6 +539,7 @@ static bool DibBlit(DC& dc, const DibInfo& info, const void* pBits, int nFirstSc
     BlitParams p;
     p.pDst = pDst;
     p.pClip = &dc.Clip();
+    p.nStretchMode = dc.st.nStretchMode;
     p.byRop = byRop;
     p.xDst = xDst;
     p.yDst = yDst;

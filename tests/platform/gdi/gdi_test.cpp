@@ -270,9 +270,22 @@ TEST(RasterOps, BlitsStretchAndMirror)
     StretchBlt(dst.hdc, 0, 1, 8, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
     EXPECT_EQ(kCols[0], dst.At(1, 1)) << "doubling repeats each pixel";
     EXPECT_EQ(kCols[3], dst.At(7, 1));
+    EXPECT_EQ(BLACKONWHITE, SetStretchBltMode(dst.hdc, COLORONCOLOR)) << "the default mode";
     StretchBlt(dst.hdc, 0, 2, 2, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
-    EXPECT_EQ(kCols[0], dst.At(0, 2)) << "halving keeps every other pixel";
+    EXPECT_EQ(kCols[0], dst.At(0, 2)) << "halving under COLORONCOLOR keeps every other pixel";
     EXPECT_EQ(kCols[2], dst.At(1, 2));
+    // Shrinking under BLACKONWHITE ANDs the dropped pixels in, WHITEONBLACK ORs them.
+    struct ShrinkCase { int nMode; COLORREF cr0, cr1; };
+    const ShrinkCase kShrink[] = {
+        {BLACKONWHITE, RGB(1 & 2, 0, 0), RGB(3 & 4, 0, 0)},
+        {WHITEONBLACK, RGB(1 | 2, 0, 0), RGB(3 | 4, 0, 0)},
+    };
+    for (const ShrinkCase& c : kShrink) {
+        SetStretchBltMode(dst.hdc, c.nMode);
+        StretchBlt(dst.hdc, 0, 2, 2, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
+        EXPECT_EQ(c.cr0, dst.At(0, 2)) << "mode " << c.nMode;
+        EXPECT_EQ(c.cr1, dst.At(1, 2)) << "mode " << c.nMode;
+    }
     EXPECT_TRUE(StretchBlt(dst.hdc, 0, 0, 0, 0, src.hdc, 0, 0, 4, 1, SRCCOPY)) << "empty extents draw nothing";
 
     // Overlapping blit within one surface moves the picture as a whole.
