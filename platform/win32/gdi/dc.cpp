@@ -127,9 +127,12 @@ COLORREF ResolveColor(const DC& dc, COLORREF cr)
 
 const Region& DC::Clip()
 {
-    if (bClipValid)
-        return rgnClip;
+    // The screen can be resized under a DC, and a memory DC's bitmap changed.
     Surface* s = Target();
+    if (bClipValid && s == pClipSurface && (!s || (s->cx == sizeClipSurface.cx && s->cy == sizeClipSurface.cy)))
+        return rgnClip;
+    pClipSurface = s;
+    sizeClipSurface = s ? SIZE{s->cx, s->cy} : SIZE{0, 0};
     rgnClip = s ? RegionFromRect(0, 0, s->cx, s->cy) : Region();
     if (vis) {
         Region v = *vis;

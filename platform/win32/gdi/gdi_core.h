@@ -237,6 +237,8 @@ struct DC : Object {
 private:
     Region rgnClip;
     bool   bClipValid = false;
+    const Surface* pClipSurface = nullptr;   // the clip holds for this surface at this size
+    SIZE   sizeClipSurface = {0, 0};
 };
 
 DC* LookupDC(HDC hdc);
