@@ -966,3 +966,62 @@ TEST(DeviceContexts, SaveRestoreAndCaptures)
     EXPECT_EQ('P', sig[1]);
     EXPECT_EQ('N', sig[2]);
 }
+
+TEST(Shapes, HugeCoordinatesAreClippedNotEnumerated)
+{
+    DibDC d(20, 20);
+    HBRUSH hbr = CreateSolidBrush(kRed);
+    HGDIOBJ hOld = SelectObject(d.hdc, hbr);
+    EXPECT_TRUE(Ellipse(d.hdc, -100000000, -100000000, 100000000, 100000000));
+    EXPECT_EQ(kRed, d.At(10, 10)) << "inside a huge ellipse";
+    EXPECT_TRUE(Pie(d.hdc, -100000000, -100000000, 100000000, 100000000, 100000000, 0, 0, -100000000));
+    const POINT kTri[3] = {{-100000000, -100000000}, {100000000, 0}, {-100000000, 100000000}};
+    EXPECT_TRUE(Polygon(d.hdc, kTri, 3));
+    MoveToEx(d.hdc, -10000000, 5, nullptr);
+    EXPECT_TRUE(LineTo(d.hdc, 10000000, 5));
+    EXPECT_EQ(kBlack, d.At(10, 5));
+    DibDC src(2, 2);
+    EXPECT_TRUE(StretchBlt(d.hdc, -1000000000, 0, 2000000000, 20, src.hdc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(kWhite, d.At(10, 10));
+    SelectObject(d.hdc, hOld);
+    DeleteObject(hbr);
+}
+
+TEST(Pens, ClippedLinesKeepTheirPixelsAndDashPhase)
+{
+    // Lines through a small clip window must light exactly the pixels the unclipped line lights
+    // there, dashes included, whatever the direction.
+    const RECT kWindow = {20, 24, 37, 35};
+    HRGN hClip = CreateRectRgnIndirect(&kWindow);
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    for (int nStyle : {PS_SOLID, PS_DOT, PS_DASHDOT}) {
+        HPEN hPen = CreatePen(nStyle, 1, kBlack);
+        for (int n = 0; n < 200; ++n) {
+            POINT a = {next(200) - 70, next(200) - 70}, b = {next(200) - 70, next(200) - 70};
+            DibDC full(60, 60), clipped(60, 60);
+            for (DibDC* p : {&full, &clipped}) {
+                SelectObject(p->hdc, hPen);
+                SetBkMode(p->hdc, TRANSPARENT);
+            }
+            SelectClipRgn(clipped.hdc, hClip);
+            MoveToEx(full.hdc, a.x, a.y, nullptr);
+            LineTo(full.hdc, b.x, b.y);
+            MoveToEx(clipped.hdc, a.x, a.y, nullptr);
+            LineTo(clipped.hdc, b.x, b.y);
+            SelectClipRgn(clipped.hdc, nullptr);
+            int nDiff = 0;
+            for (int y = kWindow.top; y < kWindow.bottom; ++y)
+                for (int x = kWindow.left; x < kWindow.right; ++x)
+                    nDiff += full.At(x, y) != clipped.At(x, y);
+            EXPECT_EQ(0, nDiff) << "style " << nStyle << " line (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y << ")";
+            for (DibDC* p : {&full, &clipped})
+                SelectObject(p->hdc, GetStockObject(BLACK_PEN));
+        }
+        DeleteObject(hPen);
+    }
+    DeleteObject(hClip);
+}
