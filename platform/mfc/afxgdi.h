@@ -188,6 +188,7 @@ public:
     int SelectObject(CRgn* pRgn);
     HGDIOBJ SelectObject(HGDIOBJ hObject);
     CGdiObject* SelectStockObject(int nIndex);
+    static CBrush* PASCAL GetHalftoneBrush();   // 8x8 checker; draws in the DC's text/bk colours
     CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
     UINT RealizePalette();
     CPen* GetCurrentPen() const;

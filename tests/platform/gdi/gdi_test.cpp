@@ -623,6 +623,20 @@ TEST(MappingModes, MetricIsotropicAndAnisotropic)
     EXPECT_EQ(kBlack, d.At(2, 2));
     EXPECT_EQ(kBlack, d.At(5, 5));
     EXPECT_EQ(kWhite, d.At(6, 6));
+
+    // Under MM_LOMETRIC a picture is placed with a negative height (y grows upwards) and keeps
+    // its orientation.
+    DibDC src(2, 2);
+    SetPixel(src.hdc, 0, 0, kRed);
+    SetPixel(src.hdc, 1, 1, kBlue);
+    DibDC page(100, 100);
+    SetMapMode(page.hdc, MM_LOMETRIC);
+    SetStretchBltMode(page.hdc, COLORONCOLOR);
+    EXPECT_TRUE(StretchBlt(page.hdc, 0, 0, 254, -254, src.hdc, 0, 0, 2, 2, SRCCOPY));
+    SetMapMode(page.hdc, MM_TEXT);
+    EXPECT_EQ(kRed, page.At(10, 10)) << "top-left stays top-left";
+    EXPECT_EQ(kBlue, page.At(90, 90));
+    EXPECT_EQ(kWhite, page.At(98, 98)) << "one inch is 96 pixels";
 }
 
 TEST(Objects, SelectionDeletionAndStaleHandles)
