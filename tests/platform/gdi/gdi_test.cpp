@@ -481,8 +481,9 @@ TEST(Regions, CreationCombinationAndData)
     // GetRegionData round trip.
     DWORD cb = GetRegionData(x, 0, nullptr);
     EXPECT_EQ(sizeof(RGNDATAHEADER) + 2 * sizeof(RECT), cb);
-    std::vector<BYTE> out(cb);
-    EXPECT_NE(0u, GetRegionData(x, cb, reinterpret_cast<RGNDATA*>(out.data())));
+    std::vector<BYTE> out(cb + 16);
+    EXPECT_EQ(0u, GetRegionData(x, cb - 1, reinterpret_cast<RGNDATA*>(out.data()))) << "buffer too small";
+    EXPECT_EQ(cb + 16, GetRegionData(x, cb + 16, reinterpret_cast<RGNDATA*>(out.data()))) << "the size given";
     auto* pOut = reinterpret_cast<RGNDATA*>(out.data());
     EXPECT_EQ(32u, pOut->rdh.dwSize);
     EXPECT_EQ(2u, pOut->rdh.nCount);
