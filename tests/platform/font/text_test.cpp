@@ -362,3 +362,36 @@ TEST(TextDrawing, PrefixUnderlinesItsCharacter)
         EXPECT_EQ(kBlack, c.At(x, y)) << "underline under b at x " << x;
     EXPECT_EQ(kWhite, c.At(anW['a'] + anW['b'] + anW['c'] - 1, y)) << "c is not underlined";
 }
+
+TEST(TextDrawing, MonochromeBitmapsGetTheSamePixels)
+{
+    const char szText[] = "Mono &text\r\nline two";
+    TextCanvas ref("Arial", -13, 120, 40);
+    SetBkMode(ref.Dc(), OPAQUE);
+    SetBkColor(ref.Dc(), kWhite);
+    RECT rc = {2, 3, 118, 38};
+    DrawTextA(ref.Dc(), szText, -1, &rc, DT_LEFT);
+
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HBITMAP hbm = CreateBitmap(120, 40, 1, 1, nullptr);
+    HGDIOBJ hOldBitmap = SelectObject(hdc, hbm);
+    PatBlt(hdc, 0, 0, 120, 40, WHITENESS);
+    HFONT hFont = MakeFont("Arial", -13);
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    SetTextColor(hdc, kBlack);
+    SetBkColor(hdc, kWhite);
+    DrawTextA(hdc, szText, -1, &rc, DT_LEFT);
+    int nBad = 0, nInk = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 120; x++) {
+            nInk += ref.At(x, y) == kBlack;
+            if (GetPixel(hdc, x, y) != ref.At(x, y) && nBad++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    EXPECT_GT(nInk, 50);
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+    SelectObject(hdc, hOldBitmap);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+}
