@@ -292,6 +292,10 @@ bool Chart::Check(std::string* pErrors)
     pinE0("alef", Iso, 130);
     pinE0("alef", Fin, 131);
     pinE0("hamza", Iso, 132);
+    pinE0("alef_hamza_above", Iso, 133);   // the load of editor format 4105 writes these four
+    pinE0("alef_hamza_above", Fin, 134);
+    pinE0("alef_hamza_below", Iso, 135);
+    pinE0("alef_hamza_below", Fin, 136);
     pinE0("heh", Iso, 246);
     pinE0("yeh", Iso, 250);
     pinE0("yeh", Fin, 252);
