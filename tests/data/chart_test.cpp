@@ -76,6 +76,7 @@ TEST(EncodingChart, ChartBreakingAFixedCodeIsRefused)
         { "lam\tL\t0644\tD\t242/242/241/241", "lam\tL\t0644\tD\t242/242/243/243", "E0 pin: lam" },   // lam's connecting code
         { "shadda\tM\t0651\tT\t11\t197", "shadda\tM\t0651\tT\t11\t199", "shadda: E1 mark 199" },   // an above mark at a below code
         { "digit_3\tD\t06F3\tU\t51\t18", "digit_3\tD\t06F3\tU\t51\t92", "92 is never a glyph" },
+        { "digit_3\tD\t06F3\tU\t51\t18", "digit_3\tD\t06F3\tU\t51\t19", "E1 code 19 used by" },   // two digits on one glyph
     };
     std::ifstream in(ZELK_CHART_FILE);
     std::stringstream ss;

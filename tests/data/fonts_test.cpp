@@ -302,7 +302,7 @@ TEST(Generators, TwoRunsGiveTheSameBytes)
     const std::string tmp = testing::TempDir() + "zelk_gen_";
     for (int run = 0; run < 2; ++run) {
         std::string dir = tmp + std::to_string(run);
-        std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " +
+        std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " + ZELK_TABLES_FILE + " " +
                           dir + "/t.h " + dir + "/t.cpp && " + build + "/tools/fontgen/zelk_fontgen " + ZELK_CHART_FILE +
                           " " + dir;
         ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
