@@ -234,6 +234,20 @@ TEST(EncodingChart, TextTypingPairsStayWithinOneLetter)
     EXPECT_EQ(0, std::memcmp(Code52::lpstrJoinsNext + 17, lpstrE, 28));
 }
 
+// The trees fold every form of a letter to one code and leave other codes alone.
+TEST(EncodingChart, FoldingJoinsTheFormsOfALetter)
+{
+    const Chart& chart = TheChart();
+    for (const Row& r : chart.Rows()) {
+        if (r.e1Forms.empty())
+            continue;
+        bool bLetter = r.kind == 'L' || r.kind == 'G';
+        for (int c : r.e1Forms)
+            EXPECT_EQ(bLetter ? r.e1Forms[0] : c, TreeTables::abyFoldTable[c]) << r.name << " " << c;
+    }
+    EXPECT_EQ(0, std::memcmp(TreeTables::abyKeyTable, EditorTables::achKeyMap0, 95));
+}
+
 // A kashida may follow a fill character: exactly the glyphs that join the next letter.
 TEST(EncodingChart, FillFlagsAreTheForwardJoiningForms)
 {

@@ -300,6 +300,8 @@ void TypingE0()
     Pair(ed, "achOpenForms", "achEndForms", ab);
     Pair(ed, "achJoinedForms", "achFreeForms", cd);
     List(ed, "achJoiners", e);
+    // The trees type with the same key map.
+    List("TreeTables", "abyKeyTable", keyMap(false));
 }
 
 // Typing in the glyph encoding: lists J-S3 and the two keyboard tables.
@@ -395,6 +397,14 @@ void GlyphFlags()
     for (int d = 0; d < 10; ++d)
         digits.push_back(R("digit_" + std::to_string(d)).e1);
     List("EditTables", "abyDigits", digits);
+
+    // The trees compare glyph text with the forms of a letter folded to its isolated form.
+    Bytes fold(256);
+    for (int c = 0; c < 256; ++c) {
+        int r = g_pChart->RowOfE1(c);
+        fold[c] = r >= 0 && IsLetter(g_pChart->Rows()[r]) ? g_pChart->Rows()[r].E1Form(chart::Iso) : c;
+    }
+    Map("TreeTables", "abyFoldTable", fold);
 }
 
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
