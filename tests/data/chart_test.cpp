@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 using chart::Chart;
 using chart::Form;
@@ -128,10 +129,21 @@ TEST(EncodingChart, CodePage1256RoundTripsItsLetters)
     EXPECT_EQ(0xC7, Code38::lpstrChSet[240]);
 }
 
-// The text encoding shaped by code 52 and read back by code 76 gives the same codes.
+// What codes 76 and 77 write for one glyph of edit text: lam-alef glyphs come back as lam (241)
+// and the alef joined to it, except that code 76 writes the map entry alone for 136 and 137.
+std::vector<int> BackToText(const BYTE* map, int g, bool b76)
+{
+    if (g >= 136 && g <= 143 && !(b76 && g <= 137))
+        return { 241, map[g] };
+    return { map[g] };
+}
+
+// The text encoding shaped by code 52 and read back by codes 76 and 77 gives the same codes; the
+// lam-alef code 240 comes back spelled as lam and joined alef.
 TEST(EncodingChart, TextGlyphTextRoundTrip)
 {
     const Chart& chart = TheChart();
+    const std::vector<int> lamAlef = { 241, chart.Get("alef").e0[chart::Fin] };
     for (int c = 1; c < 256; ++c) {
         int r = chart.RowOfE0(c);
         if (r < 0)
@@ -140,16 +152,22 @@ TEST(EncodingChart, TextGlyphTextRoundTrip)
         if (!row.fold.empty() || row.kind == 'Z' || c == 9 || c == 10 || c == 13)
             continue;   // folded letters and controls are the documented one-way cases
         SCOPED_TRACE(row.name + " " + std::to_string(c));
-        int free = Code52::lpstrChSet[c];
-        ASSERT_NE(0, free);
-        EXPECT_EQ(c, Code76::lpstrChSet[free]);
+        const std::vector<int> expected = c == 240 ? lamAlef : std::vector<int> { c };
         int i = IndexIn(Code52::lpstrDobelState, c);
-        if (i >= 0) {
-            EXPECT_EQ(c, Code76::lpstrChSet[Code52::lpstrDobelState_Ch[i]]);
+        for (int g : { int(Code52::lpstrChSet[c]), i >= 0 ? int(Code52::lpstrDobelState_Ch[i]) : 0 }) {
+            if (!g)
+                continue;
+            EXPECT_EQ(expected, BackToText(Code76::lpstrChSet, g, true));
+            EXPECT_EQ(expected, BackToText(Code77::lpstrChSet, g, false));
         }
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Code52::lpstrLa_A[i] + 1, Code52::lpstrLa_A[4 + i]) << "ligature " << i;
+    // The two entries in which codes 76 and 77 differ.
+    int nDiffer = 0;
+    for (int g = 0; g < 252; ++g)
+        nDiffer += Code76::lpstrChSet[g] != Code77::lpstrChSet[g];
+    EXPECT_EQ(2, nDiffer);
 }
 
 TEST(EncodingChart, MarkClassesAreTheChartsAboveAndBelowMarks)

@@ -191,6 +191,19 @@ void Placeholders()
 
 // ---- the chart, seen through the rules ------------------------------------------------------
 
+// The ASCII character that stands for a sign in Latin text, 0 for none.
+int AsciiLookAlike(const Row& r)
+{
+    static const std::map<std::string, int> signs = {
+        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
+        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
+        { "kashida", '-' }, { "zwnj", ' ' }, { "ellipsis", '.' }, { "left_quote", '"' }, { "right_quote", '"' } };
+    if (r.ucs.size() == 1 && r.ucs[0] < 128 && (r.kind == 'S' || r.kind == 'A'))
+        return int(r.ucs[0]);
+    auto it = signs.find(r.name);
+    return it == signs.end() ? 0 : it->second;
+}
+
 // Text-encoding forms: a letter whose code says whether it joins the letter before it.
 bool KnowsPrev(const Row& r) { return r.HasE0() && r.e0[chart::Iso] != r.e0[chart::Fin]; }
 // A letter with an end code and a connecting code, the same whatever comes before.
@@ -597,12 +610,9 @@ void Display()
             adad.push_back({ '0' + r.digit, r.e1 });
     Pair(ns, "lpstrAdad", "lpstrArabicAdad", adad);
     // Left-to-right text: the text encoding's own signs become their ASCII look-alikes.
-    const std::map<std::string, char> ascii = {
-        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
-        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
-        { "kashida", '-' }, { "zwnj", ' ' } };
-    for (const auto& [name, ch] : ascii)
-        neviseh.push_back({ R(name).e0[0], ch });
+    for (const char* name : { "arabic_comma", "arabic_question", "arabic_semicolon", "division", "kashida",
+                              "left_guillemet", "multiplication", "paragraph", "right_guillemet", "zwnj" })
+        neviseh.push_back({ R(name).e0[0], AsciiLookAlike(R(name)) });
     for (const Row& r : g_pChart->Rows())   // marks take no room in Latin text
         if (r.kind == 'M' && r.HasE0() && r.e0[0] != 12)
             neviseh.push_back({ r.e0[0], ' ' });
@@ -652,13 +662,35 @@ void Display()
             silent.push_back(c);
     for (int c : { 8, 9, 10, 13 })
         toText[c] = c;
+    // Lam-alef glyphs: both codes write lam (241) and then the map entry, the alef joined to it;
+    // code 76 writes the first ligature's map entry alone, so there it is lam-alef itself. These
+    // are the two entries in which the maps differ.
+    for (int i = 0; i < 4; ++i)
+        for (int g : R(ligs[i]).e1Forms)
+            toText[g] = R(alefs[i]).e0[chart::Fin];
+    Bytes toText77 = toText;
+    for (int g : R("lam_alef_madda").e1Forms)
+        toText[g] = R("lam_alef").e0[0];
     Map("Code76", "lpstrChSet", toText);
     List("Code76", "lpstrAlamat", silent);
-    Bytes toText77 = toText;
-    toText77[R("kashida").e1] = 0;          // an edit window's kashida only stretched the line
-    toText77[R("paragraph").e1] = ' ';
     Map("Code77", "lpstrChSet", toText77);
     List("Code77", "lpstrAlamat", silent);
+
+    // Latin text in the glyph encoding: signs that moved off their ASCII codes go back to them.
+    std::vector<std::pair<int, int>> eng, engDigits;
+    for (const Row& r : g_pChart->Rows()) {
+        int a = AsciiLookAlike(r);
+        if (a > ' ' && r.e1 > 0 && r.e1 != a)
+            eng.push_back({ r.e1, a });
+        if (r.kind == 'D' && r.name.rfind("digit_", 0) == 0)
+            engDigits.push_back({ r.e1, '0' + r.digit });
+    }
+    std::vector<std::pair<int, int>> eng76 = eng;
+    eng76.insert(eng76.end(), engDigits.begin(), engDigits.end());
+    Pair("Code76", "lpstrEngSymbol", "lpstrNewSymbol", eng76);
+    eng.resize(std::min<size_t>(eng.size(), 16));
+    for (const char* code : { "Code78", "Code79" })
+        Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
 // Converters of other layouts, as far as the chart defines them.
