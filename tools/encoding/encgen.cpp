@@ -129,7 +129,12 @@ void Pair(const std::string& ns, const std::string& a, const std::string& b, con
 // A byte map: v holds at least the map's entries; entries beyond it are dropped.
 void Map(const std::string& ns, const std::string& name, const Bytes& v)
 {
-    Table* t = Find(ns, name, "map");
+    Table* t = nullptr;
+    for (Table& x : g_aTables)
+        if (x.ns == ns && x.name == name)
+            t = Find(ns, name, x.kind == "raw" ? "raw" : "map");
+    if (!t)
+        Find(ns, name, "map");
     if (t)
         t->data.assign(v.begin(), v.begin() + t->nEntries);
 }
@@ -180,7 +185,7 @@ void Placeholders()
         t.note = "placeholder: its layout is not defined yet";
         if (t.kind == "list")
             t.data.assign(size_t(t.nEntries), 255);
-        else if (t.kind == "map")
+        else if (t.kind == "map" || t.kind == "raw")
             for (int i = 0; i < t.nEntries; ++i)
                 t.data.push_back(i);
         else
@@ -761,6 +766,52 @@ void OtherLayouts()
     Copy("Code44", "lpstrAlamat", "Code38");
     List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
 
+    // The save converters read the text encoding: its marks, its joiners (with and without the
+    // marks), heh's four codes and the alefs that follow lam.
+    Bytes heh(R("heh").e0.begin(), R("heh").e0.end());
+    Bytes alefsAfterLam = Data("Code44", "lpstrA");
+    for (int code : { 40, 41, 42, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrErab", marks);
+    for (int code : { 40, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrHe", heh);
+    for (int code : { 40, 41, 45 })
+        List("Code" + std::to_string(code), "lpstrAa", alefsAfterLam);
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    const Bytes& joinersAndMarks = Data("Code52", "lpstrJoinsNext");
+    List("Code40", "lpstrChasban", joinersAndMarks);
+    List("Code43", "lpstrChasban", joinersAndMarks);
+    List("Code41", "lpstrPerChasban", joinersAndMarks);
+    List("Code42", "lpstrChasban", joiners);
+    List("Code45", "lpstrPerChasban", joiners);
+    List("Code51", "lpstrPerChasban", joiners);
+    for (const char* name : { "lpstrBigHarf", "lpstrZelkErab", "lpstrAlamat" })
+        Copy("Code39", name, "Code38");
+
+    // Code 41 shapes the text encoding into the glyph encoding as code 52 does, with its own
+    // joining tests: its letters and forms are code 52's.
+    Map("Code41", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    Copy("Code41", "lpstrTaZa", "Code52");
+    Bytes taza41(6);
+    const Bytes& taza52 = Data("Code52", "lpstrChasbanTaZa");   // letter-major there, group-major here
+    for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 3; ++f)
+            taza41[size_t(2 * f + t)] = taza52[size_t(3 * t + f)];
+    List("Code41", "lpstrChasbanTaZa", taza41);
+    List("Code41", "lpstrDobelState", Data("Code52", "lpstrDobelState"));
+    List("Code41", "lpstrNewChasban", Data("Code52", "lpstrDobelState_Ch"));
+    Bytes la41;
+    for (int joined = 0; joined < 2; ++joined)
+        for (const char* name : { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" })
+            la41.push_back(R(name).E1Form(joined ? chart::Fin : chart::Iso));
+    List("Code41", "lpstrLa_A", la41);
+    Bytes next41;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && (IsLetter(r) || (r.join == 'C' && r.kind != 'Z')) && r.join != 'U') {
+            std::set<int> codes(r.e0.begin(), r.e0.end());
+            next41.insert(next41.end(), codes.begin(), codes.end());
+        }
+    List("Code41", "lpstrNextChasban", next41);
+
     // The markers "/Lat/" and "/Far/" share their first three bytes.
     for (int code = 87; code <= 93; ++code)
         List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
@@ -777,7 +828,7 @@ std::string CArray(const Table& t)
             o << "\n    ";
         o << t.data[i] << ",";
     }
-    if (!t.nRows)
+    if (!t.nRows && t.kind != "raw")
         o << " 0";   // the terminating 0
     o << "\n";
     return o.str();
@@ -788,6 +839,8 @@ std::string Decl(const Table& t)
     std::ostringstream o;
     if (t.nRows)
         o << t.name << "[" << t.nRows << "][" << t.nEntries << "]";
+    else if (t.kind == "raw")
+        o << t.name << "[" << t.nEntries << "]";
     else
         o << t.name << "[" << t.nEntries + 1 << "]";
     return o.str();
