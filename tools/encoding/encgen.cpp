@@ -139,6 +139,16 @@ void Map(const std::string& ns, const std::string& name, const Bytes& v)
         t->data.assign(v.begin(), v.begin() + t->nEntries);
 }
 
+// Fixed bytes, zeros included, without a terminator.
+void Raw(const std::string& ns, const std::string& name, const Bytes& v)
+{
+    Table* t = Find(ns, name, "raw");
+    if (t && int(v.size()) == t->nEntries)
+        t->data = v;
+    else if (t)
+        g_aErrors.push_back(ns + "::" + name + ": wrong size");
+}
+
 void Grid(const std::string& ns, const std::string& name, const Bytes& v)
 {
     Table* t = Find(ns, name, "grid");
@@ -811,6 +821,30 @@ void OtherLayouts()
             next41.insert(next41.end(), codes.begin(), codes.end());
         }
     List("Code41", "lpstrNextChasban", next41);
+
+    // Document code 46 draws in the library's glyph encoding as code 52 does.
+    Map("Code46", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    List("Code46", "lpstrErab", marks);
+    List("Code46", "lpstrAa", alefsAfterLam);
+    List("Code46", "lpstrLaA", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin),
+                                 R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                                 R("lam_alef_hamza_above").E1Form(chart::Iso), R("lam_alef_hamza_above").E1Form(chart::Fin) });
+    for (const char* name : { "lpstrTaZa", "lpstrChasbanTaZa", "lpstrDobelState", "lpstrDobelState_Ch" })
+        Copy("Code46", name, "Code52");
+    List("Code46", "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    // MLS text read back: its marks are the text encoding's (see code 44).
+    List("Code28", "lpstrErab", marks);
+    List("Code28", "lpstrZelkErab", marks);
+    // The Zarnegar document's line prefix and line end, and its trailer.
+    Raw("Doc55", "lpstrZarFormat", { 1, 0, 0, 0, 28, 18, 28, 125, 26 });
+    Raw("Doc55", "lpstrEndZarFormat", { 223, 255, 5, 0, 0, 0, 0, 0, 0 });
+    // Words end at the text encoding's signs; they go on over joining letters and marks.
+    List("DocWords", "lpstrChasbanToNext", joinersAndMarks);
+    Bytes ends = { 9, 10, 13, 32, '.', ',', ';', ':', '!', '?', '(', ')' };
+    for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
+                              "paragraph" })
+        ends.push_back(R(name).e0[0]);
+    List("DocWords", "lpstrEndChar", ends);
 
     // The markers "/Lat/" and "/Far/" share their first three bytes.
     for (int code = 87; code <= 93; ++code)
