@@ -186,22 +186,50 @@ void Const(const std::string& ns, const std::string& name, int value)
 }
 
 // Tables of outside layouts that the chart does not define yet: inert values that match no text
-// (lists of 255, which no encoding uses) and maps that copy their byte.
+// (lists and indexed arrays of 255, which no encoding uses) and byte maps that copy their byte.
 void Placeholders()
 {
     for (Table& t : g_aTables) {
         if (t.bDone)
             continue;
         t.note = "placeholder: its layout is not defined yet";
-        if (t.kind == "list")
+        if (t.kind == "grid")
+            t.data.assign(size_t(t.nRows) * t.nEntries, 0);
+        else if (t.kind == "list" || (t.name != "lpstrChSet" && t.name != "lpstrNotChsbanV1"))   // lists, indexed arrays
             t.data.assign(size_t(t.nEntries), 255);
-        else if (t.kind == "map" || t.kind == "raw")
+        else
             for (int i = 0; i < t.nEntries; ++i)
                 t.data.push_back(i);
-        else
-            t.data.assign(size_t(t.nRows) * t.nEntries, 0);
         t.bDone = true;
     }
+    // What the rules say of these placeholders all the same: bytes a map leaves out (0), bytes it
+    // changes (moved to the upper half), entries that mean "no second glyph" (0).
+    auto placeholder = [](const std::string& ns, const std::string& name) -> Table* {
+        for (Table& t : g_aTables)
+            if (t.ns == ns && t.name == name && t.note.rfind("placeholder", 0) == 0)
+                return &t;
+        return nullptr;
+    };
+    auto change = [&](const char* ns, std::initializer_list<std::pair<int, int>> ranges) {
+        if (Table* t = placeholder(ns, "lpstrChSet"))
+            for (auto [a, b] : ranges)
+                for (int c = a; c <= b; ++c)
+                    t->data[size_t(c)] = c ^ 0x80;
+    };
+    auto zero = [&](const char* ns, const char* name, std::initializer_list<int> codes) {
+        if (Table* t = placeholder(ns, name))
+            for (int c : codes)
+                t->data[size_t(c)] = 0;
+    };
+    if (Table* t = placeholder("Code90", "lpstrChSet"))
+        std::swap(t->data[60], t->data[62]);
+    zero("Code90", "lpstrChSet", { 195, 198, 213 });
+    zero("Code90Zar", "lpstrChSet", { 200, 201, 202, 203, 204, 205, 228 });
+    change("Code91", { { 42, 42 }, { 65, 91 }, { 93, 127 } });
+    change("Code92", { { 33, 34 }, { 37, 37 }, { 58, 58 } });
+    change("Code93", { { 33, 39 }, { 42, 127 } });
+    zero("Code84", "lpstrNextChar", { 1, 4 });
+    zero("Code84", "lpstrNext", { 1 });
 }
 
 // ---- the chart, seen through the rules ------------------------------------------------------
