@@ -252,6 +252,31 @@ TEST(EncodingChart, TextTypingPairsStayWithinOneLetter)
     EXPECT_EQ(0, std::memcmp(Code52::lpstrJoinsNext + 17, lpstrE, 28));
 }
 
+// The chart's own shaper, which the sample sheet and the word test use: joins by the letters'
+// joining classes, takes lam and alef together, steps over marks.
+TEST(EncodingChart, ShaperJoinsLettersAndLigatures)
+{
+    const Chart& chart = TheChart();
+    auto rows = [&](std::initializer_list<const char*> names) {
+        std::vector<int> v;
+        for (const char* n : names)
+            v.push_back(int(&chart.Get(n) - chart.Rows().data()));
+        return v;
+    };
+    auto e1 = [&](const char* name, Form f) { return chart.Get(name).E1Form(f); };
+    struct Case { std::vector<int> in, out; };
+    const Case cases[] = {
+        { rows({ "lam", "alef" }), { 138 } },
+        { rows({ "seen", "lam", "alef", "meem" }), { 93, 139, e1("meem", chart::Iso) } },
+        { rows({ "beh", "fatha", "reh" }), { e1("beh", chart::Ini), 190, e1("reh", chart::Fin) } },
+        { rows({ "dal", "beh" }), { e1("dal", chart::Iso), e1("beh", chart::Iso) } },
+        { rows({ "lam", "shadda", "alef_madda" }), { 136, 197 } },
+        { rows({ "beh", "seen", "beh" }), { e1("beh", chart::Ini), 248, e1("beh", chart::Fin) } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.out, chart::ShapeRows(chart, c.in));
+}
+
 // The trees fold every form of a letter to one code and leave other codes alone.
 TEST(EncodingChart, FoldingJoinsTheFormsOfALetter)
 {
