@@ -381,7 +381,7 @@ void TypingE1()
         } else if (r.shape == "2R" && IsLetter(r)) {
             m.push_back(r.E1Form(chart::Fin));
             n1.push_back(r.e1);
-            if (r.kind == 'G' || !r.keys2.empty() || r.keys1.empty())
+            if (r.kind == 'G' || r.cp1256 >= 0)   // language 2 lacks the letters code page 1256 lacks
                 n2.push_back(r.e1);
         }
     }
