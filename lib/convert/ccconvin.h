@@ -77,6 +77,16 @@ inline int WriteSeq(LPSTR out, int nCount, std::initializer_list<int> bytes)
         q = PutByte(q, b);
     return nCount;
 }
+// A row of a symbol table: its string, at most the row long.
+template <class T, size_t N>
+inline int WriteRow(LPSTR out, const T (&row)[N])
+{
+    size_t n = 0;
+    while (n < N && row[n])
+        out[n] = (char)row[n], n++;
+    out[n] = 0;
+    return 1;
+}
 inline int WriteNothing(LPSTR out, int nCount = 1)
 {
     out[0] = 0;

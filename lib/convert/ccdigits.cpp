@@ -124,14 +124,24 @@ int RunSteps(const BYTE* p, int* pFlags, LPSTR out, RUNVARIANT nVariant, int nTh
                        bEvenLooksBack);
 }
 
+// The first steps of codes 10, 36 and 72: a held run, then the three run steps, brackets scanning
+// for letters or digits the other way round.
+static int DigitConverterSteps(const BYTE* p, int* pFlags, LPSTR out, const BYTE* lpstrParantez,
+                               const BYTE* lpstrFarsParantez, const BYTE* lpstrEngParantez)
+{
+    int n = FlushHeldDigits(p, pFlags, out);
+    if (n >= 0)
+        return n;
+    return RunSteps(p, pFlags, out, RV_STANDARD, 32, (LPCSTR)lpstrParantez,
+                    (LPCSTR)lpstrFarsParantez, (LPCSTR)lpstrEngParantez, BS_LETTERS_OR_DIGITS,
+                    TRUE);
+}
+
 int ConvertChar10(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags)
 {
     using namespace Code10;
-    int n = FlushHeldDigits(p, pFlags, out);
-    if (n < 0)
-        n = RunSteps(p, pFlags, out, RV_STANDARD, 32, (LPCSTR)lpstrParantez,
-                     (LPCSTR)lpstrFarsParantez, (LPCSTR)lpstrEngParantez, BS_LETTERS_OR_DIGITS,
-                     TRUE);
+    int n = DigitConverterSteps(p, pFlags, out, lpstrParantez, lpstrFarsParantez,
+                                lpstrEngParantez);
     if (n >= 0)
         return n;
     BYTE cur = *p;
@@ -154,11 +164,8 @@ int ConvertChar10(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags)
 int ConvertChar36(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out, int* pFlags)
 {
     using namespace Code36;
-    int n = FlushHeldDigits(p, pFlags, out);
-    if (n < 0)
-        n = RunSteps(p, pFlags, out, RV_STANDARD, 32, (LPCSTR)lpstrParantez,
-                     (LPCSTR)lpstrFarsParantez, (LPCSTR)lpstrEngParantez, BS_LETTERS_OR_DIGITS,
-                     TRUE);
+    int n = DigitConverterSteps(p, pFlags, out, lpstrParantez, lpstrFarsParantez,
+                                lpstrEngParantez);
     if (n >= 0)
         return n;
     BYTE cur = *p;
@@ -173,11 +180,8 @@ int ConvertChar36(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out, int* pFlags)
 int ConvertChar72(const BYTE* p, BYTE next1, LPSTR out, int* pFlags)
 {
     using namespace Code72;
-    int n = FlushHeldDigits(p, pFlags, out);
-    if (n < 0)
-        n = RunSteps(p, pFlags, out, RV_STANDARD, 32, (LPCSTR)lpstrParantez,
-                     (LPCSTR)lpstrFarsParantez, (LPCSTR)lpstrEngParantez, BS_LETTERS_OR_DIGITS,
-                     TRUE);
+    int n = DigitConverterSteps(p, pFlags, out, lpstrParantez, lpstrFarsParantez,
+                                lpstrEngParantez);
     if (n >= 0)
         return n;
     BYTE cur = *p;

@@ -88,21 +88,35 @@ static int LatinRunStep(const BYTE* p, LPSTR out, const T (&lpstrChSet)[N])
     return r.nPos;
 }
 
-int ConvertChar11(const BYTE* p, BYTE next1, LPSTR out)
+// The letter steps that codes 11, 37 and 73 share; the lpstrHamzeh byte of lpstrAlef's
+// position k is lpstrHamzeh[k / nAlefGroup]. -1 when none applies.
+template <class TM, size_t N>
+static int MarkedLetterSteps(BYTE cur, LPSTR out, const TM (&lpstrChSet)[N], BOOL bParagraph,
+                             const BYTE* lpstrDom, const BYTE* lpstrBigChar,
+                             const BYTE* lpstrAlef, const BYTE* lpstrHamzeh, int nAlefGroup)
 {
-    using namespace Code11;
-    int n, k;
-    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0)
-        return n;
-    BYTE cur = *p, by = MapAt(lpstrChSet, cur);
-    if (cur == 177)
+    BYTE by = MapAt(lpstrChSet, cur);
+    int k;
+    if (bParagraph && cur == 177)
         return Write2(out, 13, 10);
     if (InTable(lpstrDom, cur))
         return Write1(out, 191);
     if (InTable(lpstrBigChar, cur))
         return Write2(out, by, 191);
     if ((k = IndexIn(lpstrAlef, cur)) >= 0)
-        return Write2(out, by, EntryAt(lpstrHamzeh, k < 2 ? 0 : 1));
+        return Write2(out, by, lpstrHamzeh[k / nAlefGroup]);
+    return -1;
+}
+
+int ConvertChar11(const BYTE* p, BYTE next1, LPSTR out)
+{
+    using namespace Code11;
+    int n, k;
+    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0 ||
+        (n = MarkedLetterSteps(*p, out, lpstrChSet, TRUE, lpstrDom, lpstrBigChar, lpstrAlef,
+                               lpstrHamzeh, 2)) >= 0)
+        return n;
+    BYTE cur = *p, by = MapAt(lpstrChSet, cur);
     if ((k = IndexIn(lpstrLa, cur)) >= 0)
         return Write3(out, by, 198, EntryAt(lpstrErab, k));
     if (InTable(lpstrWithHamzeh, cur))
@@ -113,39 +127,25 @@ int ConvertChar11(const BYTE* p, BYTE next1, LPSTR out)
 int ConvertChar37(const BYTE* p, BYTE next1, LPSTR out)
 {
     using namespace Code37;
-    int n, k;
-    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0)
+    int n;
+    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0 ||
+        (n = MarkedLetterSteps(*p, out, lpstrChSet, FALSE, lpstrDom, lpstrBigChar, lpstrAlef,
+                               lpstrHamzeh, 3)) >= 0)
         return n;
-    BYTE cur = *p, by = MapAt(lpstrChSet, cur);
-    if (InTable(lpstrDom, cur))
-        return Write1(out, 191);
-    if (InTable(lpstrBigChar, cur))
-        return Write2(out, by, 191);
-    if ((k = IndexIn(lpstrAlef, cur)) >= 0)
-        return Write2(out, by, EntryAt(lpstrHamzeh, k < 3 ? 0 : 1));
-    if (cur == 246)
-        return Write2(out, by, 198);
-    return Write1(out, by);
+    BYTE by = MapAt(lpstrChSet, *p);
+    return *p == 246 ? Write2(out, by, 198) : Write1(out, by);
 }
 
 int ConvertChar73(const BYTE* p, BYTE next1, LPSTR out)
 {
     using namespace Code73;
-    int n, k;
-    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0)
+    int n;
+    if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0 ||
+        (n = MarkedLetterSteps(*p, out, lpstrChSet, TRUE, lpstrDom, lpstrBigChar, lpstrAlef,
+                               lpstrHamzeh, 1)) >= 0)
         return n;
-    BYTE cur = *p, by = MapAt(lpstrChSet, cur);
-    if (cur == 177)
-        return Write2(out, 13, 10);
-    if (InTable(lpstrDom, cur))
-        return Write1(out, 191);
-    if (InTable(lpstrBigChar, cur))
-        return Write2(out, by, 191);
-    if ((k = IndexIn(lpstrAlef, cur)) >= 0)
-        return Write2(out, by, EntryAt(lpstrHamzeh, k));
-    if (cur == 138)
-        return Write2(out, by, 199);
-    return Write1(out, by);
+    BYTE by = MapAt(lpstrChSet, *p);
+    return *p == 138 ? Write2(out, by, 199) : Write1(out, by);
 }
 
 int ConvertChar61(const BYTE* p, BYTE next1, LPSTR out)
@@ -177,13 +177,8 @@ int ConvertChar04(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out, 
     if (achRunBuf[0] == 0 || StartsLatinRun(cur)) {
         if (cur == 9)
             return WriteNothing(out);
-        if ((k = IndexIn(lpstrAppleSymbol, cur)) >= 0 && k < 10 && !LatinTextNear(p)) {
-            const char* row = (const char*)aachSymbol[k];
-            int nLen = (int)strnlen(row, sizeof aachSymbol[k]);
-            memcpy(out, row, nLen);
-            out[nLen] = 0;
-            return 1;
-        }
+        if ((k = IndexIn(lpstrAppleSymbol, cur)) >= 0 && k < 10 && !LatinTextNear(p))
+            return WriteRow(out, aachSymbol[k]);
     }
     if ((n = LatinRunStep(p, out, lpstrChSet)) >= 0)
         return n;

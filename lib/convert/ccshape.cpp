@@ -55,42 +55,81 @@ static BOOL IsSign(const TA* lpstrAlamat, BYTE mapped)
                       (LPCSTR)lpstrFarsParantez, (LPCSTR)lpstrEngParantez, scan, evenBack)) >= 0) \
     return n
 
-#define SHAPE_TAIL(finalFirst, doubleCh)                                                       \
-    if ((n = FourFormStep(out, lpstrFourState, lpstrFourState_Ch, cur, bNext, bPrev,          \
-                          finalFirst)) >= 0)                                                   \
-        return n;                                                                              \
-    if ((n = TwoFormStep(out, lpstrDoubleState, doubleCh, cur, bNext)) >= 0)                   \
-        return n;                                                                              \
-    return Write1(out, MapAt(lpstrChSet, cur))
-
-int ConvertChar02(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
-                  BYTE next3, LPSTR out)
+// The last steps: four forms, the joined glyph of one more letter (nAfter, 0 for none), two forms,
+// and the map entry byMap.
+template <class TL, class TC, size_t N, class TD, class TDC, size_t M>
+static int FormSteps(LPSTR out, BYTE cur, BOOL bNext, BOOL bPrev, BOOL bFinalFirst,
+                     const TL* lpstrFourState, const TC (&lpstrFourState_Ch)[N], int nAfter,
+                     int nAfterGlyph, const TD* lpstrDoubleState, const TDC (&lpstrDobelState_Ch)[M],
+                     BYTE byMap)
 {
-    using namespace Code02;
+    int n = FourFormStep(out, lpstrFourState, lpstrFourState_Ch, cur, bNext, bPrev, bFinalFirst);
+    if (n >= 0)
+        return n;
+    if (nAfter != 0 && cur == nAfter && bPrev)
+        return Write1(out, nAfterGlyph);
+    if ((n = TwoFormStep(out, lpstrDoubleState, lpstrDobelState_Ch, cur, bNext)) >= 0)
+        return n;
+    return Write1(out, byMap);
+}
+
+// The first steps of the load converters 81, 82 and 85, up to the line end.
+#define LOAD_STEPS(scan, bTab)                                                                \
+    if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)                                           \
+        return n;                                                                             \
+    BYTE cur = *p;                                                                            \
+    if (InTable(lpstrAlaem, cur))                                                             \
+        return WriteNothing(out);                                                             \
+    RUN_STEPS(RV_STANDARD, scan, FALSE);                                                      \
+    JOINING_TEST;                                                                             \
+    if ((n = LineEndStep(out, cur, next1, bTab)) >= 0)                                        \
+    return n
+
+#define SHAPE_TAIL(finalFirst, doubleCh)                                                       \
+    return FormSteps(out, cur, bNext, bPrev, finalFirst, lpstrFourState, lpstrFourState_Ch, 0, \
+                     0, lpstrDoubleState, doubleCh, MapAt(lpstrChSet, cur))
+
+// Codes 2 and 86: one lam-alef rule (lam nLam), code 86 with a line-end step for CR.
+template <class TM, size_t NM, class TF, size_t NF, class TD, size_t ND>
+static int ShapeLamAlef(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
+                        BYTE next2, BYTE next3, LPSTR out, int nLam, BOOL bLineEnd,
+                        const TM (&lpstrChSet)[NM], const BYTE* lpstrNextChasban,
+                        const BYTE* lpstrPerChasban, const BYTE* lpstrErab, const BYTE* lpstrAa,
+                        const BYTE* lpstrLa, const BYTE* lpstrFourState,
+                        const TF (&lpstrFourState_Ch)[NF], const BYTE* lpstrDoubleState,
+                        const TD (&lpstrDobelState_Ch)[ND])
+{
     BYTE cur = *p;
     int n, i;
     if (cur == 254)
         return WriteNothing(out);
     JOINING_TEST;
-    if (cur == 225 && (i = IndexIn(lpstrAa, next1)) >= 0)
-        return Write1(out, EntryAt(lpstrLa, 2 * i + (InTable(lpstrPerChasban, prev1) ? 1 : 0)), 2);
+    if (bLineEnd && (n = LineEndStep(out, cur, next1, FALSE)) >= 0)
+        return n;
+    // lpstrLa holds two glyphs per alef: alone, and after a letter that joins it.
+    if (cur == nLam && (i = IndexIn(lpstrAa, next1)) >= 0)
+        return Write1(out, lpstrLa[2 * i + (InTable(lpstrPerChasban, prev1) ? 1 : 0)], 2);
     SHAPE_TAIL(TRUE, lpstrDobelState_Ch);
+}
+
+#define LAM_ALEF_TABLES                                                                       \
+    lpstrChSet, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrAa, lpstrLa, lpstrFourState, \
+        lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch
+
+int ConvertChar02(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
+                  BYTE next3, LPSTR out)
+{
+    using namespace Code02;
+    return ShapeLamAlef(prev3, prev2, prev1, p, next1, next2, next3, out, 225, FALSE,
+                        LAM_ALEF_TABLES);
 }
 
 int ConvertChar86(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                   BYTE next3, LPSTR out)
 {
     using namespace Code86;
-    BYTE cur = *p;
-    int n, i;
-    if (cur == 254)
-        return WriteNothing(out);
-    JOINING_TEST;
-    if ((n = LineEndStep(out, cur, next1, FALSE)) >= 0)
-        return n;
-    if (cur == 228 && (i = IndexIn(lpstrAa, next1)) >= 0)
-        return Write1(out, EntryAt(lpstrLa, 2 * i + (InTable(lpstrPerChasban, prev1) ? 1 : 0)), 2);
-    SHAPE_TAIL(TRUE, lpstrDobelState_Ch);
+    return ShapeLamAlef(prev3, prev2, prev1, p, next1, next2, next3, out, 228, TRUE,
+                        LAM_ALEF_TABLES);
 }
 
 int ConvertChar84(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
@@ -172,15 +211,7 @@ int ConvertChar82(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
 {
     using namespace Code82;
     int n, i;
-    if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)
-        return n;
-    BYTE cur = *p;
-    if (InTable(lpstrAlaem, cur))
-        return WriteNothing(out);
-    RUN_STEPS(RV_STANDARD, BS_LETTERS, FALSE);
-    JOINING_TEST;
-    if ((n = LineEndStep(out, cur, next1, TRUE)) >= 0)
-        return n;
+    LOAD_STEPS(BS_LETTERS, TRUE);
     if (cur == 248 && (i = IndexIn(lpstrWordErab, next1)) >= 0)
         return Write1(out, EntryAt(lpstrTErab, i), 2);
     if (cur == 228 && (i = IndexIn(lpstrAa, next1)) >= 0 && i != 4)
@@ -195,15 +226,7 @@ int ConvertChar81(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
 {
     using namespace Code81;
     int n, i;
-    if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)
-        return n;
-    BYTE cur = *p;
-    if (InTable(lpstrAlaem, cur))
-        return WriteNothing(out);
-    RUN_STEPS(RV_STANDARD, BS_LETTERS_OR_DIGITS, FALSE);
-    JOINING_TEST;
-    if ((n = LineEndStep(out, cur, next1, FALSE)) >= 0)
-        return n;
+    LOAD_STEPS(BS_LETTERS_OR_DIGITS, FALSE);
     BYTE byCur = MapAt(lpstrChSet, cur), byNext = MapAt(lpstrChSet, next1);
     if (cur == 228 && (i = IndexIn(lpstrAa, byNext)) >= 0)
         return Write1(out, EntryAt(lpstrLa, i), 2);
@@ -211,13 +234,8 @@ int ConvertChar81(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
         return Write1(out, EntryAt(lpstrChasban_A, i));
     if ((i = IndexIn(lpstrDomDar, cur)) >= 0 && IsSign(lpstrAlamat, byNext))
         return Write2(out, byCur, EntryAt(lpstrDom, i));
-    if ((n = FourFormStep(out, lpstrFourState, lpstrFourState_Ch, cur, bNext, bPrev, FALSE)) >= 0)
-        return n;
-    if (cur == 203 && bPrev)
-        return Write1(out, 181);
-    if ((n = TwoFormStep(out, lpstrDoubleState, lpstrDobelState_Ch, cur, bNext)) >= 0)
-        return n;
-    return Write1(out, byCur);
+    return FormSteps(out, cur, bNext, bPrev, FALSE, lpstrFourState, lpstrFourState_Ch, 203, 181,
+                     lpstrDoubleState, lpstrDobelState_Ch, byCur);
 }
 
 int ConvertChar85(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
@@ -225,15 +243,7 @@ int ConvertChar85(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
 {
     using namespace Code85;
     int n, i;
-    if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)
-        return n;
-    BYTE cur = *p;
-    if (InTable(lpstrAlaem, cur))
-        return WriteNothing(out);
-    RUN_STEPS(RV_STANDARD, BS_LETTERS_OR_DIGITS, FALSE);
-    JOINING_TEST;
-    if ((n = LineEndStep(out, cur, next1, FALSE)) >= 0)
-        return n;
+    LOAD_STEPS(BS_LETTERS_OR_DIGITS, FALSE);
     BYTE byCur = MapAt(lpstrChSet, cur);
     if (next1 == 240 && byCur == 139 && !bPrev)
         return Write1(out, 138, 2);
@@ -247,13 +257,8 @@ int ConvertChar85(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
         return Write1(out, 140);
     if ((i = IndexIn(lpstrDomDar, cur)) >= 0 && !bNext)
         return Write2(out, byCur, EntryAt(lpstrDom, i));
-    if ((n = FourFormStep(out, lpstrFourState, lpstrFourState_Ch, cur, bNext, bPrev, FALSE)) >= 0)
-        return n;
-    if (cur == 203 && bPrev)
-        return Write1(out, 248);
-    if ((n = TwoFormStep(out, lpstrDoubleState, lpstrDobelState_Ch, cur, bNext)) >= 0)
-        return n;
-    return Write1(out, byCur);
+    return FormSteps(out, cur, bNext, bPrev, FALSE, lpstrFourState, lpstrFourState_Ch, 203, 248,
+                     lpstrDoubleState, lpstrDobelState_Ch, byCur);
 }
 
 int ConvertChar00(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
@@ -335,13 +340,8 @@ int ConvertChar03(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
             return Write1(out, EntryAt(lpstrZelkGachPaj, i == 0 ? (bPrev ? 1 : 0)
                                                                 : 2 * i + (bNext ? 1 : 0)));
     }
-    if ((i = IndexIn(lpstrAppleSymbol, cur)) >= 0 && i < 10 && !LatinTextNear(p)) {
-        const char* row = (const char*)aachSymbol[i];
-        int nLen = (int)strnlen(row, sizeof aachSymbol[i]);
-        memcpy(out, row, nLen);
-        out[nLen] = 0;
-        return 1;
-    }
+    if ((i = IndexIn(lpstrAppleSymbol, cur)) >= 0 && i < 10 && !LatinTextNear(p))
+        return WriteRow(out, aachSymbol[i]);
     if ((n = LineEndStep(out, cur, next1, FALSE)) >= 0)
         return n;
     // A hamza byte below 130 has no map entry: only the first byte is written for it.
@@ -372,9 +372,7 @@ int ConvertChar03(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
         return Write2(out, 228, cur >= 130 ? MapAt(lpstrChSet, cur - 130) : 0);
     if ((i = IndexIn(lpstrA, cur)) >= 0 && bPrev)
         return Write1(out, EntryAt(lpstrA_Ch, i));
-    if ((n = FourFormStep(out, lpstrFourState, lpstrFourState_Ch, cur, bNext, bPrev, TRUE)) >= 0)
-        return n;
-    if ((n = TwoFormStep(out, lpstrDoubleState, lpstrDobelState_Ch, cur, bNext)) >= 0)
-        return n;
-    return Write1(out, cur < 130 ? cur : MapAt(lpstrChSet, cur - 130));
+    return FormSteps(out, cur, bNext, bPrev, TRUE, lpstrFourState, lpstrFourState_Ch, 0, 0,
+                     lpstrDoubleState, lpstrDobelState_Ch,
+                     cur < 130 ? cur : MapAt(lpstrChSet, cur - 130));
 }

@@ -70,19 +70,22 @@ struct Excluded
     std::vector<const void*> tables;
     std::vector<int> bytes;
 };
+inline bool IsExcluded(int b, const Excluded& ex)
+{
+    for (const void* t : ex.tables)
+        if (Contains((const BYTE*)t, b))
+            return true;
+    for (int x : ex.bytes)
+        if (b == x)
+            return true;
+    return false;
+}
 template <class T>
 inline int PickIndex(const T* table, const Excluded& ex = Excluded(), int nFrom = 0)
 {
-    for (int i = nFrom; table[i]; i++) {
-        int b = (BYTE)table[i];
-        bool bSkip = false;
-        for (const void* t : ex.tables)
-            bSkip = bSkip || Contains((const BYTE*)t, b);
-        for (int x : ex.bytes)
-            bSkip = bSkip || b == x;
-        if (!bSkip)
+    for (int i = nFrom; table[i]; i++)
+        if (!IsExcluded((BYTE)table[i], ex))
             return i;
-    }
     return -1;
 }
 template <class T>
@@ -95,15 +98,9 @@ inline int Pick(const T* table, const Excluded& ex = Excluded())
 // A byte from lo to hi in none of the excluded tables.
 inline int PickByte(int lo, int hi, const Excluded& ex = Excluded())
 {
-    for (int b = lo; b <= hi; b++) {
-        bool bSkip = false;
-        for (const void* t : ex.tables)
-            bSkip = bSkip || Contains((const BYTE*)t, b);
-        for (int x : ex.bytes)
-            bSkip = bSkip || b == x;
-        if (!bSkip)
+    for (int b = lo; b <= hi; b++)
+        if (!IsExcluded(b, ex))
             return b;
-    }
     return -1;
 }
 

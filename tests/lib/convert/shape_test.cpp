@@ -121,18 +121,11 @@ int FormIndex(FormOrder nOrder, int i, bool bNext, bool bPrev)
 // A byte of the list that no earlier rule of the code takes, and no digit or Latin letter.
 int PickFor(const ShapeCode& c, const BYTE* list, std::vector<const void*> alsoAvoid)
 {
-    std::vector<const void*> avoid = c.avoid;
-    avoid.insert(avoid.end(), alsoAvoid.begin(), alsoAvoid.end());
-    for (int i = 0; list[i]; i++) {
-        int b = list[i];
-        bool bSkip = b < 128 || c.bTakenEarly(b);
-        for (const void* t : avoid)
-            bSkip = bSkip || Contains((const BYTE*)t, b);
-        for (int x : c.specials)
-            bSkip = bSkip || b == x;
-        if (!bSkip)
-            return b;
-    }
+    Excluded ex{c.avoid, c.specials};
+    ex.tables.insert(ex.tables.end(), alsoAvoid.begin(), alsoAvoid.end());
+    for (int i = 0; list[i]; i++)
+        if (list[i] >= 128 && !c.bTakenEarly(list[i]) && !IsExcluded(list[i], ex))
+            return list[i];
     return -1;
 }
 
