@@ -9,5 +9,6 @@
 #include "wingdi_text.h"
 #include "winuser.h"
 #include "winuser_draw.h"
+#include "winuser_wnd.h"
 #include "mmsystem.h"
 #include "shellapi.h"

@@ -11,6 +11,7 @@
 #define ERROR_ACCESS_DENIED         5L
 #define ERROR_INVALID_HANDLE        6L
 #define ERROR_NOT_ENOUGH_MEMORY     8L
+#define ERROR_INVALID_ACCESS        12L
 #define ERROR_INVALID_DATA          13L
 #define ERROR_OUTOFMEMORY           14L
 #define ERROR_INVALID_DRIVE         15L
@@ -22,14 +23,19 @@
 #define ERROR_SEEK                  25L
 #define ERROR_WRITE_FAULT           29L
 #define ERROR_READ_FAULT            30L
+#define ERROR_GEN_FAILURE           31L
 #define ERROR_SHARING_VIOLATION     32L
 #define ERROR_LOCK_VIOLATION        33L
 #define ERROR_HANDLE_EOF            38L
 #define ERROR_HANDLE_DISK_FULL      39L
 #define ERROR_NOT_SUPPORTED         50L
+#define ERROR_NOT_LOCKED            158L
+#define ERROR_BAD_NETPATH           53L
+#define ERROR_BAD_LENGTH            24L
 #define ERROR_FILE_EXISTS           80L
 #define ERROR_CANNOT_MAKE           82L
 #define ERROR_INVALID_PARAMETER     87L
+#define ERROR_BUFFER_OVERFLOW       111L
 #define ERROR_BROKEN_PIPE           109L
 #define ERROR_DISK_FULL             112L
 #define ERROR_CALL_NOT_IMPLEMENTED  120L
@@ -37,6 +43,7 @@
 #define ERROR_INVALID_NAME          123L
 #define ERROR_MOD_NOT_FOUND         126L
 #define ERROR_PROC_NOT_FOUND        127L
+#define ERROR_NEGATIVE_SEEK         131L
 #define ERROR_DIR_NOT_EMPTY         145L
 #define ERROR_BAD_PATHNAME          161L
 #define ERROR_ALREADY_EXISTS        183L
@@ -49,8 +56,11 @@
 #define ERROR_CANTOPEN              1011L
 #define ERROR_CANTREAD              1012L
 #define ERROR_CANTWRITE             1013L
+#define ERROR_BADDB                 1009L
+#define ERROR_BADKEY                1010L
 #define ERROR_REGISTRY_CORRUPT      1015L
 #define ERROR_KEY_DELETED           1018L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_MENU_HANDLE   1401L
 #define ERROR_INVALID_CURSOR_HANDLE 1402L

@@ -1,0 +1,177 @@
+// The application object and the framework's global accessors.
+#include "afxwin.h"
+#include <host.h>
+
+#include <string.h>
+#include <string>
+
+namespace {
+
+CWinApp* g_pApp = NULL;
+HINSTANCE g_hResource = NULL;
+
+char* DupString(const char* psz)
+{
+    size_t n = strlen(psz) + 1;
+    char* p = new char[n];
+    memcpy(p, psz, n);
+    return p;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+CWinThread::CWinThread() : m_pMainWnd(NULL), m_pActiveWnd(NULL), m_bAutoDelete(TRUE) {}
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+int CWinThread::ExitInstance() { return 0; }
+int CWinThread::Run() { return ExitInstance(); }
+
+CWinApp::CWinApp(LPCSTR lpszAppName)
+    : m_pszAppName(lpszAppName), m_pszExeName(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL),
+      m_pszHelpFilePath(NULL), m_hInstance(NULL), m_lpCmdLine(NULL), m_nCmdShow(SW_SHOWNORMAL),
+      m_bOwnProfileName(FALSE), m_bOwnRegistryKey(FALSE), m_bOwnAppName(FALSE)
+{
+    ASSERT(g_pApp == NULL);   // one application object
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (m_bOwnAppName)
+        delete[] m_pszAppName;
+    delete[] m_pszExeName;
+    if (m_bOwnProfileName)
+        delete[] m_pszProfileName;
+    if (m_bOwnRegistryKey)
+        delete[] m_pszRegistryKey;
+    if (g_pApp == this)
+        g_pApp = NULL;
+}
+
+// The names are set up lazily, the first time something needs them, so that an application
+// object constructed before the platform is configured still sees the configured module name.
+void CWinApp::InitNames()
+{
+    if (!m_hInstance)
+        m_hInstance = ::GetModuleHandleA(NULL);
+    if (!m_lpCmdLine) {
+        // The command line after the program name, as WinMain receives it.
+        char* p = ::GetCommandLineA();
+        if (*p == '"') {
+            p++;
+            while (*p && *p != '"')
+                p++;
+            if (*p == '"')
+                p++;
+        } else {
+            while ((unsigned char)*p > ' ')
+                p++;
+        }
+        while (*p == ' ' || *p == '\t')
+            p++;
+        m_lpCmdLine = p;
+    }
+    if (!m_pszExeName) {
+        char szModule[MAX_PATH];
+        ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
+        std::string name = szModule;
+        size_t slash = name.find_last_of("\\/:");
+        if (slash != std::string::npos)
+            name = name.substr(slash + 1);
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos)
+            name = name.substr(0, dot);
+        m_pszExeName = DupString(name.c_str());
+    }
+    if (!m_pszAppName) {
+        m_pszAppName = DupString(m_pszExeName);
+        m_bOwnAppName = TRUE;
+    }
+    if (!m_pszProfileName) {
+        m_pszProfileName = DupString((std::string(m_pszExeName) + ".INI").c_str());
+        m_bOwnProfileName = TRUE;
+    }
+}
+
+BOOL CWinApp::InitInstance()
+{
+    InitNames();
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() { return ExitInstance(); }
+
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
+{
+    InitNames();
+    if (m_bOwnRegistryKey)
+        delete[] m_pszRegistryKey;
+    m_pszRegistryKey = DupString(lpszRegistryKey ? lpszRegistryKey : "");
+    m_bOwnRegistryKey = TRUE;
+    // As in MFC, the profile name becomes the application name once the registry is used.
+    if (m_bOwnProfileName)
+        delete[] m_pszProfileName;
+    m_pszProfileName = DupString(m_pszAppName);
+    m_bOwnProfileName = TRUE;
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
+{
+    CString str;
+    VERIFY(str.LoadString(nIDRegistryKey));
+    SetRegistryKey(str);
+}
+
+int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
+{
+    InitNames();
+    return host::AnswerMessageBox(lpszPrompt, m_pszAppName, nType);
+}
+
+CWinApp* AFXAPI AfxGetApp() { return g_pApp; }
+CWinThread* AFXAPI AfxGetThread() { return g_pApp; }
+CWnd* AFXAPI AfxGetMainWnd() { return g_pApp ? g_pApp->GetMainWnd() : NULL; }
+
+LPCSTR AFXAPI AfxGetAppName()
+{
+    if (!g_pApp)
+        return "";
+    g_pApp->InitNames();
+    return g_pApp->m_pszAppName ? g_pApp->m_pszAppName : "";
+}
+
+HINSTANCE AFXAPI AfxGetInstanceHandle()
+{
+    if (g_pApp && g_pApp->m_hInstance)
+        return g_pApp->m_hInstance;
+    return ::GetModuleHandleA(NULL);
+}
+
+HINSTANCE AFXAPI AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
+
+void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource = hInstResource; }
+
+int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
+{
+    if (g_pApp)
+        return g_pApp->DoMessageBox(lpszText, nType, nIDHelp);
+    return host::AnswerMessageBox(lpszText, "", nType);
+}
+
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString str;
+    if (!str.LoadString(nIDPrompt)) {
+        TRACE("Error: failed to load message box prompt string 0x%04x\n", nIDPrompt);
+        ASSERT(FALSE);
+    }
+    if (nIDHelp == (UINT)-1)
+        nIDHelp = nIDPrompt;
+    return AfxMessageBox(str, nType, nIDHelp);
+}

@@ -1,0 +1,568 @@
+// The raster engine: ternary raster operations compiled per operation code, brush patterns,
+// blits with conversion, mirroring and stretching, and the blit and DIB-to-device calls.
+#include "gdi_core.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace gdi {
+
+// ---- ROP3 evaluation ------------------------------------------------------------------------------
+namespace {
+
+// Result bit for pattern P, source S, destination D is bit (P<<2 | S<<1 | D) of the code; each
+// code gets its own loop with the unused terms folded away by the compiler.
+template <int R>
+inline uint32_t Eval(uint32_t P, uint32_t S, uint32_t D)
+{
+    uint32_t r = 0;
+    if constexpr ((R & 0x01) != 0) r |= ~P & ~S & ~D;
+    if constexpr ((R & 0x02) != 0) r |= ~P & ~S & D;
+    if constexpr ((R & 0x04) != 0) r |= ~P & S & ~D;
+    if constexpr ((R & 0x08) != 0) r |= ~P & S & D;
+    if constexpr ((R & 0x10) != 0) r |= P & ~S & ~D;
+    if constexpr ((R & 0x20) != 0) r |= P & ~S & D;
+    if constexpr ((R & 0x40) != 0) r |= P & S & ~D;
+    if constexpr ((R & 0x80) != 0) r |= P & S & D;
+    return r;
+}
+
+template <int R>
+void RopRowT(uint32_t* __restrict pd, const uint32_t* __restrict ps, const uint32_t* __restrict pp, int n)
+{
+    constexpr bool bS = ((R >> 2) & 0x33) != (R & 0x33);
+    constexpr bool bP = ((R >> 4) & 0x0F) != (R & 0x0F);
+    for (int i = 0; i < n; ++i) {
+        uint32_t S = 0, P = 0;
+        if constexpr (bS)
+            S = ps[i];
+        if constexpr (bP)
+            P = pp[i];
+        pd[i] = Eval<R>(P, S, pd[i]);
+    }
+}
+
+template <size_t... I>
+constexpr std::array<RopRowFn, 256> MakeRopTable(std::index_sequence<I...>)
+{
+    return {{&RopRowT<int(I)>...}};
+}
+constexpr std::array<RopRowFn, 256> kRopTable = MakeRopTable(std::make_index_sequence<256>());
+
+const BYTE kHatches[6][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},   // HS_HORIZONTAL
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},   // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},   // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},   // HS_BDIAGONAL
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},   // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},   // HS_DIAGCROSS
+};
+
+int Mod(int a, int m)
+{
+    int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+// The pattern's values (and mask) for n pixels of row y from x.
+void PatternRow(const Pattern& pat, int x, int y, int n, uint32_t* pu, uint8_t* pm)
+{
+    if (pat.bSolid) {
+        for (int i = 0; i < n; ++i)
+            pu[i] = pat.uSolid;
+        return;
+    }
+    int py = Mod(y - pat.ptOrg.y, pat.h);
+    int px = Mod(x - pat.ptOrg.x, pat.w);
+    const uint32_t* pRow = &pat.aPix[size_t(py) * size_t(pat.w)];
+    const uint8_t* pMaskRow = pat.aMask.empty() ? nullptr : &pat.aMask[size_t(py) * size_t(pat.w)];
+    for (int i = 0; i < n; ++i) {
+        pu[i] = pRow[px];
+        if (pm)
+            pm[i] = pMaskRow ? pMaskRow[px] : 1;
+        if (++px == pat.w)
+            px = 0;
+    }
+}
+
+// Applies one operation to dest pixels [x, x + n) of row y with ready source/pattern rows.
+void ApplyRow(Surface& dst, int x, int y, int n, const uint32_t* ps, const uint32_t* pp, const uint8_t* pm,
+              BYTE byRop, std::vector<uint32_t>& tmp)
+{
+    RopRowFn fn = kRopTable[byRop];
+    if (dst.fmt == Format::Rgb32 && !pm) {
+        fn(dst.Row32(y) + x, ps, pp, n);
+        return;
+    }
+    if (tmp.size() < size_t(n) * 2)
+        tmp.resize(size_t(n) * 2);
+    uint32_t* pd = tmp.data();
+    dst.pDrv->pfnGetRow(dst, x, y, n, pd);
+    if (pm) {
+        uint32_t* pOrig = pd + n;
+        memcpy(pOrig, pd, size_t(n) * 4);
+        fn(pd, ps, pp, n);
+        for (int i = 0; i < n; ++i)
+            if (!pm[i])
+                pd[i] = pOrig[i];
+    } else {
+        fn(pd, ps, pp, n);
+    }
+    dst.pDrv->pfnPutRow(dst, x, y, n, pd);
+}
+
+// Rows of a banded region, in either direction; calls f(y, x0, x1) per span within rc.
+template <class F>
+void ForEachSpan(const Region& clip, const RECT& rc, bool bBottomUp, F f)
+{
+    const std::vector<RECT>& a = clip.aRects;
+    // Bands: runs of rectangles with the same top.
+    std::vector<std::pair<size_t, size_t>> bands;
+    for (size_t i = 0; i < a.size();) {
+        size_t j = i;
+        while (j < a.size() && a[j].top == a[i].top)
+            ++j;
+        if (a[i].bottom > rc.top && a[i].top < rc.bottom)
+            bands.push_back({i, j});
+        i = j;
+    }
+    auto doBand = [&](const std::pair<size_t, size_t>& b) {
+        int y0 = std::max<int>(a[b.first].top, rc.top), y1 = std::min<int>(a[b.first].bottom, rc.bottom);
+        for (int k = 0; k < y1 - y0; ++k) {
+            int y = bBottomUp ? y1 - 1 - k : y0 + k;
+            for (size_t i = b.first; i < b.second; ++i) {
+                int x0 = std::max<int>(a[i].left, rc.left), x1 = std::min<int>(a[i].right, rc.right);
+                if (x0 < x1)
+                    f(y, x0, x1);
+            }
+        }
+    };
+    if (bBottomUp)
+        for (auto it = bands.rbegin(); it != bands.rend(); ++it)
+            doBand(*it);
+    else
+        for (auto& b : bands)
+            doBand(b);
+}
+
+} // namespace
+
+RopRowFn RopRow(BYTE byRop) { return kRopTable[byRop]; }
+
+BYTE Rop3FromRop2(int nRop2)
+{
+    int r2 = (nRop2 - 1) & 0x0F;
+    BYTE r3 = 0;
+    for (int k = 0; k < 8; ++k) {
+        int p = (k >> 2) & 1, d = k & 1;
+        if (r2 & (1 << ((p << 1) | d)))
+            r3 |= BYTE(1 << k);
+    }
+    return r3;
+}
+
+bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat)
+{
+    auto* pb = LookupAs<BrushObject>(hbr, OBJ_BRUSH);
+    if (!pb)
+        return false;
+    Pattern& pat = *pPat;
+    pat = Pattern();
+    pat.ptOrg = {dc.st.ptBrushOrg.x + dc.ptOrigin.x, dc.st.ptBrushOrg.y + dc.ptOrigin.y};
+    switch (pb->uStyle) {
+    case BS_NULL: pat.bNull = true; return true;
+    case BS_SOLID:
+        pat.uSolid = PixelFromColor(dst, ResolveColor(dc, pb->bDcBrush ? dc.st.crDcBrush : pb->cr));
+        return true;
+    case BS_HATCHED: {
+        pat.bSolid = false;
+        pat.w = pat.h = 8;
+        uint32_t uFore = PixelFromColor(dst, ResolveColor(dc, pb->cr));
+        uint32_t uBack = PixelFromColor(dst, ResolveColor(dc, dc.st.crBk));
+        bool bOpaque = dc.st.nBkMode == OPAQUE;
+        pat.aPix.resize(64);
+        if (!bOpaque)
+            pat.aMask.resize(64);
+        const BYTE* pHatch = kHatches[pb->uHatch < 6 ? pb->uHatch : 0];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool bOn = (pHatch[y] >> (7 - x)) & 1;
+                pat.aPix[size_t(y * 8 + x)] = bOn ? uFore : uBack;
+                if (!bOpaque)
+                    pat.aMask[size_t(y * 8 + x)] = bOn;
+            }
+        return true;
+    }
+    default: {
+        if (!pb->pPattern)
+            return false;
+        const Surface& src = *pb->pPattern;
+        pat.bSolid = false;
+        pat.w = src.cx;
+        pat.h = src.cy;
+        pat.aPix.resize(size_t(src.cx) * size_t(src.cy));
+        // A monochrome pattern takes the DC's text (0) and background (1) colours.
+        ConvertRules rules;
+        rules.bDcColors = true;
+        rules.crDstText = ResolveColor(dc, dc.st.crText);
+        rules.crDstBk = ResolveColor(dc, dc.st.crBk);
+        RowConverter conv(src, dst, rules);
+        for (int y = 0; y < src.cy; ++y)
+            conv.Convert(0, y, src.cx, &pat.aPix[size_t(y) * size_t(src.cx)]);
+        return true;
+    }
+    }
+}
+
+void FillRectPattern(Surface& dst, const Region& clip, const RECT& rcIn, const Pattern& pat, BYTE byRop)
+{
+    if (pat.bNull && RopUsesPattern(byRop))
+        return;
+    RECT rc = IntersectRects(rcIn, clip.rcBound);
+    if (RectEmpty(rc))
+        return;
+    bool bMask = !pat.aMask.empty();
+    bool bFill = !bMask && (byRop == 0xF0 || byRop == 0x00 || byRop == 0xFF) && (pat.bSolid || byRop != 0xF0);
+    uint32_t uFill = byRop == 0xF0 ? pat.uSolid : byRop == 0x00 ? 0 : 0xFFFFFFFFu;
+    int cx = rc.right - rc.left;
+    std::vector<uint32_t> prow(static_cast<size_t>(cx)), tmp;
+    std::vector<uint8_t> mrow(bMask ? size_t(cx) : 0);
+    bool bSolidRowReady = false;
+    ForEachSpan(clip, rc, false, [&](int y, int x0, int x1) {
+        int n = x1 - x0;
+        if (bFill) {
+            dst.pDrv->pfnFillRow(dst, x0, y, n, uFill);
+            return;
+        }
+        if (pat.bSolid) {
+            if (!bSolidRowReady) {
+                PatternRow(pat, 0, 0, cx, prow.data(), nullptr);
+                bSolidRowReady = true;
+            }
+        } else {
+            PatternRow(pat, x0, y, n, prow.data(), bMask ? mrow.data() : nullptr);
+        }
+        ApplyRow(dst, x0, y, n, nullptr, prow.data(), bMask ? mrow.data() : nullptr, byRop, tmp);
+    });
+}
+
+void FillRegionPattern(Surface& dst, const Region& area, const Pattern& pat, BYTE byRop)
+{
+    if (!area.Empty())
+        FillRectPattern(dst, area, area.rcBound, pat, byRop);
+}
+
+void Blit(const BlitParams& p)
+{
+    int xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
+    int xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
+    bool bFlipX = false, bFlipY = false;
+    // A negative extent runs back from its start pixel, which it includes (as Windows does).
+    if (cxd < 0) { xd += cxd + 1; cxd = -cxd; bFlipX = !bFlipX; }
+    if (cyd < 0) { yd += cyd + 1; cyd = -cyd; bFlipY = !bFlipY; }
+    if (cxs < 0) { xs += cxs + 1; cxs = -cxs; bFlipX = !bFlipX; }
+    if (cys < 0) { ys += cys + 1; cys = -cys; bFlipY = !bFlipY; }
+    if (cxd == 0 || cyd == 0)
+        return;
+    Surface& dst = *p.pDst;
+    const Surface* pSrc = RopUsesSource(p.byRop) || (p.pMask && RopUsesSource(p.byRopBack)) ? p.pSrc : nullptr;
+    if (pSrc && (cxs == 0 || cys == 0))
+        return;
+    if (!pSrc) {
+        cxs = cxd;
+        cys = cyd;
+        bFlipX = bFlipY = false;
+    }
+    bool bStretch = cxs != cxd || cys != cyd;
+    // Source column and row of every destination column and row (-1 outside the source).
+    auto mapIndex = [](int k, int cDst, int cSrc, bool bFlip) {
+        int s = int(int64_t(k) * cSrc / cDst);
+        return bFlip ? cSrc - 1 - s : s;
+    };
+    std::vector<int> colMap;
+    int kMin = 0, kMax = cxd;   // destination columns with a source pixel
+    if (pSrc) {
+        colMap.resize(size_t(cxd));
+        kMin = cxd;
+        kMax = 0;
+        for (int k = 0; k < cxd; ++k) {
+            int sx = xs + mapIndex(k, cxd, cxs, bFlipX);
+            bool bIn = sx >= 0 && sx < pSrc->cx;
+            colMap[size_t(k)] = bIn ? sx : -1;
+            if (bIn) {
+                kMin = std::min(kMin, k);
+                kMax = std::max(kMax, k + 1);
+            }
+        }
+        if (kMin >= kMax)
+            return;
+    }
+    RECT rc = {xd + kMin, yd, xd + kMax, yd + cyd};
+    rc = IntersectRects(rc, {0, 0, dst.cx, dst.cy});
+    if (p.pClip)
+        rc = IntersectRects(rc, p.pClip->rcBound);
+    if (RectEmpty(rc))
+        return;
+    Region whole;
+    const Region* pClip = p.pClip;
+    if (!pClip) {
+        whole.SetRect(rc);
+        pClip = &whole;
+    }
+    bool bSame = pSrc == &dst;
+    bool bBottomUp = bSame && ys < yd;
+    std::unique_ptr<RowConverter> conv;
+    if (pSrc)
+        conv = std::make_unique<RowConverter>(*pSrc, dst, p.rules);
+    bool bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
+    bool bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
+    if (bUsesPat && (!p.pPat || p.pPat->bNull))
+        return;
+    bool bPatMask = bUsesPat && !p.pPat->aMask.empty();
+    int cx = rc.right - rc.left;
+    std::vector<uint32_t> srow(static_cast<size_t>(cx)), sfull, prow(static_cast<size_t>(cx)), tmp, mrowFg;
+    std::vector<uint8_t> pmask(bPatMask ? size_t(cx) : 0), mbits;
+    if (pSrc && (bStretch || bFlipX))
+        sfull.resize(size_t(pSrc->cx));
+    bool bSolidRowReady = false;
+    ForEachSpan(*pClip, rc, bBottomUp, [&](int y, int x0, int x1) {
+        int n = x1 - x0;
+        int j = y - yd;
+        int sy = pSrc ? ys + mapIndex(j, cyd, cys, bFlipY) : 0;
+        if (pSrc && (sy < 0 || sy >= pSrc->cy))
+            return;
+        const uint32_t* ps = nullptr;
+        if (pSrc) {
+            int sx0 = xs + (x0 - xd);
+            if (bDirect) {
+                ps = reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0;
+                if (p.byRop == 0xCC && !p.pMask) {
+                    memcpy(dst.Row32(y) + x0, ps, size_t(n) * 4);
+                    return;
+                }
+            } else if (!bStretch && !bFlipX) {
+                conv->Convert(sx0, sy, n, srow.data());
+                ps = srow.data();
+            } else {
+                // Fetch the source columns the span needs, then pick them.
+                int a = colMap[size_t(x0 - xd)], b = colMap[size_t(x1 - 1 - xd)];
+                int lo = std::min(a, b), hi = std::max(a, b);
+                conv->Convert(lo, sy, hi - lo + 1, sfull.data());
+                for (int i = 0; i < n; ++i)
+                    srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd + i)] - lo)];
+                ps = srow.data();
+            }
+        }
+        if (!pSrc && !p.pMask && !bPatMask && p.byRop == 0xF0 && p.pPat->bSolid) {
+            dst.pDrv->pfnFillRow(dst, x0, y, n, p.pPat->uSolid);
+            return;
+        }
+        const uint32_t* pp = nullptr;
+        if (bUsesPat) {
+            // A solid pattern's row is the same everywhere: made once.
+            if (!p.pPat->bSolid || !bSolidRowReady)
+                PatternRow(*p.pPat, x0, y, p.pPat->bSolid ? cx : n, prow.data(), bPatMask ? pmask.data() : nullptr);
+            bSolidRowReady = p.pPat->bSolid;
+            pp = prow.data();
+        }
+        if (!p.pMask) {
+            ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, p.byRop, tmp);
+            return;
+        }
+        // MaskBlt: 1 bits of the mask take the foreground operation, 0 bits the background one.
+        if (mrowFg.size() < size_t(n) * 2)
+            mrowFg.resize(size_t(n) * 2);
+        uint32_t* pFg = mrowFg.data();
+        uint32_t* pBg = pFg + n;
+        dst.pDrv->pfnGetRow(dst, x0, y, n, pFg);
+        memcpy(pBg, pFg, size_t(n) * 4);
+        kRopTable[p.byRop](pFg, ps, pp, n);
+        kRopTable[p.byRopBack](pBg, ps, pp, n);
+        int my = p.yMask + j;
+        std::vector<uint32_t> bits(size_t(n), 0);
+        if (my >= 0 && my < p.pMask->cy) {
+            for (int i = 0; i < n; ++i) {
+                int mx = p.xMask + (x0 - xd) + i;
+                if (mx >= 0 && mx < p.pMask->cx)
+                    p.pMask->pDrv->pfnGetRow(*p.pMask, mx, my, 1, &bits[size_t(i)]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            if (!bits[size_t(i)])
+                pFg[i] = pBg[i];
+        dst.pDrv->pfnPutRow(dst, x0, y, n, pFg);
+    });
+}
+
+ConvertRules BlitRules(DC* pDst, DC* pSrc, const Surface& dst, const Surface& src)
+{
+    ConvertRules r;
+    r.bDcColors = true;
+    if (pDst) {
+        r.crDstText = ResolveColor(*pDst, pDst->st.crText);
+        r.crDstBk = ResolveColor(*pDst, pDst->st.crBk);
+    }
+    if (pSrc)
+        r.crSrcBk = ResolveColor(*pSrc, pSrc->st.crBk);
+    return r;
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+// Logical rectangle -> signed surface extents.
+static void DeviceExtent(DC& dc, int x, int y, int cx, int cy, int* px, int* py, int* pcx, int* pcy)
+{
+    POINT a = dc.ToDevice(x, y), b = dc.ToDevice(x + cx, y + cy);
+    *px = a.x + dc.ptOrigin.x;
+    *py = a.y + dc.ptOrigin.y;
+    *pcx = b.x - a.x;
+    *pcy = b.y - a.y;
+}
+
+static BOOL DoStretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                         int wSrc, int hSrc, DWORD rop, HBITMAP hbmMask, int xMask, int yMask)
+{
+    DC* pdc = LookupDC(hdcDest);
+    if (!pdc)
+        return FALSE;
+    Surface* pDst = pdc->Target();
+    if (!pDst)
+        return FALSE;
+    BlitParams p;
+    p.byRop = BYTE(rop >> 16);
+    p.byRopBack = hbmMask ? BYTE(rop >> 24) : p.byRop;
+    p.pDst = pDst;
+    p.pClip = &pdc->Clip();
+    DeviceExtent(*pdc, xDest, yDest, wDest, hDest, &p.xDst, &p.yDst, &p.cxDst, &p.cyDst);
+    Pattern pat;
+    if (RopUsesPattern(p.byRop) || RopUsesPattern(p.byRopBack)) {
+        if (!RealizeBrush(*pdc, pdc->st.hBrush, *pDst, &pat))
+            return FALSE;
+        p.pPat = &pat;
+    }
+    if (RopUsesSource(p.byRop) || RopUsesSource(p.byRopBack)) {
+        DC* ps = LookupDC(hdcSrc);
+        if (!ps)
+            return FALSE;
+        Surface* pSrc = ps->Target();
+        if (!pSrc)
+            return FALSE;
+        p.pSrc = pSrc;
+        DeviceExtent(*ps, xSrc, ySrc, wSrc, hSrc, &p.xSrc, &p.ySrc, &p.cxSrc, &p.cySrc);
+        p.rules = BlitRules(pdc, ps, *pDst, *pSrc);
+    }
+    if (hbmMask) {
+        auto* pm = LookupAs<BitmapObject>(hbmMask, OBJ_BITMAP);
+        if (!pm || pm->surf.nBpp != 1)
+            return FALSE;
+        p.pMask = &pm->surf;
+        p.xMask = xMask;
+        p.yMask = yMask;
+    }
+    Blit(p);
+    return TRUE;
+}
+
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop)
+{
+    return DoStretchBlt(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop, nullptr, 0, 0);
+}
+
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
+    return DoStretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop, nullptr, 0, 0);
+}
+
+BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+                    HBITMAP hbmMask, int xMask, int yMask, DWORD rop)
+{
+    if (!hbmMask)
+        return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, rop & 0x00FFFFFF);
+    return DoStretchBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, width, height, rop, hbmMask,
+                        xMask, yMask);
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
+    if (RopUsesSource(BYTE(rop >> 16)))
+        return FALSE;
+    return DoStretchBlt(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, nullptr, 0, 0);
+}
+
+// A DIB's rows drawn onto a DC; ySrc counts from the DIB's first stored row (its bottom for a
+// bottom-up DIB), as Windows does.
+static bool DibBlit(DC& dc, const DibInfo& info, const void* pBits, int nFirstScan, int nScans, int xDst, int yDst,
+                    int cxDst, int cyDst, int xSrc, int ySrc, int cxSrc, int cySrc, BYTE byRop)
+{
+    Surface* pDst = dc.Target();
+    if (!pDst)
+        return false;
+    Surface view;
+    if (!DibView(info, pBits, nScans, &view))
+        return false;
+    BlitParams p;
+    p.pDst = pDst;
+    p.pClip = &dc.Clip();
+    p.byRop = byRop;
+    p.xDst = xDst;
+    p.yDst = yDst;
+    p.cxDst = cxDst;
+    p.cyDst = cyDst;
+    p.pSrc = &view;
+    p.xSrc = xSrc;
+    p.cxSrc = cxSrc;
+    // The view holds scans [nFirstScan, nFirstScan + nScans) in the DIB's storage order.
+    if (info.bTopDown)
+        p.ySrc = ySrc - nFirstScan;
+    else
+        p.ySrc = (nFirstScan + nScans) - (ySrc + cySrc);
+    p.cySrc = cySrc;
+    Pattern pat;
+    if (RopUsesPattern(byRop)) {
+        if (!RealizeBrush(dc, dc.st.hBrush, *pDst, &pat))
+            return false;
+        p.pPat = &pat;
+    }
+    Blit(p);
+    return true;
+}
+
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
+                             UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
+{
+    DC* pdc = LookupDC(hdc);
+    if (!pdc || !lpvBits)
+        return 0;
+    DibInfo info = ReadDibInfo(lpbmi, ColorUse, pdc);
+    if (!info.bValid || cLines == 0)
+        return 0;
+    if (int64_t(StartScan) >= info.cy)
+        return 0;
+    int nScans = int(std::min<int64_t>(cLines, int64_t(info.cy) - StartScan));
+    POINT pt = pdc->ToDevice(xDest, yDest);
+    // Extents are device pixels here: no scaling by the mapping mode.
+    DibBlit(*pdc, info, lpvBits, int(StartScan), nScans, pt.x + pdc->ptOrigin.x, pt.y + pdc->ptOrigin.y, int(w),
+            int(h), xSrc, ySrc, int(w), int(h), 0xCC);
+    return nScans;
+}
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+                         int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
+                         DWORD rop)
+{
+    DC* pdc = LookupDC(hdc);
+    if (!pdc || !lpBits)
+        return 0;
+    DibInfo info = ReadDibInfo(lpbmi, iUsage, pdc);
+    if (!info.bValid)
+        return 0;
+    int x, y, cx, cy;
+    DeviceExtent(*pdc, xDest, yDest, DestWidth, DestHeight, &x, &y, &cx, &cy);
+    if (!DibBlit(*pdc, info, lpBits, 0, info.cy, x, y, cx, cy, xSrc, ySrc, SrcWidth, SrcHeight, BYTE(rop >> 16)))
+        return 0;
+    return info.cy;
+}

@@ -1,0 +1,546 @@
+// Regions as Y-X banded rectangle lists, their set operations, scan conversion of polygons and
+// ellipses, and the region calls.
+#include "gdi_core.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gdi {
+
+using Spans = std::vector<std::pair<int, int>>;
+
+namespace {
+
+// Sorts and merges overlapping or touching spans, dropping empty ones.
+void NormalizeSpans(Spans& a)
+{
+    a.erase(std::remove_if(a.begin(), a.end(), [](const std::pair<int, int>& s) { return s.second <= s.first; }),
+            a.end());
+    std::sort(a.begin(), a.end());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (n && a[i].first <= a[n - 1].second)
+            a[n - 1].second = std::max(a[n - 1].second, a[i].second);
+        else
+            a[n++] = a[i];
+    }
+    a.resize(n);
+}
+
+bool OpKeeps(int nMode, bool bA, bool bB)
+{
+    switch (nMode) {
+    case RGN_AND: return bA && bB;
+    case RGN_OR: return bA || bB;
+    case RGN_XOR: return bA != bB;
+    case RGN_DIFF: return bA && !bB;
+    default: return bA;
+    }
+}
+
+void CombineSpans(const Spans& a, const Spans& b, int nMode, Spans& out)
+{
+    out.clear();
+    std::vector<int> xs;
+    xs.reserve((a.size() + b.size()) * 2);
+    for (auto& s : a) {
+        xs.push_back(s.first);
+        xs.push_back(s.second);
+    }
+    for (auto& s : b) {
+        xs.push_back(s.first);
+        xs.push_back(s.second);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        int x0 = xs[i];
+        while (ia < a.size() && a[ia].second <= x0)
+            ++ia;
+        while (ib < b.size() && b[ib].second <= x0)
+            ++ib;
+        bool bA = ia < a.size() && a[ia].first <= x0;
+        bool bB = ib < b.size() && b[ib].first <= x0;
+        if (!OpKeeps(nMode, bA, bB))
+            continue;
+        if (!out.empty() && out.back().second == x0)
+            out.back().second = xs[i + 1];
+        else
+            out.push_back({x0, xs[i + 1]});
+    }
+}
+
+// Appends a band, merging it into the previous one when that one ends here with equal spans.
+void AppendBand(Region& r, int y0, int y1, const Spans& spans)
+{
+    if (spans.empty() || y1 <= y0)
+        return;
+    size_t n = r.aRects.size();
+    if (n) {
+        // Find the previous band.
+        LONG prevTop = r.aRects[n - 1].top;
+        size_t first = n;
+        while (first > 0 && r.aRects[first - 1].top == prevTop)
+            --first;
+        if (r.aRects[n - 1].bottom == y0 && n - first == spans.size()) {
+            bool bSame = true;
+            for (size_t i = 0; i < spans.size() && bSame; ++i)
+                bSame = r.aRects[first + i].left == spans[i].first && r.aRects[first + i].right == spans[i].second;
+            if (bSame) {
+                for (size_t i = first; i < n; ++i)
+                    r.aRects[i].bottom = y1;
+                return;
+            }
+        }
+    }
+    for (auto& s : spans)
+        r.aRects.push_back({s.first, y0, s.second, y1});
+}
+
+// Spans of the band of r covering y (rects indexed from *pi, which moves forward).
+void BandSpans(const Region& r, size_t* pi, int y, Spans& out)
+{
+    out.clear();
+    size_t i = *pi;
+    while (i < r.aRects.size() && r.aRects[i].bottom <= y)
+        ++i;
+    *pi = i;
+    for (; i < r.aRects.size() && r.aRects[i].top <= y; ++i) {
+        if (r.aRects[i].bottom > y)
+            out.push_back({r.aRects[i].left, r.aRects[i].right});
+    }
+}
+
+} // namespace
+
+int Region::Complexity() const
+{
+    return aRects.empty() ? NULLREGION : aRects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+void Region::Finish()
+{
+    if (aRects.empty()) {
+        rcBound = {0, 0, 0, 0};
+        return;
+    }
+    rcBound = aRects.front();
+    for (const RECT& r : aRects) {
+        rcBound.left = std::min(rcBound.left, r.left);
+        rcBound.right = std::max(rcBound.right, r.right);
+        rcBound.bottom = std::max(rcBound.bottom, r.bottom);
+    }
+}
+
+void Region::SetRect(const RECT& rc)
+{
+    aRects.clear();
+    if (!RectEmpty(rc))
+        aRects.push_back(rc);
+    Finish();
+}
+
+void Region::Offset(int dx, int dy)
+{
+    for (RECT& r : aRects) {
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+    }
+    Finish();
+}
+
+bool Region::Contains(int x, int y) const
+{
+    if (x < rcBound.left || x >= rcBound.right || y < rcBound.top || y >= rcBound.bottom)
+        return false;
+    for (const RECT& r : aRects) {
+        if (r.top > y)
+            break;
+        if (y < r.bottom && x >= r.left && x < r.right)
+            return true;
+    }
+    return false;
+}
+
+bool Region::Intersects(const RECT& rc) const
+{
+    if (RectEmpty(IntersectRects(rc, rcBound)))
+        return false;
+    for (const RECT& r : aRects) {
+        if (r.top >= rc.bottom)
+            break;
+        if (!RectEmpty(IntersectRects(r, rc)))
+            return true;
+    }
+    return false;
+}
+
+RECT NormalizeRect(int l, int t, int r, int b)
+{
+    return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+RECT IntersectRects(const RECT& a, const RECT& b)
+{
+    RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (RectEmpty(r))
+        r = {0, 0, 0, 0};
+    return r;
+}
+
+Region RegionFromRect(int l, int t, int r, int b)
+{
+    Region rgn;
+    rgn.SetRect(NormalizeRect(l, t, r, b));
+    return rgn;
+}
+
+Region CombineRegions(const Region& a, const Region& b, int nMode)
+{
+    Region r;
+    // Quick answers for the common cases.
+    if (nMode == RGN_AND && (a.Empty() || b.Empty()))
+        return r;
+    if (nMode == RGN_AND && a.aRects.size() == 1 && b.aRects.size() == 1) {
+        r.SetRect(IntersectRects(a.aRects[0], b.aRects[0]));
+        return r;
+    }
+    if ((nMode == RGN_OR || nMode == RGN_XOR) && b.Empty())
+        return a;
+    if ((nMode == RGN_OR || nMode == RGN_XOR) && a.Empty())
+        return b;
+    if (nMode == RGN_DIFF && (b.Empty() || a.Empty()))
+        return a;
+    std::vector<int> ys;
+    for (const Region* p : {&a, &b}) {
+        for (const RECT& rc : p->aRects) {
+            ys.push_back(rc.top);
+            ys.push_back(rc.bottom);
+        }
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    size_t ia = 0, ib = 0;
+    Spans sa, sb, out;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        BandSpans(a, &ia, ys[i], sa);
+        BandSpans(b, &ib, ys[i], sb);
+        CombineSpans(sa, sb, nMode, out);
+        AppendBand(r, ys[i], ys[i + 1], out);
+    }
+    r.Finish();
+    return r;
+}
+
+Region RegionFromRowSpans(int yTop, const std::vector<Spans>& aRows)
+{
+    Region r;
+    Spans row;
+    for (size_t i = 0; i < aRows.size(); ++i) {
+        row = aRows[i];
+        NormalizeSpans(row);
+        AppendBand(r, yTop + int(i), yTop + int(i) + 1, row);
+    }
+    r.Finish();
+    return r;
+}
+
+Region RegionFromRects(const RECT* prc, size_t n)
+{
+    std::vector<int> ys;
+    std::vector<RECT> rects;
+    for (size_t i = 0; i < n; ++i) {
+        RECT rc = NormalizeRect(prc[i].left, prc[i].top, prc[i].right, prc[i].bottom);
+        if (RectEmpty(rc))
+            continue;
+        rects.push_back(rc);
+        ys.push_back(rc.top);
+        ys.push_back(rc.bottom);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    Region r;
+    Spans spans;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        spans.clear();
+        for (const RECT& rc : rects) {
+            if (rc.top > ys[i])
+                break;
+            if (rc.bottom > ys[i])
+                spans.push_back({rc.left, rc.right});
+        }
+        NormalizeSpans(spans);
+        AppendBand(r, ys[i], ys[i + 1], spans);
+    }
+    r.Finish();
+    return r;
+}
+
+Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode)
+{
+    struct Edge {
+        double x0, y0, x1, y1;
+        int nDir;
+    };
+    std::vector<Edge> edges;
+    int yMin = 0x7FFFFFFF, yMax = -0x7FFFFFFF;
+    const POINT* p = apt;
+    for (int k = 0; k < nPolys; ++k) {
+        int n = anCounts[k];
+        for (int i = 0; i < n; ++i) {
+            POINT a = p[i], b = p[(i + 1) % n];
+            yMin = std::min(yMin, int(a.y));
+            yMax = std::max(yMax, int(a.y));
+            if (a.y == b.y)
+                continue;
+            if (a.y < b.y)
+                edges.push_back({double(a.x), double(a.y), double(b.x), double(b.y), 1});
+            else
+                edges.push_back({double(b.x), double(b.y), double(a.x), double(a.y), -1});
+        }
+        p += n;
+    }
+    std::vector<Spans> rows;
+    if (edges.empty() || yMax <= yMin)
+        return Region();
+    rows.resize(size_t(yMax - yMin));
+    std::vector<std::pair<double, int>> xs;
+    for (int y = yMin; y < yMax; ++y) {
+        double yc = y + 0.5;
+        xs.clear();
+        for (const Edge& e : edges) {
+            if (yc < e.y0 || yc >= e.y1)
+                continue;
+            xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.nDir});
+        }
+        std::sort(xs.begin(), xs.end());
+        Spans& row = rows[size_t(y - yMin)];
+        // A pixel is inside when its centre is: [ceil(xa - 0.5), ceil(xb - 0.5)).
+        if (nFillMode == WINDING) {
+            int nWind = 0;
+            for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                nWind += xs[i].second;
+                if (nWind != 0)
+                    row.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
+            }
+        } else {
+            for (size_t i = 0; i + 1 < xs.size(); i += 2)
+                row.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
+        }
+    }
+    return RegionFromRowSpans(yMin, rows);
+}
+
+void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows)
+{
+    aRows->clear();
+    if (r <= l || b <= t)
+        return;
+    double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
+    for (int y = t; y < b; ++y) {
+        double dy = (y + 0.5 - cy) / ry;
+        double hw = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
+        // Pixels whose centres lie within the ellipse, symmetric about its centre.
+        int x0 = int(std::ceil(cx - hw - 0.5 - 1e-9));
+        int x1 = int(std::floor(cx + hw - 0.5 + 1e-9)) + 1;
+        if (x1 <= x0) {
+            aRows->push_back({0, 0});
+            continue;
+        }
+        aRows->push_back({std::max(x0, l), std::min(x1, r)});
+    }
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+static HRGN NewRegion(Region rgn)
+{
+    auto p = std::make_unique<RegionObject>();
+    p->rgn = std::move(rgn);
+    return static_cast<HRGN>(Register(std::move(p)));
+}
+
+static RegionObject* Rgn(HRGN h) { return LookupAs<RegionObject>(h, OBJ_REGION); }
+
+HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) { return NewRegion(RegionFromRect(x1, y1, x2, y2)); }
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
+{
+    return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
+}
+
+HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
+{
+    RECT rc = NormalizeRect(x1, y1, x2, y2);
+    std::vector<std::pair<int, int>> spans;
+    EllipseSpans(rc.left, rc.top, rc.right, rc.bottom, &spans);
+    std::vector<std::vector<std::pair<int, int>>> rows;
+    for (auto& s : spans)
+        rows.push_back({s});
+    return NewRegion(RegionFromRowSpans(rc.top, rows));
+}
+
+HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
+{
+    return lprect ? CreateEllipticRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
+}
+
+HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
+{
+    RECT rc = NormalizeRect(x1, y1, x2, y2);
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    w = std::min(std::abs(w), cx);
+    h = std::min(std::abs(h), cy);
+    if (w < 2 || h < 2)
+        return CreateRectRgnIndirect(&rc);
+    std::vector<std::pair<int, int>> corner;
+    EllipseSpans(0, 0, w, h, &corner);
+    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(cy));
+    int hTop = h / 2, hBottom = h - h / 2;
+    for (int i = 0; i < cy; ++i) {
+        int l = rc.left, r = rc.right;
+        int k = i < hTop ? i : (i >= cy - hBottom ? h - (cy - i) : -1);
+        if (k >= 0) {
+            l = rc.left + corner[size_t(k)].first;
+            r = rc.right - (w - corner[size_t(k)].second);
+        }
+        rows[size_t(i)].push_back({l, r});
+    }
+    return NewRegion(RegionFromRowSpans(rc.top, rows));
+}
+
+HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
+{
+    if (!pptl || cPoint < 2 || (iMode != ALTERNATE && iMode != WINDING))
+        return nullptr;
+    return NewRegion(PolygonRegion(pptl, &cPoint, 1, iMode));
+}
+
+HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
+{
+    if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
+        return nullptr;
+    return NewRegion(PolygonRegion(pptl, pc, cPoly, iMode));
+}
+
+HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
+{
+    if (!lpData || nCount < sizeof(RGNDATAHEADER) || lpData->rdh.dwSize < sizeof(RGNDATAHEADER) ||
+        lpData->rdh.iType != RDH_RECTANGLES)
+        return nullptr;
+    // nCount rectangles must fit in the buffer; the bound in the header is only a hint.
+    uint64_t cbNeed = uint64_t(lpData->rdh.dwSize) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
+    if (cbNeed > nCount)
+        return nullptr;
+    const RECT* prc = reinterpret_cast<const RECT*>(reinterpret_cast<const BYTE*>(lpData) + lpData->rdh.dwSize);
+    std::vector<RECT> rects(prc, prc + lpData->rdh.nCount);
+    if (lpx) {
+        if (lpx->eM12 != 0 || lpx->eM21 != 0)
+            return nullptr;   // rotation and shear are not supported
+        for (RECT& r : rects) {
+            r = {LONG(std::floor(r.left * lpx->eM11 + lpx->eDx + 0.5)), LONG(std::floor(r.top * lpx->eM22 + lpx->eDy + 0.5)),
+                 LONG(std::floor(r.right * lpx->eM11 + lpx->eDx + 0.5)), LONG(std::floor(r.bottom * lpx->eM22 + lpx->eDy + 0.5))};
+        }
+    }
+    return NewRegion(RegionFromRects(rects.data(), rects.size()));
+}
+
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
+{
+    RegionObject* p = Rgn(hrgn);
+    if (!p)
+        return 0;
+    DWORD cbNeed = DWORD(sizeof(RGNDATAHEADER) + p->rgn.aRects.size() * sizeof(RECT));
+    if (!lpRgnData)
+        return cbNeed;
+    if (nCount < cbNeed)
+        return 0;
+    lpRgnData->rdh.dwSize = sizeof(RGNDATAHEADER);
+    lpRgnData->rdh.iType = RDH_RECTANGLES;
+    lpRgnData->rdh.nCount = DWORD(p->rgn.aRects.size());
+    lpRgnData->rdh.nRgnSize = DWORD(p->rgn.aRects.size() * sizeof(RECT));
+    lpRgnData->rdh.rcBound = p->rgn.rcBound;
+    if (!p->rgn.aRects.empty())
+        memcpy(lpRgnData->Buffer, p->rgn.aRects.data(), p->rgn.aRects.size() * sizeof(RECT));
+    return cbNeed;
+}
+
+int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
+{
+    RegionObject* pDst = Rgn(hrgnDst);
+    RegionObject* p1 = Rgn(hrgnSrc1);
+    if (!pDst || !p1 || iMode < RGN_AND || iMode > RGN_COPY)
+        return ERROR;
+    if (iMode == RGN_COPY) {
+        pDst->rgn = p1->rgn;
+        return pDst->rgn.Complexity();
+    }
+    RegionObject* p2 = Rgn(hrgnSrc2);
+    if (!p2)
+        return ERROR;
+    pDst->rgn = CombineRegions(p1->rgn, p2->rgn, iMode);
+    return pDst->rgn.Complexity();
+}
+
+BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
+{
+    RegionObject* p = Rgn(hrgn);
+    if (!p)
+        return FALSE;
+    p->rgn = RegionFromRect(left, top, right, bottom);
+    return TRUE;
+}
+
+int WINAPI OffsetRgn(HRGN hrgn, int x, int y)
+{
+    RegionObject* p = Rgn(hrgn);
+    if (!p)
+        return ERROR;
+    p->rgn.Offset(x, y);
+    return p->rgn.Complexity();
+}
+
+BOOL WINAPI EqualRgn(HRGN hrgn1, HRGN hrgn2)
+{
+    RegionObject* a = Rgn(hrgn1);
+    RegionObject* b = Rgn(hrgn2);
+    if (!a || !b)
+        return ERROR;
+    if (a->rgn.aRects.size() != b->rgn.aRects.size())
+        return FALSE;
+    for (size_t i = 0; i < a->rgn.aRects.size(); ++i) {
+        const RECT &r = a->rgn.aRects[i], &s = b->rgn.aRects[i];
+        if (r.left != s.left || r.top != s.top || r.right != s.right || r.bottom != s.bottom)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y)
+{
+    RegionObject* p = Rgn(hrgn);
+    return p && p->rgn.Contains(x, y);
+}
+
+BOOL WINAPI RectInRegion(HRGN hrgn, const RECT* lprect)
+{
+    RegionObject* p = Rgn(hrgn);
+    if (!p || !lprect)
+        return FALSE;
+    return p->rgn.Intersects(NormalizeRect(lprect->left, lprect->top, lprect->right, lprect->bottom));
+}
+
+int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
+{
+    RegionObject* p = Rgn(hrgn);
+    if (!p || !lprc)
+        return ERROR;
+    *lprc = p->rgn.rcBound;
+    return p->rgn.Complexity();
+}

@@ -1,0 +1,839 @@
+// Surfaces: the per-depth pixel routines, colour conversion, bitmaps and DIB sections.
+#include "gdi_core.h"
+
+#include <cwchar>
+#include <new>
+
+#include "host_gdi.h"
+
+namespace gdi {
+
+// ---- per-depth routines -----------------------------------------------------------------------
+namespace {
+
+void GetRow1(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    const BYTE* p = s.Row(y);
+    for (int i = 0; i < n; ++i, ++x)
+        pu[i] = (p[x >> 3] >> (7 - (x & 7))) & 1;
+}
+void PutRow1(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    BYTE* p = s.Row(y);
+    for (int i = 0; i < n; ++i, ++x) {
+        BYTE m = BYTE(0x80 >> (x & 7));
+        if (pu[i] & 1)
+            p[x >> 3] |= m;
+        else
+            p[x >> 3] &= BYTE(~m);
+    }
+}
+void FillRow1(Surface& s, int x, int y, int n, uint32_t u)
+{
+    BYTE* p = s.Row(y);
+    int x1 = x + n;
+    while (x < x1 && (x & 7)) {
+        BYTE m = BYTE(0x80 >> (x & 7));
+        p[x >> 3] = (u & 1) ? BYTE(p[x >> 3] | m) : BYTE(p[x >> 3] & ~m);
+        ++x;
+    }
+    if (x1 - x >= 8) {
+        int nBytes = (x1 - x) >> 3;
+        memset(p + (x >> 3), (u & 1) ? 0xFF : 0, size_t(nBytes));
+        x += nBytes * 8;
+    }
+    for (; x < x1; ++x) {
+        BYTE m = BYTE(0x80 >> (x & 7));
+        p[x >> 3] = (u & 1) ? BYTE(p[x >> 3] | m) : BYTE(p[x >> 3] & ~m);
+    }
+}
+
+void GetRow4(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    const BYTE* p = s.Row(y);
+    for (int i = 0; i < n; ++i, ++x)
+        pu[i] = (x & 1) ? (p[x >> 1] & 0x0F) : (p[x >> 1] >> 4);
+}
+void PutRow4(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    BYTE* p = s.Row(y);
+    for (int i = 0; i < n; ++i, ++x) {
+        BYTE& b = p[x >> 1];
+        b = (x & 1) ? BYTE((b & 0xF0) | (pu[i] & 0x0F)) : BYTE((b & 0x0F) | ((pu[i] & 0x0F) << 4));
+    }
+}
+void FillRow4(Surface& s, int x, int y, int n, uint32_t u)
+{
+    std::vector<uint32_t> a(size_t(n), u);
+    PutRow4(s, x, y, n, a.data());
+}
+
+void GetRow8(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    const BYTE* p = s.Row(y) + x;
+    for (int i = 0; i < n; ++i)
+        pu[i] = p[i];
+}
+void PutRow8(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    BYTE* p = s.Row(y) + x;
+    for (int i = 0; i < n; ++i)
+        p[i] = BYTE(pu[i]);
+}
+void FillRow8(Surface& s, int x, int y, int n, uint32_t u) { memset(s.Row(y) + x, int(u & 0xFF), size_t(n)); }
+
+void GetRow16(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    const BYTE* p = s.Row(y) + x * 2;
+    for (int i = 0; i < n; ++i)
+        pu[i] = uint32_t(p[2 * i]) | (uint32_t(p[2 * i + 1]) << 8);
+}
+void PutRow16(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    BYTE* p = s.Row(y) + x * 2;
+    for (int i = 0; i < n; ++i) {
+        p[2 * i] = BYTE(pu[i]);
+        p[2 * i + 1] = BYTE(pu[i] >> 8);
+    }
+}
+void FillRow16(Surface& s, int x, int y, int n, uint32_t u)
+{
+    BYTE* p = s.Row(y) + x * 2;
+    for (int i = 0; i < n; ++i) {
+        p[2 * i] = BYTE(u);
+        p[2 * i + 1] = BYTE(u >> 8);
+    }
+}
+
+void GetRow24(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    const BYTE* p = s.Row(y) + x * 3;
+    for (int i = 0; i < n; ++i, p += 3)
+        pu[i] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+void PutRow24(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    BYTE* p = s.Row(y) + x * 3;
+    for (int i = 0; i < n; ++i, p += 3) {
+        p[0] = BYTE(pu[i]);
+        p[1] = BYTE(pu[i] >> 8);
+        p[2] = BYTE(pu[i] >> 16);
+    }
+}
+void FillRow24(Surface& s, int x, int y, int n, uint32_t u)
+{
+    BYTE* p = s.Row(y) + x * 3;
+    for (int i = 0; i < n; ++i, p += 3) {
+        p[0] = BYTE(u);
+        p[1] = BYTE(u >> 8);
+        p[2] = BYTE(u >> 16);
+    }
+}
+
+void GetRow32(const Surface& s, int x, int y, int n, uint32_t* pu)
+{
+    memcpy(pu, s.Row(y) + x * 4, size_t(n) * 4);
+}
+void PutRow32(Surface& s, int x, int y, int n, const uint32_t* pu)
+{
+    memcpy(s.Row(y) + x * 4, pu, size_t(n) * 4);
+}
+void FillRow32(Surface& s, int x, int y, int n, uint32_t u)
+{
+    // The C library's wide fill is vectorised for the machine; wchar_t is 32 bits here.
+    static_assert(sizeof(wchar_t) == 4, "32-bit wchar_t");
+    wmemset(reinterpret_cast<wchar_t*>(s.Row(y)) + x, wchar_t(u), size_t(n));
+}
+
+const Driver kDriver1 = {GetRow1, PutRow1, FillRow1};
+const Driver kDriver4 = {GetRow4, PutRow4, FillRow4};
+const Driver kDriver8 = {GetRow8, PutRow8, FillRow8};
+const Driver kDriver16 = {GetRow16, PutRow16, FillRow16};
+const Driver kDriver24 = {GetRow24, PutRow24, FillRow24};
+const Driver kDriver32 = {GetRow32, PutRow32, FillRow32};
+
+int BppOf(Format fmt)
+{
+    switch (fmt) {
+    case Format::Index1: return 1;
+    case Format::Index4: return 4;
+    case Format::Index8: return 8;
+    case Format::Rgb555:
+    case Format::Rgb565: return 16;
+    case Format::Rgb24: return 24;
+    case Format::Rgb32: return 32;
+    }
+    return 32;
+}
+
+const Driver* DriverOf(Format fmt)
+{
+    switch (fmt) {
+    case Format::Index1: return &kDriver1;
+    case Format::Index4: return &kDriver4;
+    case Format::Index8: return &kDriver8;
+    case Format::Rgb555:
+    case Format::Rgb565: return &kDriver16;
+    case Format::Rgb24: return &kDriver24;
+    case Format::Rgb32: return &kDriver32;
+    }
+    return &kDriver32;
+}
+
+BYTE Expand5(uint32_t v) { return BYTE((v << 3) | (v >> 2)); }
+BYTE Expand6(uint32_t v) { return BYTE((v << 2) | (v >> 4)); }
+
+} // namespace
+
+int StrideFor(int cx, int nBpp) { return int(((int64_t(cx) * nBpp + 31) / 32) * 4); }
+
+bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* pExternal, int nStride)
+{
+    if (cx <= 0 || cy <= 0)
+        return false;
+    s.fmt = fmt;
+    s.nBpp = BppOf(fmt);
+    s.pDrv = DriverOf(fmt);
+    s.cx = cx;
+    s.cy = cy;
+    s.nStride = nStride ? nStride : StrideFor(cx, s.nBpp);
+    uint64_t cb = uint64_t(s.nStride) * uint64_t(cy);
+    if (pExternal) {
+        s.pMem = pExternal;
+    } else {
+        size_t cbLimit = host::BitmapSizeLimit();
+        if ((cbLimit && cb > cbLimit) || cb > (uint64_t(1) << 31))
+            return false;
+        try {
+            s.aOwned.assign(size_t(cb), 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        s.pMem = s.aOwned.data();
+    }
+    if (bBottomUp) {
+        s.pTop = s.pMem + size_t(s.nStride) * size_t(cy - 1);
+        s.nPitch = -ptrdiff_t(s.nStride);
+    } else {
+        s.pTop = s.pMem;
+        s.nPitch = s.nStride;
+    }
+    if (s.nBpp <= 8 && s.aColors.empty())
+        s.aColors = DefaultColorTable(s.nBpp);
+    return true;
+}
+
+Format FormatFor(int nBpp, DWORD dwCompression, const DWORD* pMasks)
+{
+    switch (nBpp) {
+    case 1: return Format::Index1;
+    case 4: return Format::Index4;
+    case 8: return Format::Index8;
+    case 16: return (dwCompression == BI_BITFIELDS && pMasks && pMasks[1] == 0x07E0) ? Format::Rgb565 : Format::Rgb555;
+    case 24: return Format::Rgb24;
+    default: return Format::Rgb32;
+    }
+}
+
+bool FormatSupported(int nBpp, DWORD dwCompression, const DWORD* pMasks)
+{
+    if (dwCompression == BI_RGB)
+        return nBpp == 1 || nBpp == 4 || nBpp == 8 || nBpp == 16 || nBpp == 24 || nBpp == 32;
+    if (dwCompression != BI_BITFIELDS || !pMasks)
+        return false;
+    if (nBpp == 16)
+        return (pMasks[0] == 0x7C00 && pMasks[1] == 0x03E0 && pMasks[2] == 0x001F) ||
+               (pMasks[0] == 0xF800 && pMasks[1] == 0x07E0 && pMasks[2] == 0x001F);
+    return nBpp == 32 && pMasks[0] == 0xFF0000 && pMasks[1] == 0x00FF00 && pMasks[2] == 0x0000FF;
+}
+
+uint32_t PixelFromColor(const Surface& s, COLORREF cr)
+{
+    uint32_t r = GetRValue(cr), g = GetGValue(cr), b = GetBValue(cr);
+    switch (s.fmt) {
+    case Format::Rgb32:
+    case Format::Rgb24: return (r << 16) | (g << 8) | b;
+    case Format::Rgb555: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    case Format::Rgb565: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    default: break;
+    }
+    uint32_t uBest = 0;
+    int nBest = 0x7FFFFFFF;
+    for (size_t i = 0; i < s.aColors.size(); ++i) {
+        const RGBQUAD& q = s.aColors[i];
+        int dr = q.rgbRed - int(r), dg = q.rgbGreen - int(g), db = q.rgbBlue - int(b);
+        int d = dr * dr + dg * dg + db * db;
+        if (d < nBest) {
+            nBest = d;
+            uBest = uint32_t(i);
+            if (d == 0)
+                break;
+        }
+    }
+    return uBest;
+}
+
+COLORREF ColorFromPixel(const Surface& s, uint32_t u)
+{
+    switch (s.fmt) {
+    case Format::Rgb32:
+    case Format::Rgb24: return RGB((u >> 16) & 0xFF, (u >> 8) & 0xFF, u & 0xFF);
+    case Format::Rgb555: return RGB(Expand5((u >> 10) & 31), Expand5((u >> 5) & 31), Expand5(u & 31));
+    case Format::Rgb565: return RGB(Expand5((u >> 11) & 31), Expand6((u >> 5) & 63), Expand5(u & 31));
+    default: break;
+    }
+    if (u >= s.aColors.size())
+        return 0;
+    const RGBQUAD& q = s.aColors[u];
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+std::vector<RGBQUAD> DefaultColorTable(int nBpp)
+{
+    std::vector<RGBQUAD> a;
+    if (nBpp == 1) {
+        a = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    } else if (nBpp == 4) {
+        static const BYTE kVga[16][3] = {
+            {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
+            {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
+            {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        for (auto& c : kVga)
+            a.push_back({c[2], c[1], c[0], 0});
+    } else if (nBpp == 8) {
+        // The 16 VGA colours, the 6x6x6 cube, then 24 greys.
+        a = DefaultColorTable(4);
+        for (int i = 0; i < 216; ++i)
+            a.push_back({BYTE((i % 6) * 51), BYTE((i / 6 % 6) * 51), BYTE((i / 36) * 51), 0});
+        for (int i = 0; i < 24; ++i) {
+            BYTE v = BYTE(8 + i * 10);
+            a.push_back({v, v, v, 0});
+        }
+    }
+    return a;
+}
+
+// ---- conversion between surfaces ----------------------------------------------------------------
+
+RowConverter::RowConverter(const Surface& src, const Surface& dst, const ConvertRules& rules)
+    : m_src(src), m_dst(dst)
+{
+    bool bSameTable = src.aColors.size() == dst.aColors.size() &&
+                      (src.aColors.empty() ||
+                       memcmp(src.aColors.data(), dst.aColors.data(), src.aColors.size() * sizeof(RGBQUAD)) == 0);
+    if (src.fmt == dst.fmt && (bSameTable || (rules.bDcColors && src.fmt == Format::Index1))) {
+        m_bIdentity = true;
+        return;
+    }
+    if (rules.bDcColors && dst.fmt == Format::Index1 && src.fmt != Format::Index1) {
+        m_bToMono = true;
+        m_uSrcBk = PixelFromColor(src, rules.crSrcBk);
+        // 1 bits are white on a monochrome bitmap; a DIB takes the entry nearest the colour.
+        m_uMonoBk = dst.bMonoDdb ? 1 : PixelFromColor(dst, rules.crSrcBk);
+        return;
+    }
+    if (src.nBpp <= 8) {
+        m_bTable = true;
+        m_aTable.resize(size_t(1) << src.nBpp, 0);
+        if (rules.bDcColors && src.fmt == Format::Index1 && src.bMonoDdb) {
+            m_aTable[0] = PixelFromColor(dst, rules.crDstText);
+            m_aTable[1] = PixelFromColor(dst, rules.crDstBk);
+        } else {
+            for (size_t i = 0; i < m_aTable.size(); ++i)
+                m_aTable[i] = PixelFromColor(dst, ColorFromPixel(src, uint32_t(i)));
+        }
+    }
+}
+
+uint32_t RowConverter::Map(uint32_t u) const
+{
+    if (m_bIdentity)
+        return u;
+    if (m_bToMono)
+        return ((u ^ m_uSrcBk) & m_src.PixelMask() & (m_src.nBpp == 32 ? 0xFFFFFF : 0xFFFFFFFF)) == 0 ? m_uMonoBk
+                                                                                                       : 1 - (m_uMonoBk & 1);
+    if (m_bTable)
+        return m_aTable[u & (m_aTable.size() - 1)];
+    if (m_src.nBpp >= 24 && m_dst.nBpp >= 24)
+        return u & 0xFFFFFF;
+    return PixelFromColor(m_dst, ColorFromPixel(m_src, u));
+}
+
+void RowConverter::Convert(int x, int y, int n, uint32_t* pu) const
+{
+    m_src.pDrv->pfnGetRow(m_src, x, y, n, pu);
+    if (m_bIdentity)
+        return;
+    if (m_dst.nBpp <= 8 && !m_bToMono && !m_bTable) {
+        // Nearest-colour searches are slow; runs of one colour are common.
+        uint32_t uLast = ~0u, uMapped = 0;
+        for (int i = 0; i < n; ++i) {
+            if (pu[i] != uLast) {
+                uLast = pu[i];
+                uMapped = Map(uLast);
+            }
+            pu[i] = uMapped;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        pu[i] = Map(pu[i]);
+}
+
+void CopyPixels(const Surface& src, int xs, int ys, Surface& dst, int xd, int yd, int cx, int cy)
+{
+    RowConverter conv(src, dst, ConvertRules());
+    std::vector<uint32_t> row(size_t(cx > 0 ? cx : 1));
+    for (int j = 0; j < cy; ++j) {
+        conv.Convert(xs, ys + j, cx, row.data());
+        dst.pDrv->pfnPutRow(dst, xd, yd + j, cx, row.data());
+    }
+}
+
+// ---- DIB headers ------------------------------------------------------------------------------
+
+DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
+{
+    DibInfo info;
+    if (!pbmi)
+        return info;
+    DWORD cbHeader = pbmi->bmiHeader.biSize;
+    const BYTE* pTable;
+    int nColorsUsed;
+    if (cbHeader == sizeof(BITMAPCOREHEADER)) {
+        const auto* pc = reinterpret_cast<const BITMAPCOREHEADER*>(pbmi);
+        info.cx = pc->bcWidth;
+        info.cy = pc->bcHeight;
+        info.nBpp = pc->bcBitCount;
+        nColorsUsed = info.nBpp <= 8 ? 1 << info.nBpp : 0;
+        pTable = reinterpret_cast<const BYTE*>(pbmi) + cbHeader;
+        for (int i = 0; i < nColorsUsed; ++i) {
+            const BYTE* p = pTable + (uUsage == DIB_PAL_COLORS ? 2 : 3) * i;
+            if (uUsage == DIB_PAL_COLORS)
+                info.aColors.push_back({0, 0, 0, BYTE(p[0] | (p[1] << 8))});
+            else
+                info.aColors.push_back({p[0], p[1], p[2], 0});
+        }
+    } else if (cbHeader >= sizeof(BITMAPINFOHEADER)) {
+        const BITMAPINFOHEADER& h = pbmi->bmiHeader;
+        if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
+            return info;
+        info.cx = h.biWidth;
+        info.bTopDown = h.biHeight < 0;
+        info.cy = info.bTopDown ? -h.biHeight : h.biHeight;
+        info.nBpp = h.biBitCount;
+        info.dwCompression = h.biCompression;
+        pTable = reinterpret_cast<const BYTE*>(pbmi) + cbHeader;
+        if (h.biCompression == BI_BITFIELDS) {
+            const BYTE* pMasks = cbHeader >= sizeof(BITMAPV4HEADER) ? reinterpret_cast<const BYTE*>(pbmi) + 40 : pTable;
+            memcpy(info.adwMasks, pMasks, sizeof(info.adwMasks));
+            if (cbHeader < sizeof(BITMAPV4HEADER))
+                pTable += 12;
+        }
+        nColorsUsed = 0;
+        if (info.nBpp <= 8) {
+            nColorsUsed = int(h.biClrUsed);
+            if (nColorsUsed <= 0 || nColorsUsed > (1 << info.nBpp))
+                nColorsUsed = 1 << info.nBpp;
+        }
+        for (int i = 0; i < nColorsUsed; ++i) {
+            if (uUsage == DIB_PAL_COLORS) {
+                const BYTE* p = pTable + 2 * i;
+                info.aColors.push_back({0, 0, 0, 0});
+                info.aColors.back().rgbReserved = 0;
+                WORD w = WORD(p[0] | (p[1] << 8));
+                info.aColors.back().rgbBlue = BYTE(w);   // resolved below
+                info.aColors.back().rgbGreen = BYTE(w >> 8);
+            } else {
+                info.aColors.push_back(reinterpret_cast<const RGBQUAD*>(pTable)[i]);
+                info.aColors.back().rgbReserved = 0;
+            }
+        }
+    } else {
+        return info;
+    }
+    if (uUsage == DIB_PAL_COLORS && !info.aColors.empty()) {
+        // Entries are indexes into the DC's palette.
+        std::vector<PALETTEENTRY> pal(256);
+        HPALETTE hpal = pdc ? pdc->st.hPalette : DefaultPalette();
+        UINT n = GetPaletteEntries(hpal ? hpal : DefaultPalette(), 0, 256, pal.data());
+        for (RGBQUAD& q : info.aColors) {
+            UINT i = UINT(q.rgbBlue | (q.rgbGreen << 8));
+            PALETTEENTRY e = n ? pal[i < n ? i : 0] : PALETTEENTRY{0, 0, 0, 0};
+            q = {e.peBlue, e.peGreen, e.peRed, 0};
+        }
+    }
+    if (!FormatSupported(info.nBpp, info.dwCompression, info.adwMasks) || info.cx <= 0 || info.cy <= 0)
+        return info;
+    info.fmt = FormatFor(info.nBpp, info.dwCompression, info.adwMasks);
+    info.nStride = StrideFor(info.cx, info.nBpp);
+    // A table shorter than the depth allows leaves the rest black.
+    if (info.nBpp <= 8)
+        info.aColors.resize(size_t(1) << info.nBpp, RGBQUAD{0, 0, 0, 0});
+    info.bValid = true;
+    return info;
+}
+
+bool DibView(const DibInfo& info, const void* pBits, int nRows, Surface* pView)
+{
+    if (!info.bValid || !pBits || nRows <= 0)
+        return false;
+    pView->aColors = info.aColors;
+    return InitSurface(*pView, info.fmt, info.cx, nRows, !info.bTopDown,
+                       const_cast<BYTE*>(static_cast<const BYTE*>(pBits)), info.nStride);
+}
+
+// ---- bitmaps ------------------------------------------------------------------------------------
+
+BitmapObject* NewBitmap(Format fmt, int cx, int cy, bool bMonoDdb, HBITMAP* phbm)
+{
+    auto p = std::make_unique<BitmapObject>();
+    if (!InitSurface(p->surf, fmt, cx, cy, false))
+        return nullptr;
+    p->surf.bMonoDdb = bMonoDdb;
+    BitmapObject* pRaw = p.get();
+    *phbm = static_cast<HBITMAP>(Register(std::move(p)));
+    return *phbm ? pRaw : nullptr;
+}
+
+int BitmapObject::GetObjectData(int cb, void* pv) const
+{
+    BITMAP bm = {};
+    bm.bmWidth = surf.cx;
+    bm.bmHeight = surf.cy;
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = WORD(surf.nBpp);
+    if (bDib) {
+        bm.bmWidthBytes = surf.nStride;
+        bm.bmBits = surf.pMem;
+    } else {
+        bm.bmWidthBytes = ((surf.cx * surf.nBpp + 15) / 16) * 2;   // device bitmaps: WORD rows
+    }
+    if (bDib && (pv == nullptr || cb >= int(sizeof(DIBSECTION)))) {
+        if (!pv)
+            return sizeof(BITMAP);
+        DIBSECTION ds = {};
+        ds.dsBm = bm;
+        ds.dsBmih = bih;
+        ds.dsBmih.biSizeImage = DWORD(surf.nStride) * DWORD(surf.cy);
+        memcpy(ds.dsBitfields, adwMasks, sizeof(adwMasks));
+        memcpy(pv, &ds, sizeof(ds));
+        return sizeof(DIBSECTION);
+    }
+    if (!pv)
+        return sizeof(BITMAP);
+    if (cb < int(sizeof(BITMAP)))
+        return 0;
+    memcpy(pv, &bm, sizeof(bm));
+    return sizeof(BITMAP);
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+// ---- device-dependent bitmaps -------------------------------------------------------------------
+
+static HBITMAP NewDdb(int nBpp, int cx, int cy)
+{
+    HBITMAP h = nullptr;
+    Format fmt = nBpp == 1 ? Format::Index1 : nBpp == 4 ? Format::Index4 : nBpp == 8 ? Format::Index8
+               : nBpp == 16 ? Format::Rgb555 : nBpp == 24 ? Format::Rgb24 : Format::Rgb32;
+    NewBitmap(fmt, cx, cy, nBpp == 1, &h);
+    return h;
+}
+
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
+{
+    if (nWidth < 0 || nHeight < 0 || nPlanes != 1)
+        return nullptr;
+    if (nWidth == 0 || nHeight == 0)
+        return DefaultBitmap();
+    int nBpp = nBitCount <= 1 ? 1 : nBitCount <= 4 ? 4 : nBitCount <= 8 ? 8 : nBitCount <= 16 ? 16
+             : nBitCount <= 24 ? 24 : nBitCount <= 32 ? 32 : 0;
+    if (!nBpp)
+        return nullptr;
+    HBITMAP h = NewDdb(nBpp, nWidth, nHeight);
+    if (h && lpBits)
+        SetBitmapBits(h, DWORD(((nWidth * nBpp + 15) / 16) * 2 * nHeight), lpBits);
+    return h;
+}
+
+HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* pbm)
+{
+    if (!pbm)
+        return nullptr;
+    return CreateBitmap(pbm->bmWidth, pbm->bmHeight, pbm->bmPlanes, pbm->bmBitsPixel, pbm->bmBits);
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
+    DC* pdc = LookupDC(hdc);
+    if (!pdc || cx < 0 || cy < 0)
+        return nullptr;
+    if (cx == 0 || cy == 0)
+        return DefaultBitmap();
+    Surface* pTarget = pdc->Target();
+    if (pdc->pDevice->IsMemory() && pTarget) {
+        auto* pbmSel = LookupAs<BitmapObject>(pdc->st.hBitmap, OBJ_BITMAP);
+        if (pbmSel && pbmSel->bDib) {
+            // A memory DC holding a DIB section gives DIB sections of the same format.
+            std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+            auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+            pbmi->bmiHeader = pbmSel->bih;
+            pbmi->bmiHeader.biWidth = cx;
+            pbmi->bmiHeader.biHeight = pbmSel->bih.biHeight < 0 ? -cy : cy;
+            pbmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            if (pbmSel->bih.biCompression == BI_BITFIELDS)
+                memcpy(pbmi->bmiColors, pbmSel->adwMasks, sizeof(pbmSel->adwMasks));
+            else if (!pTarget->aColors.empty())
+                memcpy(pbmi->bmiColors, pTarget->aColors.data(), pTarget->aColors.size() * sizeof(RGBQUAD));
+            void* pv = nullptr;
+            return CreateDIBSection(hdc, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        }
+        return NewDdb(pTarget->nBpp, cx, cy);
+    }
+    return NewDdb(pdc->pDevice->Caps(*pdc, BITSPIXEL), cx, cy);
+}
+
+HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int cx, int cy) { return CreateCompatibleBitmap(hdc, cx, cy); }
+
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                                DWORD offset)
+{
+    if (ppvBits)
+        *ppvBits = nullptr;
+    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)
+        return nullptr;
+    DibInfo info = ReadDibInfo(pbmi, usage, LookupDC(hdc));
+    if (!info.bValid)
+        return nullptr;
+    auto p = std::make_unique<BitmapObject>();
+    p->surf.aColors = info.aColors;
+    if (!InitSurface(p->surf, info.fmt, info.cx, info.cy, !info.bTopDown))
+        return nullptr;
+    p->bDib = true;
+    if (pbmi->bmiHeader.biSize == sizeof(BITMAPCOREHEADER)) {
+        p->bih.biSize = sizeof(BITMAPINFOHEADER);
+        p->bih.biWidth = info.cx;
+        p->bih.biHeight = info.cy;
+        p->bih.biPlanes = 1;
+        p->bih.biBitCount = WORD(info.nBpp);
+    } else {
+        p->bih = pbmi->bmiHeader;
+        p->bih.biSize = sizeof(BITMAPINFOHEADER);
+    }
+    p->bih.biSizeImage = DWORD(info.nStride) * DWORD(info.cy);
+    if (info.dwCompression == BI_BITFIELDS)
+        memcpy(p->adwMasks, info.adwMasks, sizeof(p->adwMasks));
+    void* pvBits = p->surf.pMem;
+    HBITMAP h = static_cast<HBITMAP>(Register(std::move(p)));
+    if (h && ppvBits)
+        *ppvBits = pvBits;
+    return h;
+}
+
+// Scan lines [uStart, uStart + cLines) of a DIB counted from its first stored row map onto
+// bitmap rows; gives the first bitmap row and the row count actually covered.
+static bool ScanRange(const DibInfo& info, int cyBitmap, UINT uStart, UINT cLines, int* pyFirst, int* pnRows)
+{
+    int cy = cyBitmap;
+    if (int64_t(uStart) >= cy)
+        return false;
+    int n = int(cLines > UINT(cy) - uStart ? UINT(cy) - uStart : cLines);
+    if (n <= 0)
+        return false;
+    *pyFirst = info.bTopDown ? int(uStart) : cy - int(uStart) - n;
+    *pnRows = n;
+    return true;
+}
+
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
+{
+    auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
+    if (!pbm || !lpbmi || lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || !LookupDC(hdc))
+        return 0;
+    const Surface& s = pbm->surf;
+    BITMAPINFOHEADER& h = lpbmi->bmiHeader;
+    if (h.biBitCount == 0) {
+        // Describe the bitmap itself.
+        if (lpvBits)
+            return 0;
+        h.biWidth = s.cx;
+        h.biHeight = pbm->bDib ? pbm->bih.biHeight : s.cy;
+        h.biPlanes = 1;
+        h.biBitCount = WORD(s.nBpp);
+        h.biCompression = pbm->bDib ? pbm->bih.biCompression : (s.nBpp == 16 ? BI_BITFIELDS : BI_RGB);
+        h.biSizeImage = DWORD(StrideFor(s.cx, s.nBpp)) * DWORD(s.cy);
+        h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
+        h.biClrUsed = h.biClrImportant = 0;
+        return s.cy;
+    }
+    if (h.biWidth == 0 && !lpvBits) {
+        h.biWidth = s.cx;
+        h.biHeight = s.cy;
+    }
+    int nBpp = h.biBitCount;
+    if (!FormatSupported(nBpp, h.biCompression == BI_BITFIELDS ? BI_RGB : h.biCompression, nullptr) &&
+        h.biCompression != BI_BITFIELDS)
+        return 0;
+    if (h.biCompression == BI_BITFIELDS) {
+        DWORD* pm = reinterpret_cast<DWORD*>(lpbmi->bmiColors);
+        if (nBpp == 16) {
+            pm[0] = 0x7C00; pm[1] = 0x03E0; pm[2] = 0x001F;
+            if (pbm->bDib && s.fmt == Format::Rgb565) {
+                pm[0] = 0xF800; pm[1] = 0x07E0;
+            }
+        } else if (nBpp == 32) {
+            pm[0] = 0xFF0000; pm[1] = 0x00FF00; pm[2] = 0x0000FF;
+        } else {
+            return 0;
+        }
+    }
+    // The colour table: the bitmap's own when the depth matches, else the default one.
+    std::vector<RGBQUAD> table;
+    if (nBpp <= 8)
+        table = (s.nBpp == nBpp) ? s.aColors : DefaultColorTable(nBpp);
+    if (nBpp <= 8) {
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (usage == DIB_PAL_COLORS)
+                reinterpret_cast<WORD*>(lpbmi->bmiColors)[i] = WORD(i);
+            else
+                lpbmi->bmiColors[i] = table[i];
+        }
+    }
+    h.biSizeImage = DWORD(StrideFor(h.biWidth ? h.biWidth : s.cx, nBpp)) * DWORD(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+    if (!lpvBits)
+        return s.cy;
+    // Rows go out at the bitmap's width; the header's height gives the direction.
+    BITMAPINFOHEADER hReq = h;
+    hReq.biWidth = s.cx;
+    hReq.biHeight = h.biHeight < 0 ? -s.cy : s.cy;
+    hReq.biClrUsed = 0;
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pReq = reinterpret_cast<BITMAPINFO*>(buf.data());
+    pReq->bmiHeader = hReq;
+    if (h.biCompression == BI_BITFIELDS)
+        memcpy(pReq->bmiColors, lpbmi->bmiColors, 12);
+    else if (!table.empty())
+        memcpy(pReq->bmiColors, table.data(), table.size() * sizeof(RGBQUAD));
+    DibInfo info = ReadDibInfo(pReq, DIB_RGB_COLORS, nullptr);
+    int yFirst, nRows;
+    if (!ScanRange(info, s.cy, start, cLines, &yFirst, &nRows))
+        return 0;
+    Surface view;
+    if (!DibView(info, lpvBits, nRows, &view))
+        return 0;
+    CopyPixels(s, 0, yFirst, view, 0, 0, s.cx, nRows);
+    return nRows;
+}
+
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
+                     UINT ColorUse)
+{
+    auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
+    if (!pbm || !lpBits)
+        return 0;
+    DibInfo info = ReadDibInfo(lpbmi, ColorUse, LookupDC(hdc));
+    if (!info.bValid)
+        return 0;
+    Surface& s = pbm->surf;
+    int yFirst, nRows;
+    // The DIB's rows are placed from the bitmap's bottom (or top for a top-down DIB).
+    if (int64_t(start) >= info.cy)
+        return 0;
+    int n = int(cLines > UINT(info.cy) - start ? UINT(info.cy) - start : cLines);
+    if (n <= 0)
+        return 0;
+    Surface view;
+    if (!DibView(info, lpBits, n, &view))
+        return 0;
+    yFirst = info.bTopDown ? int(start) : s.cy - int(start) - n;
+    nRows = n;
+    int cx = info.cx < s.cx ? info.cx : s.cx;
+    int yView = 0;
+    if (yFirst < 0) {
+        yView = -yFirst;
+        nRows += yFirst;
+        yFirst = 0;
+    }
+    if (yFirst + nRows > s.cy)
+        nRows = s.cy - yFirst;
+    if (nRows <= 0)
+        return 0;
+    CopyPixels(view, 0, yView, s, 0, yFirst, cx, nRows);
+    return n;
+}
+
+HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+                              const BITMAPINFO* pbmi, UINT iUsage)
+{
+    if (!pbmih)
+        return nullptr;
+    int cx = pbmih->biWidth, cy = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
+    if (pbmih->biSize == sizeof(BITMAPCOREHEADER)) {
+        const auto* pc = reinterpret_cast<const BITMAPCOREHEADER*>(pbmih);
+        cx = pc->bcWidth;
+        cy = pc->bcHeight;
+    }
+    if (cx < 0)
+        return nullptr;
+    HBITMAP h;
+    bool bMono = false;
+    if ((flInit & CBM_INIT) && pbmi && pbmi->bmiHeader.biBitCount == 1) {
+        // A two-colour DIB of black and white gives a monochrome bitmap.
+        DibInfo info = ReadDibInfo(pbmi, iUsage, LookupDC(hdc));
+        if (info.bValid && info.aColors.size() == 2) {
+            auto rgb = [](const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); };
+            COLORREF a = rgb(info.aColors[0]), b = rgb(info.aColors[1]);
+            bMono = (a == 0 && b == 0xFFFFFF) || (a == 0xFFFFFF && b == 0);
+        }
+    }
+    if (bMono || !hdc)
+        h = CreateBitmap(cx, cy, 1, 1, nullptr);
+    else
+        h = CreateCompatibleBitmap(hdc, cx, cy);
+    if (h && (flInit & CBM_INIT) && pjBits && pbmi)
+        SetDIBits(hdc, h, 0, UINT(cy), pjBits, pbmi, iUsage);
+    return h;
+}
+
+LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits)
+{
+    auto* pbm = LookupAs<BitmapObject>(hbit, OBJ_BITMAP);
+    if (!pbm || cb < 0)
+        return 0;
+    const Surface& s = pbm->surf;
+    int nRow = ((s.cx * s.nBpp + 15) / 16) * 2;
+    LONG cbAll = LONG(nRow) * s.cy;
+    if (!lpvBits)
+        return cbAll;
+    if (cb > cbAll)
+        cb = cbAll;
+    BYTE* p = static_cast<BYTE*>(lpvBits);
+    for (int y = 0; y < s.cy && (y + 1) * nRow <= cb; ++y)
+        memcpy(p + y * nRow, s.Row(y), size_t(nRow));
+    int nFull = cb / nRow;
+    if (nFull < s.cy && cb % nRow)
+        memcpy(p + nFull * nRow, s.Row(nFull), size_t(cb % nRow));
+    return cb;
+}
+
+LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits)
+{
+    auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
+    if (!pbm || !pvBits)
+        return 0;
+    Surface& s = pbm->surf;
+    int nRow = ((s.cx * s.nBpp + 15) / 16) * 2;
+    LONG cbAll = LONG(nRow) * s.cy;
+    LONG n = LONG(cb) > cbAll ? cbAll : LONG(cb);
+    const BYTE* p = static_cast<const BYTE*>(pvBits);
+    for (int y = 0; y < s.cy && LONG(y) * nRow < n; ++y) {
+        LONG nCopy = n - LONG(y) * nRow;
+        memcpy(s.Row(y), p + y * nRow, size_t(nCopy < nRow ? nCopy : nRow));
+    }
+    return n;
+}
+
+BOOL WINAPI GdiFlush() { return TRUE; }

@@ -1,0 +1,886 @@
+// Files and folders over the drive map.
+#include "files.h"
+#include "handles.h"
+#include <host.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <mutex>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zelk {
+
+bool Resolve(LPCSTR lpPath, ResolvedPath* p)
+{
+    DWORD dwError = 0;
+    if (!host::ResolvePath(lpPath, &p->host, &dwError, &p->full)) {
+        SetLastError(dwError);
+        return false;
+    }
+    p->drive = host::DriveOf(p->full);
+    return true;
+}
+
+bool CheckWritable(const ResolvedPath& p)
+{
+    if (host::IsReadOnlyPath(p.full)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
+bool MatchWildcard(const char* pattern, const char* name)
+{
+    if (strcmp(pattern, "*.*") == 0 || strcmp(pattern, "*") == 0)
+        return true;
+    // Iterative match with backtracking to the last '*'.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || toupper((unsigned char)*pattern) == toupper((unsigned char)*name)) {
+            pattern++;
+            name++;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else
+            return false;
+    }
+    // A trailing ".*" or "." also matches a name without an extension, as on Windows.
+    while (*pattern == '*' || (pattern[0] == '.' && (pattern[1] == '*' || pattern[1] == '\0')))
+        pattern++;
+    return *pattern == '\0';
+}
+
+FILETIME FileTimeFromUnix(long long sec, long nsec)
+{
+    unsigned long long ticks = (unsigned long long)(sec + 11644473600LL) * 10000000ULL + (unsigned long long)nsec / 100;
+    FILETIME ft;
+    ft.dwLowDateTime = (DWORD)ticks;
+    ft.dwHighDateTime = (DWORD)(ticks >> 32);
+    return ft;
+}
+
+namespace {
+
+struct FileObject : KernelObject {
+    int fd = -1;
+    ResolvedPath path;
+    DWORD dwAccess = 0;
+    DWORD dwShare = 0;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool bDeleteOnClose = false;
+    ~FileObject() override
+    {
+        if (fd >= 0)
+            close(fd);
+        if (bDeleteOnClose)
+            unlink(path.host.c_str());
+    }
+};
+
+struct FindObject : KernelObject {
+    std::vector<WIN32_FIND_DATAA> entries;
+    size_t next = 0;
+};
+
+// Open files, for sharing checks (within this process).
+std::mutex g_openLock;
+std::vector<std::weak_ptr<FileObject>> g_open;
+
+bool ShareConflict(dev_t dev, ino_t ino, DWORD dwAccess, DWORD dwShare, bool bDelete)
+{
+    std::lock_guard<std::mutex> guard(g_openLock);
+    for (auto it = g_open.begin(); it != g_open.end();) {
+        std::shared_ptr<FileObject> f = it->lock();
+        if (!f) {
+            it = g_open.erase(it);
+            continue;
+        }
+        ++it;
+        if (f->dev != dev || f->ino != ino)
+            continue;
+        if (bDelete) {
+            if (!(f->dwShare & FILE_SHARE_DELETE))
+                return true;
+            continue;
+        }
+        bool bRead = dwAccess & (GENERIC_READ | GENERIC_ALL);
+        bool bWrite = dwAccess & (GENERIC_WRITE | GENERIC_ALL);
+        bool bTheirRead = f->dwAccess & (GENERIC_READ | GENERIC_ALL);
+        bool bTheirWrite = f->dwAccess & (GENERIC_WRITE | GENERIC_ALL);
+        if ((bRead && !(f->dwShare & FILE_SHARE_READ)) || (bWrite && !(f->dwShare & FILE_SHARE_WRITE)) ||
+            (bTheirRead && !(dwShare & FILE_SHARE_READ)) || (bTheirWrite && !(dwShare & FILE_SHARE_WRITE)))
+            return true;
+    }
+    return false;
+}
+
+bool FileInUse(const std::string& hostPath)
+{
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) != 0)
+        return false;
+    return ShareConflict(st.st_dev, st.st_ino, 0, 0, true);
+}
+
+std::shared_ptr<FileObject> GetFile(HANDLE h)
+{
+    std::shared_ptr<FileObject> f = GetHandleAs<FileObject>(h);
+    if (!f)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return f;
+}
+
+bool SetErrno(int nErrno, const std::string& hostPath)
+{
+    SetLastError(ErrorFromErrno(nErrno, hostPath));
+    return false;
+}
+
+DWORD AttributesOf(const struct stat& st, const char* name)
+{
+    DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(st.st_mode & S_IWUSR))
+        a |= FILE_ATTRIBUTE_READONLY;
+    return a;
+}
+
+bool CopyContents(int in, int out, char chDestDrive)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof(buf));
+        if (n < 0)
+            return SetErrno(errno, "");
+        if (n == 0)
+            return true;
+        if (host::IsDiskFull(chDestDrive)) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buf + done, (size_t)(n - done));
+            if (w < 0)
+                return SetErrno(errno, "");
+            done += w;
+        }
+    }
+}
+
+} // namespace
+} // namespace zelk
+
+using namespace zelk;
+
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    ResolvedPath path;
+    if (!Resolve(lpFileName, &path))
+        return INVALID_HANDLE_VALUE;
+    if (dwDesiredAccess & GENERIC_ALL)
+        dwDesiredAccess |= GENERIC_READ | GENERIC_WRITE;
+    bool bRead = dwDesiredAccess & GENERIC_READ;
+    bool bWrite = dwDesiredAccess & GENERIC_WRITE;
+    int flags = O_CLOEXEC | (bWrite ? (bRead ? O_RDWR : O_WRONLY) : O_RDONLY);
+    switch (dwCreationDisposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+        if (!bWrite) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags |= O_TRUNC;
+        break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    }
+    struct stat st;
+    bool bExisted = stat(path.host.c_str(), &st) == 0;
+    if (bExisted && S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (bExisted && dwCreationDisposition == CREATE_NEW) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
+    if ((bWrite || (flags & O_CREAT)) && !CheckWritable(path))
+        return INVALID_HANDLE_VALUE;
+    // Sharing is checked before anything is truncated.
+    if (bExisted && ShareConflict(st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, false)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
+    mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    int fd = open(path.host.c_str(), flags, mode);
+    if (fd < 0 && errno == EACCES && !bExisted && (flags & O_CREAT)) {
+        SetErrno(errno, path.host);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (fd < 0) {
+        SetErrno(errno, path.host);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto f = std::make_shared<FileObject>();
+    f->fd = fd;
+    f->path = path;
+    f->dwAccess = dwDesiredAccess;
+    f->dwShare = dwShareMode;
+    f->bDeleteOnClose = dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
+    fstat(fd, &st);
+    f->dev = st.st_dev;
+    f->ino = st.st_ino;
+    {
+        std::lock_guard<std::mutex> guard(g_openLock);
+        g_open.push_back(f);
+    }
+    HANDLE h = AddHandle(f);
+    bool bReportExisting = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+    SetLastError(bExisted && bReportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return h;
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                     LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = 0;
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    if (!(f->dwAccess & GENERIC_READ)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!lpBuffer && nNumberOfBytesToRead) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    DWORD done = 0;
+    while (done < nNumberOfBytesToRead) {
+        ssize_t n = read(f->fd, (char*)lpBuffer + done, nNumberOfBytesToRead - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return SetErrno(errno, f->path.host);
+        }
+        if (n == 0)
+            break;   // end of file: success with fewer bytes
+        done += (DWORD)n;
+    }
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = done;
+    return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                      LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = 0;
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    if (!(f->dwAccess & GENERIC_WRITE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (nNumberOfBytesToWrite && host::IsDiskFull(f->path.drive)) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    DWORD done = 0;
+    while (done < nNumberOfBytesToWrite) {
+        ssize_t n = write(f->fd, (const char*)lpBuffer + done, nNumberOfBytesToWrite - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (lpNumberOfBytesWritten)
+                *lpNumberOfBytesWritten = done;
+            return SetErrno(errno, f->path.host);
+        }
+        done += (DWORD)n;
+    }
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = done;
+    return TRUE;
+}
+
+BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                             DWORD dwMoveMethod)
+{
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    off_t base;
+    switch (dwMoveMethod) {
+    case FILE_BEGIN: base = 0; break;
+    case FILE_CURRENT: base = lseek(f->fd, 0, SEEK_CUR); break;
+    case FILE_END: {
+        struct stat st;
+        fstat(f->fd, &st);
+        base = st.st_size;
+        break;
+    }
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    }
+    long long pos = (long long)base + liDistanceToMove.QuadPart;
+    if (pos < 0) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return FALSE;
+    }
+    if (lseek(f->fd, (off_t)pos, SEEK_SET) < 0)
+        return SetErrno(errno, f->path.host);
+    if (lpNewFilePointer)
+        lpNewFilePointer->QuadPart = pos;
+    return TRUE;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod)
+{
+    LARGE_INTEGER dist, now;
+    if (lpDistanceToMoveHigh)
+        dist.QuadPart = (LONGLONG)(((ULONGLONG)(DWORD)*lpDistanceToMoveHigh << 32) | (DWORD)lDistanceToMove);
+    else
+        dist.QuadPart = lDistanceToMove;
+    if (!SetFilePointerEx(hFile, dist, &now, dwMoveMethod))
+        return INVALID_SET_FILE_POINTER;
+    if (lpDistanceToMoveHigh)
+        *lpDistanceToMoveHigh = now.HighPart;
+    // A position whose low part looks like the error value is told apart by the last error.
+    SetLastError(ERROR_SUCCESS);
+    return now.LowPart;
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE hFile)
+{
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    if (!(f->dwAccess & GENERIC_WRITE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    off_t pos = lseek(f->fd, 0, SEEK_CUR);
+    struct stat st;
+    fstat(f->fd, &st);
+    if (pos > st.st_size && host::IsDiskFull(f->path.drive)) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    if (ftruncate(f->fd, pos) != 0)
+        return SetErrno(errno, f->path.host);
+    return TRUE;
+}
+
+BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize)
+{
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    struct stat st;
+    if (fstat(f->fd, &st) != 0)
+        return SetErrno(errno, f->path.host);
+    if (lpFileSize)
+        lpFileSize->QuadPart = st.st_size;
+    return TRUE;
+}
+
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(hFile, &size))
+        return INVALID_FILE_SIZE;
+    if (lpFileSizeHigh)
+        *lpFileSizeHigh = (DWORD)size.HighPart;
+    SetLastError(ERROR_SUCCESS);
+    return size.LowPart;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE hFile)
+{
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    if (!(f->dwAccess & GENERIC_WRITE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    fdatasync(f->fd);
+    return TRUE;
+}
+
+BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                        LPFILETIME lpLastWriteTime)
+{
+    std::shared_ptr<FileObject> f = GetFile(hFile);
+    if (!f)
+        return FALSE;
+    struct stat st;
+    if (fstat(f->fd, &st) != 0)
+        return SetErrno(errno, f->path.host);
+    if (lpCreationTime)
+        *lpCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    if (lpLastAccessTime)
+        *lpLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+    if (lpLastWriteTime)
+        *lpLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject)
+{
+    if (!RemoveHandle(hObject)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
+{
+    ResolvedPath path;
+    if (!Resolve(lpFileName, &path))
+        return FALSE;
+    struct stat st;
+    if (lstat(path.host.c_str(), &st) != 0)
+        return SetErrno(errno, path.host);
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!CheckWritable(path))
+        return FALSE;
+    if (!(st.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);   // read-only attribute
+        return FALSE;
+    }
+    if (FileInUse(path.host)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (unlink(path.host.c_str()) != 0)
+        return SetErrno(errno, path.host);
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
+{
+    ResolvedPath from, to;
+    if (!Resolve(lpExistingFileName, &from) || !Resolve(lpNewFileName, &to))
+        return FALSE;
+    struct stat st, stTo;
+    if (lstat(from.host.c_str(), &st) != 0)
+        return SetErrno(errno, from.host);
+    if (!CheckWritable(from) || !CheckWritable(to))
+        return FALSE;
+    bool bTargetExists = lstat(to.host.c_str(), &stTo) == 0;
+    bool bSameFile = bTargetExists && st.st_ino == stTo.st_ino && st.st_dev == stTo.st_dev;
+    if (bTargetExists && !bSameFile) {
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(stTo.st_mode) || S_ISDIR(st.st_mode)) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+    }
+    if (!S_ISDIR(st.st_mode) && FileInUse(from.host)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (renameat(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str()) == 0)
+        return TRUE;
+    if (errno != EXDEV)
+        return SetErrno(errno, to.host);
+    // Another host file system: copy a file, then remove the original (folders do not move).
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_NOT_SAME_DEVICE);
+        return FALSE;
+    }
+    if (!CopyFileA(lpExistingFileName, lpNewFileName, FALSE))
+        return FALSE;
+    unlink(from.host.c_str());
+    return TRUE;
+}
+
+BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
+{
+    return MoveFileExA(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)
+{
+    ResolvedPath from, to;
+    if (!Resolve(lpExistingFileName, &from) || !Resolve(lpNewFileName, &to))
+        return FALSE;
+    struct stat st, stTo;
+    if (stat(from.host.c_str(), &st) != 0)
+        return SetErrno(errno, from.host);
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    bool bTargetExists = stat(to.host.c_str(), &stTo) == 0;
+    if (bTargetExists && bFailIfExists) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return FALSE;
+    }
+    if (bTargetExists && (S_ISDIR(stTo.st_mode) || !(stTo.st_mode & S_IWUSR))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (bTargetExists && st.st_ino == stTo.st_ino && st.st_dev == stTo.st_dev) {
+        SetLastError(ERROR_SHARING_VIOLATION);   // a file over itself
+        return FALSE;
+    }
+    if (!CheckWritable(to))
+        return FALSE;
+    if (bTargetExists && ShareConflict(stTo.st_dev, stTo.st_ino, GENERIC_WRITE, 0, false)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    int in = open(from.host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return SetErrno(errno, from.host);
+    int out = open(to.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        int e = errno;
+        close(in);
+        return SetErrno(e, to.host);
+    }
+    bool bOk = CopyContents(in, out, to.drive);
+    close(in);
+    close(out);
+    if (!bOk) {
+        DWORD dwError = GetLastError();
+        unlink(to.host.c_str());
+        SetLastError(dwError);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes)
+{
+    ResolvedPath path;
+    if (!Resolve(lpPathName, &path))
+        return FALSE;
+    struct stat st;
+    if (lstat(path.host.c_str(), &st) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (!CheckWritable(path))
+        return FALSE;
+    if (mkdir(path.host.c_str(), 0777) != 0) {
+        if (errno == ENOENT)
+            SetLastError(ERROR_PATH_NOT_FOUND);
+        else if (errno == EEXIST)
+            SetLastError(ERROR_ALREADY_EXISTS);
+        else
+            SetErrno(errno, path.host);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName)
+{
+    ResolvedPath path;
+    if (!Resolve(lpPathName, &path))
+        return FALSE;
+    struct stat st;
+    if (lstat(path.host.c_str(), &st) != 0)
+        return SetErrno(errno, path.host);
+    if (!S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_DIRECTORY);
+        return FALSE;
+    }
+    if (!CheckWritable(path))
+        return FALSE;
+    // A folder that is some drive's current directory is in use.
+    std::string up = path.full;
+    for (char& c : up)
+        c = (char)toupper((unsigned char)c);
+    std::string cwd = host::DriveCurrentDirectory(path.drive);
+    for (char& c : cwd)
+        c = (char)toupper((unsigned char)c);
+    if (cwd == up || (cwd.size() > up.size() && cwd.compare(0, up.size(), up) == 0 && cwd[up.size()] == '\\')) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (rmdir(path.host.c_str()) != 0)
+        return SetErrno(errno, path.host);
+    return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
+{
+    ResolvedPath path;
+    if (!Resolve(lpFileName, &path))
+        return INVALID_FILE_ATTRIBUTES;
+    struct stat st;
+    if (stat(path.host.c_str(), &st) != 0) {
+        SetErrno(errno, path.host);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return AttributesOf(st, path.host.c_str());
+}
+
+BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
+{
+    ResolvedPath path;
+    if (!Resolve(lpFileName, &path))
+        return FALSE;
+    struct stat st;
+    if (stat(path.host.c_str(), &st) != 0)
+        return SetErrno(errno, path.host);
+    if (!CheckWritable(path))
+        return FALSE;
+    if (S_ISDIR(st.st_mode))
+        return TRUE;
+    mode_t mode = st.st_mode & 07777;
+    mode = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | 0200);
+    if (chmod(path.host.c_str(), mode) != 0)
+        return SetErrno(errno, path.host);
+    return TRUE;
+}
+
+HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
+{
+    if (!lpFileName || !lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string spec = lpFileName;
+    for (char& c : spec)
+        if (c == '/')
+            c = '\\';
+    size_t cut = spec.find_last_of('\\');
+    std::string folder, pattern;
+    if (cut == std::string::npos) {
+        if (spec.size() >= 2 && spec[1] == ':') {
+            folder = spec.substr(0, 2);
+            pattern = spec.substr(2);
+        } else {
+            folder = ".";
+            pattern = spec;
+        }
+    } else {
+        folder = spec.substr(0, cut + 1);
+        pattern = spec.substr(cut + 1);
+    }
+    if (pattern.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    ResolvedPath dir;
+    if (!Resolve(folder.c_str(), &dir))
+        return INVALID_HANDLE_VALUE;
+    DIR* d = opendir(dir.host.c_str());
+    if (!d) {
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, dir.host));
+        return INVALID_HANDLE_VALUE;
+    }
+    bool bRoot = dir.full.size() == 3;
+    auto find = std::make_shared<FindObject>();
+    while (struct dirent* e = readdir(d)) {
+        bool bDots = strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0;
+        if (bDots && bRoot)
+            continue;   // a drive's root has no "." and ".."
+        if (!MatchWildcard(pattern.c_str(), e->d_name))
+            continue;
+        std::string host = dir.host + (dir.host == "/" ? "" : "/") + e->d_name;
+        struct stat st;
+        if (stat(host.c_str(), &st) != 0 || strlen(e->d_name) >= MAX_PATH)
+            continue;
+        WIN32_FIND_DATAA fd;
+        memset(&fd, 0, sizeof(fd));
+        fd.dwFileAttributes = AttributesOf(st, host.c_str());
+        fd.ftCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+        fd.ftLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+        fd.ftLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        if (!S_ISDIR(st.st_mode)) {
+            fd.nFileSizeHigh = (DWORD)((unsigned long long)st.st_size >> 32);
+            fd.nFileSizeLow = (DWORD)st.st_size;
+        }
+        strcpy(fd.cFileName, e->d_name);
+        find->entries.push_back(fd);
+    }
+    closedir(d);
+    if (find->entries.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    // In name order without case, as NTFS lists a folder.
+    std::sort(find->entries.begin(), find->entries.end(), [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
+        return strcasecmp(a.cFileName, b.cFileName) < 0;
+    });
+    *lpFindFileData = find->entries[0];
+    find->next = 1;
+    return AddHandle(find);
+}
+
+BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData)
+{
+    std::shared_ptr<FindObject> find = GetHandleAs<FindObject>(hFindFile);
+    if (!find) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (find->next >= find->entries.size()) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    *lpFindFileData = find->entries[find->next++];
+    return TRUE;
+}
+
+BOOL WINAPI FindClose(HANDLE hFindFile)
+{
+    if (!GetHandleAs<FindObject>(hFindFile) || !RemoveHandle(hFindFile)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Copies a result string the Windows way: the length without the NUL on success, the size
+// needed (with the NUL) when the buffer is too small.
+DWORD ReturnString(const std::string& s, LPSTR lpBuffer, DWORD nBufferLength)
+{
+    if (!lpBuffer || nBufferLength <= s.size())
+        return (DWORD)s.size() + 1;
+    memcpy(lpBuffer, s.c_str(), s.size() + 1);
+    return (DWORD)s.size();
+}
+
+} // namespace
+
+DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
+{
+    return ReturnString(host::CurrentDirectory(), lpBuffer, nBufferLength);
+}
+
+BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)
+{
+    ResolvedPath path;
+    if (!Resolve(lpPathName, &path))
+        return FALSE;
+    struct stat st;
+    if (stat(path.host.c_str(), &st) != 0)
+        return SetErrno(errno, path.host);
+    if (!S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_DIRECTORY);
+        return FALSE;
+    }
+    host::SetCurrentDirectoryRaw(path.full);
+    return TRUE;
+}
+
+DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
+{
+    std::string full;
+    DWORD dwError = 0;
+    if (!lpFileName || !host::FullWindowsPath(lpFileName, &full, &dwError)) {
+        SetLastError(lpFileName ? dwError : ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    size_t len = strlen(lpFileName);
+    bool bTrailing = len && (lpFileName[len - 1] == '\\' || lpFileName[len - 1] == '/');
+    if (bTrailing && full.back() != '\\')
+        full += '\\';
+    DWORD n = ReturnString(full, lpBuffer, nBufferLength);
+    if (lpFilePart && n < nBufferLength) {
+        size_t slash = full.find_last_of('\\');
+        *lpFilePart = (slash + 1 < full.size()) ? lpBuffer + slash + 1 : NULL;
+    }
+    return n;
+}
+
+DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
+{
+    std::string path = host::TempDirectory();
+    if (path.empty() || path.back() != '\\')
+        path += '\\';
+    return ReturnString(path, lpBuffer, nBufferLength);
+}
+
+UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
+{
+    if (!lpPathName || !lpTempFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string folder = lpPathName;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    std::string prefix = lpPrefixString ? std::string(lpPrefixString).substr(0, 3) : "";
+    auto name = [&](UINT u) {
+        char hex[16];
+        snprintf(hex, sizeof(hex), "%04X", u & 0xFFFF);
+        return folder + prefix + hex + ".TMP";
+    };
+    if (uUnique) {
+        std::string s = name(uUnique);
+        if (s.size() >= MAX_PATH) {
+            SetLastError(ERROR_BUFFER_OVERFLOW);
+            return 0;
+        }
+        strcpy(lpTempFileName, s.c_str());
+        return uUnique & 0xFFFF;
+    }
+    DWORD attrs = GetFileAttributesA(folder.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetLastError(ERROR_DIRECTORY);
+        return 0;
+    }
+    // Try numbers from the clock onwards until a new file can be created.
+    UINT start = (GetTickCount() & 0xFFFF) ? (GetTickCount() & 0xFFFF) : 1;
+    UINT u = start;
+    do {
+        std::string s = name(u);
+        if (s.size() >= MAX_PATH) {
+            SetLastError(ERROR_BUFFER_OVERFLOW);
+            return 0;
+        }
+        HANDLE h = CreateFileA(s.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            strcpy(lpTempFileName, s.c_str());
+            SetLastError(ERROR_SUCCESS);
+            return u;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return 0;
+        u = (u & 0xFFFF) == 0xFFFF ? 1 : u + 1;
+    } while (u != start);
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
+}
+
+UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize)
+{
+    return ReturnString(host::WindowsDirectory(), lpBuffer, uSize);
+}
+
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
+{
+    return ReturnString(host::WindowsDirectory() + "\\SYSTEM32", lpBuffer, uSize);
+}

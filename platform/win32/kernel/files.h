@@ -1,0 +1,30 @@
+// files.h - kernel file internals shared by the Win32 calls and the C runtime calls. Internal.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace zelk {
+
+// A Windows path resolved to the host. On failure the Win32 error is set and false returned.
+struct ResolvedPath {
+    std::string full;   // "C:\dir\file"
+    std::string host;   // "/root/c/dir/file"
+    char drive;
+};
+bool Resolve(LPCSTR lpPath, ResolvedPath* p);
+
+// Nothing may be created, written or deleted here (host read-only folder switch).
+bool CheckWritable(const ResolvedPath& p);
+
+// Windows-style wildcard match ('*', '?'), without case; "*.*" matches every name.
+bool MatchWildcard(const char* pattern, const char* name);
+
+FILETIME FileTimeFromUnix(long long sec, long nsec);
+
+} // namespace zelk
+
+namespace zelk {
+// A private profile value in full (no buffer limit); false when the key is absent.
+bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string* pValue);
+}
