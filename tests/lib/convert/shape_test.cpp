@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iostream>
 #include <functional>
-#include <iconv.h>
 
 namespace {
 
@@ -419,22 +418,26 @@ TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
     EXPECT_EQ(row, CallAt("a" + Bytes({200, sym}), 2, 3, 0, 1).out);
 }
 
-// Code page 1256 text of a UTF-8 word; the Persian yeh has no place in the code page and is
-// written as the Arabic one, as Windows does.
-std::string ToCp1256(std::string utf8)
+// Code page 1256 text of a UTF-8 word, through the platform's code page table; the Persian yeh
+// has no place in the code page and is written as the Arabic one. Empty when a character has no
+// place either.
+std::string ToCp1256(const std::string& utf8)
 {
-    for (size_t i = 0; (i = utf8.find("\xDB\x8C", i)) != std::string::npos; i += 2)
-        utf8.replace(i, 2, "\xD9\x8A");
-    iconv_t cd = iconv_open("CP1256", "UTF-8");
-    std::string out(utf8.size() + 1, '\0');
-    char* in = &utf8[0];
-    size_t nIn = utf8.size(), nOut = out.size();
-    char* o = &out[0];
-    size_t r = iconv(cd, &in, &nIn, &o, &nOut);
-    iconv_close(cd);
-    if (r == (size_t)-1)
-        return "";
-    out.resize(o - out.data());
+    std::basic_string<WCHAR> wide;
+    for (size_t i = 0; i < utf8.size();) {
+        BYTE b = utf8[i];
+        int nLen = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned u = nLen == 1 ? b : b & (0x7F >> nLen);
+        for (int k = 1; k < nLen && i + k < utf8.size(); k++)
+            u = (u << 6) | (utf8[i + k] & 0x3F);
+        wide += (WCHAR)(u == 0x06CC ? 0x064A : u);
+        i += nLen;
+    }
+    std::string out(wide.size() + 1, '\0');
+    BOOL bDefault = FALSE;
+    int n = WideCharToMultiByte(1256, 0, wide.c_str(), (int)wide.size(), &out[0],
+                                (int)out.size(), NULL, &bDefault);
+    out.resize(n > 0 && !bDefault ? n : 0);
     return out;
 }
 
