@@ -14,10 +14,6 @@ class CMenu;
 class CScrollBar;
 class CBitmap;
 class CCreateContext;
-class CWnd;
-
-// NULL for a NULL object: the framework's callers rely on pWnd->GetSafeHwnd() with pWnd NULL.
-HWND AFXAPI AfxGetSafeHwnd(const CWnd* pWnd);
 
 // CREATESTRUCT-like parameters of WM_CTLCOLOR reflected to the control.
 struct AFX_CTLCOLOR {
@@ -46,8 +42,8 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd;
-    HWND GetSafeHwnd() const { return AfxGetSafeHwnd(this); }
-    operator HWND() const { return AfxGetSafeHwnd(this); }
+    HWND GetSafeHwnd() const;   // NULL also when called through a NULL pointer, as MFC
+    operator HWND() const { return GetSafeHwnd(); }
     BOOL operator==(const CWnd& wnd) const { return wnd.m_hWnd == m_hWnd; }
     BOOL operator!=(const CWnd& wnd) const { return wnd.m_hWnd != m_hWnd; }
 

@@ -1,7 +1,7 @@
 // The device contexts of windows: painting (BeginPaint/EndPaint), client area and whole window.
 #include <afxwin.h>
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : NULL)
 {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }
@@ -12,7 +12,7 @@ CPaintDC::~CPaintDC()
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : NULL)
 {
     Attach(::GetDC(m_hWnd));
 }
@@ -22,7 +22,7 @@ CClientDC::~CClientDC()
     ::ReleaseDC(m_hWnd, Detach());
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : NULL)
 {
     Attach(::GetWindowDC(m_hWnd));
 }
