@@ -87,6 +87,15 @@ protected: \
     virtual const AFX_MSGMAP* GetMessageMap() const; \
 public:
 
+// The table's entries keep every handler as one member pointer type, as the framework does.
+#ifdef __GNUC__
+#define AFX_MSGMAP_CASTS_BEGIN _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wcast-function-type\"")
+#define AFX_MSGMAP_CASTS_END _Pragma("GCC diagnostic pop")
+#else
+#define AFX_MSGMAP_CASTS_BEGIN
+#define AFX_MSGMAP_CASTS_END
+#endif
+
 #define BEGIN_MESSAGE_MAP(theClass, baseClass) \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() \
@@ -94,11 +103,13 @@ public:
         typedef theClass ThisClass; \
         typedef baseClass TheBaseClass; \
         (void)sizeof(ThisClass); \
+        AFX_MSGMAP_CASTS_BEGIN \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP() \
             {0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0} \
         }; \
+        AFX_MSGMAP_CASTS_END \
         static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
         return &messageMap; \
     }

@@ -61,6 +61,7 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 const AFX_MSGMAP* PASCAL CWnd::GetThisMessageMap()
 {
     typedef CWnd ThisClass;
+    AFX_MSGMAP_CASTS_BEGIN
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
         ON_WM_NCDESTROY()
         ON_WM_CTLCOLOR()
@@ -69,6 +70,7 @@ const AFX_MSGMAP* PASCAL CWnd::GetThisMessageMap()
         ON_WM_DRAWITEM()
         ON_WM_MEASUREITEM()
         {0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0}};
+    AFX_MSGMAP_CASTS_END
     static const AFX_MSGMAP messageMap = {&CCmdTarget::GetThisMessageMap, &_messageEntries[0]};
     return &messageMap;
 }
