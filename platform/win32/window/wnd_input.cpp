@@ -212,7 +212,7 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
             if (!Alive(hwnd))
                 return false;
         }
-        if (pTop && pTop->hwnd != s.hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE)) {
+        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE)) {
             LRESULT r = SendMessageA(hwnd, WM_MOUSEACTIVATE, (WPARAM)pTop->hwnd, MAKELPARAM(ht, uClientMsg));
             if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
                 ActivateWindow(pTop->hwnd, WA_CLICKACTIVE);
@@ -355,9 +355,9 @@ void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
     }
     if (!Alive(hwnd))
         return;
-    if (!IsTopLevel(w)) {
+    if (!IsActivatable(w)) {
         if (s.hwndFocus && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus))) {
-            HWND hwndParent = w->pParent->hwnd;
+            HWND hwndParent = w->pParent == s.pDesktop ? nullptr : w->pParent->hwnd;
             SetFocus(hwndParent);
             if (s.hwndFocus == hwnd || (s.hwndFocus && IsChild(hwnd, s.hwndFocus)))
                 s.hwndFocus = nullptr;
@@ -481,7 +481,7 @@ HWND WINAPI SetFocus(HWND hwnd)
             if (p->dwStyle & (WS_DISABLED | WS_MINIMIZE))
                 return nullptr;
         Window* pTop = TopLevelOf(w);
-        if (pTop && pTop->hwnd != s.hwndActive) {
+        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive) {
             ActivateWindow(pTop->hwnd, WA_ACTIVE);
             if (!Alive(hwnd) || s.hwndActive != pTop->hwnd)
                 return nullptr;
@@ -507,8 +507,12 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = hwnd ? Get(hwnd) : nullptr;
     if (hwnd && (!w || (w->dwStyle & WS_DISABLED)))
         return nullptr;
-    if (w)
-        hwnd = TopLevelOf(w)->hwnd;
+    if (w) {
+        w = TopLevelOf(w);
+        if (!IsActivatable(w))
+            return nullptr;
+        hwnd = w->hwnd;
+    }
     ActivateWindow(hwnd, WA_ACTIVE);
     return hwndOld;
 }
