@@ -116,6 +116,10 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
         }
         if (!hwnd)
             return false;
+        // A window disabled through its style keeps the focus but gets no keys.
+        Window* w = GetQuiet(hwnd);
+        if (!w || (w->dwStyle & WS_DISABLED))
+            return false;
         bool bDown = e.type == host::InputType::KeyDown;
         m.hwnd = hwnd;
         m.message = bDown ? (bSys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (bSys ? WM_SYSKEYUP : WM_KEYUP);
@@ -175,6 +179,17 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
     return true;
 }
 
+// The mouse is over another window (or none): a window tracking its leaving is told.
+void MouseNowOver(HWND hwnd)
+{
+    State& s = S();
+    if (s.hwndTrackLeave && s.hwndTrackLeave != hwnd) {
+        PostMessageA(s.hwndTrackLeave, WM_MOUSELEAVE, 0, 0);
+        s.hwndTrackLeave = nullptr;
+    }
+    s.hwndMouse = hwnd;
+}
+
 // What retrieving a mouse message does besides returning it; false when activation ate it.
 bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
 {
@@ -194,11 +209,7 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
         s.ptLastDown = POINT{p.e.x, p.e.y};
         s.bLastWasDouble = bDouble;
     }
-    if (s.hwndTrackLeave && s.hwndTrackLeave != hwnd) {
-        PostMessageA(s.hwndTrackLeave, WM_MOUSELEAVE, 0, 0);
-        s.hwndTrackLeave = nullptr;
-    }
-    s.hwndMouse = hwnd;
+    MouseNowOver(hwnd);
     if (s.hwndCapture)
         return true;
     if (bDown) {
@@ -258,6 +269,8 @@ bool RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove
         if (!Convert(p, m, ht)) {
             g_input.pop_front();
             ApplyToState(s.keySync, p.e);
+            if (!bKey)
+                MouseNowOver(nullptr);
             continue;
         }
         if (uMin || uMax)
