@@ -28,6 +28,11 @@ void AFXAPI AfxDebugBreak();
 #define TRACE2(sz, p1, p2)  AfxTraceLine(__FILE__, __LINE__, sz, p1, p2)
 #define TRACE3(sz, p1, p2, p3) AfxTraceLine(__FILE__, __LINE__, sz, p1, p2, p3)
 
+// An iterator of the framework's lists and maps.
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#define BEFORE_START_POSITION ((POSITION)-1L)
+
 class CObject;
 class CArchive;
 class CDumpContext;
@@ -274,3 +279,132 @@ void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCSTR lpszFile
 void AFXAPI AfxThrowNotSupportedException();
 void AFXAPI AfxThrowInvalidArgException();
 
+
+// ---- files -------------------------------------------------------------------------------------------
+class CFile : public CObject {
+    DECLARE_DYNAMIC(CFile)
+public:
+    enum OpenFlags {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000
+    };
+    enum Attribute { normal = 0x00, readOnly = 0x01, hidden = 0x02, system = 0x04, volume = 0x08, directory = 0x10, archive = 0x20 };
+    enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
+
+    static const HANDLE hFileNull;
+
+    CFile();
+    explicit CFile(HANDLE hFile);
+    CFile(LPCSTR lpszFileName, UINT nOpenFlags);   // throws CFileException*
+    ~CFile() override;
+
+    operator HANDLE() const { return m_hFile; }
+
+    virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL);
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    virtual ULONGLONG GetLength() const;
+    virtual void SetLength(ULONGLONG dwNewLen);
+    virtual ULONGLONG GetPosition() const;
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    virtual void Write(const void* lpBuf, UINT nCount);
+    virtual void Flush();
+    virtual void Close();
+    virtual void Abort();
+
+    virtual CString GetFileName() const;
+    virtual CString GetFileTitle() const;
+    virtual CString GetFilePath() const { return m_strFileName; }
+    virtual void SetFilePath(LPCSTR lpszNewName) { m_strFileName = lpszNewName; }
+
+    static void PASCAL Rename(LPCSTR lpszOldName, LPCSTR lpszNewName);
+    static void PASCAL Remove(LPCSTR lpszFileName);
+
+    HANDLE m_hFile;
+
+protected:
+    BOOL m_bCloseOnDelete;
+    CString m_strFileName;
+};
+
+// Text mode (the default; typeBinary turns it off) writes "\n" as CR LF and reads CR LF as "\n",
+// as the Windows C runtime does.
+class CStdioFile : public CFile {
+    DECLARE_DYNAMIC(CStdioFile)
+public:
+    CStdioFile();
+    CStdioFile(LPCSTR lpszFileName, UINT nOpenFlags);   // throws CFileException*
+    ~CStdioFile() override;
+
+    BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL) override;
+    // Up to nMax - 1 characters, up to and with the "\n"; NULL at the end of the file.
+    virtual LPSTR ReadString(LPSTR lpsz, UINT nMax);
+    // One line without its "\n"; FALSE at the end of the file.
+    virtual BOOL ReadString(CString& rString);
+    virtual void WriteString(LPCSTR lpsz);
+
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetPosition() const override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+private:
+    int GetByte();          // -1 at the end
+    void DropReadAhead();
+    BOOL m_bText;
+    char m_buf[4096];
+    UINT m_nBuf;
+    UINT m_nPos;
+};
+
+class CFileFind : public CObject {
+    DECLARE_DYNAMIC(CFileFind)
+public:
+    CFileFind();
+    ~CFileFind() override;
+
+    virtual BOOL FindFile(LPCSTR pstrName = NULL, DWORD dwUnused = 0);
+    // Moves to the next file; FALSE when the file moved to is the last one.
+    virtual BOOL FindNextFile();
+    void Close();
+
+    ULONGLONG GetLength() const;
+    virtual CString GetFileName() const;
+    virtual CString GetFilePath() const;
+    virtual CString GetFileTitle() const;
+    virtual CString GetRoot() const;
+    BOOL GetLastWriteTime(FILETIME* pTimeStamp) const;
+    virtual BOOL MatchesMask(DWORD dwMask) const;
+    virtual BOOL IsDots() const;
+    BOOL IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }
+    BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
+    BOOL IsCompressed() const { return FALSE; }
+    BOOL IsSystem() const { return MatchesMask(FILE_ATTRIBUTE_SYSTEM); }
+    BOOL IsHidden() const { return MatchesMask(FILE_ATTRIBUTE_HIDDEN); }
+    BOOL IsTemporary() const { return MatchesMask(FILE_ATTRIBUTE_TEMPORARY); }
+    BOOL IsNormal() const { return MatchesMask(FILE_ATTRIBUTE_NORMAL); }
+    BOOL IsArchived() const { return MatchesMask(FILE_ATTRIBUTE_ARCHIVE); }
+
+private:
+    HANDLE m_hContext;
+    WIN32_FIND_DATAA m_found;
+    WIN32_FIND_DATAA m_next;
+    BOOL m_bHaveFound;
+    BOOL m_bHaveNext;
+    CString m_strRoot;
+};

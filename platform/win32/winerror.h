@@ -29,6 +29,7 @@
 #define ERROR_HANDLE_EOF            38L
 #define ERROR_HANDLE_DISK_FULL      39L
 #define ERROR_NOT_SUPPORTED         50L
+#define ERROR_NOT_LOCKED            158L
 #define ERROR_BAD_NETPATH           53L
 #define ERROR_BAD_LENGTH            24L
 #define ERROR_FILE_EXISTS           80L

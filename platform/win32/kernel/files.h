@@ -23,3 +23,8 @@ bool MatchWildcard(const char* pattern, const char* name);
 FILETIME FileTimeFromUnix(long long sec, long nsec);
 
 } // namespace zelk
+
+namespace zelk {
+// A private profile value in full (no buffer limit); false when the key is absent.
+bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string* pValue);
+}

@@ -1,0 +1,160 @@
+// Global and local memory. Every block has a handle in the kernel's table, so a wrong or freed
+// handle fails with ERROR_INVALID_HANDLE; a moveable block keeps its contents when resized.
+#include "handles.h"
+
+#include <map>
+#include <mutex>
+#include <stdlib.h>
+#include <string.h>
+
+using namespace zelk;
+
+namespace {
+
+struct MemoryObject : KernelObject {
+    void* p = nullptr;
+    SIZE_T size = 0;
+    UINT flags = 0;
+    UINT locks = 0;
+    ~MemoryObject() override { free(p); }
+};
+
+// Fixed blocks are known by their address.
+std::mutex g_lock;
+std::map<const void*, HANDLE> g_fixed;
+
+std::shared_ptr<MemoryObject> Get(HGLOBAL hMem, HANDLE* pHandle)
+{
+    HANDLE h = hMem;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        auto it = g_fixed.find(hMem);
+        if (it != g_fixed.end())
+            h = it->second;
+    }
+    std::shared_ptr<MemoryObject> m = GetHandleAs<MemoryObject>(h);
+    if (!m)
+        SetLastError(ERROR_INVALID_HANDLE);
+    if (pHandle)
+        *pHandle = h;
+    return m;
+}
+
+} // namespace
+
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
+{
+    auto m = std::make_shared<MemoryObject>();
+    m->p = (uFlags & GMEM_ZEROINIT) ? calloc(dwBytes ? dwBytes : 1, 1) : malloc(dwBytes ? dwBytes : 1);
+    if (!m->p) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    m->size = dwBytes;
+    m->flags = uFlags;
+    HANDLE h = AddHandle(m);
+    if (uFlags & GMEM_MOVEABLE)
+        return h;
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_fixed[m->p] = h;
+    return (HGLOBAL)m->p;
+}
+
+LPVOID WINAPI GlobalLock(HGLOBAL hMem)
+{
+    std::shared_ptr<MemoryObject> m = Get(hMem, NULL);
+    if (!m)
+        return NULL;
+    if (m->flags & GMEM_MOVEABLE)
+        m->locks++;
+    return m->p;
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
+{
+    std::shared_ptr<MemoryObject> m = Get(hMem, NULL);
+    if (!m)
+        return FALSE;
+    if (m->locks == 0) {
+        SetLastError(ERROR_NOT_LOCKED);
+        return FALSE;
+    }
+    m->locks--;
+    SetLastError(ERROR_SUCCESS);
+    return m->locks != 0;
+}
+
+SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
+{
+    std::shared_ptr<MemoryObject> m = Get(hMem, NULL);
+    return m ? m->size : 0;
+}
+
+UINT WINAPI GlobalFlags(HGLOBAL hMem)
+{
+    std::shared_ptr<MemoryObject> m = Get(hMem, NULL);
+    return m ? (m->locks & GMEM_LOCKCOUNT) : GMEM_INVALID_HANDLE;
+}
+
+HGLOBAL WINAPI GlobalHandle(LPCVOID pMem)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_fixed.find(pMem);
+    if (it != g_fixed.end())
+        return (HGLOBAL)pMem;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return NULL;
+}
+
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags)
+{
+    HANDLE h;
+    std::shared_ptr<MemoryObject> m = Get(hMem, &h);
+    if (!m)
+        return NULL;
+    if (uFlags & GMEM_MODIFY) {
+        m->flags = (m->flags & ~GMEM_DISCARDABLE) | (uFlags & GMEM_DISCARDABLE);
+        return hMem;
+    }
+    // The contents are kept; a fixed block's address (its handle) may change, as with
+    // GMEM_MOVEABLE on Windows.
+    bool bFixed = !(m->flags & GMEM_MOVEABLE);
+    void* p = realloc(m->p, dwBytes ? dwBytes : 1);
+    if (!p) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    if ((uFlags & GMEM_ZEROINIT) && dwBytes > m->size)
+        memset((char*)p + m->size, 0, dwBytes - m->size);
+    if (bFixed) {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_fixed.erase(m->p);
+        g_fixed[p] = h;
+    }
+    m->p = p;
+    m->size = dwBytes;
+    return bFixed ? (HGLOBAL)p : hMem;
+}
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
+{
+    if (!hMem)
+        return NULL;
+    HANDLE h;
+    std::shared_ptr<MemoryObject> m = Get(hMem, &h);
+    if (!m)
+        return hMem;   // failure returns the handle
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_fixed.erase(m->p);
+    }
+    RemoveHandle(h);
+    return NULL;
+}
+
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) { return GlobalAlloc(uFlags, uBytes); }
+HLOCAL WINAPI LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags) { return GlobalReAlloc(hMem, uBytes, uFlags); }
+LPVOID WINAPI LocalLock(HLOCAL hMem) { return GlobalLock(hMem); }
+BOOL WINAPI LocalUnlock(HLOCAL hMem) { return GlobalUnlock(hMem); }
+SIZE_T WINAPI LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
+HLOCAL WINAPI LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }

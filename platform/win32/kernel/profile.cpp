@@ -1,0 +1,404 @@
+// Private profile files ("INI"), read afresh on every call and written through atomically.
+// Sections and keys compare without case. Windows semantics: a NULL key deletes the section, a
+// NULL value deletes the key, the default comes back when the key is absent.
+//
+// So that any value survives a round trip, the writer escapes what a line could not carry:
+// CR and LF as \r and \n, and a backslash as \\ only where it would otherwise read as one of
+// these escapes; values with spaces at either end, or wrapped in quotes, are written in quotes
+// (which the reader strips, as Windows does). A file written by hand reads as on Windows unless
+// it holds "\r", "\n" or "\\" sequences.
+#include "files.h"
+#include "store.h"
+#include "handles.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <host.h>
+
+#include <mutex>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+using namespace zelk;
+
+namespace {
+
+std::mutex g_lock;
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (toupper((unsigned char)a[i]) != toupper((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        b++;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        e--;
+    return s.substr(b, e - b);
+}
+
+std::string EncodeValue(const std::string& v)
+{
+    std::string out;
+    for (size_t i = 0; i < v.size(); i++) {
+        char c = v[i];
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\') {
+            char next = i + 1 < v.size() ? v[i + 1] : '\0';
+            bool bAmbiguous = next == 'r' || next == 'n' || next == '\\' || next == '\r' || next == '\n';
+            out += bAmbiguous ? "\\\\" : "\\";
+        } else
+            out += c;
+    }
+    bool bQuote = !out.empty() && (out[0] == ' ' || out[0] == '\t' || out.back() == ' ' || out.back() == '\t' ||
+                                   (out.size() >= 2 && out[0] == '"' && out.back() == '"'));
+    return bQuote ? "\"" + out + "\"" : out;
+}
+
+std::string DecodeValue(const std::string& raw)
+{
+    std::string v = Trim(raw);
+    if (v.size() >= 2 && v[0] == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    std::string out;
+    for (size_t i = 0; i < v.size(); i++) {
+        if (v[i] == '\\' && i + 1 < v.size()) {
+            char n = v[i + 1];
+            if (n == 'r' || n == 'n' || n == '\\') {
+                out += n == 'r' ? '\r' : n == 'n' ? '\n' : '\\';
+                i++;
+                continue;
+            }
+        }
+        out += v[i];
+    }
+    return out;
+}
+
+struct Ini {
+    std::vector<std::string> lines;
+
+    static bool IsSection(const std::string& line, std::string* pName)
+    {
+        std::string t = Trim(line);
+        if (t.size() < 2 || t[0] != '[')
+            return false;
+        size_t close = t.find(']');
+        if (close == std::string::npos)
+            return false;
+        if (pName)
+            *pName = Trim(t.substr(1, close - 1));
+        return true;
+    }
+
+    static bool IsEntry(const std::string& line, std::string* pKey, std::string* pRaw)
+    {
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '[')
+            return false;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            return false;
+        *pKey = Trim(line.substr(0, eq));
+        if (pRaw)
+            *pRaw = line.substr(eq + 1);
+        return true;
+    }
+
+    // [begin, end) of a section's lines after its header; begin = -1 when absent.
+    void FindSection(const std::string& name, long* pBegin, long* pEnd) const
+    {
+        *pBegin = *pEnd = -1;
+        for (size_t i = 0; i < lines.size(); i++) {
+            std::string s;
+            if (!IsSection(lines[i], &s))
+                continue;
+            if (*pBegin >= 0) {
+                *pEnd = (long)i;
+                return;
+            }
+            if (EqualNoCase(s, name))
+                *pBegin = (long)i + 1;
+        }
+        if (*pBegin >= 0)
+            *pEnd = (long)lines.size();
+    }
+
+    long FindKey(long begin, long end, const std::string& key, std::string* pRaw) const
+    {
+        for (long i = begin; i < end; i++) {
+            std::string k;
+            if (IsEntry(lines[(size_t)i], &k, pRaw) && EqualNoCase(k, key))
+                return i;
+        }
+        return -1;
+    }
+};
+
+// A bare file name goes to the Windows folder, as GetPrivateProfileString does.
+bool ProfilePath(LPCSTR lpFileName, ResolvedPath* p)
+{
+    if (!lpFileName || !*lpFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    std::string name = lpFileName;
+    if (name.find_first_of("\\/:") == std::string::npos)
+        name = host::WindowsDirectory() + "\\" + name;
+    return Resolve(name.c_str(), p);
+}
+
+Ini Load(const ResolvedPath& p)
+{
+    Ini ini;
+    std::string text;
+    ReadWholeFile(p.host, &text);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        ini.lines.push_back(line);
+        pos = end + 1;
+    }
+    return ini;
+}
+
+BOOL Save(const ResolvedPath& p, const Ini& ini)
+{
+    if (!CheckWritable(p))
+        return FALSE;
+    if (host::IsDiskFull(p.drive)) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    std::string text;
+    for (const std::string& line : ini.lines)
+        text += line + "\r\n";
+    if (!WriteFileAtomic(p.host, text)) {
+        SetLastError(ErrorFromErrno(errno, p.host));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Copies a list of NUL-terminated strings with a final NUL; returns as Windows does (size - 2
+// when cut short).
+DWORD ReturnList(const std::vector<std::string>& items, LPSTR lpBuffer, DWORD nSize)
+{
+    if (!lpBuffer || nSize == 0)
+        return 0;
+    if (nSize == 1) {
+        lpBuffer[0] = '\0';
+        return 0;
+    }
+    DWORD pos = 0;
+    for (const std::string& s : items) {
+        if (pos + s.size() + 1 > nSize - 1) {
+            // Cut: fill what fits, end with two NULs.
+            DWORD room = nSize - 2 - pos;
+            memcpy(lpBuffer + pos, s.data(), min<DWORD, DWORD>(room, (DWORD)s.size()));
+            lpBuffer[nSize - 2] = '\0';
+            lpBuffer[nSize - 1] = '\0';
+            return nSize - 2;
+        }
+        memcpy(lpBuffer + pos, s.c_str(), s.size() + 1);
+        pos += (DWORD)s.size() + 1;
+    }
+    lpBuffer[pos] = '\0';
+    return pos;
+}
+
+} // namespace
+
+namespace zelk {
+
+// The whole value, without the length limit of a caller's buffer; false when absent.
+bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string* pValue)
+{
+    ResolvedPath p;
+    if (!ProfilePath(lpFileName, &p))
+        return false;
+    std::lock_guard<std::mutex> guard(g_lock);
+    Ini ini = Load(p);
+    long b, e;
+    ini.FindSection(lpAppName, &b, &e);
+    std::string raw;
+    if (b < 0 || ini.FindKey(b, e, lpKeyName, &raw) < 0)
+        return false;
+    *pValue = DecodeValue(raw);
+    return true;
+}
+
+} // namespace zelk
+
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                                      DWORD nSize, LPCSTR lpFileName)
+{
+    ResolvedPath p;
+    if (!lpReturnedString || nSize == 0 || !ProfilePath(lpFileName, &p))
+        return 0;
+    std::lock_guard<std::mutex> guard(g_lock);
+    Ini ini = Load(p);
+    if (!lpAppName) {
+        std::vector<std::string> names;
+        for (const std::string& line : ini.lines) {
+            std::string s;
+            if (Ini::IsSection(line, &s))
+                names.push_back(s);
+        }
+        return ReturnList(names, lpReturnedString, nSize);
+    }
+    long b, e;
+    ini.FindSection(lpAppName, &b, &e);
+    if (!lpKeyName) {
+        std::vector<std::string> keys;
+        for (long i = b; b >= 0 && i < e; i++) {
+            std::string k;
+            if (Ini::IsEntry(ini.lines[(size_t)i], &k, nullptr))
+                keys.push_back(k);
+        }
+        return ReturnList(keys, lpReturnedString, nSize);
+    }
+    std::string raw, value;
+    if (b >= 0 && ini.FindKey(b, e, lpKeyName, &raw) >= 0)
+        value = DecodeValue(raw);
+    else {
+        value = lpDefault ? lpDefault : "";
+        while (!value.empty() && value.back() == ' ')
+            value.pop_back();   // Windows drops trailing blanks of the default
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    DWORD n = min<DWORD, DWORD>((DWORD)value.size(), nSize - 1);
+    memcpy(lpReturnedString, value.data(), n);
+    lpReturnedString[n] = '\0';
+    return n;
+}
+
+UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName)
+{
+    std::string value;
+    if (!lpAppName || !lpKeyName || !ReadProfileValue(lpAppName, lpKeyName, lpFileName, &value))
+        return (UINT)nDefault;
+    // Leading digits with a sign; no digits reads as 0.
+    const char* s = value.c_str();
+    while (*s == ' ' || *s == '\t')
+        s++;
+    bool bNeg = false;
+    if (*s == '-' || *s == '+')
+        bNeg = *s++ == '-';
+    unsigned long long v = 0;
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        for (s += 2; isxdigit((unsigned char)*s); s++)
+            v = v * 16 + (unsigned)(isdigit((unsigned char)*s) ? *s - '0' : (toupper((unsigned char)*s) - 'A' + 10));
+    } else {
+        for (; *s >= '0' && *s <= '9'; s++)
+            v = v * 10 + (unsigned)(*s - '0');
+    }
+    UINT u = (UINT)v;
+    return bNeg ? (UINT)(-(INT)u) : u;
+}
+
+BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
+{
+    ResolvedPath p;
+    if (!lpAppName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!ProfilePath(lpFileName, &p))
+        return FALSE;
+    std::lock_guard<std::mutex> guard(g_lock);
+    Ini ini = Load(p);
+    long b, e;
+    ini.FindSection(lpAppName, &b, &e);
+    if (!lpKeyName) {
+        if (b < 0)
+            return TRUE;
+        ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
+        return Save(p, ini);
+    }
+    long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
+    if (!lpString) {
+        if (k < 0)
+            return TRUE;
+        ini.lines.erase(ini.lines.begin() + k);
+        return Save(p, ini);
+    }
+    std::string line = std::string(lpKeyName) + "=" + EncodeValue(lpString);
+    if (k >= 0)
+        ini.lines[(size_t)k] = line;
+    else if (b >= 0) {
+        // After the section's last entry, before any blank lines that end it.
+        long at = e;
+        while (at > b && Trim(ini.lines[(size_t)at - 1]).empty())
+            at--;
+        ini.lines.insert(ini.lines.begin() + at, line);
+    } else {
+        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty())
+            ini.lines.push_back("");
+        ini.lines.push_back(std::string("[") + lpAppName + "]");
+        ini.lines.push_back(line);
+    }
+    return Save(p, ini);
+}
+
+DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
+{
+    ResolvedPath p;
+    if (!lpAppName || !lpReturnedString || !ProfilePath(lpFileName, &p))
+        return 0;
+    std::lock_guard<std::mutex> guard(g_lock);
+    Ini ini = Load(p);
+    long b, e;
+    ini.FindSection(lpAppName, &b, &e);
+    std::vector<std::string> items;
+    for (long i = b; b >= 0 && i < e; i++) {
+        std::string k, raw;
+        if (Ini::IsEntry(ini.lines[(size_t)i], &k, &raw))
+            items.push_back(k + "=" + DecodeValue(raw));
+    }
+    return ReturnList(items, lpReturnedString, nSize);
+}
+
+BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
+{
+    ResolvedPath p;
+    if (!lpAppName || !ProfilePath(lpFileName, &p))
+        return FALSE;
+    std::lock_guard<std::mutex> guard(g_lock);
+    Ini ini = Load(p);
+    long b, e;
+    ini.FindSection(lpAppName, &b, &e);
+    std::vector<std::string> body;
+    for (const char* s = lpString; s && *s; s += strlen(s) + 1)
+        body.push_back(s);
+    if (b >= 0) {
+        ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + e);
+        ini.lines.insert(ini.lines.begin() + b, body.begin(), body.end());
+    } else {
+        ini.lines.push_back(std::string("[") + lpAppName + "]");
+        ini.lines.insert(ini.lines.end(), body.begin(), body.end());
+    }
+    return Save(p, ini);
+}
+
+DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName)
+{
+    return GetPrivateProfileStringA(NULL, NULL, NULL, lpszReturnBuffer, nSize, lpFileName);
+}

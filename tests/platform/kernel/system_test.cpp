@@ -1,0 +1,204 @@
+#include <windows.h>
+#include <direct.h>
+#include <io.h>
+#include <crtdbg.h>
+#include <host.h>
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string>
+#include <time.h>
+
+TEST(Disks, DrivesVolumesAndFreeSpace)
+{
+    host::TemporaryRoot root;
+    host::MapDrive('D', root.Path() + "/d-drive", DRIVE_CDROM);
+    char buf[64];
+    DWORD n = GetLogicalDriveStringsA(sizeof(buf), buf);
+    EXPECT_EQ(std::string("C:\\\0D:\\\0Z:\\\0", 12), std::string(buf, n));
+    EXPECT_EQ((UINT)DRIVE_FIXED, GetDriveTypeA("C:\\"));
+    EXPECT_EQ((UINT)DRIVE_CDROM, GetDriveTypeA("d:\\"));
+    EXPECT_EQ((UINT)DRIVE_NO_ROOT_DIR, GetDriveTypeA("Q:\\"));
+    char label[32];
+    ASSERT_TRUE(GetVolumeInformationA("C:\\", label, sizeof(label), NULL, NULL, NULL, NULL, 0));
+    EXPECT_STREQ("SYSTEM", label);
+
+    host::SetDiskFreeSpace('C', 15ull * 1024 * 1024 - 1);
+    typedef BOOL(WINAPI * PFNGETDISKFREESPACEEX)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    PFNGETDISKFREESPACEEX pfn =
+        (PFNGETDISKFREESPACEEX)(void (*)())GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA");
+    ASSERT_NE(nullptr, pfn);
+    ULARGE_INTEGER avail, total, free;
+    ASSERT_TRUE(pfn("C:\\", &avail, &total, &free));
+    EXPECT_EQ(15ull * 1024 * 1024 - 1, avail.QuadPart);
+    DWORD spc, bps, freeClusters, clusters;
+    ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &spc, &bps, &freeClusters, &clusters));
+    EXPECT_EQ(15ull * 1024 * 1024 / 4096 - 1, (ULONGLONG)freeClusters) << "whole clusters only";
+
+    host::HideExport("KERNEL32.DLL", "GetDiskFreeSpaceExA");
+    EXPECT_EQ(nullptr, GetProcAddress(GetModuleHandleA("KERNEL32"), "GetDiskFreeSpaceExA"));
+    EXPECT_EQ((DWORD)ERROR_PROC_NOT_FOUND, GetLastError());
+    EXPECT_EQ(nullptr, GetModuleHandleA("nosuch.dll"));
+}
+
+TEST(Files, FoldersCurrentDirectoryAndTheCRuntime)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Setup", NULL));
+    EXPECT_FALSE(CreateDirectoryA("c:\\SETUP", NULL));
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    EXPECT_FALSE(CreateDirectoryA("C:\\No\\Such", NULL));
+    EXPECT_EQ((DWORD)ERROR_PATH_NOT_FOUND, GetLastError());
+
+    ASSERT_EQ(0, _chdir("C:\\Setup"));
+    ASSERT_EQ(0, _chdir("Z:\\"));
+    ASSERT_EQ(0, _chdir("C:")) << "a drive alone goes back to that drive's own folder";
+    char cwd[MAX_PATH];
+    ASSERT_NE(nullptr, _getcwd(cwd, sizeof(cwd)));
+    EXPECT_STREQ("C:\\Setup", cwd);
+    EXPECT_EQ(-1, _chdir("C:\\Missing"));
+
+    FILE* f = fopen("data.txt", "wb");   // relative to C:\Setup
+    ASSERT_NE(nullptr, f);
+    fputs("x", f);
+    fclose(f);
+    EXPECT_EQ(0, _access("C:\\SETUP\\DATA.TXT", 0));
+    char full[MAX_PATH];
+    LPSTR part = NULL;
+    EXPECT_EQ(17u, GetFullPathNameA("..\\Setup\\.\\data.txt", MAX_PATH, full, &part));
+    EXPECT_STREQ("C:\\Setup\\data.txt", full);
+    EXPECT_STREQ("data.txt", part);
+
+    EXPECT_EQ(0, rename("data.txt", "moved.txt"));
+    EXPECT_EQ(-1, _access("data.txt", 0));
+    struct _finddata_t fd;
+    intptr_t h = _findfirst("C:\\setup\\*.TXT", &fd);
+    ASSERT_NE(-1, h);
+    EXPECT_STREQ("moved.txt", fd.name);
+    EXPECT_EQ(1u, (unsigned)fd.size);
+    EXPECT_EQ(-1, _findnext(h, &fd));
+    _findclose(h);
+    EXPECT_FALSE(RemoveDirectoryA("C:\\Setup")) << "not empty, and the current folder";
+    EXPECT_EQ(0, remove("C:\\Setup\\moved.txt"));
+
+    char tmp[MAX_PATH], name[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, tmp), 0u);
+    EXPECT_EQ('\\', tmp[strlen(tmp) - 1]);
+    UINT u = GetTempFileNameA(tmp, "ConvXYZ", 0, name);
+    ASSERT_NE(0u, u);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(name)) << "the file is created";
+    EXPECT_NE(nullptr, strstr(name, "Con")) << name;
+    EXPECT_EQ(nullptr, strstr(name, "ConvX")) << "three characters of the prefix";
+
+    host::SetDiskFull('C');
+    HANDLE hFile = CreateFileA(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    DWORD written = 7;
+    EXPECT_FALSE(WriteFile(hFile, "abc", 3, &written, NULL));
+    EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
+    EXPECT_EQ(0u, written);
+    CloseHandle(hFile);
+    EXPECT_FALSE(CloseHandle(hFile));
+    EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+}
+
+TEST(System, FactsComeFromTheHost)
+{
+    host::TemporaryRoot root;
+    const char* raw = "\"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$\"a\"$";
+    host::SetCommandLine(raw);
+    EXPECT_STREQ(raw, GetCommandLineA());
+    host::SetModuleFileName("C:\\Setup\\Setup.exe");
+    char path[MAX_PATH];
+    EXPECT_EQ(18u, GetModuleFileNameA(NULL, path, MAX_PATH));
+    EXPECT_STREQ("C:\\Setup\\Setup.exe", path);
+
+    host::WindowsVersion v;
+    v.dwMajor = 4;
+    v.dwMinor = 10;
+    v.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    host::SetWindowsVersion(v);
+    OSVERSIONINFOA info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    ASSERT_TRUE(GetVersionExA(&info));
+    EXPECT_EQ(4u, info.dwMajorVersion);
+    EXPECT_EQ(10u, info.dwMinorVersion);
+    EXPECT_EQ((DWORD)VER_PLATFORM_WIN32_WINDOWS, info.dwPlatformId);
+    info.dwOSVersionInfoSize = 100;
+    EXPECT_FALSE(GetVersionExA(&info));
+    host::SetSystemLangID(MAKELANGID(LANG_ARABIC, SUBLANG_DEFAULT));
+    EXPECT_EQ(0x0401, GetSystemDefaultLangID());
+    EXPECT_EQ(1256u, GetACP());
+}
+
+TEST(Time, EveryClockReadsTheHostClock)
+{
+    host::UseVirtualClock();
+    host::SetClockMs(5000);
+    host::SetClockUnixTime(1000000000);   // 2001-09-09 01:46:40 UTC
+    EXPECT_EQ(5000u, GetTickCount());
+    Sleep(250);
+    EXPECT_EQ(5250u, timeGetTime()) << "a sleep advances the virtual clock";
+    EXPECT_EQ((time_t)1000000000, time(NULL));
+    Sleep(2000);
+    EXPECT_EQ((time_t)1000000002, time(NULL));
+    SYSTEMTIME st;
+    GetSystemTime(&st);
+    EXPECT_EQ(2001, st.wYear);
+    EXPECT_EQ(9, st.wMonth);
+    EXPECT_EQ(9, st.wDay);
+    EXPECT_EQ(1, st.wHour);
+    EXPECT_EQ(46, st.wMinute);
+    EXPECT_EQ(42, st.wSecond);
+    EXPECT_EQ(7250 * (CLOCKS_PER_SEC / 1000), (long)clock());
+}
+
+TEST(Memory, MoveableBlocksKeepContentsAndHandlesAreChecked)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(16u, GlobalSize(h));
+    char* p = (char*)GlobalLock(h);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0, p[15]);
+    strcpy(p, "kept");
+    GlobalUnlock(h);
+    HGLOBAL h2 = GlobalReAlloc(h, 4096, GMEM_MOVEABLE);
+    ASSERT_EQ(h, h2) << "a moveable block keeps its handle";
+    EXPECT_EQ(4096u, GlobalSize(h2));
+    EXPECT_STREQ("kept", (char*)GlobalLock(h2));
+    GlobalUnlock(h2);
+    EXPECT_EQ(nullptr, GlobalFree(h2));
+    EXPECT_EQ(h2, GlobalFree(h2)) << "a freed handle fails";
+    EXPECT_EQ(nullptr, GlobalLock(h2));
+    EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
+    HLOCAL l = LocalAlloc(LPTR, 8);
+    ASSERT_NE(nullptr, l);
+    EXPECT_EQ(0, ((char*)l)[7]) << "a fixed block is its own pointer";
+    EXPECT_EQ(nullptr, LocalFree(l));
+}
+
+TEST(Shell, OpenRequestsAreRecorded)
+{
+    host::TemporaryRoot root;
+    HINSTANCE h = ShellExecuteA(NULL, "open", "mailto:info@example.com", NULL, NULL, SW_HIDE);
+    EXPECT_GT((INT_PTR)h, 32);
+    std::vector<host::ShellRecord> r = host::ShellRecords();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ("open", r[0].operation);
+    EXPECT_EQ("mailto:info@example.com", r[0].file);
+    EXPECT_EQ(SW_HIDE, r[0].nShowCmd);
+}
+
+TEST(Debug, ReportsCarryFileAndLine)
+{
+    host::ClearDebugRecords();
+    OutputDebugStringA("plain\n");
+    int line = __LINE__ + 1;
+    _CrtDbgReport(_CRT_WARN, __FILE__, line, NULL, "Paragraph Error : Paragraph number is out of range\nParagraph number : %d", 7);
+    std::vector<host::DebugRecord> r = host::DebugRecords();
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ(host::DebugKind::Output, r[0].kind);
+    EXPECT_EQ(host::DebugKind::Report, r[1].kind);
+    EXPECT_EQ(line, r[1].line);
+    EXPECT_EQ("Paragraph Error : Paragraph number is out of range\nParagraph number : 7", r[1].text);
+}

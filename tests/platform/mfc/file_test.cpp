@@ -1,0 +1,134 @@
+#include <afxwin.h>
+#include <host.h>
+#include <stdio.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string ReadHostFile(const std::string& path)
+{
+    std::string s;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "<missing>";
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        s += (char)c;
+    fclose(f);
+    return s;
+}
+
+} // namespace
+
+TEST(MfcFile, WindowsPathsAreCaseInsensitiveEverywhere)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Dir", NULL));
+    {
+        CFile f("C:\\Dir\\File.txt", CFile::modeCreate | CFile::modeWrite);
+        f.Write("hello", 5);
+    }
+    CFile g("c:\\dir\\FILE.TXT", CFile::modeRead | CFile::shareDenyNone);
+    char buf[8] = {};
+    EXPECT_EQ(5u, g.Read(buf, sizeof(buf)));
+    EXPECT_STREQ("hello", buf);
+    EXPECT_EQ(5u, g.GetLength());
+    g.Close();
+
+    FILE* fp = fopen("c:\\DIR\\file.TXT", "rb");
+    ASSERT_NE(nullptr, fp) << "fopen takes the same Windows path";
+    EXPECT_EQ(5u, fread(buf, 1, 5, fp));
+    fclose(fp);
+    EXPECT_EQ("hello", ReadHostFile(root.Path() + "/c/Dir/File.txt")) << "one file, under the first spelling";
+
+    // A relative path follows the current directory.
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\dir"));
+    CFile rel("file.txt", CFile::modeRead);
+    EXPECT_EQ(5u, rel.GetLength());
+}
+
+TEST(MfcFile, OpenFlagsCreateTruncateAndFail)
+{
+    host::TemporaryRoot root;
+    {
+        CFile f("C:\\a.bin", CFile::modeCreate | CFile::modeReadWrite);
+        f.Write("0123456789", 10);
+        f.SetLength(4);
+        EXPECT_EQ(4u, f.GetLength());
+        EXPECT_EQ(4u, f.SeekToEnd());
+    }
+    {
+        // modeNoTruncate keeps the contents.
+        CFile f("C:\\a.bin", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+        EXPECT_EQ(4u, f.GetLength());
+        f.Seek(0, CFile::end);
+        f.Write("X", 1);
+    }
+    EXPECT_EQ("0123X", ReadHostFile(root.Path() + "/c/a.bin"));
+
+    try {
+        CFile f("C:\\missing.txt", CFile::modeRead);
+        ADD_FAILURE() << "opening a missing file must throw";
+    } catch (CFileException* e) {
+        EXPECT_EQ(CFileException::fileNotFound, e->m_cause);
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, e->m_lOsError);
+        e->Delete();
+    }
+    CFileException ex;
+    CFile f;
+    EXPECT_FALSE(f.Open("C:\\NoDir\\x.txt", CFile::modeWrite | CFile::modeNoTruncate, &ex));
+    EXPECT_EQ(CFileException::badPath, ex.m_cause);
+    EXPECT_FALSE(f.Open("C:\\b.txt", CFile::modeWrite | CFile::modeNoTruncate, &ex)) << "no modeCreate: must exist";
+    EXPECT_EQ(CFileException::fileNotFound, ex.m_cause);
+
+    CFile excl("C:\\a.bin", CFile::modeRead | CFile::shareExclusive);
+    EXPECT_FALSE(f.Open("C:\\a.bin", CFile::modeRead | CFile::shareDenyNone, &ex));
+    EXPECT_EQ(CFileException::sharingViolation, ex.m_cause);
+}
+
+TEST(MfcFile, StdioFileTextModeUsesCrLf)
+{
+    host::TemporaryRoot root;
+    {
+        CStdioFile f("C:\\t.txt", CFile::modeCreate | CFile::modeWrite);
+        f.WriteString("one\ntwo\n");
+        f.WriteString("three");
+    }
+    EXPECT_EQ("one\r\ntwo\r\nthree", ReadHostFile(root.Path() + "/c/t.txt"));
+    CStdioFile f("C:\\T.TXT", CFile::modeRead);
+    CString line;
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_EQ("one", line);
+    char buf[16];
+    ASSERT_NE(nullptr, f.ReadString(buf, sizeof(buf)));
+    EXPECT_STREQ("two\n", buf) << "the buffer form keeps the line end, read as LF";
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_EQ("three", line);
+    EXPECT_FALSE(f.ReadString(line));
+}
+
+TEST(MfcFile, FindFileListsAFolder)
+{
+    host::TemporaryRoot root;
+    CreateDirectoryA("C:\\Data", NULL);
+    CreateDirectoryA("C:\\Data\\Sub", NULL);
+    CFile("C:\\Data\\b.DAT", CFile::modeCreate | CFile::modeWrite).Write("12", 2);
+    CFile("C:\\Data\\a.dat", CFile::modeCreate | CFile::modeWrite);
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile("c:\\data\\*.*"));
+    std::string seen;
+    BOOL bMore = TRUE;
+    while (bMore) {
+        bMore = find.FindNextFile();
+        if (find.IsDots())
+            continue;
+        seen += std::string(find.GetFileName()) + (find.IsDirectory() ? "/" : "") + " ";
+    }
+    EXPECT_EQ("a.dat b.DAT Sub/ ", seen);
+    ASSERT_TRUE(find.FindFile("C:\\Data\\*.dat"));
+    find.FindNextFile();
+    EXPECT_EQ("C:\\Data\\a.dat", find.GetFilePath());
+    EXPECT_FALSE(find.FindFile("C:\\Data\\*.none"));
+}
