@@ -11,4 +11,7 @@
 #include "host_files.h"
 #include "host_registry.h"
 #include "host_shell.h"
+#include "host_display.h"
+#include "host_input.h"
+#include "host_script.h"
 #include "host_gdi.h"

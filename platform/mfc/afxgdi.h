@@ -1,3 +1,323 @@
-// afxgdi.h - part of the MFC subset.
+// afxgdi.h - part of the MFC subset: GDI objects and device contexts.
+// The text members of CDC and the creation members of CFont are defined with the fonts
+// (platform/mfc/font/). Until the MFC value types land, rectangles, points and sizes are the
+// Win32 structures, which CRect, CPoint and CSize convert to and from.
 #pragma once
 #include <windows.h>
+
+class CDC;
+class CWnd;
+struct tagLOGFONTA;     // LOGFONT, declared with the fonts
+struct tagTEXTMETRICA;  // TEXTMETRIC, declared with the fonts
+
+// ---- GDI objects ------------------------------------------------------------------------------
+class CGdiObject {
+public:
+    HGDIOBJ m_hObject;
+
+    CGdiObject() : m_hObject(NULL) {}
+    virtual ~CGdiObject();
+
+    operator HGDIOBJ() const { return m_hObject; }
+    HGDIOBJ GetSafeHandle() const;   // NULL also when called through a NULL pointer, as MFC
+
+    // A wrapper for any handle: the attached object when there is one, else a temporary that
+    // lives as long as the handle's wrapper map entry.
+    static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
+    BOOL Attach(HGDIOBJ hObject);
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+    BOOL CreateStockObject(int nIndex);
+    BOOL UnrealizeObject();
+    int GetObject(int nCount, LPVOID lpObject) const;
+    UINT GetObjectType() const;
+    BOOL operator==(const CGdiObject& obj) const { return obj.m_hObject == m_hObject; }
+    BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
+
+private:
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() {}
+    CPen(int nPenStyle, int nWidth, COLORREF crColor);
+    CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
+    static CPen* PASCAL FromHandle(HPEN hPen) { return static_cast<CPen*>(CGdiObject::FromHandle(hPen)); }
+    operator HPEN() const { return static_cast<HPEN>(GetSafeHandle()); }
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+    BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
+    BOOL CreatePenIndirect(LPLOGPEN lpLogPen);
+    int GetLogPen(LOGPEN* pLogPen) { return GetObject(sizeof(LOGPEN), pLogPen); }
+};
+
+class CBitmap;
+class CBrush : public CGdiObject {
+public:
+    CBrush() {}
+    explicit CBrush(COLORREF crColor);
+    CBrush(int nIndex, COLORREF crColor);
+    explicit CBrush(CBitmap* pBitmap);
+    static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush)); }
+    operator HBRUSH() const { return static_cast<HBRUSH>(GetSafeHandle()); }
+    BOOL CreateSolidBrush(COLORREF crColor);
+    BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
+    BOOL CreatePatternBrush(CBitmap* pBitmap);
+    BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
+    BOOL CreateDIBPatternBrush(const void* lpPackedDIB, UINT nUsage);
+    BOOL CreateSysColorBrush(int nIndex);
+    int GetLogBrush(LOGBRUSH* pLogBrush) { return GetObject(sizeof(LOGBRUSH), pLogBrush); }
+};
+
+// Creation and queries are defined with the fonts.
+class CFont : public CGdiObject {
+public:
+    CFont() {}
+    static CFont* PASCAL FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
+    operator HFONT() const { return static_cast<HFONT>(GetSafeHandle()); }
+    BOOL CreateFontIndirect(const tagLOGFONTA* lpLogFont);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                    BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+    BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = NULL);
+    BOOL CreatePointFontIndirect(const tagLOGFONTA* lpLogFont, CDC* pDC = NULL);
+    int GetLogFont(tagLOGFONTA* pLogFont);
+};
+
+class CBitmap : public CGdiObject {
+public:
+    CBitmap() {}
+    static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap)); }
+    operator HBITMAP() const { return static_cast<HBITMAP>(GetSafeHandle()); }
+    BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
+    BOOL CreateBitmapIndirect(LPBITMAP lpBitmap);
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight);
+    int GetBitmap(BITMAP* pBitMap) { return GetObject(sizeof(BITMAP), pBitMap); }
+    DWORD SetBitmapBits(DWORD dwCount, const void* lpBits);
+    DWORD GetBitmapBits(DWORD dwCount, LPVOID lpBits) const;
+};
+
+class CPalette : public CGdiObject {
+public:
+    CPalette() {}
+    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }
+    operator HPALETTE() const { return static_cast<HPALETTE>(GetSafeHandle()); }
+    BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
+    BOOL CreateHalftonePalette(CDC* pDC);
+    int GetEntryCount();
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+    UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
+    UINT GetNearestPaletteIndex(COLORREF crColor) const;
+};
+
+class CRgn : public CGdiObject {
+public:
+    CRgn() {}
+    static CRgn* PASCAL FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
+    operator HRGN() const { return static_cast<HRGN>(GetSafeHandle()); }
+    BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
+    BOOL CreateRectRgnIndirect(LPCRECT lpRect);
+    BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
+    BOOL CreateEllipticRgnIndirect(LPCRECT lpRect);
+    BOOL CreatePolygonRgn(LPPOINT lpPoints, int nCount, int nMode);
+    BOOL CreatePolyPolygonRgn(LPPOINT lpPoints, LPINT lpPolyCounts, int nCount, int nPolyFillMode);
+    BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
+    BOOL CreateFromData(const XFORM* lpXForm, int nCount, const RGNDATA* pRgnData);
+    void SetRectRgn(int x1, int y1, int x2, int y2);
+    void SetRectRgn(LPCRECT lpRect);
+    int CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode);
+    int CopyRgn(CRgn* pRgnSrc);
+    BOOL EqualRgn(CRgn* pRgn) const;
+    int OffsetRgn(int x, int y);
+    int OffsetRgn(POINT point);
+    int GetRgnBox(LPRECT lpRect) const;
+    BOOL PtInRegion(int x, int y) const;
+    BOOL PtInRegion(POINT point) const;
+    BOOL RectInRegion(LPCRECT lpRect) const;
+    int GetRegionData(LPRGNDATA lpRgnData, int nCount) const;
+};
+
+// ---- device contexts --------------------------------------------------------------------------
+class CDC {
+public:
+    HDC m_hDC;
+    HDC m_hAttribDC;
+    BOOL m_bPrinting;
+
+    CDC();
+    virtual ~CDC();
+
+    operator HDC() const { return m_hDC; }
+    HDC GetSafeHdc() const;   // NULL also when called through a NULL pointer, as MFC
+    static CDC* PASCAL FromHandle(HDC hDC);
+    BOOL Attach(HDC hDC);
+    HDC Detach();
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+    BOOL DeleteDC();
+    int SaveDC();
+    BOOL RestoreDC(int nSavedDC);
+    int GetDeviceCaps(int nIndex) const;
+    BOOL IsPrinting() const { return m_bPrinting; }
+
+    // Selection
+    CPen* SelectObject(CPen* pPen);
+    CBrush* SelectObject(CBrush* pBrush);
+    virtual CFont* SelectObject(CFont* pFont);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    int SelectObject(CRgn* pRgn);
+    HGDIOBJ SelectObject(HGDIOBJ hObject);
+    CGdiObject* SelectStockObject(int nIndex);
+    CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    UINT RealizePalette();
+    CPen* GetCurrentPen() const;
+    CBrush* GetCurrentBrush() const;
+    CFont* GetCurrentFont() const;
+    CBitmap* GetCurrentBitmap() const;
+
+    // Attributes
+    COLORREF SetBkColor(COLORREF crColor);
+    COLORREF GetBkColor() const;
+    COLORREF SetTextColor(COLORREF crColor);
+    COLORREF GetTextColor() const;
+    int SetBkMode(int nBkMode);
+    int GetBkMode() const;
+    UINT SetTextAlign(UINT nFlags);
+    UINT GetTextAlign() const;
+    int SetROP2(int nDrawMode);
+    int GetROP2() const;
+    int SetStretchBltMode(int nStretchMode);
+    int GetStretchBltMode() const;
+    int SetPolyFillMode(int nPolyFillMode);
+    int GetPolyFillMode() const;
+    POINT SetBrushOrg(int x, int y);
+    POINT SetBrushOrg(POINT point);
+    POINT GetBrushOrg() const;
+    COLORREF GetNearestColor(COLORREF crColor) const;
+
+    // Mapping
+    int SetMapMode(int nMapMode);
+    int GetMapMode() const;
+    POINT SetViewportOrg(int x, int y);
+    POINT SetViewportOrg(POINT point);
+    POINT OffsetViewportOrg(int nWidth, int nHeight);
+    POINT GetViewportOrg() const;
+    SIZE SetViewportExt(int cx, int cy);
+    SIZE SetViewportExt(SIZE size);
+    SIZE GetViewportExt() const;
+    POINT SetWindowOrg(int x, int y);
+    POINT SetWindowOrg(POINT point);
+    POINT OffsetWindowOrg(int nWidth, int nHeight);
+    POINT GetWindowOrg() const;
+    SIZE SetWindowExt(int cx, int cy);
+    SIZE SetWindowExt(SIZE size);
+    SIZE GetWindowExt() const;
+    void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
+    void LPtoDP(LPRECT lpRect) const;
+    void LPtoDP(LPSIZE lpSize) const;
+    void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
+    void DPtoLP(LPRECT lpRect) const;
+    void DPtoLP(LPSIZE lpSize) const;
+
+    // Clipping
+    int GetClipBox(LPRECT lpRect) const;
+    int SelectClipRgn(CRgn* pRgn);
+    int SelectClipRgn(CRgn* pRgn, int nMode);
+    int ExcludeClipRect(int x1, int y1, int x2, int y2);
+    int ExcludeClipRect(LPCRECT lpRect);
+    int IntersectClipRect(int x1, int y1, int x2, int y2);
+    int IntersectClipRect(LPCRECT lpRect);
+    int OffsetClipRgn(int x, int y);
+    BOOL PtVisible(int x, int y) const;
+    BOOL PtVisible(POINT point) const;
+    BOOL RectVisible(LPCRECT lpRect) const;
+
+    // Lines and shapes
+    POINT GetCurrentPosition() const;
+    POINT MoveTo(int x, int y);
+    POINT MoveTo(POINT point);
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT point);
+    BOOL Polyline(const POINT* lpPoints, int nCount);
+    BOOL PolylineTo(const POINT* lpPoints, int nCount);
+    BOOL Polygon(const POINT* lpPoints, int nCount);
+    BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
+    BOOL Rectangle(int x1, int y1, int x2, int y2);
+    BOOL Rectangle(LPCRECT lpRect);
+    BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
+    BOOL RoundRect(LPCRECT lpRect, POINT point);
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    BOOL Ellipse(LPCRECT lpRect);
+    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Chord(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+    COLORREF SetPixel(int x, int y, COLORREF crColor);
+    COLORREF SetPixel(POINT point, COLORREF crColor);
+    BOOL SetPixelV(int x, int y, COLORREF crColor);
+    COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(POINT point) const;
+    BOOL FloodFill(int x, int y, COLORREF crColor);
+    BOOL ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType);
+    void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+    void InvertRect(LPCRECT lpRect);
+    void DrawFocusRect(LPCRECT lpRect);
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
+    BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight);
+    BOOL PaintRgn(CRgn* pRgn);
+    BOOL InvertRgn(CRgn* pRgn);
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+    BOOL DrawIcon(POINT point, HICON hIcon);
+
+    // Blits
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                    int nSrcHeight, DWORD dwRop);
+    BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
+                 int xMask, int yMask, DWORD dwRop);
+
+    // Text: defined with the fonts.
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths);
+    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    SIZE GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    BOOL GetTextMetrics(tagTEXTMETRICA* lpMetrics) const;
+    BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
+    int GetTextFace(int nCount, LPTSTR lpszFacename) const;
+
+private:
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+};
+
+// Bound to windows by the window manager.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+    HWND m_hWnd;   // the window manager adds m_ps (PAINTSTRUCT) with BeginPaint
+};
+
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+    HWND m_hWnd;
+};
+
+class CWindowDC : public CDC {
+public:
+    explicit CWindowDC(CWnd* pWnd);
+    ~CWindowDC() override;
+    HWND m_hWnd;
+};

@@ -258,10 +258,11 @@ void Blit(const BlitParams& p)
     int xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
     int xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
     bool bFlipX = false, bFlipY = false;
-    if (cxd < 0) { xd += cxd; cxd = -cxd; bFlipX = !bFlipX; }
-    if (cyd < 0) { yd += cyd; cyd = -cyd; bFlipY = !bFlipY; }
-    if (cxs < 0) { xs += cxs; cxs = -cxs; bFlipX = !bFlipX; }
-    if (cys < 0) { ys += cys; cys = -cys; bFlipY = !bFlipY; }
+    // A negative extent runs back from its start pixel, which it includes (as Windows does).
+    if (cxd < 0) { xd += cxd + 1; cxd = -cxd; bFlipX = !bFlipX; }
+    if (cyd < 0) { yd += cyd + 1; cyd = -cyd; bFlipY = !bFlipY; }
+    if (cxs < 0) { xs += cxs + 1; cxs = -cxs; bFlipX = !bFlipX; }
+    if (cys < 0) { ys += cys + 1; cys = -cys; bFlipY = !bFlipY; }
     if (cxd == 0 || cyd == 0)
         return;
     Surface& dst = *p.pDst;
@@ -324,6 +325,7 @@ void Blit(const BlitParams& p)
     std::vector<uint8_t> pmask(bPatMask ? size_t(cx) : 0), mbits;
     if (pSrc && (bStretch || bFlipX))
         sfull.resize(size_t(pSrc->cx));
+    bool bSolidRowReady = false;
     ForEachSpan(*pClip, rc, bBottomUp, [&](int y, int x0, int x1) {
         int n = x1 - x0;
         int j = y - yd;
@@ -352,16 +354,19 @@ void Blit(const BlitParams& p)
                 ps = srow.data();
             }
         }
+        if (!pSrc && !p.pMask && !bPatMask && p.byRop == 0xF0 && p.pPat->bSolid) {
+            dst.pDrv->pfnFillRow(dst, x0, y, n, p.pPat->uSolid);
+            return;
+        }
         const uint32_t* pp = nullptr;
         if (bUsesPat) {
-            PatternRow(*p.pPat, x0, y, n, prow.data(), bPatMask ? pmask.data() : nullptr);
+            // A solid pattern's row is the same everywhere: made once.
+            if (!p.pPat->bSolid || !bSolidRowReady)
+                PatternRow(*p.pPat, x0, y, p.pPat->bSolid ? cx : n, prow.data(), bPatMask ? pmask.data() : nullptr);
+            bSolidRowReady = p.pPat->bSolid;
             pp = prow.data();
         }
         if (!p.pMask) {
-            if (!pSrc && !bPatMask && p.byRop == 0xF0 && p.pPat && p.pPat->bSolid) {
-                dst.pDrv->pfnFillRow(dst, x0, y, n, p.pPat->uSolid);
-                return;
-            }
             ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, p.byRop, tmp);
             return;
         }

@@ -1,6 +1,7 @@
 // Surfaces: the per-depth pixel routines, colour conversion, bitmaps and DIB sections.
 #include "gdi_core.h"
 
+#include <cwchar>
 #include <new>
 
 #include "host_gdi.h"
@@ -139,9 +140,9 @@ void PutRow32(Surface& s, int x, int y, int n, const uint32_t* pu)
 }
 void FillRow32(Surface& s, int x, int y, int n, uint32_t u)
 {
-    uint32_t* p = reinterpret_cast<uint32_t*>(s.Row(y)) + x;
-    for (int i = 0; i < n; ++i)
-        p[i] = u;
+    // The C library's wide fill is vectorised for the machine; wchar_t is 32 bits here.
+    static_assert(sizeof(wchar_t) == 4, "32-bit wchar_t");
+    wmemset(reinterpret_cast<wchar_t*>(s.Row(y)) + x, wchar_t(u), size_t(n));
 }
 
 const Driver kDriver1 = {GetRow1, PutRow1, FillRow1};

@@ -1,0 +1,21 @@
+// imagefile.h - ImageFile, the byte stream under every codec of the image library.
+#pragma once
+#include <windows.h>
+#include <stddef.h>
+
+class ImageFile
+{
+public:
+    virtual ~ImageFile() {}
+    virtual bool   Close() = 0;
+    virtual size_t Read(void* buffer, size_t size, size_t count) = 0;   // whole elements read
+    virtual size_t Write(const void* buffer, size_t size, size_t count) = 0;
+    virtual bool   Seek(long offset, int origin) = 0;                   // 0 start, 1 current, 2 end
+    virtual long   Tell() = 0;
+    virtual long   Size() = 0;
+    virtual bool   Flush() = 0;
+    virtual bool   Eof() = 0;
+    virtual long   Error() = 0;
+    virtual bool   PutByte(BYTE c) { return Write(&c, 1, 1) == 1; }
+    virtual long   GetByte() = 0;                                       // 0-255, or -1 at the end
+};

@@ -1,0 +1,220 @@
+// raster.h - CRaster, the image class of the image library: one raster image held as a Windows
+// device-independent bitmap in a single heap block, with its settings, an optional selection mask
+// and an optional alpha channel.
+#pragma once
+#include <windows.h>
+#include <stdio.h>
+
+class CRaster;
+class ImageFile;
+
+// File types; the value is stored in dwImageType and passed to Load, Decode, Encode and Save.
+enum ImageType
+{
+    ImageTypeUnknown = 0,
+    ImageTypeBmp     = 1,
+    ImageTypeGif     = 2,
+    ImageTypeJpg     = 3,
+    ImageTypePng     = 4,
+    ImageTypeIco     = 5,
+    ImageTypeTif     = 6,
+    ImageTypeTga     = 7,
+    ImageTypePcx     = 8,
+    ImageTypeWbmp    = 9,
+    ImageTypeWmf     = 10,
+    ImageTypeJp2     = 11,
+    ImageTypeJpc     = 12,
+    ImageTypePgx     = 13,
+    ImageTypePnm     = 14,
+    ImageTypeRas     = 15
+};
+
+// The information block; always copied as one unit.
+struct ImageInfo
+{
+    DWORD    dwRowBytes;         // bytes per pixel row, a multiple of 4
+    BYTE*    pBits;              // first (bottom) pixel row inside pDib
+    CRaster* pGhostSource;       // non-null: a ghost borrowing that image's blocks
+    CRaster* pOwner;             // reserved
+    DWORD    dwImageType;
+    char     szErrorText[256];
+    LONG     nProgress;
+    LONG     nEscape;            // non-zero stops; -1 asks the decoders for the header only
+    LONG     nTransIndex;        // -1 = none
+    RGBQUAD  rgbTransColor;      // also the background of alpha flattening
+    BYTE     nQuality;
+    BYTE     nJpegScale;
+    LONG     nFrame;
+    LONG     nFrameCount;
+    DWORD    dwFrameDelay;
+    LONG     nXDpi;
+    LONG     nYDpi;
+    RECT     rcSelection;        // y counted from the bottom; top and right exclusive
+    BYTE     nAlphaMax;
+    bool     bPaletteAlpha;
+    bool     bDrawEnabled;
+    LONG     nFrameLeft;
+    LONG     nFrameTop;
+    DWORD    dwCodecOption;
+    RGBQUAD  rgbLastNearest;
+    BYTE     nLastNearestIndex;
+    bool     bLastNearestValid;
+    LONG     nLayerCount;
+    DWORD    dwUserFlags;
+};
+
+class CRaster
+{
+public:
+    explicit CRaster(DWORD type = ImageTypeUnknown);
+    CRaster(DWORD width, DWORD height, DWORD bitDepth, DWORD type = ImageTypeUnknown);
+    CRaster(const CRaster& source, BOOL copyPixels = TRUE, BOOL copySelection = TRUE, BOOL copyAlpha = TRUE);
+    CRaster(const char* fileName, DWORD type);
+    CRaster(FILE* stream, DWORD type);
+    CRaster(ImageFile* file, DWORD type);
+    CRaster(BYTE* buffer, DWORD size, DWORD type);
+    virtual ~CRaster();
+
+    CRaster& operator=(const CRaster& source);
+
+    static const char* GetVersion();
+
+    // Creation, copying and hand-over.
+    void  Initialize(DWORD type);
+    bool  Destroy();
+    void* Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type);
+    void  Copy(const CRaster& source, BOOL copyPixels = TRUE, BOOL copySelection = TRUE, BOOL copyAlpha = TRUE);
+    void  CopyInfo(const CRaster& source);
+    bool  Transfer(CRaster& from);
+    void  Ghost(const CRaster* from);
+    bool  CreateFromArray(BYTE* pixels, DWORD width, DWORD height, DWORD bitDepth, DWORD bytesPerLine, BOOL flip);
+    bool  CreateFromRowPointers(BYTE** rows, DWORD width, DWORD height, DWORD bitDepth, DWORD bytesPerLine, BOOL flip);
+    void  ConvertBitfields(BYTE* source, WORD mask1, WORD mask2, WORD mask3, BYTE sourceBits);
+    bool  Flip();
+    bool  FlipAlpha();
+    static long CompareLuminance(const void* a, const void* b);
+
+    // Geometry and settings.
+    BYTE*       GetBits(DWORD row = 0) const;
+    DWORD       GetSize() const;
+    DWORD       GetWidth() const  { return (DWORD)header.biWidth; }
+    DWORD       GetHeight() const { return (DWORD)header.biHeight; }
+    WORD        GetBpp() const    { return header.biBitCount; }
+    DWORD       GetNumColors() const { return header.biClrUsed; }
+    bool        IsValid() const   { return pDib != NULL; }
+    bool        IsInside(long x, long y) const;
+    void        Clear(BYTE value = 0);
+    const char* GetLastError() const { return info.szErrorText; }
+    long        GetTransparentIndex() const { return info.nTransIndex; }
+    void        SetTransparentIndex(long index) { info.nTransIndex = index; }
+    void        SetTransparentColor(RGBQUAD colour);
+    RGBQUAD     GetTransparentColor() const;
+    BYTE        GetColorKind() const;
+    void        SetXResolution(long dpi);
+    void        SetYResolution(long dpi);
+    void        SetFlags(DWORD flags, bool lowOnly = false);
+
+    // Palette.
+    DWORD    GetPaletteSize() const { return 4 * header.biClrUsed; }
+    RGBQUAD* GetPalette() const;
+    RGBQUAD  GetPaletteColor(BYTE index) const;
+    bool     GetPaletteColor(BYTE index, BYTE* red, BYTE* green, BYTE* blue) const;
+    void     SetPaletteColor(BYTE index, BYTE red, BYTE green, BYTE blue, BYTE alpha = 0);
+    void     SetPaletteColor(BYTE index, RGBQUAD colour);
+    void     SetPaletteColor(BYTE index, COLORREF colour);
+    void     SetPalette(const RGBQUAD* entries, DWORD count = 256);
+    void     SetPalette(DWORD count, const BYTE* red, const BYTE* green = NULL, const BYTE* blue = NULL);
+    void     SetPalette(const RGBTRIPLE* triples, DWORD count);
+    void     SetGrayPalette();
+    void     SetStandardPalette();
+    void     BlendPalette(COLORREF colour, long percent);
+    bool     IsGrayScale() const;
+    void     SetImportantColors(DWORD count);
+    void     SwapIndex(BYTE a, BYTE b);
+    void     SwapRedBlue(BYTE* buffer, long length) const;
+    static RGBQUAD  ColorrefToQuad(COLORREF colour);
+    static COLORREF QuadToColorref(RGBQUAD colour);
+
+    // Pixels; y counts from the bottom row.
+    BYTE    GetPixelIndex(long x, long y) const;
+    void    SetPixelIndex(long x, long y, BYTE index);
+    RGBQUAD GetPixelColor(long x, long y, bool withAlpha = true) const;
+    void    SetPixelColor(long x, long y, RGBQUAD colour, bool setAlpha = false);
+    void    SetPixelColor(long x, long y, COLORREF colour);
+    BYTE    GetPixelGray(long x, long y) const;
+    BYTE    GetNearestIndex(RGBQUAD colour);
+    bool    IsTransparent(long x, long y) const;
+    void    DrawLine(long startX, long endX, long startY, long endY, RGBQUAD colour, bool setAlpha = false);
+    void    DrawLine(long startX, long endX, long startY, long endY, COLORREF colour);
+
+    // Files and codec dispatch.
+    bool Load(const char* path, DWORD type = ImageTypeUnknown);
+    bool Save(const char* path, DWORD type);
+    bool LoadFromResource(HRSRC resource, DWORD type, HMODULE module = NULL);
+    bool Decode(ImageFile* file, DWORD type);
+    bool Decode(FILE* stream, DWORD type);
+    bool Decode(BYTE* buffer, DWORD size, DWORD type);
+    bool Encode(ImageFile* file, DWORD type);
+    bool Encode(FILE* stream, DWORD type);
+    bool Encode(BYTE*& buffer, long& size, DWORD type);
+    bool EncodePages(ImageFile* file, CRaster** images, int count, DWORD type);
+    bool EncodePages(FILE* stream, CRaster** images, int count, DWORD type);
+    bool CheckBeforeEncode(ImageFile* file);
+
+    // Alpha channel.
+    bool HasAlpha() const { return pAlpha != NULL; }
+    void CreateAlpha();
+    void DeleteAlpha();
+    void ClearAlpha();
+    void FillAlpha(BYTE level);
+    void InvertAlpha();
+    bool MirrorAlpha();
+    bool CopyAlpha(const CRaster& from);
+    bool AlphaFromGrey(CRaster& from);
+    void SetPixelAlpha(long x, long y, BYTE level);
+    BYTE GetPixelAlpha(long x, long y) const;
+    bool HasAlphaPalette() const;
+    void ClearAlphaPalette();
+    bool AlphaToGrey(CRaster* dest);
+    bool AlphaPaletteToGrey(CRaster* dest);
+    void FlattenAlpha();
+
+    // Selection.
+    bool CreateSelection();
+    bool DeleteSelection();
+    bool ClearSelection();
+    bool IsSelected(long x, long y) const;
+    bool SelectRect(RECT r);
+    bool SelectEllipse(RECT r);
+    bool SelectPolygon(const POINT* points, long count);
+    bool SelectColor(RGBQUAD colour);
+    bool SelectPixel(long x, long y);
+    bool InvertSelection();
+    bool CopySelection(const CRaster& from);
+    bool SelectionToRegion(HRGN* region) const;
+
+    // Colour depth and dithering.
+    bool GrayScale();
+    bool Negate();
+    bool IncreaseDepth(DWORD bits);
+    bool DecreaseDepth(DWORD bits, bool errorDiffusion, RGBQUAD* palette = NULL, DWORD importantColours = 0);
+    bool Dither(long method = 0);
+
+    // Frame composition of the GIF decoder.
+    void OverlayIndexed(const CRaster& source, long dx, long dy);
+
+    // Packed DIB exchange.
+    HANDLE CopyToGlobalHandle() const;
+    bool   CreateFromGlobalHandle(HANDLE block);
+
+public:
+    void*             pDib;          // header, palette and pixel rows in one block; null = empty
+    BITMAPINFOHEADER  header;        // working copy of the header
+    ImageInfo         info;
+    BYTE*             pSelection;    // width x height bytes, bottom row first
+    BYTE*             pAlpha;        // width x height bytes, bottom row first
+    CRaster**         ppLayers;      // nLayerCount layers, owned
+
+protected:
+    void SetError(const char* text);
+};

@@ -1,0 +1,329 @@
+// rasterbmp.cpp - CRasterBMP: reading and writing Windows bitmap files.
+#include "rasterbmp.h"
+#include <stdlib.h>
+#include <string.h>
+#include <math.h>
+
+static const char kDimensionsReturned[] = "output dimensions returned";
+
+static DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
+static WORD  Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+
+bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
+{
+    if (!file || !bih)
+        return false;
+    // A core header may be followed by fewer than 28 bytes (a tiny 24-bit file); it is enough
+    // to have its own 12.
+    BYTE raw[40];
+    memset(raw, 0, sizeof(raw));
+    long got = (long)file->Read(raw, 1, 40);
+    if (got < 40 && !(got >= 12 && Le32(raw) == 12))
+        return false;
+    bih->biSize = Le32(raw);
+    bih->biWidth = (LONG)Le32(raw + 4);
+    bih->biHeight = (LONG)Le32(raw + 8);
+    bih->biPlanes = Le16(raw + 12);
+    bih->biBitCount = Le16(raw + 14);
+    bih->biCompression = Le32(raw + 16);
+    bih->biSizeImage = Le32(raw + 20);
+    bih->biXPelsPerMeter = (LONG)Le32(raw + 24);
+    bih->biYPelsPerMeter = (LONG)Le32(raw + 28);
+    bih->biClrUsed = Le32(raw + 32);
+    bih->biClrImportant = Le32(raw + 36);
+
+    if (bih->biSize == 12) {
+        bih->biWidth = Le16(raw + 4);
+        bih->biHeight = Le16(raw + 6);
+        bih->biPlanes = Le16(raw + 8);
+        bih->biBitCount = Le16(raw + 10);
+        bih->biCompression = 0;
+        bih->biSizeImage = 0;
+        bih->biXPelsPerMeter = bih->biYPelsPerMeter = 0;
+        bih->biClrUsed = bih->biClrImportant = 0;
+        file->Seek(12 - got, 1);
+    } else if (bih->biSize == 40) {
+    } else if (bih->biSize == 64) {
+        file->Seek(24, 1);
+    } else if (bih->biSize < 40) {
+        return false;
+    } else {
+        // Unsigned, so that the products of a damaged header wrap instead of overflowing.
+        unsigned long long rows = ((((unsigned long long)bih->biBitCount * (DWORD)bih->biWidth) + 31) / 32) * 4 *
+                                  (unsigned long long)(long long)bih->biHeight;
+        if ((unsigned long long)bih->biSizeImage != rows || bih->biPlanes != 1 || bih->biCompression != 0 ||
+            bih->biClrUsed != 0 || bih->biSize > 0x7FFFFFFF)
+            return false;
+        file->Seek((long)(bih->biSize - 40), 1);
+    }
+    if (bih->biSizeImage == 0)
+        bih->biSizeImage = (DWORD)(((((unsigned long long)bih->biBitCount * (DWORD)bih->biWidth + 31) & ~31ULL) / 8) *
+                                   (unsigned long long)(long long)bih->biHeight);
+    if (bih->biClrUsed == 0 && bih->biBitCount <= 8)
+        bih->biClrUsed = 1u << bih->biBitCount;
+    return true;
+}
+
+bool CRasterBMP::Decode(ImageFile* file)
+{
+    if (!file)
+        return false;
+    BYTE* temp = NULL;
+    try {
+        long p = file->Tell();
+        BYTE raw[14];
+        if (file->Read(raw, 14, 1) != 1)
+            throw "Not a BMP";
+        DWORD offBits = Le32(raw + 10);
+        if (Le16(raw) != 0x4D42) {
+            offBits = 0;
+            file->Seek(p, 0);
+        }
+
+        BITMAPINFOHEADER bih;
+        if (!ReadInfoHeader(file, &bih))
+            throw "Error reading BMP info";
+        DWORD compression = bih.biCompression;
+        WORD bitCount = bih.biBitCount;
+        bool oldStyle = bih.biSize == 12;
+        bool topDown = bih.biHeight < 0;
+        long long height = topDown ? -(long long)bih.biHeight : bih.biHeight;
+        // Bit counts other than these have no pixel reader; such files are refused.
+        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+            throw "Error reading BMP info";
+
+        if (info.nEscape == -1) {
+            header.biWidth = bih.biWidth;
+            header.biHeight = (LONG)height;
+            throw kDimensionsReturned;
+        }
+        if (bih.biWidth < 0 || height > 0x7FFFFFFF ||
+            !Create((DWORD)bih.biWidth, (DWORD)height, bitCount, ImageTypeBmp))
+            throw "Can't allocate memory";
+
+        header.biXPelsPerMeter = bih.biXPelsPerMeter;
+        header.biYPelsPerMeter = bih.biYPelsPerMeter;
+        info.nXDpi = (LONG)floor(bih.biXPelsPerMeter * 254.0 / 10000.0 + 0.5);
+        info.nYDpi = (LONG)floor(bih.biYPelsPerMeter * 254.0 / 10000.0 + 0.5);
+        if (info.nEscape)
+            throw "Cancelled";
+
+        RGBQUAD* pal = GetPalette();
+        if (pal) {
+            DWORD n = bih.biClrUsed;
+            if (n == 0 && bitCount <= 8)
+                n = 1u << bitCount;
+            // Entries beyond what the palette holds are skipped, not written past it.
+            DWORD kept = min(n, header.biClrUsed);
+            DWORD entrySize = oldStyle ? 3 : 4;
+            BYTE entry[4];
+            for (DWORD i = 0; i < kept; i++) {
+                if (file->Read(entry, entrySize, 1) != 1)
+                    break;
+                pal[i].rgbBlue = entry[0];
+                pal[i].rgbGreen = entry[1];
+                pal[i].rgbRed = entry[2];
+                pal[i].rgbReserved = 0;
+            }
+            if (n > kept)
+                file->Seek((long)min((DWORD)0x7FFFFFF, (n - kept) * entrySize), 1);
+        }
+        if (info.nEscape)
+            throw "Cancelled";
+
+        DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
+        if (bitCount == 16 && compression == BI_BITFIELDS) {
+            BYTE m[12];
+            if (file->Read(m, 12, 1) == 1) {
+                masks[0] = Le32(m);
+                masks[1] = Le32(m + 4);
+                masks[2] = Le32(m + 8);
+            }
+        }
+        if (offBits)
+            file->Seek(p + (long)offBits, 0);
+
+        DWORD width = GetWidth(), rows = GetHeight();
+        switch (bitCount) {
+        case 32: {
+            if (compression != BI_RGB && compression != BI_BITFIELDS)
+                throw "unknown compression";
+            size_t n = (size_t)width * rows * 4;
+            temp = (BYTE*)malloc(n ? n : 1);
+            if (!temp)
+                throw "can't allocate memory";
+            size_t got = file->Read(temp, 1, n);
+            memset(temp + got, 0, n - got);
+            ConvertBitfields(temp, 0, 0, 0, 32);
+            break;
+        }
+        case 24: {
+            if (compression != BI_RGB)
+                throw "unknown compression";
+            size_t got = file->Read(info.pBits, 1, header.biSizeImage);
+            memset(info.pBits + got, 0, header.biSizeImage - got);
+            break;
+        }
+        case 16: {
+            size_t n = (size_t)((width + 1) / 2) * rows * 4;
+            size_t got = file->Read(info.pBits, 1, n);
+            memset(info.pBits + got, 0, n - got);
+            ConvertBitfields(info.pBits, (WORD)masks[0], (WORD)masks[1], (WORD)masks[2], 16);
+            break;
+        }
+        default:
+            if (compression == BI_RGB) {
+                size_t got = file->Read(info.pBits, 1, header.biSizeImage);
+                memset(info.pBits + got, 0, header.biSizeImage - got);
+            } else if (compression == BI_RLE8) {
+                DecodeRle8(file);
+            } else if (compression == BI_RLE4) {
+                DecodeRle4(file);
+            } else {
+                throw "compression type not supported";
+            }
+            break;
+        }
+        free(temp);
+        temp = NULL;
+        if (topDown && !Flip())
+            throw "Can't allocate memory";
+        return true;
+    } catch (const char* text) {
+        free(temp);
+        SetError(text);
+        // Only the header-only answer counts as success: other texts stay failures, or every
+        // file would pass the first probe of a header-only decode as a bitmap.
+        return info.nEscape == -1 && strcmp(text, kDimensionsReturned) == 0;
+    }
+}
+
+// RLE runs start unrecorded: the rows are cleared first, so that pixels a delta jumps over or a
+// truncated stream never reaches are index 0 rather than whatever the heap held.
+void CRasterBMP::DecodeRle8(ImageFile* file)
+{
+    memset(info.pBits, 0, header.biSizeImage);
+    BYTE* bits = info.pBits;
+    unsigned long long end = header.biSizeImage, row = 0, col = 0;
+    auto store = [&](long value) {
+        unsigned long long at = row * info.dwRowBytes + col;
+        if (at < end)
+            bits[at] = (BYTE)value;
+        col++;
+    };
+    for (;;) {
+        long count = file->GetByte();
+        if (count < 0)
+            return;
+        if (count) {
+            long value = file->GetByte();
+            if (value < 0)
+                return;
+            while (count--)
+                store(value);
+            continue;
+        }
+        long command = file->GetByte();
+        if (command < 0 || command == 1)
+            return;
+        if (command == 0) {
+            col = 0;
+            row++;
+        } else if (command == 2) {
+            long dx = file->GetByte(), dy = file->GetByte();
+            if (dx < 0 || dy < 0)
+                return;
+            col += dx;
+            row += dy;
+        } else {
+            for (long i = 0; i < command; i++) {
+                long value = file->GetByte();
+                if (value < 0)
+                    return;
+                store(value);
+            }
+            if (command & 1)
+                file->GetByte();
+        }
+    }
+}
+
+void CRasterBMP::DecodeRle4(ImageFile* file)
+{
+    memset(info.pBits, 0, header.biSizeImage);
+    BYTE* bits = info.pBits;
+    unsigned long long end = header.biSizeImage, row = 0, col = 0;
+    bool low = false;
+    auto store = [&](long value) {
+        unsigned long long at = row * info.dwRowBytes + col;
+        if (!low) {
+            if (at < end)
+                bits[at] = (BYTE)(value & 0xF0);
+        } else {
+            if (at < end)
+                bits[at] |= (BYTE)(value & 0x0F);
+            col++;
+        }
+        low = !low;
+    };
+    for (;;) {
+        long count = file->GetByte();
+        if (count < 0)
+            return;
+        if (count) {
+            long value = file->GetByte();
+            if (value < 0)
+                return;
+            for (long i = 0; i < count; i++)
+                store(value);
+            continue;
+        }
+        long command = file->GetByte();
+        if (command < 0 || command == 1)
+            return;
+        if (command == 0) {
+            col = 0;
+            row++;
+            low = false;
+        } else if (command == 2) {
+            long dx = file->GetByte(), dy = file->GetByte();
+            if (dx < 0 || dy < 0)
+                return;
+            col += dx / 2;
+            row += dy;
+        } else {
+            long value = file->GetByte();
+            if (value < 0)
+                return;
+            for (long i = 0; i < command; i++) {
+                bool wasLow = low;
+                store(value);
+                if (wasLow && i + 1 < command) {
+                    value = file->GetByte();
+                    if (value < 0)
+                        return;
+                }
+            }
+            if (((command + 1) / 2) & 1)
+                file->GetByte();
+        }
+    }
+}
+
+bool CRasterBMP::Encode(ImageFile* file)
+{
+    if (CheckBeforeEncode(file))
+        return false;
+    BYTE fh[14];
+    DWORD size = GetSize() + 14;
+    DWORD offBits = 14 + header.biSize + GetPaletteSize();
+    fh[0] = 'B';
+    fh[1] = 'M';
+    memcpy(fh + 2, &size, 4);
+    memset(fh + 6, 0, 4);
+    memcpy(fh + 10, &offBits, 4);
+    memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
+    file->Write(fh, 1, 14);
+    file->Write(pDib, GetSize(), 1);
+    return true;
+}

@@ -1,0 +1,202 @@
+// rasterio.cpp - CRaster: loading, saving and the dispatch of decoding and encoding to the codecs.
+#include "raster.h"
+#include "imagememoryfile.h"
+#include "imagestdiofile.h"
+#include "rasterbmp.h"
+#include "rastergif.h"
+#include <string.h>
+
+static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
+static const char kUnknownEncode[] = "Encode: Unknown format";
+static const char kNoMultipage[]   = "Multipage Encode, Unsupported operation for this format";
+
+// One codec's entry points as the dispatch sees them: decode into a target (which takes the
+// codec's result by hand-over), encode a source (which the codec reads as a ghost). A codec that
+// is not built yet has null entries and answers as an unknown format.
+typedef bool (*DecodeProc)(CRaster& target, ImageFile* file, bool named);
+typedef bool (*EncodeProc)(CRaster& source, ImageFile* file);
+
+struct CodecEntry
+{
+    DWORD      dwType;
+    DecodeProc pfnDecode;
+    EncodeProc pfnEncode;
+};
+
+template <class Codec>
+static bool DecodeWith(CRaster& target, ImageFile* file, bool named)
+{
+    Codec codec;
+    codec.CopyInfo(target);
+    if (codec.Decode(file))
+        return target.Transfer(codec);
+    if (named) {
+        memcpy(target.info.szErrorText, codec.info.szErrorText, sizeof(target.info.szErrorText));
+        DWORD type = codec.info.dwImageType;
+        if (type == ImageTypeGif || type == ImageTypeIco || type == ImageTypeTif)
+            target.info.nFrameCount = codec.info.nFrameCount;
+    }
+    return false;
+}
+
+template <class Codec>
+static bool EncodeWith(CRaster& source, ImageFile* file)
+{
+    Codec codec;
+    codec.Ghost(&source);
+    if (codec.Encode(file))
+        return true;
+    memcpy(source.info.szErrorText, codec.info.szErrorText, sizeof(source.info.szErrorText));
+    return false;
+}
+
+// In the order in which a decode without a type probes them; BMP, the format of every skin, first.
+static const CodecEntry kCodecs[] = {
+    {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
+    {ImageTypeJpg,  NULL, NULL},
+    {ImageTypeIco,  NULL, NULL},
+    {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
+    {ImageTypePng,  NULL, NULL},
+    {ImageTypeTif,  NULL, NULL},
+    {ImageTypeTga,  NULL, NULL},
+    {ImageTypePcx,  NULL, NULL},
+    {ImageTypeWbmp, NULL, NULL},
+    {ImageTypeWmf,  NULL, NULL},
+    {ImageTypeJp2,  NULL, NULL},    // the JPEG-2000 family recognises its own formats (11-15)
+};
+
+static const CodecEntry* FindCodec(DWORD type)
+{
+    if (type >= ImageTypeJp2 && type <= ImageTypeRas)
+        type = ImageTypeJp2;
+    for (const CodecEntry& c : kCodecs)
+        if (c.dwType == type)
+            return &c;
+    return NULL;
+}
+
+bool CRaster::Load(const char* path, DWORD type)
+{
+    if (!path)
+        return false;
+    if (type > 0 && type < 16) {
+        FILE* stream = fopen(path, "rb");
+        if (!stream)
+            return false;
+        bool ok = Decode(stream, type);
+        fclose(stream);
+        if (ok)
+            return true;
+    }
+    char kept[sizeof(info.szErrorText)];
+    memcpy(kept, info.szErrorText, sizeof(kept));
+    FILE* stream = fopen(path, "rb");
+    if (!stream)
+        return false;
+    bool ok = Decode(stream, ImageTypeUnknown);
+    fclose(stream);
+    if (!ok && type != 0)
+        memcpy(info.szErrorText, kept, sizeof(kept));
+    return ok;
+}
+
+bool CRaster::Save(const char* path, DWORD type)
+{
+    FILE* stream = fopen(path, "wb");
+    if (!stream)
+        return false;
+    bool ok = Encode(stream, type);
+    fclose(stream);
+    return ok;
+}
+
+bool CRaster::Decode(ImageFile* file, DWORD type)
+{
+    if (type == ImageTypeUnknown) {
+        long pos = file ? file->Tell() : 0;
+        for (const CodecEntry& c : kCodecs) {
+            if (!c.pfnDecode)
+                continue;
+            if (c.pfnDecode(*this, file, false))
+                return true;
+            if (file)
+                file->Seek(pos, 0);
+        }
+        SetError(kUnknownDecode);
+        return false;
+    }
+    const CodecEntry* codec = FindCodec(type);
+    if (!codec || !codec->pfnDecode) {
+        SetError(kUnknownDecode);
+        return false;
+    }
+    return codec->pfnDecode(*this, file, true);
+}
+
+bool CRaster::Decode(FILE* stream, DWORD type)
+{
+    ImageStdioFile file(stream);
+    return Decode(&file, type);
+}
+
+bool CRaster::Decode(BYTE* buffer, DWORD size, DWORD type)
+{
+    ImageMemoryFile file(buffer, size);
+    return Decode(&file, type);
+}
+
+bool CRaster::Encode(ImageFile* file, DWORD type)
+{
+    const CodecEntry* codec = FindCodec(type);
+    if (!codec || !codec->pfnEncode) {
+        SetError(kUnknownEncode);
+        return false;
+    }
+    return codec->pfnEncode(*this, file);
+}
+
+bool CRaster::Encode(FILE* stream, DWORD type)
+{
+    ImageStdioFile file(stream);
+    return Encode(&file, type);
+}
+
+bool CRaster::Encode(BYTE*& buffer, long& size, DWORD type)
+{
+    if (buffer)
+        return false;
+    ImageMemoryFile file;
+    if (!file.Open())
+        return false;
+    if (!Encode(&file, type))
+        return false;
+    buffer = file.GetBuffer(true);
+    size = file.Size();
+    return true;
+}
+
+bool CRaster::EncodePages(ImageFile* file, CRaster** images, int count, DWORD type)
+{
+    // The multi-page writers (GIF and TIFF) are not built yet.
+    SetError(kNoMultipage);
+    return false;
+}
+
+bool CRaster::EncodePages(FILE* stream, CRaster** images, int count, DWORD type)
+{
+    ImageStdioFile file(stream);
+    return EncodePages(&file, images, count, type);
+}
+
+bool CRaster::CheckBeforeEncode(ImageFile* file)
+{
+    if (!file) {
+        SetError("null file handler");
+        return true;
+    }
+    if (!pDib) {
+        SetError("null image!!!");
+        return true;
+    }
+    return false;
+}

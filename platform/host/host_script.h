@@ -1,0 +1,49 @@
+// host_script.h - scripted runs. A test gives the steps; whenever a message loop would block with
+// nothing due, the window manager runs the next step. A loop that would block with no step left
+// fails the run with a message instead of hanging. Starting a script switches to the virtual clock.
+#pragma once
+#include <windef.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Script {
+public:
+    Script& Click(int x, int y, int nButton = 0);
+    Script& MouseDown(int x, int y, int nButton = 0);
+    Script& MouseUp(int x, int y, int nButton = 0);
+    Script& MouseMove(int x, int y);
+    Script& Wheel(int x, int y, int nDelta);
+    Script& Key(UINT vk);
+    Script& KeyDown(UINT vk);
+    Script& KeyUp(UINT vk);
+    Script& Advance(DWORD dwMs);                  // moves the virtual clock at once
+    Script& Wait(DWORD dwMs);                     // lets due timers fire one by one for dwMs
+    Script& Screenshot(const std::string& strPngPath);
+    Script& Do(std::function<void()> fn);         // checks, or any call of the test's own
+    Script& End(int nExitCode = 0);               // posts WM_QUIT
+
+    struct Step {
+        enum Kind { kCall, kWait, kEnd } kind = kCall;
+        std::function<void()> fn;
+        DWORD dwMs = 0;
+        int nExitCode = 0;
+    };
+    std::vector<Step> m_steps;
+};
+
+void StartScript(Script script);
+bool ScriptActive();
+// Why a blocked loop with no step left ends the run (printed before the process exits).
+void FailRun(const char* pszWhy);
+
+// For the window manager. RunScriptStep returns false when no step is left. While a Wait step is
+// pending, ScriptWaitDeadline gives the clock reading it waits for.
+bool RunScriptStep();
+bool ScriptWaitDeadline(DWORD& dwDeadline);
+void EndScriptWait();
+
+} // namespace host

@@ -1,0 +1,100 @@
+// font_engine.h - the platform's font engine: font resources (bitmap .FON and TrueType), face
+// matching, realised fonts with their metrics, advance widths and glyph masks. The Win32 text
+// calls and the GDI object table sit on top of it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace font {
+
+// A run of lit pixels on one row of a glyph, in cell coordinates: x from the pen position, y from
+// the top of the character cell; x1 is exclusive.
+struct Span {
+    int16_t y;
+    int16_t x0;
+    int16_t x1;
+};
+
+// A glyph as a 1-bit mask, kept both as packed rows (MSB = leftmost pixel) and as spans, so a
+// drawer can fill whole runs instead of testing pixels.
+struct Glyph {
+    int left = 0;           // mask's left column from the pen position
+    int top = 0;            // mask's top row from the top of the cell
+    int width = 0;
+    int height = 0;
+    int stride = 0;         // bytes per mask row
+    std::vector<uint8_t> bits;
+    std::vector<Span> spans;
+    bool Pixel(int x, int y) const   // mask coordinates
+    {
+        return (bits[size_t(y) * stride + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+};
+
+class Face;
+
+// A logical font realised on one face at one size: what an HFONT stands for. Immutable once
+// made, except for the glyph cache that fills on first use; shared by equal requests.
+class Font {
+public:
+    const LOGFONTA& LogFont() const { return m_lf; }
+    const TEXTMETRICA& Metrics() const { return m_tm; }
+    const char* FaceName() const { return m_strFace.c_str(); }
+    bool IsTrueType() const { return m_bTrueType; }
+    // Advance of a byte, exactly what text output moves the pen by.
+    int Advance(BYTE by) const { return m_anAdvance[by]; }
+    const int* Advances() const { return m_anAdvance; }
+    const Glyph& GlyphOf(BYTE by) const { return m_aGlyph[by]; }
+    int TextWidth(const BYTE* pby, size_t n) const;
+    // Underline and strike-out bars: rows from the cell top and thickness.
+    int UnderlineTop() const { return m_nUnderlineTop; }
+    int StrikeOutTop() const { return m_nStrikeTop; }
+    int LineThickness() const { return m_nLineThickness; }
+private:
+    friend class Engine;
+    Font() = default;
+
+    LOGFONTA m_lf {};
+    TEXTMETRICA m_tm {};
+    std::string m_strFace;
+    bool m_bTrueType = false;
+    int m_anAdvance[256] {};
+    int m_nUnderlineTop = 0;
+    int m_nStrikeTop = 0;
+    int m_nLineThickness = 1;
+    std::shared_ptr<Face> m_pFace;       // keeps the face alive past RemoveFontResource
+    Glyph m_aGlyph[256];
+};
+
+// The process-wide font table.
+class Engine {
+public:
+    static Engine& Get();
+
+    // Adds every face of a font file (bitmap .FON/.FNT by content, else TrueType/OpenType);
+    // the number of faces added, 0 when the file is none of these. A file added twice counts
+    // twice and must be removed twice, as on Windows.
+    int AddResource(const std::string& strHostPath);
+    bool RemoveResource(const std::string& strHostPath);
+
+    // Realises a logical font; never fails for a well-formed request (an unknown face falls back
+    // to the default face, as Windows does).
+    std::shared_ptr<Font> Realize(const LOGFONTA& lf);
+
+private:
+    Engine();
+    struct Impl;
+    std::unique_ptr<Impl> m_p;
+};
+
+// The Windows path of a font file as a host path.
+std::string HostPathOf(LPCSTR pszPath);
+
+// Unicode of a byte in the code page a charset stands for (TrueType faces with a Unicode cmap).
+uint32_t ByteToUnicode(BYTE byCharSet, BYTE by);
+
+} // namespace font

@@ -1,0 +1,823 @@
+// The message queue: sending, posting, retrieval in Windows' order (posted, input, quit, paint,
+// timers), waiting on the host clock, hooks, timers and the default window procedure.
+#include "wnd_state.h"
+
+#include <host_clock.h>
+#include <host_display.h>
+#include <host_input.h>
+#include <host_script.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+
+namespace wnd {
+
+LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam);
+LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam);
+LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void    DefPosChanged(HWND hwnd, const WINDOWPOS* pwp);
+LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+bool    ComposeForHost(host::Pixels* pOut);
+
+namespace {
+
+std::mutex g_waitMutex;
+std::condition_variable g_wake;
+bool g_bWoken = false;
+
+void Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_waitMutex);
+        g_bWoken = true;
+    }
+    g_wake.notify_all();
+}
+
+void QuitFromHost(int nCode) { PostQuitMessage(nCode); }
+
+void CloseFromHost()
+{
+    HWND hwnd = S().hwndActive;
+    if (!hwnd && !S().pDesktop->children.empty())
+        hwnd = S().pDesktop->children.front()->hwnd;
+    if (hwnd)
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    else
+        PostQuitMessage(0);
+}
+
+LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+State* Start()
+{
+    State* s = new State;
+    auto c = std::make_unique<WndClass>();
+    c->strName = "#32769";
+    c->atom = 32769;
+    c->pfnProc = DesktopProc;
+    auto d = std::make_unique<Window>();
+    d->hwnd = (HWND)(uintptr_t)0x10010;
+    d->pClass = c.get();
+    d->pfnProc = DesktopProc;
+    d->dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    s->pDesktop = d.release();
+    c->nWindows = 1;
+    s->classes["#32769"] = std::move(c);
+    s->ptCursor = POINT{0, 0};
+    return s;
+}
+
+bool MatchesFilter(const MSG& m, HWND hwndFilter, UINT uMin, UINT uMax)
+{
+    if (uMin || uMax) {
+        if (m.message < uMin || m.message > uMax)
+            return false;
+    }
+    if (hwndFilter == (HWND)(LONG_PTR)-1)
+        return m.hwnd == nullptr;
+    if (hwndFilter && m.hwnd != hwndFilter && !IsChild(hwndFilter, m.hwnd))
+        return false;
+    return true;
+}
+
+bool TakePosted(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mPosted);
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        if (!MatchesFilter(*it, hwndFilter, uMin, uMax))
+            continue;
+        msg = *it;
+        if (bRemove)
+            s.posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+Timer* DueTimer(HWND hwndFilter, UINT uMin, UINT uMax)
+{
+    State& s = S();
+    DWORD now = Now();
+    Timer* pBest = nullptr;
+    for (Timer& t : s.timers) {
+        if ((LONG)(now - t.dwDue) < 0)
+            continue;
+        MSG m = {};
+        m.hwnd = t.hwnd;
+        m.message = WM_TIMER;
+        if (!MatchesFilter(m, hwndFilter, uMin, uMax))
+            continue;
+        if (!pBest || (LONG)(t.dwDue - pBest->dwDue) < 0)
+            pBest = &t;
+    }
+    return pBest;
+}
+
+bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
+{
+    Timer* t = DueTimer(hwndFilter, uMin, uMax);
+    if (!t)
+        return false;
+    msg = MSG{};
+    msg.hwnd = t->hwnd;
+    msg.message = WM_TIMER;
+    msg.wParam = t->id;
+    msg.lParam = (LPARAM)t->pfnProc;
+    if (bRemove)
+        t->dwDue = Now() + t->uElapse;   // one pending WM_TIMER per timer, however late
+    return true;
+}
+
+void Stamp(MSG& msg)
+{
+    if (!msg.time)
+        msg.time = Now();
+    if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
+        msg.pt = S().ptCursor;
+}
+
+bool Retrieve(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, UINT uRemove)
+{
+    State& s = S();
+    bool bRemove = (uRemove & PM_REMOVE) != 0;
+    if (s.nInProc == 0)
+        s.dead.clear();
+    host::PollDisplay();
+    DrainHostInput();
+    UpdateCaret();
+    if (TakePosted(msg, hwndFilter, uMin, uMax, bRemove))
+        return true;
+    if (RetrieveInput(msg, hwndFilter, uMin, uMax, bRemove))
+        return true;
+    if (s.bQuit) {
+        msg = MSG{};
+        msg.message = WM_QUIT;
+        msg.wParam = (WPARAM)s.nQuitCode;
+        if (bRemove)
+            s.bQuit = false;
+        return true;
+    }
+    if (FindPaintWindow(hwndFilter, msg) && MatchesFilter(msg, hwndFilter, uMin, uMax))
+        return true;
+    if (TakeTimer(msg, hwndFilter, uMin, uMax, bRemove))
+        return true;
+    return false;
+}
+
+bool NextTimerDue(DWORD& dwDue)
+{
+    bool bAny = false;
+    DWORD now = Now();
+    for (const Timer& t : S().timers) {
+        if (!bAny || (LONG)(t.dwDue - dwDue) < 0)
+            dwDue = t.dwDue;
+        bAny = true;
+    }
+    if (bAny && (LONG)(dwDue - now) < 0)
+        dwDue = now;
+    return bAny;
+}
+
+// Nothing to retrieve: let time pass. On the virtual clock the script goes first, then the next
+// timer; on the real clock the thread sleeps until input, a post or the next timer.
+void Block()
+{
+    State& s = S();
+    PresentIfChanged();
+    DWORD dwTimer = 0;
+    bool bTimer = NextTimerDue(dwTimer);
+    if (host::IsVirtualClock()) {
+        DWORD dwDeadline;
+        if (host::ScriptWaitDeadline(dwDeadline)) {
+            if (bTimer && (LONG)(dwTimer - dwDeadline) <= 0)
+                host::SetClockMs(std::max<DWORD>(dwTimer, Now()));
+            else {
+                host::SetClockMs(dwDeadline);
+                host::EndScriptWait();
+            }
+            return;
+        }
+        if (host::ScriptActive()) {
+            if (!host::RunScriptStep())
+                host::FailRun("a message loop would block with no script step left");
+            return;
+        }
+        if (bTimer) {
+            host::SetClockMs(std::max<DWORD>(dwTimer, Now()));
+            return;
+        }
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        if (s.posted.empty() && !host::HasInput())
+            host::FailRun("a message loop would block for ever: no input, no timer, no script step");
+        return;
+    }
+    DWORD dwWait = 0x7FFFFFFF;
+    if (bTimer)
+        dwWait = dwTimer - Now();
+    DWORD dwBlink;
+    if (NextCaretBlink(dwBlink))
+        dwWait = std::min<DWORD>(dwWait, (LONG)(dwBlink - Now()) > 0 ? dwBlink - Now() : 0);
+    if (dwWait == 0)
+        return;
+    if (host::CurrentDisplay() == host::DisplayKind::Sdl) {
+        host::WaitDisplay(std::min<DWORD>(dwWait, 20));
+        return;
+    }
+    std::unique_lock<std::mutex> lock(g_waitMutex);
+    g_wake.wait_for(lock, std::chrono::milliseconds(dwWait), [] { return g_bWoken; });
+    g_bWoken = false;
+}
+
+} // namespace
+
+State& S()
+{
+    static State* s = nullptr;
+    if (!s) {
+        s = Start();
+        host::WindowManagerHooks hooks;
+        hooks.pfnCompose = ComposeForHost;
+        hooks.pfnQuit = QuitFromHost;
+        hooks.pfnClose = CloseFromHost;
+        host::RegisterWindowManager(hooks);
+        host::SetInputListener(Wake);
+        StartPaintHooks();
+    }
+    return *s;
+}
+
+DWORD Now() { return host::ClockMs(); }
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || w->bDead || !w->pfnProc)
+        return 0;
+    State& s = S();
+    s.nInProc++;
+    LRESULT r = w->pfnProc(hwnd, msg, wParam, lParam);
+    s.nInProc--;
+    return r;
+}
+
+void PurgeMessages(HWND hwnd)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mPosted);
+    s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                   s.posted.end());
+}
+
+LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam)
+{
+    State& s = S();
+    // The newest hook of the kind runs; it reaches the others through CallNextHookEx.
+    for (auto& h : s.hooks)
+        if (h->idHook == idHook)
+            return h->pfnProc(nCode, wParam, lParam);
+    return 0;
+}
+
+// ---- timers ------------------------------------------------------------------------------------
+void KillWindowTimers(HWND hwnd)
+{
+    auto& v = S().timers;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == hwnd; }), v.end());
+}
+
+} // namespace wnd
+
+using namespace wnd;
+
+// ---- sending and posting -------------------------------------------------------------------------
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd == HWND_BROADCAST) {
+        std::vector<HWND> v;
+        for (Window* k : S().pDesktop->children)
+            v.push_back(k->hwnd);
+        for (HWND h : v)
+            Send(h, msg, wParam, lParam);
+        return 1;
+    }
+    if (!Get(hwnd))
+        return 0;
+    return Send(hwnd, msg, wParam, lParam);
+}
+
+BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!Get(hwnd) && hwnd != HWND_BROADCAST)
+        return FALSE;
+    SendMessageA(hwnd, msg, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nID, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND h = GetDlgItem(hDlg, nID);
+    return h ? SendMessageA(h, msg, wParam, lParam) : 0;
+}
+
+static void Post(const MSG& m)
+{
+    State& s = S();
+    {
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        s.posted.push_back(m);
+    }
+    Wake();
+}
+
+BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd == HWND_BROADCAST) {
+        for (Window* k : S().pDesktop->children)
+            PostMessageA(k->hwnd, msg, wParam, lParam);
+        return TRUE;
+    }
+    if (hwnd && !Get(hwnd))
+        return FALSE;
+    MSG m = {};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = Now();
+    m.pt = S().ptCursor;
+    Post(m);
+    return TRUE;
+}
+
+BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (idThread == 0) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return PostMessageA(nullptr, msg, wParam, lParam);
+}
+
+VOID WINAPI PostQuitMessage(int nExitCode)
+{
+    State& s = S();
+    s.bQuit = true;
+    s.nQuitCode = nExitCode;
+    Wake();
+}
+
+BOOL WINAPI InSendMessage() { return FALSE; }
+LONG WINAPI GetMessageTime() { return (LONG)S().current.time; }
+DWORD WINAPI GetMessagePos() { return (DWORD)MAKELONG((WORD)(short)S().current.pt.x, (WORD)(short)S().current.pt.y); }
+LPARAM WINAPI GetMessageExtraInfo() { return 0; }
+
+// ---- retrieval --------------------------------------------------------------------------------------
+BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemove)
+{
+    if (!pMsg)
+        return FALSE;
+    if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
+        return FALSE;
+    MSG m = {};
+    for (;;) {
+        if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
+            return FALSE;
+        Stamp(m);
+        // The hook sees, and may change, the message before the caller does.
+        CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
+        break;
+    }
+    *pMsg = m;
+    if (uRemove & PM_REMOVE)
+        S().current = m;
+    return TRUE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax)
+{
+    if (!pMsg)
+        return -1;
+    if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
+        return -1;
+    while (!PeekMessageA(pMsg, hwnd, uMin, uMax, PM_REMOVE))
+        Block();
+    return pMsg->message != WM_QUIT;
+}
+
+BOOL WINAPI WaitMessage()
+{
+    MSG m;
+    while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
+        Block();
+    return TRUE;
+}
+
+DWORD WINAPI GetQueueStatus(UINT uFlags)
+{
+    State& s = S();
+    DrainHostInput();
+    DWORD dw = 0;
+    {
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        if (!s.posted.empty())
+            dw |= QS_POSTMESSAGE;
+    }
+    MSG m;
+    if (RetrieveInput(m, nullptr, 0, 0, false))
+        dw |= (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ? QS_MOUSEBUTTON : QS_KEY;
+    if (FindPaintWindow(nullptr, m))
+        dw |= QS_PAINT;
+    if (DueTimer(nullptr, 0, 0))
+        dw |= QS_TIMER;
+    dw &= uFlags;
+    return MAKELONG(dw, dw);
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* pMsg)
+{
+    if (!pMsg)
+        return 0;
+    if (pMsg->message == WM_TIMER && pMsg->lParam) {
+        // Only a timer that still exists runs its procedure.
+        for (const Timer& t : S().timers)
+            if (t.hwnd == pMsg->hwnd && t.id == pMsg->wParam && (LPARAM)t.pfnProc == pMsg->lParam) {
+                S().nInProc++;
+                t.pfnProc(pMsg->hwnd, WM_TIMER, pMsg->wParam, Now());
+                S().nInProc--;
+                return 0;
+            }
+        return 0;
+    }
+    if (!pMsg->hwnd || !GetQuiet(pMsg->hwnd))
+        return 0;
+    return Send(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
+}
+
+// ---- keyboard translation (US layout) ---------------------------------------------------------------
+namespace {
+
+// Characters of the US layout for a key, without and with Shift; 0 when the key makes none.
+void UsChars(UINT vk, char& cPlain, char& cShift)
+{
+    static const char kDigitsShift[] = ")!@#$%^&*(";
+    cPlain = cShift = 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        cPlain = (char)(vk - 'A' + 'a');
+        cShift = (char)vk;
+    } else if (vk >= '0' && vk <= '9') {
+        cPlain = (char)vk;
+        cShift = kDigitsShift[vk - '0'];
+    } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        cPlain = cShift = (char)('0' + vk - VK_NUMPAD0);
+    } else {
+        switch (vk) {
+        case VK_SPACE: cPlain = cShift = ' '; break;
+        case VK_BACK: cPlain = cShift = 8; break;
+        case VK_TAB: cPlain = cShift = 9; break;
+        case VK_RETURN: cPlain = cShift = 13; break;
+        case VK_ESCAPE: cPlain = cShift = 27; break;
+        case VK_OEM_1: cPlain = ';'; cShift = ':'; break;
+        case VK_OEM_PLUS: cPlain = '='; cShift = '+'; break;
+        case VK_OEM_COMMA: cPlain = ','; cShift = '<'; break;
+        case VK_OEM_MINUS: cPlain = '-'; cShift = '_'; break;
+        case VK_OEM_PERIOD: cPlain = '.'; cShift = '>'; break;
+        case VK_OEM_2: cPlain = '/'; cShift = '?'; break;
+        case VK_OEM_3: cPlain = '`'; cShift = '~'; break;
+        case VK_OEM_4: cPlain = '['; cShift = '{'; break;
+        case VK_OEM_5: cPlain = '\\'; cShift = '|'; break;
+        case VK_OEM_6: cPlain = ']'; cShift = '}'; break;
+        case VK_OEM_7: cPlain = '\''; cShift = '"'; break;
+        case VK_MULTIPLY: cPlain = cShift = '*'; break;
+        case VK_ADD: cPlain = cShift = '+'; break;
+        case VK_SUBTRACT: cPlain = cShift = '-'; break;
+        case VK_DECIMAL: cPlain = cShift = '.'; break;
+        case VK_DIVIDE: cPlain = cShift = '/'; break;
+        default: break;
+        }
+    }
+}
+
+// The character a key makes under a key state, as ToAscii; 0 for none.
+int KeyChar(UINT vk, const BYTE* state)
+{
+    char cPlain, cShift;
+    UsChars(vk, cPlain, cShift);
+    bool bShift = (state[VK_SHIFT] & 0x80) != 0;
+    bool bCtrl = (state[VK_CONTROL] & 0x80) != 0;
+    bool bAlt = (state[VK_MENU] & 0x80) != 0;
+    bool bCaps = (state[VK_CAPITAL] & 0x01) != 0;
+    if (bCtrl && !bAlt) {
+        if (vk >= 'A' && vk <= 'Z')
+            return (int)(vk - 'A' + 1);
+        switch (vk) {
+        case VK_OEM_4: return 27;
+        case VK_OEM_5: return 28;
+        case VK_OEM_6: return 29;
+        case VK_RETURN: return 10;
+        case VK_BACK: return 127;
+        case VK_SPACE: return ' ';
+        case VK_ESCAPE: return 27;
+        default: return 0;
+        }
+    }
+    if (bCtrl && bAlt)
+        return 0;
+    bool bUpper = bShift;
+    if (vk >= 'A' && vk <= 'Z' && bCaps)
+        bUpper = !bUpper;
+    return (unsigned char)(bUpper ? cShift : cPlain);
+}
+
+} // namespace
+
+BOOL WINAPI TranslateMessage(const MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    UINT msg = pMsg->message;
+    if (msg != WM_KEYDOWN && msg != WM_SYSKEYDOWN)
+        return FALSE;
+    int c = KeyChar((UINT)pMsg->wParam, S().keySync);
+    if (!c)
+        return TRUE;
+    MSG m = *pMsg;
+    m.message = msg == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    m.wParam = (WPARAM)c;
+    // The character comes next, ahead of anything posted before.
+    State& s = S();
+    {
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        s.posted.push_front(m);
+    }
+    return TRUE;
+}
+
+int WINAPI ToAscii(UINT vk, UINT, const BYTE* pState, LPWORD pch, UINT)
+{
+    BYTE none[256] = {};
+    int c = KeyChar(vk, pState ? pState : none);
+    if (!c || !pch)
+        return 0;
+    *pch = (WORD)c;
+    return 1;
+}
+
+SHORT WINAPI VkKeyScanA(CHAR ch)
+{
+    for (UINT vk = 1; vk < 256; vk++) {
+        char cPlain, cShift;
+        UsChars(vk, cPlain, cShift);
+        if (cPlain == ch && ch)
+            return (SHORT)vk;
+        if (cShift == ch && ch)
+            return (SHORT)(vk | 0x100);
+    }
+    if (ch >= 1 && ch <= 26)
+        return (SHORT)(('A' + ch - 1) | 0x200);
+    return -1;
+}
+
+UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType)
+{
+    static const BYTE kScan[256] = {
+        0, 0, 0, 0x46, 0, 0, 0, 0, 0x0E, 0x0F, 0, 0, 0x4C, 0x1C, 0, 0,
+        0x2A, 0x1D, 0x38, 0, 0x3A, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0,
+        0x39, 0x49, 0x51, 0x4F, 0x47, 0x4B, 0x48, 0x4D, 0x50, 0, 0, 0, 0x54, 0x52, 0x53, 0,
+        0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0, 0, 0, 0, 0, 0,
+        0, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+        0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x5B, 0x5C, 0x5D, 0, 0,
+        0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x37, 0x4E, 0, 0x4A, 0x53, 0x35,
+        0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58,
+    };
+    static const BYTE kOem[] = {0xBA, 0x27, 0xBB, 0x0D, 0xBC, 0x33, 0xBD, 0x0C, 0xBE, 0x34, 0xBF, 0x35,
+                                0xC0, 0x29, 0xDB, 0x1A, 0xDC, 0x2B, 0xDD, 0x1B, 0xDE, 0x28};
+    auto scan = [&](UINT vk) -> UINT {
+        if (vk < 0x7C)
+            return kScan[vk];
+        for (size_t i = 0; i < sizeof(kOem); i += 2)
+            if (kOem[i] == vk)
+                return kOem[i + 1];
+        return 0;
+    };
+    switch (uMapType) {
+    case MAPVK_VK_TO_VSC:
+        return scan(uCode);
+    case MAPVK_VSC_TO_VK:
+        for (UINT vk = 1; vk < 256; vk++)
+            if (scan(vk) == uCode && uCode)
+                return vk;
+        return 0;
+    case MAPVK_VK_TO_CHAR: {
+        char cPlain, cShift;
+        UsChars(uCode, cPlain, cShift);
+        return uCode >= 'A' && uCode <= 'Z' ? uCode : (unsigned char)cPlain;
+    }
+    default:
+        return 0;
+    }
+}
+
+HKL WINAPI LoadKeyboardLayoutA(LPCSTR, UINT) { return (HKL)(uintptr_t)0x04090409; }
+HKL WINAPI ActivateKeyboardLayout(HKL, UINT) { return (HKL)(uintptr_t)0x04090409; }
+HKL WINAPI GetKeyboardLayout(DWORD) { return (HKL)(uintptr_t)0x04090409; }
+
+UINT WINAPI RegisterWindowMessageA(LPCSTR psz)
+{
+    State& s = S();
+    if (!psz || !*psz) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string key(psz);
+    for (char& c : key)
+        c = (char)toupper((unsigned char)c);
+    auto it = s.registeredMessages.find(key);
+    if (it != s.registeredMessages.end())
+        return it->second;
+    return s.registeredMessages[key] = s.nNextRegistered++;
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC pfn, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!pfn)
+        return 0;
+    S().nInProc++;
+    LRESULT r = pfn(hwnd, msg, wParam, lParam);
+    S().nInProc--;
+    return r;
+}
+
+// ---- hooks ---------------------------------------------------------------------------------------
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD)
+{
+    State& s = S();
+    if (!pfn || (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
+                 idHook != WH_CALLWNDPROC && idHook != WH_CBT && idHook != WH_MSGFILTER)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto h = std::make_unique<Hook>();
+    h->hhk = (HHOOK)s.nNextHook;
+    s.nNextHook += 4;
+    h->idHook = idHook;
+    h->pfnProc = pfn;
+    HHOOK hhk = h->hhk;
+    s.hooks.insert(s.hooks.begin(), std::move(h));   // the newest hook runs first
+    return hhk;
+}
+
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk)
+{
+    auto& v = S().hooks;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if ((*it)->hhk == hhk) {
+            v.erase(it);
+            return TRUE;
+        }
+    SetError(ERROR_INVALID_HOOK_HANDLE);
+    return FALSE;
+}
+
+// The chain: each hook calls CallNextHookEx with its own handle to reach the next one.
+LRESULT WINAPI CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
+{
+    auto& v = S().hooks;
+    int idHook = 0;
+    size_t i = 0;
+    for (; i < v.size(); i++)
+        if (v[i]->hhk == hhk) {
+            idHook = v[i]->idHook;
+            break;
+        }
+    if (i == v.size())
+        return 0;
+    for (size_t j = i + 1; j < v.size(); j++)
+        if (v[j]->idHook == idHook)
+            return v[j]->pfnProc(nCode, wParam, lParam);
+    return 0;
+}
+
+// ---- timers ----------------------------------------------------------------------------------------
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT uElapse, TIMERPROC pfn)
+{
+    State& s = S();
+    if (hwnd && !Get(hwnd))
+        return 0;
+    uElapse = std::max<UINT>(uElapse, USER_TIMER_MINIMUM);
+    if (uElapse > USER_TIMER_MAXIMUM)
+        uElapse = USER_TIMER_MAXIMUM;
+    if (!hwnd) {
+        // A thread timer: an existing id is replaced, otherwise a new id is made.
+        bool bFound = false;
+        for (const Timer& t : s.timers)
+            if (!t.hwnd && t.id == id && id)
+                bFound = true;
+        if (!bFound)
+            id = s.nNextThreadTimer++;
+    }
+    for (Timer& t : s.timers)
+        if (t.hwnd == hwnd && t.id == id) {
+            t.uElapse = uElapse;
+            t.pfnProc = pfn;
+            t.dwDue = Now() + uElapse;
+            return hwnd ? (id ? id : 1) : id;
+        }
+    Timer t;
+    t.hwnd = hwnd;
+    t.id = id;
+    t.uElapse = uElapse;
+    t.pfnProc = pfn;
+    t.dwDue = Now() + uElapse;
+    s.timers.push_back(t);
+    Wake();
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    State& s = S();
+    for (auto it = s.timers.begin(); it != s.timers.end(); ++it)
+        if (it->hwnd == hwnd && it->id == id) {
+            s.timers.erase(it);
+            // A WM_TIMER already posted for it stays in the queue, as on Windows; none is made any more.
+            return TRUE;
+        }
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+// ---- the default window procedure ----------------------------------------------------------------
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return 0;
+    bool bHandled = false;
+    LRESULT r = DefPaint(hwnd, msg, wParam, lParam, bHandled);
+    if (bHandled)
+        return r;
+    r = DefInput(hwnd, msg, wParam, lParam, bHandled);
+    if (bHandled)
+        return r;
+    switch (msg) {
+    case WM_NCCREATE:
+        if (lParam && ((CREATESTRUCTA*)lParam)->lpszName)
+            w->strText = ((CREATESTRUCTA*)lParam)->lpszName;
+        return TRUE;
+    case WM_NCCALCSIZE:
+        return DefNcCalcSize(hwnd, lParam);
+    case WM_NCHITTEST:
+        return DefNcHitTest(hwnd, lParam);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefText(hwnd, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        DefPosChanged(hwnd, (const WINDOWPOS*)lParam);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_GETMINMAXINFO:
+    case WM_GETDLGCODE:
+    case WM_CTLCOLOR:
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        HDC hdc = (HDC)wParam;
+        bool bEdit = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(bEdit ? COLOR_WINDOW : COLOR_BTNFACE));
+        return (LRESULT)GetSysColorBrush(msg == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR
+                                         : bEdit ? COLOR_WINDOW : COLOR_BTNFACE);
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,998 @@
+// Painting: update regions, WM_PAINT and WM_ERASEBKGND, window DCs on the shared screen surface
+// with their visible regions, scrolling, the caret's pixels, layered windows and the composed
+// screen the host shows.
+#include "wnd_state.h"
+
+#include "gdi/gdi_internal.h"
+
+#include <host_display.h>
+#include <host_exports.h>
+#include <host_screen.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace wnd {
+
+LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+struct DcInfo {
+    HWND hwnd = nullptr;
+    HRGN hrgnOwned = nullptr;    // DCX_INTERSECTRGN/EXCLUDERGN regions the DC took over
+};
+std::map<HDC, DcInfo> g_dcs;
+// Bitmaps layered windows paint into (SetLayeredWindowAttributes) and their DCs.
+struct Layer {
+    HBITMAP hbm = nullptr;
+    DWORD* pBits = nullptr;
+    int cx = 0, cy = 0;
+};
+std::map<HWND, Layer> g_layers;
+
+HRGN NewRgn(const RECT& rc) { return CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom); }
+
+RECT ClientRectOf(const Window* w)
+{
+    return RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
+}
+
+bool IsRedirected(const Window* w)
+{
+    const Window* t = w;
+    while (t && t->pParent && t->pParent != S().pDesktop)
+        t = t->pParent;
+    return t && (t->dwExStyle & WS_EX_LAYERED);
+}
+
+// The window's shape in screen coordinates: its rectangle cut by its window region.
+HRGN ShapeRgn(const Window* w)
+{
+    RECT rc = ScreenWindowRect(w);
+    HRGN h = NewRgn(rc);
+    if (w->hrgnWindow) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(r, w->hrgnWindow, nullptr, RGN_COPY);
+        OffsetRgn(r, rc.left, rc.top);
+        CombineRgn(h, h, r, RGN_AND);
+        DeleteObject(r);
+    }
+    return h;
+}
+
+void Subtract(HRGN h, const Window* k)
+{
+    HRGN s = ShapeRgn(k);
+    CombineRgn(h, h, s, RGN_DIFF);
+    DeleteObject(s);
+}
+
+bool ClipsOthers(const Window* k)
+{
+    return (k->dwStyle & WS_VISIBLE) && !(k->dwExStyle & WS_EX_LAYERED && k->pParent == S().pDesktop);
+}
+
+// What of the window (or its client area) can be seen, in screen coordinates. Layered top-level
+// windows clip nobody: they are composed over the screen when it is shown.
+HRGN VisibleRgn(const Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings)
+{
+    State& s = S();
+    if (!IsVisibleUpward(w))
+        return CreateRectRgn(0, 0, 0, 0);
+    HRGN h = bWindow ? ShapeRgn(w) : NewRgn(ScreenClientRect(w));
+    if (!bWindow && w->hrgnWindow) {
+        HRGN shape = ShapeRgn(w);
+        CombineRgn(h, h, shape, RGN_AND);
+        DeleteObject(shape);
+    }
+    if (bClipChildren)
+        for (const Window* k : w->children)
+            if (k->dwStyle & WS_VISIBLE)
+                Subtract(h, k);
+    bool bRedirected = IsRedirected(w);
+    const Window* c = w;
+    bool bSiblings = bClipSiblings;
+    while (c->pParent) {
+        const Window* p = c->pParent;
+        if (p != s.pDesktop) {
+            HRGN pc = NewRgn(ScreenClientRect(p));
+            CombineRgn(h, h, pc, RGN_AND);
+            DeleteObject(pc);
+            if (p->hrgnWindow) {
+                HRGN ps = ShapeRgn(p);
+                CombineRgn(h, h, ps, RGN_AND);
+                DeleteObject(ps);
+            }
+        }
+        if ((bSiblings || p == s.pDesktop) && !(bRedirected && p == s.pDesktop))
+            for (const Window* k : p->children) {
+                if (k == c)
+                    break;
+                if (ClipsOthers(k))
+                    Subtract(h, k);
+            }
+        bSiblings = (p->dwStyle & WS_CLIPSIBLINGS) != 0;
+        c = p;
+    }
+    {
+        RECT rcScreen = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+        if (bRedirected) {
+            const Window* t = w;
+            while (t->pParent != s.pDesktop)
+                t = t->pParent;
+            rcScreen = ScreenWindowRect(t);
+        }
+        HRGN sc = NewRgn(rcScreen);
+        CombineRgn(h, h, sc, RGN_AND);
+        DeleteObject(sc);
+    }
+    return h;
+}
+
+Layer* LayerOf(const Window* t)
+{
+    if (!(t->dwExStyle & WS_EX_LAYERED) || t->bLayerPerPixel)
+        return nullptr;
+    int cx = t->rcWindow.right - t->rcWindow.left, cy = t->rcWindow.bottom - t->rcWindow.top;
+    Layer& l = g_layers[t->hwnd];
+    if (!l.hbm || l.cx != cx || l.cy != cy) {
+        if (l.hbm)
+            DeleteObject(l.hbm);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = std::max(cx, 1);
+        bmi.bmiHeader.biHeight = -std::max(cy, 1);
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* pv = nullptr;
+        l.hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        l.pBits = (DWORD*)pv;
+        l.cx = cx;
+        l.cy = cy;
+    }
+    return l.hbm ? &l : nullptr;
+}
+
+HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags)
+{
+    RECT rcOrigin = bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
+    HRGN vis = VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
+    HDC hdc = nullptr;
+    POINT ptOrigin = {rcOrigin.left, rcOrigin.top};
+    if (IsRedirected(w)) {
+        Window* t = TopLevelOf(w);
+        Layer* l = LayerOf(t);
+        if (!l) {
+            DeleteObject(vis);
+            SetRectRgn(vis = CreateRectRgn(0, 0, 0, 0), 0, 0, 0, 0);
+            hdc = gdi::CreateScreenDC();
+        } else {
+            hdc = CreateCompatibleDC(nullptr);
+            SelectObject(hdc, l->hbm);
+            RECT rcTop = ScreenWindowRect(t);
+            ptOrigin.x -= rcTop.left;
+            ptOrigin.y -= rcTop.top;
+        }
+    } else
+        hdc = gdi::CreateScreenDC();
+    if (!hdc) {
+        DeleteObject(vis);
+        return nullptr;
+    }
+    OffsetRgn(vis, -rcOrigin.left, -rcOrigin.top);
+    if (hrgnClip && (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
+        CombineRgn(vis, vis, hrgnClip, (dwFlags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+    gdi::SetDCOrigin(hdc, ptOrigin);
+    gdi::SetDCVisibleRegion(hdc, vis);
+    DeleteObject(vis);
+    DcInfo info;
+    info.hwnd = w->hwnd;
+    if (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))
+        info.hrgnOwned = hrgnClip;
+    g_dcs[hdc] = info;
+    return hdc;
+}
+
+HDC WindowDC(HWND hwnd, bool bWindow)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return nullptr;
+    return MakeDC(w, bWindow, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, nullptr, 0);
+}
+
+int ReleaseWindowDC(HWND, HDC hdc)
+{
+    auto it = g_dcs.find(hdc);
+    if (it == g_dcs.end())
+        return 0;
+    if (it->second.hrgnOwned)
+        DeleteObject(it->second.hrgnOwned);
+    g_dcs.erase(it);
+    DeleteDC(hdc);
+    MarkScreenChanged();
+    return 1;
+}
+
+HDC DesktopGetDC(HWND hwnd, bool bWindow) { return WindowDC(hwnd, bWindow); }
+
+HBRUSH ClassBrush(const Window* w)
+{
+    HBRUSH hbr = w->pClass->hbrBackground;
+    if (hbr && (uintptr_t)hbr <= COLOR_MENUBAR + 1)
+        hbr = GetSysColorBrush((int)(uintptr_t)hbr - 1);
+    return hbr;
+}
+
+void AddUpdate(Window* w, HRGN hrgnClient)
+{
+    RECT rcCli = ClientRectOf(w);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    HRGN cl = NewRgn(rcCli);
+    CombineRgn(r, hrgnClient, cl, RGN_AND);
+    DeleteObject(cl);
+    RECT box;
+    if (GetRgnBox(r, &box) == NULLREGION) {
+        DeleteObject(r);
+        return;
+    }
+    if (!w->hrgnUpdate)
+        w->hrgnUpdate = r;
+    else {
+        CombineRgn(w->hrgnUpdate, w->hrgnUpdate, r, RGN_OR);
+        DeleteObject(r);
+    }
+}
+
+void SubtractUpdate(Window* w, HRGN hrgnClient)
+{
+    if (!w->hrgnUpdate)
+        return;
+    CombineRgn(w->hrgnUpdate, w->hrgnUpdate, hrgnClient, RGN_DIFF);
+    RECT box;
+    if (GetRgnBox(w->hrgnUpdate, &box) == NULLREGION) {
+        DeleteObject(w->hrgnUpdate);
+        w->hrgnUpdate = nullptr;
+        w->bErase = false;
+    }
+}
+
+// Invalidates or validates a region given in the window's client coordinates, and its children.
+void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
+{
+    if (uFlags & RDW_INVALIDATE) {
+        AddUpdate(w, hrgnClient);
+        if ((uFlags & RDW_ERASE) && w->hrgnUpdate)
+            w->bErase = true;
+    }
+    if (uFlags & RDW_INTERNALPAINT)
+        w->bInternalPaint = true;
+    if (uFlags & RDW_NOINTERNALPAINT)
+        w->bInternalPaint = false;
+    if (uFlags & RDW_VALIDATE)
+        SubtractUpdate(w, hrgnClient);
+    if (uFlags & RDW_NOERASE)
+        w->bErase = false;
+    bool bChildren = (uFlags & RDW_ALLCHILDREN) || (!(uFlags & RDW_NOCHILDREN) && !(w->dwStyle & WS_CLIPCHILDREN));
+    if (!bChildren)
+        return;
+    for (Window* k : w->children) {
+        if (!(k->dwStyle & WS_VISIBLE))
+            continue;
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(r, hrgnClient, nullptr, RGN_COPY);
+        OffsetRgn(r, -k->rcClient.left, -k->rcClient.top);
+        Redraw(k, r, uFlags);
+        DeleteObject(r);
+    }
+}
+
+bool NeedsPaintWindow(const Window* w)
+{
+    if (w->bInternalPaint)
+        return true;
+    return w->hrgnUpdate != nullptr;
+}
+
+Window* FindPaint(Window* w, HWND hwndFilter)
+{
+    if (!(w->dwStyle & WS_VISIBLE) && w != S().pDesktop)
+        return nullptr;
+    if (w != S().pDesktop && !w->bLayerPerPixel && NeedsPaintWindow(w) &&
+        (!hwndFilter || w->hwnd == hwndFilter || IsChild(hwndFilter, w->hwnd)))
+        return w;
+    for (Window* k : w->children)
+        if (Window* f = FindPaint(k, hwndFilter))
+            return f;
+    return nullptr;
+}
+
+void PaintDesktop(HRGN hrgnScreen)
+{
+    HDC hdc = gdi::CreateScreenDC();
+    if (!hdc)
+        return;
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(r, hrgnScreen, nullptr, RGN_COPY);
+    for (const Window* k : S().pDesktop->children)
+        if (ClipsOthers(k))
+            Subtract(r, k);
+    FillRgn(hdc, r, GetSysColorBrush(COLOR_BACKGROUND));
+    DeleteObject(r);
+    DeleteDC(hdc);
+}
+
+void UpdateNow(HWND hwnd, bool bChildren)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !IsVisibleUpward(w))
+        return;
+    if (NeedsPaintWindow(w) && !w->bLayerPerPixel)
+        Send(hwnd, WM_PAINT, 0, 0);
+    w = GetQuiet(hwnd);
+    if (!w || !bChildren)
+        return;
+    std::vector<HWND> kids;
+    for (Window* k : w->children)
+        kids.push_back(k->hwnd);
+    for (HWND k : kids)
+        UpdateNow(k, true);
+}
+
+void ComposeLayer(host::Pixels& image, const Window* t)
+{
+    RECT rc = ScreenWindowRect(t);
+    const DWORD* pBits = nullptr;
+    int cx = 0, cy = 0;
+    bool bPerPixel = t->bLayerPerPixel;
+    if (bPerPixel) {
+        pBits = t->layerBits.data();
+        cx = t->nLayerWidth;
+        cy = t->nLayerHeight;
+    } else {
+        auto it = g_layers.find(t->hwnd);
+        if (it == g_layers.end() || !it->second.pBits || !t->bLayeredSet)
+            return;
+        pBits = it->second.pBits;
+        cx = it->second.cx;
+        cy = it->second.cy;
+    }
+    DWORD dwKey = ((t->crKey & 0xFF) << 16) | (t->crKey & 0xFF00) | ((t->crKey >> 16) & 0xFF);
+    bool bKey = (t->dwLayerFlags & (bPerPixel ? ULW_COLORKEY : LWA_COLORKEY)) != 0;
+    bool bConst = bPerPixel ? true : (t->dwLayerFlags & LWA_ALPHA) != 0;
+    int nConst = bConst ? t->byAlpha : 255;
+    bool bSrcAlpha = bPerPixel && (t->dwLayerFlags & ULW_ALPHA) && t->layerBits.size() && t->bLayerPerPixel;
+    for (int y = 0; y < cy; y++) {
+        int sy = rc.top + y;
+        if (sy < 0 || sy >= image.cy)
+            continue;
+        for (int x = 0; x < cx; x++) {
+            int sx = rc.left + x;
+            if (sx < 0 || sx >= image.cx)
+                continue;
+            if (t->hrgnWindow && !PtInRegion(t->hrgnWindow, x, y))
+                continue;
+            DWORD src = pBits[(size_t)y * cx + x];
+            if (bKey && (src & 0xFFFFFF) == dwKey)
+                continue;
+            uint32_t& dst = image.aPixels[(size_t)sy * image.cx + sx];
+            int a = bSrcAlpha ? (int)(src >> 24) : 255;
+            // Premultiplied source over the screen, scaled by the constant alpha.
+            int sa = a * nConst / 255;
+            DWORD out = 0;
+            for (int sh = 0; sh <= 16; sh += 8) {
+                int sc = (int)((src >> sh) & 0xFF);
+                if (!bSrcAlpha)
+                    sc = sc * 255 / 255;
+                int dc = (int)((dst >> sh) & 0xFF);
+                int v = bSrcAlpha ? (sc * nConst / 255) + dc * (255 - sa) / 255
+                                  : (sc * nConst + dc * (255 - nConst)) / 255;
+                out |= (DWORD)std::min(v, 255) << sh;
+            }
+            dst = out;
+        }
+    }
+}
+
+void ComposeOver(host::Pixels& image, const Window* w)
+{
+    // Bottom to top, so the topmost layer ends up on top.
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        const Window* t = *it;
+        if ((t->dwStyle & WS_VISIBLE) && (t->dwExStyle & WS_EX_LAYERED))
+            ComposeLayer(image, t);
+    }
+}
+
+} // namespace
+
+bool ComposeForHost(host::Pixels* pOut)
+{
+    if (!host::ReadScreen(pOut))
+        return false;
+    ComposeOver(*pOut, S().pDesktop);
+    return true;
+}
+
+void StartPaintHooks()
+{
+    gdi::WindowDCHooks hooks;
+    hooks.pfnGetDC = DesktopGetDC;
+    hooks.pfnReleaseDC = ReleaseWindowDC;
+    gdi::SetWindowDCHooks(hooks);
+    host::RegisterExport("USER32.DLL", "UpdateLayeredWindow", (FARPROC)(void (*)())UpdateLayeredWindow);
+}
+
+void MarkScreenChanged() { S().bScreenChanged = true; }
+
+void PresentIfChanged()
+{
+    if (!S().bScreenChanged)
+        return;
+    S().bScreenChanged = false;
+    host::PresentScreen();
+}
+
+void DropUpdate(Window* w)
+{
+    if (w->hrgnUpdate)
+        DeleteObject(w->hrgnUpdate);
+    w->hrgnUpdate = nullptr;
+    w->bErase = false;
+    w->bInternalPaint = false;
+    for (auto it = g_dcs.begin(); it != g_dcs.end();) {
+        if (it->second.hwnd == w->hwnd) {
+            // The window's DCs die with it, so a stale DC fails instead of drawing.
+            if (it->second.hrgnOwned)
+                DeleteObject(it->second.hrgnOwned);
+            DeleteDC(it->first);
+            it = g_dcs.erase(it);
+        } else
+            ++it;
+    }
+    auto l = g_layers.find(w->hwnd);
+    if (l != g_layers.end()) {
+        if (l->second.hbm)
+            DeleteObject(l->second.hbm);
+        g_layers.erase(l);
+    }
+}
+
+bool FindPaintWindow(HWND hwndFilter, MSG& msg)
+{
+    Window* w = FindPaint(S().pDesktop, hwndFilter);
+    if (!w)
+        return false;
+    msg = MSG{};
+    msg.hwnd = w->hwnd;
+    msg.message = WM_PAINT;
+    return true;
+}
+
+void InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uFlags)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    HRGN r = hrgnClient ? CreateRectRgn(0, 0, 0, 0) : NewRgn(prcClient ? *prcClient : ClientRectOf(w));
+    if (hrgnClient)
+        CombineRgn(r, hrgnClient, nullptr, RGN_COPY);
+    Redraw(w, r, uFlags);
+    DeleteObject(r);
+    if (uFlags & (RDW_INVALIDATE | RDW_VALIDATE))
+        MarkScreenChanged();
+    if (uFlags & RDW_UPDATENOW)
+        UpdateNow(hwnd, !(uFlags & RDW_NOCHILDREN));
+    else if (uFlags & RDW_ERASENOW) {
+        Window* x = GetQuiet(hwnd);
+        if (x && x->bErase && x->hrgnUpdate) {
+            HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
+            x->bErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
+            ReleaseDC(hwnd, hdc);
+        }
+    }
+}
+
+void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
+{
+    if (pParent == S().pDesktop) {
+        HRGN r = NewRgn(rcScreen);
+        PaintDesktop(r);
+        DeleteObject(r);
+        for (Window* k : pParent->children) {
+            RECT rcK = ScreenWindowRect(k), rcI;
+            if (!(k->dwStyle & WS_VISIBLE) || !IntersectRect(&rcI, &rcK, &rcScreen))
+                continue;
+            POINT o = ClientOrigin(k);
+            OffsetRect(&rcI, -o.x, -o.y);
+            HRGN rr = NewRgn(rcI);
+            Redraw(k, rr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            DeleteObject(rr);
+        }
+        MarkScreenChanged();
+        return;
+    }
+    POINT o = ClientOrigin(pParent);
+    RECT rc = rcScreen;
+    OffsetRect(&rc, -o.x, -o.y);
+    HRGN r = NewRgn(rc);
+    Redraw(pParent, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    DeleteObject(r);
+    MarkScreenChanged();
+}
+
+// WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_SETREDRAW as DefWindowProc answers them.
+LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled)
+{
+    Window* w = GetQuiet(hwnd);
+    bHandled = true;
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        HBRUSH hbr = ClassBrush(w);
+        if (!hbr || !wParam)
+            return 0;
+        RECT rc = ClientRectOf(w);
+        FillRect((HDC)wParam, &rc, hbr);
+        return 1;
+    }
+    case WM_ICONERASEBKGND:
+        return DefWindowProcA(hwnd, WM_ERASEBKGND, wParam, lParam);
+    case WM_NCPAINT: {
+        RECT rcWin = ScreenWindowRect(w), rcCli = ScreenClientRect(w);
+        if (EqualRect(&rcWin, &rcCli))
+            return 0;
+        HDC hdc = GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_CACHE);
+        if (!hdc)
+            return 0;
+        OffsetRect(&rcCli, -rcWin.left, -rcWin.top);
+        OffsetRect(&rcWin, -rcWin.left, -rcWin.top);
+        ExcludeClipRect(hdc, rcCli.left, rcCli.top, rcCli.right, rcCli.bottom);
+        FillRect(hdc, &rcWin, GetSysColorBrush(COLOR_BTNFACE));
+        if (w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) || (w->dwExStyle & WS_EX_DLGMODALFRAME))
+            FrameRect(hdc, &rcWin, GetSysColorBrush(COLOR_WINDOWFRAME));
+        if ((w->dwStyle & WS_CAPTION) == WS_CAPTION) {
+            int nBorder = (w->dwStyle & WS_THICKFRAME) ? 4 : 3;
+            RECT rcCap = {rcWin.left + nBorder, rcWin.top + nBorder, rcWin.right - nBorder, rcCli.top - 1};
+            bool bActive = S().hwndActive == TopLevelOf(w)->hwnd;
+            FillRect(hdc, &rcCap, GetSysColorBrush(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        }
+        ReleaseDC(hwnd, hdc);
+        return 0;
+    }
+    case WM_SETREDRAW:
+        if (wParam)
+            w->dwStyle |= WS_VISIBLE;
+        else {
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+            w->dwStyle &= ~WS_VISIBLE;
+        }
+        return 0;
+    case WM_PRINTCLIENT:
+    case WM_PRINT:
+        return 0;
+    default:
+        bHandled = false;
+        return 0;
+    }
+}
+
+void DrawCaret(const Caret& c)
+{
+    HDC hdc = GetDC(c.hwnd);
+    if (!hdc)
+        return;
+    if (!c.hBitmap)
+        PatBlt(hdc, c.pt.x, c.pt.y, c.nWidth, c.nHeight, DSTINVERT);
+    else if (c.hBitmap == (HBITMAP)1) {
+        static const WORD kGrey[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        HBITMAP hbm = CreateBitmap(8, 8, 1, 1, kGrey);
+        HBRUSH hbr = CreatePatternBrush(hbm);
+        HGDIOBJ hOld = SelectObject(hdc, hbr);
+        PatBlt(hdc, c.pt.x, c.pt.y, c.nWidth, c.nHeight, PATINVERT);
+        SelectObject(hdc, hOld);
+        DeleteObject(hbr);
+        DeleteObject(hbm);
+    } else {
+        HDC hdcMem = CreateCompatibleDC(hdc);
+        HGDIOBJ hOld = SelectObject(hdcMem, c.hBitmap);
+        BitBlt(hdc, c.pt.x, c.pt.y, c.nWidth, c.nHeight, hdcMem, 0, 0, SRCINVERT);
+        SelectObject(hdcMem, hOld);
+        DeleteDC(hdcMem);
+    }
+    ReleaseDC(c.hwnd, hdc);
+}
+
+} // namespace wnd
+
+using namespace wnd;
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    Window* w = Get(hwnd);
+    if (!w || !ps)
+        return nullptr;
+    std::memset(ps, 0, sizeof(*ps));
+    bool bCaret = S().caret.hwnd == hwnd;
+    if (bCaret)
+        HideCaret(hwnd);
+    HRGN hrgnUpdate = w->hrgnUpdate;
+    bool bErase = w->bErase;
+    w->hrgnUpdate = nullptr;
+    w->bErase = false;
+    w->bInternalPaint = false;
+    if (!IsRectEmpty(&w->rcWindow) && (w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL) ||
+                                       (w->dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME))))
+        SendMessageA(hwnd, WM_NCPAINT, hrgnUpdate ? (WPARAM)hrgnUpdate : 1, 0);
+    w = GetQuiet(hwnd);
+    if (!w) {
+        if (hrgnUpdate)
+            DeleteObject(hrgnUpdate);
+        return nullptr;
+    }
+    HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
+    HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
+                     DCX_INTERSECTRGN);
+    ps->hdc = hdc;
+    RECT rcBox = {0, 0, 0, 0};
+    if (hdc)
+        GetClipBox(hdc, &rcBox);
+    ps->rcPaint = rcBox;
+    if (bErase && hdc)
+        ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
+    return hdc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (!ps)
+        return FALSE;
+    if (ps->hdc)
+        ReleaseDC(hwnd, ps->hdc);
+    if (S().caret.hwnd == hwnd)
+        ShowCaret(hwnd);
+    return TRUE;
+}
+
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgnClip, DWORD dwFlags)
+{
+    if (!hwnd)
+        return GetDC(nullptr);
+    Window* w = Get(hwnd);
+    if (!w)
+        return nullptr;
+    bool bClipChildren = (dwFlags & DCX_CLIPCHILDREN) || (w->dwStyle & WS_CLIPCHILDREN);
+    bool bClipSiblings = (dwFlags & DCX_CLIPSIBLINGS) || (w->dwStyle & WS_CLIPSIBLINGS);
+    if (dwFlags & DCX_PARENTCLIP && !IsTopLevel(w))
+        bClipSiblings = bClipChildren = false;
+    return MakeDC(w, (dwFlags & DCX_WINDOW) != 0, bClipChildren, bClipSiblings, hrgnClip, dwFlags);
+}
+
+HWND WINAPI WindowFromDC(HDC hdc)
+{
+    auto it = g_dcs.find(hdc);
+    return it == g_dcs.end() ? nullptr : it->second.hwnd;
+}
+
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* prc, HRGN hrgn, UINT uFlags)
+{
+    if (!hwnd) {
+        // The whole screen.
+        RECT rc = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+        if (uFlags & RDW_INVALIDATE)
+            InvalidateParentArea(S().pDesktop, rc);
+        if (uFlags & RDW_UPDATENOW)
+            for (Window* k : std::vector<Window*>(S().pDesktop->children))
+                RedrawWindow(k->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return TRUE;
+    }
+    if (!Get(hwnd))
+        return FALSE;
+    InvalidateWindow(hwnd, prc, hrgn, uFlags);
+    return TRUE;
+}
+
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* prc, BOOL bErase)
+{
+    return RedrawWindow(hwnd, prc, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
+{
+    if (!hrgn)
+        return InvalidateRect(hwnd, nullptr, bErase);
+    return RedrawWindow(hwnd, nullptr, hrgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT* prc)
+{
+    return RedrawWindow(hwnd, prc, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL WINAPI ValidateRgn(HWND hwnd, HRGN hrgn)
+{
+    return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT prc, BOOL bErase)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return FALSE;
+    RECT rc = {0, 0, 0, 0};
+    if (w->hrgnUpdate)
+        GetRgnBox(w->hrgnUpdate, &rc);
+    if (prc)
+        *prc = rc;
+    if (bErase && w->bErase && w->hrgnUpdate)
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+    return !IsRectEmpty(&rc);
+}
+
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
+{
+    Window* w = Get(hwnd);
+    if (!w || !hrgn)
+        return ERROR;
+    if (!w->hrgnUpdate) {
+        SetRectRgn(hrgn, 0, 0, 0, 0);
+        return NULLREGION;
+    }
+    int n = CombineRgn(hrgn, w->hrgnUpdate, nullptr, RGN_COPY);
+    if (bErase && w->bErase)
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+    return n;
+}
+
+BOOL WINAPI LockWindowUpdate(HWND) { return TRUE; }
+
+int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return 0;
+    RECT rcOld = ScreenWindowRect(w);
+    if (w->hrgnWindow)
+        DeleteObject(w->hrgnWindow);
+    w->hrgnWindow = hrgn;   // the window owns it from now on
+    if (bRedraw && IsVisibleUpward(w)) {
+        InvalidateParentArea(w->pParent, rcOld);
+        InvalidateWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    MarkScreenChanged();
+    return 1;
+}
+
+int WINAPI GetWindowRgn(HWND hwnd, HRGN hrgn)
+{
+    Window* w = Get(hwnd);
+    if (!w || !hrgn || !w->hrgnWindow)
+        return ERROR;
+    return CombineRgn(hrgn, w->hrgnWindow, nullptr, RGN_COPY);
+}
+
+BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || w->bLayerPerPixel) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    bool bFirst = !w->bLayeredSet;
+    w->bLayeredSet = true;
+    w->crKey = crKey;
+    w->byAlpha = bAlpha;
+    w->dwLayerFlags = dwFlags;
+    if (bFirst)
+        InvalidateWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    MarkScreenChanged();
+    return TRUE;
+}
+
+BOOL WINAPI GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || !w->bLayeredSet || w->bLayerPerPixel)
+        return FALSE;
+    if (pcrKey)
+        *pcrKey = w->crKey;
+    if (pbAlpha)
+        *pbAlpha = w->byAlpha;
+    if (pdwFlags)
+        *pdwFlags = w->dwLayerFlags;
+    return TRUE;
+}
+
+BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* pptDst, SIZE* psize, HDC hdcSrc, POINT* pptSrc,
+                                COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || (w->bLayeredSet && !w->bLayerPerPixel)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (pptDst || psize) {
+        RECT rc = w->rcWindow;
+        int x = pptDst ? pptDst->x : rc.left, y = pptDst ? pptDst->y : rc.top;
+        int cx = psize ? psize->cx : rc.right - rc.left, cy = psize ? psize->cy : rc.bottom - rc.top;
+        SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        w = GetQuiet(hwnd);
+        if (!w)
+            return FALSE;
+    }
+    w->bLayeredSet = true;
+    w->bLayerPerPixel = true;
+    w->crKey = crKey;
+    w->byAlpha = pblend ? pblend->SourceConstantAlpha : 255;
+    w->dwLayerFlags = dwFlags | ((pblend && (pblend->AlphaFormat & AC_SRC_ALPHA)) ? 0 : 0);
+    if (dwFlags & ULW_ALPHA && pblend && !(pblend->AlphaFormat & AC_SRC_ALPHA))
+        w->dwLayerFlags &= ~ULW_ALPHA;   // constant alpha only
+    if (hdcSrc) {
+        int cx = w->rcWindow.right - w->rcWindow.left, cy = w->rcWindow.bottom - w->rcWindow.top;
+        POINT ptSrc = pptSrc ? *pptSrc : POINT{0, 0};
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = std::max(cx, 1);
+        bmi.bmiHeader.biHeight = -std::max(cy, 1);
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* pv = nullptr;
+        HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        if (!hbm)
+            return FALSE;
+        HDC hdcMem = CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+        BitBlt(hdcMem, 0, 0, cx, cy, hdcSrc, ptSrc.x, ptSrc.y, SRCCOPY);
+        GdiFlush();
+        w->layerBits.assign((DWORD*)pv, (DWORD*)pv + (size_t)std::max(cx, 1) * std::max(cy, 1));
+        w->nLayerWidth = std::max(cx, 1);
+        w->nLayerHeight = std::max(cy, 1);
+        SelectObject(hdcMem, hOld);
+        DeleteDC(hdcMem);
+        DeleteObject(hbm);
+    }
+    MarkScreenChanged();
+    return TRUE;
+}
+
+namespace wnd {
+namespace {
+
+// Moves pixels already on the screen; what they leave, and what came from hidden places, goes in
+// hrgnOut (client coordinates of hdc's window or the DC's device coordinates).
+void ScrollBits(HDC hdc, int dx, int dy, const RECT& rcScroll, const RECT& rcClip, HRGN hrgnVisible, HRGN hrgnOut)
+{
+    RECT rcSrc;
+    IntersectRect(&rcSrc, &rcScroll, &rcClip);
+    HRGN src = NewRgn(rcSrc);
+    if (hrgnVisible)
+        CombineRgn(src, src, hrgnVisible, RGN_AND);
+    OffsetRgn(src, dx, dy);
+    HRGN clip = NewRgn(rcClip);
+    CombineRgn(src, src, clip, RGN_AND);
+    if (hrgnVisible)
+        CombineRgn(src, src, hrgnVisible, RGN_AND);
+    // src is now where valid pixels land.
+    int nSaved = SaveDC(hdc);
+    ExtSelectClipRgn(hdc, src, RGN_AND);
+    BitBlt(hdc, rcSrc.left + dx, rcSrc.top + dy, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, hdc, rcSrc.left,
+           rcSrc.top, SRCCOPY);
+    RestoreDC(hdc, nSaved);
+    RECT rcAll;
+    IntersectRect(&rcAll, &rcScroll, &rcClip);
+    HRGN all = NewRgn(rcClip);
+    HRGN sc = NewRgn(rcScroll);
+    CombineRgn(all, all, sc, RGN_AND);
+    if (hrgnOut)
+        CombineRgn(hrgnOut, all, src, RGN_DIFF);
+    DeleteObject(all);
+    DeleteObject(sc);
+    DeleteObject(clip);
+    DeleteObject(src);
+}
+
+} // namespace
+} // namespace wnd
+
+int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                          LPRECT prcUpdate, UINT uFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return ERROR;
+    RECT rcCli = ClientRectOf(w);
+    RECT rcScroll = prcScroll ? *prcScroll : rcCli;
+    RECT rcClip = prcClip ? *prcClip : rcCli;
+    IntersectRect(&rcClip, &rcClip, &rcCli);
+    bool bCaret = S().caret.hwnd == hwnd;
+    if (bCaret)
+        HideCaret(hwnd);
+    HRGN out = CreateRectRgn(0, 0, 0, 0);
+    HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
+    HRGN vis = VisibleRgn(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0);
+    POINT o = ClientOrigin(w);
+    OffsetRgn(vis, -o.x, -o.y);
+    if (hdc)
+        ScrollBits(hdc, dx, dy, rcScroll, rcClip, vis, out);
+    DeleteObject(vis);
+    if (hdc)
+        ReleaseDC(hwnd, hdc);
+    w = GetQuiet(hwnd);
+    // A pending update region moves with the pixels.
+    if (w && w->hrgnUpdate) {
+        HRGN moved = CreateRectRgn(0, 0, 0, 0);
+        HRGN sc = NewRgn(rcScroll);
+        CombineRgn(moved, w->hrgnUpdate, sc, RGN_AND);
+        CombineRgn(w->hrgnUpdate, w->hrgnUpdate, sc, RGN_DIFF);
+        OffsetRgn(moved, dx, dy);
+        HRGN cl = NewRgn(rcClip);
+        CombineRgn(moved, moved, cl, RGN_AND);
+        CombineRgn(w->hrgnUpdate, w->hrgnUpdate, moved, RGN_OR);
+        DeleteObject(cl);
+        DeleteObject(sc);
+        DeleteObject(moved);
+    }
+    if (w && (uFlags & SW_SCROLLCHILDREN)) {
+        std::vector<HWND> kids;
+        for (Window* k : w->children) {
+            RECT rcK = k->rcWindow, rcI;
+            if (!prcScroll || IntersectRect(&rcI, &rcK, &rcScroll))
+                kids.push_back(k->hwnd);
+        }
+        for (HWND k : kids)
+            if (Window* pk = GetQuiet(k))
+                SetWindowPos(k, nullptr, pk->rcWindow.left + dx, pk->rcWindow.top + dy, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    int nType = ERROR;
+    RECT box = {0, 0, 0, 0};
+    nType = GetRgnBox(out, &box);
+    if (hrgnUpdate)
+        CombineRgn(hrgnUpdate, out, nullptr, RGN_COPY);
+    if (prcUpdate)
+        *prcUpdate = box;
+    if ((uFlags & SW_INVALIDATE) && Alive(hwnd))
+        RedrawWindow(hwnd, nullptr, out,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | ((uFlags & SW_ERASE) ? RDW_ERASE : 0));
+    DeleteObject(out);
+    if (bCaret && Alive(hwnd))
+        ShowCaret(hwnd);
+    MarkScreenChanged();
+    return nType;
+}
+
+BOOL WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip)
+{
+    return ScrollWindowEx(hwnd, dx, dy, prcScroll, prcClip, nullptr, nullptr,
+                          SW_INVALIDATE | SW_ERASE | (prcScroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                     LPRECT prcUpdate)
+{
+    RECT rcBox;
+    if (GetClipBox(hdc, &rcBox) == ERROR)
+        return FALSE;
+    RECT rcScroll = prcScroll ? *prcScroll : rcBox;
+    RECT rcClip = prcClip ? *prcClip : rcScroll;
+    HRGN out = CreateRectRgn(0, 0, 0, 0);
+    ScrollBits(hdc, dx, dy, rcScroll, rcClip, nullptr, out);
+    if (hrgnUpdate)
+        CombineRgn(hrgnUpdate, out, nullptr, RGN_COPY);
+    if (prcUpdate)
+        GetRgnBox(out, prcUpdate);
+    DeleteObject(out);
+    MarkScreenChanged();
+    return TRUE;
+}

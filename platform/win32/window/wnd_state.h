@@ -1,0 +1,183 @@
+// wnd_state.h - the window manager's own state: classes, the window tree, the queue, timers,
+// focus and input. One UI thread owns it; other threads only post.
+#pragma once
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace wnd {
+
+struct WndClass {
+    std::string strName;
+    ATOM        atom = 0;
+    UINT        style = 0;
+    WNDPROC     pfnProc = nullptr;
+    int         cbClsExtra = 0;
+    int         cbWndExtra = 0;
+    HINSTANCE   hInstance = nullptr;
+    HICON       hIcon = nullptr;
+    HICON       hIconSm = nullptr;
+    HCURSOR     hCursor = nullptr;
+    HBRUSH      hbrBackground = nullptr;
+    std::string strMenuName;
+    std::vector<BYTE> extra;
+    int         nWindows = 0;      // live windows of the class; a class in use cannot be unregistered
+};
+
+struct Window {
+    HWND        hwnd = nullptr;
+    WndClass*   pClass = nullptr;
+    WNDPROC     pfnProc = nullptr;
+    DWORD       dwStyle = 0;
+    DWORD       dwExStyle = 0;
+    Window*     pParent = nullptr;   // the desktop for top-level windows
+    Window*     pOwner = nullptr;
+    std::vector<Window*> children;   // z-order, topmost first
+    RECT        rcWindow = {};       // in the parent's client coordinates
+    RECT        rcClient = {};       // in the parent's client coordinates
+    std::string strText;
+    LONG_PTR    nId = 0;             // GWL_ID (child) or the menu (top-level)
+    LONG_PTR    nUserData = 0;
+    HINSTANCE   hInstance = nullptr;
+    std::vector<BYTE> extra;
+    std::map<std::string, HANDLE> props;
+    DWORD       dwHelpId = 0;
+    HRGN        hrgnWindow = nullptr; // owned; window coordinates
+    HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
+    bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
+    bool        bInternalPaint = false;
+    bool        bDestroying = false;
+    bool        bDead = false;        // after WM_NCDESTROY; the handle is invalid
+    bool        bMinimized = false;
+    bool        bMaximized = false;
+    RECT        rcRestore = {};       // before minimise or maximise
+    // layered windows
+    bool        bLayeredSet = false;  // SetLayeredWindowAttributes or UpdateLayeredWindow called
+    BYTE        byAlpha = 255;
+    COLORREF    crKey = 0;
+    DWORD       dwLayerFlags = 0;
+    std::vector<DWORD> layerBits;     // 0xAARRGGBB from UpdateLayeredWindow (premultiplied)
+    int         nLayerWidth = 0, nLayerHeight = 0;
+    bool        bLayerPerPixel = false;
+};
+
+struct Timer {
+    HWND      hwnd = nullptr;
+    UINT_PTR  id = 0;
+    UINT      uElapse = 0;
+    TIMERPROC pfnProc = nullptr;
+    DWORD     dwDue = 0;
+};
+
+struct Hook {
+    HHOOK    hhk = nullptr;
+    int      idHook = 0;
+    HOOKPROC pfnProc = nullptr;
+};
+
+struct Caret {
+    HWND    hwnd = nullptr;
+    HBITMAP hBitmap = nullptr;
+    int     nWidth = 0, nHeight = 0;
+    POINT   pt = {};
+    int     nHide = 1;              // created hidden
+    bool    bOn = false;            // currently drawn
+    DWORD   dwNextBlink = 0;
+};
+
+struct State {
+    std::map<std::string, std::unique_ptr<WndClass>> classes;   // upper-cased names
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<std::unique_ptr<Window>> dead;                  // freed when no message is in progress
+    Window* pDesktop = nullptr;
+    uintptr_t nNextHandle = 0x10020;
+    ATOM nNextAtom = 0xC000;
+
+    std::mutex mPosted;              // PostMessage may come from other threads
+    std::deque<MSG> posted;
+    bool bQuit = false;
+    int nQuitCode = 0;
+    MSG current = {};                // the message last retrieved (GetMessageTime/Pos)
+
+    std::vector<Timer> timers;
+    UINT_PTR nNextThreadTimer = 0x7FF0;
+    std::vector<std::unique_ptr<Hook>> hooks;
+    uintptr_t nNextHook = 0x20010;
+
+    HWND hwndFocus = nullptr;
+    HWND hwndActive = nullptr;
+    HWND hwndCapture = nullptr;
+    HWND hwndMouse = nullptr;        // window last under the mouse
+    HWND hwndTrackLeave = nullptr;   // TrackMouseEvent(TME_LEAVE)
+    BYTE keySync[256] = {};          // as of the message being processed
+    BYTE keyAsync[256] = {};
+    POINT ptCursor = {};
+    HCURSOR hCursor = nullptr;
+    int nCursorShow = 0;
+    UINT uDoubleClickTime = 500;
+    UINT  uLastDownMsg = 0;          // the last button press, for double clicks
+    HWND  hwndLastDown = nullptr;
+    DWORD dwLastDownTime = 0;
+    POINT ptLastDown = {};
+    bool  bLastWasDouble = false;
+
+    Caret caret;
+    UINT uCaretBlink = 530;
+    std::map<std::string, UINT> registeredMessages;
+    UINT nNextRegistered = 0xC000;
+    int nInProc = 0;                 // window procedures running
+    bool bScreenChanged = true;
+};
+
+State& S();
+
+// Handles: NULL and stale handles give nullptr; Get also sets ERROR_INVALID_WINDOW_HANDLE.
+Window* Get(HWND hwnd);
+Window* GetQuiet(HWND hwnd);
+bool    Alive(HWND hwnd);
+void    SetError(DWORD dwError);
+DWORD   Now();
+
+// Geometry, in screen coordinates.
+POINT   ClientOrigin(const Window* w);
+RECT    ScreenWindowRect(const Window* w);
+RECT    ScreenClientRect(const Window* w);
+bool    IsVisibleUpward(const Window* w);      // the window and every ancestor visible
+bool    IsTopLevel(const Window* w);           // the parent is the desktop
+bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of the desktop
+Window* TopLevelOf(Window* w);
+bool    IsDescendant(const Window* pAncestor, const Window* w);
+bool    PtInWindowShape(const Window* w, POINT ptScreen);
+
+// Messages.
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
+void    PurgeMessages(HWND hwnd);
+
+// Timers, focus, activation, input (wnd_input.cpp, wnd_message.cpp).
+void    KillWindowTimers(HWND hwnd);
+void    OnWindowHiddenOrGone(HWND hwnd, bool bDestroying);
+void    ActivateWindow(HWND hwnd, UINT uHow);
+bool    RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove);
+void    DrainHostInput();
+void    UpdateCaret();
+bool    NextCaretBlink(DWORD& dwDue);
+
+// Painting (wnd_paint.cpp).
+bool    FindPaintWindow(HWND hwndFilter, MSG& msg);
+void    InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uFlags);
+void    InvalidateParentArea(Window* pParent, const RECT& rcInParent);
+void    DropUpdate(Window* w);
+void    StartPaintHooks();
+void    PresentIfChanged();
+void    MarkScreenChanged();
+
+// Windows (wnd_window.cpp).
+void    SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags);
+
+} // namespace wnd

@@ -1,0 +1,1585 @@
+// Window classes and the window tree: creation, destruction, relations, styles, geometry, showing.
+#include "wnd_state.h"
+
+#include <host_screen.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace wnd {
+namespace {
+
+DWORD g_dwLastError = 0;
+
+std::string Upper(LPCSTR psz)
+{
+    std::string s(psz ? psz : "");
+    for (char& c : s)
+        c = (char)std::toupper((unsigned char)c);
+    return s;
+}
+
+bool IsAtom(LPCSTR psz) { return ((uintptr_t)psz >> 16) == 0; }
+
+WndClass* FindClass(LPCSTR pszName)
+{
+    State& s = S();
+    if (!pszName)
+        return nullptr;
+    if (IsAtom(pszName)) {
+        for (auto& c : s.classes)
+            if (c.second->atom == (ATOM)(uintptr_t)pszName)
+                return c.second.get();
+        return nullptr;
+    }
+    auto it = s.classes.find(Upper(pszName));
+    return it == s.classes.end() ? nullptr : it->second.get();
+}
+
+RECT Offset(RECT rc, int dx, int dy)
+{
+    rc.left += dx;
+    rc.right += dx;
+    rc.top += dy;
+    rc.bottom += dy;
+    return rc;
+}
+
+void Unlink(Window* w)
+{
+    if (!w->pParent)
+        return;
+    auto& v = w->pParent->children;
+    v.erase(std::remove(v.begin(), v.end(), w), v.end());
+}
+
+// Top-level windows with WS_EX_TOPMOST stay above the others.
+void LinkAt(Window* w, Window* pParent, HWND hwndAfter)
+{
+    auto& v = pParent->children;
+    v.erase(std::remove(v.begin(), v.end(), w), v.end());
+    size_t nFirstPlain = 0;
+    if (pParent == S().pDesktop)
+        while (nFirstPlain < v.size() && (v[nFirstPlain]->dwExStyle & WS_EX_TOPMOST))
+            nFirstPlain++;
+    bool bTopmost = pParent == S().pDesktop && (w->dwExStyle & WS_EX_TOPMOST);
+    size_t nPos;
+    if (hwndAfter == HWND_BOTTOM)
+        nPos = bTopmost ? nFirstPlain : v.size();
+    else if (hwndAfter == HWND_TOP || hwndAfter == HWND_TOPMOST || hwndAfter == HWND_NOTOPMOST)
+        nPos = bTopmost ? 0 : nFirstPlain;
+    else {
+        nPos = bTopmost ? 0 : nFirstPlain;
+        for (size_t i = 0; i < v.size(); i++)
+            if (v[i]->hwnd == hwndAfter) {
+                nPos = i + 1;
+                break;
+            }
+        if (!bTopmost && nPos < nFirstPlain)
+            nPos = nFirstPlain;
+        if (bTopmost && nPos > nFirstPlain)
+            nPos = nFirstPlain;
+    }
+    v.insert(v.begin() + (ptrdiff_t)nPos, w);
+    w->pParent = pParent;
+}
+
+void RecalcClient(Window* w)
+{
+    RECT rc = w->rcWindow;
+    Send(w->hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc);
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+    w->rcClient = rc;
+}
+
+void AdjustCreateStyles(DWORD& dwStyle, DWORD& dwExStyle, bool bChild)
+{
+    if (!bChild) {
+        dwStyle |= WS_CLIPSIBLINGS;
+        if (!(dwStyle & WS_POPUP))
+            dwStyle |= WS_CAPTION;
+    }
+    if ((dwStyle & WS_THICKFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME) ||
+        (!(dwStyle & (WS_CHILD | WS_POPUP)) && (dwStyle & WS_DLGFRAME)))
+        dwExStyle |= WS_EX_WINDOWEDGE;
+}
+
+void DestroyTree(HWND hwnd);
+
+} // namespace
+
+void SetError(DWORD dwError)
+{
+    g_dwLastError = dwError;
+    SetLastError(dwError);
+}
+
+Window* GetQuiet(HWND hwnd)
+{
+    State& s = S();
+    if (!hwnd)
+        return nullptr;
+    if (s.pDesktop && hwnd == s.pDesktop->hwnd)
+        return s.pDesktop;
+    auto it = s.windows.find(hwnd);
+    return it == s.windows.end() ? nullptr : it->second.get();
+}
+
+Window* Get(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+bool Alive(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
+
+bool IsTopLevel(const Window* w) { return w->pParent == S().pDesktop; }
+
+bool IsChildStyle(const Window* w) { return (w->dwStyle & WS_CHILD) && w->pParent && w->pParent != S().pDesktop; }
+
+POINT ClientOrigin(const Window* w)
+{
+    POINT pt = {w->rcClient.left, w->rcClient.top};
+    for (const Window* p = w->pParent; p && p != S().pDesktop; p = p->pParent) {
+        pt.x += p->rcClient.left;
+        pt.y += p->rcClient.top;
+    }
+    return pt;
+}
+
+static POINT ParentOrigin(const Window* w)
+{
+    if (!w->pParent || w->pParent == S().pDesktop)
+        return POINT{0, 0};
+    return ClientOrigin(w->pParent);
+}
+
+RECT ScreenWindowRect(const Window* w)
+{
+    if (w == S().pDesktop)
+        return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    POINT pt = ParentOrigin(w);
+    return Offset(w->rcWindow, pt.x, pt.y);
+}
+
+RECT ScreenClientRect(const Window* w)
+{
+    if (w == S().pDesktop)
+        return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    POINT pt = ParentOrigin(w);
+    return Offset(w->rcClient, pt.x, pt.y);
+}
+
+bool IsVisibleUpward(const Window* w)
+{
+    for (; w && w != S().pDesktop; w = w->pParent)
+        if (!(w->dwStyle & WS_VISIBLE) || w->bDead)
+            return false;
+    return w != nullptr;
+}
+
+Window* TopLevelOf(Window* w)
+{
+    while (w && w->pParent && w->pParent != S().pDesktop)
+        w = w->pParent;
+    return w == S().pDesktop ? nullptr : w;
+}
+
+bool IsDescendant(const Window* pAncestor, const Window* w)
+{
+    for (const Window* p = w ? w->pParent : nullptr; p; p = p->pParent)
+        if (p == pAncestor)
+            return true;
+    return false;
+}
+
+bool PtInWindowShape(const Window* w, POINT pt)
+{
+    RECT rc = ScreenWindowRect(w);
+    if (!PtInRect(&rc, pt))
+        return false;
+    return !w->hrgnWindow || PtInRegion(w->hrgnWindow, pt.x - rc.left, pt.y - rc.top);
+}
+
+// ---- non-client metrics -------------------------------------------------------------------------
+static RECT NcInsets(DWORD dwStyle, DWORD dwExStyle)
+{
+    RECT rc = {0, 0, 0, 0};
+    int nBorder = 0;
+    if (dwStyle & WS_THICKFRAME)
+        nBorder = 4;
+    else if ((dwStyle & WS_DLGFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME))
+        nBorder = 3;
+    else if (dwStyle & WS_BORDER)
+        nBorder = 1;
+    if (dwExStyle & WS_EX_CLIENTEDGE)
+        nBorder += 2;
+    if (dwExStyle & WS_EX_STATICEDGE)
+        nBorder += 1;
+    rc.left = rc.top = rc.right = rc.bottom = nBorder;
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        rc.top += (dwExStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+    if (dwStyle & WS_VSCROLL)
+        rc.right += 17;
+    if (dwStyle & WS_HSCROLL)
+        rc.bottom += 17;
+    return rc;
+}
+
+LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !lParam)
+        return 0;
+    RECT* prc = (RECT*)lParam;   // rgrc[0] of NCCALCSIZE_PARAMS too
+    RECT in = NcInsets(w->dwStyle, w->dwExStyle);
+    if (w->bMinimized) {
+        prc->right = prc->left;
+        prc->bottom = prc->top;
+        return 0;
+    }
+    prc->left += in.left;
+    prc->top += in.top;
+    prc->right -= in.right;
+    prc->bottom -= in.bottom;
+    return 0;
+}
+
+LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return HTNOWHERE;
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT rcWin = ScreenWindowRect(w);
+    if (!PtInRect(&rcWin, pt))
+        return HTNOWHERE;
+    RECT rcCli = ScreenClientRect(w);
+    if (PtInRect(&rcCli, pt))
+        return HTCLIENT;
+    if ((w->dwStyle & WS_VSCROLL) && pt.x >= rcCli.right && pt.y >= rcCli.top && pt.y < rcCli.bottom)
+        return HTVSCROLL;
+    if ((w->dwStyle & WS_HSCROLL) && pt.y >= rcCli.bottom && pt.x >= rcCli.left && pt.x < rcCli.right)
+        return HTHSCROLL;
+    RECT in = NcInsets(w->dwStyle & ~(WS_VSCROLL | WS_HSCROLL | WS_CAPTION), w->dwExStyle);
+    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION && pt.y >= rcWin.top + in.top && pt.y < rcCli.top)
+        return (w->dwStyle & WS_SYSMENU) && pt.x >= rcWin.right - in.right - 18 ? HTCLOSE : HTCAPTION;
+    if (w->dwStyle & WS_THICKFRAME) {
+        bool bL = pt.x < rcWin.left + in.left, bR = pt.x >= rcWin.right - in.right;
+        bool bT = pt.y < rcWin.top + in.top, bB = pt.y >= rcWin.bottom - in.bottom;
+        if (bT)
+            return bL ? HTTOPLEFT : bR ? HTTOPRIGHT : HTTOP;
+        if (bB)
+            return bL ? HTBOTTOMLEFT : bR ? HTBOTTOMRIGHT : HTBOTTOM;
+        if (bL)
+            return HTLEFT;
+        if (bR)
+            return HTRIGHT;
+    }
+    return HTBORDER;
+}
+
+// ---- classes -------------------------------------------------------------------------------------
+static ATOM AddClass(const WNDCLASSEXA& wc)
+{
+    State& s = S();
+    if (!wc.lpszClassName || !wc.lpfnWndProc || wc.cbClsExtra < 0 || wc.cbWndExtra < 0) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string key = Upper(wc.lpszClassName);
+    if (s.classes.count(key)) {
+        SetError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    auto c = std::make_unique<WndClass>();
+    c->strName = wc.lpszClassName;
+    c->atom = s.nNextAtom++;
+    c->style = wc.style;
+    c->pfnProc = wc.lpfnWndProc;
+    c->cbClsExtra = wc.cbClsExtra;
+    c->cbWndExtra = wc.cbWndExtra;
+    c->hInstance = wc.hInstance;
+    c->hIcon = wc.hIcon;
+    c->hIconSm = wc.hIconSm;
+    c->hCursor = wc.hCursor;
+    c->hbrBackground = wc.hbrBackground;
+    if (wc.lpszMenuName && !IsAtom(wc.lpszMenuName))
+        c->strMenuName = wc.lpszMenuName;
+    c->extra.assign((size_t)wc.cbClsExtra, 0);
+    ATOM atom = c->atom;
+    s.classes[key] = std::move(c);
+    return atom;
+}
+
+} // namespace wnd
+
+using namespace wnd;
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* pwc)
+{
+    if (!pwc) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = pwc->style;
+    wc.lpfnWndProc = pwc->lpfnWndProc;
+    wc.cbClsExtra = pwc->cbClsExtra;
+    wc.cbWndExtra = pwc->cbWndExtra;
+    wc.hInstance = pwc->hInstance;
+    wc.hIcon = pwc->hIcon;
+    wc.hCursor = pwc->hCursor;
+    wc.hbrBackground = pwc->hbrBackground;
+    wc.lpszMenuName = pwc->lpszMenuName;
+    wc.lpszClassName = pwc->lpszClassName;
+    return AddClass(wc);
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* pwc)
+{
+    if (!pwc || pwc->cbSize != sizeof(WNDCLASSEXA)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return AddClass(*pwc);
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR pszClass, HINSTANCE)
+{
+    WndClass* c = FindClass(pszClass);
+    if (!c) {
+        SetError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    if (c->nWindows > 0) {
+        SetError(5 /* ERROR_ACCESS_DENIED: ERROR_CLASS_HAS_WINDOWS */);
+        return FALSE;
+    }
+    S().classes.erase(Upper(c->strName.c_str()));
+    return TRUE;
+}
+
+BOOL WINAPI GetClassInfoExA(HINSTANCE, LPCSTR pszClass, LPWNDCLASSEXA pwc)
+{
+    WndClass* c = FindClass(pszClass);
+    if (!c || !pwc) {
+        SetError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    pwc->style = c->style;
+    pwc->lpfnWndProc = c->pfnProc;
+    pwc->cbClsExtra = c->cbClsExtra;
+    pwc->cbWndExtra = c->cbWndExtra;
+    pwc->hInstance = c->hInstance;
+    pwc->hIcon = c->hIcon;
+    pwc->hIconSm = c->hIconSm;
+    pwc->hCursor = c->hCursor;
+    pwc->hbrBackground = c->hbrBackground;
+    pwc->lpszMenuName = c->strMenuName.empty() ? nullptr : c->strMenuName.c_str();
+    pwc->lpszClassName = c->strName.c_str();
+    return c->atom;
+}
+
+BOOL WINAPI GetClassInfoA(HINSTANCE hInstance, LPCSTR pszClass, LPWNDCLASSA pwc)
+{
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    if (!pwc || !GetClassInfoExA(hInstance, pszClass, &wc))
+        return FALSE;
+    pwc->style = wc.style;
+    pwc->lpfnWndProc = wc.lpfnWndProc;
+    pwc->cbClsExtra = wc.cbClsExtra;
+    pwc->cbWndExtra = wc.cbWndExtra;
+    pwc->hInstance = wc.hInstance;
+    pwc->hIcon = wc.hIcon;
+    pwc->hCursor = wc.hCursor;
+    pwc->hbrBackground = wc.hbrBackground;
+    pwc->lpszMenuName = wc.lpszMenuName;
+    pwc->lpszClassName = wc.lpszClassName;
+    return TRUE;
+}
+
+int WINAPI GetClassNameA(HWND hwnd, LPSTR psz, int nMax)
+{
+    Window* w = Get(hwnd);
+    if (!w || !psz || nMax <= 0)
+        return 0;
+    const std::string& name = w->pClass->strName;
+    int n = std::min((int)name.size(), nMax - 1);
+    std::memcpy(psz, name.data(), (size_t)n);
+    psz[n] = 0;
+    return n;
+}
+
+ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int nIndex)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return 0;
+    WndClass* c = w->pClass;
+    switch (nIndex) {
+    case GCL_STYLE: return c->style;
+    case GCL_WNDPROC: return (ULONG_PTR)c->pfnProc;
+    case GCL_HBRBACKGROUND: return (ULONG_PTR)c->hbrBackground;
+    case GCL_HCURSOR: return (ULONG_PTR)c->hCursor;
+    case GCL_HICON: return (ULONG_PTR)c->hIcon;
+    case GCL_HMODULE: return (ULONG_PTR)c->hInstance;
+    case GCL_CBWNDEXTRA: return (ULONG_PTR)c->cbWndExtra;
+    case GCL_CBCLSEXTRA: return (ULONG_PTR)c->cbClsExtra;
+    case GCW_ATOM: return c->atom;
+    default:
+        if (nIndex >= 0 && nIndex + (int)sizeof(LONG) <= c->cbClsExtra) {
+            LONG v;
+            std::memcpy(&v, c->extra.data() + nIndex, sizeof(v));
+            return (ULONG_PTR)(DWORD)v;
+        }
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+}
+
+ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return 0;
+    WndClass* c = w->pClass;
+    ULONG_PTR old = GetClassLongPtrA(hwnd, nIndex);
+    switch (nIndex) {
+    case GCL_STYLE: c->style = (UINT)nNew; break;
+    case GCL_WNDPROC: c->pfnProc = (WNDPROC)nNew; break;
+    case GCL_HBRBACKGROUND: c->hbrBackground = (HBRUSH)nNew; break;
+    case GCL_HCURSOR: c->hCursor = (HCURSOR)nNew; break;
+    case GCL_HICON: c->hIcon = (HICON)nNew; break;
+    default:
+        if (nIndex >= 0 && nIndex + (int)sizeof(LONG) <= c->cbClsExtra) {
+            LONG v = (LONG)nNew;
+            std::memcpy(c->extra.data() + nIndex, &v, sizeof(v));
+            break;
+        }
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return old;
+}
+
+DWORD WINAPI GetClassLongA(HWND hwnd, int nIndex) { return (DWORD)GetClassLongPtrA(hwnd, nIndex); }
+DWORD WINAPI SetClassLongA(HWND hwnd, int nIndex, LONG nNew) { return (DWORD)SetClassLongPtrA(hwnd, nIndex, nNew); }
+
+// ---- creation and destruction --------------------------------------------------------------------
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DWORD dwStyle, int x, int y,
+                            int cx, int cy, HWND hwndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID pParam)
+{
+    State& s = S();
+    WndClass* c = FindClass(pszClass);
+    if (!c) {
+        SetError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    Window* pParent = nullptr;
+    Window* pOwner = nullptr;
+    if (hwndParent && hwndParent != HWND_MESSAGE) {
+        Window* p = Get(hwndParent);
+        if (!p)
+            return nullptr;
+        if (dwStyle & WS_CHILD)
+            pParent = p;
+        else
+            pOwner = p == s.pDesktop ? nullptr : TopLevelOf(p);
+    } else if (dwStyle & WS_CHILD) {
+        SetError(1406 /* ERROR_TLW_WITH_WSCHILD */);
+        return nullptr;
+    }
+    if (!pParent)
+        pParent = s.pDesktop;
+    bool bChild = pParent != s.pDesktop;
+    bool bOverlapped = !(dwStyle & (WS_CHILD | WS_POPUP));
+    if (bOverlapped) {
+        if (x == CW_USEDEFAULT) {
+            x = 0;
+            y = 0;
+        }
+        if (cx == CW_USEDEFAULT) {
+            cx = host::ScreenWidth() * 3 / 4;
+            cy = host::ScreenHeight() * 3 / 4;
+        }
+    } else {
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (cx == CW_USEDEFAULT)
+            cx = cy = 0;
+    }
+    if (cx < 0)
+        cx = 0;
+    if (cy < 0)
+        cy = 0;
+    DWORD dwVisible = dwStyle & WS_VISIBLE;
+    dwStyle &= ~WS_VISIBLE;
+    AdjustCreateStyles(dwStyle, dwExStyle, bChild);
+
+    auto owned = std::make_unique<Window>();
+    Window* w = owned.get();
+    w->hwnd = (HWND)s.nNextHandle;
+    s.nNextHandle += 4;
+    w->pClass = c;
+    w->pfnProc = c->pfnProc;
+    w->dwStyle = dwStyle;
+    w->dwExStyle = dwExStyle;
+    w->pOwner = pOwner;
+    w->nId = (LONG_PTR)hMenu;
+    w->hInstance = hInstance;
+    w->extra.assign((size_t)c->cbWndExtra, 0);
+    w->strText = pszName && !IsAtom(pszName) ? pszName : "";
+    w->rcWindow = RECT{x, y, x + cx, y + cy};
+    w->rcClient = w->rcWindow;
+    c->nWindows++;
+    HWND hwnd = w->hwnd;
+    s.windows[hwnd] = std::move(owned);
+    LinkAt(w, pParent, HWND_TOP);
+
+    CREATESTRUCTA cs = {};
+    cs.lpCreateParams = pParam;
+    cs.hInstance = hInstance;
+    cs.hMenu = hMenu;
+    cs.hwndParent = hwndParent;
+    cs.cx = cx;
+    cs.cy = cy;
+    cs.x = x;
+    cs.y = y;
+    cs.style = (LONG)(dwStyle | dwVisible);
+    cs.lpszName = pszName;
+    cs.lpszClass = pszClass;
+    cs.dwExStyle = dwExStyle;
+
+    if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
+        MINMAXINFO mmi = {};
+        mmi.ptMaxSize = POINT{host::ScreenWidth(), host::ScreenHeight()};
+        mmi.ptMaxTrackSize = mmi.ptMaxSize;
+        Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    }
+    if (!Alive(hwnd))
+        return nullptr;
+    if (!Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
+        DestroyWindow(hwnd);
+        SetError(ERROR_CANNOT_FIND_WND_CLASS == 0 ? 0 : 1400);
+        return nullptr;
+    }
+    if (!Alive(hwnd))
+        return nullptr;
+    RecalcClient(w);
+    if (Send(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!Alive(hwnd))
+        return nullptr;
+    RECT rcCli = w->rcClient;
+    Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcCli.right - rcCli.left, rcCli.bottom - rcCli.top));
+    if (Alive(hwnd))
+        Send(hwnd, WM_MOVE, 0, MAKELPARAM(w->rcClient.left, w->rcClient.top));
+    if (!Alive(hwnd))
+        return nullptr;
+    if (bChild && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
+        Send(pParent->hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(UINT_PTR)hMenu), (LPARAM)hwnd);
+    if (!Alive(hwnd))
+        return nullptr;
+    if (dwVisible) {
+        if (dwStyle & WS_MAXIMIZE)
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        else if (dwStyle & WS_MINIMIZE)
+            ShowWindow(hwnd, SW_SHOWMINIMIZED);
+        else
+            ShowWindow(hwnd, SW_SHOW);
+    }
+    return Alive(hwnd) ? hwnd : nullptr;
+}
+
+namespace wnd {
+namespace {
+
+void SendDestroy(HWND hwnd)
+{
+    Send(hwnd, WM_DESTROY, 0, 0);
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    std::vector<HWND> kids;
+    for (Window* k : w->children)
+        kids.push_back(k->hwnd);
+    for (HWND k : kids)
+        if (Window* pk = GetQuiet(k)) {
+            pk->bDestroying = true;
+            SendDestroy(k);
+        }
+}
+
+void FreeWindow(HWND hwnd)
+{
+    State& s = S();
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    std::vector<HWND> kids;
+    for (Window* k : w->children)
+        kids.push_back(k->hwnd);
+    for (HWND k : kids)
+        FreeWindow(k);
+    Send(hwnd, WM_NCDESTROY, 0, 0);
+    w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    KillWindowTimers(hwnd);
+    PurgeMessages(hwnd);
+    for (auto& p : s.windows)
+        if (p.second->pOwner == w)
+            p.second->pOwner = nullptr;
+    Unlink(w);
+    if (w->hrgnWindow)
+        DeleteObject(w->hrgnWindow);
+    DropUpdate(w);
+    w->pClass->nWindows--;
+    w->bDead = true;
+    auto it = s.windows.find(hwnd);
+    s.dead.push_back(std::move(it->second));
+    s.windows.erase(it);
+}
+
+void DestroyTree(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    bool bChild = !IsTopLevel(w);
+    w->bDestroying = true;
+    // Owned windows go first.
+    std::vector<HWND> owned;
+    for (auto& p : S().windows)
+        if (p.second->pOwner == w && !p.second->bDestroying)
+            owned.push_back(p.first);
+    for (HWND h : owned)
+        DestroyWindow(h);
+    if (!Alive(hwnd))
+        return;
+    if (bChild && !(w->dwExStyle & WS_EX_NOPARENTNOTIFY))
+        Send(w->pParent->hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->nId), (LPARAM)hwnd);
+    if (!Alive(hwnd))
+        return;
+    if (w->dwStyle & WS_VISIBLE)
+        SetWindowPosInternal(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OnWindowHiddenOrGone(hwnd, true);
+    if (!Alive(hwnd))
+        return;
+    SendDestroy(hwnd);
+    FreeWindow(hwnd);
+}
+
+} // namespace
+} // namespace wnd
+
+BOOL WINAPI DestroyWindow(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop) {
+        if (w)
+            SetError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (w->bDestroying)
+        return TRUE;
+    DestroyTree(hwnd);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
+
+BOOL WINAPI IsWindowVisible(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    return w && IsVisibleUpward(w);
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    return w && !(w->dwStyle & WS_DISABLED);
+}
+
+BOOL WINAPI IsChild(HWND hwndParent, HWND hwnd)
+{
+    Window* p = GetQuiet(hwndParent);
+    Window* w = GetQuiet(hwnd);
+    if (!p || !w)
+        return FALSE;
+    for (Window* q = w; q && IsChildStyle(q); q = q->pParent)
+        if (q->pParent == p)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    return w && w->bMinimized;
+}
+
+BOOL WINAPI IsZoomed(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    return w && w->bMaximized;
+}
+
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL bEnable)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return FALSE;
+    BOOL bWasDisabled = (w->dwStyle & WS_DISABLED) != 0;
+    if (bEnable && bWasDisabled) {
+        w->dwStyle &= ~WS_DISABLED;
+        Send(hwnd, WM_ENABLE, TRUE, 0);
+    } else if (!bEnable && !bWasDisabled) {
+        Send(hwnd, WM_CANCELMODE, 0, 0);
+        if (!Alive(hwnd))
+            return FALSE;
+        w->dwStyle |= WS_DISABLED;
+        if (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))
+            SetFocus(nullptr);
+        if (S().hwndCapture == hwnd)
+            ReleaseCapture();
+        if (Alive(hwnd))
+            Send(hwnd, WM_ENABLE, FALSE, 0);
+    }
+    return bWasDisabled;
+}
+
+// ---- relations -----------------------------------------------------------------------------------
+HWND WINAPI GetParent(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop)
+        return nullptr;
+    if (w->dwStyle & WS_CHILD)
+        return w->pParent == S().pDesktop ? w->pParent->hwnd : w->pParent->hwnd;
+    return (w->dwStyle & WS_POPUP) && w->pOwner ? w->pOwner->hwnd : nullptr;
+}
+
+HWND WINAPI GetAncestor(HWND hwnd, UINT uFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop)
+        return nullptr;
+    switch (uFlags) {
+    case GA_PARENT:
+        return w->pParent ? w->pParent->hwnd : nullptr;
+    case GA_ROOT:
+        return TopLevelOf(w)->hwnd;
+    case GA_ROOTOWNER: {
+        Window* r = TopLevelOf(w);
+        while (r->pOwner)
+            r = r->pOwner;
+        return r->hwnd;
+    }
+    default:
+        SetError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+}
+
+HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
+{
+    State& s = S();
+    Window* w = Get(hwnd);
+    if (!w || w == s.pDesktop)
+        return nullptr;
+    Window* pNew = hwndNewParent ? Get(hwndNewParent) : s.pDesktop;
+    if (!pNew)
+        return nullptr;
+    if (pNew == w || IsDescendant(w, pNew)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    Window* pOld = w->pParent;
+    HWND hwndOld = pOld ? pOld->hwnd : nullptr;
+    bool bVisible = (w->dwStyle & WS_VISIBLE) != 0;
+    if (bVisible)
+        ShowWindow(hwnd, SW_HIDE);
+    w = GetQuiet(hwnd);
+    if (!w)
+        return nullptr;
+    // Keep the window where it is on the screen: its rectangle becomes relative to the new parent.
+    RECT rcScreen = ScreenWindowRect(w);
+    RECT rcCliScreen = ScreenClientRect(w);
+    Unlink(w);
+    w->pParent = pNew;
+    POINT ptNew = pNew == s.pDesktop ? POINT{0, 0} : ClientOrigin(pNew);
+    w->rcWindow = Offset(rcScreen, -ptNew.x, -ptNew.y);
+    w->rcClient = Offset(rcCliScreen, -ptNew.x, -ptNew.y);
+    LinkAt(w, pNew, HWND_TOP);
+    if (pNew == s.pDesktop)
+        w->dwStyle |= WS_CLIPSIBLINGS;
+    if (bVisible)
+        ShowWindow(hwnd, SW_SHOWNA);
+    return hwndOld;
+}
+
+HWND WINAPI GetWindow(HWND hwnd, UINT uCmd)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return nullptr;
+    if (uCmd == GW_CHILD)
+        return w->children.empty() ? nullptr : w->children.front()->hwnd;
+    if (uCmd == GW_OWNER)
+        return w->pOwner ? w->pOwner->hwnd : nullptr;
+    if (uCmd == GW_ENABLEDPOPUP)
+        return nullptr;
+    if (!w->pParent)
+        return nullptr;
+    auto& v = w->pParent->children;
+    auto it = std::find(v.begin(), v.end(), w);
+    switch (uCmd) {
+    case GW_HWNDFIRST: return v.front()->hwnd;
+    case GW_HWNDLAST: return v.back()->hwnd;
+    case GW_HWNDNEXT: return it + 1 < v.end() ? (*(it + 1))->hwnd : nullptr;
+    case GW_HWNDPREV: return it > v.begin() ? (*(it - 1))->hwnd : nullptr;
+    default:
+        SetError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+}
+
+HWND WINAPI GetTopWindow(HWND hwnd)
+{
+    Window* w = hwnd ? Get(hwnd) : S().pDesktop;
+    if (!w || w->children.empty())
+        return nullptr;
+    return w->children.front()->hwnd;
+}
+
+HWND WINAPI GetDesktopWindow() { return S().pDesktop->hwnd; }
+
+HWND WINAPI GetDlgItem(HWND hDlg, int nID)
+{
+    Window* w = Get(hDlg);
+    if (!w)
+        return nullptr;
+    for (Window* k : w->children)
+        if ((int)k->nId == nID)
+            return k->hwnd;
+    SetError(1421 /* ERROR_CONTROL_ID_NOT_FOUND */);
+    return nullptr;
+}
+
+int WINAPI GetDlgCtrlID(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w || !(w->dwStyle & WS_CHILD))
+        return 0;
+    return (int)w->nId;
+}
+
+static BOOL EnumList(const std::vector<HWND>& v, WNDENUMPROC pfn, LPARAM lParam)
+{
+    for (HWND h : v)
+        if (IsWindow(h) && !pfn(h, lParam))
+            return FALSE;
+    return TRUE;
+}
+
+static void CollectDescendants(Window* w, std::vector<HWND>& v)
+{
+    for (Window* k : w->children) {
+        v.push_back(k->hwnd);
+        CollectDescendants(k, v);
+    }
+}
+
+BOOL WINAPI EnumChildWindows(HWND hwndParent, WNDENUMPROC pfn, LPARAM lParam)
+{
+    Window* w = hwndParent ? Get(hwndParent) : S().pDesktop;
+    if (!w || !pfn)
+        return FALSE;
+    std::vector<HWND> v;
+    CollectDescendants(w, v);
+    return EnumList(v, pfn, lParam);
+}
+
+BOOL WINAPI EnumWindows(WNDENUMPROC pfn, LPARAM lParam)
+{
+    std::vector<HWND> v;
+    for (Window* k : S().pDesktop->children)
+        v.push_back(k->hwnd);
+    return pfn ? EnumList(v, pfn, lParam) : FALSE;
+}
+
+HWND WINAPI FindWindowA(LPCSTR pszClass, LPCSTR pszName)
+{
+    for (Window* k : S().pDesktop->children) {
+        if (pszClass && (IsAtom(pszClass) ? k->pClass->atom != (ATOM)(uintptr_t)pszClass
+                                          : Upper(pszClass) != Upper(k->pClass->strName.c_str())))
+            continue;
+        if (pszName && k->strText != pszName)
+            continue;
+        return k->hwnd;
+    }
+    return nullptr;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD pdwProcessId)
+{
+    if (!Get(hwnd))
+        return 0;
+    if (pdwProcessId)
+        *pdwProcessId = GetCurrentProcessId();
+    return GetCurrentThreadId();
+}
+
+// ---- window longs, text, properties --------------------------------------------------------------
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int nIndex)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return 0;
+    switch (nIndex) {
+    case GWL_WNDPROC: return (LONG_PTR)w->pfnProc;
+    case GWL_HINSTANCE: return (LONG_PTR)w->hInstance;
+    case GWL_HWNDPARENT: return (LONG_PTR)GetParent(hwnd);
+    case GWL_STYLE: return (LONG_PTR)(LONG)w->dwStyle;
+    case GWL_EXSTYLE: return (LONG_PTR)(LONG)w->dwExStyle;
+    case GWL_USERDATA: return w->nUserData;
+    case GWL_ID: return w->nId;
+    default:
+        if (nIndex >= 0 && nIndex + (int)sizeof(LONG_PTR) <= (int)w->extra.size()) {
+            LONG_PTR v;
+            std::memcpy(&v, w->extra.data() + nIndex, sizeof(v));
+            return v;
+        }
+        if (nIndex >= 0 && nIndex + (int)sizeof(LONG) <= (int)w->extra.size()) {
+            LONG v;
+            std::memcpy(&v, w->extra.data() + nIndex, sizeof(v));
+            return v;
+        }
+        SetError(1413 /* ERROR_INVALID_INDEX */);
+        return 0;
+    }
+}
+
+static void ChangeStyle(HWND hwnd, int nIndex, DWORD dwNew)
+{
+    Window* w = GetQuiet(hwnd);
+    STYLESTRUCT ss = {nIndex == GWL_STYLE ? w->dwStyle : w->dwExStyle, dwNew};
+    Send(hwnd, WM_STYLECHANGING, (WPARAM)nIndex, (LPARAM)&ss);
+    w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    DWORD dwOld = ss.styleOld;
+    if (nIndex == GWL_STYLE) {
+        // Visibility follows the bit without any message, as on Windows; a WS_DISABLED set here
+        // disables input without WM_ENABLE.
+        w->dwStyle = ss.styleNew;
+        if ((dwOld ^ ss.styleNew) & WS_VISIBLE)
+            MarkScreenChanged();
+        if ((ss.styleNew & WS_DISABLED) && !(dwOld & WS_DISABLED) && S().hwndCapture == hwnd)
+            S().hwndCapture = nullptr;
+    } else
+        w->dwExStyle = ss.styleNew;
+    Send(hwnd, WM_STYLECHANGED, (WPARAM)nIndex, (LPARAM)&ss);
+}
+
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop)
+        return 0;
+    LONG_PTR old = GetWindowLongPtrA(hwnd, nIndex);
+    switch (nIndex) {
+    case GWL_WNDPROC: w->pfnProc = (WNDPROC)nNew; break;
+    case GWL_HINSTANCE: w->hInstance = (HINSTANCE)nNew; break;
+    case GWL_HWNDPARENT: {
+        Window* p = GetQuiet((HWND)nNew);
+        if (IsTopLevel(w))
+            w->pOwner = p ? TopLevelOf(p) : nullptr;
+        break;
+    }
+    case GWL_STYLE:
+    case GWL_EXSTYLE:
+        ChangeStyle(hwnd, nIndex, (DWORD)nNew);
+        break;
+    case GWL_USERDATA: w->nUserData = nNew; break;
+    case GWL_ID: w->nId = nNew; break;
+    default:
+        if (nIndex >= 0 && nIndex + (int)sizeof(LONG_PTR) <= (int)w->extra.size())
+            std::memcpy(w->extra.data() + nIndex, &nNew, sizeof(nNew));
+        else if (nIndex >= 0 && nIndex + (int)sizeof(LONG) <= (int)w->extra.size()) {
+            LONG v = (LONG)nNew;
+            std::memcpy(w->extra.data() + nIndex, &v, sizeof(v));
+        } else {
+            SetError(1413 /* ERROR_INVALID_INDEX */);
+            return 0;
+        }
+    }
+    return old;
+}
+
+LONG WINAPI GetWindowLongA(HWND hwnd, int nIndex) { return (LONG)GetWindowLongPtrA(hwnd, nIndex); }
+LONG WINAPI SetWindowLongA(HWND hwnd, int nIndex, LONG nNew)
+{
+    // Styles are DWORDs: do not sign-extend them into the 64-bit call.
+    if (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE)
+        return (LONG)SetWindowLongPtrA(hwnd, nIndex, (LONG_PTR)(DWORD)nNew);
+    return (LONG)SetWindowLongPtrA(hwnd, nIndex, nNew);
+}
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR psz, int nMax)
+{
+    if (!Get(hwnd) || !psz || nMax <= 0)
+        return 0;
+    psz[0] = 0;
+    return (int)Send(hwnd, WM_GETTEXT, (WPARAM)nMax, (LPARAM)psz);
+}
+
+int WINAPI GetWindowTextLengthA(HWND hwnd)
+{
+    if (!Get(hwnd))
+        return 0;
+    return (int)Send(hwnd, WM_GETTEXTLENGTH, 0, 0);
+}
+
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR psz)
+{
+    if (!Get(hwnd))
+        return FALSE;
+    return (BOOL)Send(hwnd, WM_SETTEXT, 0, (LPARAM)psz);
+}
+
+namespace wnd {
+LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_SETTEXT:
+        w->strText = lParam ? (LPCSTR)lParam : "";
+        if ((w->dwStyle & WS_CAPTION) == WS_CAPTION)
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return TRUE;
+    case WM_GETTEXT: {
+        int nMax = (int)wParam;
+        if (nMax <= 0 || !lParam)
+            return 0;
+        int n = std::min((int)w->strText.size(), nMax - 1);
+        std::memcpy((char*)lParam, w->strText.data(), (size_t)n);
+        ((char*)lParam)[n] = 0;
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)w->strText.size();
+    }
+    return 0;
+}
+} // namespace wnd
+
+BOOL WINAPI SetPropA(HWND hwnd, LPCSTR psz, HANDLE h)
+{
+    Window* w = Get(hwnd);
+    if (!w || !psz)
+        return FALSE;
+    w->props[IsAtom(psz) ? "#" + std::to_string((uintptr_t)psz) : Upper(psz)] = h;
+    return TRUE;
+}
+
+HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR psz)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !psz)
+        return nullptr;
+    auto it = w->props.find(IsAtom(psz) ? "#" + std::to_string((uintptr_t)psz) : Upper(psz));
+    return it == w->props.end() ? nullptr : it->second;
+}
+
+HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR psz)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !psz)
+        return nullptr;
+    auto it = w->props.find(IsAtom(psz) ? "#" + std::to_string((uintptr_t)psz) : Upper(psz));
+    if (it == w->props.end())
+        return nullptr;
+    HANDLE h = it->second;
+    w->props.erase(it);
+    return h;
+}
+
+BOOL WINAPI SetWindowContextHelpId(HWND hwnd, DWORD dwId)
+{
+    Window* w = Get(hwnd);
+    if (!w)
+        return FALSE;
+    w->dwHelpId = dwId;
+    return TRUE;
+}
+
+DWORD WINAPI GetWindowContextHelpId(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    return w ? w->dwHelpId : 0;
+}
+
+// ---- geometry --------------------------------------------------------------------------------------
+BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT prc)
+{
+    Window* w = Get(hwnd);
+    if (!w || !prc)
+        return FALSE;
+    *prc = ScreenWindowRect(w);
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND hwnd, LPRECT prc)
+{
+    Window* w = Get(hwnd);
+    if (!w || !prc)
+        return FALSE;
+    RECT rc = w == S().pDesktop ? ScreenClientRect(w) : w->rcClient;
+    *prc = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
+{
+    Window* w = Get(hwnd);
+    if (!w || !p)
+        return FALSE;
+    p->flags = 0;
+    p->showCmd = !(w->dwStyle & WS_VISIBLE) ? SW_HIDE : w->bMinimized ? SW_SHOWMINIMIZED
+                                                      : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    p->ptMinPosition = POINT{-1, -1};
+    p->ptMaxPosition = POINT{-1, -1};
+    p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;
+    return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT prc, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
+{
+    if (!prc)
+        return FALSE;
+    RECT in = NcInsets(dwStyle & ~(WS_VSCROLL | WS_HSCROLL), dwExStyle);
+    prc->left -= in.left;
+    prc->top -= in.top + (bMenu ? 19 : 0);
+    prc->right += in.right;
+    prc->bottom += in.bottom;
+    return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRect(LPRECT prc, DWORD dwStyle, BOOL bMenu)
+{
+    return AdjustWindowRectEx(prc, dwStyle, bMenu, 0);
+}
+
+BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT ppt)
+{
+    Window* w = Get(hwnd);
+    if (!w || !ppt)
+        return FALSE;
+    POINT o = w == S().pDesktop ? POINT{0, 0} : ClientOrigin(w);
+    ppt->x += o.x;
+    ppt->y += o.y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT ppt)
+{
+    Window* w = Get(hwnd);
+    if (!w || !ppt)
+        return FALSE;
+    POINT o = w == S().pDesktop ? POINT{0, 0} : ClientOrigin(w);
+    ppt->x -= o.x;
+    ppt->y -= o.y;
+    return TRUE;
+}
+
+int WINAPI MapWindowPoints(HWND hwndFrom, HWND hwndTo, LPPOINT ppt, UINT cPoints)
+{
+    POINT from = {0, 0}, to = {0, 0};
+    if (hwndFrom && !ClientToScreen(hwndFrom, &from))
+        return 0;
+    if (hwndTo && !ClientToScreen(hwndTo, &to))
+        return 0;
+    int dx = from.x - to.x, dy = from.y - to.y;
+    for (UINT i = 0; i < cPoints && ppt; i++) {
+        ppt[i].x += dx;
+        ppt[i].y += dy;
+    }
+    SetError(0);
+    return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
+}
+
+// The deepest enabled, visible window under the point that does not answer HTTRANSPARENT; a
+// disabled child hands the point to its parent.
+HWND WINAPI WindowFromPoint(POINT pt)
+{
+    State& s = S();
+    for (Window* t : s.pDesktop->children) {
+        if (!(t->dwStyle & WS_VISIBLE) || !PtInWindowShape(t, pt))
+            continue;
+        if (t->dwExStyle & WS_EX_TRANSPARENT)
+            continue;
+        Window* w = t;
+        for (;;) {
+            RECT rcCli = ScreenClientRect(w);
+            if (!PtInRect(&rcCli, pt))
+                break;
+            Window* pHit = nullptr;
+            for (Window* k : w->children) {
+                if (!(k->dwStyle & WS_VISIBLE) || !PtInWindowShape(k, pt))
+                    continue;
+                if (k->dwStyle & WS_DISABLED)
+                    break;   // the parent gets the input
+                if (k->dwExStyle & WS_EX_TRANSPARENT)
+                    continue;
+                pHit = k;
+                break;
+            }
+            if (!pHit)
+                break;
+            w = pHit;
+        }
+        // HTTRANSPARENT hands the point to the window below in the same parent.
+        HWND hwnd = w->hwnd;
+        LRESULT ht = Send(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (ht == HTTRANSPARENT && w->pParent) {
+            Window* pParent = GetQuiet(hwnd) ? w->pParent : nullptr;
+            if (!pParent)
+                return nullptr;
+            auto& v = pParent->children;
+            auto it = std::find(v.begin(), v.end(), w);
+            for (++it; it != v.end(); ++it) {
+                Window* k = *it;
+                if ((k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && PtInWindowShape(k, pt))
+                    return k->hwnd;
+            }
+            return pParent == s.pDesktop ? nullptr : pParent->hwnd;
+        }
+        return hwnd;
+    }
+    return nullptr;
+}
+
+HWND WINAPI ChildWindowFromPointEx(HWND hwndParent, POINT pt, UINT uFlags)
+{
+    Window* p = Get(hwndParent);
+    if (!p)
+        return nullptr;
+    POINT ptScreen = pt;
+    ClientToScreen(hwndParent, &ptScreen);
+    RECT rc = ScreenWindowRect(p);
+    if (!PtInRect(&rc, ptScreen))
+        return nullptr;
+    for (Window* k : p->children) {
+        if ((uFlags & CWP_SKIPINVISIBLE) && !(k->dwStyle & WS_VISIBLE))
+            continue;
+        if ((uFlags & CWP_SKIPDISABLED) && (k->dwStyle & WS_DISABLED))
+            continue;
+        if ((uFlags & CWP_SKIPTRANSPARENT) && (k->dwExStyle & WS_EX_TRANSPARENT))
+            continue;
+        if (PtInWindowShape(k, ptScreen))
+            return k->hwnd;
+    }
+    return hwndParent;
+}
+
+HWND WINAPI ChildWindowFromPoint(HWND hwndParent, POINT pt)
+{
+    return ChildWindowFromPointEx(hwndParent, pt, CWP_ALL);
+}
+
+int WINAPI GetSystemMetrics(int nIndex)
+{
+    int cx = host::ScreenWidth(), cy = host::ScreenHeight();
+    switch (nIndex) {
+    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXFULLSCREEN: return cx;
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return cy;
+    case SM_CYFULLSCREEN: return cy - 19;
+    case SM_CXMAXIMIZED: return cx + 8;
+    case SM_CYMAXIMIZED: return cy + 8;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: case SM_CYMENU: return 19;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYSMCAPTION: return 15;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: case SM_CMONITORS: return 1;
+    case SM_CMOUSEBUTTONS: return 3;
+    case SM_SWAPBUTTON: return 0;
+    default: return 0;
+    }
+}
+
+// ---- showing and positioning ------------------------------------------------------------------------
+namespace wnd {
+
+void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags)
+{
+    State& s = S();
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    if (uFlags & SWP_NOMOVE) {
+        x = w->rcWindow.left;
+        y = w->rcWindow.top;
+    }
+    if (uFlags & SWP_NOSIZE) {
+        cx = w->rcWindow.right - w->rcWindow.left;
+        cy = w->rcWindow.bottom - w->rcWindow.top;
+    }
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    bool bVisible = (w->dwStyle & WS_VISIBLE) != 0;
+    if ((uFlags & SWP_SHOWWINDOW) && bVisible)
+        uFlags &= ~SWP_SHOWWINDOW;
+    if ((uFlags & SWP_HIDEWINDOW) && !bVisible)
+        uFlags &= ~SWP_HIDEWINDOW;
+    if (x == w->rcWindow.left && y == w->rcWindow.top)
+        uFlags |= SWP_NOMOVE;
+    if (cx == w->rcWindow.right - w->rcWindow.left && cy == w->rcWindow.bottom - w->rcWindow.top)
+        uFlags |= SWP_NOSIZE;
+
+    WINDOWPOS wp = {hwnd, hwndAfter, x, y, cx, cy, uFlags};
+    if (!(uFlags & SWP_NOSENDCHANGING) &&
+        (uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) !=
+            (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
+        Send(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
+        w = GetQuiet(hwnd);
+        if (!w)
+            return;
+        wp.cx = std::max(wp.cx, 0);
+        wp.cy = std::max(wp.cy, 0);
+    } else if ((uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW |
+                          SWP_FRAMECHANGED)) == (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER))
+        return;
+    uFlags = wp.flags;
+    RECT rcOldScreen = ScreenWindowRect(w);
+    RECT rcOld = w->rcWindow;
+    RECT rcOldClient = w->rcClient;
+    bool bWasShown = IsVisibleUpward(w);
+
+    RECT rcNew = (uFlags & SWP_NOMOVE) ? RECT{rcOld.left, rcOld.top, 0, 0} : RECT{wp.x, wp.y, 0, 0};
+    if (uFlags & SWP_NOSIZE) {
+        rcNew.right = rcNew.left + (rcOld.right - rcOld.left);
+        rcNew.bottom = rcNew.top + (rcOld.bottom - rcOld.top);
+    } else {
+        rcNew.right = rcNew.left + wp.cx;
+        rcNew.bottom = rcNew.top + wp.cy;
+    }
+    int dx = rcNew.left - rcOld.left, dy = rcNew.top - rcOld.top;
+    w->rcWindow = rcNew;
+    bool bSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
+                  (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
+    if (bSized || (uFlags & SWP_FRAMECHANGED)) {
+        RecalcClient(w);
+        w = GetQuiet(hwnd);
+        if (!w)
+            return;
+    } else
+        w->rcClient = Offset(rcOldClient, dx, dy);
+
+    if (!(uFlags & SWP_NOZORDER) && w->pParent) {
+        if (wp.hwndInsertAfter == HWND_TOPMOST)
+            w->dwExStyle |= WS_EX_TOPMOST;
+        else if (wp.hwndInsertAfter == HWND_NOTOPMOST)
+            w->dwExStyle &= ~WS_EX_TOPMOST;
+        LinkAt(w, w->pParent, wp.hwndInsertAfter);
+    }
+    if (uFlags & SWP_SHOWWINDOW)
+        w->dwStyle |= WS_VISIBLE;
+    if (uFlags & SWP_HIDEWINDOW)
+        w->dwStyle &= ~WS_VISIBLE;
+
+    bool bShown = IsVisibleUpward(w);
+    bool bChanged = bSized || dx || dy || !(uFlags & SWP_NOZORDER) || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+    if (bChanged && !(uFlags & SWP_NOREDRAW)) {
+        // No window keeps its pixels: what it uncovered and what it now covers are repainted.
+        if (bWasShown && w->pParent)
+            InvalidateParentArea(w->pParent, Offset(rcOldScreen, 0, 0));
+        if (bShown)
+            InvalidateWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    if (bChanged)
+        MarkScreenChanged();
+    if ((uFlags & SWP_HIDEWINDOW))
+        OnWindowHiddenOrGone(hwnd, false);
+    if (!Alive(hwnd))
+        return;
+    if ((uFlags & SWP_SHOWWINDOW) && IsTopLevel(w) && !(uFlags & SWP_NOACTIVATE) &&
+        !(w->dwExStyle & WS_EX_NOACTIVATE))
+        ActivateWindow(hwnd, WA_ACTIVE);
+    else if (!(uFlags & SWP_NOACTIVATE) && !(uFlags & SWP_NOZORDER) && IsTopLevel(w) && bShown &&
+             s.hwndActive != hwnd)
+        ActivateWindow(hwnd, WA_ACTIVE);
+    if (!Alive(hwnd))
+        return;
+    wp.flags = uFlags;
+    wp.x = w->rcWindow.left;
+    wp.y = w->rcWindow.top;
+    wp.cx = w->rcWindow.right - w->rcWindow.left;
+    wp.cy = w->rcWindow.bottom - w->rcWindow.top;
+    Send(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&wp);
+}
+
+// DefWindowProc's answer to WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE.
+void DefPosChanged(HWND hwnd, const WINDOWPOS* pwp)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !pwp)
+        return;
+    if (!(pwp->flags & SWP_NOMOVE))
+        Send(hwnd, WM_MOVE, 0, MAKELPARAM(w->rcClient.left, w->rcClient.top));
+    w = GetQuiet(hwnd);
+    if (w && (!(pwp->flags & SWP_NOSIZE) || (pwp->flags & SWP_FRAMECHANGED))) {
+        WPARAM type = w->bMinimized ? SIZE_MINIMIZED : w->bMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        Send(hwnd, WM_SIZE, type, MAKELPARAM(w->rcClient.right - w->rcClient.left,
+                                             w->rcClient.bottom - w->rcClient.top));
+    }
+}
+
+} // namespace wnd
+
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop)
+        return FALSE;
+    if (!(uFlags & SWP_NOZORDER) && hwndAfter != HWND_TOP && hwndAfter != HWND_BOTTOM &&
+        hwndAfter != HWND_TOPMOST && hwndAfter != HWND_NOTOPMOST) {
+        Window* a = Get(hwndAfter);
+        if (!a)
+            return FALSE;
+        if (a->pParent != w->pParent || a == w)
+            uFlags |= SWP_NOZORDER;
+    }
+    SetWindowPosInternal(hwnd, hwndAfter, x, y, cx, cy, uFlags);
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL bRepaint)
+{
+    return SetWindowPos(hwnd, nullptr, x, y, cx, cy,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI BringWindowToTop(HWND hwnd)
+{
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
+{
+    Window* w = Get(hwnd);
+    if (!w || w == S().pDesktop)
+        return FALSE;
+    BOOL bWasVisible = (w->dwStyle & WS_VISIBLE) != 0;
+    bool bChild = !IsTopLevel(w);
+    UINT uSwp = SWP_NOSIZE | SWP_NOMOVE;
+    bool bShow = true;
+    RECT rcNew = w->rcWindow;
+    bool bResize = false;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        if (!bWasVisible)
+            return FALSE;
+        bShow = false;
+        uSwp |= SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+        break;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+        uSwp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+        if (nCmdShow == SW_SHOWNOACTIVATE && (w->bMinimized || w->bMaximized)) {
+            rcNew = w->rcRestore;
+            bResize = true;
+        }
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        if (!w->bMinimized) {
+            if (!w->bMaximized)
+                w->rcRestore = w->rcWindow;
+            w->bMinimized = true;
+            w->bMaximized = false;
+            w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
+            rcNew = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+            bResize = true;
+        }
+        uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+        if (nCmdShow != SW_SHOWMINIMIZED)
+            uSwp |= SWP_NOACTIVATE;
+        break;
+    case SW_MAXIMIZE:
+        if (!w->bMaximized) {
+            if (!w->bMinimized)
+                w->rcRestore = w->rcWindow;
+            w->bMaximized = true;
+            w->bMinimized = false;
+            w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            if (bChild) {
+                RECT rc;
+                GetClientRect(w->pParent->hwnd, &rc);
+                rcNew = rc;
+            } else
+                rcNew = RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
+            bResize = true;
+        }
+        uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
+        if (w->bMinimized || w->bMaximized) {
+            rcNew = w->rcRestore;
+            w->bMinimized = w->bMaximized = false;
+            w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            bResize = true;
+            uSwp |= SWP_FRAMECHANGED;
+        }
+        uSwp |= SWP_SHOWWINDOW;
+        break;
+    case SW_SHOW:
+    default:
+        uSwp |= SWP_SHOWWINDOW;
+        break;
+    }
+    if (bChild)
+        uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
+    if (bResize)
+        uSwp &= ~(SWP_NOSIZE | SWP_NOMOVE);
+    if ((bShow ? 1 : 0) != (bWasVisible ? 1 : 0)) {
+        Send(hwnd, WM_SHOWWINDOW, bShow, 0);
+        if (!Alive(hwnd))
+            return bWasVisible;
+    }
+    SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
+                         rcNew.bottom - rcNew.top, uSwp);
+    return bWasVisible;
+}

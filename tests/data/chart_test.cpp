@@ -1,0 +1,243 @@
+// Invariants of the encoding chart and of the tables generated from it: the codes the rules fix,
+// the round trips between the encodings, and the code arithmetic the typing rules rely on.
+#include <windows.h>
+
+#include "chart.h"
+#include "zelk_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using chart::Chart;
+using chart::Form;
+using chart::Row;
+
+namespace {
+
+const Chart& TheChart()
+{
+    static Chart chart;
+    static bool bLoaded = false;
+    if (!bLoaded) {
+        std::string strErrors;
+        bLoaded = chart.Load(ZELK_CHART_FILE, &strErrors);
+        EXPECT_TRUE(bLoaded) << strErrors;
+    }
+    return chart;
+}
+
+bool In(const BYTE* list, int c)
+{
+    return c != 0 && std::strchr(reinterpret_cast<const char*>(list), c) != nullptr;
+}
+
+int IndexIn(const BYTE* list, int c)
+{
+    const char* p = std::strchr(reinterpret_cast<const char*>(list), c);
+    return p ? int(p - reinterpret_cast<const char*>(list)) : -1;
+}
+
+const Row& RowOfGlyph(int c)
+{
+    return TheChart().Rows()[size_t(TheChart().RowOfE1(c))];
+}
+
+Form FormOfGlyph(int c)
+{
+    const Row& r = RowOfGlyph(c);
+    for (int f = 0; f < 4; ++f)
+        if (r.E1Form(Form(f)) == c)
+            return Form(f);
+    return chart::Iso;
+}
+
+} // namespace
+
+TEST(EncodingChart, LoadsWithEveryFixedCode)
+{
+    const Chart& chart = TheChart();
+    // A few of the fixed codes, seen through the generated tables.
+    EXPECT_EQ(240, Code52::lpstrDobelState[IndexIn(Code52::lpstrDobelState, 240)]);
+    EXPECT_EQ(241, Code52::chLam);
+    EXPECT_EQ(chart.Get("lam").E1Form(chart::Ini), 135);
+    EXPECT_EQ(chart.Get("allah").e1, 234);
+    for (int c : { 0, 8, 9, 10, 13, 92, 251, 255 })
+        EXPECT_LT(chart.RowOfE1(c), 0) << "code " << c;
+}
+
+TEST(EncodingChart, ChartBreakingAFixedCodeIsRefused)
+{
+    struct Case { const char* from; const char* to; const char* complaint; };
+    const Case cases[] = {
+        { "lam\tL\t0644\tD\t242/242/241/241", "lam\tL\t0644\tD\t242/242/243/243", "E0 pin: lam" },   // lam's connecting code
+        { "shadda\tM\t0651\tT\t11\t197", "shadda\tM\t0651\tT\t11\t199", "shadda: E1 mark 199" },   // an above mark at a below code
+        { "digit_3\tD\t06F3\tU\t51\t18", "digit_3\tD\t06F3\tU\t51\t92", "92 is never a glyph" },
+    };
+    std::ifstream in(ZELK_CHART_FILE);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        std::string broken = text;
+        size_t at = broken.find(c.from);
+        ASSERT_NE(std::string::npos, at);
+        broken.replace(at, std::strlen(c.from), c.to);
+        const std::string path = testing::TempDir() + "broken_chart.tsv";
+        std::ofstream(path) << broken;
+        Chart chart;
+        std::string strErrors;
+        EXPECT_FALSE(chart.Load(path, &strErrors));
+        EXPECT_NE(std::string::npos, strErrors.find(c.complaint)) << strErrors;
+    }
+}
+
+// Windows-1256 letters come back unchanged through codes 1 and 38, in every form code 1 gives.
+TEST(EncodingChart, CodePage1256RoundTripsItsLetters)
+{
+    const Chart& chart = TheChart();
+    int nLetters = 0;
+    for (const Row& r : chart.Rows()) {
+        // Code 1's map ends at 250; the bytes it drops do not come back.
+        if (r.cp1256 < 128 || r.cp1256 > 250 || In(Code01::lpstrAlaem, r.cp1256))
+            continue;
+        SCOPED_TRACE(r.name);
+        int e0 = Code01::lpstrChSet[r.cp1256];
+        ASSERT_NE(0, e0);
+        EXPECT_EQ(r.cp1256, Code38::lpstrChSet[e0]);
+        int i = IndexIn(Code01::lpstrDoubleState, r.cp1256);
+        if (i >= 0) {
+            EXPECT_EQ(r.cp1256, Code38::lpstrChSet[Code01::lpstrDobelState_Ch[i]]);
+        }
+        i = IndexIn(Code01::lpstrFourState, r.cp1256);
+        for (int k = 0; i >= 0 && k < 3; ++k)
+            EXPECT_EQ(r.cp1256, Code38::lpstrChSet[Code01::lpstrFourState_Ch[3 * i + k]]);
+        i = IndexIn(Code01::lpstrA, r.cp1256);
+        if (i >= 0) {
+            EXPECT_EQ(r.cp1256, Code38::lpstrChSet[Code01::lpstrA_Ch[i]]);
+        }
+        nLetters += r.kind == 'L';
+    }
+    EXPECT_GE(nLetters, 40);
+    // Lam-alef leaves as lam and alef.
+    EXPECT_EQ(0xC7, Code38::lpstrChSet[240]);
+}
+
+// The text encoding shaped by code 52 and read back by code 76 gives the same codes.
+TEST(EncodingChart, TextGlyphTextRoundTrip)
+{
+    const Chart& chart = TheChart();
+    for (int c = 1; c < 256; ++c) {
+        int r = chart.RowOfE0(c);
+        if (r < 0)
+            continue;
+        const Row& row = chart.Rows()[size_t(r)];
+        if (!row.fold.empty() || row.kind == 'Z' || c == 9 || c == 10 || c == 13)
+            continue;   // folded letters and controls are the documented one-way cases
+        SCOPED_TRACE(row.name + " " + std::to_string(c));
+        int free = Code52::lpstrChSet[c];
+        ASSERT_NE(0, free);
+        EXPECT_EQ(c, Code76::lpstrChSet[free]);
+        int i = IndexIn(Code52::lpstrDobelState, c);
+        if (i >= 0) {
+            EXPECT_EQ(c, Code76::lpstrChSet[Code52::lpstrDobelState_Ch[i]]);
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Code52::lpstrLa_A[i] + 1, Code52::lpstrLa_A[4 + i]) << "ligature " << i;
+}
+
+TEST(EncodingChart, MarkClassesAreTheChartsAboveAndBelowMarks)
+{
+    // Marks drawn under the letter, by their Unicode character.
+    const std::set<uint32_t> below = { 0x0650, 0x064D, 0x0655, 0x0656, 0x06E3, 0x06ED, 0x06EA, 0x065C };
+    const Chart& chart = TheChart();
+    int nMarks = 0;
+    for (const Row& r : chart.Rows()) {
+        if (r.kind != 'M')
+            continue;
+        SCOPED_TRACE(r.name);
+        bool bBelow = below.count(r.ucs.back()) > 0;
+        if (r.e1 >= 0) {
+            int k = chart::MarkClassE1(r.e1);
+            EXPECT_EQ(bBelow, k == 2 || k == 4);
+            EXPECT_EQ(r.ucs.size() > 1, k >= 3) << "combined marks take classes 3 and 4";
+            ++nMarks;
+        }
+        int q = chart::MarkClassE1Q(r.e1q.at(0));
+        EXPECT_EQ(bBelow, q == 2 || q == 4);
+    }
+    EXPECT_EQ(29, nMarks);
+}
+
+// The typing rules move between forms by adding and subtracting; the lists must agree with it.
+TEST(EncodingChart, TypingListsFollowTheCodeArithmetic)
+{
+    using namespace CCFarsiTables;
+    for (const BYTE* p = lpstrJ; *p; ++p) {
+        int c = *p;
+        int unjoined = In(lpstrK, c) ? (c == 248 ? 91 : c - 1) : c - 3;
+        SCOPED_TRACE(c);
+        EXPECT_EQ(&RowOfGlyph(c), &RowOfGlyph(unjoined));
+        Form f = FormOfGlyph(unjoined);
+        EXPECT_TRUE(f == chart::Iso || f == chart::Fin);
+    }
+    for (const BYTE* p = lpstrM; *p; ++p) {
+        EXPECT_EQ(&RowOfGlyph(*p), &RowOfGlyph(*p - 1)) << int(*p);
+        EXPECT_EQ(chart::Fin, FormOfGlyph(*p));
+    }
+    for (const BYTE* list : { lpstrN1, lpstrN2 })
+        for (const BYTE* p = list; *p; ++p) {
+            EXPECT_EQ(chart::Fin, FormOfGlyph(*p + 1)) << int(*p);
+            EXPECT_EQ(&RowOfGlyph(*p), &RowOfGlyph(*p + 1));
+        }
+    for (const BYTE* p = lpstrS2; *p; ++p)
+        EXPECT_EQ(chart::Iso, FormOfGlyph(*p - 3)) << int(*p);
+    // Every key of every row types a glyph; DEL types the no-glyph code.
+    for (const auto* table : { abyKeyboard1, abyKeyboard2 })
+        for (int s = 0; s < 7; ++s) {
+            for (int k = 0; k < 96; ++k)
+                EXPECT_NE(0, table[s][k]) << "state " << s << " key " << k + 32;
+            EXPECT_EQ(251, table[s][127 - 32]);
+            EXPECT_EQ(0, table[s][128 - 32]);
+        }
+    EXPECT_EQ(abyKeyboard1[0]['1' - 32], EditTables::abyDigits[1]);
+    EXPECT_NE(abyKeyboard1[3]['1' - 32], abyKeyboard1[0]['1' - 32]);
+}
+
+// Typing in the text encoding: a typed connecting form ends a word as its end form, and forms
+// joined to the previous letter fall back to their free forms.
+TEST(EncodingChart, TextTypingPairsStayWithinOneLetter)
+{
+    using namespace CCFarsiTables;
+    const Chart& chart = TheChart();
+    auto rowOf = [&](int c) { return chart.RowOfE0(c); };
+    for (int i = 0; lpstrA[i]; ++i) {
+        EXPECT_EQ(rowOf(lpstrA[i]), rowOf(lpstrB[i])) << i;
+        EXPECT_NE(lpstrA[i], lpstrB[i]);
+        EXPECT_TRUE(In(lpstrE, lpstrA[i])) << "a connecting form joins the next letter";
+    }
+    for (int i = 0; lpstrC[i]; ++i)
+        EXPECT_EQ(rowOf(lpstrC[i]), rowOf(lpstrD[i])) << i;
+    for (int k = 0; k < 95; ++k) {
+        EXPECT_NE(0, lpstrKeyMap[k]) << "key " << k + 32;
+        EXPECT_EQ(lpstrKeyMap[k], EditorTables::achKeyMap0[k]);
+    }
+    EXPECT_EQ(241, lpstrKeyMap['g' - 32]) << "the lam key types 241";
+    EXPECT_EQ(0, std::memcmp(lpstrA, EditorTables::achOpenForms, sizeof lpstrA));
+    // Code 52's joining state: the marks, then exactly the typing joiners.
+    EXPECT_EQ(0, std::memcmp(Code52::lpstrJoinsNext + 17, lpstrE, 28));
+}
+
+// A kashida may follow a fill character: exactly the glyphs that join the next letter.
+TEST(EncodingChart, FillFlagsAreTheForwardJoiningForms)
+{
+    for (int c = 0; c < 256; ++c) {
+        bool bJoinsNext = In(CCFarsiTables::lpstrJ, c) || c == 176;
+        EXPECT_EQ(bJoinsNext, FontTables::abyFillChar[c] == 1) << "code " << c;
+    }
+}

@@ -1,0 +1,317 @@
+// The generated font files and diacritic data: every font of both tables is in its group's file
+// with the table's height and ascent, the diacritic files have their record layout, real Persian
+// words render with glyphs that exist, and the generators give the same bytes every run.
+#include <windows.h>
+
+#include "chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFontDir = std::string(ZELK_BUILD_DIR) + "/fonts/";
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A face read straight from the file bytes: NE resources of type RT_FONT, FNT 3.0 inside.
+struct Face {
+    std::string name;
+    int height = 0, ascent = 0;
+    int widths[256] {};
+    std::vector<std::vector<uint8_t>> bits;   // per code: columns of 8 pixels, height bytes each
+    bool Ink(int c) const
+    {
+        for (uint8_t b : bits[c])
+            if (b)
+                return true;
+        return false;
+    }
+    bool Pixel(int c, int x, int y) const { return (bits[c][size_t(x >> 3) * height + y] >> (7 - (x & 7))) & 1; }
+};
+
+int W(const std::vector<uint8_t>& d, size_t at) { return d.at(at) | (d.at(at + 1) << 8); }
+long D(const std::vector<uint8_t>& d, size_t at) { return W(d, at) | (long(W(d, at + 2)) << 16); }
+
+std::vector<Face> ReadFon(const std::vector<uint8_t>& d)
+{
+    std::vector<Face> faces;
+    if (d.size() < 0x40 || d[0] != 'M' || d[1] != 'Z')
+        return faces;
+    size_t ne = size_t(D(d, 0x3C));
+    if (d.at(ne) != 'N' || d.at(ne + 1) != 'E')
+        return faces;
+    size_t rt = ne + size_t(W(d, ne + 0x24));
+    int shift = W(d, rt);
+    for (size_t pos = rt + 2; W(d, pos);) {
+        int type = W(d, pos), count = W(d, pos + 2);
+        pos += 8;
+        for (int i = 0; i < count; ++i, pos += 12) {
+            if (type != 0x8008)
+                continue;
+            size_t f = size_t(W(d, pos)) << shift;
+            Face face;
+            EXPECT_EQ(0x300, W(d, f));
+            face.ascent = W(d, f + 74);
+            face.height = W(d, f + 88);
+            EXPECT_EQ(0, d.at(f + 95));
+            EXPECT_EQ(255, d.at(f + 96));
+            for (size_t p = f + size_t(D(d, f + 105)); d.at(p); ++p)
+                face.name += char(d[p]);
+            face.bits.resize(256);
+            for (int c = 0; c < 256; ++c) {
+                size_t e = f + 148 + size_t(c) * 6;
+                face.widths[c] = W(d, e);
+                size_t off = f + size_t(D(d, e + 2));
+                size_t n = size_t((face.widths[c] + 7) / 8) * face.height;
+                face.bits[c].assign(d.begin() + long(off), d.begin() + long(off + n));
+            }
+            faces.push_back(face);
+        }
+    }
+    return faces;
+}
+
+struct FontRow {
+    int lang, number;
+    std::string face, file;
+    int height, ascent, overhangA, overhangB;
+};
+
+std::vector<FontRow> Manifest()
+{
+    std::vector<FontRow> rows;
+    std::ifstream in(kFontDir + "faces.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream ss(line);
+        FontRow r;
+        std::string field;
+        std::getline(ss, field, '\t');
+        r.lang = std::stoi(field);
+        std::getline(ss, field, '\t');
+        r.number = std::stoi(field);
+        std::getline(ss, r.face, '\t');
+        std::getline(ss, r.file, '\t');
+        ss >> r.height >> r.ascent >> r.overhangA >> r.overhangB;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+const Face* FindFace(const std::vector<Face>& faces, const FontRow& r)
+{
+    for (const Face& f : faces)
+        if (f.name == r.face && (r.height == 0 || f.height == r.height))
+            return &f;
+    return nullptr;
+}
+
+std::map<std::string, std::vector<Face>>& Files()
+{
+    static std::map<std::string, std::vector<Face>> files;
+    return files;
+}
+
+const std::vector<Face>& FacesOf(const std::string& file)
+{
+    auto& files = Files();
+    auto it = files.find(file);
+    if (it == files.end())
+        it = files.emplace(file, ReadFon(ReadAll(kFontDir + file))).first;
+    return it->second;
+}
+
+const chart::Chart& TheChart()
+{
+    static chart::Chart c;
+    static bool bLoaded = false;
+    if (!bLoaded) {
+        std::string strErrors;
+        bLoaded = c.Load(ZELK_CHART_FILE, &strErrors);
+        EXPECT_TRUE(bLoaded) << strErrors;
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(FontFiles, EveryFontOfBothTablesIsInItsGroupFile)
+{
+    std::vector<FontRow> rows = Manifest();
+    int nEnglish = 0, nRtl = 0;
+    for (const FontRow& r : rows) {
+        SCOPED_TRACE(r.face + " " + std::to_string(r.number));
+        const Face* f = FindFace(FacesOf(r.file), r);
+        ASSERT_NE(nullptr, f);
+        if (r.height) {
+            EXPECT_EQ(r.height, f->height);
+        }
+        EXPECT_EQ(r.ascent, f->ascent);
+        // Widths carry both overhangs, which the library takes off again.
+        EXPECT_GE(f->widths['A'], r.overhangA + r.overhangB + 1);
+        (r.lang == 2 ? nEnglish : nRtl)++;
+    }
+    EXPECT_EQ(82, nEnglish);
+    EXPECT_EQ(96, nRtl);
+}
+
+TEST(FontFiles, VariantAndInstallerNamesHoldTheSameBytes)
+{
+    struct Same { const char* a; const char* b; };
+    const Same same[] = {
+        { "0100XX01.Fon", "1100XX01.Fon" }, { "0100XX16.Fon", "1100XX16.Fon" }, { "0102XX01.Fon", "Er00296.cdf" },
+        { "0102XX05.Fon", "Er00300.cdf" },  { "0100XX01.Fon", "Er00301.cdf" },  { "0100XX04.Fon", "Er00304.cdf" },
+        { "0100XX12.Fon", "Er00305.cdf" },  { "0100XX16.Fon", "Er00309.cdf" },  { "Erab1.Dat", "Er00310.cdf" },
+        { "Erab2.Dat", "Er00311.cdf" },
+    };
+    for (const Same& s : same) {
+        std::vector<uint8_t> a = ReadAll(kFontDir + s.a);
+        EXPECT_FALSE(a.empty()) << s.a;
+        EXPECT_EQ(a, ReadAll(kFontDir + s.b)) << s.a << " " << s.b;
+    }
+}
+
+TEST(DiacriticFiles, RecordsHaveTheirLayout)
+{
+    std::vector<uint8_t> erab1 = ReadAll(kFontDir + "Erab1.Dat");
+    std::vector<uint8_t> erab2 = ReadAll(kFontDir + "Erab2.Dat");
+    EXPECT_EQ(128466u, erab1.size());   // 61 records of 2 * 29 + 2048 bytes
+    EXPECT_EQ(19062u, erab2.size());    // 9 records of 2 * 35 + 2048 bytes
+    // Font 0: each mark's size is its glyph's ink, and every anchor lies inside its base glyph.
+    const Face* naske = FindFace(FacesOf("0100XX01.Fon"), { 0, 0, "Zelk Naske 2", "", 18, 13, 0, 0 });
+    ASSERT_NE(nullptr, naske);
+    for (int c = 190; c <= 218; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(naske->widths[c], erab1[size_t(c - 190)]);
+        EXPECT_GT(erab1[size_t(29 + c - 190)], 0);
+    }
+    const int alef = 29;
+    for (int k = 0; k < 4; ++k) {
+        int ax = erab1[size_t(58 + k * 512 + alef)], ay = erab1[size_t(58 + k * 512 + 256 + alef)];
+        EXPECT_LT(ax, naske->widths[alef]);
+        if (k == 0 || k == 2)   // above: over the alef's top
+            EXPECT_GT(ay, naske->ascent / 2);
+        else
+            EXPECT_LE(ay, naske->height - naske->ascent + 1);
+    }
+    // Font 69 is the last record of file 2.
+    EXPECT_GT(erab2[8 * 2118 + 35], 0) << "height of mark 174 in font 69";
+}
+
+// Words of the Persian spelling dictionary, through code page 1256 into the glyph encoding: every
+// glyph they need exists, with ink, in every text face, and the words come out joined.
+TEST(FontFiles, PersianWordsRenderJoinedInEveryTextFace)
+{
+    const chart::Chart& chart = TheChart();
+    std::ifstream in("/usr/share/hunspell/fa_IR.dic");
+    ASSERT_TRUE(in) << "myspell-fa is not installed";
+    // Unicode to code page 1256, for the characters of the chart; Persian yeh is 0xED there.
+    std::map<uint32_t, int> toCp;
+    for (const chart::Row& r : chart.Rows())
+        if (r.cp1256 >= 0 && r.ucs.size() == 1)
+            toCp[r.ucs[0]] = r.cp1256;
+    toCp[0x064A] = toCp[0x06CC];
+    std::set<int> glyphs;
+    int nWords = 0, nJoined = 0, nSkipped = 0;
+    std::string line;
+    std::getline(in, line);   // the word count
+    while (std::getline(in, line)) {
+        std::string word = line.substr(0, line.find('/'));
+        std::vector<int> rows;
+        bool bOk = true;
+        for (size_t i = 0; i < word.size() && bOk;) {
+            uint32_t u = uint8_t(word[i]);
+            int n = u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
+            u = n == 1 ? u : n == 2 ? u & 0x1F : n == 3 ? u & 0x0F : u & 0x07;
+            for (int k = 1; k < n && i + size_t(k) < word.size(); ++k)
+                u = (u << 6) | (uint8_t(word[i + size_t(k)]) & 0x3F);
+            i += size_t(n);
+            auto it = toCp.find(u);
+            int r = it == toCp.end() ? -1 : chart.RowOfCp1256(it->second);
+            if (r < 0 || u < 0x80)
+                bOk = false;
+            else
+                rows.push_back(r);
+        }
+        if (!bOk || rows.empty()) {
+            ++nSkipped;
+            continue;
+        }
+        std::vector<int> codes = chart::ShapeRows(chart, rows);
+        for (int c : codes) {
+            ASSERT_GT(c, 0) << line;
+            glyphs.insert(c);
+        }
+        ++nWords;
+        if (codes.size() > 1 && codes[0] != chart.Rows()[size_t(rows[0])].E1Form(chart::Iso))
+            ++nJoined;
+    }
+    EXPECT_GT(nWords, 300000);
+    EXPECT_LT(nSkipped, nWords / 100);
+    EXPECT_GT(nJoined, nWords / 2) << "most words start with a joined form";
+    for (const FontRow& r : Manifest()) {
+        if (r.lang == 2 || r.number > 60)
+            continue;
+        const Face* f = FindFace(FacesOf(r.file), r);
+        ASSERT_NE(nullptr, f);
+        for (int c : glyphs) {
+            if (chart.Rows()[size_t(chart.RowOfE1(c))].kind == 'Z')
+                continue;   // the zero-width non-joiner has no ink
+            EXPECT_TRUE(f->widths[c] > 0 && f->Ink(c)) << r.face << " " << r.height << " code " << c;
+        }
+    }
+}
+
+// A glyph that a kashida may follow reaches the left edge of its cell, on the joining line.
+TEST(FontFiles, FillCharactersJoinAtTheLeftEdge)
+{
+    const Face* f = FindFace(FacesOf("0100XX01.Fon"), { 0, 6, "Zelk Naske 2", "", 38, 25, 0, 0 });
+    ASSERT_NE(nullptr, f);
+    const chart::Chart& chart = TheChart();
+    for (const chart::Row& r : chart.Rows()) {
+        if (r.shape != "4")
+            continue;
+        for (chart::Form form : { chart::Med, chart::Ini }) {
+            int c = r.E1Form(form);
+            bool bEdge = false;
+            for (int y = f->ascent - 4; y <= f->ascent + 1; ++y)
+                bEdge |= f->Pixel(c, 0, y);
+            EXPECT_TRUE(bEdge) << r.name << " form " << form;
+        }
+    }
+}
+
+TEST(Generators, TwoRunsGiveTheSameBytes)
+{
+    const std::string build = ZELK_BUILD_DIR;
+    const std::string tmp = testing::TempDir() + "zelk_gen_";
+    for (int run = 0; run < 2; ++run) {
+        std::string dir = tmp + std::to_string(run);
+        std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " +
+                          dir + "/t.h " + dir + "/t.cpp && " + build + "/tools/fontgen/zelk_fontgen " + ZELK_CHART_FILE +
+                          " " + dir;
+        ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
+    }
+    for (const char* name : { "t.h", "t.cpp", "0100XX01.Fon", "0102XX03.Fon", "Erab1.Dat", "Erab2.Dat", "sample.png" }) {
+        std::vector<uint8_t> a = ReadAll(tmp + "0/" + name);
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, ReadAll(tmp + "1/" + name)) << name;
+    }
+    EXPECT_EQ(ReadAll(tmp + "0/t.cpp"), ReadAll(build + "/generated/zelk_data/zelk_tables.cpp"));
+    EXPECT_EQ(ReadAll(tmp + "0/0100XX01.Fon"), ReadAll(kFontDir + "0100XX01.Fon"));
+}

@@ -1,0 +1,443 @@
+// BMP codec: a table of bitmap files built here, decoded to known pixels; errors; encoding.
+#include <gtest/gtest.h>
+#include "imagefixtures.h"
+#include "imagememoryfile.h"
+#include "rasterbmp.h"
+#include <stdlib.h>
+
+namespace {
+
+// The picture most fixtures hold, 3 x 2, top row first. Every channel is a multiple of 8, so the
+// 16-bit forms hold it exactly.
+const RGBQUAD kPicture[2][3] = {
+    {Rgb(248, 0, 0), Rgb(0, 248, 0), Rgb(0, 0, 248)},
+    {Rgb(248, 248, 248), Rgb(0, 0, 0), Rgb(128, 128, 128)}};
+
+struct BmpSpec
+{
+    DWORD headerSize = 40;      // 12, 40, 64, 108 or 124
+    int width = 3, height = 2;  // a negative height stores rows top-down
+    WORD bits = 24;
+    DWORD compression = BI_RGB;
+    DWORD sizeImage = 0;
+    DWORD clrUsed = 0;
+    std::vector<RGBQUAD> palette;
+    Bytes masks;                // bit-field masks after a 40-byte header
+    Bytes pixels;               // as stored
+    bool fileHeader = true;
+};
+
+Bytes BuildBmp(const BmpSpec& s)
+{
+    Bytes info;
+    if (s.headerSize == 12) {
+        Put32(info, 12);
+        Put16(info, s.width);
+        Put16(info, s.height);
+        Put16(info, 1);
+        Put16(info, s.bits);
+    } else {
+        Put32(info, s.headerSize);
+        Put32(info, s.width);
+        Put32(info, s.height);
+        Put16(info, 1);
+        Put16(info, s.bits);
+        Put32(info, s.compression);
+        Put32(info, s.sizeImage);
+        Put32(info, 2835);
+        Put32(info, 2835);
+        Put32(info, s.clrUsed);
+        Put32(info, 0);
+        info.resize(s.headerSize, 0);
+        info.insert(info.end(), s.masks.begin(), s.masks.end());
+    }
+    for (const RGBQUAD& c : s.palette) {
+        PutBytes(info, {c.rgbBlue, c.rgbGreen, c.rgbRed});
+        if (s.headerSize != 12)
+            info.push_back(0x5A);   // the fourth byte of a file's palette is not kept
+    }
+    Bytes file;
+    if (s.fileHeader) {
+        PutBytes(file, {'B', 'M'});
+        Put32(file, (unsigned)(14 + info.size() + s.pixels.size()));
+        Put32(file, 0);
+        Put32(file, (unsigned)(14 + info.size()));
+    }
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), s.pixels.begin(), s.pixels.end());
+    return file;
+}
+
+// Rows of kPicture in a direct-colour form, bottom row first unless topDown.
+Bytes DirectRows(int bits, bool topDown, bool rgb565 = false)
+{
+    Bytes out;
+    for (int r = 0; r < 2; r++) {
+        int y = topDown ? r : 1 - r;
+        Bytes row;
+        for (int x = 0; x < 3; x++) {
+            RGBQUAD c = kPicture[y][x];
+            if (bits == 24) {
+                PutBytes(row, {c.rgbBlue, c.rgbGreen, c.rgbRed});
+            } else if (bits == 32) {
+                PutBytes(row, {c.rgbBlue, c.rgbGreen, c.rgbRed, 0x77});
+            } else if (rgb565) {
+                Put16(row, ((c.rgbRed >> 3) << 11) | ((c.rgbGreen >> 2) << 5) | (c.rgbBlue >> 3));
+            } else {
+                Put16(row, ((c.rgbRed >> 3) << 10) | ((c.rgbGreen >> 3) << 5) | (c.rgbBlue >> 3));
+            }
+        }
+        while (row.size() % 4)
+            row.push_back(0);
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The palette of the indexed fixtures: kPicture's six colours, so index i is picture pixel i
+// in reading order.
+std::vector<RGBQUAD> PictureColours()
+{
+    return {kPicture[0][0], kPicture[0][1], kPicture[0][2], kPicture[1][0], kPicture[1][1], kPicture[1][2]};
+}
+
+struct Fixture
+{
+    const char* name;
+    BmpSpec spec;
+};
+
+std::vector<Fixture> PictureFixtures()
+{
+    std::vector<Fixture> f;
+    BmpSpec s;
+    s.pixels = DirectRows(24, false);
+    f.push_back({"info header, 24 bits", s});
+    s.fileHeader = false;
+    f.push_back({"info header without file header", s});
+    s.fileHeader = true;
+    s.headerSize = 64;
+    f.push_back({"64-byte header", s});
+    s.headerSize = 108;
+    s.sizeImage = 24;
+    f.push_back({"v4 header", s});
+    s.headerSize = 124;
+    f.push_back({"v5 header", s});
+    s = BmpSpec();
+    s.headerSize = 12;
+    s.pixels = DirectRows(24, false);
+    f.push_back({"core header, 24 bits", s});
+    s = BmpSpec();
+    s.height = -2;
+    s.pixels = DirectRows(24, true);
+    f.push_back({"top-down 24 bits", s});
+    s = BmpSpec();
+    s.bits = 32;
+    s.pixels = DirectRows(32, false);
+    f.push_back({"32 bits", s});
+    s.compression = BI_BITFIELDS;
+    s.masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    f.push_back({"32 bits, bit fields", s});
+    s = BmpSpec();
+    s.bits = 16;
+    s.pixels = DirectRows(16, false);
+    f.push_back({"16 bits 5-5-5", s});
+    s.compression = BI_BITFIELDS;
+    s.pixels = DirectRows(16, false, true);
+    s.masks.clear();
+    Put32(s.masks, 0xF800);
+    Put32(s.masks, 0x07E0);
+    Put32(s.masks, 0x001F);
+    f.push_back({"16 bits 5-6-5", s});
+
+    // Indexed: palette index i is the i-th picture pixel in reading order (top row 0 1 2,
+    // bottom row 3 4 5).
+    s = BmpSpec();
+    s.bits = 8;
+    s.palette = PictureColours();
+    s.clrUsed = 6;
+    s.pixels = {3, 4, 5, 0, 0, 1, 2, 0};
+    f.push_back({"8 bits, 6 colours", s});
+    s.headerSize = 12;
+    s.clrUsed = 0;
+    s.palette.resize(256, Rgb(0, 0, 0));
+    for (int i = 0; i < 6; i++)
+        s.palette[i] = PictureColours()[i];
+    f.push_back({"8 bits, core header", s});
+    s = BmpSpec();
+    s.bits = 4;
+    s.palette = PictureColours();
+    s.palette.resize(16, Rgb(1, 1, 1));
+    s.pixels = {0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0};
+    f.push_back({"4 bits", s});
+    s.palette.resize(6);
+    s.clrUsed = 6;
+    f.push_back({"4 bits, 6 colours used", s});
+    return f;
+}
+
+void ExpectPicture(CRaster& image, const RGBQUAD (*picture)[3])
+{
+    ASSERT_EQ(3u, image.GetWidth());
+    ASSERT_EQ(2u, image.GetHeight());
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 3; x++) {
+            RGBQUAD got = image.GetPixelColor(x, 1 - y, false);
+            EXPECT_TRUE(SameRgb(picture[y][x], got))
+                << "pixel " << x << "," << y << " expected " << RgbText(picture[y][x]) << " got " << RgbText(got);
+        }
+}
+
+bool DecodeBmp(const Bytes& file, CRaster& image, DWORD type = ImageTypeBmp)
+{
+    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
+    return image.Decode(&mem, type);
+}
+
+}   // namespace
+
+TEST(BmpDecode, FixturesGiveTheirPixels)
+{
+    for (const Fixture& f : PictureFixtures()) {
+        SCOPED_TRACE(f.name);
+        CRaster image;
+        Bytes file = BuildBmp(f.spec);
+        ASSERT_TRUE(DecodeBmp(file, image)) << image.GetLastError();
+        EXPECT_EQ((DWORD)ImageTypeBmp, image.info.dwImageType);
+        EXPECT_EQ(nullptr, image.pAlpha);
+        EXPECT_EQ(f.spec.bits > 8 ? 24 : f.spec.bits, image.GetBpp());
+        ExpectPicture(image, kPicture);
+        for (DWORD i = 0; i < image.header.biClrUsed; i++)
+            EXPECT_EQ(0, image.GetPaletteColor((BYTE)i).rgbReserved);
+        if (f.spec.headerSize != 12)
+            EXPECT_EQ(72, image.info.nXDpi);
+    }
+}
+
+TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
+{
+    BmpSpec s;
+    s.bits = 1;
+    s.width = 10;
+    s.height = 1;
+    s.palette = {Rgb(10, 20, 30), Rgb(200, 100, 50)};
+    s.pixels = {0xA0, 0x40, 0, 0};
+    CRaster image;
+    ASSERT_TRUE(DecodeBmp(BuildBmp(s), image));
+    const int bits[10] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    for (int x = 0; x < 10; x++)
+        EXPECT_EQ(bits[x], image.GetPixelIndex(x, 0)) << x;
+    EXPECT_TRUE(SameRgb(Rgb(200, 100, 50), image.GetPixelColor(0, 0)));
+
+    // A colour count above what 8 bits hold: the surplus entries are skipped, not written past
+    // the palette, and the rows are still found.
+    s = BmpSpec();
+    s.bits = 8;
+    s.width = 2;
+    s.height = 1;
+    s.clrUsed = 300;
+    s.palette.assign(300, Rgb(1, 2, 3));
+    s.palette[1] = Rgb(9, 9, 9);
+    s.pixels = {1, 1, 0, 0};
+    ASSERT_TRUE(DecodeBmp(BuildBmp(s), image));
+    EXPECT_TRUE(SameRgb(Rgb(9, 9, 9), image.GetPixelColor(1, 0)));
+}
+
+TEST(BmpDecode, RunLengthStreams)
+{
+    struct Case { const char* name; WORD bits; DWORD compression; Bytes stream; int rows[3][4]; };
+    const Case cases[] = {
+        // Run of two 5s; delta (1, 1); run of one 7; end of line; absolute 1 2 3 with padding.
+        {"RLE8", 8, BI_RLE8, {2, 5, 0, 2, 1, 1, 1, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1},
+         {{5, 5, 0, 0}, {0, 0, 0, 7}, {1, 2, 3, 0}}},
+        // A run that ends cleanly when the file does: no end of bitmap.
+        {"RLE8 truncated", 8, BI_RLE8, {2, 5, 0, 3, 1}, {{5, 5, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"RLE8 runs past the pixel rows", 8, BI_RLE8, {0, 2, 0, 5, 255, 9, 255, 9, 0, 1},
+         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        // Run of three nibbles 1 2 1; end of line; delta (2, 1) = one byte; absolute 4 5 6.
+        {"RLE4", 4, BI_RLE4, {3, 0x12, 0, 0, 0, 2, 2, 1, 0, 3, 0x45, 0x60, 0, 1},
+         {{1, 2, 1, 0}, {0, 0, 0, 0}, {0, 0, 4, 5}}},
+        {"RLE4 truncated", 4, BI_RLE4, {3, 0x12, 0, 5, 0x34}, {{1, 2, 1, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"RLE8 over a 4-bit file", 4, BI_RLE8, {1, 0x21, 0, 1}, {{2, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec s;
+        s.bits = c.bits;
+        s.width = 4;
+        s.height = 3;
+        s.compression = c.compression;
+        s.palette.assign(c.bits == 8 ? 256 : 16, Rgb(0, 0, 0));
+        s.pixels = c.stream;
+        CRaster image;
+        ASSERT_TRUE(DecodeBmp(BuildBmp(s), image)) << image.GetLastError();
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 4; x++)
+                EXPECT_EQ(c.rows[y][x], image.GetPixelIndex(x, y)) << "x " << x << " row " << y;
+    }
+}
+
+TEST(BmpDecode, RefusalsAndTheirTexts)
+{
+    struct Case { const char* name; Bytes file; const char* text; };
+    std::vector<Case> cases;
+    cases.push_back({"shorter than a file header", {'B', 'M', 1, 2}, "Not a BMP"});
+    BmpSpec s;
+    s.headerSize = 108;
+    s.pixels = DirectRows(24, false);
+    cases.push_back({"108-byte header without image size", BuildBmp(s), "Error reading BMP info"});
+    s.headerSize = 20;
+    cases.push_back({"20-byte header", BuildBmp(s), "Error reading BMP info"});
+    s = BmpSpec();
+    s.bits = 8;
+    s.compression = BI_BITFIELDS;
+    s.palette.assign(256, Rgb(0, 0, 0));
+    cases.push_back({"8 bits with bit fields", BuildBmp(s), "compression type not supported"});
+    s = BmpSpec();
+    s.compression = BI_RLE8;
+    cases.push_back({"24 bits with RLE8", BuildBmp(s), "unknown compression"});
+    s.bits = 32;
+    s.compression = BI_RLE4;
+    cases.push_back({"32 bits with RLE4", BuildBmp(s), "unknown compression"});
+    s = BmpSpec();
+    s.bits = 2;
+    cases.push_back({"2 bits", BuildBmp(s), "Error reading BMP info"});
+    s = BmpSpec();
+    s.width = 70000;
+    s.height = 70000;
+    cases.push_back({"too large", BuildBmp(s), "Can't allocate memory"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRasterBMP codec;
+        ImageMemoryFile mem((BYTE*)c.file.data(), (DWORD)c.file.size());
+        EXPECT_FALSE(codec.Decode(&mem));
+        EXPECT_STREQ(c.text, codec.GetLastError());
+    }
+    CRasterBMP codec;
+    EXPECT_FALSE(codec.Decode(nullptr));
+    codec.info.nEscape = 1;
+    Bytes file = BuildBmp(BmpSpec());
+    ImageMemoryFile mem(file.data(), (DWORD)file.size());
+    EXPECT_FALSE(codec.Decode(&mem));
+    EXPECT_STREQ("Cancelled", codec.GetLastError());
+}
+
+TEST(BmpDecode, HeaderOnlyProbe)
+{
+    BmpSpec s;
+    s.width = 3;
+    s.height = -2;
+    s.pixels = DirectRows(24, true);
+    Bytes file = BuildBmp(s);
+    CRaster image;
+    image.info.nEscape = -1;
+    ASSERT_TRUE(DecodeBmp(file, image, ImageTypeUnknown));
+    EXPECT_EQ(3u, image.GetWidth());
+    EXPECT_EQ(2u, image.GetHeight());
+    EXPECT_EQ(nullptr, image.pDib);
+
+    // A file that is not a bitmap does not pass the header-only probe as one.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+    gif.resize(64, 0);
+    CRasterBMP codec;
+    codec.info.nEscape = -1;
+    ImageMemoryFile mem(gif.data(), (DWORD)gif.size());
+    EXPECT_FALSE(codec.Decode(&mem));
+    EXPECT_STREQ("Error reading BMP info", codec.GetLastError());
+    Bytes tiny = {'x'};
+    ImageMemoryFile small(tiny.data(), 1);
+    EXPECT_FALSE(codec.Decode(&small));
+}
+
+TEST(BmpEncode, ThreeByTwoIsSeventyEightBytes)
+{
+    CRaster image(3, 2, 24, 0);
+    image.Clear(0);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 3; x++)
+            image.SetPixelColor(x, 1 - y, kPicture[y][x]);
+    BYTE* buffer = nullptr;
+    long size = 0;
+    ASSERT_TRUE(image.Encode(buffer, size, ImageTypeBmp));
+    ASSERT_EQ(78, size);
+    EXPECT_EQ('B', buffer[0]);
+    EXPECT_EQ('M', buffer[1]);
+    EXPECT_EQ(78u, buffer[2] | (buffer[3] << 8));
+    EXPECT_EQ(54u, buffer[10] | (buffer[11] << 8));
+    EXPECT_EQ(40u, buffer[14]);
+    EXPECT_EQ(3780u, buffer[38] | (buffer[39] << 8));
+    EXPECT_EQ(248, buffer[54 + 12 + 2]);    // top row, first pixel: red
+    CRaster back;
+    ASSERT_TRUE(back.Decode(buffer, (DWORD)size, ImageTypeUnknown));
+    ExpectPicture(back, kPicture);
+    free(buffer);
+
+    BYTE* preset = (BYTE*)"x";
+    EXPECT_FALSE(image.Encode(preset, size, ImageTypeBmp));
+    CRaster empty;
+    buffer = nullptr;
+    EXPECT_FALSE(empty.Encode(buffer, size, ImageTypeBmp));
+    EXPECT_STREQ("null image!!!", empty.GetLastError());
+}
+
+TEST(BmpEncode, RoundTripsAtEveryDepth)
+{
+    srand(7);
+    for (DWORD bits : {1u, 4u, 8u, 24u}) {
+        SCOPED_TRACE(bits);
+        CRaster image(13, 5, bits, 0);
+        for (DWORD i = 0; i < image.header.biSizeImage; i++)
+            image.info.pBits[i] = (BYTE)rand();
+        for (DWORD i = 0; i < image.header.biClrUsed; i++)
+            image.SetPaletteColor((BYTE)i, (BYTE)rand(), (BYTE)rand(), (BYTE)rand(), 0);
+        image.SetXResolution(300);
+        BYTE* buffer = nullptr;
+        long size = 0;
+        ASSERT_TRUE(image.Encode(buffer, size, ImageTypeBmp));
+        CRaster back;
+        ASSERT_TRUE(back.Decode(buffer, (DWORD)size, ImageTypeBmp));
+        free(buffer);
+        EXPECT_EQ(bits, back.GetBpp());
+        EXPECT_EQ(300, back.info.nXDpi);
+        if (bits < 24)
+            EXPECT_EQ(0, memcmp(image.GetPalette(), back.GetPalette(), image.GetPaletteSize()));
+        EXPECT_EQ(0, memcmp(image.GetBits(0), back.GetBits(0), image.header.biSizeImage));
+    }
+}
+
+// Damaged bitmaps from Debian's image tests, and every truncation of a small RLE file, decode or
+// fail without touching memory outside their blocks (the sanitizer build checks that).
+TEST(BmpDecode, DamagedFilesFailCleanly)
+{
+    const char* dir = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/";
+    for (const char* name : {"fail/bug776694.bmp", "fail/bug777315.bmp", "fail/invalid.1.bmp",
+                             "randomly-modified/bmp-line-overflow.bmp", "randomly-modified/bug775242.bmp",
+                             "randomly-modified/decodecolormap.bmp", "randomly-modified/valid.1.bmp",
+                             "reftests/mandatory-bitmasks.bmp"}) {
+        SCOPED_TRACE(name);
+        std::string path = std::string(dir) + name;
+        FILE* f = fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        Bytes file;
+        BYTE buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+            file.insert(file.end(), buffer, buffer + n);
+        fclose(f);
+        CRaster image;
+        DecodeBmp(file, image, ImageTypeUnknown);
+    }
+    BmpSpec s;
+    s.bits = 4;
+    s.width = 7;
+    s.height = 5;
+    s.compression = BI_RLE4;
+    s.palette.assign(16, Rgb(0, 0, 0));
+    s.pixels = {5, 0x12, 0, 5, 0x34, 0x56, 0x70, 0, 0, 2, 9, 9, 4, 0x88, 0, 0, 0, 1};
+    Bytes full = BuildBmp(s);
+    for (size_t cut = 14; cut <= full.size(); cut++) {
+        Bytes part(full.begin(), full.begin() + cut);
+        CRaster image;
+        DecodeBmp(part, image);
+    }
+}

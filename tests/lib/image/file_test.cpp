@@ -1,0 +1,213 @@
+// Image files: the memory and C-stream files, loading, saving and the codec dispatch.
+#include <gtest/gtest.h>
+#include "imagefixtures.h"
+#include "imagememoryfile.h"
+#include "imagestdiofile.h"
+#include <stdlib.h>
+
+TEST(ImageMemoryFile, GrowsInSteps)
+{
+    ImageMemoryFile file;
+    EXPECT_EQ(0u, file.Write("x", 1, 1));       // no buffer before Open
+    ASSERT_TRUE(file.Open());
+    EXPECT_FALSE(file.Open());
+    Bytes data(5000, 0x42);
+    EXPECT_EQ(1u, file.Write(data.data(), 5000, 1));
+    EXPECT_EQ(8192, file.nCapacity);
+    EXPECT_EQ(5000, file.Size());
+    EXPECT_TRUE(file.PutByte(7));
+    EXPECT_EQ(5001, file.Size());
+    EXPECT_TRUE(file.Seek(8192, 0));
+    EXPECT_TRUE(file.PutByte(1));               // one step more
+    EXPECT_EQ(12288, file.nCapacity);
+    EXPECT_EQ(8193, file.Size());
+    BYTE* owned = file.GetBuffer(true);
+    EXPECT_EQ(7, owned[5000]);
+    free(owned);
+}
+
+TEST(ImageMemoryFile, NeverReallocatesALentBuffer)
+{
+    BYTE lent[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    {
+        ImageMemoryFile file(lent, sizeof(lent));
+        EXPECT_TRUE(file.Seek(6, 0));
+        BYTE more[4] = {9, 9, 9, 9};
+        EXPECT_EQ(4u, file.Write(more, 1, 4));
+        EXPECT_NE(lent, file.pBuffer);          // copied into a block of its own
+        EXPECT_EQ(10, file.Size());
+        EXPECT_EQ(1, file.pBuffer[0]);
+        EXPECT_EQ(9, file.pBuffer[9]);
+    }   // frees its own block only
+    const BYTE untouched[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(0, memcmp(lent, untouched, 8));
+
+    // Within the lent size the buffer is written in place.
+    ImageMemoryFile inPlace(lent, sizeof(lent));
+    EXPECT_TRUE(inPlace.PutByte(0xEE));
+    EXPECT_EQ(0xEE, lent[0]);
+    EXPECT_EQ(lent, inPlace.pBuffer);
+}
+
+TEST(ImageMemoryFile, ReadSeekAndEnd)
+{
+    BYTE data[5] = {10, 20, 30, 40, 50};
+    ImageMemoryFile file(data, 5);
+    WORD pair[3];
+    EXPECT_EQ(2u, file.Read(pair, 2, 3));      // whole elements only
+    EXPECT_EQ(5, file.Tell());
+    EXPECT_TRUE(file.Seek(-2, 1));
+    EXPECT_EQ(40, file.GetByte());
+    EXPECT_FALSE(file.Seek(-1, 0));
+    EXPECT_EQ(4, file.Tell());
+    EXPECT_FALSE(file.Seek(0, 7));
+    EXPECT_TRUE(file.Seek(10, 2));
+    EXPECT_TRUE(file.Eof());
+    EXPECT_NE(0, file.Error());
+    EXPECT_EQ(-1, file.GetByte());
+    EXPECT_EQ(0u, file.Read(pair, 1, 1));
+    EXPECT_EQ(0u, file.Read(nullptr, 1, 1));
+
+    ImageMemoryFile none;
+    EXPECT_EQ(-1, none.Tell());
+    EXPECT_EQ(-1, none.Size());
+    EXPECT_TRUE(none.Eof());
+    EXPECT_EQ(-1, none.GetByte());
+    EXPECT_FALSE(none.PutByte(1));
+}
+
+TEST(ImageStdioFile, OverAStream)
+{
+    ImageStdioFile none;
+    EXPECT_EQ(-1, none.Size());
+    EXPECT_EQ(-1, none.GetByte());
+    EXPECT_TRUE(none.Eof());
+    EXPECT_TRUE(none.Close());
+
+    TempFile temp(Bytes{1, 2, 3});
+    FILE* stream = fopen(temp.path.c_str(), "rb");
+    {
+        ImageStdioFile file(stream);
+        EXPECT_EQ(3, file.Size());
+        EXPECT_EQ(0, file.Tell());
+        EXPECT_EQ(1, file.GetByte());
+        EXPECT_TRUE(file.Seek(2, 0));
+        EXPECT_EQ(3, file.GetByte());
+        EXPECT_EQ(-1, file.GetByte());
+        EXPECT_TRUE(file.Eof());
+    }   // a stream handed in stays open
+    EXPECT_EQ(0, fseek(stream, 0, SEEK_SET));
+    fclose(stream);
+}
+
+namespace {
+
+Bytes SmallBmp()
+{
+    CRaster image(2, 2, 24, 0);
+    image.Clear(0x40);
+    BYTE* buffer = nullptr;
+    long size = 0;
+    image.Encode(buffer, size, ImageTypeBmp);
+    Bytes file(buffer, buffer + size);
+    free(buffer);
+    return file;
+}
+
+}   // namespace
+
+TEST(RasterFiles, LoadProbesAndKeepsTheNamedCodecsText)
+{
+    TempFile bmp(SmallBmp());
+    CRaster image;
+    ASSERT_TRUE(image.Load(bmp.path.c_str(), ImageTypeUnknown));
+    EXPECT_EQ((DWORD)ImageTypeBmp, image.info.dwImageType);
+    EXPECT_EQ(2u, image.GetWidth());
+
+    // A type whose codec fails falls back to probing, which finds the bitmap.
+    CRaster named;
+    ASSERT_TRUE(named.Load(bmp.path.c_str(), ImageTypeGif));
+    EXPECT_EQ((DWORD)ImageTypeBmp, named.info.dwImageType);
+
+    // A file nobody reads: the named codec's failure is what the caller sees. GIF sets no text
+    // of its own, so the text is the one the GIF attempt left.
+    TempFile junk(Bytes(100, 0x33));
+    CRaster failed;
+    EXPECT_FALSE(failed.Load(junk.path.c_str(), ImageTypeUnknown));
+    EXPECT_STREQ("Decode: Unknown or wrong format", failed.GetLastError());
+    CRaster failedBmp;
+    EXPECT_FALSE(failedBmp.Load(junk.path.c_str(), ImageTypeBmp));
+    EXPECT_STREQ("Error reading BMP info", failedBmp.GetLastError());
+
+    // A missing file: false, text unchanged.
+    CRaster missing;
+    strcpy(missing.info.szErrorText, "before");
+    EXPECT_FALSE(missing.Load("/nonexistent/zelk.bmp", ImageTypeBmp));
+    EXPECT_STREQ("before", missing.GetLastError());
+
+    // A failed decode keeps the previous pixels.
+    EXPECT_FALSE(image.Load(junk.path.c_str(), ImageTypeUnknown));
+    EXPECT_EQ(2u, image.GetWidth());
+    EXPECT_NE(nullptr, image.pDib);
+}
+
+TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
+{
+    Bytes file = SmallBmp();
+    for (DWORD type = ImageTypeJpg; type <= 17; type++) {
+        if (type == ImageTypeGif)
+            continue;
+        SCOPED_TRACE(type);
+        CRaster image;
+        ImageMemoryFile mem(file.data(), (DWORD)file.size());
+        EXPECT_FALSE(image.Decode(&mem, type));
+        EXPECT_STREQ("Decode: Unknown or wrong format", image.GetLastError());
+        BYTE* buffer = nullptr;
+        long size = 0;
+        CRaster some(1, 1, 8, 0);
+        EXPECT_FALSE(some.Encode(buffer, size, type));
+        EXPECT_STREQ("Encode: Unknown format", some.GetLastError());
+    }
+    CRaster empty;
+    ImageMemoryFile none(nullptr, 0);
+    EXPECT_FALSE(empty.Decode(&none, ImageTypeUnknown));
+    EXPECT_STREQ("Decode: Unknown or wrong format", empty.GetLastError());
+
+    CRaster some(1, 1, 8, 0);
+    ImageMemoryFile out;
+    out.Open();
+    EXPECT_FALSE(some.EncodePages(&out, nullptr, 0, ImageTypePng));
+    EXPECT_STREQ("Multipage Encode, Unsupported operation for this format", some.GetLastError());
+    EXPECT_TRUE(some.CheckBeforeEncode(nullptr));
+    EXPECT_STREQ("null file handler", some.GetLastError());
+}
+
+TEST(RasterFiles, SaveAndTheConstructorsThatLoad)
+{
+    TempFile target(Bytes{});
+    CRaster image(4, 3, 8, 0);
+    image.SetGrayPalette();
+    image.Clear(9);
+    ASSERT_TRUE(image.Save(target.path.c_str(), ImageTypeBmp));
+    EXPECT_FALSE(image.Save("/nonexistent/dir/x.bmp", ImageTypeBmp));
+
+    CRaster byName(target.path.c_str(), ImageTypeBmp);
+    EXPECT_EQ(4u, byName.GetWidth());
+    EXPECT_EQ(9, byName.GetPixelIndex(3, 2));
+
+    FILE* stream = fopen(target.path.c_str(), "rb");
+    CRaster byStream(stream, ImageTypeUnknown);
+    fclose(stream);
+    EXPECT_EQ(3u, byStream.GetHeight());
+
+    Bytes file = SmallBmp();
+    CRaster byBuffer(file.data(), (DWORD)file.size(), ImageTypeBmp);
+    EXPECT_EQ(2u, byBuffer.GetWidth());
+    ImageMemoryFile mem(file.data(), (DWORD)file.size());
+    CRaster byFile(&mem, ImageTypeUnknown);
+    EXPECT_EQ(2u, byFile.GetWidth());
+
+    CRaster broken((BYTE*)"BMxx", 4, ImageTypeBmp);
+    EXPECT_EQ(nullptr, broken.pDib);
+    EXPECT_STREQ("Not a BMP", broken.GetLastError());
+}

@@ -1,0 +1,50 @@
+// Small helpers shared by the image tests: byte writers and colour comparison.
+#pragma once
+#include "raster.h"
+#include <string.h>
+#include <string>
+#include <vector>
+
+typedef std::vector<BYTE> Bytes;
+
+inline void Put16(Bytes& b, unsigned v) { b.push_back((BYTE)v); b.push_back((BYTE)(v >> 8)); }
+inline void Put32(Bytes& b, unsigned v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+inline void PutBytes(Bytes& b, std::initializer_list<int> list) { for (int v : list) b.push_back((BYTE)v); }
+
+inline RGBQUAD Rgb(BYTE r, BYTE g, BYTE b, BYTE a = 0)
+{
+    RGBQUAD q;
+    q.rgbRed = r;
+    q.rgbGreen = g;
+    q.rgbBlue = b;
+    q.rgbReserved = a;
+    return q;
+}
+
+inline bool SameRgb(RGBQUAD a, RGBQUAD b)
+{
+    return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+}
+
+inline std::string RgbText(RGBQUAD c)
+{
+    return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
+}
+
+// A temporary file removed when the object goes.
+struct TempFile
+{
+    std::string path;
+    explicit TempFile(const Bytes& content, const char* name = "image")
+    {
+        char buffer[] = "/tmp/zelk-imageXXXXXX";
+        int fd = mkstemp(buffer);
+        path = buffer;
+        (void)name;
+        FILE* f = fdopen(fd, "wb");
+        if (!content.empty())
+            fwrite(content.data(), 1, content.size(), f);
+        fclose(f);
+    }
+    ~TempFile() { remove(path.c_str()); }
+};

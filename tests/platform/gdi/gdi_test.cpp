@@ -1,0 +1,680 @@
+// Conformance tests of the GDI drawing surface: one test per area, each check naming what
+// Windows does.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "host.h"
+
+namespace {
+
+// A memory DC holding a 32-bpp bottom-up DIB section, filled white.
+struct DibDC {
+    HDC hdc = nullptr;
+    HBITMAP hbm = nullptr;
+    HGDIOBJ hOld = nullptr;
+    BYTE* pBits = nullptr;
+    int cx, cy;
+    DibDC(int w, int h, int nBpp = 32, bool bTopDown = false, const RGBQUAD* pColors = nullptr, int nColors = 0)
+        : cx(w), cy(h)
+    {
+        std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+        pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), w, bTopDown ? -h : h, 1, WORD(nBpp), BI_RGB, 0, 0, 0, 0, 0};
+        for (int i = 0; i < nColors; ++i)
+            pbmi->bmiColors[i] = pColors[i];
+        pbmi->bmiHeader.biClrUsed = DWORD(nColors);
+        hdc = CreateCompatibleDC(nullptr);
+        void* pv = nullptr;
+        hbm = CreateDIBSection(hdc, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        pBits = static_cast<BYTE*>(pv);
+        hOld = SelectObject(hdc, hbm);
+        PatBlt(hdc, 0, 0, w, h, WHITENESS);
+    }
+    ~DibDC()
+    {
+        SelectObject(hdc, hOld);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(hdc, x, y) & 0xFFFFFF; }
+};
+
+// A memory DC holding a monochrome device bitmap.
+struct MonoDC {
+    HDC hdc;
+    HBITMAP hbm;
+    HGDIOBJ hOld;
+    MonoDC(int w, int h)
+    {
+        hdc = CreateCompatibleDC(nullptr);
+        hbm = CreateBitmap(w, h, 1, 1, nullptr);
+        hOld = SelectObject(hdc, hbm);
+    }
+    ~MonoDC()
+    {
+        SelectObject(hdc, hOld);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+    }
+};
+
+const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+} // namespace
+
+TEST(Bitmaps, DibSectionLayoutAndDepths)
+{
+    DibDC d(3, 2);
+    BITMAP bm;
+    ASSERT_EQ(int(sizeof(BITMAP)), GetObject(d.hbm, sizeof(bm), &bm));
+    EXPECT_EQ(3, bm.bmWidth);
+    EXPECT_EQ(2, bm.bmHeight);
+    EXPECT_EQ(12, bm.bmWidthBytes) << "32-bpp rows are 4 bytes a pixel";
+    EXPECT_EQ(32, bm.bmBitsPixel);
+    EXPECT_EQ(d.pBits, bm.bmBits);
+    SetPixel(d.hdc, 1, 0, RGB(1, 2, 3));
+    // Bottom-up: the top row is stored last, pixels as B, G, R.
+    const BYTE* pTop = d.pBits + 12;
+    EXPECT_EQ(3, pTop[4]);
+    EXPECT_EQ(2, pTop[5]);
+    EXPECT_EQ(1, pTop[6]);
+
+    DibDC td(3, 2, 24, true);
+    SetPixel(td.hdc, 0, 0, RGB(10, 20, 30));
+    EXPECT_EQ(30, td.pBits[0]) << "top-down 24-bpp: first stored byte is the top-left blue";
+    GetObject(td.hbm, sizeof(bm), &bm);
+    EXPECT_EQ(12, bm.bmWidthBytes) << "24-bpp rows of 3 pixels padded to 12 bytes";
+
+    struct DepthCase { int nBpp; COLORREF crIn, crOut; };
+    const DepthCase kCases[] = {
+        {1, RGB(200, 200, 200), kWhite}, {4, RGB(128, 0, 0), RGB(128, 0, 0)},
+        {8, RGB(255, 0, 0), RGB(255, 0, 0)}, {16, RGB(255, 128, 8), RGB(255, 132, 8)},
+        {24, RGB(1, 2, 3), RGB(1, 2, 3)},
+    };
+    const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    for (const DepthCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.nBpp << " bpp");
+        std::vector<RGBQUAD> colors;
+        if (c.nBpp == 1)
+            colors.assign(kMono, kMono + 2);
+        if (c.nBpp == 4 || c.nBpp == 8)
+            for (int i = 0; i < (1 << c.nBpp); ++i)
+                colors.push_back({BYTE(i == 1 ? 0 : 0), 0, BYTE(i == 1 ? 128 : i == 2 ? 255 : 0), 0});
+        DibDC dd(5, 3, c.nBpp, false, colors.data(), int(colors.size()));
+        ASSERT_NE(nullptr, dd.hbm);
+        EXPECT_EQ(c.crOut, SetPixel(dd.hdc, 2, 1, c.crIn)) << "SetPixel returns the colour it set";
+        EXPECT_EQ(c.crOut, dd.At(2, 1));
+    }
+}
+
+TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
+{
+    HDC hdcScreen = GetDC(nullptr);
+    ASSERT_NE(nullptr, hdcScreen);
+    EXPECT_EQ(32, GetDeviceCaps(hdcScreen, BITSPIXEL));
+    EXPECT_EQ(96, GetDeviceCaps(hdcScreen, LOGPIXELSY));
+    HDC hdcMem = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbmDefault = static_cast<HBITMAP>(GetCurrentObject(hdcMem, OBJ_BITMAP));
+    BITMAP bm;
+    GetObject(hbmDefault, sizeof(bm), &bm);
+    EXPECT_EQ(1, bm.bmWidth) << "a new memory DC holds a 1x1 monochrome bitmap";
+    EXPECT_EQ(1, bm.bmBitsPixel);
+    HBITMAP hbmMono = CreateCompatibleBitmap(hdcMem, 8, 8);
+    GetObject(hbmMono, sizeof(bm), &bm);
+    EXPECT_EQ(1, bm.bmBitsPixel) << "compatible with a fresh memory DC means monochrome";
+    HBITMAP hbmColor = CreateCompatibleBitmap(hdcScreen, 8, 8);
+    GetObject(hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(32, bm.bmBitsPixel);
+    EXPECT_EQ(nullptr, bm.bmBits) << "device bitmaps expose no bits";
+
+    // GetDIBits of a device bitmap into 24-bpp rows, bottom-up.
+    HGDIOBJ hOld = SelectObject(hdcMem, hbmColor);
+    PatBlt(hdcMem, 0, 0, 8, 8, BLACKNESS);
+    SetPixel(hdcMem, 0, 0, kRed);
+    SelectObject(hdcMem, hOld);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> rows(24 * 8);
+    EXPECT_EQ(8, GetDIBits(hdcScreen, hbmColor, 0, 8, rows.data(), &bmi, DIB_RGB_COLORS));
+    EXPECT_EQ(255, rows[24 * 7 + 2]) << "the top-left pixel is in the last stored row";
+    EXPECT_EQ(0, rows[0 + 2]);
+
+    // The header query fills in the bitmap's own format.
+    BITMAPINFO q = {};
+    q.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    EXPECT_NE(0, GetDIBits(hdcScreen, hbmColor, 0, 0, nullptr, &q, DIB_RGB_COLORS));
+    EXPECT_EQ(32, q.bmiHeader.biBitCount);
+    EXPECT_EQ(8u * 8u * 4u, q.bmiHeader.biSizeImage);
+
+    // A forced allocation failure.
+    host::SetBitmapSizeLimit(1000);
+    EXPECT_EQ(nullptr, CreateCompatibleBitmap(hdcScreen, 100, 100)) << "over the limit";
+    EXPECT_NE(nullptr, hbmColor);
+    host::SetBitmapSizeLimit(0);
+
+    DeleteObject(hbmMono);
+    DeleteObject(hbmColor);
+    DeleteDC(hdcMem);
+    ReleaseDC(nullptr, hdcScreen);
+}
+
+TEST(Bitmaps, SetDIBitsToDeviceCountsSourceRowsFromTheBottom)
+{
+    // 2x4 24-bpp bottom-up DIB: stored rows 0..3 (bottom first) in four colours.
+    const COLORREF kRows[4] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> bits(8 * 4, 0);
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < 2; ++x)
+            bits[size_t(r * 8 + x * 3 + 2)] = GetRValue(kRows[r]);
+    DibDC d(2, 4);
+    // Source rectangle: 2 rows starting 1 row above the bottom -> stored rows 1 and 2.
+    EXPECT_EQ(4, SetDIBitsToDevice(d.hdc, 0, 0, 2, 2, 0, 1, 0, 4, bits.data(), &bmi, DIB_RGB_COLORS));
+    EXPECT_EQ(kRows[2], d.At(0, 0)) << "the top destination row shows the upper source row";
+    EXPECT_EQ(kRows[1], d.At(0, 1));
+    EXPECT_EQ(kWhite, d.At(0, 2)) << "rows below the rectangle are untouched";
+
+    // StretchDIBits doubles the two bottom rows; ySrc counts from the bottom too.
+    DibDC e(4, 4);
+    SetStretchBltMode(e.hdc, COLORONCOLOR);
+    EXPECT_EQ(4, StretchDIBits(e.hdc, 0, 0, 4, 4, 0, 0, 2, 2, bits.data(), &bmi, DIB_RGB_COLORS, SRCCOPY));
+    EXPECT_EQ(kRows[1], e.At(3, 0));
+    EXPECT_EQ(kRows[1], e.At(3, 1));
+    EXPECT_EQ(kRows[0], e.At(0, 3));
+}
+
+TEST(RasterOps, AllTernaryOperationsOnOneBitCombinations)
+{
+    EXPECT_EQ(0xCCu, (DWORD(SRCCOPY) >> 16) & 0xFF);
+    EXPECT_EQ(0xF0u, (DWORD(PATCOPY) >> 16) & 0xFF);
+    EXPECT_EQ(0x55u, (DWORD(DSTINVERT) >> 16) & 0xFF);
+    // Column i holds P = bit 2, S = bit 1, D = bit 0 of i; the result is bit i of the code.
+    const BYTE kP = 0x0F, kS = 0x33, kD = 0x55;   // columns 0..7, most significant bit first
+    for (int nDepth : {1, 32}) {
+        SCOPED_TRACE(testing::Message() << "destination depth " << nDepth);
+        BYTE abPat[16];
+        for (int i = 0; i < 8; ++i) {
+            abPat[2 * i] = kP;
+            abPat[2 * i + 1] = 0;
+        }
+        HBITMAP hbmPat = CreateBitmap(8, 8, 1, 1, abPat);
+        HBRUSH hbr = CreatePatternBrush(hbmPat);
+        MonoDC src(8, 1);
+        BYTE abSrc[2] = {kS, 0};
+        SetBitmapBits(src.hbm, 2, abSrc);
+        const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        DibDC dst(8, 1, nDepth, false, kMono, nDepth == 1 ? 2 : 0);
+        SelectObject(dst.hdc, hbr);
+        SetTextColor(dst.hdc, kBlack);   // monochrome sources and patterns: 0 -> text colour
+        SetBkColor(dst.hdc, kWhite);     // 1 -> background colour
+        int nFailures = 0;
+        for (int rop = 0; rop < 256; ++rop) {
+            for (int i = 0; i < 8; ++i)
+                SetPixel(dst.hdc, i, 0, ((kD << i) & 0x80) ? kWhite : kBlack);
+            BitBlt(dst.hdc, 0, 0, 8, 1, src.hdc, 0, 0, DWORD(rop) << 16);
+            for (int i = 0; i < 8; ++i) {
+                int p = (kP << i & 0x80) ? 1 : 0, s = (kS << i & 0x80) ? 1 : 0, d = (kD << i & 0x80) ? 1 : 0;
+                int nExpected = (rop >> ((p << 2) | (s << 1) | d)) & 1;
+                int nGot = dst.At(i, 0) == kWhite ? 1 : 0;
+                if (nExpected != nGot && ++nFailures < 10)
+                    ADD_FAILURE() << "rop 0x" << std::hex << rop << " P" << p << " S" << s << " D" << d
+                                  << ": expected " << nExpected << ", got " << nGot;
+            }
+        }
+        EXPECT_EQ(0, nFailures);
+        SelectObject(dst.hdc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(hbr);
+        DeleteObject(hbmPat);
+    }
+}
+
+TEST(RasterOps, AllBinaryMixModes)
+{
+    // Pen P over destination D: R2 code - 1 holds the result in bit (P << 1 | D).
+    for (int nRop2 = R2_BLACK; nRop2 <= R2_WHITE; ++nRop2) {
+        SCOPED_TRACE(testing::Message() << "R2 mode " << nRop2);
+        DibDC d(2, 2);
+        for (int p = 0; p < 2; ++p) {
+            SetPixel(d.hdc, 0, p, kBlack);   // D = 0
+            SetPixel(d.hdc, 1, p, kWhite);   // D = 1
+            HPEN hPen = CreatePen(PS_SOLID, 1, p ? kWhite : kBlack);
+            HGDIOBJ hOld = SelectObject(d.hdc, hPen);
+            SetROP2(d.hdc, nRop2);
+            MoveToEx(d.hdc, 0, p, nullptr);
+            LineTo(d.hdc, 2, p);
+            SelectObject(d.hdc, hOld);
+            DeleteObject(hPen);
+            for (int dd = 0; dd < 2; ++dd) {
+                int nExpected = ((nRop2 - 1) >> ((p << 1) | dd)) & 1;
+                EXPECT_EQ(nExpected ? kWhite : kBlack, d.At(dd, p)) << "P" << p << " D" << dd;
+            }
+        }
+    }
+}
+
+TEST(RasterOps, BlitsStretchAndMirror)
+{
+    DibDC src(4, 1);
+    const COLORREF kCols[4] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0)};
+    for (int i = 0; i < 4; ++i)
+        SetPixel(src.hdc, i, 0, kCols[i]);
+    DibDC dst(8, 3);
+    StretchBlt(dst.hdc, 3, 0, -4, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kCols[3 - i], dst.At(i, 0)) << "negative width mirrors, column " << i;
+    StretchBlt(dst.hdc, 0, 1, 8, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(kCols[0], dst.At(1, 1)) << "doubling repeats each pixel";
+    EXPECT_EQ(kCols[3], dst.At(7, 1));
+    StretchBlt(dst.hdc, 0, 2, 2, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(kCols[0], dst.At(0, 2)) << "halving keeps every other pixel";
+    EXPECT_EQ(kCols[2], dst.At(1, 2));
+    EXPECT_TRUE(StretchBlt(dst.hdc, 0, 0, 0, 0, src.hdc, 0, 0, 4, 1, SRCCOPY)) << "empty extents draw nothing";
+
+    // Overlapping blit within one surface moves the picture as a whole.
+    DibDC o(6, 1);
+    for (int i = 0; i < 4; ++i)
+        SetPixel(o.hdc, i, 0, kCols[i]);
+    BitBlt(o.hdc, 2, 0, 4, 1, o.hdc, 0, 0, SRCCOPY);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kCols[i], o.At(i + 2, 0));
+
+    // The halftone brush: an 8x8 checker of black and white.
+    WORD awHalftone[8];
+    for (int i = 0; i < 8; ++i)
+        awHalftone[i] = (i & 1) ? 0xAA : 0x55;
+    HBITMAP hbmHalf = CreateBitmap(8, 8, 1, 1, awHalftone);
+    HBRUSH hbrHalf = CreatePatternBrush(hbmHalf);
+    DibDC h(4, 2);
+    SetTextColor(h.hdc, kBlack);
+    SetBkColor(h.hdc, kWhite);
+    HGDIOBJ hOld = SelectObject(h.hdc, hbrHalf);
+    PatBlt(h.hdc, 0, 0, 4, 2, PATCOPY);
+    EXPECT_EQ(kBlack, h.At(0, 0));
+    EXPECT_EQ(kWhite, h.At(1, 0));
+    EXPECT_EQ(kWhite, h.At(0, 1));
+    SelectObject(h.hdc, hOld);
+    DeleteObject(hbrHalf);
+    DeleteObject(hbmHalf);
+}
+
+TEST(ColorConversion, MonochromeAndColourFollowTheDcColours)
+{
+    // Colour -> monochrome: pixels of the source DC's background colour become 1 (white).
+    DibDC color(2, 1);
+    SetPixel(color.hdc, 0, 0, kRed);
+    SetPixel(color.hdc, 1, 0, kBlue);
+    SetBkColor(color.hdc, kRed);
+    MonoDC mono(2, 1);
+    BitBlt(mono.hdc, 0, 0, 2, 1, color.hdc, 0, 0, SRCCOPY);
+    EXPECT_EQ(kWhite, GetPixel(mono.hdc, 0, 0)) << "background colour -> 1";
+    EXPECT_EQ(kBlack, GetPixel(mono.hdc, 1, 0)) << "any other colour -> 0";
+
+    // Monochrome -> colour: 0 bits take the destination's text colour, 1 bits its background.
+    DibDC out(2, 1);
+    SetTextColor(out.hdc, RGB(0, 255, 0));
+    SetBkColor(out.hdc, RGB(255, 255, 0));
+    BitBlt(out.hdc, 0, 0, 2, 1, mono.hdc, 0, 0, SRCCOPY);
+    EXPECT_EQ(RGB(255, 255, 0), out.At(0, 0));
+    EXPECT_EQ(RGB(0, 255, 0), out.At(1, 0));
+
+    // The mask trick: AND the mask, then OR the picture.
+    DibDC scene(2, 1);
+    SetPixel(scene.hdc, 0, 0, kBlue);
+    SetPixel(scene.hdc, 1, 0, kBlue);
+    SetTextColor(scene.hdc, kBlack);
+    SetBkColor(scene.hdc, kWhite);
+    BitBlt(scene.hdc, 0, 0, 2, 1, mono.hdc, 0, 0, SRCAND);
+    EXPECT_EQ(kBlue, scene.At(0, 0)) << "1 bits keep the scene";
+    EXPECT_EQ(kBlack, scene.At(1, 0)) << "0 bits clear it";
+}
+
+TEST(Shapes, LinesRectanglesEllipsesPiesAndFills)
+{
+    DibDC d(40, 40);
+    MoveToEx(d.hdc, 2, 2, nullptr);
+    LineTo(d.hdc, 7, 2);
+    EXPECT_EQ(kBlack, d.At(2, 2));
+    EXPECT_EQ(kBlack, d.At(6, 2));
+    EXPECT_EQ(kWhite, d.At(7, 2)) << "LineTo leaves out its end point";
+    POINT pt;
+    GetCurrentPositionEx(d.hdc, &pt);
+    EXPECT_EQ(7, pt.x);
+    LineTo(d.hdc, 7, 6);
+    EXPECT_EQ(kBlack, d.At(7, 2));
+    EXPECT_EQ(kWhite, d.At(7, 6));
+
+    // Rectangle: pen outline on the edges, brush inside, right and bottom excluded.
+    HBRUSH hbr = CreateSolidBrush(kRed);
+    HGDIOBJ hOldBrush = SelectObject(d.hdc, hbr);
+    Rectangle(d.hdc, 10, 10, 15, 15);
+    EXPECT_EQ(kBlack, d.At(10, 10));
+    EXPECT_EQ(kBlack, d.At(14, 14));
+    EXPECT_EQ(kWhite, d.At(15, 15));
+    EXPECT_EQ(kRed, d.At(12, 12));
+    HGDIOBJ hOldPen = SelectObject(d.hdc, GetStockObject(NULL_PEN));
+    Rectangle(d.hdc, 20, 10, 25, 15);
+    EXPECT_EQ(kRed, d.At(20, 10));
+    EXPECT_EQ(kRed, d.At(23, 13));
+    EXPECT_EQ(kWhite, d.At(24, 14)) << "with a null pen the fill is a pixel smaller";
+    SelectObject(d.hdc, hOldPen);
+
+    Ellipse(d.hdc, 0, 20, 10, 30);
+    EXPECT_EQ(kRed, d.At(5, 25)) << "ellipse inside";
+    EXPECT_EQ(kWhite, d.At(0, 20)) << "corner outside";
+    EXPECT_EQ(kBlack, d.At(0, 25)) << "outline at the left edge";
+
+    // Pie from the right radial counter-clockwise to the top radial: the upper-right quarter.
+    Pie(d.hdc, 20, 20, 40, 40, 40, 30, 30, 20);
+    EXPECT_EQ(kRed, d.At(34, 25)) << "upper right quarter filled";
+    EXPECT_EQ(kWhite, d.At(25, 35)) << "lower left quarter left alone";
+    EXPECT_EQ(kWhite, d.At(34, 35));
+
+    // Polygon fill modes: a pentagram's centre is outside under ALTERNATE, inside under WINDING.
+    DibDC s(40, 20);
+    SelectObject(s.hdc, hbr);
+    SelectObject(s.hdc, GetStockObject(NULL_PEN));
+    const POINT kStar[5] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+    Polygon(s.hdc, kStar, 5);
+    EXPECT_EQ(kWhite, s.At(10, 10)) << "ALTERNATE";
+    SetPolyFillMode(s.hdc, WINDING);
+    POINT star2[5];
+    for (int i = 0; i < 5; ++i)
+        star2[i] = {kStar[i].x + 20, kStar[i].y};
+    Polygon(s.hdc, star2, 5);
+    EXPECT_EQ(kRed, s.At(30, 10)) << "WINDING";
+
+    // FillRect excludes right and bottom; a flood fill stops at the border colour.
+    DibDC f(10, 10);
+    RECT rc = {2, 2, 6, 6};
+    FillRect(f.hdc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(kBlack, f.At(5, 5));
+    EXPECT_EQ(kWhite, f.At(6, 6));
+    RECT rcIn = {3, 3, 5, 5};
+    FillRect(f.hdc, &rcIn, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    SelectObject(f.hdc, hbr);
+    EXPECT_TRUE(ExtFloodFill(f.hdc, 3, 3, kBlack, FLOODFILLBORDER));
+    EXPECT_EQ(kRed, f.At(4, 4)) << "inside the border filled";
+    EXPECT_EQ(kWhite, f.At(0, 0)) << "outside untouched";
+    EXPECT_TRUE(ExtFloodFill(f.hdc, 0, 0, kWhite, FLOODFILLSURFACE));
+    EXPECT_EQ(kRed, f.At(9, 9));
+    EXPECT_EQ(kBlack, f.At(2, 2));
+
+    SelectObject(d.hdc, hOldBrush);
+    SelectObject(s.hdc, GetStockObject(WHITE_BRUSH));
+    SelectObject(f.hdc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hbr);
+}
+
+TEST(Regions, CreationCombinationAndData)
+{
+    HRGN hEmpty = CreateRectRgn(0, 0, 0, 0);
+    RECT rc;
+    EXPECT_EQ(NULLREGION, GetRgnBox(hEmpty, &rc));
+    EXPECT_EQ(0, rc.right);
+    EXPECT_EQ(ERROR, GetRgnBox(nullptr, &rc)) << "no region is ERROR";
+
+    HRGN a = CreateRectRgn(0, 0, 10, 10);
+    HRGN b = CreateRectRgn(5, 5, 15, 15);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    struct ComboCase { int nMode; int nType; RECT rcBox; POINT ptIn, ptOut; };
+    const ComboCase kCases[] = {
+        {RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, {5, 5}, {4, 4}},
+        {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, {14, 14}, {14, 0}},
+        {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, {0, 0}, {7, 7}},
+        {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, {0, 9}, {9, 9}},
+    };
+    for (const ComboCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.nMode);
+        EXPECT_EQ(c.nType, CombineRgn(r, a, b, c.nMode));
+        GetRgnBox(r, &rc);
+        EXPECT_EQ(c.rcBox.left, rc.left);
+        EXPECT_EQ(c.rcBox.right, rc.right);
+        EXPECT_EQ(c.rcBox.bottom, rc.bottom);
+        EXPECT_TRUE(PtInRegion(r, c.ptIn.x, c.ptIn.y));
+        EXPECT_FALSE(PtInRegion(r, c.ptOut.x, c.ptOut.y));
+    }
+    EXPECT_FALSE(PtInRegion(a, 10, 5)) << "right edge excluded";
+    EXPECT_EQ(SIMPLEREGION, OffsetRgn(a, 5, 5));
+    HRGN c = CreateRectRgn(5, 5, 15, 15);
+    EXPECT_TRUE(EqualRgn(a, c));
+
+    // ExtCreateRegion: nCount governs, the buffer may be larger, the bound is a hint.
+    std::vector<BYTE> buf(sizeof(RGNDATAHEADER) + 5 * sizeof(RECT), 0);
+    auto* pData = reinterpret_cast<RGNDATA*>(buf.data());
+    pData->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, 2, 0, {100, 100, 101, 101}};
+    RECT* prc = reinterpret_cast<RECT*>(pData->Buffer);
+    prc[0] = {0, 0, 4, 2};
+    prc[1] = {0, 2, 2, 4};
+    prc[2] = {50, 50, 60, 60};   // beyond nCount: ignored
+    HRGN x = ExtCreateRegion(nullptr, DWORD(buf.size()), pData);
+    ASSERT_NE(nullptr, x);
+    EXPECT_EQ(COMPLEXREGION, GetRgnBox(x, &rc));
+    EXPECT_EQ(4, rc.right);
+    EXPECT_EQ(4, rc.bottom);
+    EXPECT_FALSE(PtInRegion(x, 55, 55));
+    pData->rdh.nCount = 0;
+    HRGN z = ExtCreateRegion(nullptr, DWORD(buf.size()), pData);
+    EXPECT_EQ(NULLREGION, GetRgnBox(z, &rc)) << "nCount 0 gives a valid empty region";
+    pData->rdh.nCount = 6;
+    EXPECT_EQ(nullptr, ExtCreateRegion(nullptr, DWORD(buf.size()), pData)) << "rectangles beyond the buffer";
+
+    // GetRegionData round trip.
+    DWORD cb = GetRegionData(x, 0, nullptr);
+    EXPECT_EQ(sizeof(RGNDATAHEADER) + 2 * sizeof(RECT), cb);
+    std::vector<BYTE> out(cb);
+    EXPECT_NE(0u, GetRegionData(x, cb, reinterpret_cast<RGNDATA*>(out.data())));
+    auto* pOut = reinterpret_cast<RGNDATA*>(out.data());
+    EXPECT_EQ(32u, pOut->rdh.dwSize);
+    EXPECT_EQ(2u, pOut->rdh.nCount);
+    HRGN y = ExtCreateRegion(nullptr, cb, pOut);
+    EXPECT_TRUE(EqualRgn(x, y));
+
+    HRGN e = CreateEllipticRgn(0, 0, 10, 10);
+    EXPECT_TRUE(PtInRegion(e, 5, 5));
+    EXPECT_FALSE(PtInRegion(e, 0, 0));
+    EXPECT_EQ(COMPLEXREGION, GetRgnBox(e, &rc));
+    EXPECT_EQ(0, rc.left);
+    EXPECT_EQ(10, rc.right);
+
+    for (HRGN h : {hEmpty, a, b, r, c, x, z, y, e})
+        DeleteObject(h);
+    EXPECT_FALSE(PtInRegion(a, 6, 6)) << "a deleted region is a bad handle";
+}
+
+TEST(Clipping, ClipRegionLimitsEveryDrawingCall)
+{
+    DibDC d(32, 32);
+    DibDC src(32, 32);
+    PatBlt(src.hdc, 0, 0, 32, 32, BLACKNESS);
+    HRGN hClip = CreateRectRgn(10, 10, 20, 20);
+    EXPECT_EQ(SIMPLEREGION, SelectClipRgn(d.hdc, hClip));
+    RECT rcBox;
+    EXPECT_EQ(SIMPLEREGION, GetClipBox(d.hdc, &rcBox));
+    EXPECT_EQ(10, rcBox.left);
+    EXPECT_EQ(20, rcBox.bottom);
+    SelectObject(d.hdc, GetStockObject(BLACK_BRUSH));
+    const RECT kAll = {0, 0, 32, 32};
+    const POINT kTri[3] = {{0, 0}, {31, 0}, {0, 31}};
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    DWORD dwBlack = 0;
+    HRGN hAll = CreateRectRgn(0, 0, 32, 32);
+    struct Call { const char* pszName; std::function<void()> fn; };
+    const Call kCalls[] = {
+        {"PatBlt", [&] { PatBlt(d.hdc, 0, 0, 32, 32, BLACKNESS); }},
+        {"BitBlt", [&] { BitBlt(d.hdc, 0, 0, 32, 32, src.hdc, 0, 0, SRCCOPY); }},
+        {"StretchBlt", [&] { StretchBlt(d.hdc, 0, 0, 32, 32, src.hdc, 0, 0, 16, 16, SRCCOPY); }},
+        {"FillRect", [&] { FillRect(d.hdc, &kAll, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }},
+        {"Rectangle", [&] { Rectangle(d.hdc, 0, 0, 32, 32); }},
+        {"Ellipse", [&] { Ellipse(d.hdc, -10, -10, 42, 42); }},
+        {"Polygon", [&] { Polygon(d.hdc, kTri, 3); }},
+        {"LineTo", [&] { MoveToEx(d.hdc, 0, 15, nullptr); LineTo(d.hdc, 32, 15); }},
+        {"SetPixel", [&] { SetPixel(d.hdc, 5, 5, kBlack); }},
+        {"Pie", [&] { Pie(d.hdc, -10, -10, 42, 42, 42, 16, 42, 17); }},
+        {"FillRgn", [&] { FillRgn(d.hdc, hAll, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }},
+        {"InvertRect", [&] { InvertRect(d.hdc, &kAll); }},
+        {"StretchDIBits", [&] { StretchDIBits(d.hdc, 0, 0, 32, 32, 0, 0, 1, 1, &dwBlack, &bmi, DIB_RGB_COLORS, SRCCOPY); }},
+        {"FloodFill", [&] { FloodFill(d.hdc, 15, 15, kRed); }},
+    };
+    for (const Call& c : kCalls) {
+        SCOPED_TRACE(c.pszName);
+        SelectClipRgn(d.hdc, nullptr);
+        PatBlt(d.hdc, 0, 0, 32, 32, WHITENESS);
+        SelectClipRgn(d.hdc, hClip);
+        c.fn();
+        int nOutside = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x < 10 || x >= 20 || y < 10 || y >= 20) && d.At(x, y) != kWhite)
+                    ++nOutside;
+        EXPECT_EQ(0, nOutside) << "pixels changed outside the clip";
+    }
+    DeleteObject(hAll);
+
+    // RGN_AND without a clip region yet intersects with the whole DC; RGN_OR widens again.
+    SelectClipRgn(d.hdc, nullptr);
+    HRGN hLeft = CreateRectRgn(0, 0, 16, 32);
+    EXPECT_EQ(SIMPLEREGION, ExtSelectClipRgn(d.hdc, hLeft, RGN_AND));
+    GetClipBox(d.hdc, &rcBox);
+    EXPECT_EQ(16, rcBox.right);
+    HRGN hRight = CreateRectRgn(16, 0, 32, 32);
+    ExtSelectClipRgn(d.hdc, hRight, RGN_OR);
+    GetClipBox(d.hdc, &rcBox);
+    EXPECT_EQ(32, rcBox.right);
+    EXPECT_EQ(ERROR, ExtSelectClipRgn(d.hdc, nullptr, RGN_AND)) << "NULL region only with RGN_COPY";
+
+    // SaveDC keeps the clip; ExcludeClipRect cuts a hole.
+    int nLevel = SaveDC(d.hdc);
+    ExcludeClipRect(d.hdc, 0, 0, 32, 16);
+    EXPECT_FALSE(PtVisible(d.hdc, 5, 5));
+    EXPECT_TRUE(RestoreDC(d.hdc, nLevel));
+    EXPECT_TRUE(PtVisible(d.hdc, 5, 5));
+    HRGN hGot = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(1, GetClipRgn(d.hdc, hGot));
+    SelectClipRgn(d.hdc, nullptr);
+    EXPECT_EQ(0, GetClipRgn(d.hdc, hGot)) << "no clip region";
+    for (HRGN h : {hClip, hLeft, hRight, hGot})
+        DeleteObject(h);
+}
+
+TEST(MappingModes, MetricIsotropicAndAnisotropic)
+{
+    HDC hdc = GetDC(nullptr);
+    int nHorzSize = GetDeviceCaps(hdc, HORZSIZE), nHorzRes = GetDeviceCaps(hdc, HORZRES);
+    EXPECT_NEAR(nHorzRes, nHorzSize * 96 / 25.4, 2.0) << "HORZRES agrees with HORZSIZE at 96 dpi";
+    EXPECT_EQ(MM_TEXT, SetMapMode(hdc, MM_LOMETRIC));
+    EXPECT_EQ(MM_LOMETRIC, GetMapMode(hdc));
+    POINT pt = {254, -254};   // one inch right and down
+    LPtoDP(hdc, &pt, 1);
+    EXPECT_NEAR(96, pt.x, 1);
+    EXPECT_NEAR(96, pt.y, 1) << "y grows upwards: negative logical y is below the origin";
+    DPtoLP(hdc, &pt, 1);
+    EXPECT_NEAR(254, pt.x, 3);
+    EXPECT_NEAR(-254, pt.y, 3);
+
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, 100, 100, nullptr);
+    SetViewportExtEx(hdc, 200, 50, nullptr);
+    SetWindowOrgEx(hdc, 10, 0, nullptr);
+    SetViewportOrgEx(hdc, 5, 5, nullptr);
+    pt = {20, 10};
+    LPtoDP(hdc, &pt, 1);
+    EXPECT_EQ(25, pt.x) << "(20 - 10) * 2 + 5";
+    EXPECT_EQ(10, pt.y) << "10 / 2 + 5";
+
+    SetMapMode(hdc, MM_ISOTROPIC);
+    SetWindowExtEx(hdc, 100, 100, nullptr);
+    SetViewportExtEx(hdc, 200, 50, nullptr);
+    SIZE sz;
+    GetViewportExtEx(hdc, &sz);
+    EXPECT_EQ(50, sz.cx) << "isotropic shrinks the larger extent";
+    EXPECT_EQ(50, sz.cy);
+    ReleaseDC(nullptr, hdc);
+
+    // Drawing follows the mapping: a logical rectangle scaled by two.
+    DibDC d(20, 20);
+    SetMapMode(d.hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(d.hdc, 1, 1, nullptr);
+    SetViewportExtEx(d.hdc, 2, 2, nullptr);
+    RECT rc = {1, 1, 3, 3};
+    FillRect(d.hdc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetMapMode(d.hdc, MM_TEXT);
+    EXPECT_EQ(kWhite, d.At(1, 1));
+    EXPECT_EQ(kBlack, d.At(2, 2));
+    EXPECT_EQ(kBlack, d.At(5, 5));
+    EXPECT_EQ(kWhite, d.At(6, 6));
+}
+
+TEST(Objects, SelectionDeletionAndStaleHandles)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HPEN hPen = CreatePen(PS_DOT, 1, kRed);
+    HGDIOBJ hOld = SelectObject(hdc, hPen);
+    EXPECT_EQ(GetStockObject(BLACK_PEN), hOld) << "SelectObject returns the previous pen";
+    EXPECT_EQ(hPen, GetCurrentObject(hdc, OBJ_PEN));
+    EXPECT_FALSE(DeleteObject(hPen)) << "a selected object is not deleted";
+    LOGPEN lp;
+    EXPECT_EQ(int(sizeof(LOGPEN)), GetObject(hPen, sizeof(lp), &lp));
+    EXPECT_EQ(UINT(PS_DOT), lp.lopnStyle);
+    EXPECT_EQ(kRed, lp.lopnColor);
+    EXPECT_EQ(hPen, SelectObject(hdc, hOld));
+    EXPECT_TRUE(DeleteObject(hPen));
+    EXPECT_EQ(0, GetObject(hPen, sizeof(lp), &lp)) << "stale handle";
+    EXPECT_EQ(nullptr, SelectObject(hdc, hPen));
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH))) << "stock objects ignore deletion";
+    EXPECT_EQ(DWORD(OBJ_BRUSH), GetObjectType(GetStockObject(BLACK_BRUSH)));
+
+    // A bitmap is selected into one DC at a time.
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    HDC hdc2 = CreateCompatibleDC(nullptr);
+    EXPECT_NE(nullptr, SelectObject(hdc, hbm));
+    EXPECT_EQ(nullptr, SelectObject(hdc2, hbm));
+    int nLevel = SaveDC(hdc);
+    SelectObject(hdc, CreateSolidBrush(kBlue));
+    EXPECT_TRUE(RestoreDC(hdc, -1));
+    EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetCurrentObject(hdc, OBJ_BRUSH));
+    EXPECT_FALSE(RestoreDC(hdc, nLevel)) << "that level is gone";
+    EXPECT_TRUE(DeleteDC(hdc));
+    EXPECT_TRUE(DeleteObject(hbm)) << "deselected with its DC";
+    EXPECT_FALSE(DeleteDC(hdc));
+    DeleteDC(hdc2);
+    EXPECT_EQ(RGB(255, 255, 255), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(RGB(192, 192, 192), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(Icons, IconFromResourceDrawsThroughItsMask)
+{
+    // A 2x2 4-bpp icon image: colours 0 black, 1 red; left column transparent.
+    struct {
+        BITMAPINFOHEADER bih;
+        RGBQUAD colors[16];
+        DWORD xorRows[2];
+        DWORD andRows[2];
+    } img = {};
+    img.bih = {sizeof(BITMAPINFOHEADER), 2, 4, 1, 4, BI_RGB, 0, 0, 0, 0, 0};
+    img.colors[1] = {0, 0, 255, 0};
+    img.xorRows[0] = img.xorRows[1] = 0x01;   // pixels: 0 (left), 1 (right)
+    img.andRows[0] = img.andRows[1] = 0x80;   // left pixel transparent
+    HICON hIcon = CreateIconFromResource(reinterpret_cast<PBYTE>(&img), sizeof(img), TRUE, 0x30000);
+    ASSERT_NE(nullptr, hIcon);
+    DibDC d(4, 4);
+    PatBlt(d.hdc, 0, 0, 4, 4, BLACKNESS);
+    SetPixel(d.hdc, 0, 0, kBlue);
+    EXPECT_TRUE(DrawIcon(d.hdc, 0, 0, hIcon));
+    EXPECT_EQ(kBlue, d.At(0, 0)) << "transparent pixel keeps the background";
+    EXPECT_EQ(kRed, d.At(1, 0)) << "opaque pixel shows the icon";
+    ICONINFO ii;
+    ASSERT_TRUE(GetIconInfo(hIcon, &ii));
+    BITMAP bm;
+    GetObject(ii.hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(2, bm.bmWidth);
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    EXPECT_TRUE(DestroyIcon(hIcon));
+    EXPECT_FALSE(DestroyIcon(hIcon));
+}

@@ -1,0 +1,47 @@
+// The MFC GDI classes: wrappers that keep handles and hand back previous selections.
+#include <afxwin.h>
+
+#include <gtest/gtest.h>
+
+TEST(MfcGdi, DcSelectionFillAndRegions)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    EXPECT_EQ(&dc, CDC::FromHandle(dc.GetSafeHdc())) << "an attached DC maps back to its object";
+    CDC* pNull = NULL;
+    EXPECT_EQ(NULL, pNull->GetSafeHdc());
+
+    CBitmap bm;
+    ASSERT_TRUE(bm.CreateBitmap(8, 8, 1, 32, NULL));
+    CBitmap* pOld = dc.SelectObject(&bm);
+    ASSERT_NE(nullptr, pOld);
+    BITMAP info;
+    pOld->GetBitmap(&info);
+    EXPECT_EQ(1, info.bmWidth) << "the previous bitmap is the DC's default 1x1";
+
+    RECT rc = {1, 1, 4, 4};
+    dc.FillSolidRect(&rc, RGB(0, 0, 255));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetBkColor()) << "FillSolidRect leaves the background colour set";
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(3, 3));
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(4, 4));
+
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    dc.MoveTo(0, 6);
+    dc.LineTo(8, 6);
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(7, 6));
+    EXPECT_EQ(&pen, dc.SelectObject(pOldPen));
+
+    CRgn rgn;
+    ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 10, 10));
+    EXPECT_TRUE(rgn.PtInRegion(9, 9));
+    HRGN h = static_cast<HRGN>(rgn.Detach());
+    EXPECT_EQ(NULL, rgn.GetSafeHandle());
+    CRgn other;
+    other.Attach(h);
+    RECT box;
+    EXPECT_EQ(SIMPLEREGION, other.GetRgnBox(&box));
+    EXPECT_EQ(10, box.right);
+
+    dc.SelectObject(pOld);
+}

@@ -1,0 +1,269 @@
+// Mouse and keyboard input through hit testing, capture, focus and hooks; focus, activation and
+// the caret.
+#include "wnd_log.h"
+
+#include <gtest/gtest.h>
+#include <host.h>
+
+namespace {
+
+struct Input : testing::Test {
+    HWND hwndTop = nullptr;
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        RegisterLogClass(CS_DBLCLKS);
+        Handler() = nullptr;
+        hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
+        Pump();
+        Log().clear();
+    }
+    void TearDown() override
+    {
+        Handler() = nullptr;
+        ReleaseCapture();
+        DestroyWindow(hwndTop);
+        Pump();
+    }
+    // The logged mouse and key messages (no hit tests, cursors or activation).
+    std::vector<LoggedMsg> Inputs()
+    {
+        std::vector<LoggedMsg> v;
+        for (const LoggedMsg& m : Log())
+            if ((m.msg >= WM_MOUSEFIRST && m.msg <= WM_MOUSELAST) || (m.msg >= WM_KEYFIRST && m.msg <= WM_KEYLAST))
+                v.push_back(m);
+        return v;
+    }
+};
+
+TEST_F(Input, ClicksGoToTheWindowUnderTheMouseInClientCoordinates)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 1);
+    Log().clear();
+    host::InjectClick(120, 125);
+    Pump();
+    std::vector<LoggedMsg> v = Inputs();
+    ASSERT_EQ(3u, v.size());
+    EXPECT_EQ(hwndChild, v[1].hwnd);
+    EXPECT_EQ((UINT)WM_LBUTTONDOWN, v[1].msg);
+    EXPECT_EQ(10, GET_X_LPARAM(v[1].lParam));
+    EXPECT_EQ(15, GET_Y_LPARAM(v[1].lParam));
+    EXPECT_EQ((WPARAM)MK_LBUTTON, v[1].wParam);
+    EXPECT_EQ((UINT)WM_LBUTTONUP, v[2].msg);
+    EXPECT_EQ(0u, v[2].wParam);
+}
+
+TEST_F(Input, MouseInputOverADisabledChildGoesToItsParent)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 10, 50, 50, hwndTop, 101);
+    Log().clear();
+    host::InjectClick(120, 125);
+    Pump();
+    std::vector<LoggedMsg> v = Inputs();
+    ASSERT_FALSE(v.empty());
+    for (const LoggedMsg& m : v)
+        EXPECT_EQ(hwndTop, m.hwnd);
+    EXPECT_EQ(20, GET_X_LPARAM(v.back().lParam));
+    (void)hwndChild;
+}
+
+TEST_F(Input, CaptureGetsEveryMouseMessageAlsoOutside)
+{
+    SetCapture(hwndTop);
+    EXPECT_EQ(hwndTop, GetCapture());
+    host::InjectMouseMove(10, 20);        // outside the window
+    host::InjectMouseDown(500, 500);
+    Pump();
+    std::vector<LoggedMsg> v = Inputs();
+    ASSERT_EQ(2u, v.size());
+    EXPECT_EQ((UINT)WM_MOUSEMOVE, v[0].msg);
+    EXPECT_EQ(-90, GET_X_LPARAM(v[0].lParam));
+    EXPECT_EQ(-80, GET_Y_LPARAM(v[0].lParam));
+    EXPECT_EQ(400, GET_X_LPARAM(v[1].lParam));
+    // Another window taking the capture tells the first.
+    HWND hwndOther = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    Log().clear();
+    EXPECT_EQ(hwndTop, SetCapture(hwndOther));
+    EXPECT_EQ("CAPTURECHANGED", Names(Messages(hwndTop)));
+    Log().clear();
+    DestroyWindow(hwndOther);                 // destruction releases it, with notice
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_NE(std::string::npos, Names(Messages(hwndOther)).find("CAPTURECHANGED"));
+    host::InjectMouseUp(500, 500);
+    Pump();
+}
+
+TEST_F(Input, DoubleClicksNeedTheClassStyleAndTheDoubleClickTime)
+{
+    host::InjectClick(150, 150);
+    host::InjectClick(150, 150);
+    Pump();
+    std::vector<UINT> v;
+    for (const LoggedMsg& m : Inputs())
+        if (m.msg != WM_MOUSEMOVE)
+            v.push_back(m.msg);
+    EXPECT_EQ("LBUTTONDOWN LBUTTONUP LBUTTONDBLCLK LBUTTONUP", Names(v));
+    Log().clear();
+    host::InjectClick(150, 150);
+    Pump();
+    host::AdvanceClock(GetDoubleClickTime() + 1);
+    host::InjectClick(150, 150);
+    Pump();
+    v.clear();
+    for (const LoggedMsg& m : Inputs())
+        if (m.msg != WM_MOUSEMOVE)
+            v.push_back(m.msg);
+    EXPECT_EQ("LBUTTONDOWN LBUTTONUP LBUTTONDOWN LBUTTONUP", Names(v));
+}
+
+TEST_F(Input, KeyStateIsThatOfTheMessageBeingProcessed)
+{
+    SetFocus(hwndTop);
+    std::vector<bool> shiftAtKey;
+    Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+        if (msg == WM_KEYDOWN && wParam == 'A')
+            shiftAtKey.push_back(GetKeyState(VK_SHIFT) < 0);
+        return false;
+    };
+    host::InjectKeyDown(VK_SHIFT);
+    host::InjectKey('A');
+    host::InjectKeyUp(VK_SHIFT);
+    host::InjectKey('A');
+    // All four events are in; the state follows the messages as they are retrieved.
+    EXPECT_TRUE(GetAsyncKeyState(VK_SHIFT) == 0);
+    Pump();
+    ASSERT_EQ(2u, shiftAtKey.size());
+    EXPECT_TRUE(shiftAtKey[0]);
+    EXPECT_FALSE(shiftAtKey[1]);
+    // Alt makes system keys, with the context bit.
+    Log().clear();
+    host::InjectKeyDown(VK_MENU);
+    host::InjectKey('X');
+    host::InjectKeyUp(VK_MENU);
+    Pump();
+    bool bSys = false;
+    for (const LoggedMsg& m : Inputs())
+        if (m.msg == WM_SYSKEYDOWN && m.wParam == 'X')
+            bSys = (m.lParam & (1 << 29)) != 0;
+    EXPECT_TRUE(bSys);
+}
+
+TEST_F(Input, FocusMovesWithKillFocusThenSetFocus)
+{
+    HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndTop, 1);
+    HWND b = MakeWindow(WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, hwndTop, 2);
+    SetFocus(a);
+    Log().clear();
+    EXPECT_EQ(a, SetFocus(b));
+    ASSERT_EQ(2u, Log().size());
+    EXPECT_EQ(a, Log()[0].hwnd);
+    EXPECT_EQ((UINT)WM_KILLFOCUS, Log()[0].msg);
+    EXPECT_EQ((WPARAM)b, Log()[0].wParam);
+    EXPECT_EQ(b, Log()[1].hwnd);
+    EXPECT_EQ((UINT)WM_SETFOCUS, Log()[1].msg);
+    EXPECT_EQ((WPARAM)a, Log()[1].wParam);
+    Log().clear();
+    EXPECT_EQ(b, SetFocus(b));                // no messages when it already has it
+    EXPECT_TRUE(Log().empty());
+    // The wheel goes to the focus window wherever the mouse is.
+    host::InjectWheel(700, 700, -WHEEL_DELTA);
+    Pump();
+    std::vector<LoggedMsg> v = Inputs();
+    ASSERT_EQ(2u, v.size());
+    EXPECT_EQ(b, v[0].hwnd);
+    EXPECT_EQ(-WHEEL_DELTA, GET_WHEEL_DELTA_WPARAM(v[0].wParam));
+    EXPECT_EQ(hwndTop, v[1].hwnd);            // unhandled, it goes up to the parent
+    // A hidden focus window passes the focus to its parent.
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(hwndTop, GetFocus());
+}
+
+TEST_F(Input, ActivationSequenceBetweenTopLevelWindows)
+{
+    SetActiveWindow(hwndTop);
+    HWND hwndOther = MakeWindow(WS_POPUP, 400, 400, 50, 50);
+    Log().clear();
+    ShowWindow(hwndOther, SW_SHOW);
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const LoggedMsg& m : Log())
+        if (m.msg == WM_ACTIVATE || m.msg == WM_SETFOCUS || m.msg == WM_KILLFOCUS)
+            got.push_back({m.hwnd, m.msg});
+    std::vector<std::pair<HWND, UINT>> want = {{hwndTop, WM_ACTIVATE}, {hwndOther, WM_ACTIVATE},
+                                               {hwndTop, WM_KILLFOCUS}, {hwndOther, WM_SETFOCUS}};
+    EXPECT_EQ(want, got);
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    // Clicking the first window activates it again.
+    host::InjectClick(110, 110);
+    Pump();
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    DestroyWindow(hwndOther);
+}
+
+TEST_F(Input, HooksSwallowWhatTheyAnswerNonZero)
+{
+    static HHOOK s_hhkMouse, s_hhkKey;
+    struct H {
+        static LRESULT CALLBACK Mouse(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            if (nCode == HC_ACTION && wParam == WM_MOUSEWHEEL)
+                return 1;
+            return CallNextHookEx(s_hhkMouse, nCode, wParam, lParam);
+        }
+        static LRESULT CALLBACK Key(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            return CallNextHookEx(s_hhkKey, nCode, wParam, lParam);
+        }
+    };
+    s_hhkMouse = SetWindowsHookEx(WH_MOUSE, H::Mouse, nullptr, GetCurrentThreadId());
+    s_hhkKey = SetWindowsHookEx(WH_KEYBOARD, H::Key, nullptr, GetCurrentThreadId());
+    SetFocus(hwndTop);
+    host::InjectWheel(150, 150, WHEEL_DELTA);
+    host::InjectKey(VK_SPACE);
+    Pump();
+    std::vector<UINT> v;
+    for (const LoggedMsg& m : Inputs())
+        v.push_back(m.msg);
+    EXPECT_EQ("KEYDOWN CHAR KEYUP", Names(v));
+    UnhookWindowsHookEx(s_hhkMouse);
+    UnhookWindowsHookEx(s_hhkKey);
+}
+
+TEST_F(Input, CaretHideCountAndPosition)
+{
+    EXPECT_FALSE(ShowCaret(hwndTop));         // no caret yet
+    ASSERT_TRUE(CreateCaret(hwndTop, nullptr, 2, 16));
+    EXPECT_TRUE(SetCaretPos(30, 40));
+    POINT pt;
+    EXPECT_TRUE(GetCaretPos(&pt));
+    EXPECT_EQ(30, pt.x);
+    EXPECT_EQ(40, pt.y);
+    COLORREF crBefore = host::DisplayPixel(130, 140);
+    ShowCaret(hwndTop);                        // created hidden: one show makes it visible
+    EXPECT_NE(crBefore, host::DisplayPixel(130, 140));
+    HideCaret(hwndTop);
+    HideCaret(nullptr);                        // NULL means the caret's own window
+    EXPECT_EQ(crBefore, host::DisplayPixel(130, 140));
+    ShowCaret(hwndTop);
+    EXPECT_EQ(crBefore, host::DisplayPixel(130, 140));   // still hidden once
+    ShowCaret(hwndTop);
+    EXPECT_NE(crBefore, host::DisplayPixel(130, 140));
+    // It blinks on the clock.
+    host::AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(crBefore, host::DisplayPixel(130, 140));
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_FALSE(GetCaretPos(&pt));
+}
+
+TEST_F(Input, BeepsAreRecorded)
+{
+    host::TakeBeeps();
+    MessageBeep((UINT)-1);
+    MessageBeep(MB_ICONEXCLAMATION);
+    std::vector<UINT> v = host::TakeBeeps();
+    ASSERT_EQ(2u, v.size());
+    EXPECT_EQ((UINT)-1, v[0]);
+    EXPECT_EQ((UINT)MB_ICONEXCLAMATION, v[1]);
+}
+
+} // namespace

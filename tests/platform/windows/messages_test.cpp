@@ -1,0 +1,151 @@
+// Sending, posting and retrieving messages; quitting; hooks on the queue.
+#include "wnd_log.h"
+
+#include <gtest/gtest.h>
+#include <host.h>
+
+namespace {
+
+struct Queue : testing::Test {
+    HWND hwnd = nullptr;
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        RegisterLogClass();
+        Log().clear();
+        Handler() = nullptr;
+        hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+        Pump();
+        Log().clear();
+    }
+    void TearDown() override
+    {
+        Handler() = nullptr;
+        DestroyWindow(hwnd);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+};
+
+TEST_F(Queue, SendIsSynchronousAndReentrant)
+{
+    int nDepth = 0, nMaxDepth = 0;
+    Handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT* pr) {
+        if (msg != WM_USER)
+            return false;
+        nDepth++;
+        nMaxDepth = std::max(nMaxDepth, nDepth);
+        *pr = wParam == 0 ? 1 : 1 + SendMessage(h, WM_USER, wParam - 1, 0);
+        nDepth--;
+        return true;
+    };
+    EXPECT_EQ(4, SendMessage(hwnd, WM_USER, 3, 0));
+    EXPECT_EQ(4, nMaxDepth);
+    EXPECT_EQ(0, SendMessage((HWND)(UINT_PTR)0x1234, WM_USER, 0, 0));
+}
+
+TEST_F(Queue, PostedMessagesComeInOrderAfterTheCurrentOne)
+{
+    PostMessage(hwnd, WM_USER, 1, 0);
+    PostMessage(hwnd, WM_USER + 1, 2, 0);
+    PostMessage(nullptr, WM_USER + 2, 3, 0);   // a thread message
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, hwnd, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ((UINT)WM_USER, m.message);
+    // A range filter skips to the first message inside it.
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(2u, m.wParam);
+    ASSERT_TRUE(PeekMessage(&m, (HWND)-1, 0, 0, PM_REMOVE));
+    EXPECT_EQ((UINT)WM_USER + 2, m.message);
+    EXPECT_EQ(nullptr, m.hwnd);
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ((UINT)WM_USER, m.message);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Queue, LibraryNumbersBelowWmUserPassUntouched)
+{
+    for (UINT msg : {0x297u, 0x900u}) {
+        Log().clear();
+        PostMessage(hwnd, msg, 5, 6);
+        Pump();
+        ASSERT_EQ(1u, Log().size());
+        EXPECT_EQ(msg, Log()[0].msg);
+        EXPECT_EQ(5u, Log()[0].wParam);
+        EXPECT_EQ(6, Log()[0].lParam);
+        EXPECT_EQ(0, DefWindowProc(hwnd, msg, 5, 6));
+    }
+}
+
+TEST_F(Queue, QuitComesAfterPostedMessagesAndEndsGetMessage)
+{
+    PostQuitMessage(3);
+    PostMessage(hwnd, WM_USER, 0, 0);
+    MSG m;
+    EXPECT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ((UINT)WM_USER, m.message);
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ((UINT)WM_QUIT, m.message);
+    EXPECT_EQ(3u, m.wParam);
+}
+
+TEST_F(Queue, TranslateMakesCharactersOfTheUsLayout)
+{
+    struct Case { UINT vk; bool bShift; int nChar; };
+    const Case kCases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'}, {VK_OEM_2, false, '/'},
+                           {VK_OEM_7, true, '"'}, {VK_RETURN, false, 13}, {VK_BACK, false, 8}};
+    SetFocus(hwnd);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.vk);
+        Log().clear();
+        if (c.bShift)
+            host::InjectKeyDown(VK_SHIFT);
+        host::InjectKey(c.vk);
+        if (c.bShift)
+            host::InjectKeyUp(VK_SHIFT);
+        Pump();
+        int nChar = -1;
+        for (const LoggedMsg& m : Log())
+            if (m.msg == WM_CHAR)
+                nChar = (int)m.wParam;
+        EXPECT_EQ(c.nChar, nChar);
+    }
+    EXPECT_EQ(LoadKeyboardLayout("00000409", KLF_ACTIVATE), ActivateKeyboardLayout((HKL)1, 0));
+}
+
+TEST_F(Queue, GetMessageHookSeesAndMayChangeMessages)
+{
+    static UINT s_nSeen;
+    static HHOOK s_hhk;
+    s_nSeen = 0;
+    struct H {
+        static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            MSG* p = (MSG*)lParam;
+            if (nCode == HC_ACTION && p->message == WM_USER) {
+                s_nSeen++;
+                p->wParam = 99;
+            }
+            return CallNextHookEx(s_hhk, nCode, wParam, lParam);
+        }
+    };
+    s_hhk = SetWindowsHookEx(WH_GETMESSAGE, H::Proc, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, s_hhk);
+    PostMessage(hwnd, WM_USER, 1, 0);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(99u, m.wParam);
+    EXPECT_EQ(1u, s_nSeen);
+    EXPECT_TRUE(UnhookWindowsHookEx(s_hhk));
+    EXPECT_FALSE(UnhookWindowsHookEx(s_hhk));
+}
+
+TEST_F(Queue, DefaultCloseDestroysTheWindow)
+{
+    HWND h = MakeWindow(WS_POPUP, 0, 0, 5, 5);
+    SendMessage(h, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(h));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// WM_PAINT and WM_ERASEBKGND, update regions, window DCs and their clipping on the screen.
+#include "wnd_log.h"
+
+#include <gtest/gtest.h>
+#include <host.h>
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kBlue = RGB(0, 0, 255);
+
+struct Painting : testing::Test {
+    HBRUSH hbrRed = nullptr;
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        hbrRed = CreateSolidBrush(kRed);
+        RegisterLogClass(CS_DBLCLKS, hbrRed);
+        Log().clear();
+        Handler() = nullptr;
+    }
+    void TearDown() override
+    {
+        Handler() = nullptr;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetTopWindow(nullptr))
+            DestroyWindow(h);
+        Pump();
+    }
+};
+
+TEST_F(Painting, PaintComesOnlyWhenTheQueueIsEmpty)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    Log().clear();
+    PostMessage(hwnd, WM_USER, 0, 0);
+    PostMessage(hwnd, WM_USER + 1, 0, 0);
+    MSG m;
+    std::vector<UINT> order;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        order.push_back(m.message);
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ("USER USER+1 PAINT", Names(order));
+    // The default handling validated: no second WM_PAINT.
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(Painting, UpdateRegionAndEraseFollowTheInvalidation)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    RECT rcPaint = {};
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        rcPaint = ps.rcPaint;
+        EndPaint(h, &ps);
+        return true;
+    };
+    RECT a = {10, 10, 20, 20}, b = {30, 5, 40, 15};
+    InvalidateRect(hwnd, &a, FALSE);
+    InvalidateRect(hwnd, &b, FALSE);
+    RECT rcUpdate;
+    EXPECT_TRUE(GetUpdateRect(hwnd, &rcUpdate, FALSE));
+    EXPECT_EQ(10, rcUpdate.left);
+    EXPECT_EQ(5, rcUpdate.top);
+    EXPECT_EQ(40, rcUpdate.right);
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(COMPLEXREGION, GetUpdateRgn(hwnd, hrgn, FALSE));
+    EXPECT_TRUE(PtInRegion(hrgn, 15, 15));
+    EXPECT_FALSE(PtInRegion(hrgn, 25, 15));
+    DeleteObject(hrgn);
+    Log().clear();
+    Pump();
+    EXPECT_EQ("PAINT", Names(Messages(hwnd)));   // no erase was asked for
+    EXPECT_EQ(40, rcPaint.right);
+    EXPECT_FALSE(GetUpdateRect(hwnd, &rcUpdate, FALSE));
+    Log().clear();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);                          // paints at once, erasing first
+    EXPECT_EQ("PAINT ERASEBKGND", Names(Messages(hwnd)));
+    ValidateRect(hwnd, nullptr);
+    Log().clear();
+    InvalidateRect(hwnd, &a, TRUE);
+    ValidateRect(hwnd, &a);
+    Pump();
+    EXPECT_EQ("", Names(Messages(hwnd)));
+}
+
+TEST_F(Painting, DefaultEraseFillsTheClassBrushAndPaintingIsClippedToTheUpdate)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);
+    Pump();
+    EXPECT_EQ(kRed, host::DisplayPixel(100, 100));
+    EXPECT_EQ(kRed, host::DisplayPixel(159, 139));
+    EXPECT_NE(kRed, host::DisplayPixel(160, 139));
+    HBRUSH hbrBlue = CreateSolidBrush(kBlue);
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        RECT rc = {0, 0, 60, 40};
+        FillRect(hdc, &rc, hbrBlue);   // the update region clips it
+        EndPaint(h, &ps);
+        return true;
+    };
+    RECT rcPart = {0, 0, 10, 10};
+    InvalidateRect(hwnd, &rcPart, FALSE);
+    Pump();
+    EXPECT_EQ(kBlue, host::DisplayPixel(105, 105));
+    EXPECT_EQ(kRed, host::DisplayPixel(115, 105));
+    DeleteObject(hbrBlue);
+}
+
+TEST_F(Painting, ChildrenAndSiblingsClipAsTheirStylesSay)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, hwndParent, 1);
+    Pump();
+    HBRUSH hbrBlue = CreateSolidBrush(kBlue);
+    HDC hdc = GetDC(hwndParent);
+    RECT rc = {0, 0, 100, 100};
+    FillRect(hdc, &rc, hbrBlue);
+    ReleaseDC(hwndParent, hdc);
+    EXPECT_EQ(kBlue, host::DisplayPixel(5, 5));
+    EXPECT_EQ(kRed, host::DisplayPixel(15, 15));     // WS_CLIPCHILDREN kept the child
+    // A window on top covers the one below: its DC cannot reach there.
+    HWND hwndOver = MakeWindow(WS_POPUP | WS_VISIBLE, 50, 50, 30, 30);
+    Pump();
+    hdc = GetDC(hwndParent);
+    HBRUSH hbrGreen = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(hdc, &rc, hbrGreen);
+    ReleaseDC(hwndParent, hdc);
+    EXPECT_EQ(RGB(0, 255, 0), host::DisplayPixel(40, 40));
+    EXPECT_EQ(kRed, host::DisplayPixel(60, 60));
+    // Hiding the window on top repaints what it uncovered.
+    Log().clear();
+    ShowWindow(hwndOver, SW_HIDE);
+    Pump();
+    EXPECT_NE(std::string::npos, Names(Messages(hwndParent)).find("PAINT"));
+    EXPECT_EQ(kRed, host::DisplayPixel(60, 60));      // erased with the class brush again
+    DeleteObject(hbrBlue);
+    DeleteObject(hbrGreen);
+    (void)hwndChild;
+}
+
+TEST_F(Painting, WindowRegionClipsPaintingAndHitTesting)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 200, 36, 36);
+    EXPECT_NE(0, SetWindowRgn(hwnd, CreateEllipticRgn(0, 0, 36, 36), TRUE));
+    Pump();
+    EXPECT_EQ(kRed, host::DisplayPixel(218, 218));
+    EXPECT_NE(kRed, host::DisplayPixel(200, 200));    // the corner is outside the ellipse
+    POINT ptCentre = {218, 218}, ptCorner = {201, 201};
+    EXPECT_EQ(hwnd, WindowFromPoint(ptCentre));
+    EXPECT_NE(hwnd, WindowFromPoint(ptCorner));
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(COMPLEXREGION, GetWindowRgn(hwnd, hrgn));
+    DeleteObject(hrgn);
+    EXPECT_NE(0, SetWindowRgn(hwnd, nullptr, TRUE));   // frees the old region
+    EXPECT_EQ(ERROR, GetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0)));
+    EXPECT_EQ(hwnd, WindowFromPoint(ptCorner));
+}
+
+TEST_F(Painting, ADestroyedWindowsDcIsGone)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    HDC hdc = GetDC(hwnd);
+    ASSERT_NE(nullptr, hdc);
+    EXPECT_EQ(hwnd, WindowFromDC(hdc));
+    DestroyWindow(hwnd);
+    EXPECT_EQ(CLR_INVALID, SetPixel(hdc, 1, 1, kBlue));
+    EXPECT_EQ(nullptr, WindowFromDC(hdc));
+}
+
+TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 40, 40);
+    Pump();
+    HDC hdc = GetDC(hwnd);
+    SetPixel(hdc, 5, 5, kBlue);
+    ReleaseDC(hwnd, hdc);
+    ScrollWindowEx(hwnd, 10, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    EXPECT_EQ(kBlue, host::DisplayPixel(315, 5));
+    RECT rc;
+    EXPECT_TRUE(GetUpdateRect(hwnd, &rc, FALSE));
+    EXPECT_EQ(0, rc.left);
+    EXPECT_EQ(10, rc.right);
+    EXPECT_EQ(40, rc.bottom);
+}
+
+} // namespace

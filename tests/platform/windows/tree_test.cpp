@@ -1,0 +1,286 @@
+// Creation, destruction, relations, styles and geometry of windows.
+#include "wnd_log.h"
+
+#include <gtest/gtest.h>
+#include <host.h>
+
+namespace {
+
+struct Windows : testing::Test {
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        RegisterLogClass();
+        Log().clear();
+        Handler() = nullptr;
+    }
+    void TearDown() override { Handler() = nullptr; }
+};
+
+TEST_F(Windows, CreationSendsNcCreateCreateSizeMoveWithTheCreateStruct)
+{
+    CREATESTRUCT seen = {};
+    Handler() = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_CREATE)
+            seen = *(CREATESTRUCT*)lParam;
+        return false;
+    };
+    int nParam = 7;
+    HWND hwnd = CreateWindowEx(WS_EX_TOOLWINDOW, "Log", "title", WS_POPUP, 10, 20, 200, 100, nullptr, nullptr, nullptr,
+                               &nParam);
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ("NCCREATE CREATE SIZE MOVE", Names(Messages(hwnd)));
+    EXPECT_EQ(&nParam, seen.lpCreateParams);
+    EXPECT_EQ(10, seen.x);
+    EXPECT_EQ(20, seen.y);
+    EXPECT_EQ(200, seen.cx);
+    EXPECT_EQ(100, seen.cy);
+    EXPECT_STREQ("title", seen.lpszName);
+    EXPECT_EQ((DWORD)WS_EX_TOOLWINDOW, seen.dwExStyle & WS_EX_TOOLWINDOW);
+    char sz[32];
+    EXPECT_EQ(5, GetWindowText(hwnd, sz, sizeof(sz)));
+    EXPECT_STREQ("title", sz);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(Windows, CreateReturningMinusOneFailsAndDestroys)
+{
+    Handler() = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* pr) {
+        if (msg != WM_CREATE)
+            return false;
+        *pr = -1;
+        return true;
+    };
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ(nullptr, hwnd);
+    EXPECT_EQ("NCCREATE CREATE DESTROY NCDESTROY", Names(Messages()));
+}
+
+TEST_F(Windows, ChildWithoutParentFailsAndUnknownClassFails)
+{
+    EXPECT_EQ(nullptr, MakeWindow(WS_CHILD, 0, 0, 10, 10));
+    EXPECT_EQ(nullptr, CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ((DWORD)ERROR_CANNOT_FIND_WND_CLASS, GetLastError());
+}
+
+TEST_F(Windows, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 50, 50, hwndTop, 1);
+    HWND hwndGrand = MakeWindow(WS_CHILD, 0, 0, 20, 20, hwndChild, 2);
+    Log().clear();
+    EXPECT_TRUE(DestroyWindow(hwndTop));
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const LoggedMsg& m : Log())
+        if (m.msg == WM_DESTROY || m.msg == WM_NCDESTROY)
+            got.push_back({m.hwnd, m.msg});
+    std::vector<std::pair<HWND, UINT>> want = {
+        {hwndTop, WM_DESTROY}, {hwndChild, WM_DESTROY}, {hwndGrand, WM_DESTROY},
+        {hwndGrand, WM_NCDESTROY}, {hwndChild, WM_NCDESTROY}, {hwndTop, WM_NCDESTROY}};
+    EXPECT_EQ(want, got);
+    EXPECT_FALSE(IsWindow(hwndTop));
+    EXPECT_FALSE(IsWindow(hwndGrand));
+    // A stale handle fails as on Windows.
+    SetLastError(0);
+    EXPECT_FALSE(DestroyWindow(hwndChild));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    RECT rc;
+    EXPECT_FALSE(GetWindowRect(hwndChild, &rc));
+}
+
+TEST_F(Windows, RelationsParentOwnerAndZOrder)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    HWND hwndOwned = MakeWindow(WS_POPUP, 0, 0, 10, 10, hwndTop);
+    HWND a = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop, 11);
+    HWND b = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop, 12);
+    EXPECT_EQ(hwndTop, GetParent(a));
+    EXPECT_EQ(hwndTop, GetParent(hwndOwned));            // a popup's owner
+    EXPECT_EQ(hwndTop, GetWindow(hwndOwned, GW_OWNER));
+    EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndOwned, GA_PARENT));
+    EXPECT_EQ(hwndTop, GetAncestor(a, GA_ROOT));
+    EXPECT_EQ(b, GetWindow(hwndTop, GW_CHILD));          // the newest child is on top
+    EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
+    EXPECT_EQ(b, GetTopWindow(hwndTop));
+    EXPECT_EQ(a, GetDlgItem(hwndTop, 11));
+    EXPECT_EQ(12, GetDlgCtrlID(b));
+    EXPECT_TRUE(IsChild(hwndTop, a));
+    EXPECT_FALSE(IsChild(hwndTop, hwndOwned));
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(a, GetWindow(hwndTop, GW_CHILD));
+    BringWindowToTop(b);
+    EXPECT_EQ(b, GetTopWindow(hwndTop));
+    // Destroying the owner destroys the owned window first.
+    DestroyWindow(hwndTop);
+    EXPECT_FALSE(IsWindow(hwndOwned));
+}
+
+TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 50, 300, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, hwndTop, 5);
+    RECT rcBefore;
+    GetWindowRect(hwndChild, &rcBefore);
+    EXPECT_EQ(110, rcBefore.left);
+    EXPECT_EQ(hwndTop, SetParent(hwndChild, nullptr));
+    RECT rcAfter;
+    GetWindowRect(hwndChild, &rcAfter);
+    EXPECT_TRUE(EqualRect(&rcBefore, &rcAfter));
+    EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndChild, GA_PARENT));
+    EXPECT_FALSE(IsChild(hwndTop, hwndChild));
+    // A window created as a child of the desktop is placed in screen coordinates.
+    HWND hwndDesk = MakeWindow(WS_CHILD | WS_VISIBLE, 300, 310, 20, 20, GetDesktopWindow(), 1000);
+    RECT rc;
+    GetWindowRect(hwndDesk, &rc);
+    EXPECT_EQ(300, rc.left);
+    EXPECT_EQ(310, rc.top);
+    DestroyWindow(hwndDesk);
+    DestroyWindow(hwndChild);
+    DestroyWindow(hwndTop);
+}
+
+TEST_F(Windows, GeometryAndCoordinateMapping)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP | WS_BORDER, 100, 50, 300, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD, 10, 20, 30, 40, hwndTop);
+    RECT rc;
+    GetWindowRect(hwndTop, &rc);
+    EXPECT_EQ(100, rc.left);
+    EXPECT_EQ(250, rc.bottom);
+    GetClientRect(hwndTop, &rc);
+    EXPECT_EQ(298, rc.right);   // one pixel of border each side
+    EXPECT_EQ(198, rc.bottom);
+    GetWindowRect(hwndChild, &rc);
+    EXPECT_EQ(111, rc.left);     // parent's client origin (101, 51) + (10, 20)
+    EXPECT_EQ(71, rc.top);
+    POINT pt = {0, 0};
+    ClientToScreen(hwndChild, &pt);
+    EXPECT_EQ(111, pt.x);
+    ScreenToClient(hwndTop, &pt);
+    EXPECT_EQ(10, pt.x);
+    EXPECT_EQ(20, pt.y);
+    POINT pts[2] = {{0, 0}, {5, 5}};
+    MapWindowPoints(hwndChild, hwndTop, pts, 2);
+    EXPECT_EQ(15, pts[1].x);
+    EXPECT_EQ(25, pts[1].y);
+    // Negative sizes are taken as empty, negative origins kept.
+    EXPECT_TRUE(SetWindowPos(hwndChild, nullptr, -10, -10, -10, -10, SWP_NOZORDER));
+    GetClientRect(hwndChild, &rc);
+    EXPECT_EQ(0, rc.right);
+    GetWindowRect(hwndChild, &rc);
+    EXPECT_EQ(91, rc.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), host::ScreenWidth());
+    DestroyWindow(hwndTop);
+}
+
+TEST_F(Windows, ShowReturnsThePreviousVisibilityAndSendsItsSequence)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop);
+    Log().clear();
+    EXPECT_FALSE(ShowWindow(hwndChild, SW_SHOW));
+    EXPECT_EQ("SHOWWINDOW POSCHANGING POSCHANGED", Names(Messages(hwndChild)));
+    EXPECT_FALSE(IsWindowVisible(hwndChild));   // the parent is hidden
+    EXPECT_TRUE(ShowWindow(hwndChild, SW_SHOW));
+    ShowWindow(hwndTop, SW_SHOWNA);
+    EXPECT_TRUE(IsWindowVisible(hwndChild));
+    EXPECT_TRUE(ShowWindow(hwndChild, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(hwndChild));
+    DestroyWindow(hwndTop);
+}
+
+TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    Log().clear();
+    MoveWindow(hwnd, 5, 6, 70, 80, TRUE);
+    EXPECT_EQ("POSCHANGING POSCHANGED MOVE SIZE", Names(Messages(hwnd)));
+    const LoggedMsg& size = Log().back();
+    EXPECT_EQ(70, LOWORD(size.lParam));
+    EXPECT_EQ(80, HIWORD(size.lParam));
+    Log().clear();
+    SetWindowPos(hwnd, nullptr, 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ("POSCHANGING POSCHANGED MOVE", Names(Messages(hwnd)));
+    // WM_WINDOWPOSCHANGING may change the position.
+    Handler() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_WINDOWPOSCHANGING)
+            ((WINDOWPOS*)lParam)->cx = 33;
+        return false;
+    };
+    MoveWindow(hwnd, 0, 0, 50, 50, FALSE);
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(33, rc.right - rc.left);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(Windows, StylesThroughWindowLongsAndDisabledByStyle)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    SetWindowLong(hwnd, GWL_USERDATA, 1234);
+    EXPECT_EQ(1234, GetWindowLong(hwnd, GWL_USERDATA));
+    Log().clear();
+    LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    SetWindowLong(hwnd, GWL_STYLE, style | WS_DISABLED);
+    EXPECT_FALSE(IsWindowEnabled(hwnd));
+    EXPECT_EQ("", Names(Messages(hwnd)));   // no WM_ENABLE
+    EXPECT_EQ(nullptr, SetFocus(hwnd));
+    EXPECT_NE(hwnd, GetFocus());
+    EXPECT_TRUE(EnableWindow(hwnd, TRUE));  // it was disabled
+    EXPECT_EQ("ENABLE", Names(Messages(hwnd)));
+    SetWindowLong(hwnd, GWL_EXSTYLE, WS_EX_TOPMOST);
+    EXPECT_EQ(WS_EX_TOPMOST, GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(Windows, SubclassingThroughTheWindowProcedure)
+{
+    static WNDPROC s_pfnOld;
+    static int s_nSeen;
+    s_nSeen = 0;
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    struct Sub {
+        static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l)
+        {
+            if (m == WM_USER)
+                s_nSeen++;
+            return CallWindowProc(s_pfnOld, h, m, w, l);
+        }
+    };
+    s_pfnOld = (WNDPROC)SetWindowLongPtr(hwnd, GWL_WNDPROC, (LONG_PTR)Sub::Proc);
+    Log().clear();
+    SendMessage(hwnd, WM_USER, 0, 0);
+    EXPECT_EQ(1, s_nSeen);
+    EXPECT_EQ("USER", Names(Messages(hwnd)));   // the old procedure still runs
+    DestroyWindow(hwnd);
+}
+
+TEST_F(Windows, ClassesRegisterOnceAndKeepTheirStyle)
+{
+    WNDCLASS wc = {};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Twice";
+    EXPECT_NE(0, RegisterClass(&wc));
+    EXPECT_EQ(0, RegisterClass(&wc));
+    EXPECT_EQ((DWORD)ERROR_CLASS_ALREADY_EXISTS, GetLastError());
+    HWND hwnd = CreateWindow("twice", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    char sz[16];
+    GetClassName(hwnd, sz, sizeof(sz));
+    EXPECT_STREQ("Twice", sz);
+    EXPECT_EQ((DWORD)(CS_DBLCLKS | CS_SAVEBITS), GetClassLong(hwnd, GCL_STYLE));
+    EXPECT_FALSE(UnregisterClass("Twice", nullptr));   // a window still uses it
+    DestroyWindow(hwnd);
+    EXPECT_TRUE(UnregisterClass("Twice", nullptr));
+}
+
+TEST_F(Windows, RegisteredMessagesAreSharedByName)
+{
+    UINT a = RegisterWindowMessage("RWM_OnDestroyWindowScroller{3B89C798-5382-4b00-8668-5EB1649C6294}");
+    UINT b = RegisterWindowMessage("rwm_ondestroywindowscroller{3b89c798-5382-4b00-8668-5eb1649c6294}");
+    EXPECT_EQ(a, b);
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_NE(a, RegisterWindowMessage("another"));
+}
+
+} // namespace

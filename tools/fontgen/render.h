@@ -1,0 +1,44 @@
+// render.h - one-bit glyph images from Debian's outline fonts, shaped with HarfBuzz.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fontgen {
+
+// A one-bit image of ink around a pen position: pixel (x, y) lies at pen x + left + x and
+// baseline row - top + y.
+struct Ink {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint8_t> px;   // one byte per pixel, 0 or 1
+    int advance = 0;           // pen advance in pixels
+    bool Empty() const { return width == 0 || height == 0; }
+    uint8_t At(int x, int y) const { return px[size_t(y) * width + x]; }
+};
+
+// A shaping request: a letter, ligature or mark sequence, with the joins it takes.
+struct Request {
+    std::vector<uint32_t> ucs;
+    bool bJoinPrev = false, bJoinNext = false;
+    bool bRtl = false;
+};
+
+class Renderer {
+public:
+    // Renders from a font file, falling back to DejaVu Sans for characters the font lacks.
+    explicit Renderer(const std::string& strFile);
+    ~Renderer();
+
+    // Pixel size at which ink of the given probes fits above and below the baseline.
+    int FitSize(int nAscent, int nDescent, bool bRtl);
+    void SetSize(int nPixels);
+    Ink Render(const Request& req);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_p;
+};
+
+} // namespace fontgen
