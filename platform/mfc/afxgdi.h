@@ -24,6 +24,12 @@ public:
     // A wrapper for any handle: the attached object when there is one, else a temporary that
     // lives as long as the handle's wrapper map entry.
     static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
+    template <class T>
+    static T* PASCAL FromHandleOf(HGDIOBJ hObject)
+    {
+        return static_cast<T*>(FromHandleImpl(
+            hObject, [](CGdiObject* p) { return dynamic_cast<T*>(p) != NULL; }, []() -> CGdiObject* { return new T(); }));
+    }
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
     BOOL DeleteObject();
@@ -35,6 +41,7 @@ public:
     BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 
 private:
+    static CGdiObject* FromHandleImpl(HGDIOBJ hObject, bool (*pfnIsType)(CGdiObject*), CGdiObject* (*pfnMake)());
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
 };
@@ -44,7 +51,7 @@ public:
     CPen() {}
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
     CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
-    static CPen* PASCAL FromHandle(HPEN hPen) { return static_cast<CPen*>(CGdiObject::FromHandle(hPen)); }
+    static CPen* PASCAL FromHandle(HPEN hPen) { return FromHandleOf<CPen>(hPen); }
     operator HPEN() const { return static_cast<HPEN>(GetSafeHandle()); }
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
@@ -59,7 +66,7 @@ public:
     explicit CBrush(COLORREF crColor);
     CBrush(int nIndex, COLORREF crColor);
     explicit CBrush(CBitmap* pBitmap);
-    static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush)); }
+    static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return FromHandleOf<CBrush>(hBrush); }
     operator HBRUSH() const { return static_cast<HBRUSH>(GetSafeHandle()); }
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
@@ -74,7 +81,7 @@ public:
 class CFont : public CGdiObject {
 public:
     CFont() {}
-    static CFont* PASCAL FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
+    static CFont* PASCAL FromHandle(HFONT hFont) { return FromHandleOf<CFont>(hFont); }
     operator HFONT() const { return static_cast<HFONT>(GetSafeHandle()); }
     BOOL CreateFontIndirect(const tagLOGFONTA* lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
@@ -88,7 +95,7 @@ public:
 class CBitmap : public CGdiObject {
 public:
     CBitmap() {}
-    static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap)); }
+    static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return FromHandleOf<CBitmap>(hBitmap); }
     operator HBITMAP() const { return static_cast<HBITMAP>(GetSafeHandle()); }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateBitmapIndirect(LPBITMAP lpBitmap);
@@ -102,7 +109,7 @@ public:
 class CPalette : public CGdiObject {
 public:
     CPalette() {}
-    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }
+    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return FromHandleOf<CPalette>(hPalette); }
     operator HPALETTE() const { return static_cast<HPALETTE>(GetSafeHandle()); }
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
     BOOL CreateHalftonePalette(CDC* pDC);
@@ -115,7 +122,7 @@ public:
 class CRgn : public CGdiObject {
 public:
     CRgn() {}
-    static CRgn* PASCAL FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
+    static CRgn* PASCAL FromHandle(HRGN hRgn) { return FromHandleOf<CRgn>(hRgn); }
     operator HRGN() const { return static_cast<HRGN>(GetSafeHandle()); }
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
     BOOL CreateRectRgnIndirect(LPCRECT lpRect);

@@ -28,14 +28,23 @@ HGDIOBJ CGdiObject::GetSafeHandle() const
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 {
+    return FromHandleImpl(
+        hObject, [](CGdiObject*) { return true; }, []() { return new CGdiObject(); });
+}
+
+// The wrapper is made of the class asked for, so a CPen* really points to a CPen.
+CGdiObject* CGdiObject::FromHandleImpl(HGDIOBJ hObject, bool (*pfnIsType)(CGdiObject*), CGdiObject* (*pfnMake)())
+{
     if (!hObject)
         return NULL;
     auto it = Permanent().find(hObject);
-    if (it != Permanent().end())
+    if (it != Permanent().end() && pfnIsType(it->second))
         return it->second;
     std::unique_ptr<CGdiObject>& p = Temporary()[hObject];
-    if (!p) {
-        p.reset(new CGdiObject());
+    if (!p || !pfnIsType(p.get())) {
+        if (p)
+            p->m_hObject = NULL;
+        p.reset(pfnMake());
         p->m_hObject = hObject;
     }
     return p.get();

@@ -167,6 +167,16 @@ void SelectInto(DC& dc, HGDIOBJ& hSlot, HGDIOBJ hNew)
     hSlot = hNew;
 }
 
+// Puts h in a typed selection slot and returns what was there.
+template <class H>
+static HGDIOBJ Reselect(DC& dc, H& hSlot, HGDIOBJ h)
+{
+    HGDIOBJ hOld = hSlot, slot = hSlot;
+    SelectInto(dc, slot, h);
+    hSlot = static_cast<H>(slot);
+    return hOld;
+}
+
 static void SelectBitmapInto(DC& dc, HBITMAP hbm)
 {
     if (auto* pOld = LookupAs<BitmapObject>(dc.st.hBitmap, OBJ_BITMAP))
@@ -188,11 +198,10 @@ static HDC NewDC(Device* pDevice, DWORD dwKind)
     HDC hdc = static_cast<HDC>(Register(std::move(p)));
     if (!hdc)
         return nullptr;
-    HGDIOBJ h;
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(BLACK_PEN)); pdc->st.hPen = static_cast<HPEN>(h);
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(WHITE_BRUSH)); pdc->st.hBrush = static_cast<HBRUSH>(h);
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(SYSTEM_FONT)); pdc->st.hFont = static_cast<HFONT>(h);
-    h = nullptr; SelectInto(*pdc, h, DefaultPalette()); pdc->st.hPalette = static_cast<HPALETTE>(h);
+    Reselect(*pdc, pdc->st.hPen, GetStockObject(BLACK_PEN));
+    Reselect(*pdc, pdc->st.hBrush, GetStockObject(WHITE_BRUSH));
+    Reselect(*pdc, pdc->st.hFont, GetStockObject(SYSTEM_FONT));
+    Reselect(*pdc, pdc->st.hPalette, DefaultPalette());
     if (pDevice->IsMemory())
         SelectBitmapInto(*pdc, DefaultBitmap());
     return hdc;
@@ -504,25 +513,13 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     switch (p->Kind()) {
     case OBJ_PEN:
     case OBJ_EXTPEN: {
-        hOld = pdc->st.hPen;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hPen = static_cast<HPEN>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hPen, h);
     }
     case OBJ_BRUSH: {
-        hOld = pdc->st.hBrush;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hBrush = static_cast<HBRUSH>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hBrush, h);
     }
     case OBJ_FONT: {
-        hOld = pdc->st.hFont;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hFont = static_cast<HFONT>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hFont, h);
     }
     case OBJ_BITMAP: {
         auto* pbm = static_cast<BitmapObject*>(p);
@@ -563,11 +560,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd)
     DC* pdc = LookupDC(hdc);
     if (!pdc || !LookupAs<PaletteObject>(hPal, OBJ_PAL))
         return nullptr;
-    HGDIOBJ slot = pdc->st.hPalette;
-    HPALETTE hOld = pdc->st.hPalette;
-    SelectInto(*pdc, slot, hPal);
-    pdc->st.hPalette = static_cast<HPALETTE>(slot);
-    return hOld;
+    return static_cast<HPALETTE>(Reselect(*pdc, pdc->st.hPalette, hPal));
 }
 
 // A true-colour display maps every entry without changing the system palette.

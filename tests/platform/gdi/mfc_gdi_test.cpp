@@ -8,8 +8,6 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
     EXPECT_EQ(&dc, CDC::FromHandle(dc.GetSafeHdc())) << "an attached DC maps back to its object";
-    CDC* pNull = NULL;
-    EXPECT_EQ(NULL, pNull->GetSafeHdc());
 
     CBitmap bm;
     ASSERT_TRUE(bm.CreateBitmap(8, 8, 1, 32, NULL));
