@@ -10,6 +10,7 @@
 #include "ccimgarr.h"
 #include "ccmemdc.h"
 #include "ccutils.h"
+#include "picture.h"
 
 // Stands in for the image library's image: only the drawing contract the list relies on.
 class CCImage
@@ -26,25 +27,11 @@ namespace {
 class Surface
 {
 public:
-    Surface(int nWidth, int nHeight) : m_dc(NULL)
+    Surface(int nWidth, int nHeight) : m_dc(NULL), m_pic(nWidth, nHeight, RGB(255, 255, 255))
     {
-        BITMAPINFO bmi;
-        memset(&bmi, 0, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = nWidth;
-        bmi.bmiHeader.biHeight = -nHeight;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* pBits = NULL;
-        m_hBitmap = CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        m_hOld = SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
-        m_dc.FillSolidRect(0, 0, nWidth, nHeight, RGB(255, 255, 255));
+        m_hOld = SelectObject(m_dc.GetSafeHdc(), m_pic.Handle());
     }
-    ~Surface()
-    {
-        SelectObject(m_dc.GetSafeHdc(), m_hOld);
-        DeleteObject(m_hBitmap);
-    }
+    ~Surface() { SelectObject(m_dc.GetSafeHdc(), m_hOld); }
     CDC* DC() { return &m_dc; }
     COLORREF At(int x, int y) { return m_dc.GetPixel(x, y); }
     // The row as characters: '.' white, 'x' any other colour.
@@ -58,7 +45,7 @@ public:
 
 private:
     CCMemDc m_dc;
-    HBITMAP m_hBitmap;
+    Picture m_pic;
     HGDIOBJ m_hOld;
 };
 
