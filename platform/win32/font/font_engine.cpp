@@ -451,8 +451,7 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     tm.tmUnderlined = lf.lfUnderline ? 255 : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 255 : 0;
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (FT_IS_FIXED_WIDTH(ft) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = (face.bSymbol || lf.lfCharSet == SYMBOL_CHARSET) ? SYMBOL_CHARSET
-                 : lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+    tm.tmCharSet = (face.bSymbol || lf.lfCharSet == SYMBOL_CHARSET) ? SYMBOL_CHARSET : CharSetOf(lf.lfCharSet);
     font.m_bTrueType = true;
 
     int nThick = std::max(1, int(std::lround(ft->underline_thickness * dScale)));
@@ -575,17 +574,6 @@ std::shared_ptr<Font> Engine::Realize(const LOGFONTA& lf)
     if (font)
         m_p->cache[strKey] = font;
     return font;
-}
-
-std::string HostPathOf(LPCSTR pszPath)
-{
-    std::string s = pszPath ? pszPath : "";
-    if (s.size() >= 2 && s[1] == ':' && (s[0] == 'Z' || s[0] == 'z'))
-        s = s.substr(2);
-    for (char& c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
 }
 
 } // namespace font
