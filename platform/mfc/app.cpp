@@ -28,7 +28,6 @@ CWinThread::CWinThread() : m_pMainWnd(NULL), m_pActiveWnd(NULL), m_bAutoDelete(T
 
 BOOL CWinThread::InitInstance() { return FALSE; }
 int CWinThread::ExitInstance() { return 0; }
-int CWinThread::Run() { return ExitInstance(); }
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName), m_pszExeName(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL),
@@ -104,8 +103,6 @@ BOOL CWinApp::InitInstance()
 }
 
 int CWinApp::ExitInstance() { return 0; }
-
-int CWinApp::Run() { return ExitInstance(); }
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
 {

@@ -559,6 +559,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     cs.lpszClass = pszClass;
     cs.dwExStyle = dwExStyle;
 
+    CBT_CREATEWNDA cbt = {&cs, HWND_TOP};
+    if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&cbt)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!Alive(hwnd))
+        return nullptr;
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
         MINMAXINFO mmi = {};
         mmi.ptMaxSize = POINT{host::ScreenWidth(), host::ScreenHeight()};
@@ -569,7 +576,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         return nullptr;
     if (!Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
         DestroyWindow(hwnd);
-        SetError(ERROR_CANNOT_FIND_WND_CLASS == 0 ? 0 : 1400);
         return nullptr;
     }
     if (!Alive(hwnd))
