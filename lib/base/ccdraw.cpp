@@ -43,6 +43,27 @@ void DrawRaisedFrame(CDC* pDC, CCRect& rc)
     DrawDoubleFrame(pDC, rc, clrLightGray, clrBlack, clrWhite, clrGray);
 }
 
+void FillRectWithBkColor(CDC* pDC, CCRect rc)
+{
+    pDC->ExtTextOut(0, 0, ETO_OPAQUE, &rc, "", 0, NULL);
+}
+
+void FillRectWithBkColor(CDC* pDC, int l, int t, int r, int b)
+{
+    FillRectWithBkColor(pDC, CCRect(l, t, r, b));
+}
+
+void FillRectWithColor(CDC* pDC, CCRect rc, CCColor clr)
+{
+    pDC->SetBkColor(clr);
+    FillRectWithBkColor(pDC, rc);
+}
+
+void FillRectWithColor(CDC* pDC, int l, int t, int r, int b, CCColor clr)
+{
+    FillRectWithColor(pDC, CCRect(l, t, r, b), clr);
+}
+
 void FillDownTriangle(CDC* pDC, int x, int y, int nWidth, int nHeight, CCColor clr)
 {
     CPen pen(PS_SOLID, 1, (COLORREF)clr);
@@ -70,6 +91,20 @@ void FillDownTriangle(CDC* pDC, const CCRect& rc, CCColor clr)
 }
 
 // ---- placement ---------------------------------------------------------------------------
+
+CCRect CenterRectOnScreen(short nWidth, short nHeight, CWnd* pWnd)
+{
+    short cx = (short)GetSystemMetrics(SM_CXSCREEN);
+    short cy = (short)GetSystemMetrics(SM_CYSCREEN);
+    int l = (cx - nWidth) / 2, t = (cy - nHeight) / 2;
+    CCRect rc(l, t, l + nWidth, t + nHeight);
+    if (pWnd) {
+        CRect rcWnd;
+        pWnd->GetWindowRect(&rcWnd);
+        rc.Offset(-rcWnd.left, -rcWnd.top);
+    }
+    return rc;
+}
 
 CCRect CenterRectInRect(CCRect rcOuter, CCRect rcInner)
 {
@@ -101,8 +136,32 @@ CCRect KeepRectOnScreen(CCRect& rc)
     return rc;
 }
 
+void FitWindowToScreen(CWnd* pWnd, int nFlag)
+{
+    int cx = GetSystemMetrics(SM_CXSCREEN);
+    int cy = GetSystemMetrics(SM_CYSCREEN);
+    if (!nFlag) {
+        pWnd->MoveWindow(0, 0, cx, cy, TRUE);
+        return;
+    }
+    int nFrameX = GetSystemMetrics(SM_CXDLGFRAME);
+    int nFrameY = GetSystemMetrics(SM_CYDLGFRAME);
+    int nCaption = GetSystemMetrics(SM_CYCAPTION);
+    pWnd->MoveWindow(-nFrameX, -(nCaption + nFrameY), cx + 2 * nFrameX,
+                     cy + nCaption + 2 * nFrameY, TRUE);
+}
+
 bool RectsOverlap(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2)
 {
     return l1 <= r2 && l2 <= r1 && t1 <= b2 && t2 <= b1;
 }
 
+int GetDisplayColorCount()
+{
+    CWindowDC dc(NULL);
+    int nBits = dc.GetDeviceCaps(BITSPIXEL) * dc.GetDeviceCaps(PLANES);
+    // 2^32 does not fit the result: deep displays answer the largest count there is.
+    if (nBits >= 31)
+        return INT_MAX;
+    return 1 << nBits;
+}

@@ -205,6 +205,55 @@ BOOL CCRgn::CreateFromBitmapResource(LPCSTR lpszName, COLORREF clrKey, COLORREF 
 }
 #endif
 
+BOOL CCRgn::CreateFromText(LPCSTR lpszText, LPRECT lpRect, UINT nFormat, CFont* pFont,
+                           LPDRAWTEXTPARAMS lpParams)
+{
+    ASSERT(lpRect != NULL);
+    if (!lpRect)
+        return FALSE;
+    CDC dc;
+    if (!dc.CreateCompatibleDC(NULL))
+        return FALSE;
+    CFont* pOldFont = pFont ? dc.SelectObject(pFont) : NULL;
+    // DrawTextEx may change the text it is given.
+    char* pszText = DupString(lpszText ? lpszText : "");
+    if (nFormat & DT_CALCRECT) {
+        ::DrawTextEx(dc.GetSafeHdc(), pszText, -1, lpRect, nFormat, lpParams);
+        nFormat &= ~DT_CALCRECT;
+    }
+
+    BOOL bOk = FALSE;
+    CBitmap bitmap;
+    CBitmap* pOldBitmap = NULL;
+    if (bitmap.CreateBitmap(lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, 1, 1,
+                            NULL))
+        pOldBitmap = dc.SelectObject(&bitmap);
+    ASSERT(pOldBitmap != NULL);
+    if (pOldBitmap) {
+        dc.SetTextColor(0);
+        dc.SetBkColor(0xFFFFFF);
+        dc.FillSolidRect(lpRect, 0xFFFFFF);
+        ::DrawTextEx(dc.GetSafeHdc(), pszText, -1, lpRect, nFormat, lpParams);
+        dc.SelectObject(pOldBitmap);
+    }
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
+    delete[] pszText;
+    if (pOldBitmap)
+        bOk = CreateFromBitmap((HBITMAP)bitmap.GetSafeHandle(), TEXT_KEY, TEXT_TOLERANCE);
+    return bOk;
+}
+
+#ifdef LoadString
+BOOL CCRgn::CreateFromString(UINT nID, LPRECT lpRect, UINT nFormat, CFont* pFont,
+                             LPDRAWTEXTPARAMS lpParams)
+{
+    CString str;
+    str.LoadString(nID);
+    return CreateFromText(str, lpRect, nFormat, pFont, lpParams);
+}
+#endif
+
 int CCRgn::GetRowSpan(int y, int* pnFirst, int* pnLast)
 {
     int nRow = y + nRowOffset;

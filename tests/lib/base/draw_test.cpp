@@ -112,6 +112,22 @@ TEST(Draw, SunkenAndRaisedFramesMoveTheRectangleIn)
     }
 }
 
+TEST(Draw, FillsUseAndKeepTheBackgroundColour)
+{
+    Surface s(10, 10);
+    FillRectWithColor(s.DC(), CCRect(1, 1, 4, 3), CCColor(kRed));
+    EXPECT_EQ(kRed, s.DC()->GetBkColor());
+    EXPECT_EQ(".xxx......", s.Row(1, 0, 10));
+    EXPECT_EQ(".xxx......", s.Row(2, 0, 10));
+    EXPECT_EQ("..........", s.Row(3, 0, 10));
+    s.DC()->SetBkColor(kBlue);
+    FillRectWithBkColor(s.DC(), 5, 5, 7, 6);
+    EXPECT_EQ(kBlue, s.At(6, 5));
+    EXPECT_EQ(kWhite, s.At(7, 5));
+    FillRectWithColor(s.DC(), 0, 8, 10, 9, CCColor(kRed));
+    EXPECT_EQ("xxxxxxxxxx", s.Row(8, 0, 10));
+}
+
 TEST(Draw, DownTriangleRows)
 {
     Surface s(20, 12);
@@ -144,6 +160,8 @@ TEST(Draw, DownTriangleRows)
 TEST(Placement, OnAnEmulatedScreen)
 {
     host::SetScreenSize(1024, 768);
+    EXPECT_EQ(CRect(112, 84, 912, 684), CenterRectOnScreen(800, 600, NULL));
+    EXPECT_EQ(CRect(0, 0, 1024, 768), CenterRectOnScreen(1024, 768, NULL));
 
     struct Case { CRect rcIn, rcOut; };
     const Case kKeep[] = {
@@ -171,6 +189,31 @@ TEST(Placement, OnAnEmulatedScreen)
     EXPECT_TRUE(RectsOverlap(0, 0, 10, 10, 2, 2, 3, 3));
     EXPECT_FALSE(RectsOverlap(0, 0, 10, 10, 0, 11, 10, 20));
 
+    // 32 bits per pixel do not fit the count: the largest count is answered.
+    EXPECT_EQ(INT_MAX, GetDisplayColorCount());
+
+}
+
+TEST(Placement, RelativeToAWindowAndFullScreen)
+{
+    host::SetScreenSize(1024, 768);
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, NULL, "", WS_POPUP, 100, 50, 300, 200, NULL, NULL));
+    EXPECT_EQ(CRect(12, 34, 812, 634), CenterRectOnScreen(800, 600, &wnd));
+
+    CRect rc;
+    FitWindowToScreen(&wnd, 0);
+    wnd.GetWindowRect(&rc);
+    EXPECT_EQ(CRect(0, 0, 1024, 768), rc);
+
+    // The caption and the dialog frame lie off the screen.
+    FitWindowToScreen(&wnd, 1);
+    wnd.GetWindowRect(&rc);
+    int cxFrame = GetSystemMetrics(SM_CXDLGFRAME), cyFrame = GetSystemMetrics(SM_CYDLGFRAME);
+    int cyCaption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_LT(0, cyCaption);
+    EXPECT_EQ(CRect(-cxFrame, -(cyCaption + cyFrame), 1024 + cxFrame, 768 + cyFrame), rc);
+    wnd.DestroyWindow();
 }
 
 namespace {

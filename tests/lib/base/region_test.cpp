@@ -117,6 +117,39 @@ TEST(Region, RowSpanAndRuns)
     EXPECT_EQ(-1, nLast);
 }
 
+TEST(Region, FromTextLiesInsideTheTextsRectangle)
+{
+    CFont font;
+    LOGFONT lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = 20;
+    strcpy(lf.lfFaceName, "DejaVu Sans");
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+
+    // With DT_CALCRECT the rectangle is first sized to the text, then the text is drawn.
+    RECT rc = { 0, 0, 0, 0 };
+    CCRgn rgn;
+    ASSERT_TRUE(rgn.CreateFromText("Zelk 42", &rc, DT_SINGLELINE | DT_CALCRECT, &font, NULL));
+    EXPECT_GT(rc.right, 20);
+    EXPECT_GT(rc.bottom, 10);
+    CRect rcBox;
+    EXPECT_EQ(COMPLEXREGION, rgn.GetRgnBox(&rcBox));
+    EXPECT_GE(rcBox.left, rc.left);
+    EXPECT_GE(rcBox.top, rc.top);
+    EXPECT_LE(rcBox.right, rc.right);
+    EXPECT_LE(rcBox.bottom, rc.bottom);
+
+    // A blank text gives an empty region; no rectangle is a programming error.
+    RECT rcBlank = { 0, 0, 30, 20 };
+    CCRgn blank;
+    ASSERT_TRUE(blank.CreateFromText(" ", &rcBlank, DT_SINGLELINE, &font, NULL));
+    EXPECT_EQ(NULLREGION, blank.GetRgnBox(&rcBox));
+    host::ClearDebugRecords();
+    EXPECT_FALSE(blank.CreateFromText("x", NULL, 0, NULL, NULL));
+    EXPECT_EQ(1, host::CountDebugRecords(host::DebugKind::Assert));
+    EXPECT_EQ(NULLREGION, blank.GetRgnBox(&rcBox));   // kept
+}
+
 #ifdef LoadImage
 TEST(Region, FromABitmapFile)
 {
