@@ -1,9 +1,11 @@
 // afxgdi.h - part of the MFC subset: GDI objects and device contexts.
 // The text members of CDC and the creation members of CFont are defined with the fonts
-// (platform/mfc/font/). Until the MFC value types land, rectangles, points and sizes are the
-// Win32 structures, which CRect, CPoint and CSize convert to and from.
+// (platform/mfc/font/).
 #pragma once
 #include <windows.h>
+
+#include "afx.h"
+#include "atltypes.h"
 
 class CDC;
 class CWnd;
@@ -11,7 +13,8 @@ struct tagLOGFONTA;     // LOGFONT, declared with the fonts
 struct tagTEXTMETRICA;  // TEXTMETRIC, declared with the fonts
 
 // ---- GDI objects ------------------------------------------------------------------------------
-class CGdiObject {
+class CGdiObject : public CObject {
+    DECLARE_DYNAMIC(CGdiObject)
 public:
     HGDIOBJ m_hObject;
 
@@ -42,11 +45,10 @@ public:
 
 private:
     static CGdiObject* FromHandleImpl(HGDIOBJ hObject, bool (*pfnIsType)(CGdiObject*), CGdiObject* (*pfnMake)());
-    CGdiObject(const CGdiObject&) = delete;
-    CGdiObject& operator=(const CGdiObject&) = delete;
 };
 
 class CPen : public CGdiObject {
+    DECLARE_DYNAMIC(CPen)
 public:
     CPen() {}
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
@@ -61,6 +63,7 @@ public:
 
 class CBitmap;
 class CBrush : public CGdiObject {
+    DECLARE_DYNAMIC(CBrush)
 public:
     CBrush() {}
     explicit CBrush(COLORREF crColor);
@@ -79,6 +82,7 @@ public:
 
 // Creation and queries are defined with the fonts.
 class CFont : public CGdiObject {
+    DECLARE_DYNAMIC(CFont)
 public:
     CFont() {}
     static CFont* PASCAL FromHandle(HFONT hFont) { return FromHandleOf<CFont>(hFont); }
@@ -93,6 +97,7 @@ public:
 };
 
 class CBitmap : public CGdiObject {
+    DECLARE_DYNAMIC(CBitmap)
 public:
     CBitmap() {}
     static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return FromHandleOf<CBitmap>(hBitmap); }
@@ -107,6 +112,7 @@ public:
 };
 
 class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
 public:
     CPalette() {}
     static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return FromHandleOf<CPalette>(hPalette); }
@@ -120,6 +126,7 @@ public:
 };
 
 class CRgn : public CGdiObject {
+    DECLARE_DYNAMIC(CRgn)
 public:
     CRgn() {}
     static CRgn* PASCAL FromHandle(HRGN hRgn) { return FromHandleOf<CRgn>(hRgn); }
@@ -147,7 +154,8 @@ public:
 };
 
 // ---- device contexts --------------------------------------------------------------------------
-class CDC {
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
 public:
     HDC m_hDC;
     HDC m_hAttribDC;
@@ -199,28 +207,28 @@ public:
     int GetStretchBltMode() const;
     int SetPolyFillMode(int nPolyFillMode);
     int GetPolyFillMode() const;
-    POINT SetBrushOrg(int x, int y);
-    POINT SetBrushOrg(POINT point);
-    POINT GetBrushOrg() const;
+    CPoint SetBrushOrg(int x, int y);
+    CPoint SetBrushOrg(POINT point);
+    CPoint GetBrushOrg() const;
     COLORREF GetNearestColor(COLORREF crColor) const;
 
     // Mapping
     int SetMapMode(int nMapMode);
     int GetMapMode() const;
-    POINT SetViewportOrg(int x, int y);
-    POINT SetViewportOrg(POINT point);
-    POINT OffsetViewportOrg(int nWidth, int nHeight);
-    POINT GetViewportOrg() const;
-    SIZE SetViewportExt(int cx, int cy);
-    SIZE SetViewportExt(SIZE size);
-    SIZE GetViewportExt() const;
-    POINT SetWindowOrg(int x, int y);
-    POINT SetWindowOrg(POINT point);
-    POINT OffsetWindowOrg(int nWidth, int nHeight);
-    POINT GetWindowOrg() const;
-    SIZE SetWindowExt(int cx, int cy);
-    SIZE SetWindowExt(SIZE size);
-    SIZE GetWindowExt() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT point);
+    CPoint OffsetViewportOrg(int nWidth, int nHeight);
+    CPoint GetViewportOrg() const;
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size);
+    CSize GetViewportExt() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT point);
+    CPoint OffsetWindowOrg(int nWidth, int nHeight);
+    CPoint GetWindowOrg() const;
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size);
+    CSize GetWindowExt() const;
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
     void LPtoDP(LPRECT lpRect) const;
     void LPtoDP(LPSIZE lpSize) const;
@@ -242,9 +250,9 @@ public:
     BOOL RectVisible(LPCRECT lpRect) const;
 
     // Lines and shapes
-    POINT GetCurrentPosition() const;
-    POINT MoveTo(int x, int y);
-    POINT MoveTo(POINT point);
+    CPoint GetCurrentPosition() const;
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT point);
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point);
     BOOL Polyline(const POINT* lpPoints, int nCount);
@@ -298,13 +306,16 @@ public:
     BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths);
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     SIZE GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, (LPCTSTR)str, str.GetLength()); }
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+    {
+        return DrawText((LPCTSTR)str, str.GetLength(), lpRect, nFormat);
+    }
+    CSize GetTextExtent(const CString& str) const { return GetTextExtent((LPCTSTR)str, str.GetLength()); }
     BOOL GetTextMetrics(tagTEXTMETRICA* lpMetrics) const;
     BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
     int GetTextFace(int nCount, LPTSTR lpszFacename) const;
 
-private:
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
 };
 
 // Bound to windows by the window manager.
