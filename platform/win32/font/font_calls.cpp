@@ -218,32 +218,6 @@ BOOL WINAPI GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer)
     return GetCharWidth32A(hdc, iFirst, iLast, lpBuffer);
 }
 
-BOOL WINAPI GetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
-{
-    DcFont dc;
-    if (!lpABC || wFirst > wLast || wLast > 255) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    // Only outline fonts have ABC widths on Windows.
-    if (!font::GetDcFont(hdc, &dc) || !dc.pFont->IsTrueType())
-        return FALSE;
-    for (UINT c = wFirst; c <= wLast; c++) {
-        const font::Glyph& g = dc.pFont->GlyphOf(BYTE(c));
-        int a = g.width ? g.left : 0;
-        int b = g.width ? g.width : 1;   // Windows never reports a zero black box
-        ABC& abc = lpABC[c - wFirst];
-        abc.abcA = a;
-        abc.abcB = UINT(font::LogicalX(dc, b));
-        abc.abcC = dc.pFont->Advance(BYTE(c)) - a - b;
-        if (dc.bScaled) {
-            abc.abcA = gdi::ScaleLengthToLogicalX(hdc, abc.abcA);
-            abc.abcC = gdi::ScaleLengthToLogicalX(hdc, abc.abcC);
-        }
-    }
-    return TRUE;
-}
-
 BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
                                   LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize)
 {

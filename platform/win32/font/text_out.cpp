@@ -1,4 +1,4 @@
-// Text output: ExtTextOut and the calls built on it (TextOut, TabbedTextOut, DrawText). Glyphs are
+// Text output: ExtTextOut and the calls built on it (TextOut, DrawText). Glyphs are
 // drawn one by one from the realised font's masks at the font's own advances, in device units.
 #include "font_calls.h"
 
@@ -174,72 +174,6 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
         return FALSE;
     }
     return ExtTextOutA(hdc, x, y, 0, nullptr, lpString, UINT(c), nullptr);
-}
-
-namespace {
-
-// Tab stops of TabbedTextOut: none -> every 8 average widths; one -> every that many; more ->
-// those positions, then every 8 average widths... as Windows, the last one repeats its spacing.
-int NextTabStop(int xFromOrigin, int nTabs, const INT* pnTabs, int nDefault)
-{
-    if (nTabs <= 0 || !pnTabs) {
-        return nDefault > 0 ? (xFromOrigin / nDefault + 1) * nDefault : xFromOrigin;
-    }
-    if (nTabs == 1) {
-        int t = std::abs(pnTabs[0]);
-        return t > 0 ? (xFromOrigin / t + 1) * t : xFromOrigin;
-    }
-    for (int i = 0; i < nTabs; i++)
-        if (std::abs(pnTabs[i]) > xFromOrigin)
-            return std::abs(pnTabs[i]);
-    return xFromOrigin;
-}
-
-LONG TabbedText(HDC hdc, int x, int y, LPCSTR lpString, int chCount, int nTabs, const INT* pnTabs,
-                int nTabOrigin, bool bDraw)
-{
-    DcFont dc;
-    if (!font::GetDcFont(hdc, &dc) || chCount < 0 || (chCount > 0 && !lpString))
-        return 0;
-    TEXTMETRICA tm;
-    GetTextMetricsA(hdc, &tm);
-    int nDefault = 8 * tm.tmAveCharWidth;
-    int xPos = x;
-    int i = 0;
-    while (i <= chCount) {
-        int j = i;
-        while (j < chCount && lpString[j] != '\t')
-            j++;
-        SIZE sz = {0, 0};
-        GetTextExtentPoint32A(hdc, lpString + i, j - i, &sz);
-        if (bDraw)
-            ExtTextOutA(hdc, xPos, y, 0, nullptr, lpString + i, UINT(j - i), nullptr);
-        xPos += sz.cx;
-        if (j >= chCount)
-            break;
-        int nStop = NextTabStop(xPos - nTabOrigin, nTabs, pnTabs, nDefault) + nTabOrigin;
-        if (bDraw && dc.state.nBkMode == OPAQUE && nStop > xPos) {
-            RECT rc = {xPos, y, nStop, y + tm.tmHeight};
-            ExtTextOutA(hdc, xPos, y, ETO_OPAQUE, &rc, "", 0, nullptr);
-        }
-        xPos = nStop;
-        i = j + 1;
-    }
-    return MAKELONG(xPos - x, tm.tmHeight);
-}
-
-} // namespace
-
-LONG WINAPI TabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount, int nTabPositions,
-                           const INT* lpnTabStopPositions, int nTabOrigin)
-{
-    return TabbedText(hdc, x, y, lpString, chCount, nTabPositions, lpnTabStopPositions, nTabOrigin, true);
-}
-
-DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR lpString, int chCount, int nTabPositions,
-                                  const INT* lpnTabStopPositions)
-{
-    return DWORD(TabbedText(hdc, 0, 0, lpString, chCount, nTabPositions, lpnTabStopPositions, 0, false));
 }
 
 // ---- DrawText --------------------------------------------------------------------------------

@@ -144,9 +144,7 @@ TEST(TextMetrics, BadArgumentsFailAsOnWindows)
     EXPECT_FALSE(RemoveFontResourceA("C:\\no such folder\\none.fon"));
     TextCanvas c("MS Sans Serif", 13);
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 5, 4, an)) << "last before first";
-    EXPECT_FALSE(GetCharABCWidthsA(c.Dc(), 'a', 'a', nullptr));
-    ABC abc;
-    EXPECT_FALSE(GetCharABCWidthsA(c.Dc(), 'a', 'a', &abc)) << "bitmap fonts have no ABC widths";
+    EXPECT_FALSE(GetCharWidthA(c.Dc(), 0, 256, an)) << "codes are bytes";
 }
 
 TEST(TextOutput, AlignmentPlacesTheCell)
