@@ -6,6 +6,8 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include "child.h"
+
 #include <stdio.h>
 #include <string>
 #include <time.h>
@@ -295,15 +297,58 @@ TEST(Files, ChildLeavesAFileForItsStaticDestructor)
 TEST(Files, StaticDestructorsStillReachFiles)
 {
     host::TemporaryRoot root;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    std::string cmd = "ZELK_EXIT_CHILD=1 ZELK_ROOT='" + root.Path() + "' '" + self +
-                      "' --gtest_filter=Files.ChildLeavesAFileForItsStaticDestructor >/dev/null 2>&1";
-    EXPECT_EQ(0, system(cmd.c_str()));
+    EXPECT_EQ(0, RunChildTest("ZELK_EXIT_CHILD=1", root.Path(), "Files.ChildLeavesAFileForItsStaticDestructor"));
     struct stat st;
     EXPECT_EQ(0, stat(root.Path().c_str(), &st)) << "the child used this root";
     EXPECT_NE(0, stat((root.Path() + "/c/Conv0123.Tmp").c_str(), &st)) << "the file is gone after the child's exit";
     EXPECT_EQ(0, stat((root.Path() + "/c").c_str(), &st));
+}
+
+TEST(Files, HandlesCopiesAndMoves)
+{
+    host::TemporaryRoot root;
+    HANDLE h = CreateFileA("C:\\src.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ((DWORD)ERROR_SUCCESS, GetLastError());
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, NULL));
+    EXPECT_EQ(4u, SetFilePointer(h, -6, NULL, FILE_END));
+    char buf[16] = {};
+    ASSERT_TRUE(ReadFile(h, buf, sizeof(buf), &n, NULL));
+    EXPECT_EQ(6u, n) << "a short read at the end succeeds";
+    EXPECT_STREQ("456789", buf);
+    ASSERT_TRUE(ReadFile(h, buf, sizeof(buf), &n, NULL));
+    EXPECT_EQ(0u, n);
+    EXPECT_EQ(INVALID_SET_FILE_POINTER, SetFilePointer(h, -20, NULL, FILE_CURRENT));
+    EXPECT_EQ((DWORD)ERROR_NEGATIVE_SEEK, GetLastError());
+    SetFilePointer(h, 3, NULL, FILE_BEGIN);
+    ASSERT_TRUE(SetEndOfFile(h));
+    EXPECT_EQ(3u, GetFileSize(h, NULL));
+    CloseHandle(h);
+    h = CreateFileA("C:\\SRC.BIN", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError()) << "CREATE_ALWAYS over a file says so and succeeds";
+    WriteFile(h, "abc", 3, &n, NULL);
+    CloseHandle(h);
+
+    ASSERT_TRUE(CopyFileA("C:\\src.bin", "C:\\copy.bin", TRUE));
+    EXPECT_FALSE(CopyFileA("C:\\src.bin", "C:\\COPY.BIN", TRUE));
+    EXPECT_EQ((DWORD)ERROR_FILE_EXISTS, GetLastError());
+    EXPECT_TRUE(CopyFileA("C:\\src.bin", "C:\\COPY.BIN", FALSE));
+    EXPECT_FALSE(CopyFileA("C:\\none.bin", "C:\\x.bin", FALSE));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_FALSE(MoveFileA("C:\\src.bin", "C:\\copy.bin"));
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    EXPECT_TRUE(MoveFileA("C:\\src.bin", "C:\\moved.bin"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\src.bin"));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\nodir\\src.bin"));
+    EXPECT_EQ((DWORD)ERROR_PATH_NOT_FOUND, GetLastError());
+
+    h = CreateFileA("C:\\moved.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    EXPECT_FALSE(DeleteFileA("C:\\moved.bin")) << "open without FILE_SHARE_DELETE";
+    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA("C:\\moved.bin", GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
+    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError()) << "the first handle allows readers only";
+    CloseHandle(h);
+    EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
 }

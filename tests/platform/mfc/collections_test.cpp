@@ -5,6 +5,23 @@
 
 #include <string>
 
+namespace {
+
+// True when the call throws the framework's exception (which is then deleted, as callers must).
+template <class F>
+bool ThrowsFrameworkException(F f)
+{
+    try {
+        f();
+    } catch (CException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TEST(MfcCollections, ArrayGrowsInsertsAndRemoves)
 {
     CArray<CRect, const CRect&> rects;
@@ -33,8 +50,8 @@ TEST(MfcCollections, ArrayGrowsInsertsAndRemoves)
 
     host::ClearDebugRecords();
     host::SetDebugEcho(false);
-    EXPECT_THROW(a.GetAt(10), CException*);
-    EXPECT_THROW(a.RemoveAt(8, 5), CException*);
+    EXPECT_TRUE(ThrowsFrameworkException([&] { a.GetAt(10); }));
+    EXPECT_TRUE(ThrowsFrameworkException([&] { a.RemoveAt(8, 5); }));
     host::SetDebugEcho(true);
     EXPECT_EQ(2, host::CountDebugRecords(host::DebugKind::Assert)) << "a bad index is reported first";
 }
