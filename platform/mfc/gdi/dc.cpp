@@ -117,6 +117,21 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
 {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex)));
 }
+CBrush* PASCAL CDC::GetHalftoneBrush()
+{
+    static CBrush* pBrush = [] {
+        WORD awPattern[8];
+        for (int i = 0; i < 8; ++i)
+            awPattern[i] = WORD(0x5555 << (i & 1));
+        HBITMAP hbm = ::CreateBitmap(8, 8, 1, 1, awPattern);
+        CBrush* p = new CBrush();
+        p->Attach(::CreatePatternBrush(hbm));
+        ::DeleteObject(hbm);
+        return p;
+    }();
+    return pBrush;
+}
+
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 {
     return CPalette::FromHandle(::SelectPalette(m_hDC, pPalette ? HPALETTE(*pPalette) : NULL, bForceBackground));

@@ -141,6 +141,9 @@ BOOL CBitmap::CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     return Attach(::CreateDiscardableBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
 }
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CBitmap::LoadOEMBitmap(UINT nIDBitmap) { return Attach(::LoadBitmapA(NULL, MAKEINTRESOURCE(nIDBitmap))); }
 DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits) { return DWORD(::SetBitmapBits(*this, dwCount, lpBits)); }
 DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const { return DWORD(::GetBitmapBits(*this, LONG(dwCount), lpBits)); }
 

@@ -623,6 +623,20 @@ TEST(MappingModes, MetricIsotropicAndAnisotropic)
     EXPECT_EQ(kBlack, d.At(2, 2));
     EXPECT_EQ(kBlack, d.At(5, 5));
     EXPECT_EQ(kWhite, d.At(6, 6));
+
+    // Under MM_LOMETRIC a picture is placed with a negative height (y grows upwards) and keeps
+    // its orientation.
+    DibDC src(2, 2);
+    SetPixel(src.hdc, 0, 0, kRed);
+    SetPixel(src.hdc, 1, 1, kBlue);
+    DibDC page(100, 100);
+    SetMapMode(page.hdc, MM_LOMETRIC);
+    SetStretchBltMode(page.hdc, COLORONCOLOR);
+    EXPECT_TRUE(StretchBlt(page.hdc, 0, 0, 254, -254, src.hdc, 0, 0, 2, 2, SRCCOPY));
+    SetMapMode(page.hdc, MM_TEXT);
+    EXPECT_EQ(kRed, page.At(10, 10)) << "top-left stays top-left";
+    EXPECT_EQ(kBlue, page.At(90, 90));
+    EXPECT_EQ(kWhite, page.At(98, 98)) << "one inch is 96 pixels";
 }
 
 TEST(Objects, SelectionDeletionAndStaleHandles)
@@ -1024,4 +1038,71 @@ TEST(Pens, ClippedLinesKeepTheirPixelsAndDashPhase)
         DeleteObject(hPen);
     }
     DeleteObject(hClip);
+}
+
+TEST(Bitmaps, LoadedFromFilesResourcesAndTheSystem)
+{
+    // A 3x2 24-bpp BMP file written byte by byte: bottom row red, green, blue; top row white.
+    std::vector<BYTE> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE* p = reinterpret_cast<const BYTE*>(&bih);
+    bmp.insert(bmp.end(), p, p + sizeof(bih));
+    const BYTE kRows[2][12] = {{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0}};
+    for (const auto& row : kRows)
+        bmp.insert(bmp.end(), row, row + 12);
+    std::string path = testing::TempDir() + "gdi_load.bmp";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bmp.data(), 1, bmp.size(), f);
+    fclose(f);
+    std::string winPath = "Z:" + path;
+    for (char& c : winPath)
+        if (c == '/')
+            c = '\\';
+    HBITMAP hbm = static_cast<HBITMAP>(LoadImage(nullptr, winPath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    remove(path.c_str());
+    ASSERT_NE(nullptr, hbm) << winPath;
+    DIBSECTION ds;
+    EXPECT_EQ(int(sizeof(ds)), GetObject(hbm, sizeof(ds), &ds)) << "LR_CREATEDIBSECTION gives a DIB section";
+    EXPECT_EQ(24, ds.dsBm.bmBitsPixel);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    EXPECT_EQ(kRed, GetPixel(hdc, 0, 1)) << "the first stored row is the bottom one";
+    EXPECT_EQ(kBlue, GetPixel(hdc, 2, 1));
+    EXPECT_EQ(kWhite, GetPixel(hdc, 1, 0));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+
+    // The same DIB as a resource gives a device bitmap in the screen's format.
+    host::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(901), bmp.data() + 14, DWORD(bmp.size() - 14));
+    hbm = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(901));
+    ASSERT_NE(nullptr, hbm);
+    BITMAP bm;
+    GetObject(hbm, sizeof(bm), &bm);
+    EXPECT_EQ(32, bm.bmBitsPixel);
+    EXPECT_EQ(3, bm.bmWidth);
+    hOld = SelectObject(hdc, hbm);
+    EXPECT_EQ(RGB(0, 255, 0), GetPixel(hdc, 1, 1));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    EXPECT_EQ(nullptr, LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(902)));
+
+    // The system's check boxes: a 4 x 3 grid of cells, the checked cell darker in the middle.
+    hbm = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_CHECKBOXES));
+    ASSERT_NE(nullptr, hbm);
+    GetObject(hbm, sizeof(bm), &bm);
+    EXPECT_EQ(0, bm.bmWidth % 4);
+    EXPECT_EQ(0, bm.bmHeight % 3);
+    hOld = SelectObject(hdc, hbm);
+    int w = bm.bmWidth / 4, h = bm.bmHeight / 3;
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), GetPixel(hdc, w / 2, h / 2)) << "unchecked centre";
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), GetPixel(hdc, w + w / 2, h / 2)) << "checked centre";
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+
+    // Bad handles fail with ERROR_INVALID_HANDLE.
+    SetLastError(0);
+    EXPECT_EQ(0, GetObject(hbm, sizeof(bm), &bm));
+    EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
 }
