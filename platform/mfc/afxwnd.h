@@ -92,6 +92,8 @@ HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 CWnd* AFXAPI AfxGetMainWnd();
+// The command line after the program's name, as WinMain receives it.
+LPSTR AFXAPI AfxGetCommandLineArguments();
 // The framework's start: InitApplication, InitInstance, Run (WinMain of an MFC program calls it).
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 

@@ -57,23 +57,8 @@ void CWinApp::InitNames()
 {
     if (!m_hInstance)
         m_hInstance = ::GetModuleHandleA(NULL);
-    if (!m_lpCmdLine) {
-        // The command line after the program name, as WinMain receives it.
-        char* p = ::GetCommandLineA();
-        if (*p == '"') {
-            p++;
-            while (*p && *p != '"')
-                p++;
-            if (*p == '"')
-                p++;
-        } else {
-            while ((unsigned char)*p > ' ')
-                p++;
-        }
-        while (*p == ' ' || *p == '\t')
-            p++;
-        m_lpCmdLine = p;
-    }
+    if (!m_lpCmdLine)
+        m_lpCmdLine = AfxGetCommandLineArguments();
     if (!m_pszExeName) {
         char szModule[MAX_PATH];
         ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
@@ -129,6 +114,24 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 {
     InitNames();
     return host::AnswerMessageBox(lpszPrompt, m_pszAppName, nType);
+}
+
+LPSTR AFXAPI AfxGetCommandLineArguments()
+{
+    char* p = ::GetCommandLineA();
+    if (*p == '"') {
+        p++;
+        while (*p && *p != '"')
+            p++;
+        if (*p == '"')
+            p++;
+    } else {
+        while ((unsigned char)*p > ' ')
+            p++;
+    }
+    while (*p == ' ' || *p == '\t')
+        p++;
+    return p;
 }
 
 CWinApp* AFXAPI AfxGetApp() { return g_pApp; }

@@ -3,6 +3,9 @@
 #include "windef.h"
 #include "wingdi.h"
 
+// The C runtime as on Windows: RAND_MAX is 32767 wherever windows.h is included.
+#include <stdlib.h>
+
 // ---- window messages --------------------------------------------------------------------------
 #define WM_NULL                 0x0000
 #define WM_CREATE               0x0001

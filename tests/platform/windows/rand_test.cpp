@@ -1,6 +1,6 @@
 // The C runtime's random numbers, as system code sees them on Windows.
+#include <cstdlib>
 #include <windows.h>
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
