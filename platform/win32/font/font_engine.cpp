@@ -119,6 +119,7 @@ const char* const kSubstitutes[][3] = {
     {"WingDing", "Wingdings", nullptr},
     {"Symbol", "DejaVu Sans", nullptr},
 };
+constexpr int kMaxHeight = 1024;   // pixels
 const char* const kDefaultFaces[] = {"Liberation Sans", "DejaVu Sans", "MS Sans Serif", "System"};
 
 // Spans of a packed 1-bit mask; the mask's position is added so spans are in cell coordinates.
@@ -305,7 +306,8 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     const int nWantWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     const bool bWantItalic = lf.lfItalic != 0;
     const BYTE byWantSet = lf.lfCharSet;
-    int nWantHeight = lf.lfHeight;
+    // Heights beyond any screen or page are cut, so a wild LOGFONT cannot make 256 huge glyphs.
+    int nWantHeight = std::max(-kMaxHeight, std::min(kMaxHeight, int(lf.lfHeight)));
     if (nWantHeight == 0) {
         // The face's default size: its smallest bitmap size, or 12-pixel em for outlines.
         int nMin = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstring>
 #include <set>
 
 class Canvas {
@@ -60,6 +61,19 @@ public:
             for (int x = 0; x < m_cx; x++)
                 s.insert(At(x, y));
         return s;
+    }
+    // Metrics and extents of the selected font.
+    TEXTMETRICA Metrics() const
+    {
+        TEXTMETRICA tm = {};
+        GetTextMetricsA(m_hdc, &tm);
+        return tm;
+    }
+    SIZE Extent(const char* psz) const
+    {
+        SIZE sz = {0, 0};
+        GetTextExtentPoint32A(m_hdc, psz, int(strlen(psz)), &sz);
+        return sz;
     }
     int Width() const { return m_cx; }
     int Height() const { return m_cy; }

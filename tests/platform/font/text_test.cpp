@@ -37,6 +37,7 @@ struct TextCanvas : Canvas {
         SelectObject(Dc(), hOldFont);
         DeleteObject(hFont);
     }
+
     HFONT hFont;
     HGDIOBJ hOldFont;
 };
@@ -150,10 +151,8 @@ TEST(TextMetrics, BadArgumentsFailAsOnWindows)
 TEST(TextOutput, AlignmentPlacesTheCell)
 {
     TextCanvas ref("MS Sans Serif", 13);
-    TEXTMETRICA tm;
-    GetTextMetricsA(ref.Dc(), &tm);
-    SIZE sz;
-    GetTextExtentPoint32A(ref.Dc(), "Hg", 2, &sz);
+    const TEXTMETRICA tm = ref.Metrics();
+    const SIZE sz = ref.Extent("Hg");
     TextOutA(ref.Dc(), 40, 10, "Hg", 2);
     struct Case { UINT uAlign; int x; int y; } cases[] = {
         {TA_BASELINE | TA_LEFT, 40, 10 + int(tm.tmAscent)},
@@ -174,10 +173,8 @@ TEST(TextOutput, AlignmentPlacesTheCell)
 TEST(TextOutput, OpaqueFillsCellsAndRectangles)
 {
     TextCanvas c("MS Sans Serif", 13);
-    TEXTMETRICA tm;
-    GetTextMetricsA(c.Dc(), &tm);
-    SIZE sz;
-    GetTextExtentPoint32A(c.Dc(), "ab", 2, &sz);
+    const TEXTMETRICA tm = c.Metrics();
+    const SIZE sz = c.Extent("ab");
     SetBkMode(c.Dc(), OPAQUE);
     TextOutA(c.Dc(), 10, 5, "ab", 2);
     RECT rc = c.BoundsOfNot(kWhite);
@@ -235,8 +232,7 @@ TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
         HFONT h = CreateFontIndirectA(&lf);
         HGDIOBJ hOld = SelectObject(c.Dc(), h);
         SetBkMode(c.Dc(), TRANSPARENT);
-        SIZE sz;
-        GetTextExtentPoint32A(c.Dc(), "a  b", 4, &sz);
+        const SIZE sz = c.Extent("a  b");
         TextOutA(c.Dc(), 5, 5, "a  b", 4);
         int nFullRows = 0;
         for (int y = 0; y < 40; y++) {
@@ -278,10 +274,8 @@ TEST(TextOutput, TrueTypeThroughASubstituteIsTwoColoursInsideItsExtent)
 TEST(TextDrawing, CalcRectMeasuresLinesWithoutDrawing)
 {
     TextCanvas c("MS Sans Serif", 13);
-    TEXTMETRICA tm;
-    GetTextMetricsA(c.Dc(), &tm);
-    SIZE szLong;
-    GetTextExtentPoint32A(c.Dc(), "longest", 7, &szLong);
+    const TEXTMETRICA tm = c.Metrics();
+    const SIZE szLong = c.Extent("longest");
     RECT rc = {5, 7, 5, 7};
     int nHeight = DrawTextA(c.Dc(), "ab\r\nlongest\ncd\rx", -1, &rc, DT_CALCRECT | DT_NOPREFIX);
     EXPECT_EQ(4 * tm.tmHeight, nHeight) << "CR LF, LF and CR each end a line";
@@ -296,35 +290,28 @@ TEST(TextDrawing, CalcRectMeasuresLinesWithoutDrawing)
     EXPECT_EQ(tm.tmHeight, rcOne.bottom);
 
     // Word breaking at the rectangle's width.
-    SIZE szTwo;
-    GetTextExtentPoint32A(c.Dc(), "aaa bbb", 7, &szTwo);
+    const SIZE szTwo = c.Extent("aaa bbb");
     RECT rcWrap = {0, 0, szTwo.cx, 0};
     DrawTextA(c.Dc(), "aaa bbb ccc ddd", -1, &rcWrap, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_EQ(2 * tm.tmHeight, rcWrap.bottom);
     EXPECT_EQ(szTwo.cx, rcWrap.right);
 
     // Prefixes: "&&" is one '&', "&F" is F (underlined when drawn).
-    SIZE szPlain;
-    GetTextExtentPoint32A(c.Dc(), "File & Exit", 11, &szPlain);
+    const SIZE szPlain = c.Extent("File & Exit");
     RECT rcPrefix = {0, 0, 0, 0};
     DrawTextA(c.Dc(), "&File && Exit", -1, &rcPrefix, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(szPlain.cx, rcPrefix.right);
     RECT rcNoPrefix = {0, 0, 0, 0};
-    SIZE szRaw;
-    GetTextExtentPoint32A(c.Dc(), "&File && Exit", 13, &szRaw);
+    const SIZE szRaw = c.Extent("&File && Exit");
     DrawTextA(c.Dc(), "&File && Exit", -1, &rcNoPrefix, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(szRaw.cx, rcNoPrefix.right);
 }
 
 TEST(TextDrawing, AlignsLinesInTheRectangle)
 {
-    TEXTMETRICA tm;
-    SIZE sz;
-    {
-        TextCanvas m("MS Sans Serif", 13);
-        GetTextMetricsA(m.Dc(), &tm);
-        GetTextExtentPoint32A(m.Dc(), "Text", 4, &sz);
-    }
+    const TextCanvas m("MS Sans Serif", 13);
+    const TEXTMETRICA tm = m.Metrics();
+    const SIZE sz = m.Extent("Text");
     struct Case { UINT uFormat; int x; int y; } cases[] = {
         {DT_LEFT | DT_TOP, 10, 5},
         {DT_RIGHT, 150 - int(sz.cx), 5},
@@ -346,8 +333,7 @@ TEST(TextDrawing, AlignsLinesInTheRectangle)
 TEST(TextDrawing, EndEllipsisAndTabs)
 {
     TextCanvas c("MS Sans Serif", 13);
-    SIZE szDots;
-    GetTextExtentPoint32A(c.Dc(), "...", 3, &szDots);
+    const SIZE szDots = c.Extent("...");
     RECT rc = {0, 0, 3 * szDots.cx, 20};
     DrawTextA(c.Dc(), "A long line that does not fit", -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS);
     RECT got = c.BoundsOfNot(kWhite);
@@ -355,8 +341,7 @@ TEST(TextDrawing, EndEllipsisAndTabs)
     // The last pixels drawn are the three dots: columns of black separated by white.
     EXPECT_GT(got.right, rc.right - szDots.cx);
 
-    TEXTMETRICA tm;
-    GetTextMetricsA(c.Dc(), &tm);
+    const TEXTMETRICA tm = c.Metrics();
     RECT rcTab = {0, 0, 0, 0};
     DrawTextA(c.Dc(), "a\tb", -1, &rcTab, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     int anW[256];
@@ -367,8 +352,7 @@ TEST(TextDrawing, EndEllipsisAndTabs)
 TEST(TextDrawing, PrefixUnderlinesItsCharacter)
 {
     TextCanvas c("MS Sans Serif", 13);
-    TEXTMETRICA tm;
-    GetTextMetricsA(c.Dc(), &tm);
+    const TEXTMETRICA tm = c.Metrics();
     RECT rc = {0, 0, 100, 20};
     DrawTextA(c.Dc(), "a&bc", -1, &rc, DT_SINGLELINE);
     int anW[256];
@@ -377,4 +361,37 @@ TEST(TextDrawing, PrefixUnderlinesItsCharacter)
     for (int x = anW['a']; x < anW['a'] + anW['b']; x++)
         EXPECT_EQ(kBlack, c.At(x, y)) << "underline under b at x " << x;
     EXPECT_EQ(kWhite, c.At(anW['a'] + anW['b'] + anW['c'] - 1, y)) << "c is not underlined";
+}
+
+TEST(TextDrawing, MonochromeBitmapsGetTheSamePixels)
+{
+    const char szText[] = "Mono &text\r\nline two";
+    TextCanvas ref("Arial", -13, 120, 40);
+    SetBkMode(ref.Dc(), OPAQUE);
+    SetBkColor(ref.Dc(), kWhite);
+    RECT rc = {2, 3, 118, 38};
+    DrawTextA(ref.Dc(), szText, -1, &rc, DT_LEFT);
+
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HBITMAP hbm = CreateBitmap(120, 40, 1, 1, nullptr);
+    HGDIOBJ hOldBitmap = SelectObject(hdc, hbm);
+    PatBlt(hdc, 0, 0, 120, 40, WHITENESS);
+    HFONT hFont = MakeFont("Arial", -13);
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    SetTextColor(hdc, kBlack);
+    SetBkColor(hdc, kWhite);
+    DrawTextA(hdc, szText, -1, &rc, DT_LEFT);
+    int nBad = 0, nInk = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 120; x++) {
+            nInk += ref.At(x, y) == kBlack;
+            if (GetPixel(hdc, x, y) != ref.At(x, y) && nBad++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    EXPECT_GT(nInk, 50);
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+    SelectObject(hdc, hOldBitmap);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
 }
