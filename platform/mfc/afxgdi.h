@@ -327,7 +327,8 @@ class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
-    HWND m_hWnd;   // the window manager adds m_ps (PAINTSTRUCT) with BeginPaint
+    HWND m_hWnd;
+    PAINTSTRUCT m_ps;   // as BeginPaint filled it
 };
 
 class CClientDC : public CDC {
