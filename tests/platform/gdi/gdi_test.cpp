@@ -313,6 +313,15 @@ TEST(RasterOps, BlitsStretchAndMirror)
     EXPECT_EQ(kWhite, h.At(1, 0));
     EXPECT_EQ(kWhite, h.At(0, 1));
     SelectObject(h.hdc, hOld);
+    // On a monochrome bitmap too the pattern takes the DC's colours: swapped, it inverts.
+    MonoDC m(2, 1);
+    SetTextColor(m.hdc, kWhite);
+    SetBkColor(m.hdc, kBlack);
+    hOld = SelectObject(m.hdc, hbrHalf);
+    PatBlt(m.hdc, 0, 0, 2, 1, PATCOPY);
+    EXPECT_EQ(kWhite, GetPixel(m.hdc, 0, 0));
+    EXPECT_EQ(kBlack, GetPixel(m.hdc, 1, 0));
+    SelectObject(m.hdc, hOld);
     DeleteObject(hbrHalf);
     DeleteObject(hbmHalf);
 }
