@@ -1,12 +1,13 @@
 // encgen - generates the library's encoding tables from the chart.
 //   encgen <chart.tsv> <tables.tsv> <out.h> <out.cpp>
-// Every list is derived by a rule from the chart, so the typing lists, the converters and the
-// fonts agree. Where a rule's natural list is shorter than the fixed length, the list is completed
-// by repeating its last entry (membership and pairing are unchanged); longer is refused. Each such
-// completion is listed in the generated header.
+// tables.tsv names every table with its fixed length. A table is derived by a rule from the chart
+// where the chart defines its layout, so the typing lists, the converters and the fonts agree; the
+// others are inert placeholders. Where a rule's natural list is shorter than the fixed length, the
+// list is completed by repeating its last entry (membership and pairing are unchanged); longer is
+// refused. Each completion and placeholder is marked in the generated header.
 #include "chart.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -27,7 +28,7 @@ struct Table {
     std::string ns, name;
     int nEntries = 0;       // fixed count of entries; lists and maps hold one more byte, the 0
     int nRows = 0;          // grids: rows of nEntries bytes, no terminator
-    std::string kind;       // list, map, grid or const
+    std::string kind;       // list, map, raw (a map without the 0), grid or const
     Bytes data;
     std::string note;
     bool bDone = false;
@@ -129,9 +130,24 @@ void Pair(const std::string& ns, const std::string& a, const std::string& b, con
 // A byte map: v holds at least the map's entries; entries beyond it are dropped.
 void Map(const std::string& ns, const std::string& name, const Bytes& v)
 {
-    Table* t = Find(ns, name, "map");
+    Table* t = nullptr;
+    for (Table& x : g_aTables)
+        if (x.ns == ns && x.name == name)
+            t = Find(ns, name, x.kind == "raw" ? "raw" : "map");
+    if (!t)
+        Find(ns, name, "map");
     if (t)
         t->data.assign(v.begin(), v.begin() + t->nEntries);
+}
+
+// Fixed bytes, zeros included, without a terminator.
+void Raw(const std::string& ns, const std::string& name, const Bytes& v)
+{
+    Table* t = Find(ns, name, "raw");
+    if (t && int(v.size()) == t->nEntries)
+        t->data = v;
+    else if (t)
+        g_aErrors.push_back(ns + "::" + name + ": wrong size");
 }
 
 void Grid(const std::string& ns, const std::string& name, const Bytes& v)
@@ -171,25 +187,66 @@ void Const(const std::string& ns, const std::string& name, int value)
 }
 
 // Tables of outside layouts that the chart does not define yet: inert values that match no text
-// (lists of 255, which no encoding uses) and maps that copy their byte.
+// (lists and indexed arrays of 255, which no encoding uses) and byte maps that copy their byte.
 void Placeholders()
 {
     for (Table& t : g_aTables) {
         if (t.bDone)
             continue;
         t.note = "placeholder: its layout is not defined yet";
-        if (t.kind == "list")
+        if (t.kind == "grid")
+            t.data.assign(size_t(t.nRows) * t.nEntries, 0);
+        else if (t.kind == "list" || (t.name != "lpstrChSet" && t.name != "lpstrNotChsbanV1"))   // lists, indexed arrays
             t.data.assign(size_t(t.nEntries), 255);
-        else if (t.kind == "map")
+        else
             for (int i = 0; i < t.nEntries; ++i)
                 t.data.push_back(i);
-        else
-            t.data.assign(size_t(t.nRows) * t.nEntries, 0);
         t.bDone = true;
     }
+    // What the rules say of these placeholders all the same: bytes a map leaves out (0), bytes it
+    // changes (moved to the upper half), entries that mean "no second glyph" (0).
+    auto placeholder = [](const std::string& ns, const std::string& name) -> Table* {
+        for (Table& t : g_aTables)
+            if (t.ns == ns && t.name == name && t.note.rfind("placeholder", 0) == 0)
+                return &t;
+        return nullptr;
+    };
+    auto change = [&](const char* ns, std::initializer_list<std::pair<int, int>> ranges) {
+        if (Table* t = placeholder(ns, "lpstrChSet"))
+            for (auto [a, b] : ranges)
+                for (int c = a; c <= b; ++c)
+                    t->data[size_t(c)] = c ^ 0x80;
+    };
+    auto zero = [&](const char* ns, const char* name, std::initializer_list<int> codes) {
+        if (Table* t = placeholder(ns, name))
+            for (int c : codes)
+                t->data[size_t(c)] = 0;
+    };
+    if (Table* t = placeholder("Code90", "lpstrChSet"))
+        std::swap(t->data[60], t->data[62]);
+    zero("Code90", "lpstrChSet", { 195, 198, 213 });
+    zero("Code90Zar", "lpstrChSet", { 200, 201, 202, 203, 204, 205, 228 });
+    change("Code91", { { 42, 42 }, { 65, 91 }, { 93, 127 } });
+    change("Code92", { { 33, 34 }, { 37, 37 }, { 58, 58 } });
+    change("Code93", { { 33, 39 }, { 42, 127 } });
+    zero("Code84", "lpstrNextChar", { 1, 4 });
+    zero("Code84", "lpstrNext", { 1 });
 }
 
 // ---- the chart, seen through the rules ------------------------------------------------------
+
+// The ASCII character that stands for a sign in Latin text, 0 for none.
+int AsciiLookAlike(const Row& r)
+{
+    static const std::map<std::string, int> signs = {
+        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
+        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
+        { "kashida", '-' }, { "zwnj", ' ' }, { "ellipsis", '.' }, { "left_quote", '"' }, { "right_quote", '"' } };
+    if (r.ucs.size() == 1 && r.ucs[0] < 128 && (r.kind == 'S' || r.kind == 'A'))
+        return int(r.ucs[0]);
+    auto it = signs.find(r.name);
+    return it == signs.end() ? 0 : it->second;
+}
 
 // Text-encoding forms: a letter whose code says whether it joins the letter before it.
 bool KnowsPrev(const Row& r) { return r.HasE0() && r.e0[chart::Iso] != r.e0[chart::Fin]; }
@@ -300,6 +357,8 @@ void TypingE0()
     Pair(ed, "achOpenForms", "achEndForms", ab);
     Pair(ed, "achJoinedForms", "achFreeForms", cd);
     List(ed, "achJoiners", e);
+    // The trees type with the same key map.
+    List("TreeTables", "abyKeyTable", keyMap(false));
 }
 
 // Typing in the glyph encoding: lists J-S3 and the two keyboard tables.
@@ -323,7 +382,7 @@ void TypingE1()
         } else if (r.shape == "2R" && IsLetter(r)) {
             m.push_back(r.E1Form(chart::Fin));
             n1.push_back(r.e1);
-            if (r.kind == 'G' || !r.keys2.empty() || r.keys1.empty())
+            if (r.kind == 'G' || r.cp1256 >= 0)   // language 2 lacks the letters code page 1256 lacks
                 n2.push_back(r.e1);
         }
     }
@@ -395,6 +454,14 @@ void GlyphFlags()
     for (int d = 0; d < 10; ++d)
         digits.push_back(R("digit_" + std::to_string(d)).e1);
     List("EditTables", "abyDigits", digits);
+
+    // The trees compare glyph text with the forms of a letter folded to its isolated form.
+    Bytes fold(256);
+    for (int c = 0; c < 256; ++c) {
+        int r = g_pChart->RowOfE1(c);
+        fold[c] = r >= 0 && IsLetter(g_pChart->Rows()[r]) ? g_pChart->Rows()[r].E1Form(chart::Iso) : c;
+    }
+    Map("TreeTables", "abyFoldTable", fold);
 }
 
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
@@ -587,12 +654,9 @@ void Display()
             adad.push_back({ '0' + r.digit, r.e1 });
     Pair(ns, "lpstrAdad", "lpstrArabicAdad", adad);
     // Left-to-right text: the text encoding's own signs become their ASCII look-alikes.
-    const std::map<std::string, char> ascii = {
-        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
-        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
-        { "kashida", '-' }, { "zwnj", ' ' } };
-    for (const auto& [name, ch] : ascii)
-        neviseh.push_back({ R(name).e0[0], ch });
+    for (const char* name : { "arabic_comma", "arabic_question", "arabic_semicolon", "division", "kashida",
+                              "left_guillemet", "multiplication", "paragraph", "right_guillemet", "zwnj" })
+        neviseh.push_back({ R(name).e0[0], AsciiLookAlike(R(name)) });
     for (const Row& r : g_pChart->Rows())   // marks take no room in Latin text
         if (r.kind == 'M' && r.HasE0() && r.e0[0] != 12)
             neviseh.push_back({ r.e0[0], ' ' });
@@ -642,13 +706,35 @@ void Display()
             silent.push_back(c);
     for (int c : { 8, 9, 10, 13 })
         toText[c] = c;
+    // Lam-alef glyphs: both codes write lam (241) and then the map entry, the alef joined to it;
+    // code 76 writes the first ligature's map entry alone, so there it is lam-alef itself. These
+    // are the two entries in which the maps differ.
+    for (int i = 0; i < 4; ++i)
+        for (int g : R(ligs[i]).e1Forms)
+            toText[g] = R(alefs[i]).e0[chart::Fin];
+    Bytes toText77 = toText;
+    for (int g : R("lam_alef_madda").e1Forms)
+        toText[g] = R("lam_alef").e0[0];
     Map("Code76", "lpstrChSet", toText);
     List("Code76", "lpstrAlamat", silent);
-    Bytes toText77 = toText;
-    toText77[R("kashida").e1] = 0;          // an edit window's kashida only stretched the line
-    toText77[R("paragraph").e1] = ' ';
     Map("Code77", "lpstrChSet", toText77);
     List("Code77", "lpstrAlamat", silent);
+
+    // Latin text in the glyph encoding: signs that moved off their ASCII codes go back to them.
+    std::vector<std::pair<int, int>> eng, engDigits;
+    for (const Row& r : g_pChart->Rows()) {
+        int a = AsciiLookAlike(r);
+        if (a > ' ' && r.e1 > 0 && r.e1 != a)
+            eng.push_back({ r.e1, a });
+        if (r.kind == 'D' && r.name.rfind("digit_", 0) == 0)
+            engDigits.push_back({ r.e1, '0' + r.digit });
+    }
+    std::vector<std::pair<int, int>> eng76 = eng;
+    eng76.insert(eng76.end(), engDigits.begin(), engDigits.end());
+    Pair("Code76", "lpstrEngSymbol", "lpstrNewSymbol", eng76);
+    eng.resize(std::min<size_t>(eng.size(), 16));
+    for (const char* code : { "Code78", "Code79" })
+        Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
 // Converters of other layouts, as far as the chart defines them.
@@ -719,6 +805,76 @@ void OtherLayouts()
     Copy("Code44", "lpstrAlamat", "Code38");
     List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
 
+    // The save converters read the text encoding: its marks, its joiners (with and without the
+    // marks), heh's four codes and the alefs that follow lam.
+    Bytes heh(R("heh").e0.begin(), R("heh").e0.end());
+    Bytes alefsAfterLam = Data("Code44", "lpstrA");
+    for (int code : { 40, 41, 42, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrErab", marks);
+    for (int code : { 40, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrHe", heh);
+    for (int code : { 40, 41, 45 })
+        List("Code" + std::to_string(code), "lpstrAa", alefsAfterLam);
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    const Bytes& joinersAndMarks = Data("Code52", "lpstrJoinsNext");
+    List("Code40", "lpstrChasban", joinersAndMarks);
+    List("Code43", "lpstrChasban", joinersAndMarks);
+    List("Code41", "lpstrPerChasban", joinersAndMarks);
+    List("Code42", "lpstrChasban", joiners);
+    List("Code45", "lpstrPerChasban", joiners);
+    List("Code51", "lpstrPerChasban", joiners);
+    for (const char* name : { "lpstrBigHarf", "lpstrZelkErab", "lpstrAlamat" })
+        Copy("Code39", name, "Code38");
+
+    // Code 41 shapes the text encoding into the glyph encoding as code 52 does, with its own
+    // joining tests: its letters and forms are code 52's.
+    Map("Code41", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    Copy("Code41", "lpstrTaZa", "Code52");
+    Bytes taza41(6);
+    const Bytes& taza52 = Data("Code52", "lpstrChasbanTaZa");   // letter-major there, group-major here
+    for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 3; ++f)
+            taza41[size_t(2 * f + t)] = taza52[size_t(3 * t + f)];
+    List("Code41", "lpstrChasbanTaZa", taza41);
+    List("Code41", "lpstrDobelState", Data("Code52", "lpstrDobelState"));
+    List("Code41", "lpstrNewChasban", Data("Code52", "lpstrDobelState_Ch"));
+    Bytes la41;
+    for (int joined = 0; joined < 2; ++joined)
+        for (const char* name : { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" })
+            la41.push_back(R(name).E1Form(joined ? chart::Fin : chart::Iso));
+    List("Code41", "lpstrLa_A", la41);
+    Bytes next41;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && (IsLetter(r) || (r.join == 'C' && r.kind != 'Z')) && r.join != 'U') {
+            std::set<int> codes(r.e0.begin(), r.e0.end());
+            next41.insert(next41.end(), codes.begin(), codes.end());
+        }
+    List("Code41", "lpstrNextChasban", next41);
+
+    // Document code 46 draws in the library's glyph encoding as code 52 does.
+    Map("Code46", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    List("Code46", "lpstrErab", marks);
+    List("Code46", "lpstrAa", alefsAfterLam);
+    List("Code46", "lpstrLaA", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin),
+                                 R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                                 R("lam_alef_hamza_above").E1Form(chart::Iso), R("lam_alef_hamza_above").E1Form(chart::Fin) });
+    for (const char* name : { "lpstrTaZa", "lpstrChasbanTaZa", "lpstrDobelState", "lpstrDobelState_Ch" })
+        Copy("Code46", name, "Code52");
+    List("Code46", "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    // MLS text read back: its marks are the text encoding's (see code 44).
+    List("Code28", "lpstrErab", marks);
+    List("Code28", "lpstrZelkErab", marks);
+    // The Zarnegar document's line prefix and line end, and its trailer.
+    Raw("Doc55", "lpstrZarFormat", { 1, 0, 0, 0, 28, 18, 28, 125, 26 });
+    Raw("Doc55", "lpstrEndZarFormat", { 223, 255, 5, 0, 0, 0, 0, 0, 0 });
+    // Words end at the text encoding's signs; they go on over joining letters and marks.
+    List("DocWords", "lpstrChasbanToNext", joinersAndMarks);
+    Bytes ends = { 9, 10, 13, 32, '.', ',', ';', ':', '!', '?', '(', ')' };
+    for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
+                              "paragraph" })
+        ends.push_back(R(name).e0[0]);
+    List("DocWords", "lpstrEndChar", ends);
+
     // The markers "/Lat/" and "/Far/" share their first three bytes.
     for (int code = 87; code <= 93; ++code)
         List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
@@ -735,7 +891,7 @@ std::string CArray(const Table& t)
             o << "\n    ";
         o << t.data[i] << ",";
     }
-    if (!t.nRows)
+    if (!t.nRows && t.kind != "raw")
         o << " 0";   // the terminating 0
     o << "\n";
     return o.str();
@@ -746,6 +902,8 @@ std::string Decl(const Table& t)
     std::ostringstream o;
     if (t.nRows)
         o << t.name << "[" << t.nRows << "][" << t.nEntries << "]";
+    else if (t.kind == "raw")
+        o << t.name << "[" << t.nEntries << "]";
     else
         o << t.name << "[" << t.nEntries + 1 << "]";
     return o.str();
