@@ -28,6 +28,11 @@ void AFXAPI AfxDebugBreak();
 #define TRACE2(sz, p1, p2)  AfxTraceLine(__FILE__, __LINE__, sz, p1, p2)
 #define TRACE3(sz, p1, p2, p3) AfxTraceLine(__FILE__, __LINE__, sz, p1, p2, p3)
 
+// An iterator of the framework's lists and maps.
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#define BEFORE_START_POSITION ((POSITION)-1L)
+
 class CObject;
 class CArchive;
 class CDumpContext;

@@ -134,9 +134,10 @@ void CFile::Close()
         bError = !::CloseHandle(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    CString strName = m_strFileName;
     m_strFileName.Empty();
     if (bError)
-        CFileException::ThrowOsError((LONG)::GetLastError(), m_strFileName);
+        CFileException::ThrowOsError((LONG)::GetLastError(), strName);
 }
 
 void CFile::Abort()

@@ -280,7 +280,7 @@ Region RegionFromRects(const RECT* prc, size_t n)
     return r;
 }
 
-Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode)
+Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange range)
 {
     struct Edge {
         double x0, y0, x1, y1;
@@ -305,6 +305,8 @@ Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFil
         p += n;
     }
     std::vector<Spans> rows;
+    yMin = std::max(yMin, range.yFrom);
+    yMax = std::min(yMax, range.yTo);
     if (edges.empty() || yMax <= yMin)
         return Region();
     rows.resize(size_t(yMax - yMin));
@@ -335,13 +337,16 @@ Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFil
     return RegionFromRowSpans(yMin, rows);
 }
 
-void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows)
+void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows, int* pyFirst, RowRange range)
 {
     aRows->clear();
-    if (r <= l || b <= t)
+    int y0 = std::max(t, range.yFrom), y1 = std::min(b, range.yTo);
+    if (pyFirst)
+        *pyFirst = y0;
+    if (r <= l || y1 <= y0)
         return;
-    double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
-    for (int y = t; y < b; ++y) {
+    double cx = (double(l) + r) / 2.0, cy = (double(t) + b) / 2.0, rx = (double(r) - l) / 2.0, ry = (double(b) - t) / 2.0;
+    for (int y = y0; y < y1; ++y) {
         double dy = (y + 0.5 - cy) / ry;
         double hw = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
         // Pixels whose centres lie within the ellipse, symmetric about its centre.

@@ -1,7 +1,8 @@
 // The C runtime calls that take Windows paths. fopen, remove and rename are the host's own
 // names, so the link wraps them (-Wl,--wrap, see CMakeLists.txt): our __wrap_ versions map the
 // path and call the host's. An absolute host path ("/...") passes through unchanged, so host
-// libraries linked into the program keep working. time() and clock() are wrapped to read the
+// libraries linked into the program keep working. fopen on a Windows path without "b" opens in
+// the Windows C runtime's text mode. time() and clock() are wrapped to read the
 // host clock. The underscore calls of <io.h> and <direct.h> do not exist on the host and are
 // defined here directly.
 #include "files.h"
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <string>
 
 using namespace zelk;
 
@@ -78,6 +80,68 @@ bool Fail()
     return false;
 }
 
+// Text mode of the Windows C runtime over a binary host stream: CR LF reads as LF, a Ctrl-Z
+// ends the text, LF writes as CR LF.
+struct TextStream {
+    FILE* raw;
+    bool bEnded;
+};
+
+ssize_t TextRead(void* cookie, char* buf, size_t size)
+{
+    TextStream* t = (TextStream*)cookie;
+    size_t n = 0;
+    while (n < size && !t->bEnded) {
+        int ch = getc(t->raw);
+        if (ch == EOF)
+            break;
+        if (ch == 0x1A) {
+            t->bEnded = true;
+            break;
+        }
+        if (ch == '\r') {
+            int next = getc(t->raw);
+            if (next == '\n')
+                ch = '\n';
+            else if (next != EOF)
+                ungetc(next, t->raw);
+        }
+        buf[n++] = (char)ch;
+    }
+    return (ssize_t)n;
+}
+
+ssize_t TextWrite(void* cookie, const char* buf, size_t size)
+{
+    TextStream* t = (TextStream*)cookie;
+    for (size_t i = 0; i < size; i++) {
+        if (buf[i] == '\n' && putc('\r', t->raw) == EOF)
+            return i ? (ssize_t)i : -1;
+        if (putc(buf[i], t->raw) == EOF)
+            return i ? (ssize_t)i : -1;
+    }
+    return (ssize_t)size;
+}
+
+// Positions are those of the file's bytes, as ftell reports them in Windows text mode.
+int TextSeek(void* cookie, off64_t* offset, int whence)
+{
+    TextStream* t = (TextStream*)cookie;
+    if (fseeko(t->raw, (off_t)*offset, whence) != 0)
+        return -1;
+    t->bEnded = false;
+    *offset = (off64_t)ftello(t->raw);
+    return 0;
+}
+
+int TextClose(void* cookie)
+{
+    TextStream* t = (TextStream*)cookie;
+    int rc = fclose(t->raw);
+    delete t;
+    return rc;
+}
+
 } // namespace
 
 extern "C" {
@@ -92,7 +156,24 @@ FILE* __wrap_fopen(const char* path, const char* mode)
         errno = EACCES;
         return NULL;
     }
-    return __real_fopen(p.host.c_str(), mode);
+    // Without "b" a stream is in text mode, as the Windows C runtime's default is; "t" says so
+    // explicitly. Host paths stay binary, as on the host.
+    std::string hostMode;
+    bool bText = !p.full.empty() && mode && !strchr(mode, 'b');
+    for (const char* m = mode ? mode : "r"; *m; m++)
+        if (*m != 't' && *m != 'b')
+            hostMode += *m;
+    FILE* raw = __real_fopen(p.host.c_str(), (hostMode + "b").c_str());
+    if (!raw || !bText)
+        return raw;
+    TextStream* t = new TextStream{raw, false};
+    cookie_io_functions_t io = {TextRead, TextWrite, TextSeek, TextClose};
+    FILE* f = fopencookie(t, hostMode.c_str(), io);
+    if (!f) {
+        fclose(raw);
+        delete t;
+    }
+    return f;
 }
 
 int __wrap_remove(const char* path)

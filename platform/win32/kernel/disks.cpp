@@ -40,20 +40,16 @@ bool FreeSpace(LPCSTR lpDirectoryName, ULONGLONG* pAvail, ULONGLONG* pTotal, ULO
         *pTotal = ullTotal;
         return true;
     }
-    if (host::IsDiskFull(path.drive)) {
-        *pAvail = *pFree = 0;
-        *pTotal = 0;
-    }
     struct statvfs vfs;
     if (statvfs(path.host.c_str(), &vfs) != 0) {
         SetLastError(ERROR_NOT_READY);
         return false;
     }
     *pTotal = (ULONGLONG)vfs.f_blocks * vfs.f_frsize;
-    if (host::IsDiskFull(path.drive))
-        return true;
-    *pAvail = (ULONGLONG)vfs.f_bavail * vfs.f_frsize;
-    *pFree = (ULONGLONG)vfs.f_bfree * vfs.f_frsize;
+    // A drive the host made full has nothing free, whatever its folder has.
+    bool bFull = host::IsDiskFull(path.drive);
+    *pAvail = bFull ? 0 : (ULONGLONG)vfs.f_bavail * vfs.f_frsize;
+    *pFree = bFull ? 0 : (ULONGLONG)vfs.f_bfree * vfs.f_frsize;
     return true;
 }
 

@@ -95,9 +95,10 @@ struct FindObject : KernelObject {
     size_t next = 0;
 };
 
-// Open files, for sharing checks (within this process).
+// Open files, for sharing checks (within this process). Never destroyed: static destructors
+// of the program may still use files at exit.
 std::mutex g_openLock;
-std::vector<std::weak_ptr<FileObject>> g_open;
+std::vector<std::weak_ptr<FileObject>>& g_open = *new std::vector<std::weak_ptr<FileObject>>;
 
 bool ShareConflict(dev_t dev, ino_t ino, DWORD dwAccess, DWORD dwShare, bool bDelete)
 {
@@ -229,10 +230,6 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     }
     mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int fd = open(path.host.c_str(), flags, mode);
-    if (fd < 0 && errno == EACCES && !bExisted && (flags & O_CREAT)) {
-        SetErrno(errno, path.host);
-        return INVALID_HANDLE_VALUE;
-    }
     if (fd < 0) {
         SetErrno(errno, path.host);
         return INVALID_HANDLE_VALUE;

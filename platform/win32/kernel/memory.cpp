@@ -19,9 +19,9 @@ struct MemoryObject : KernelObject {
     ~MemoryObject() override { free(p); }
 };
 
-// Fixed blocks are known by their address.
+// Fixed blocks are known by their address. Never destroyed, like the handle table.
 std::mutex g_lock;
-std::map<const void*, HANDLE> g_fixed;
+std::map<const void*, HANDLE>& g_fixed = *new std::map<const void*, HANDLE>;
 
 std::shared_ptr<MemoryObject> Get(HGLOBAL hMem, HANDLE* pHandle)
 {

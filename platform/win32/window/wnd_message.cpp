@@ -157,6 +157,9 @@ bool Retrieve(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, UINT uRemove)
         return true;
     if (RetrieveInput(msg, hwndFilter, uMin, uMax, bRemove))
         return true;
+    // Input that went nowhere may have posted something (WM_MOUSELEAVE).
+    if (TakePosted(msg, hwndFilter, uMin, uMax, bRemove))
+        return true;
     if (s.bQuit) {
         msg = MSG{};
         msg.message = WM_QUIT;

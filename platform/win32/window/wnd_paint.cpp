@@ -421,7 +421,16 @@ void StartPaintHooks()
     hooks.pfnGetDC = DesktopGetDC;
     hooks.pfnReleaseDC = ReleaseWindowDC;
     gdi::SetWindowDCHooks(hooks);
-    host::RegisterExport("USER32.DLL", "UpdateLayeredWindow", (FARPROC)(void (*)())UpdateLayeredWindow);
+}
+
+namespace {
+// Callers find UpdateLayeredWindow by name, possibly before any window exists.
+struct ExportRegistrar {
+    ExportRegistrar()
+    {
+        host::RegisterExport("USER32.DLL", "UpdateLayeredWindow", (FARPROC)(void (*)())UpdateLayeredWindow);
+    }
+} g_exportRegistrar;
 }
 
 void MarkScreenChanged() { S().bScreenChanged = true; }

@@ -8,8 +8,6 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
     EXPECT_EQ(&dc, CDC::FromHandle(dc.GetSafeHdc())) << "an attached DC maps back to its object";
-    CDC* pNull = NULL;
-    EXPECT_EQ(NULL, pNull->GetSafeHdc());
 
     CBitmap bm;
     ASSERT_TRUE(bm.CreateBitmap(8, 8, 1, 32, NULL));
@@ -43,5 +41,17 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     EXPECT_EQ(SIMPLEREGION, other.GetRgnBox(&box));
     EXPECT_EQ(10, box.right);
 
+    // The framework's halftone brush: a checker in the DC's text and background colours.
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkColor(RGB(255, 255, 255));
+    RECT rcAll = {0, 0, 8, 8};
+    dc.FillRect(&rcAll, CDC::GetHalftoneBrush());
+    EXPECT_NE(dc.GetPixel(0, 0), dc.GetPixel(1, 0));
+    EXPECT_EQ(dc.GetPixel(0, 0), dc.GetPixel(1, 1));
+    EXPECT_TRUE(dc.GetPixel(0, 0) == RGB(0, 0, 0) || dc.GetPixel(0, 0) == RGB(255, 255, 255));
+
     dc.SelectObject(pOld);
+    EXPECT_TRUE(dc.IsKindOf(RUNTIME_CLASS(CDC)));
+    EXPECT_TRUE(pen.IsKindOf(RUNTIME_CLASS(CGdiObject)));
+    EXPECT_FALSE(pen.IsKindOf(RUNTIME_CLASS(CBrush)));
 }

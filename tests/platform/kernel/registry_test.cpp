@@ -2,6 +2,8 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include "child.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 #include <string>
@@ -143,14 +145,7 @@ TEST(Registry, SecondProcessReadsWhatTheFirstWrote)
     ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "Text", 0, REG_SZ, (const BYTE*)"from the parent", 15));
     ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "Blob", 0, REG_BINARY, kBinary, sizeof(kBinary)));
     // No close, no flush: the write went through already.
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    std::string cmd = "ZELK_REGISTRY_CHILD=1 ZELK_ROOT='" + root.Path() + "' '" + self +
-                      "' --gtest_filter=Registry.ChildReadsHive >/dev/null 2>&1";
-    int rc = system(cmd.c_str());
-    EXPECT_EQ(0, rc);
+    EXPECT_EQ(0, RunChildTest("ZELK_REGISTRY_CHILD=1", root.Path(), "Registry.ChildReadsHive"));
     RegCloseKey(hKey);
     HKEY hBack;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Zelk", &hBack))

@@ -2,12 +2,18 @@
 #include <direct.h>
 #include <io.h>
 #include <crtdbg.h>
+#include <hlink.h>
 #include <host.h>
 #include <gtest/gtest.h>
+
+#include "child.h"
 
 #include <stdio.h>
 #include <string>
 #include <time.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Disks, DrivesVolumesAndFreeSpace)
 {
@@ -187,6 +193,38 @@ TEST(Shell, OpenRequestsAreRecorded)
     EXPECT_EQ("open", r[0].operation);
     EXPECT_EQ("mailto:info@example.com", r[0].file);
     EXPECT_EQ(SW_HIDE, r[0].nShowCmd);
+    const WCHAR url[] = u"http://www.example.com/";
+    EXPECT_EQ(S_OK, HlinkSimpleNavigateToString(url, NULL, NULL, NULL, NULL, NULL, 0, 0));
+    r = host::ShellRecords();
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ("navigate", r[1].operation);
+    EXPECT_EQ("http://www.example.com/", r[1].file);
+}
+
+TEST(Resources, RegisteredResourcesAreFoundByIdOrName)
+{
+    static const BYTE kBits[] = {1, 2, 3, 4, 5};
+    host::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(140), kBits, sizeof(kBits));
+    host::RegisterResource("SKIN", "Main", kBits + 1, 3);
+    HMODULE hInst = GetModuleHandleA(NULL);
+    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCE(140), RT_BITMAP);
+    ASSERT_NE(nullptr, hRes);
+    EXPECT_EQ(5u, SizeofResource(hInst, hRes));
+    HGLOBAL hData = LoadResource(hInst, hRes);
+    EXPECT_EQ((const void*)kBits, LockResource(hData));
+    EXPECT_EQ(hRes, FindResourceA(hInst, "#140", RT_BITMAP)) << "\"#140\" names the id 140";
+    HRSRC hNamed = FindResourceA(NULL, "MAIN", "skin");
+    ASSERT_NE(nullptr, hNamed) << "names compare without case";
+    EXPECT_EQ(3u, SizeofResource(hInst, hNamed));
+    EXPECT_EQ(nullptr, FindResourceA(hInst, MAKEINTRESOURCE(141), RT_BITMAP));
+    EXPECT_EQ((DWORD)ERROR_RESOURCE_NAME_NOT_FOUND, GetLastError());
+    EXPECT_EQ(0u, SizeofResource(hInst, (HRSRC)kBits)) << "a wrong handle is refused";
+
+    host::RegisterString(7, "Cancel");
+    char buf[4];
+    EXPECT_EQ(3, LoadStringA(hInst, 7, buf, sizeof(buf)));
+    EXPECT_STREQ("Can", buf);
+    EXPECT_EQ(0, LoadStringA(hInst, 8, buf, sizeof(buf)));
 }
 
 TEST(Debug, ReportsCarryFileAndLine)
@@ -201,4 +239,116 @@ TEST(Debug, ReportsCarryFileAndLine)
     EXPECT_EQ(host::DebugKind::Report, r[1].kind);
     EXPECT_EQ(line, r[1].line);
     EXPECT_EQ("Paragraph Error : Paragraph number is out of range\nParagraph number : 7", r[1].text);
+}
+
+TEST(Files, FopenWithoutBinaryIsTextMode)
+{
+    host::TemporaryRoot root;
+    FILE* f = fopen("C:\\text.txt", "w");
+    ASSERT_NE(nullptr, f);
+    fputs("one\ntwo\n", f);
+    fclose(f);
+    f = fopen("C:\\TEXT.TXT", "rb");
+    ASSERT_NE(nullptr, f);
+    char buf[32] = {};
+    EXPECT_EQ(10u, fread(buf, 1, sizeof(buf), f));
+    EXPECT_STREQ("one\r\ntwo\r\n", buf);
+    fclose(f);
+
+    f = fopen("C:\\text.txt", "ab");
+    fputs("x\r\ny\x1Az", f);
+    fclose(f);
+    f = fopen("C:\\text.txt", "rt");
+    ASSERT_NE(nullptr, f);
+    std::string lines;
+    while (fgets(buf, sizeof(buf), f))
+        lines += std::string("[") + buf + "]";
+    fclose(f);
+    EXPECT_EQ("[one\n][two\n][x\n][y]", lines) << "CR LF reads as LF and Ctrl-Z ends the text";
+}
+
+namespace {
+
+// Removes its temporary file from a static destructor, at process exit.
+struct TempFileOwner {
+    ~TempFileOwner()
+    {
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA("C:\\Conv0123.Tmp", &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            FindClose(h);
+            DeleteFileA("C:\\Conv0123.Tmp");
+        }
+    }
+};
+
+} // namespace
+
+TEST(Files, ChildLeavesAFileForItsStaticDestructor)
+{
+    if (!getenv("ZELK_EXIT_CHILD"))
+        GTEST_SKIP() << "run by Files.StaticDestructorsStillReachFiles";
+    static TempFileOwner owner;
+    HANDLE h = CreateFileA("C:\\Conv0123.Tmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+}
+
+TEST(Files, StaticDestructorsStillReachFiles)
+{
+    host::TemporaryRoot root;
+    EXPECT_EQ(0, RunChildTest("ZELK_EXIT_CHILD=1", root.Path(), "Files.ChildLeavesAFileForItsStaticDestructor"));
+    struct stat st;
+    EXPECT_EQ(0, stat(root.Path().c_str(), &st)) << "the child used this root";
+    EXPECT_NE(0, stat((root.Path() + "/c/Conv0123.Tmp").c_str(), &st)) << "the file is gone after the child's exit";
+    EXPECT_EQ(0, stat((root.Path() + "/c").c_str(), &st));
+}
+
+TEST(Files, HandlesCopiesAndMoves)
+{
+    host::TemporaryRoot root;
+    HANDLE h = CreateFileA("C:\\src.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ((DWORD)ERROR_SUCCESS, GetLastError());
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, NULL));
+    EXPECT_EQ(4u, SetFilePointer(h, -6, NULL, FILE_END));
+    char buf[16] = {};
+    ASSERT_TRUE(ReadFile(h, buf, sizeof(buf), &n, NULL));
+    EXPECT_EQ(6u, n) << "a short read at the end succeeds";
+    EXPECT_STREQ("456789", buf);
+    ASSERT_TRUE(ReadFile(h, buf, sizeof(buf), &n, NULL));
+    EXPECT_EQ(0u, n);
+    EXPECT_EQ(INVALID_SET_FILE_POINTER, SetFilePointer(h, -20, NULL, FILE_CURRENT));
+    EXPECT_EQ((DWORD)ERROR_NEGATIVE_SEEK, GetLastError());
+    SetFilePointer(h, 3, NULL, FILE_BEGIN);
+    ASSERT_TRUE(SetEndOfFile(h));
+    EXPECT_EQ(3u, GetFileSize(h, NULL));
+    CloseHandle(h);
+    h = CreateFileA("C:\\SRC.BIN", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError()) << "CREATE_ALWAYS over a file says so and succeeds";
+    WriteFile(h, "abc", 3, &n, NULL);
+    CloseHandle(h);
+
+    ASSERT_TRUE(CopyFileA("C:\\src.bin", "C:\\copy.bin", TRUE));
+    EXPECT_FALSE(CopyFileA("C:\\src.bin", "C:\\COPY.BIN", TRUE));
+    EXPECT_EQ((DWORD)ERROR_FILE_EXISTS, GetLastError());
+    EXPECT_TRUE(CopyFileA("C:\\src.bin", "C:\\COPY.BIN", FALSE));
+    EXPECT_FALSE(CopyFileA("C:\\none.bin", "C:\\x.bin", FALSE));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_FALSE(MoveFileA("C:\\src.bin", "C:\\copy.bin"));
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    EXPECT_TRUE(MoveFileA("C:\\src.bin", "C:\\moved.bin"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\src.bin"));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\nodir\\src.bin"));
+    EXPECT_EQ((DWORD)ERROR_PATH_NOT_FOUND, GetLastError());
+
+    h = CreateFileA("C:\\moved.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    EXPECT_FALSE(DeleteFileA("C:\\moved.bin")) << "open without FILE_SHARE_DELETE";
+    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA("C:\\moved.bin", GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
+    EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError()) << "the first handle allows readers only";
+    CloseHandle(h);
+    EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
 }

@@ -120,3 +120,31 @@ TEST(MfcDiagnostics, TraceAndAssertAreRecordedAndTheProgramGoesOn)
     EXPECT_EQ(nLine + 1, r[1].line);
     EXPECT_EQ(2, host::CountDebugRecords(host::DebugKind::Assert));
 }
+
+TEST(MfcProfile, RegistryModeUsesTheCurrentUserHive)
+{
+    host::TemporaryRoot root;
+    TestApp app;
+    app.SetRegistryKey("ZELK");
+    BYTE data[] = {0, 1, 0xFF};
+    ASSERT_TRUE(app.WriteProfileBinary("Coll", "MRUList", data, sizeof(data)));
+    ASSERT_TRUE(app.WriteProfileInt("Coll", "Count", 3));
+    ASSERT_TRUE(app.WriteProfileString("Coll", "Name", "%05ld"));
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZELK\\Zelk Test\\Coll", 0, KEY_READ, &hKey));
+    DWORD type, cb = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(hKey, "MRUList", NULL, &type, NULL, &cb));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+    EXPECT_EQ(3u, cb);
+    RegCloseKey(hKey);
+    EXPECT_EQ(3u, app.GetProfileInt("Coll", "Count", 0));
+    EXPECT_EQ("%05ld", app.GetProfileString("Coll", "Name"));
+    LPBYTE p;
+    UINT n;
+    ASSERT_TRUE(app.GetProfileBinary("Coll", "MRUList", &p, &n));
+    EXPECT_EQ(3u, n);
+    EXPECT_EQ(0xFF, p[2]);
+    delete[] p;
+    EXPECT_TRUE(app.WriteProfileString("Coll", NULL, NULL)) << "a NULL entry removes the section";
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZELK\\Zelk Test\\Coll", 0, KEY_READ, &hKey));
+}

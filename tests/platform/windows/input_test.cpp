@@ -67,6 +67,47 @@ TEST_F(Input, MouseInputOverADisabledChildGoesToItsParent)
     (void)hwndChild;
 }
 
+TEST_F(Input, AWindowDisabledByItsStyleGetsNoInput)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 7);
+    SetFocus(hwndChild);
+    SetWindowLong(hwndChild, GWL_STYLE, GetWindowLong(hwndChild, GWL_STYLE) | WS_DISABLED);
+    Log().clear();
+    host::InjectKey('A');
+    host::InjectClick(120, 120);
+    Pump();
+    for (const LoggedMsg& m : Inputs())
+        EXPECT_NE(hwndChild, m.hwnd) << Names({m.msg});
+    EXPECT_FALSE(Inputs().empty());   // the click went to the parent
+}
+
+TEST_F(Input, PointsToWindowsAndTheCursor)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 7);
+    POINT pt = {20, 20};
+    EXPECT_EQ(hwndChild, ChildWindowFromPoint(hwndTop, pt));
+    ShowWindow(hwndChild, SW_HIDE);
+    EXPECT_EQ(hwndChild, ChildWindowFromPoint(hwndTop, pt));
+    EXPECT_EQ(hwndTop, ChildWindowFromPointEx(hwndTop, pt, CWP_SKIPINVISIBLE));
+    pt = POINT{500, 500};
+    EXPECT_EQ(nullptr, ChildWindowFromPoint(hwndTop, pt));
+    SetCursorPos(150, 160);
+    POINT ptCursor;
+    GetCursorPos(&ptCursor);
+    EXPECT_EQ(150, ptCursor.x);
+    Pump();
+    bool bMoved = false;
+    for (const LoggedMsg& m : Inputs())
+        bMoved |= m.msg == WM_MOUSEMOVE && m.hwnd == hwndTop;
+    EXPECT_TRUE(bMoved);   // moving the cursor is mouse input
+    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hwndTop, 0};
+    EXPECT_TRUE(TrackMouseEvent(&tme));
+    Log().clear();
+    host::InjectMouseMove(900, 700);
+    Pump();
+    EXPECT_EQ("MOUSELEAVE", Names(Messages(hwndTop)));
+}
+
 TEST_F(Input, CaptureGetsEveryMouseMessageAlsoOutside)
 {
     SetCapture(hwndTop);
