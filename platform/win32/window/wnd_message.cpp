@@ -390,14 +390,11 @@ BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemo
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return FALSE;
     MSG m = {};
-    for (;;) {
-        if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
-            return FALSE;
-        Stamp(m);
-        // The hook sees, and may change, the message before the caller does.
-        CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
-        break;
-    }
+    if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
+        return FALSE;
+    Stamp(m);
+    // The hook sees, and may change, the message before the caller does.
+    CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
     *pMsg = m;
     if (uRemove & PM_REMOVE)
         S().current = m;
