@@ -195,7 +195,6 @@ bool NextTimerDue(DWORD& dwDue)
 // timer; on the real clock the thread sleeps until input, a post or the next timer.
 void Block()
 {
-    State& s = S();
     PresentIfChanged();
     DWORD dwTimer = 0;
     bool bTimer = NextTimerDue(dwTimer);
