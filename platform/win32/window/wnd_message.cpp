@@ -27,6 +27,41 @@ namespace {
 
 std::thread::id g_uiThread = std::this_thread::get_id();   // the thread that starts the program
 std::mutex g_waitMutex;
+
+// A message another thread sends: the UI thread runs it when it next looks at its queue, and the
+// sender waits for the result, as on Windows.
+struct CrossSend {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool bDone = false;
+};
+std::mutex g_sendMutex;
+std::condition_variable g_sendDone;
+std::deque<CrossSend*> g_sends;
+
+void RunCrossSends()
+{
+    for (;;) {
+        CrossSend* p;
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            if (g_sends.empty())
+                return;
+            p = g_sends.front();
+            g_sends.pop_front();
+        }
+        LRESULT r = Send(p->hwnd, p->msg, p->wParam, p->lParam);
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            p->result = r;
+            p->bDone = true;
+        }
+        g_sendDone.notify_all();
+    }
+}
 std::condition_variable g_wake;
 bool g_bWoken = false;
 
@@ -152,6 +187,7 @@ bool Retrieve(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, UINT uRemove)
     bool bRemove = (uRemove & PM_REMOVE) != 0;
     if (s.nInProc == 0)
         s.dead.clear();
+    RunCrossSends();
     host::PollDisplay();
     DrainHostInput();
     UpdateCaret();
@@ -313,6 +349,17 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         for (HWND h : v)
             Send(h, msg, wParam, lParam);
         return 1;
+    }
+    if (std::this_thread::get_id() != g_uiThread) {
+        CrossSend send{hwnd, msg, wParam, lParam};
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            g_sends.push_back(&send);
+        }
+        Wake();
+        std::unique_lock<std::mutex> lock(g_sendMutex);
+        g_sendDone.wait(lock, [&] { return send.bDone; });
+        return send.result;
     }
     if (!Get(hwnd))
         return 0;

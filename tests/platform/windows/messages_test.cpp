@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <thread>
+
 namespace {
 
 struct Queue : testing::Test {
@@ -43,6 +45,30 @@ TEST_F(Queue, SendIsSynchronousAndReentrant)
     EXPECT_EQ(4, SendMessage(hwnd, WM_USER, 3, 0));
     EXPECT_EQ(4, nMaxDepth);
     EXPECT_EQ(0, SendMessage((HWND)(UINT_PTR)0x1234, WM_USER, 0, 0));
+}
+
+TEST_F(Queue, SendFromAnotherThreadRunsOnTheWindowsThread)
+{
+    std::thread::id idHandler;
+    Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* pr) {
+        if (msg != WM_USER)
+            return false;
+        idHandler = std::this_thread::get_id();
+        *pr = (LRESULT)wParam * 2;
+        return true;
+    };
+    DWORD idMain = GetCurrentThreadId();
+    LRESULT r = 0;
+    std::thread worker([&] {
+        r = SendMessage(hwnd, WM_USER, 21, 0);
+        PostThreadMessage(idMain, WM_QUIT, 0, 0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    worker.join();
+    EXPECT_EQ(42, r);
+    EXPECT_EQ(std::this_thread::get_id(), idHandler);
 }
 
 TEST_F(Queue, PostedMessagesComeInOrderAfterTheCurrentOne)
