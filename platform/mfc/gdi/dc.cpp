@@ -289,12 +289,15 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect,
 void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
 void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
 
-// As MFC: an opaque ExtTextOut of no text, so the background colour stays set afterwards.
+// As MFC's opaque ExtTextOut of no text: the background colour stays set afterwards, and the
+// rectangle is taken in either orientation (Draw3dRect passes negative widths).
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
     ::SetBkColor(m_hDC, clr);
+    RECT rc = {min(lpRect->left, lpRect->right), min(lpRect->top, lpRect->bottom), max(lpRect->left, lpRect->right),
+               max(lpRect->top, lpRect->bottom)};
     HBRUSH hbr = ::CreateSolidBrush(clr);
-    ::FillRect(m_hDC, lpRect, hbr);
+    ::FillRect(m_hDC, &rc, hbr);
     ::DeleteObject(hbr);
 }
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
