@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <thread>
 #include <cstring>
 
 namespace wnd {
@@ -24,6 +25,7 @@ bool    ComposeForHost(host::Pixels* pOut);
 
 namespace {
 
+std::thread::id g_uiThread = std::this_thread::get_id();   // the thread that starts the program
 std::mutex g_waitMutex;
 std::condition_variable g_wake;
 bool g_bWoken = false;
@@ -193,7 +195,6 @@ bool NextTimerDue(DWORD& dwDue)
 // timer; on the real clock the thread sleeps until input, a post or the next timer.
 void Block()
 {
-    State& s = S();
     PresentIfChanged();
     DWORD dwTimer = 0;
     bool bTimer = NextTimerDue(dwTimer);
@@ -217,9 +218,11 @@ void Block()
             host::SetClockMs(std::max<DWORD>(dwTimer, Now()));
             return;
         }
-        std::lock_guard<std::mutex> lock(s.mPosted);
-        if (s.posted.empty() && !host::HasInput())
+        // Only another thread could still post: give it a while of real time.
+        std::unique_lock<std::mutex> lock(g_waitMutex);
+        if (!g_wake.wait_for(lock, std::chrono::seconds(5), [] { return g_bWoken; }))
             host::FailRun("a message loop would block for ever: no input, no timer, no script step");
+        g_bWoken = false;
         return;
     }
     DWORD dwWait = 0x7FFFFFFF;
@@ -347,7 +350,8 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessageA(k->hwnd, msg, wParam, lParam);
         return TRUE;
     }
-    if (hwnd && !Get(hwnd))
+    // Other threads may post, but the window tree is the UI thread's to look at.
+    if (hwnd && std::this_thread::get_id() == g_uiThread && !Get(hwnd))
         return FALSE;
     MSG m = {};
     m.hwnd = hwnd;
@@ -390,14 +394,11 @@ BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemo
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return FALSE;
     MSG m = {};
-    for (;;) {
-        if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
-            return FALSE;
-        Stamp(m);
-        // The hook sees, and may change, the message before the caller does.
-        CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
-        break;
-    }
+    if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
+        return FALSE;
+    Stamp(m);
+    // The hook sees, and may change, the message before the caller does.
+    CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
     *pMsg = m;
     if (uRemove & PM_REMOVE)
         S().current = m;
