@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi/gdi_internal.h"
+
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
@@ -78,6 +80,25 @@ void BM_BitBltPSDPxax(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_BitBltPSDPxax);
+
+// Text output's inner loop: 8x13 glyph masks painted through the clip in the text colour.
+void BM_GlyphPainter8x13(benchmark::State& state)
+{
+    static Dib dst;
+    SetTextColor(dst.hdc, RGB(0, 0, 128));
+    BYTE abGlyph[13];
+    for (int i = 0; i < 13; ++i)
+        abGlyph[i] = BYTE(0x3C ^ (i * 0x11));
+    const int nCols = kWidth / 8, nRows = kHeight / 13;
+    for (auto _ : state) {
+        gdi::GlyphPainter painter(dst.hdc);
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c)
+                painter.Glyph(c * 8, r * 13, 8, 13, abGlyph, 1);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * nCols * nRows);
+}
+BENCHMARK(BM_GlyphPainter8x13);
 
 } // namespace
 

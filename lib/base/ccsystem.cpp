@@ -54,17 +54,18 @@ static const char s_aachPunct[3][12] = {
 };
 
 #ifdef CC_HAVE_CONVERT
-static char* ConvertPieces(char* lpszSource, char* lpszOutput, int nCode, int nArg, int nRow)
+static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int nArg, int nRow)
 {
     *lpszOutput = 0;
-    char* p = lpszSource;
+    // Each piece is ended in a copy, so that read-only text can be converted too.
+    char* pszCopy = DupString(lpszSource);
+    char* p = pszCopy;
     while (*p) {
         size_t nPiece = strcspn(p, s_aachPunct[1]);
         char* pEnd = p + nPiece;
         char chEnd = *pEnd;
         *pEnd = 0;
         g_Convert.Convert(p, lpszOutput + strlen(lpszOutput), nCode, nArg, 0, 0);
-        *pEnd = chEnd;
         if (!chEnd)
             break;
         size_t nOut = strlen(lpszOutput);
@@ -72,6 +73,7 @@ static char* ConvertPieces(char* lpszSource, char* lpszOutput, int nCode, int nA
         lpszOutput[nOut + 1] = 0;
         p = pEnd + 1;
     }
+    delete[] pszCopy;
     return lpszOutput;
 }
 

@@ -5,9 +5,6 @@
 #include "cccolor.h"
 #include "ccrect.h"
 
-class CDC;
-class CRgn;
-
 // ---- string copies and Windows version ----------------------------------------------------
 // Copies are made with new[]; their owner deletes them with delete[].
 char* DupString(LPCSTR lpsz);

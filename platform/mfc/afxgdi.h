@@ -1,9 +1,11 @@
 // afxgdi.h - part of the MFC subset: GDI objects and device contexts.
 // The text members of CDC and the creation members of CFont are defined with the fonts
-// (platform/mfc/font/). Until the MFC value types land, rectangles, points and sizes are the
-// Win32 structures, which CRect, CPoint and CSize convert to and from.
+// (platform/mfc/font/).
 #pragma once
 #include <windows.h>
+
+#include "afx.h"
+#include "atltypes.h"
 
 class CDC;
 class CWnd;
@@ -11,7 +13,8 @@ struct tagLOGFONTA;     // LOGFONT, declared with the fonts
 struct tagTEXTMETRICA;  // TEXTMETRIC, declared with the fonts
 
 // ---- GDI objects ------------------------------------------------------------------------------
-class CGdiObject {
+class CGdiObject : public CObject {
+    DECLARE_DYNAMIC(CGdiObject)
 public:
     HGDIOBJ m_hObject;
 
@@ -24,6 +27,12 @@ public:
     // A wrapper for any handle: the attached object when there is one, else a temporary that
     // lives as long as the handle's wrapper map entry.
     static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
+    template <class T>
+    static T* PASCAL FromHandleOf(HGDIOBJ hObject)
+    {
+        return static_cast<T*>(FromHandleImpl(
+            hObject, [](CGdiObject* p) { return dynamic_cast<T*>(p) != NULL; }, []() -> CGdiObject* { return new T(); }));
+    }
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
     BOOL DeleteObject();
@@ -35,16 +44,16 @@ public:
     BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 
 private:
-    CGdiObject(const CGdiObject&) = delete;
-    CGdiObject& operator=(const CGdiObject&) = delete;
+    static CGdiObject* FromHandleImpl(HGDIOBJ hObject, bool (*pfnIsType)(CGdiObject*), CGdiObject* (*pfnMake)());
 };
 
 class CPen : public CGdiObject {
+    DECLARE_DYNAMIC(CPen)
 public:
     CPen() {}
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
     CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
-    static CPen* PASCAL FromHandle(HPEN hPen) { return static_cast<CPen*>(CGdiObject::FromHandle(hPen)); }
+    static CPen* PASCAL FromHandle(HPEN hPen) { return FromHandleOf<CPen>(hPen); }
     operator HPEN() const { return static_cast<HPEN>(GetSafeHandle()); }
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL);
@@ -54,12 +63,13 @@ public:
 
 class CBitmap;
 class CBrush : public CGdiObject {
+    DECLARE_DYNAMIC(CBrush)
 public:
     CBrush() {}
     explicit CBrush(COLORREF crColor);
     CBrush(int nIndex, COLORREF crColor);
     explicit CBrush(CBitmap* pBitmap);
-    static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush)); }
+    static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return FromHandleOf<CBrush>(hBrush); }
     operator HBRUSH() const { return static_cast<HBRUSH>(GetSafeHandle()); }
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
@@ -72,9 +82,10 @@ public:
 
 // Creation and queries are defined with the fonts.
 class CFont : public CGdiObject {
+    DECLARE_DYNAMIC(CFont)
 public:
     CFont() {}
-    static CFont* PASCAL FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
+    static CFont* PASCAL FromHandle(HFONT hFont) { return FromHandleOf<CFont>(hFont); }
     operator HFONT() const { return static_cast<HFONT>(GetSafeHandle()); }
     BOOL CreateFontIndirect(const tagLOGFONTA* lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
@@ -86,23 +97,28 @@ public:
 };
 
 class CBitmap : public CGdiObject {
+    DECLARE_DYNAMIC(CBitmap)
 public:
     CBitmap() {}
-    static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap)); }
+    static CBitmap* PASCAL FromHandle(HBITMAP hBitmap) { return FromHandleOf<CBitmap>(hBitmap); }
     operator HBITMAP() const { return static_cast<HBITMAP>(GetSafeHandle()); }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateBitmapIndirect(LPBITMAP lpBitmap);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight);
+    BOOL LoadBitmap(LPCTSTR lpszResourceName);
+    BOOL LoadBitmap(UINT nIDResource);
+    BOOL LoadOEMBitmap(UINT nIDBitmap);
     int GetBitmap(BITMAP* pBitMap) { return GetObject(sizeof(BITMAP), pBitMap); }
     DWORD SetBitmapBits(DWORD dwCount, const void* lpBits);
     DWORD GetBitmapBits(DWORD dwCount, LPVOID lpBits) const;
 };
 
 class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
 public:
     CPalette() {}
-    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }
+    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return FromHandleOf<CPalette>(hPalette); }
     operator HPALETTE() const { return static_cast<HPALETTE>(GetSafeHandle()); }
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
     BOOL CreateHalftonePalette(CDC* pDC);
@@ -113,9 +129,10 @@ public:
 };
 
 class CRgn : public CGdiObject {
+    DECLARE_DYNAMIC(CRgn)
 public:
     CRgn() {}
-    static CRgn* PASCAL FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
+    static CRgn* PASCAL FromHandle(HRGN hRgn) { return FromHandleOf<CRgn>(hRgn); }
     operator HRGN() const { return static_cast<HRGN>(GetSafeHandle()); }
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
     BOOL CreateRectRgnIndirect(LPCRECT lpRect);
@@ -140,7 +157,8 @@ public:
 };
 
 // ---- device contexts --------------------------------------------------------------------------
-class CDC {
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
 public:
     HDC m_hDC;
     HDC m_hAttribDC;
@@ -170,6 +188,7 @@ public:
     int SelectObject(CRgn* pRgn);
     HGDIOBJ SelectObject(HGDIOBJ hObject);
     CGdiObject* SelectStockObject(int nIndex);
+    static CBrush* PASCAL GetHalftoneBrush();   // 8x8 checker; draws in the DC's text/bk colours
     CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
     UINT RealizePalette();
     CPen* GetCurrentPen() const;
@@ -192,28 +211,28 @@ public:
     int GetStretchBltMode() const;
     int SetPolyFillMode(int nPolyFillMode);
     int GetPolyFillMode() const;
-    POINT SetBrushOrg(int x, int y);
-    POINT SetBrushOrg(POINT point);
-    POINT GetBrushOrg() const;
+    CPoint SetBrushOrg(int x, int y);
+    CPoint SetBrushOrg(POINT point);
+    CPoint GetBrushOrg() const;
     COLORREF GetNearestColor(COLORREF crColor) const;
 
     // Mapping
     int SetMapMode(int nMapMode);
     int GetMapMode() const;
-    POINT SetViewportOrg(int x, int y);
-    POINT SetViewportOrg(POINT point);
-    POINT OffsetViewportOrg(int nWidth, int nHeight);
-    POINT GetViewportOrg() const;
-    SIZE SetViewportExt(int cx, int cy);
-    SIZE SetViewportExt(SIZE size);
-    SIZE GetViewportExt() const;
-    POINT SetWindowOrg(int x, int y);
-    POINT SetWindowOrg(POINT point);
-    POINT OffsetWindowOrg(int nWidth, int nHeight);
-    POINT GetWindowOrg() const;
-    SIZE SetWindowExt(int cx, int cy);
-    SIZE SetWindowExt(SIZE size);
-    SIZE GetWindowExt() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT point);
+    CPoint OffsetViewportOrg(int nWidth, int nHeight);
+    CPoint GetViewportOrg() const;
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size);
+    CSize GetViewportExt() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT point);
+    CPoint OffsetWindowOrg(int nWidth, int nHeight);
+    CPoint GetWindowOrg() const;
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size);
+    CSize GetWindowExt() const;
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
     void LPtoDP(LPRECT lpRect) const;
     void LPtoDP(LPSIZE lpSize) const;
@@ -235,9 +254,9 @@ public:
     BOOL RectVisible(LPCRECT lpRect) const;
 
     // Lines and shapes
-    POINT GetCurrentPosition() const;
-    POINT MoveTo(int x, int y);
-    POINT MoveTo(POINT point);
+    CPoint GetCurrentPosition() const;
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT point);
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point);
     BOOL Polyline(const POINT* lpPoints, int nCount);
@@ -291,24 +310,29 @@ public:
     BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths);
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     SIZE GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, (LPCTSTR)str, str.GetLength()); }
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+    {
+        return DrawText((LPCTSTR)str, str.GetLength(), lpRect, nFormat);
+    }
+    CSize GetTextExtent(const CString& str) const { return GetTextExtent((LPCTSTR)str, str.GetLength()); }
     BOOL GetTextMetrics(tagTEXTMETRICA* lpMetrics) const;
     BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
     int GetTextFace(int nCount, LPTSTR lpszFacename) const;
-
-private:
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
 };
 
-// Bound to windows by the window manager.
+// Bound to windows by the window manager (platform/mfc/wnd/).
 class CPaintDC : public CDC {
+    DECLARE_DYNAMIC(CPaintDC)
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
-    HWND m_hWnd;   // the window manager adds m_ps (PAINTSTRUCT) with BeginPaint
+    HWND m_hWnd;
+    PAINTSTRUCT m_ps;   // as BeginPaint filled it
 };
 
 class CClientDC : public CDC {
+    DECLARE_DYNAMIC(CClientDC)
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
@@ -316,6 +340,7 @@ public:
 };
 
 class CWindowDC : public CDC {
+    DECLARE_DYNAMIC(CWindowDC)
 public:
     explicit CWindowDC(CWnd* pWnd);
     ~CWindowDC() override;

@@ -6,3 +6,4 @@
 #include "afxcoll.h"
 #include "afxgdi.h"
 #include "afxwnd.h"
+#include "afxcwnd.h"

@@ -3,13 +3,19 @@
 #pragma once
 #include <windows.h>
 #include "afx.h"
+#include "afxmsg.h"
 
 class CWnd;
 
+// The root of message maps: commands (WM_COMMAND, WM_NOTIFY and their reflections) are looked
+// up in the object's table, then its base classes' tables.
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() {}
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CWinThread : public CCmdTarget {
@@ -19,12 +25,20 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
+    // The message loop: idle processing while the queue is empty, then PumpMessage until WM_QUIT.
     virtual int Run();
+    virtual BOOL PumpMessage();                 // FALSE on WM_QUIT
+    virtual BOOL PreTranslateMessage(MSG* pMsg);  // walks from the message's window to the main window
+    virtual BOOL OnIdle(LONG lCount);           // TRUE for more idle time; frees temporary objects
+    virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
 
     CWnd* m_pMainWnd;
     CWnd* m_pActiveWnd;
     BOOL m_bAutoDelete;
+    MSG m_msgCur = {};
+    POINT m_ptCursorLast = {-1, -1};
+    UINT m_nMsgLast = 0;
 };
 
 class CWinApp : public CWinThread {
@@ -33,9 +47,10 @@ public:
     explicit CWinApp(LPCSTR lpszAppName = NULL);
     ~CWinApp() override;
 
+    virtual BOOL InitApplication();
     BOOL InitInstance() override;
     int ExitInstance() override;
-    int Run() override;
+    int Run() override;   // ends at once when InitInstance made no main window
 
     // Where the profile goes: the registry under HKEY_CURRENT_USER\Software\<key>\<app name>
     // once a registry key is set, otherwise the private profile file m_pszProfileName.
@@ -77,6 +92,10 @@ HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 CWnd* AFXAPI AfxGetMainWnd();
+// The command line after the program's name, as WinMain receives it.
+LPSTR AFXAPI AfxGetCommandLineArguments();
+// The framework's start: InitApplication, InitInstance, Run (WinMain of an MFC program calls it).
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
 // Both go to the application's DoMessageBox, which the host answers (host_messagebox.h).
 int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

@@ -28,7 +28,6 @@ CWinThread::CWinThread() : m_pMainWnd(NULL), m_pActiveWnd(NULL), m_bAutoDelete(T
 
 BOOL CWinThread::InitInstance() { return FALSE; }
 int CWinThread::ExitInstance() { return 0; }
-int CWinThread::Run() { return ExitInstance(); }
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName), m_pszExeName(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL),
@@ -58,23 +57,8 @@ void CWinApp::InitNames()
 {
     if (!m_hInstance)
         m_hInstance = ::GetModuleHandleA(NULL);
-    if (!m_lpCmdLine) {
-        // The command line after the program name, as WinMain receives it.
-        char* p = ::GetCommandLineA();
-        if (*p == '"') {
-            p++;
-            while (*p && *p != '"')
-                p++;
-            if (*p == '"')
-                p++;
-        } else {
-            while ((unsigned char)*p > ' ')
-                p++;
-        }
-        while (*p == ' ' || *p == '\t')
-            p++;
-        m_lpCmdLine = p;
-    }
+    if (!m_lpCmdLine)
+        m_lpCmdLine = AfxGetCommandLineArguments();
     if (!m_pszExeName) {
         char szModule[MAX_PATH];
         ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
@@ -105,8 +89,6 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance() { return 0; }
 
-int CWinApp::Run() { return ExitInstance(); }
-
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey)
 {
     InitNames();
@@ -132,6 +114,24 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 {
     InitNames();
     return host::AnswerMessageBox(lpszPrompt, m_pszAppName, nType);
+}
+
+LPSTR AFXAPI AfxGetCommandLineArguments()
+{
+    char* p = ::GetCommandLineA();
+    if (*p == '"') {
+        p++;
+        while (*p && *p != '"')
+            p++;
+        if (*p == '"')
+            p++;
+    } else {
+        while ((unsigned char)*p > ' ')
+            p++;
+    }
+    while (*p == ' ' || *p == '\t')
+        p++;
+    return p;
 }
 
 CWinApp* AFXAPI AfxGetApp() { return g_pApp; }

@@ -55,12 +55,6 @@ typedef PTEXTMETRICA PTEXTMETRIC;
 typedef LPTEXTMETRICA LPTEXTMETRIC;
 static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA layout");
 
-typedef struct _ABC {
-    int  abcA;
-    UINT abcB;
-    int  abcC;
-} ABC, *PABC, *LPABC;
-
 // ---- font constants --------------------------------------------------------------------------
 #define FW_DONTCARE     0
 #define FW_THIN         100
@@ -226,7 +220,6 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 BOOL WINAPI GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
-BOOL WINAPI GetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
 BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz);
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
@@ -235,7 +228,6 @@ int  WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName);
 #define GetTextMetrics          GetTextMetricsA
 #define GetCharWidth            GetCharWidthA
 #define GetCharWidth32          GetCharWidth32A
-#define GetCharABCWidths        GetCharABCWidthsA
 #define GetTextExtentPoint      GetTextExtentPointA
 #define GetTextExtentPoint32    GetTextExtentPoint32A
 #define GetTextExtentExPoint    GetTextExtentExPointA
@@ -244,16 +236,10 @@ int  WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName);
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
                         UINT c, const INT* lpDx);
-LONG WINAPI TabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount, int nTabPositions,
-                           const INT* lpnTabStopPositions, int nTabOrigin);
-DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR lpString, int chCount, int nTabPositions,
-                                  const INT* lpnTabStopPositions);
 int  WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 int  WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT format,
                         LPDRAWTEXTPARAMS lpdtp);
 #define TextOut             TextOutA
 #define ExtTextOut          ExtTextOutA
-#define TabbedTextOut       TabbedTextOutA
-#define GetTabbedTextExtent GetTabbedTextExtentA
 #define DrawText            DrawTextA
 #define DrawTextEx          DrawTextExA

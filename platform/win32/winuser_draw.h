@@ -92,3 +92,19 @@ BOOL    WINAPI DestroyCursor(HCURSOR hCursor);
 BOOL    WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 BOOL    WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
                           UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+
+// ---- bitmaps from resources and files --------------------------------------------------------
+#define IMAGE_BITMAP        0
+#define IMAGE_ICON          1
+#define IMAGE_CURSOR        2
+#define LR_LOADFROMFILE     0x00000010
+#define LR_CREATEDIBSECTION 0x00002000
+
+#define OBM_CHECKBOXES      32759
+
+// A resource bitmap of the module, or with hInstance NULL a system bitmap (OBM_*).
+HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+#define LoadBitmap LoadBitmapA
+// IMAGE_BITMAP from a resource or, with LR_LOADFROMFILE, a .BMP file; cx/cy 0 keep the size.
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+#define LoadImage LoadImageA

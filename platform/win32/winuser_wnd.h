@@ -3,6 +3,9 @@
 #include "windef.h"
 #include "wingdi.h"
 
+// The C runtime as on Windows: RAND_MAX is 32767 wherever windows.h is included.
+#include <stdlib.h>
+
 // ---- window messages --------------------------------------------------------------------------
 #define WM_NULL                 0x0000
 #define WM_CREATE               0x0001
@@ -706,6 +709,72 @@ typedef struct tagNMHDR {
     UINT     code;
 } NMHDR, *LPNMHDR;
 
+// owner-drawn controls
+#define ODT_MENU                1
+#define ODT_LISTBOX             2
+#define ODT_COMBOBOX            3
+#define ODT_BUTTON              4
+#define ODT_STATIC              5
+#define ODA_DRAWENTIRE          0x0001
+#define ODA_SELECT              0x0002
+#define ODA_FOCUS               0x0004
+#define ODS_SELECTED            0x0001
+#define ODS_GRAYED              0x0002
+#define ODS_DISABLED            0x0004
+#define ODS_CHECKED             0x0008
+#define ODS_FOCUS               0x0010
+#define ODS_DEFAULT             0x0020
+#define ODS_COMBOBOXEDIT        0x1000
+
+typedef struct tagDRAWITEMSTRUCT {
+    UINT      CtlType;
+    UINT      CtlID;
+    UINT      itemID;
+    UINT      itemAction;
+    UINT      itemState;
+    HWND      hwndItem;
+    HDC       hDC;
+    RECT      rcItem;
+    ULONG_PTR itemData;
+} DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT {
+    UINT      CtlType;
+    UINT      CtlID;
+    UINT      itemID;
+    UINT      itemWidth;
+    UINT      itemHeight;
+    ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+
+typedef struct tagDELETEITEMSTRUCT {
+    UINT      CtlType;
+    UINT      CtlID;
+    UINT      itemID;
+    HWND      hwndItem;
+    ULONG_PTR itemData;
+} DELETEITEMSTRUCT, *PDELETEITEMSTRUCT, *LPDELETEITEMSTRUCT;
+
+typedef struct tagCOMPAREITEMSTRUCT {
+    UINT      CtlType;
+    UINT      CtlID;
+    HWND      hwndItem;
+    UINT      itemID1;
+    ULONG_PTR itemData1;
+    UINT      itemID2;
+    ULONG_PTR itemData2;
+    DWORD     dwLocaleId;
+} COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
+
+// WM_CTLCOLOR's kinds (the nCtlColor of MFC's OnCtlColor)
+#define CTLCOLOR_MSGBOX         0
+#define CTLCOLOR_EDIT           1
+#define CTLCOLOR_LISTBOX        2
+#define CTLCOLOR_BTN            3
+#define CTLCOLOR_DLG            4
+#define CTLCOLOR_SCROLLBAR      5
+#define CTLCOLOR_STATIC         6
+
 typedef struct tagTRACKMOUSEEVENT {
     DWORD cbSize;
     DWORD dwFlags;
@@ -728,6 +797,16 @@ typedef struct tagTRACKMOUSEEVENT {
 #define WH_MOUSE_LL             14
 #define HC_ACTION               0
 #define HC_NOREMOVE             3
+#define HCBT_CREATEWND          3
+#define HCBT_DESTROYWND         4
+
+// WH_CBT with HCBT_CREATEWND: the window exists, WM_NCCREATE has not been sent; non-zero fails it.
+typedef struct tagCBT_CREATEWNDA {
+    struct tagCREATESTRUCTA* lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+typedef CBT_CREATEWNDA CBT_CREATEWND;
+typedef LPCBT_CREATEWNDA LPCBT_CREATEWND;
 
 typedef struct tagMOUSEHOOKSTRUCT {
     POINT     pt;
@@ -819,7 +898,7 @@ BOOL    WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM 
 BOOL    WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 HWND    WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 DWORD   WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
-#define GetNextWindow(hWnd, wCmd) GetWindow(hWnd, wCmd)
+inline HWND GetNextWindow(HWND hWnd, UINT wCmd) { return GetWindow(hWnd, wCmd); }
 #define FindWindow        FindWindowA
 
 LONG    WINAPI GetWindowLongA(HWND hWnd, int nIndex);

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 using chart::Chart;
 using chart::Form;
@@ -76,6 +79,7 @@ TEST(EncodingChart, ChartBreakingAFixedCodeIsRefused)
         { "lam\tL\t0644\tD\t242/242/241/241", "lam\tL\t0644\tD\t242/242/243/243", "E0 pin: lam" },   // lam's connecting code
         { "shadda\tM\t0651\tT\t11\t197", "shadda\tM\t0651\tT\t11\t199", "shadda: E1 mark 199" },   // an above mark at a below code
         { "digit_3\tD\t06F3\tU\t51\t18", "digit_3\tD\t06F3\tU\t51\t92", "92 is never a glyph" },
+        { "digit_3\tD\t06F3\tU\t51\t18", "digit_3\tD\t06F3\tU\t51\t19", "E1 code 19 used by" },   // two digits on one glyph
     };
     std::ifstream in(ZELK_CHART_FILE);
     std::stringstream ss;
@@ -87,12 +91,13 @@ TEST(EncodingChart, ChartBreakingAFixedCodeIsRefused)
         size_t at = broken.find(c.from);
         ASSERT_NE(std::string::npos, at);
         broken.replace(at, std::strlen(c.from), c.to);
-        const std::string path = testing::TempDir() + "broken_chart.tsv";
+        const std::string path = testing::TempDir() + "broken_chart_" + std::to_string(getpid()) + ".tsv";
         std::ofstream(path) << broken;
         Chart chart;
         std::string strErrors;
         EXPECT_FALSE(chart.Load(path, &strErrors));
         EXPECT_NE(std::string::npos, strErrors.find(c.complaint)) << strErrors;
+        std::remove(path.c_str());
     }
 }
 
@@ -127,10 +132,21 @@ TEST(EncodingChart, CodePage1256RoundTripsItsLetters)
     EXPECT_EQ(0xC7, Code38::lpstrChSet[240]);
 }
 
-// The text encoding shaped by code 52 and read back by code 76 gives the same codes.
+// What codes 76 and 77 write for one glyph of edit text: lam-alef glyphs come back as lam (241)
+// and the alef joined to it, except that code 76 writes the map entry alone for 136 and 137.
+std::vector<int> BackToText(const BYTE* map, int g, bool b76)
+{
+    if (g >= 136 && g <= 143 && !(b76 && g <= 137))
+        return { 241, map[g] };
+    return { map[g] };
+}
+
+// The text encoding shaped by code 52 and read back by codes 76 and 77 gives the same codes; the
+// lam-alef code 240 comes back spelled as lam and joined alef.
 TEST(EncodingChart, TextGlyphTextRoundTrip)
 {
     const Chart& chart = TheChart();
+    const std::vector<int> lamAlef = { 241, chart.Get("alef").e0[chart::Fin] };
     for (int c = 1; c < 256; ++c) {
         int r = chart.RowOfE0(c);
         if (r < 0)
@@ -139,16 +155,22 @@ TEST(EncodingChart, TextGlyphTextRoundTrip)
         if (!row.fold.empty() || row.kind == 'Z' || c == 9 || c == 10 || c == 13)
             continue;   // folded letters and controls are the documented one-way cases
         SCOPED_TRACE(row.name + " " + std::to_string(c));
-        int free = Code52::lpstrChSet[c];
-        ASSERT_NE(0, free);
-        EXPECT_EQ(c, Code76::lpstrChSet[free]);
+        const std::vector<int> expected = c == 240 ? lamAlef : std::vector<int> { c };
         int i = IndexIn(Code52::lpstrDobelState, c);
-        if (i >= 0) {
-            EXPECT_EQ(c, Code76::lpstrChSet[Code52::lpstrDobelState_Ch[i]]);
+        for (int g : { int(Code52::lpstrChSet[c]), i >= 0 ? int(Code52::lpstrDobelState_Ch[i]) : 0 }) {
+            if (!g)
+                continue;
+            EXPECT_EQ(expected, BackToText(Code76::lpstrChSet, g, true));
+            EXPECT_EQ(expected, BackToText(Code77::lpstrChSet, g, false));
         }
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Code52::lpstrLa_A[i] + 1, Code52::lpstrLa_A[4 + i]) << "ligature " << i;
+    // The two entries in which codes 76 and 77 differ.
+    int nDiffer = 0;
+    for (int g = 0; g < 252; ++g)
+        nDiffer += Code76::lpstrChSet[g] != Code77::lpstrChSet[g];
+    EXPECT_EQ(2, nDiffer);
 }
 
 TEST(EncodingChart, MarkClassesAreTheChartsAboveAndBelowMarks)
@@ -231,6 +253,45 @@ TEST(EncodingChart, TextTypingPairsStayWithinOneLetter)
     EXPECT_EQ(0, std::memcmp(lpstrA, EditorTables::achOpenForms, sizeof lpstrA));
     // Code 52's joining state: the marks, then exactly the typing joiners.
     EXPECT_EQ(0, std::memcmp(Code52::lpstrJoinsNext + 17, lpstrE, 28));
+}
+
+// The chart's own shaper, which the sample sheet and the word test use: joins by the letters'
+// joining classes, takes lam and alef together, steps over marks.
+TEST(EncodingChart, ShaperJoinsLettersAndLigatures)
+{
+    const Chart& chart = TheChart();
+    auto rows = [&](std::initializer_list<const char*> names) {
+        std::vector<int> v;
+        for (const char* n : names)
+            v.push_back(int(&chart.Get(n) - chart.Rows().data()));
+        return v;
+    };
+    auto e1 = [&](const char* name, Form f) { return chart.Get(name).E1Form(f); };
+    struct Case { std::vector<int> in, out; };
+    const Case cases[] = {
+        { rows({ "lam", "alef" }), { 138 } },
+        { rows({ "seen", "lam", "alef", "meem" }), { 93, 139, e1("meem", chart::Iso) } },
+        { rows({ "beh", "fatha", "reh" }), { e1("beh", chart::Ini), 190, e1("reh", chart::Fin) } },
+        { rows({ "dal", "beh" }), { e1("dal", chart::Iso), e1("beh", chart::Iso) } },
+        { rows({ "lam", "shadda", "alef_madda" }), { 136, 197 } },
+        { rows({ "beh", "seen", "beh" }), { e1("beh", chart::Ini), 248, e1("beh", chart::Fin) } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.out, chart::ShapeRows(chart, c.in));
+}
+
+// The trees fold every form of a letter to one code and leave other codes alone.
+TEST(EncodingChart, FoldingJoinsTheFormsOfALetter)
+{
+    const Chart& chart = TheChart();
+    for (const Row& r : chart.Rows()) {
+        if (r.e1Forms.empty())
+            continue;
+        bool bLetter = r.kind == 'L' || r.kind == 'G';
+        for (int c : r.e1Forms)
+            EXPECT_EQ(bLetter ? r.e1Forms[0] : c, TreeTables::abyFoldTable[c]) << r.name << " " << c;
+    }
+    EXPECT_EQ(0, std::memcmp(TreeTables::abyKeyTable, EditorTables::achKeyMap0, 95));
 }
 
 // A kashida may follow a fill character: exactly the glyphs that join the next letter.

@@ -4,11 +4,15 @@
 #include <windows.h>
 
 #include "chart.h"
+#include <font/fnt_file.h>
+#include <font/font_engine.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -26,60 +30,38 @@ std::vector<uint8_t> ReadAll(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A face read straight from the file bytes: NE resources of type RT_FONT, FNT 3.0 inside.
+// A face as the platform's reader of bitmap font files sees it.
 struct Face {
     std::string name;
     int height = 0, ascent = 0;
     int widths[256] {};
-    std::vector<std::vector<uint8_t>> bits;   // per code: columns of 8 pixels, height bytes each
+    font::FntFace fnt;
+    bool Pixel(int c, int x, int y) const { return fnt.Pixel(BYTE(c), x, y); }
     bool Ink(int c) const
     {
-        for (uint8_t b : bits[c])
-            if (b)
-                return true;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < widths[c]; ++x)
+                if (Pixel(c, x, y))
+                    return true;
         return false;
     }
-    bool Pixel(int c, int x, int y) const { return (bits[c][size_t(x >> 3) * height + y] >> (7 - (x & 7))) & 1; }
 };
-
-int W(const std::vector<uint8_t>& d, size_t at) { return d.at(at) | (d.at(at + 1) << 8); }
-long D(const std::vector<uint8_t>& d, size_t at) { return W(d, at) | (long(W(d, at + 2)) << 16); }
 
 std::vector<Face> ReadFon(const std::vector<uint8_t>& d)
 {
     std::vector<Face> faces;
-    if (d.size() < 0x40 || d[0] != 'M' || d[1] != 'Z')
-        return faces;
-    size_t ne = size_t(D(d, 0x3C));
-    if (d.at(ne) != 'N' || d.at(ne + 1) != 'E')
-        return faces;
-    size_t rt = ne + size_t(W(d, ne + 0x24));
-    int shift = W(d, rt);
-    for (size_t pos = rt + 2; W(d, pos);) {
-        int type = W(d, pos), count = W(d, pos + 2);
-        pos += 8;
-        for (int i = 0; i < count; ++i, pos += 12) {
-            if (type != 0x8008)
-                continue;
-            size_t f = size_t(W(d, pos)) << shift;
-            Face face;
-            EXPECT_EQ(0x300, W(d, f));
-            face.ascent = W(d, f + 74);
-            face.height = W(d, f + 88);
-            EXPECT_EQ(0, d.at(f + 95));
-            EXPECT_EQ(255, d.at(f + 96));
-            for (size_t p = f + size_t(D(d, f + 105)); d.at(p); ++p)
-                face.name += char(d[p]);
-            face.bits.resize(256);
-            for (int c = 0; c < 256; ++c) {
-                size_t e = f + 148 + size_t(c) * 6;
-                face.widths[c] = W(d, e);
-                size_t off = f + size_t(D(d, e + 2));
-                size_t n = size_t((face.widths[c] + 7) / 8) * face.height;
-                face.bits[c].assign(d.begin() + long(off), d.begin() + long(off + n));
-            }
-            faces.push_back(face);
-        }
+    for (const font::FntFace& f : font::ReadBitmapFontFile(d)) {
+        Face face;
+        face.name = f.strFace;
+        face.height = f.wPixHeight;
+        face.ascent = f.wAscent;
+        EXPECT_EQ(0x300, f.wVersion);
+        EXPECT_EQ(0, f.byFirstChar);
+        EXPECT_EQ(255, f.byLastChar);
+        for (int c = 0; c < 256; ++c)
+            face.widths[c] = f.aWidth[size_t(c)];
+        face.fnt = f;
+        faces.push_back(face);
     }
     return faces;
 }
@@ -299,10 +281,11 @@ TEST(FontFiles, FillCharactersJoinAtTheLeftEdge)
 TEST(Generators, TwoRunsGiveTheSameBytes)
 {
     const std::string build = ZELK_BUILD_DIR;
-    const std::string tmp = testing::TempDir() + "zelk_gen_";
+    // Other builds run this test at the same time: each process writes into folders of its own.
+    const std::string tmp = testing::TempDir() + "zelk_gen_" + std::to_string(getpid()) + "_";
     for (int run = 0; run < 2; ++run) {
         std::string dir = tmp + std::to_string(run);
-        std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " +
+        std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " + ZELK_TABLES_FILE + " " +
                           dir + "/t.h " + dir + "/t.cpp && " + build + "/tools/fontgen/zelk_fontgen " + ZELK_CHART_FILE +
                           " " + dir;
         ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
@@ -314,4 +297,37 @@ TEST(Generators, TwoRunsGiveTheSameBytes)
     }
     EXPECT_EQ(ReadAll(tmp + "0/t.cpp"), ReadAll(build + "/generated/zelk_data/zelk_tables.cpp"));
     EXPECT_EQ(ReadAll(tmp + "0/0100XX01.Fon"), ReadAll(kFontDir + "0100XX01.Fon"));
+    std::system(("rm -rf " + tmp + "0 " + tmp + "1").c_str());
+}
+
+// Through the platform's font engine (the GDI text calls are not there yet): every file adds its
+// faces, and every font number of both tables, asked for as the font manager asks (face name, cell
+// height, DEFAULT_CHARSET), realises on its own face with the table's metrics.
+TEST(FontFiles, EveryFontRealisesWithTheTablesMetrics)
+{
+    font::Engine& engine = font::Engine::Get();
+    std::vector<FontRow> rows = Manifest();
+    std::set<std::string> files;
+    for (const FontRow& r : rows)
+        files.insert(r.file);
+    for (const std::string& f : files)
+        EXPECT_GT(engine.AddResource(kFontDir + f), 0) << f;
+    for (const FontRow& r : rows) {
+        SCOPED_TRACE(r.face + " " + std::to_string(r.number));
+        LOGFONTA lf = {};
+        lf.lfHeight = r.height;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        std::strncpy(lf.lfFaceName, r.face.c_str(), LF_FACESIZE - 1);
+        std::shared_ptr<font::Font> pFont = engine.Realize(lf);
+        ASSERT_NE(nullptr, pFont);
+        EXPECT_EQ(r.face, pFont->FaceName());
+        EXPECT_FALSE(pFont->IsTrueType());
+        if (r.height) {
+            EXPECT_EQ(r.height, pFont->Metrics().tmHeight);
+        }
+        EXPECT_EQ(r.ascent, pFont->Metrics().tmAscent);
+        EXPECT_GT(pFont->Advance('A'), r.overhangA + r.overhangB);
+    }
+    for (const std::string& f : files)
+        EXPECT_TRUE(engine.RemoveResource(kFontDir + f)) << f;
 }

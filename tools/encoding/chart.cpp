@@ -111,46 +111,39 @@ std::vector<int> ShapeRows(const Chart& chart, const std::vector<int>& rows)
     auto glyphs = [&](int i) -> const Row& { return all[i].fold.empty() ? all[i] : chart.Get(all[i].fold); };
     auto takesJoin = [&](int i) { char j = all[i].join; return j == 'D' || j == 'R' || j == 'C'; };
     auto givesJoin = [&](int i) { char j = all[i].join; return j == 'D' || j == 'C'; };
-    // Letters only, with lam-alef folded into the ligature row.
-    struct Item { int row; int ligature; };
-    std::vector<Item> items;
+    // The rows with lam and a following alef taken together as their ligature.
+    std::vector<int> items;
     for (size_t i = 0; i < rows.size(); ++i) {
-        int lig = -1;
-        if (all[rows[i]].name == "lam")
-            for (size_t j = i + 1; j < rows.size() && lig < 0; ++j) {
-                const std::string& n = all[rows[j]].name;
-                if (all[rows[j]].kind == 'M')
-                    continue;
-                if (n == "alef" || n == "alef_madda" || n == "alef_hamza_above" || n == "alef_hamza_below") {
-                    const Row* p = chart.Find(n == "alef" ? "lam_alef" : "lam_" + n);
-                    lig = int(p - all.data());
-                    items.push_back({ lig, int(j) });
-                    // The marks between lam and alef stay after the ligature.
-                    for (size_t k = i + 1; k < j; ++k)
-                        items.push_back({ rows[k], -1 });
-                    i = j;
-                }
-                break;
-            }
-        if (lig < 0)
-            items.push_back({ rows[i], -1 });
+        size_t j = i + 1;
+        while (all[rows[i]].name == "lam" && j < rows.size() && all[rows[j]].kind == 'M')
+            ++j;
+        const std::string n = j < rows.size() ? all[rows[j]].name : std::string();
+        bool bAlef = n == "alef" || n == "alef_madda" || n == "alef_hamza_above" || n == "alef_hamza_below";
+        if (all[rows[i]].name != "lam" || !bAlef) {
+            items.push_back(rows[i]);
+            continue;
+        }
+        items.push_back(int(&chart.Get(n == "alef" ? "lam_alef" : "lam_" + n) - all.data()));
+        // The marks between lam and alef stay after the ligature.
+        items.insert(items.end(), rows.begin() + long(i) + 1, rows.begin() + long(j));
+        i = j;
     }
     std::vector<int> out;
     for (size_t i = 0; i < items.size(); ++i) {
-        int r = items[i].row;
+        int r = items[i];
         if (all[r].kind == 'M') {
             out.push_back(all[r].e1);
             continue;
         }
         int prev = -1, next = -1;
         for (size_t j = i; j-- > 0;)
-            if (all[items[j].row].kind != 'M') {
-                prev = items[j].row;
+            if (all[items[j]].kind != 'M') {
+                prev = items[j];
                 break;
             }
         for (size_t j = i + 1; j < items.size(); ++j)
-            if (all[items[j].row].kind != 'M') {
-                next = items[j].row;
+            if (all[items[j]].kind != 'M') {
+                next = items[j];
                 break;
             }
         bool bPrev = prev >= 0 && givesJoin(prev) && takesJoin(r);
@@ -292,6 +285,10 @@ bool Chart::Check(std::string* pErrors)
     pinE0("alef", Iso, 130);
     pinE0("alef", Fin, 131);
     pinE0("hamza", Iso, 132);
+    pinE0("alef_hamza_above", Iso, 133);   // the load of editor format 4105 writes these four
+    pinE0("alef_hamza_above", Fin, 134);
+    pinE0("alef_hamza_below", Iso, 135);
+    pinE0("alef_hamza_below", Fin, 136);
     pinE0("heh", Iso, 246);
     pinE0("yeh", Iso, 250);
     pinE0("yeh", Fin, 252);

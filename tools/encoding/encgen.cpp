@@ -1,12 +1,13 @@
 // encgen - generates the library's encoding tables from the chart.
-//   encgen <chart.tsv> <out.h> <out.cpp>
-// Every list is derived by a rule from the chart, so the typing lists, the converters and the
-// fonts agree. Where a rule's natural list is shorter than the fixed length, the list is completed
-// by repeating its last entry (membership and pairing are unchanged); longer is refused. Each such
-// completion is listed in the generated header.
+//   encgen <chart.tsv> <tables.tsv> <out.h> <out.cpp>
+// tables.tsv names every table with its fixed length. A table is derived by a rule from the chart
+// where the chart defines its layout, so the typing lists, the converters and the fonts agree; the
+// others are inert placeholders. Where a rule's natural list is shorter than the fixed length, the
+// list is completed by repeating its last entry (membership and pairing are unchanged); longer is
+// refused. Each completion and placeholder is marked in the generated header.
 #include "chart.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -25,16 +26,63 @@ const Chart* g_pChart;
 
 struct Table {
     std::string ns, name;
-    int nEntries;           // fixed count of entries; the array holds one more byte, the 0
-    int nRows = 0;          // two-dimensional tables: rows of nEntries bytes, no terminator
+    int nEntries = 0;       // fixed count of entries; lists and maps hold one more byte, the 0
+    int nRows = 0;          // grids: rows of nEntries bytes, no terminator
+    std::string kind;       // list, map, raw (a map without the 0), grid or const
     Bytes data;
     std::string note;
-    bool bMap = false;      // indexed by a byte: entries may be 0
-    bool bConst = false;    // a single code, data[0]
+    bool bDone = false;
 };
 
+// Every table, in the order of tables.tsv, then the single codes.
 std::vector<Table> g_aTables;
 std::vector<std::string> g_aErrors;
+
+bool LoadTables(const std::string& strPath)
+{
+    std::ifstream in(strPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream ss(line);
+        Table t;
+        std::string size;
+        ss >> t.ns >> t.name >> size >> t.kind;
+        size_t x = size.find('x');
+        if (x != std::string::npos) {
+            t.nRows = std::stoi(size.substr(0, x));
+            t.nEntries = std::stoi(size.substr(x + 1));
+        } else {
+            t.nEntries = std::stoi(size);
+        }
+        g_aTables.push_back(t);
+    }
+    return !g_aTables.empty();
+}
+
+Table* Find(const std::string& ns, const std::string& name, const char* kind)
+{
+    for (Table& t : g_aTables)
+        if (t.ns == ns && t.name == name) {
+            if (t.kind != kind)
+                g_aErrors.push_back(ns + "::" + name + " is a " + t.kind + ", not a " + kind);
+            if (t.bDone)
+                g_aErrors.push_back(ns + "::" + name + " made twice");
+            t.bDone = true;
+            return &t;
+        }
+    g_aErrors.push_back(ns + "::" + name + " is not in tables.tsv");
+    return nullptr;
+}
+
+const Bytes& Data(const std::string& ns, const std::string& name)
+{
+    for (const Table& t : g_aTables)
+        if (t.ns == ns && t.name == name && t.bDone)
+            return t.data;
+    throw std::runtime_error(ns + "::" + name + " is used before it is made");
+}
 
 const Row& R(const std::string& name) { return g_pChart->Get(name); }
 
@@ -54,55 +102,151 @@ Bytes Fit(const std::string& what, Bytes v, int n, std::string* pNote)
     return v;
 }
 
-void List(const std::string& ns, const std::string& name, int n, const Bytes& v)
+void List(const std::string& ns, const std::string& name, const Bytes& v)
 {
-    Table t { ns, name, n, 0, {}, {} };
-    t.data = Fit(ns + "::" + name, v, n, &t.note);
-    if (int(t.data.size()) != n)
+    Table* t = Find(ns, name, "list");
+    if (!t)
+        return;
+    t->data = Fit(ns + "::" + name, v, t->nEntries, &t->note);
+    if (int(t->data.size()) != t->nEntries)
         g_aErrors.push_back(ns + "::" + name + ": empty rule");
-    for (int c : t.data)
+    for (int c : t->data)
         if (c <= 0 || c > 255)
             g_aErrors.push_back(ns + "::" + name + ": entry " + std::to_string(c) + " cannot stand in a list");
-    g_aTables.push_back(t);
 }
 
 // A pair of parallel lists, completed together.
-void Pair(const std::string& ns, const std::string& a, const std::string& b, int n,
-          const std::vector<std::pair<int, int>>& pairs)
+void Pair(const std::string& ns, const std::string& a, const std::string& b, const std::vector<std::pair<int, int>>& pairs)
 {
     Bytes va, vb;
     for (auto& p : pairs) {
         va.push_back(p.first);
         vb.push_back(p.second);
     }
-    List(ns, a, n, va);
-    List(ns, b, n, vb);
+    List(ns, a, va);
+    List(ns, b, vb);
 }
 
-void Map(const std::string& ns, const std::string& name, int n, const Bytes& v)
+// A byte map: v holds at least the map's entries; entries beyond it are dropped.
+void Map(const std::string& ns, const std::string& name, const Bytes& v)
 {
-    Table t { ns, name, n, 0, {}, {} };
-    t.bMap = true;
-    t.data.assign(v.begin(), v.begin() + n);
-    g_aTables.push_back(t);
+    Table* t = nullptr;
+    for (Table& x : g_aTables)
+        if (x.ns == ns && x.name == name)
+            t = Find(ns, name, x.kind == "raw" ? "raw" : "map");
+    if (!t)
+        Find(ns, name, "map");
+    if (t)
+        t->data.assign(v.begin(), v.begin() + t->nEntries);
+}
+
+// Fixed bytes, zeros included, without a terminator.
+void Raw(const std::string& ns, const std::string& name, const Bytes& v)
+{
+    Table* t = Find(ns, name, "raw");
+    if (t && int(v.size()) == t->nEntries)
+        t->data = v;
+    else if (t)
+        g_aErrors.push_back(ns + "::" + name + ": wrong size");
+}
+
+void Grid(const std::string& ns, const std::string& name, const Bytes& v)
+{
+    Table* t = Find(ns, name, "grid");
+    if (t && int(v.size()) == t->nRows * t->nEntries)
+        t->data = v;
+    else if (t)
+        g_aErrors.push_back(ns + "::" + name + ": wrong size");
+}
+
+// The same contents as another table.
+void Copy(const std::string& ns, const std::string& name, const std::string& fromNs)
+{
+    for (const Table& t : g_aTables)
+        if (t.ns == fromNs && t.name == name) {
+            if (t.kind == "list")
+                List(ns, name, Data(fromNs, name));
+            else
+                Map(ns, name, Data(fromNs, name));
+        }
 }
 
 void Const(const std::string& ns, const std::string& name, int value)
 {
-    Table t { ns, name, 1, 0, { value }, {} };
-    t.bConst = true;
-    g_aTables.push_back(t);
+    Table t;
+    t.ns = ns;
+    t.name = name;
+    t.kind = "const";
+    t.data = { value };
+    t.bDone = true;
+    auto at = g_aTables.end();
+    for (auto it = g_aTables.begin(); it != g_aTables.end(); ++it)
+        if (it->ns == ns)
+            at = it + 1;
+    g_aTables.insert(at, t);
 }
 
-void Grid(const std::string& ns, const std::string& name, int nRows, int n, const Bytes& v)
+// Tables of outside layouts that the chart does not define yet: inert values that match no text
+// (lists and indexed arrays of 255, which no encoding uses) and byte maps that copy their byte.
+void Placeholders()
 {
-    Table t { ns, name, n, nRows, {}, {} };
-    t.bMap = true;
-    t.data = v;
-    g_aTables.push_back(t);
+    for (Table& t : g_aTables) {
+        if (t.bDone)
+            continue;
+        t.note = "placeholder: its layout is not defined yet";
+        if (t.kind == "grid")
+            t.data.assign(size_t(t.nRows) * t.nEntries, 0);
+        else if (t.kind == "list" || (t.name != "lpstrChSet" && t.name != "lpstrNotChsbanV1"))   // lists, indexed arrays
+            t.data.assign(size_t(t.nEntries), 255);
+        else
+            for (int i = 0; i < t.nEntries; ++i)
+                t.data.push_back(i);
+        t.bDone = true;
+    }
+    // What the rules say of these placeholders all the same: bytes a map leaves out (0), bytes it
+    // changes (moved to the upper half), entries that mean "no second glyph" (0).
+    auto placeholder = [](const std::string& ns, const std::string& name) -> Table* {
+        for (Table& t : g_aTables)
+            if (t.ns == ns && t.name == name && t.note.rfind("placeholder", 0) == 0)
+                return &t;
+        return nullptr;
+    };
+    auto change = [&](const char* ns, std::initializer_list<std::pair<int, int>> ranges) {
+        if (Table* t = placeholder(ns, "lpstrChSet"))
+            for (auto [a, b] : ranges)
+                for (int c = a; c <= b; ++c)
+                    t->data[size_t(c)] = c ^ 0x80;
+    };
+    auto zero = [&](const char* ns, const char* name, std::initializer_list<int> codes) {
+        if (Table* t = placeholder(ns, name))
+            for (int c : codes)
+                t->data[size_t(c)] = 0;
+    };
+    if (Table* t = placeholder("Code90", "lpstrChSet"))
+        std::swap(t->data[60], t->data[62]);
+    zero("Code90", "lpstrChSet", { 195, 198, 213 });
+    zero("Code90Zar", "lpstrChSet", { 200, 201, 202, 203, 204, 205, 228 });
+    change("Code91", { { 42, 42 }, { 65, 91 }, { 93, 127 } });
+    change("Code92", { { 33, 34 }, { 37, 37 }, { 58, 58 } });
+    change("Code93", { { 33, 39 }, { 42, 127 } });
+    zero("Code84", "lpstrNextChar", { 1, 4 });
+    zero("Code84", "lpstrNext", { 1 });
 }
 
 // ---- the chart, seen through the rules ------------------------------------------------------
+
+// The ASCII character that stands for a sign in Latin text, 0 for none.
+int AsciiLookAlike(const Row& r)
+{
+    static const std::map<std::string, int> signs = {
+        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
+        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
+        { "kashida", '-' }, { "zwnj", ' ' }, { "ellipsis", '.' }, { "left_quote", '"' }, { "right_quote", '"' } };
+    if (r.ucs.size() == 1 && r.ucs[0] < 128 && (r.kind == 'S' || r.kind == 'A'))
+        return int(r.ucs[0]);
+    auto it = signs.find(r.name);
+    return it == signs.end() ? 0 : it->second;
+}
 
 // Text-encoding forms: a letter whose code says whether it joins the letter before it.
 bool KnowsPrev(const Row& r) { return r.HasE0() && r.e0[chart::Iso] != r.e0[chart::Fin]; }
@@ -187,10 +331,10 @@ void TypingE0()
         }
     }
     const char* ns = "CCFarsiTables";
-    Pair(ns, "lpstrA", "lpstrB", 26, ab);
-    Pair(ns, "lpstrC", "lpstrD", 11, cd);
-    List(ns, "lpstrE", 28, e);
-    List(ns, "lpstrF", 28, f);
+    Pair(ns, "lpstrA", "lpstrB", ab);
+    Pair(ns, "lpstrC", "lpstrD", cd);
+    List(ns, "lpstrE", e);
+    List(ns, "lpstrF", f);
 
     // The key types the form a letter takes when more letters follow, not yet joined before.
     auto keyMap = [](bool bLang2) {
@@ -204,15 +348,17 @@ void TypingE0()
             }
         return m;
     };
-    List(ns, "lpstrKeyMap", 95, keyMap(false));
+    List(ns, "lpstrKeyMap", keyMap(false));
 
     // The editor keeps the same classes under its own names, one key map per keyboard type.
     const char* ed = "EditorTables";
-    List(ed, "achKeyMap0", 95, keyMap(false));
-    List(ed, "achKeyMap1", 95, keyMap(true));
-    Pair(ed, "achOpenForms", "achEndForms", 26, ab);
-    Pair(ed, "achJoinedForms", "achFreeForms", 11, cd);
-    List(ed, "achJoiners", 28, e);
+    List(ed, "achKeyMap0", keyMap(false));
+    List(ed, "achKeyMap1", keyMap(true));
+    Pair(ed, "achOpenForms", "achEndForms", ab);
+    Pair(ed, "achJoinedForms", "achFreeForms", cd);
+    List(ed, "achJoiners", e);
+    // The trees type with the same key map.
+    List("TreeTables", "abyKeyTable", keyMap(false));
 }
 
 // Typing in the glyph encoding: lists J-S3 and the two keyboard tables.
@@ -236,7 +382,7 @@ void TypingE1()
         } else if (r.shape == "2R" && IsLetter(r)) {
             m.push_back(r.E1Form(chart::Fin));
             n1.push_back(r.e1);
-            if (r.kind == 'G' || !r.keys2.empty() || r.keys1.empty())
+            if (r.kind == 'G' || r.cp1256 >= 0)   // language 2 lacks the letters code page 1256 lacks
                 n2.push_back(r.e1);
         }
     }
@@ -248,15 +394,15 @@ void TypingE1()
     for (const Row& r : g_pChart->Rows())
         if ((r.kind == 'S' || r.kind == 'A') && !r.keys1.empty() && r.e1 > 0 && r.join != 'C' && IsPunctuation(r.ucs[0]))
             s3.push_back(r.e1);
-    List(ns, "lpstrJ", 52, j);
-    List(ns, "lpstrK", 27, k);
-    List(ns, "lpstrM", 47, m);
-    List(ns, "lpstrN1", 16, n1);
-    List(ns, "lpstrN2", 15, n2);
-    List(ns, "lpstrQ", 52, q);
-    List(ns, "lpstrS1", 7, s1);
-    List(ns, "lpstrS2", 26, s2);
-    List(ns, "lpstrS3", 23, s3);
+    List(ns, "lpstrJ", j);
+    List(ns, "lpstrK", k);
+    List(ns, "lpstrM", m);
+    List(ns, "lpstrN1", n1);
+    List(ns, "lpstrN2", n2);
+    List(ns, "lpstrQ", q);
+    List(ns, "lpstrS1", s1);
+    List(ns, "lpstrS2", s2);
+    List(ns, "lpstrS3", s3);
 
     // Keyboard tables: the key gives the base glyph, or the initial form of a four-form letter
     // (list S2); row 3 types the shifted symbols on the digit keys.
@@ -285,8 +431,8 @@ void TypingE1()
                     g_aErrors.push_back("keyboard table: key " + std::to_string(i + 32) + " types nothing");
         return t;
     };
-    Grid(ns, "abyKeyboard1", 7, 256, table(false));
-    Grid(ns, "abyKeyboard2", 7, 256, table(true));
+    Grid(ns, "abyKeyboard1", table(false));
+    Grid(ns, "abyKeyboard2", table(true));
 }
 
 // Font manager fill flags and the edit engine's digit table.
@@ -303,11 +449,19 @@ void GlyphFlags()
             fill[r.e1] = 1;
         }
     }
-    Map("FontTables", "abyFillChar", 256, fill);
+    Map("FontTables", "abyFillChar", fill);
     Bytes digits;
     for (int d = 0; d < 10; ++d)
         digits.push_back(R("digit_" + std::to_string(d)).e1);
-    List("EditTables", "abyDigits", 10, digits);
+    List("EditTables", "abyDigits", digits);
+
+    // The trees compare glyph text with the forms of a letter folded to its isolated form.
+    Bytes fold(256);
+    for (int c = 0; c < 256; ++c) {
+        int r = g_pChart->RowOfE1(c);
+        fold[c] = r >= 0 && IsLetter(g_pChart->Rows()[r]) ? g_pChart->Rows()[r].E1Form(chart::Iso) : c;
+    }
+    Map("TreeTables", "abyFoldTable", fold);
 }
 
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
@@ -322,8 +476,8 @@ void CodePage1256()
         else if (b < 128)
             chset[b] = b;
     }
-    Map(ns, "lpstrChSet", 251, chset);
-    List(ns, "lpstrAlaem", 3, { 0xFD, 0xFE, 0xAD });
+    Map(ns, "lpstrChSet", chset);
+    List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD });
     Bytes next, prev, erab, tashdid, a, ach, four, fourCh, two, twoCh;
     std::map<std::string, std::string> shaddaFallback = { { "kasratan", "shadda_kasra" }, { "sukun", "shadda" },
                                                           { "shadda", "shadda" } };
@@ -365,16 +519,16 @@ void CodePage1256()
         four.push_back(four.back());
         fourCh.insert(fourCh.end(), fourCh.end() - 3, fourCh.end());
     }
-    List(ns, "lpstrNextChasban", 41, next);
-    List(ns, "lpstrPerChasban", 29, prev);
-    List(ns, "lpstrErab", 8, erab);
-    List(ns, "lpstrTashdid", 8, tashdid);
-    List(ns, "lpstrA", 4, a);
-    List(ns, "lpstrA_Ch", 4, ach);
-    List(ns, "lpstrFourState", 5, four);
-    List(ns, "lpstrFourState_Ch", 15, fourCh);
-    List(ns, "lpstrDoubleState", 21, two);
-    List(ns, "lpstrDobelState_Ch", 21, twoCh);
+    List(ns, "lpstrNextChasban", next);
+    List(ns, "lpstrPerChasban", prev);
+    List(ns, "lpstrErab", erab);
+    List(ns, "lpstrTashdid", tashdid);
+    List(ns, "lpstrA", a);
+    List(ns, "lpstrA_Ch", ach);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrDobelState_Ch", twoCh);
 
     // Brackets: a further pair (the guillemets), then ( ) < > [ ] { }.
     Bytes par = { R("left_guillemet").cp1256, R("right_guillemet").cp1256, '(', ')', '<', '>', '[', ']', '{', '}' };
@@ -383,9 +537,9 @@ void CodePage1256()
         fars.push_back(chset[par[i]]);
         eng.push_back(chset[par[i ^ 1]]);
     }
-    List(ns, "lpstrParantez", 10, par);
-    List(ns, "lpstrFarsParantez", 10, fars);
-    List(ns, "lpstrEngParantez", 10, eng);
+    List(ns, "lpstrParantez", par);
+    List(ns, "lpstrFarsParantez", fars);
+    List(ns, "lpstrEngParantez", eng);
 
     // Code 38: 255 drops a byte that Windows-1256 cannot hold.
     ns = "Code38";
@@ -420,8 +574,8 @@ void CodePage1256()
         back[c] = 255;
     back[0] = 0;
     back[R("lam_alef").e0[0]] = R("alef").cp1256;   // 240 writes lam, then this
-    Map(ns, "lpstrChSet", 256, back);
-    List(ns, "lpstrTashdid", 7, combos);
+    Map(ns, "lpstrChSet", back);
+    List(ns, "lpstrTashdid", combos);
     Bytes big;
     for (const Row& r : g_pChart->Rows()) {
         if (r.cp1256 < 0 || r.kind != 'L' || r.join != 'D')
@@ -433,13 +587,13 @@ void CodePage1256()
             big.push_back(r.e0[chart::Fin]);
         }
     }
-    List(ns, "lpstrBigHarf", 31, big);
-    List(ns, "lpstrZelkErab", 15, marks);
+    List(ns, "lpstrBigHarf", big);
+    List(ns, "lpstrZelkErab", marks);
     Bytes signs = { 9, 10, 13, 32, '!', '"', '\'', '(', ')', ',', '-', '.', ':', ';', '?' };
     for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
                               "paragraph" })
         signs.push_back(R(name).e0[0]);
-    List(ns, "lpstrAlamat", 21, signs);
+    List(ns, "lpstrAlamat", signs);
 }
 
 // Code 52: the text encoding shaped into the glyph encoding; the display converters back.
@@ -454,7 +608,7 @@ void Display()
     }
     for (int c : { 9, 10, 13 })
         chset[c] = 32;
-    Map(ns, "lpstrChSet", 256, chset);
+    Map(ns, "lpstrChSet", chset);
 
     Bytes toNext, taza, tazaCh;
     std::vector<std::pair<int, int>> dobel;
@@ -476,10 +630,10 @@ void Display()
                 dobel.push_back({ c, joined });
         }
     }
-    List(ns, "lpstrChasbanToNext", 65, toNext);
-    List(ns, "lpstrTaZa", 2, taza);
-    List(ns, "lpstrChasbanTaZa", 6, tazaCh);
-    Pair(ns, "lpstrDobelState", "lpstrDobelState_Ch", 52, dobel);
+    List(ns, "lpstrChasbanToNext", toNext);
+    List(ns, "lpstrTaZa", taza);
+    List(ns, "lpstrChasbanTaZa", tazaCh);
+    Pair(ns, "lpstrDobelState", "lpstrDobelState_Ch", dobel);
 
     Bytes aa, la;
     const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" };
@@ -489,39 +643,35 @@ void Display()
     for (int joined = 0; joined < 2; ++joined)
         for (const char* name : ligs)
             la.push_back(R(name).E1Form(joined ? chart::Fin : chart::Iso));
-    List(ns, "lpstrAa", 4, aa);
-    List(ns, "lpstrLa_A", 8, la);
+    List(ns, "lpstrAa", aa);
+    List(ns, "lpstrLa_A", la);
     std::vector<std::pair<int, int>> right, adad, neviseh;
     for (const char* name : { "fatha", "kasra", "damma", "sukun", "fathatan", "kasratan", "dammatan", "shadda" })
         right.push_back({ R(name).e0[0], R(name).e1 });
-    Pair(ns, "lpstrRightErab", "lpstrRightViwErb", 8, right);
+    Pair(ns, "lpstrRightErab", "lpstrRightViwErb", right);
     for (const Row& r : g_pChart->Rows())
         if (r.name.rfind("arabic_digit_", 0) == 0)
             adad.push_back({ '0' + r.digit, r.e1 });
-    Pair(ns, "lpstrAdad", "lpstrArabicAdad", 4, adad);
+    Pair(ns, "lpstrAdad", "lpstrArabicAdad", adad);
     // Left-to-right text: the text encoding's own signs become their ASCII look-alikes.
-    const std::map<std::string, char> ascii = {
-        { "left_guillemet", '<' }, { "right_guillemet", '>' }, { "arabic_comma", ',' }, { "arabic_semicolon", ';' },
-        { "arabic_question", '?' }, { "multiplication", 'x' }, { "division", '/' }, { "paragraph", '\r' },
-        { "kashida", '-' }, { "zwnj", ' ' } };
-    for (const auto& [name, ch] : ascii)
-        neviseh.push_back({ R(name).e0[0], ch });
+    for (const char* name : { "arabic_comma", "arabic_question", "arabic_semicolon", "division", "kashida",
+                              "left_guillemet", "multiplication", "paragraph", "right_guillemet", "zwnj" })
+        neviseh.push_back({ R(name).e0[0], AsciiLookAlike(R(name)) });
     for (const Row& r : g_pChart->Rows())   // marks take no room in Latin text
         if (r.kind == 'M' && r.HasE0() && r.e0[0] != 12)
             neviseh.push_back({ r.e0[0], ' ' });
     neviseh.resize(std::min<size_t>(neviseh.size(), 17));
-    Pair(ns, "lpstrNeviseh", "lpstrNevisehVw", 17, neviseh);
+    Pair(ns, "lpstrNeviseh", "lpstrNevisehVw", neviseh);
     Bytes skip, joinsNext;
     for (const Row& r : g_pChart->Rows())
         if (r.kind == 'M' && r.HasE0())
             skip.push_back(r.e0[0]);
     std::sort(skip.begin(), skip.end());
-    List(ns, "lpstrSkipCtl", 17, skip);
+    List(ns, "lpstrSkipCtl", skip);
     joinsNext = skip;
-    for (const Table& t : g_aTables)
-        if (t.ns == "CCFarsiTables" && t.name == "lpstrE")
-            joinsNext.insert(joinsNext.end(), t.data.begin(), t.data.end());
-    List(ns, "lpstrJoinsNext", 45, joinsNext);
+    const Bytes& e = Data("CCFarsiTables", "lpstrE");
+    joinsNext.insert(joinsNext.end(), e.begin(), e.end());
+    List(ns, "lpstrJoinsNext", joinsNext);
     Const(ns, "chLam", R("lam").e0[chart::Ini]);
     Const(ns, "chQuote", 0x22);
     Const(ns, "chOpenQuote", R("left_quote").e1);
@@ -556,13 +706,178 @@ void Display()
             silent.push_back(c);
     for (int c : { 8, 9, 10, 13 })
         toText[c] = c;
-    Map("Code76", "lpstrChSet", 252, toText);
-    List("Code76", "lpstrAlamat", 24, silent);
+    // Lam-alef glyphs: both codes write lam (241) and then the map entry, the alef joined to it;
+    // code 76 writes the first ligature's map entry alone, so there it is lam-alef itself. These
+    // are the two entries in which the maps differ.
+    for (int i = 0; i < 4; ++i)
+        for (int g : R(ligs[i]).e1Forms)
+            toText[g] = R(alefs[i]).e0[chart::Fin];
     Bytes toText77 = toText;
-    toText77[R("kashida").e1] = 0;          // an edit window's kashida only stretched the line
-    toText77[R("paragraph").e1] = ' ';
-    Map("Code77", "lpstrChSet", 252, toText77);
-    List("Code77", "lpstrAlamat", 24, silent);
+    for (int g : R("lam_alef_madda").e1Forms)
+        toText[g] = R("lam_alef").e0[0];
+    Map("Code76", "lpstrChSet", toText);
+    List("Code76", "lpstrAlamat", silent);
+    Map("Code77", "lpstrChSet", toText77);
+    List("Code77", "lpstrAlamat", silent);
+
+    // Latin text in the glyph encoding: signs that moved off their ASCII codes go back to them.
+    std::vector<std::pair<int, int>> eng, engDigits;
+    for (const Row& r : g_pChart->Rows()) {
+        int a = AsciiLookAlike(r);
+        if (a > ' ' && r.e1 > 0 && r.e1 != a)
+            eng.push_back({ r.e1, a });
+        if (r.kind == 'D' && r.name.rfind("digit_", 0) == 0)
+            engDigits.push_back({ r.e1, '0' + r.digit });
+    }
+    std::vector<std::pair<int, int>> eng76 = eng;
+    eng76.insert(eng76.end(), engDigits.begin(), engDigits.end());
+    Pair("Code76", "lpstrEngSymbol", "lpstrNewSymbol", eng76);
+    eng.resize(std::min<size_t>(eng.size(), 16));
+    for (const char* code : { "Code78", "Code79" })
+        Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
+}
+
+// Converters of other layouts, as far as the chart defines them.
+void OtherLayouts()
+{
+    // Code 2: Windows-1256 text shaped straight into the glyph encoding.
+    const char* ns = "Code02";
+    Bytes chset(256, 0), next, prev, aa, la, four, fourCh;
+    for (int b = 1; b < 256; ++b) {
+        int row = g_pChart->RowOfCp1256(b);
+        if (row >= 0)
+            chset[b] = std::max(0, Glyphs(g_pChart->Rows()[row]).E1Form(chart::Iso));
+        else if (b == 9 || b == 10 || b == 13)
+            chset[b] = b;
+    }
+    Map(ns, "lpstrChSet", chset);
+    for (int b = 1; b < 256; ++b) {
+        int row = g_pChart->RowOfCp1256(b);
+        if (row < 0)
+            continue;
+        const Row& r = g_pChart->Rows()[row];
+        if ((r.join == 'D' || r.join == 'R') && IsLetter(r))
+            next.push_back(b);
+        if (r.join == 'D' || (r.join == 'C' && r.kind != 'Z'))
+            prev.push_back(b);
+        if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
+            four.push_back(b);
+            for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
+                fourCh.push_back(r.E1Form(f));
+        }
+    }
+    const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" };
+    const char* ligs[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above", "lam_alef_hamza_below" };
+    for (int i = 0; i < 4; ++i) {
+        aa.push_back(R(alefs[i]).cp1256);
+        la.push_back(R(ligs[i]).E1Form(chart::Iso));
+        la.push_back(R(ligs[i]).E1Form(chart::Fin));
+    }
+    List(ns, "lpstrNextChasban", next);
+    List(ns, "lpstrPerChasban", prev);
+    Copy(ns, "lpstrErab", "Code01");
+    List(ns, "lpstrAa", aa);
+    List(ns, "lpstrLa", la);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+
+    // Code 83 reads the same text as code 1; only its map of the guillemets differs.
+    Bytes ch83 = Data("Code01", "lpstrChSet");
+    std::swap(ch83[171], ch83[187]);
+    Map("Code83", "lpstrChSet", ch83);
+    for (const char* name : { "lpstrParantez", "lpstrFarsParantez", "lpstrEngParantez" })
+        Copy("Code83", name, "Code01");
+
+    // The other save converters mark the same big letters and marks as code 38.
+    for (const char* code : { "Code53", "Code54" }) {
+        Copy(code, "lpstrBigHarf", "Code38");
+        Copy(code, "lpstrZelkErab", "Code38");
+    }
+    Copy("Code44", "lpstrBigHarf", "Code38");
+    // MLS: a mark keeps its text-encoding code; lam takes the alefs into one character.
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    List("Code44", "lpstrErab", marks);
+    List("Code44", "lpstrMlsErab", marks);
+    Copy("Code44", "lpstrAlamat", "Code38");
+    List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
+
+    // The save converters read the text encoding: its marks, its joiners (with and without the
+    // marks), heh's four codes and the alefs that follow lam.
+    Bytes heh(R("heh").e0.begin(), R("heh").e0.end());
+    Bytes alefsAfterLam = Data("Code44", "lpstrA");
+    for (int code : { 40, 41, 42, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrErab", marks);
+    for (int code : { 40, 43, 45, 51 })
+        List("Code" + std::to_string(code), "lpstrHe", heh);
+    for (int code : { 40, 41, 45 })
+        List("Code" + std::to_string(code), "lpstrAa", alefsAfterLam);
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    const Bytes& joinersAndMarks = Data("Code52", "lpstrJoinsNext");
+    List("Code40", "lpstrChasban", joinersAndMarks);
+    List("Code43", "lpstrChasban", joinersAndMarks);
+    List("Code41", "lpstrPerChasban", joinersAndMarks);
+    List("Code42", "lpstrChasban", joiners);
+    List("Code45", "lpstrPerChasban", joiners);
+    List("Code51", "lpstrPerChasban", joiners);
+    for (const char* name : { "lpstrBigHarf", "lpstrZelkErab", "lpstrAlamat" })
+        Copy("Code39", name, "Code38");
+
+    // Code 41 shapes the text encoding into the glyph encoding as code 52 does, with its own
+    // joining tests: its letters and forms are code 52's.
+    Map("Code41", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    Copy("Code41", "lpstrTaZa", "Code52");
+    Bytes taza41(6);
+    const Bytes& taza52 = Data("Code52", "lpstrChasbanTaZa");   // letter-major there, group-major here
+    for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 3; ++f)
+            taza41[size_t(2 * f + t)] = taza52[size_t(3 * t + f)];
+    List("Code41", "lpstrChasbanTaZa", taza41);
+    List("Code41", "lpstrDobelState", Data("Code52", "lpstrDobelState"));
+    List("Code41", "lpstrNewChasban", Data("Code52", "lpstrDobelState_Ch"));
+    Bytes la41;
+    for (int joined = 0; joined < 2; ++joined)
+        for (const char* name : { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" })
+            la41.push_back(R(name).E1Form(joined ? chart::Fin : chart::Iso));
+    List("Code41", "lpstrLa_A", la41);
+    Bytes next41;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && (IsLetter(r) || (r.join == 'C' && r.kind != 'Z')) && r.join != 'U') {
+            std::set<int> codes(r.e0.begin(), r.e0.end());
+            next41.insert(next41.end(), codes.begin(), codes.end());
+        }
+    List("Code41", "lpstrNextChasban", next41);
+
+    // Document code 46 draws in the library's glyph encoding as code 52 does.
+    Map("Code46", "lpstrChSet", Data("Code52", "lpstrChSet"));
+    List("Code46", "lpstrErab", marks);
+    List("Code46", "lpstrAa", alefsAfterLam);
+    List("Code46", "lpstrLaA", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin),
+                                 R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                                 R("lam_alef_hamza_above").E1Form(chart::Iso), R("lam_alef_hamza_above").E1Form(chart::Fin) });
+    for (const char* name : { "lpstrTaZa", "lpstrChasbanTaZa", "lpstrDobelState", "lpstrDobelState_Ch" })
+        Copy("Code46", name, "Code52");
+    List("Code46", "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    // MLS text read back: its marks are the text encoding's (see code 44).
+    List("Code28", "lpstrErab", marks);
+    List("Code28", "lpstrZelkErab", marks);
+    // The Zarnegar document's line prefix and line end, and its trailer.
+    Raw("Doc55", "lpstrZarFormat", { 1, 0, 0, 0, 28, 18, 28, 125, 26 });
+    Raw("Doc55", "lpstrEndZarFormat", { 223, 255, 5, 0, 0, 0, 0, 0, 0 });
+    // Words end at the text encoding's signs; they go on over joining letters and marks.
+    List("DocWords", "lpstrChasbanToNext", joinersAndMarks);
+    Bytes ends = { 9, 10, 13, 32, '.', ',', ';', ':', '!', '?', '(', ')' };
+    for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
+                              "paragraph" })
+        ends.push_back(R(name).e0[0]);
+    List("DocWords", "lpstrEndChar", ends);
+
+    // The markers "/Lat/" and "/Far/" share their first three bytes.
+    for (int code = 87; code <= 93; ++code)
+        List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -576,7 +891,7 @@ std::string CArray(const Table& t)
             o << "\n    ";
         o << t.data[i] << ",";
     }
-    if (!t.nRows)
+    if (!t.nRows && t.kind != "raw")
         o << " 0";   // the terminating 0
     o << "\n";
     return o.str();
@@ -587,6 +902,8 @@ std::string Decl(const Table& t)
     std::ostringstream o;
     if (t.nRows)
         o << t.name << "[" << t.nRows << "][" << t.nEntries << "]";
+    else if (t.kind == "raw")
+        o << t.name << "[" << t.nEntries << "]";
     else
         o << t.name << "[" << t.nEntries + 1 << "]";
     return o.str();
@@ -595,11 +912,11 @@ std::string Decl(const Table& t)
 void Write(const std::string& strHeader, const std::string& strSource)
 {
     std::ostringstream h, c;
-    h << "// Generated by tools/encoding/encgen from tools/encoding/chart.tsv. Do not edit.\n"
+    h << "// Generated by tools/encoding/encgen from tools/encoding/chart.tsv and tables.tsv. Do not edit.\n"
          "// Every list holds its fixed count of entries and a terminating 0 (the declared size is one\n"
          "// more); byte maps hold one entry per byte below their length, then a 0.\n"
          "#pragma once\n#include <windows.h>\n";
-    c << "// Generated by tools/encoding/encgen from tools/encoding/chart.tsv. Do not edit.\n"
+    c << "// Generated by tools/encoding/encgen from tools/encoding/chart.tsv and tables.tsv. Do not edit.\n"
          "#include \"zelk_tables.h\"\n";
     std::string ns;
     for (const Table& t : g_aTables) {
@@ -612,7 +929,7 @@ void Write(const std::string& strHeader, const std::string& strSource)
             h << "\nnamespace " << ns << " {\n";
             c << "\nnamespace " << ns << " {\n";
         }
-        if (t.bConst) {
+        if (t.kind == "const") {
             h << "const BYTE " << t.name << " = " << t.data[0] << ";\n";
             continue;
         }
@@ -620,9 +937,9 @@ void Write(const std::string& strHeader, const std::string& strSource)
             h << "// " << t.name << ": " << t.note << "\n";
         h << "extern const BYTE " << Decl(t) << ";\n";
         c << "const BYTE " << Decl(t) << " = {" << CArray(t) << "};\n";
-        if (!t.bMap)
-            c << "static_assert(sizeof(" << t.name << ") == " << t.nEntries + 1 << ", \"" << t.name
-              << " has " << t.nEntries << " entries\");\n";
+        if (t.kind == "list")
+            c << "static_assert(sizeof(" << t.name << ") == " << t.nEntries + 1 << ", \"" << t.name << " has "
+              << t.nEntries << " entries\");\n";
     }
     h << "}\n";
     c << "}\n";
@@ -634,8 +951,8 @@ void Write(const std::string& strHeader, const std::string& strSource)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: encgen chart.tsv out.h out.cpp\n";
+    if (argc != 5) {
+        std::cerr << "usage: encgen chart.tsv tables.tsv out.h out.cpp\n";
         return 2;
     }
     Chart chart;
@@ -645,12 +962,18 @@ int main(int argc, char** argv)
         return 1;
     }
     g_pChart = &chart;
+    if (!LoadTables(argv[2])) {
+        std::cerr << "cannot read " << argv[2] << "\n";
+        return 1;
+    }
     try {
         TypingE0();
         TypingE1();
         GlyphFlags();
         CodePage1256();
         Display();
+        OtherLayouts();
+        Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
     }
@@ -659,6 +982,6 @@ int main(int argc, char** argv)
             std::cerr << "encgen: " << s << "\n";
         return 1;
     }
-    Write(argv[2], argv[3]);
+    Write(argv[3], argv[4]);
     return 0;
 }

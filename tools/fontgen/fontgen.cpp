@@ -141,7 +141,13 @@ Drawn DrawFont(Renderer& rnd, const Family& fam, int nIndex)
         } else {
             continue;
         }
+        // The ayah numbers of the Quran faces stand small inside their carrier.
+        bool bSmall = fam.layout == Layout::Quran && c >= 239 && c <= 248;
+        if (bSmall)
+            rnd.SetSize(std::max(4, nPixels * 3 / 5));
         f.cells[c] = MakeCell(rnd.Render(req), bMark, s, H, fam);
+        if (bSmall)
+            rnd.SetSize(nPixels);
     }
     if (f.cells[32].nWidth == 0)
         f.cells[32].nWidth = std::max(2, nPixels / 4);

@@ -203,6 +203,15 @@ public:
     // Frame composition of the GIF decoder.
     void OverlayIndexed(const CRaster& source, long dx, long dy);
 
+    // Drawing onto device contexts and images from GDI handles.
+    long    Draw(HDC hdc, long x, long y, long cx = -1, long cy = -1, RECT* clip = NULL);
+    long    DrawMasked(HDC hdc, long x, long y, long cx = -1, long cy = -1);
+    long    StretchToDevice(HDC hdc, long x, long y, long cx, long cy, DWORD rop = SRCCOPY);
+    long    DrawTiled(HDC hdc, RECT* area);
+    HBITMAP MakeDeviceBitmap(HDC hdc);
+    bool    CreateFromBitmapHandle(HBITMAP bitmap, HPALETTE palette = NULL);
+    bool    CreateFromIconHandle(HICON icon);
+
     // Packed DIB exchange.
     HANDLE CopyToGlobalHandle() const;
     bool   CreateFromGlobalHandle(HANDLE block);
@@ -217,4 +226,10 @@ public:
 
 protected:
     void SetError(const char* text);
+    static bool NarrowClip(HDC hdc, const RECT* clip, RECT* saved);
+    static void RestoreClip(HDC hdc, const RECT& saved);
+    // How PaintThroughSection finds the source pixel of a destination pixel.
+    enum SectionMapping { MapDirect, MapWholeImage, MapSourceRect };
+    void PaintThroughSection(HDC hdc, long x, long y, long cx, long cy, long xSrc, long ySrc, long srcW, long srcH,
+                             SectionMapping mapping, bool blend);
 };

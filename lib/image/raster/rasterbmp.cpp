@@ -176,9 +176,9 @@ bool CRasterBMP::Decode(ImageFile* file)
                 size_t got = file->Read(info.pBits, 1, header.biSizeImage);
                 memset(info.pBits + got, 0, header.biSizeImage - got);
             } else if (compression == BI_RLE8) {
-                DecodeRle8(file);
+                DecodeRle8(*this, file);
             } else if (compression == BI_RLE4) {
-                DecodeRle4(file);
+                DecodeRle4(*this, file);
             } else {
                 throw "compression type not supported";
             }
@@ -200,13 +200,14 @@ bool CRasterBMP::Decode(ImageFile* file)
 
 // RLE runs start unrecorded: the rows are cleared first, so that pixels a delta jumps over or a
 // truncated stream never reaches are index 0 rather than whatever the heap held.
-void CRasterBMP::DecodeRle8(ImageFile* file)
+void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file)
 {
-    memset(info.pBits, 0, header.biSizeImage);
-    BYTE* bits = info.pBits;
-    unsigned long long end = header.biSizeImage, row = 0, col = 0;
+    memset(image.info.pBits, 0, image.header.biSizeImage);
+    BYTE* bits = image.info.pBits;
+    DWORD rowBytes = image.info.dwRowBytes;
+    unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
     auto store = [&](long value) {
-        unsigned long long at = row * info.dwRowBytes + col;
+        unsigned long long at = row * rowBytes + col;
         if (at < end)
             bits[at] = (BYTE)value;
         col++;
@@ -248,14 +249,15 @@ void CRasterBMP::DecodeRle8(ImageFile* file)
     }
 }
 
-void CRasterBMP::DecodeRle4(ImageFile* file)
+void CRasterBMP::DecodeRle4(CRaster& image, ImageFile* file)
 {
-    memset(info.pBits, 0, header.biSizeImage);
-    BYTE* bits = info.pBits;
-    unsigned long long end = header.biSizeImage, row = 0, col = 0;
+    memset(image.info.pBits, 0, image.header.biSizeImage);
+    BYTE* bits = image.info.pBits;
+    DWORD rowBytes = image.info.dwRowBytes;
+    unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
     bool low = false;
     auto store = [&](long value) {
-        unsigned long long at = row * info.dwRowBytes + col;
+        unsigned long long at = row * rowBytes + col;
         if (!low) {
             if (at < end)
                 bits[at] = (BYTE)(value & 0xF0);

@@ -13,7 +13,7 @@ public:
     bool Encode(ImageFile* file);
     bool ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* header);
 
-protected:
-    void DecodeRle8(ImageFile* file);
-    void DecodeRle4(ImageFile* file);
+    // The run-length decoders, also used for packed bitmaps from global memory.
+    static void DecodeRle8(CRaster& image, ImageFile* file);
+    static void DecodeRle4(CRaster& image, ImageFile* file);
 };

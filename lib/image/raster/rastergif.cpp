@@ -52,7 +52,7 @@ void CRasterGIF::PrepareImage(BYTE packed, DWORD height)
     nPass = 0;
 }
 
-bool CRasterGIF::DecodeImageData(ImageFile* file, DWORD width)
+void CRasterGIF::DecodeImageData(ImageFile* file, DWORD width)
 {
     CRasterIterator writer(this);
     writer.ToTopRow();
@@ -60,7 +60,6 @@ bool CRasterGIF::DecodeImageData(ImageFile* file, DWORD width)
     DecodeLzw(file, writer, (short)width, &badCodes);
     // Give back the read-ahead the decoder did not use, less the block terminator.
     file->Seek(-(nBufLen - nBufPos - 1), 1);
-    return true;
 }
 
 // Passes over one image without decoding it: its colour table and its data sub-blocks.

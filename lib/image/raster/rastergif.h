@@ -36,7 +36,7 @@ protected:
     short DecodeLzw(ImageFile* file, CRasterIterator& writer, short lineWidth, long* badCodes);
     int   OutputLine(CRasterIterator& writer, BYTE* pixels, int length);
     void  PrepareImage(BYTE packed, DWORD height);
-    bool  DecodeImageData(ImageFile* file, DWORD width);
+    void  DecodeImageData(ImageFile* file, DWORD width);   // the counting pass's decode of one image
     void  SkipImage(ImageFile* file, BYTE packed);
     int   LoadBlock(ImageFile* file);
 

@@ -110,6 +110,21 @@ bool CRaster::Save(const char* path, DWORD type)
     return ok;
 }
 
+bool CRaster::LoadFromResource(HRSRC resource, DWORD type, HMODULE module)
+{
+    DWORD size = SizeofResource(module, resource);
+    HGLOBAL loaded = LoadResource(module, resource);
+    if (!loaded) {
+        SetError("Unable to load resource!");
+        return false;
+    }
+    BYTE* bytes = (BYTE*)LockResource(loaded);
+    if (!bytes)
+        return false;
+    ImageMemoryFile file(bytes, size);
+    return Decode(&file, type);
+}
+
 bool CRaster::Decode(ImageFile* file, DWORD type)
 {
     if (type == ImageTypeUnknown) {

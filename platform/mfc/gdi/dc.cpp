@@ -17,6 +17,11 @@ std::unordered_map<HDC, std::unique_ptr<CDC>>& TemporaryDCs()
 }
 } // namespace
 
+IMPLEMENT_DYNAMIC(CDC, CObject)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
 CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE) {}
 
 CDC::~CDC()
@@ -115,6 +120,21 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
 {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex)));
 }
+CBrush* PASCAL CDC::GetHalftoneBrush()
+{
+    static CBrush* pBrush = [] {
+        WORD awPattern[8];
+        for (int i = 0; i < 8; ++i)
+            awPattern[i] = WORD(0x5555 << (i & 1));
+        HBITMAP hbm = ::CreateBitmap(8, 8, 1, 1, awPattern);
+        CBrush* p = new CBrush();
+        p->Attach(::CreatePatternBrush(hbm));
+        ::DeleteObject(hbm);
+        return p;
+    }();
+    return pBrush;
+}
+
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 {
     return CPalette::FromHandle(::SelectPalette(m_hDC, pPalette ? HPALETTE(*pPalette) : NULL, bForceBackground));
@@ -144,14 +164,14 @@ int CDC::SetStretchBltMode(int nStretchMode) { return ::SetStretchBltMode(m_hDC,
 int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
 int CDC::SetPolyFillMode(int nPolyFillMode) { return ::SetPolyFillMode(m_hDC, nPolyFillMode); }
 int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
-POINT CDC::SetBrushOrg(int x, int y)
+CPoint CDC::SetBrushOrg(int x, int y)
 {
     POINT pt = {0, 0};
     ::SetBrushOrgEx(m_hDC, x, y, &pt);
     return pt;
 }
-POINT CDC::SetBrushOrg(POINT point) { return SetBrushOrg(point.x, point.y); }
-POINT CDC::GetBrushOrg() const
+CPoint CDC::SetBrushOrg(POINT point) { return SetBrushOrg(point.x, point.y); }
+CPoint CDC::GetBrushOrg() const
 {
     POINT pt = {0, 0};
     ::GetBrushOrgEx(m_hDC, &pt);
@@ -173,23 +193,23 @@ int CDC::GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
     call;                   \
     return sz
 
-POINT CDC::SetViewportOrg(int x, int y) { POINT_CALL(::SetViewportOrgEx(m_hDC, x, y, &pt)); }
-POINT CDC::SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
-POINT CDC::OffsetViewportOrg(int nWidth, int nHeight) { POINT_CALL(::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &pt)); }
-POINT CDC::GetViewportOrg() const { POINT_CALL(::GetViewportOrgEx(m_hAttribDC, &pt)); }
-SIZE CDC::SetViewportExt(int cx, int cy) { SIZE_CALL(::SetViewportExtEx(m_hDC, cx, cy, &sz)); }
-SIZE CDC::SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
-SIZE CDC::GetViewportExt() const { SIZE_CALL(::GetViewportExtEx(m_hAttribDC, &sz)); }
-POINT CDC::SetWindowOrg(int x, int y) { POINT_CALL(::SetWindowOrgEx(m_hDC, x, y, &pt)); }
-POINT CDC::SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
-POINT CDC::OffsetWindowOrg(int nWidth, int nHeight) { POINT_CALL(::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, &pt)); }
-POINT CDC::GetWindowOrg() const { POINT_CALL(::GetWindowOrgEx(m_hAttribDC, &pt)); }
-SIZE CDC::SetWindowExt(int cx, int cy) { SIZE_CALL(::SetWindowExtEx(m_hDC, cx, cy, &sz)); }
-SIZE CDC::SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
-SIZE CDC::GetWindowExt() const { SIZE_CALL(::GetWindowExtEx(m_hAttribDC, &sz)); }
-POINT CDC::GetCurrentPosition() const { POINT_CALL(::GetCurrentPositionEx(m_hAttribDC, &pt)); }
-POINT CDC::MoveTo(int x, int y) { POINT_CALL(::MoveToEx(m_hDC, x, y, &pt)); }
-POINT CDC::MoveTo(POINT point) { return MoveTo(point.x, point.y); }
+CPoint CDC::SetViewportOrg(int x, int y) { POINT_CALL(::SetViewportOrgEx(m_hDC, x, y, &pt)); }
+CPoint CDC::SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight) { POINT_CALL(::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &pt)); }
+CPoint CDC::GetViewportOrg() const { POINT_CALL(::GetViewportOrgEx(m_hAttribDC, &pt)); }
+CSize CDC::SetViewportExt(int cx, int cy) { SIZE_CALL(::SetViewportExtEx(m_hDC, cx, cy, &sz)); }
+CSize CDC::SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+CSize CDC::GetViewportExt() const { SIZE_CALL(::GetViewportExtEx(m_hAttribDC, &sz)); }
+CPoint CDC::SetWindowOrg(int x, int y) { POINT_CALL(::SetWindowOrgEx(m_hDC, x, y, &pt)); }
+CPoint CDC::SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight) { POINT_CALL(::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, &pt)); }
+CPoint CDC::GetWindowOrg() const { POINT_CALL(::GetWindowOrgEx(m_hAttribDC, &pt)); }
+CSize CDC::SetWindowExt(int cx, int cy) { SIZE_CALL(::SetWindowExtEx(m_hDC, cx, cy, &sz)); }
+CSize CDC::SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+CSize CDC::GetWindowExt() const { SIZE_CALL(::GetWindowExtEx(m_hAttribDC, &sz)); }
+CPoint CDC::GetCurrentPosition() const { POINT_CALL(::GetCurrentPositionEx(m_hAttribDC, &pt)); }
+CPoint CDC::MoveTo(int x, int y) { POINT_CALL(::MoveToEx(m_hDC, x, y, &pt)); }
+CPoint CDC::MoveTo(POINT point) { return MoveTo(point.x, point.y); }
 #undef POINT_CALL
 #undef SIZE_CALL
 
@@ -272,12 +292,15 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect,
 void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
 void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
 
-// As MFC: an opaque ExtTextOut of no text, so the background colour stays set afterwards.
+// As MFC's opaque ExtTextOut of no text: the background colour stays set afterwards, and the
+// rectangle is taken in either orientation (Draw3dRect passes negative widths).
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
     ::SetBkColor(m_hDC, clr);
+    RECT rc = {min(lpRect->left, lpRect->right), min(lpRect->top, lpRect->bottom), max(lpRect->left, lpRect->right),
+               max(lpRect->top, lpRect->bottom)};
     HBRUSH hbr = ::CreateSolidBrush(clr);
-    ::FillRect(m_hDC, lpRect, hbr);
+    ::FillRect(m_hDC, &rc, hbr);
     ::DeleteObject(hbr);
 }
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)

@@ -18,6 +18,14 @@ std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temporary()
 }
 } // namespace
 
+IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
 HGDIOBJ CGdiObject::GetSafeHandle() const
@@ -28,14 +36,23 @@ HGDIOBJ CGdiObject::GetSafeHandle() const
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 {
+    return FromHandleImpl(
+        hObject, [](CGdiObject*) { return true; }, []() { return new CGdiObject(); });
+}
+
+// The wrapper is made of the class asked for, so a CPen* really points to a CPen.
+CGdiObject* CGdiObject::FromHandleImpl(HGDIOBJ hObject, bool (*pfnIsType)(CGdiObject*), CGdiObject* (*pfnMake)())
+{
     if (!hObject)
         return NULL;
     auto it = Permanent().find(hObject);
-    if (it != Permanent().end())
+    if (it != Permanent().end() && pfnIsType(it->second))
         return it->second;
     std::unique_ptr<CGdiObject>& p = Temporary()[hObject];
-    if (!p) {
-        p.reset(new CGdiObject());
+    if (!p || !pfnIsType(p.get())) {
+        if (p)
+            p->m_hObject = NULL;
+        p.reset(pfnMake());
         p->m_hObject = hObject;
     }
     return p.get();
@@ -124,6 +141,9 @@ BOOL CBitmap::CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     return Attach(::CreateDiscardableBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
 }
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CBitmap::LoadOEMBitmap(UINT nIDBitmap) { return Attach(::LoadBitmapA(NULL, MAKEINTRESOURCE(nIDBitmap))); }
 DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits) { return DWORD(::SetBitmapBits(*this, dwCount, lpBits)); }
 DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const { return DWORD(::GetBitmapBits(*this, LONG(dwCount), lpBits)); }
 

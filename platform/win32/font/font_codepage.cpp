@@ -1,17 +1,9 @@
 // Bytes to Unicode for TrueType faces with a Unicode cmap: the code page a LOGFONT's charset
-// names. 0 means the byte has no character (drawn as the missing glyph).
+// names (1250, 1256, else 1252). 0 means the byte has no character (drawn as the missing glyph).
 #include "font_engine.h"
 
 namespace font {
 namespace {
-
-// 0x80..0x9F of code page 1252; the rest of the upper half is Latin-1.
-const uint16_t k1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 // 0x80..0xFF of code page 1250 (Central European).
 const uint16_t k1250High[128] = {
@@ -35,15 +27,26 @@ const uint16_t k1250High[128] = {
 
 } // namespace
 
+BYTE CharSetOf(BYTE byCharSet)
+{
+    if (byCharSet != DEFAULT_CHARSET)
+        return byCharSet;
+    return GetACP() == 1256 ? ARABIC_CHARSET : ANSI_CHARSET;
+}
+
 uint32_t ByteToUnicode(BYTE byCharSet, BYTE by)
 {
     if (by < 0x80)
         return by;
+    byCharSet = CharSetOf(byCharSet);
+    // Code page 1250 is needed by fonts only; the others come from the system's tables.
     if (byCharSet == EASTEUROPE_CHARSET)
         return k1250High[by - 0x80];
-    if (by < 0xA0)
-        return k1252High[by - 0x80];
-    return by;
+    const char ch = char(by);
+    WCHAR wc = 0;
+    if (MultiByteToWideChar(byCharSet == ARABIC_CHARSET ? 1256 : 1252, 0, &ch, 1, &wc, 1) != 1)
+        return 0;
+    return wc;
 }
 
 } // namespace font

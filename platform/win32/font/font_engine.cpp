@@ -119,6 +119,7 @@ const char* const kSubstitutes[][3] = {
     {"WingDing", "Wingdings", nullptr},
     {"Symbol", "DejaVu Sans", nullptr},
 };
+constexpr int kMaxHeight = 1024;   // pixels
 const char* const kDefaultFaces[] = {"Liberation Sans", "DejaVu Sans", "MS Sans Serif", "System"};
 
 // Spans of a packed 1-bit mask; the mask's position is added so spans are in cell coordinates.
@@ -305,7 +306,8 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     const int nWantWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     const bool bWantItalic = lf.lfItalic != 0;
     const BYTE byWantSet = lf.lfCharSet;
-    int nWantHeight = lf.lfHeight;
+    // Heights beyond any screen or page are cut, so a wild LOGFONT cannot make 256 huge glyphs.
+    int nWantHeight = std::max(-kMaxHeight, std::min(kMaxHeight, int(lf.lfHeight)));
     if (nWantHeight == 0) {
         // The face's default size: its smallest bitmap size, or 12-pixel em for outlines.
         int nMin = 0;
@@ -451,8 +453,7 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     tm.tmUnderlined = lf.lfUnderline ? 255 : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 255 : 0;
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (FT_IS_FIXED_WIDTH(ft) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = (face.bSymbol || lf.lfCharSet == SYMBOL_CHARSET) ? SYMBOL_CHARSET
-                 : lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+    tm.tmCharSet = (face.bSymbol || lf.lfCharSet == SYMBOL_CHARSET) ? SYMBOL_CHARSET : CharSetOf(lf.lfCharSet);
     font.m_bTrueType = true;
 
     int nThick = std::max(1, int(std::lround(ft->underline_thickness * dScale)));
@@ -575,17 +576,6 @@ std::shared_ptr<Font> Engine::Realize(const LOGFONTA& lf)
     if (font)
         m_p->cache[strKey] = font;
     return font;
-}
-
-std::string HostPathOf(LPCSTR pszPath)
-{
-    std::string s = pszPath ? pszPath : "";
-    if (s.size() >= 2 && s[1] == ':' && (s[0] == 'Z' || s[0] == 'z'))
-        s = s.substr(2);
-    for (char& c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
 }
 
 } // namespace font

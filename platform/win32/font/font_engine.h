@@ -3,6 +3,7 @@
 // calls and the GDI object table sit on top of it.
 #pragma once
 #include <windows.h>
+#include "gdi/gdi_internal.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +14,7 @@ namespace font {
 
 // A run of lit pixels on one row of a glyph, in cell coordinates: x from the pen position, y from
 // the top of the character cell; x1 is exclusive.
-struct Span {
-    int16_t y;
-    int16_t x0;
-    int16_t x1;
-};
+using Span = gdi::GlyphSpan;
 
 // A glyph as a 1-bit mask, kept both as packed rows (MSB = leftmost pixel) and as spans, so a
 // drawer can fill whole runs instead of testing pixels.
@@ -91,10 +88,9 @@ private:
     std::unique_ptr<Impl> m_p;
 };
 
-// The Windows path of a font file as a host path.
-std::string HostPathOf(LPCSTR pszPath);
-
 // Unicode of a byte in the code page a charset stands for (TrueType faces with a Unicode cmap).
 uint32_t ByteToUnicode(BYTE byCharSet, BYTE by);
+// The charset DEFAULT_CHARSET stands for: that of the ANSI code page.
+BYTE CharSetOf(BYTE byCharSet);
 
 } // namespace font

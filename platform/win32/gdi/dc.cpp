@@ -3,6 +3,9 @@
 #include "gdi_core.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host_gdi.h"
 #include "host_screen.h"
@@ -124,9 +127,12 @@ COLORREF ResolveColor(const DC& dc, COLORREF cr)
 
 const Region& DC::Clip()
 {
-    if (bClipValid)
-        return rgnClip;
+    // The screen can be resized under a DC, and a memory DC's bitmap changed.
     Surface* s = Target();
+    if (bClipValid && s == pClipSurface && (!s || (s->cx == sizeClipSurface.cx && s->cy == sizeClipSurface.cy)))
+        return rgnClip;
+    pClipSurface = s;
+    sizeClipSurface = s ? SIZE{s->cx, s->cy} : SIZE{0, 0};
     rgnClip = s ? RegionFromRect(0, 0, s->cx, s->cy) : Region();
     if (vis) {
         Region v = *vis;
@@ -167,6 +173,16 @@ void SelectInto(DC& dc, HGDIOBJ& hSlot, HGDIOBJ hNew)
     hSlot = hNew;
 }
 
+// Puts h in a typed selection slot and returns what was there.
+template <class H>
+static HGDIOBJ Reselect(DC& dc, H& hSlot, HGDIOBJ h)
+{
+    HGDIOBJ hOld = hSlot, slot = hSlot;
+    SelectInto(dc, slot, h);
+    hSlot = static_cast<H>(slot);
+    return hOld;
+}
+
 static void SelectBitmapInto(DC& dc, HBITMAP hbm)
 {
     if (auto* pOld = LookupAs<BitmapObject>(dc.st.hBitmap, OBJ_BITMAP))
@@ -188,11 +204,10 @@ static HDC NewDC(Device* pDevice, DWORD dwKind)
     HDC hdc = static_cast<HDC>(Register(std::move(p)));
     if (!hdc)
         return nullptr;
-    HGDIOBJ h;
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(BLACK_PEN)); pdc->st.hPen = static_cast<HPEN>(h);
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(WHITE_BRUSH)); pdc->st.hBrush = static_cast<HBRUSH>(h);
-    h = nullptr; SelectInto(*pdc, h, GetStockObject(SYSTEM_FONT)); pdc->st.hFont = static_cast<HFONT>(h);
-    h = nullptr; SelectInto(*pdc, h, DefaultPalette()); pdc->st.hPalette = static_cast<HPALETTE>(h);
+    Reselect(*pdc, pdc->st.hPen, GetStockObject(BLACK_PEN));
+    Reselect(*pdc, pdc->st.hBrush, GetStockObject(WHITE_BRUSH));
+    Reselect(*pdc, pdc->st.hFont, GetStockObject(SYSTEM_FONT));
+    Reselect(*pdc, pdc->st.hPalette, DefaultPalette());
     if (pDevice->IsMemory())
         SelectBitmapInto(*pdc, DefaultBitmap());
     return hdc;
@@ -224,6 +239,30 @@ GlyphPainter::GlyphPainter(HDC hdc)
     m_uBk = PixelFromColor(*s, ResolveColor(*pdc, pdc->st.crBk));
 }
 
+namespace {
+// Eight pixels of one mask byte, without branches on the bits.
+inline void PaintByte32(uint32_t* pd, unsigned b, uint32_t u)
+{
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set1_epi32(int(b));
+    const __m128i hi = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
+    const __m128i lo = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+    const __m128i uu = _mm_set1_epi32(int(u));
+    __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(bits, hi), hi);
+    __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(bits, lo), lo);
+    __m128i* p = reinterpret_cast<__m128i*>(pd);
+    __m128i d0 = _mm_loadu_si128(p), d1 = _mm_loadu_si128(p + 1);
+    _mm_storeu_si128(p, _mm_xor_si128(d0, _mm_and_si128(_mm_xor_si128(d0, uu), m0)));
+    _mm_storeu_si128(p + 1, _mm_xor_si128(d1, _mm_and_si128(_mm_xor_si128(d1, uu), m1)));
+#else
+    for (int j = 0; j < 8; ++j) {
+        uint32_t m = 0u - ((b >> (7 - j)) & 1u);
+        pd[j] = (pd[j] & ~m) | (u & m);
+    }
+#endif
+}
+} // namespace
+
 void GlyphPainter::Glyph(int x, int y, int cx, int cy, const BYTE* pbBits, int nStride) const
 {
     if (!m_pSurface || cx <= 0 || cy <= 0)
@@ -231,9 +270,28 @@ void GlyphPainter::Glyph(int x, int y, int cx, int cy, const BYTE* pbBits, int n
     x += m_ptOrigin.x;
     y += m_ptOrigin.y;
     RECT rcGlyph = {x, y, x + cx, y + cy};
+    Surface& s = *m_pSurface;
+    // The common case: 32 bpp and the whole glyph inside one clip rectangle.
+    if (s.fmt == Format::Rgb32 && m_nClip == 1 && x >= m_prcClip->left && y >= m_prcClip->top &&
+        rcGlyph.right <= m_prcClip->right && rcGlyph.bottom <= m_prcClip->bottom) {
+        int nFull = cx >> 3, nRest = cx & 7;
+        for (int r = 0; r < cy; ++r) {
+            const BYTE* pRow = pbBits + size_t(r) * size_t(nStride);
+            uint32_t* pd = s.Row32(y + r) + x;
+            for (int k = 0; k < nFull; ++k, pd += 8)
+                if (pRow[k])
+                    PaintByte32(pd, pRow[k], m_uText);
+            if (nRest) {
+                unsigned b = pRow[nFull];
+                for (int j = 0; j < nRest; ++j)
+                    if (b & (0x80u >> j))
+                        pd[j] = m_uText;
+            }
+        }
+        return;
+    }
     if (RectEmpty(IntersectRects(rcGlyph, m_rcClipBound)))
         return;
-    Surface& s = *m_pSurface;
     for (int k = 0; k < m_nClip; ++k) {
         const RECT& rcClip = m_prcClip[k];
         if (rcClip.top >= rcGlyph.bottom)
@@ -243,23 +301,13 @@ void GlyphPainter::Glyph(int x, int y, int cx, int cy, const BYTE* pbBits, int n
             continue;
         for (int yy = rc.top; yy < rc.bottom; ++yy) {
             const BYTE* pRow = pbBits + size_t(yy - y) * size_t(nStride);
-            int c0 = rc.left - x, c1 = rc.right - x;
-            if (s.fmt == Format::Rgb32) {
-                uint32_t* pd = s.Row32(yy) + x;
-                for (int c = c0; c < c1;) {
-                    BYTE b = pRow[c >> 3];
-                    if (b == 0 && (c & 7) == 0) {
-                        c += 8;
-                        continue;
-                    }
-                    if (b & (0x80 >> (c & 7)))
-                        pd[c] = m_uText;
-                    ++c;
-                }
-            } else {
-                for (int c = c0; c < c1; ++c)
-                    if (pRow[c >> 3] & (0x80 >> (c & 7)))
-                        s.pDrv->pfnFillRow(s, x + c, yy, 1, m_uText);
+            for (int c = rc.left - x; c < rc.right - x; ++c) {
+                if (!(pRow[c >> 3] & (0x80 >> (c & 7))))
+                    continue;
+                if (s.fmt == Format::Rgb32)
+                    s.Row32(yy)[x + c] = m_uText;
+                else
+                    s.pDrv->pfnFillRow(s, x + c, yy, 1, m_uText);
             }
         }
     }
@@ -504,25 +552,13 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     switch (p->Kind()) {
     case OBJ_PEN:
     case OBJ_EXTPEN: {
-        hOld = pdc->st.hPen;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hPen = static_cast<HPEN>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hPen, h);
     }
     case OBJ_BRUSH: {
-        hOld = pdc->st.hBrush;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hBrush = static_cast<HBRUSH>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hBrush, h);
     }
     case OBJ_FONT: {
-        hOld = pdc->st.hFont;
-        HGDIOBJ slot = hOld;
-        SelectInto(*pdc, slot, h);
-        pdc->st.hFont = static_cast<HFONT>(slot);
-        return hOld;
+        return Reselect(*pdc, pdc->st.hFont, h);
     }
     case OBJ_BITMAP: {
         auto* pbm = static_cast<BitmapObject*>(p);
@@ -563,11 +599,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd)
     DC* pdc = LookupDC(hdc);
     if (!pdc || !LookupAs<PaletteObject>(hPal, OBJ_PAL))
         return nullptr;
-    HGDIOBJ slot = pdc->st.hPalette;
-    HPALETTE hOld = pdc->st.hPalette;
-    SelectInto(*pdc, slot, hPal);
-    pdc->st.hPalette = static_cast<HPALETTE>(slot);
-    return hOld;
+    return static_cast<HPALETTE>(Reselect(*pdc, pdc->st.hPalette, hPal));
 }
 
 // A true-colour display maps every entry without changing the system palette.

@@ -237,6 +237,8 @@ struct DC : Object {
 private:
     Region rgnClip;
     bool   bClipValid = false;
+    const Surface* pClipSurface = nullptr;   // the clip holds for this surface at this size
+    SIZE   sizeClipSurface = {0, 0};
 };
 
 DC* LookupDC(HDC hdc);
@@ -289,6 +291,7 @@ struct BlitParams {
     ConvertRules rules;
     const Pattern* pPat = nullptr;
     BYTE byRop = 0xCC;
+    int nStretchMode = COLORONCOLOR;  // shrinking: BLACKONWHITE ANDs, WHITEONBLACK ORs pixels
     const Surface* pMask = nullptr;   // MaskBlt: 1 bits use byRop, 0 bits byRopBack
     int xMask = 0, yMask = 0;
     BYTE byRopBack = 0xAA;
@@ -304,10 +307,18 @@ RECT NormalizeRect(int l, int t, int r, int b);
 RECT IntersectRects(const RECT& a, const RECT& b);
 inline bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// Rows a drawing call needs: [yFrom, yTo); shapes far larger than the clip are only worked out
+// where they can be seen.
+struct RowRange {
+    int yFrom = -(1 << 30);
+    int yTo = 1 << 30;
+};
 // Polygon scan conversion: spans per row of the points (device coordinates).
-Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode);
-// Ellipse spans in a device box [l, r) x [t, b); aRows[i] is row t + i.
-void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows);
+Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange rows = RowRange());
+// Ellipse spans in a device box [l, r) x [t, b) for the rows in range; aRows[i] is row
+// *pyFirst + i.
+void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows, int* pyFirst = nullptr,
+                  RowRange rows = RowRange());
 
 COLORREF SysColor(int nIndex);
 

@@ -97,6 +97,14 @@ bool GetDeviceClipRects(HDC hdc, std::vector<RECT>* pRects);
 // Made once per text call from a DC; valid while the DC's bitmap, clip and colours stay as they
 // were. Positions and rectangles are device coordinates of the DC.
 struct Surface;
+// A run of lit pixels on one row of a glyph: row y, columns x0 to x1 (exclusive), counted from
+// the origin given to GlyphPainter::Spans. Fonts keep their glyphs as these.
+struct GlyphSpan {
+    int16_t y;
+    int16_t x0;
+    int16_t x1;
+};
+
 class GlyphPainter {
 public:
     explicit GlyphPainter(HDC hdc);
@@ -105,6 +113,10 @@ public:
     // Paints the set bits of a 1-bit mask in the text colour; bits are most significant first,
     // nStride bytes from one row to the next; (x, y) is the mask's top-left pixel.
     void Glyph(int x, int y, int cx, int cy, const BYTE* pbBits, int nStride) const;
+    // The same from precomputed runs: (x, y) is their origin, rcBox their bounding box relative
+    // to it; a glyph wholly inside one clip rectangle is filled run by run without clip tests.
+    // Defined with the fonts (platform/win32/font/glyph_spans.cpp).
+    void Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox) const;
     // Fills a rectangle (right and bottom exclusive) with the background colour.
     void Opaque(const RECT& rc) const;
     // Fills a rectangle with any colour (underline and strike-out use the text colour).

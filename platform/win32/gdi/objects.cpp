@@ -52,13 +52,16 @@ Object* Lookup(HGDIOBJ h, DWORD dwKind)
 {
     uintptr_t v = reinterpret_cast<uintptr_t>(h);
     uint32_t i = v & 0xFFFF;
-    if (i == 0 || (v >> 32) != 0)
+    if (i == 0 || (v >> 32) != 0) {
+        if (h)
+            SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
+    }
     const Slot& slot = Slots()[i];
-    if (!slot.p || slot.wGeneration != uint16_t(v >> 16))
+    if (!slot.p || slot.wGeneration != uint16_t(v >> 16) || (dwKind && slot.p->Kind() != dwKind)) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
-    if (dwKind && slot.p->Kind() != dwKind)
-        return nullptr;
+    }
     return slot.p;
 }
 

@@ -202,12 +202,20 @@ bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat)
         pat.w = src.cx;
         pat.h = src.cy;
         pat.aPix.resize(size_t(src.cx) * size_t(src.cy));
-        // A monochrome pattern takes the DC's text (0) and background (1) colours.
-        ConvertRules rules;
-        rules.bDcColors = true;
-        rules.crDstText = ResolveColor(dc, dc.st.crText);
-        rules.crDstBk = ResolveColor(dc, dc.st.crBk);
-        RowConverter conv(src, dst, rules);
+        if (src.bMonoDdb) {
+            // A monochrome pattern takes the DC's text (0) and background (1) colours, also on a
+            // monochrome destination.
+            uint32_t au[2] = {PixelFromColor(dst, ResolveColor(dc, dc.st.crText)),
+                              PixelFromColor(dst, ResolveColor(dc, dc.st.crBk))};
+            for (int y = 0; y < src.cy; ++y) {
+                uint32_t* pRow = &pat.aPix[size_t(y) * size_t(src.cx)];
+                src.pDrv->pfnGetRow(src, 0, y, src.cx, pRow);
+                for (int x = 0; x < src.cx; ++x)
+                    pRow[x] = au[pRow[x] & 1];
+            }
+            return true;
+        }
+        RowConverter conv(src, dst, ConvertRules());
         for (int y = 0; y < src.cy; ++y)
             conv.Convert(0, y, src.cx, &pat.aPix[size_t(y) * size_t(src.cx)]);
         return true;
@@ -275,21 +283,33 @@ void Blit(const BlitParams& p)
         bFlipX = bFlipY = false;
     }
     bool bStretch = cxs != cxd || cys != cyd;
+    bool bCombine = pSrc && (cxs > cxd || cys > cyd) &&
+                    (p.nStretchMode == BLACKONWHITE || p.nStretchMode == WHITEONBLACK);
+    bool bAndScans = p.nStretchMode == BLACKONWHITE;
     // Source column and row of every destination column and row (-1 outside the source).
     auto mapIndex = [](int k, int cDst, int cSrc, bool bFlip) {
         int s = int(int64_t(k) * cSrc / cDst);
         return bFlip ? cSrc - 1 - s : s;
     };
-    std::vector<int> colMap;
-    int kMin = 0, kMax = cxd;   // destination columns with a source pixel
+    // Only the destination columns and rows that can be seen are worked out.
+    RECT rcVis = {0, 0, dst.cx, dst.cy};
+    if (p.pClip)
+        rcVis = IntersectRects(rcVis, p.pClip->rcBound);
+    int64_t vx0 = std::max<int64_t>(xd, rcVis.left), vx1 = std::min<int64_t>(int64_t(xd) + cxd, rcVis.right);
+    int64_t vy0 = std::max<int64_t>(yd, rcVis.top), vy1 = std::min<int64_t>(int64_t(yd) + cyd, rcVis.bottom);
+    if (vx0 >= vx1 || vy0 >= vy1)
+        return;
+    const int kLo = int(vx0 - xd), kHi = int(vx1 - xd);
+    std::vector<int> colMap;   // source column of destination column kLo + i (-1 outside the source)
+    int kMin = kLo, kMax = kHi;
     if (pSrc) {
-        colMap.resize(size_t(cxd));
-        kMin = cxd;
-        kMax = 0;
-        for (int k = 0; k < cxd; ++k) {
+        colMap.resize(size_t(kHi - kLo));
+        kMin = kHi;
+        kMax = kLo;
+        for (int k = kLo; k < kHi; ++k) {
             int sx = xs + mapIndex(k, cxd, cxs, bFlipX);
             bool bIn = sx >= 0 && sx < pSrc->cx;
-            colMap[size_t(k)] = bIn ? sx : -1;
+            colMap[size_t(k - kLo)] = bIn ? sx : -1;
             if (bIn) {
                 kMin = std::min(kMin, k);
                 kMax = std::max(kMax, k + 1);
@@ -298,12 +318,7 @@ void Blit(const BlitParams& p)
         if (kMin >= kMax)
             return;
     }
-    RECT rc = {xd + kMin, yd, xd + kMax, yd + cyd};
-    rc = IntersectRects(rc, {0, 0, dst.cx, dst.cy});
-    if (p.pClip)
-        rc = IntersectRects(rc, p.pClip->rcBound);
-    if (RectEmpty(rc))
-        return;
+    RECT rc = {xd + kMin, LONG(vy0), xd + kMax, LONG(vy1)};
     Region whole;
     const Region* pClip = p.pClip;
     if (!pClip) {
@@ -344,13 +359,41 @@ void Blit(const BlitParams& p)
             } else if (!bStretch && !bFlipX) {
                 conv->Convert(sx0, sy, n, srow.data());
                 ps = srow.data();
+            } else if (bCombine) {
+                // Shrinking under BLACKONWHITE or WHITEONBLACK: the pixels that are left out are
+                // combined into the one kept, with AND or OR.
+                int r0 = int(int64_t(j) * cys / cyd), r1 = std::max(r0 + 1, int(int64_t(j + 1) * cys / cyd));
+                int k0 = x0 - xd, k1 = x1 - xd;
+                uint32_t uStart = bAndScans ? 0xFFFFFFFFu : 0;
+                std::fill(srow.begin(), srow.begin() + n, uStart);
+                int s0 = int(int64_t(k0) * cxs / cxd), s1 = std::max(int(int64_t(k1 - 1) * cxs / cxd) + 1, int(int64_t(k1) * cxs / cxd));
+                int lo = bFlipX ? xs + cxs - s1 : xs + s0, hi = bFlipX ? xs + cxs - 1 - s0 : xs + s1 - 1;
+                lo = std::max(lo, 0);
+                hi = std::min(hi, pSrc->cx - 1);
+                for (int r = r0; r < r1; ++r) {
+                    int syr = ys + (bFlipY ? cys - 1 - r : r);
+                    if (syr < 0 || syr >= pSrc->cy || hi < lo)
+                        continue;
+                    conv->Convert(lo, syr, hi - lo + 1, sfull.data());
+                    for (int k = k0; k < k1; ++k) {
+                        int c0 = int(int64_t(k) * cxs / cxd), c1 = std::max(c0 + 1, int(int64_t(k + 1) * cxs / cxd));
+                        uint32_t& acc = srow[size_t(k - k0)];
+                        for (int c = c0; c < c1; ++c) {
+                            int sx = xs + (bFlipX ? cxs - 1 - c : c);
+                            if (sx < lo || sx > hi)
+                                continue;
+                            acc = bAndScans ? (acc & sfull[size_t(sx - lo)]) : (acc | sfull[size_t(sx - lo)]);
+                        }
+                    }
+                }
+                ps = srow.data();
             } else {
                 // Fetch the source columns the span needs, then pick them.
-                int a = colMap[size_t(x0 - xd)], b = colMap[size_t(x1 - 1 - xd)];
+                int a = colMap[size_t(x0 - xd - kLo)], b = colMap[size_t(x1 - 1 - xd - kLo)];
                 int lo = std::min(a, b), hi = std::max(a, b);
                 conv->Convert(lo, sy, hi - lo + 1, sfull.data());
                 for (int i = 0; i < n; ++i)
-                    srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd + i)] - lo)];
+                    srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd - kLo + i)] - lo)];
                 ps = srow.data();
             }
         }
@@ -415,11 +458,13 @@ using namespace gdi;
 // Logical rectangle -> signed surface extents.
 static void DeviceExtent(DC& dc, int x, int y, int cx, int cy, int* px, int* py, int* pcx, int* pcy)
 {
-    POINT a = dc.ToDevice(x, y), b = dc.ToDevice(x + cx, y + cy);
-    *px = a.x + dc.ptOrigin.x;
-    *py = a.y + dc.ptOrigin.y;
-    *pcx = b.x - a.x;
-    *pcy = b.y - a.y;
+    // Extents are kept within +-2^30 so that sums of positions and extents cannot overflow.
+    auto clamp = [](int64_t v) { return int(std::max<int64_t>(-(1 << 30), std::min<int64_t>(v, 1 << 30))); };
+    POINT a = dc.ToDevice(x, y), b = dc.ToDevice(LONG(clamp(int64_t(x) + cx)), LONG(clamp(int64_t(y) + cy)));
+    *px = clamp(int64_t(a.x) + dc.ptOrigin.x);
+    *py = clamp(int64_t(a.y) + dc.ptOrigin.y);
+    *pcx = clamp(int64_t(b.x) - a.x);
+    *pcy = clamp(int64_t(b.y) - a.y);
 }
 
 static BOOL DoStretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
@@ -436,6 +481,7 @@ static BOOL DoStretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest
     p.byRopBack = hbmMask ? BYTE(rop >> 24) : p.byRop;
     p.pDst = pDst;
     p.pClip = &pdc->Clip();
+    p.nStretchMode = pdc->st.nStretchMode;
     DeviceExtent(*pdc, xDest, yDest, wDest, hDest, &p.xDst, &p.yDst, &p.cxDst, &p.cyDst);
     Pattern pat;
     if (RopUsesPattern(p.byRop) || RopUsesPattern(p.byRopBack)) {
@@ -507,6 +553,7 @@ static bool DibBlit(DC& dc, const DibInfo& info, const void* pBits, int nFirstSc
     BlitParams p;
     p.pDst = pDst;
     p.pClip = &dc.Clip();
+    p.nStretchMode = dc.st.nStretchMode;
     p.byRop = byRop;
     p.xDst = xDst;
     p.yDst = yDst;
@@ -545,8 +592,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     int nScans = int(std::min<int64_t>(cLines, int64_t(info.cy) - StartScan));
     POINT pt = pdc->ToDevice(xDest, yDest);
     // Extents are device pixels here: no scaling by the mapping mode.
-    DibBlit(*pdc, info, lpvBits, int(StartScan), nScans, pt.x + pdc->ptOrigin.x, pt.y + pdc->ptOrigin.y, int(w),
-            int(h), xSrc, ySrc, int(w), int(h), 0xCC);
+    int cx = int(std::min<DWORD>(w, 1u << 30)), cy = int(std::min<DWORD>(h, 1u << 30));
+    DibBlit(*pdc, info, lpvBits, int(StartScan), nScans, pt.x + pdc->ptOrigin.x, pt.y + pdc->ptOrigin.y, cx, cy, xSrc,
+            ySrc, cx, cy, 0xCC);
     return nScans;
 }
 

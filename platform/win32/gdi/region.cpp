@@ -280,7 +280,7 @@ Region RegionFromRects(const RECT* prc, size_t n)
     return r;
 }
 
-Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode)
+Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange range)
 {
     struct Edge {
         double x0, y0, x1, y1;
@@ -305,6 +305,8 @@ Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFil
         p += n;
     }
     std::vector<Spans> rows;
+    yMin = std::max(yMin, range.yFrom);
+    yMax = std::min(yMax, range.yTo);
     if (edges.empty() || yMax <= yMin)
         return Region();
     rows.resize(size_t(yMax - yMin));
@@ -335,13 +337,16 @@ Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFil
     return RegionFromRowSpans(yMin, rows);
 }
 
-void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows)
+void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows, int* pyFirst, RowRange range)
 {
     aRows->clear();
-    if (r <= l || b <= t)
+    int y0 = std::max(t, range.yFrom), y1 = std::min(b, range.yTo);
+    if (pyFirst)
+        *pyFirst = y0;
+    if (r <= l || y1 <= y0)
         return;
-    double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
-    for (int y = t; y < b; ++y) {
+    double cx = (double(l) + r) / 2.0, cy = (double(t) + b) / 2.0, rx = (double(r) - l) / 2.0, ry = (double(b) - t) / 2.0;
+    for (int y = y0; y < y1; ++y) {
         double dy = (y + 0.5 - cy) / ry;
         double hw = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
         // Pixels whose centres lie within the ellipse, symmetric about its centre.
@@ -435,10 +440,11 @@ HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpDat
         lpData->rdh.iType != RDH_RECTANGLES)
         return nullptr;
     // nCount rectangles must fit in the buffer; the bound in the header is only a hint.
-    uint64_t cbNeed = uint64_t(lpData->rdh.dwSize) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
+    // The rectangles follow the 32-byte header whatever dwSize says beyond that.
+    uint64_t cbNeed = uint64_t(sizeof(RGNDATAHEADER)) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
     if (cbNeed > nCount)
         return nullptr;
-    const RECT* prc = reinterpret_cast<const RECT*>(reinterpret_cast<const BYTE*>(lpData) + lpData->rdh.dwSize);
+    const RECT* prc = reinterpret_cast<const RECT*>(lpData->Buffer);
     std::vector<RECT> rects(prc, prc + lpData->rdh.nCount);
     if (lpx) {
         if (lpx->eM12 != 0 || lpx->eM21 != 0)
@@ -468,7 +474,7 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
     lpRgnData->rdh.rcBound = p->rgn.rcBound;
     if (!p->rgn.aRects.empty())
         memcpy(lpRgnData->Buffer, p->rgn.aRects.data(), p->rgn.aRects.size() * sizeof(RECT));
-    return cbNeed;
+    return nCount;   // as documented: the buffer size given, when it was large enough
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)

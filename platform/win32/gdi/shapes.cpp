@@ -90,57 +90,88 @@ void PaintSolid(DC& dc, Surface& s, const Region& area, uint32_t u)
 }
 
 // Windows' line pixels: Bresenham with a bias for octants 3, 5, 6 and 8; end point excluded.
-template <class F>
-void LinePixels(POINT a, POINT b, F plot)
+// Only the steps that can land in rcKeep are walked; skip(n) is told of the others, in order,
+// so styled pens keep their phase.
+template <class F, class G>
+void LinePixels(POINT a, POINT b, const RECT& rcKeep, F plot, G skip)
 {
-    int dx = b.x - a.x, dy = b.y - a.y;
-    int adx = std::abs(dx), ady = std::abs(dy);
-    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     int nOctant;
     if (dy > 0)
         nOctant = dx > 0 ? (dx > dy ? 1 : 2) : (-dx > dy ? 4 : 3);
     else
         nOctant = dx < 0 ? (-dx > -dy ? 5 : 6) : (dx > -dy ? 8 : 7);
-    int nBias = (nOctant == 3 || nOctant == 5 || nOctant == 6 || nOctant == 8) ? 1 : 0;
-    int x = a.x, y = a.y;
-    if (adx >= ady) {
-        int err = 2 * ady - adx;
-        for (int i = 0; i < adx; ++i) {
-            plot(x, y);
-            if (err + nBias > 0) {
-                y += sy;
-                err += 2 * ady - 2 * adx;
-            } else {
-                err += 2 * ady;
-            }
-            x += sx;
-        }
-    } else {
-        int err = 2 * adx - ady;
-        for (int i = 0; i < ady; ++i) {
-            plot(x, y);
-            if (err + nBias > 0) {
-                x += sx;
-                err += 2 * adx - 2 * ady;
-            } else {
-                err += 2 * adx;
-            }
-            y += sy;
-        }
+    int64_t nBias = (nOctant == 3 || nOctant == 5 || nOctant == 6 || nOctant == 8) ? 1 : 0;
+    // Major and minor axes: the major one moves every step.
+    bool bXMajor = std::llabs(dx) >= std::llabs(dy);
+    int64_t dMaj = bXMajor ? std::llabs(dx) : std::llabs(dy), dMin = bXMajor ? std::llabs(dy) : std::llabs(dx);
+    int64_t sMaj = (bXMajor ? dx : dy) < 0 ? -1 : 1, sMin = (bXMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t maj0 = bXMajor ? a.x : a.y, min0 = bXMajor ? a.y : a.x;
+    int64_t kLo = bXMajor ? rcKeep.left : rcKeep.top, kHi = bXMajor ? rcKeep.right : rcKeep.bottom;
+    int64_t mLo = bXMajor ? rcKeep.top : rcKeep.left, mHi = bXMajor ? rcKeep.bottom : rcKeep.right;
+    int64_t err0 = 2 * dMin - dMaj;
+    // Minor steps taken before step i (closed form of the error recurrence).
+    auto minorSteps = [&](int64_t i) -> int64_t {
+        if (i <= 0)
+            return 0;
+        int64_t q = err0 + nBias + 2 * dMin * (i - 1);
+        return q <= 0 ? 0 : (q + 2 * dMaj - 1) / (2 * dMaj);
+    };
+    // Steps whose major coordinate is inside the keep range.
+    int64_t iFrom = sMaj > 0 ? kLo - maj0 : maj0 - kHi + 1;
+    int64_t iTo = sMaj > 0 ? kHi - maj0 : maj0 - kLo + 1;
+    // And whose minor coordinate can be (the minor one moves dMin / dMaj per step).
+    if (dMin > 0) {
+        int64_t nLo = sMin > 0 ? mLo - min0 : min0 - mHi + 1, nHi = sMin > 0 ? mHi - min0 : min0 - mLo + 1;
+        iFrom = std::max(iFrom, (nLo - 1) * dMaj / dMin - 1);
+        iTo = std::min(iTo, (nHi + 1) * dMaj / dMin + 2);
+    } else if (min0 < mLo || min0 >= mHi) {
+        iTo = iFrom;
     }
+    iFrom = std::max<int64_t>(iFrom, 0);
+    iTo = std::min(iTo, dMaj);
+    if (iFrom >= iTo) {
+        skip(dMaj);
+        return;
+    }
+    skip(iFrom);
+    int64_t m = minorSteps(iFrom);
+    int64_t err = err0 + 2 * dMin * iFrom - 2 * dMaj * m;
+    int64_t maj = maj0 + sMaj * iFrom, mn = min0 + sMin * m;
+    for (int64_t i = iFrom; i < iTo; ++i) {
+        if (bXMajor)
+            plot(int(maj), int(mn));
+        else
+            plot(int(mn), int(maj));
+        if (err + nBias > 0) {
+            mn += sMin;
+            err += 2 * dMin - 2 * dMaj;
+        } else {
+            err += 2 * dMin;
+        }
+        maj += sMaj;
+    }
+    skip(dMaj - iTo);
 }
 
 // Draws a path of device points with the DC's pen; the style continues over its segments.
 class PathPainter {
 public:
-    PathPainter(DC& dc, Surface& s) : m_dc(dc), m_s(s), m_pen(RealizePen(dc, s)) {}
+    PathPainter(DC& dc, Surface& s) : m_dc(dc), m_s(s), m_pen(RealizePen(dc, s))
+    {
+        const RECT& rc = dc.Clip().rcBound;
+        int m = m_pen.nWidth;
+        m_rcKeep = {rc.left - m, rc.top - m, rc.right + m, rc.bottom + m};
+    }
     bool Null() const { return m_pen.bNull; }
 
     void Segment(POINT a, POINT b)
     {
         if (m_pen.bNull)
             return;
-        LinePixels(a, b, [&](int x, int y) { Plot(x, y); });
+        RECT rcDev = {m_rcKeep.left - m_dc.ptOrigin.x, m_rcKeep.top - m_dc.ptOrigin.y, m_rcKeep.right - m_dc.ptOrigin.x,
+                      m_rcKeep.bottom - m_dc.ptOrigin.y};
+        LinePixels(a, b, rcDev, [&](int x, int y) { Plot(x, y); }, [&](int64_t n) { AdvanceStyle(n); });
     }
     void Pixel(POINT pt)   // an end point that must be drawn (closing shapes)
     {
@@ -157,11 +188,32 @@ public:
     }
 
 private:
+    void AdvanceStyle(int64_t n)
+    {
+        if (m_pen.aDash.empty() || n <= 0)
+            return;
+        int64_t nPeriod = 0;
+        for (int d : m_pen.aDash)
+            nPeriod += d;
+        n %= nPeriod;
+        while (n > 0) {
+            int nLeft = m_pen.aDash[size_t(m_nDashIndex)] - m_nDashPos;
+            if (n < nLeft) {
+                m_nDashPos += int(n);
+                return;
+            }
+            n -= nLeft;
+            m_nDashPos = 0;
+            m_nDashIndex = (m_nDashIndex + 1) % int(m_pen.aDash.size());
+        }
+    }
+
     void Plot(int x, int y)
     {
         x += m_dc.ptOrigin.x;
         y += m_dc.ptOrigin.y;
         bool bOn = true;
+        bool bKeep = x >= m_rcKeep.left && x < m_rcKeep.right && y >= m_rcKeep.top && y < m_rcKeep.bottom;
         if (!m_pen.aDash.empty()) {
             bOn = (m_nDashIndex % 2) == 0;
             if (++m_nDashPos >= m_pen.aDash[size_t(m_nDashIndex)]) {
@@ -169,6 +221,8 @@ private:
                 m_nDashIndex = (m_nDashIndex + 1) % int(m_pen.aDash.size());
             }
         }
+        if (!bKeep)
+            return;   // the style still advances, but nothing far outside the clip is kept
         if (!bOn) {
             m_gap.AddPixel(x, y);
             return;
@@ -191,6 +245,7 @@ private:
     SpanSet m_on, m_gap;
     int m_nDashIndex = 0, m_nDashPos = 0;
     std::vector<std::pair<int, int>> m_dot;
+    RECT m_rcKeep;
 };
 
 struct Target {
@@ -210,6 +265,23 @@ RECT DeviceBox(DC& dc, int l, int t, int r, int b)
     return NormalizeRect(a.x, a.y, c.x, c.y);
 }
 
+// The clip's bounds in the DC's device coordinates, a pixel wider each way.
+RECT VisibleBox(DC& dc, int nMargin = 1)
+{
+    RECT rc = dc.Clip().rcBound;
+    return {rc.left - dc.ptOrigin.x - nMargin, rc.top - dc.ptOrigin.y - nMargin, rc.right - dc.ptOrigin.x + nMargin,
+            rc.bottom - dc.ptOrigin.y + nMargin};
+}
+
+RowRange VisibleRows(DC& dc)
+{
+    RECT rc = VisibleBox(dc);
+    RowRange r;
+    r.yFrom = rc.top;
+    r.yTo = rc.bottom;
+    return r;
+}
+
 void PaintBrushArea(DC& dc, Surface& s, Region area, BYTE byRop)
 {
     area.Offset(dc.ptOrigin.x, dc.ptOrigin.y);
@@ -217,10 +289,14 @@ void PaintBrushArea(DC& dc, Surface& s, Region area, BYTE byRop)
 }
 
 // The ellipse in a device box: every pixel and the inner part left after a pen of width w.
-void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner)
+void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner, RowRange range)
 {
     std::vector<std::pair<int, int>> spans;
-    EllipseSpans(box.left, box.top, box.right, box.bottom, &spans);
+    int yFirst = box.top;
+    // Rows next to the visible ones decide the outline too.
+    range.yFrom -= w;
+    range.yTo += w;
+    EllipseSpans(box.left, box.top, box.right, box.bottom, &spans, &yFirst, range);
     int n = int(spans.size());
     std::vector<std::vector<std::pair<int, int>>> full(static_cast<size_t>(n)), inner(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -228,7 +304,14 @@ void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner)
         int a = spans[size_t(i)].first + w, b = spans[size_t(i)].second - w;
         for (int k = 1; k <= w; ++k) {
             for (int j : {i - k, i + k}) {
-                if (j < 0 || j >= n || spans[size_t(j)].second <= spans[size_t(j)].first) {
+                if (j < 0 || j >= n) {
+                    // Beyond the rows worked out: the ellipse's own end, or just not computed.
+                    int yj = yFirst + j;
+                    if (yj >= box.top && yj < box.bottom)
+                        continue;
+                    a = 1;
+                    b = 0;
+                } else if (spans[size_t(j)].second <= spans[size_t(j)].first) {
                     a = 1;
                     b = 0;
                 } else {
@@ -240,8 +323,8 @@ void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner)
         if (b > a)
             inner[size_t(i)].push_back({a, b});
     }
-    *pFull = RegionFromRowSpans(box.top, full);
-    *pInner = RegionFromRowSpans(box.top, inner);
+    *pFull = RegionFromRowSpans(yFirst, full);
+    *pInner = RegionFromRowSpans(yFirst, inner);
 }
 
 // Keeps the pixels of a region whose centres lie in the counter-clockwise sweep from angle a1
@@ -288,14 +371,17 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
     if (auto* p = LookupAs<PenObject>(dc.st.hPen, 0))
         w = p->nWidth > 1 ? std::max(1, int(std::lround(p->nWidth * std::fabs(dc.ScaleX())))) : 1;
     Region full, inner;
-    EllipseParts(box, w, &full, &inner);
+    EllipseParts(box, w, &full, &inner, VisibleRows(dc));
     // Points on the ellipse at the two radials.
     auto onEllipse = [&](double a) {
         return POINT{LONG(std::lround(cx + (rx - 0.5) * std::cos(a) - 0.5)), LONG(std::lround(cy - (ry - 0.5) * std::sin(a) - 0.5))};
     };
     POINT e1 = onEllipse(a1), e2 = onEllipse(a2);
+    // Only what can be seen is swept pixel by pixel.
+    RECT rcVis = VisibleBox(dc, w + 1);
+    Region visible = RegionFromRect(rcVis.left, rcVis.top, rcVis.right, rcVis.bottom);
     if (kind != ArcKind::Arc) {
-        Region area = path.Null() ? full : inner;
+        Region area = CombineRegions(path.Null() ? full : inner, visible, RGN_AND);
         if (kind == ArcKind::Pie) {
             area = SweepPart(area, cx, cy, a1, a2);
         } else {
@@ -315,7 +401,7 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
         PaintBrushArea(dc, *tg.ps, area, Rop3FromRop2(dc.st.nRop2));
     }
     if (!path.Null()) {
-        Region outline = SweepPart(CombineRegions(full, inner, RGN_DIFF), cx, cy, a1, a2);
+        Region outline = SweepPart(CombineRegions(CombineRegions(full, inner, RGN_DIFF), visible, RGN_AND), cx, cy, a1, a2);
         if (kind == ArcKind::Pie) {
             POINT c = {LONG(std::floor(cx)), LONG(std::floor(cy))};
             path.Segment(c, e1);
@@ -327,7 +413,6 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
             path.Pixel(e2);
         }
         path.Flush();
-        RealizePen(dc, *tg.ps);
         outline.Offset(dc.ptOrigin.x, dc.ptOrigin.y);
         PaintSolid(dc, *tg.ps, outline, RealizePen(dc, *tg.ps).u);
     }
@@ -448,7 +533,7 @@ static BOOL DrawPolygons(HDC hdc, const POINT* apt, const INT* asz, int csz)
     }
     for (int i = 0; i < nTotal; ++i)
         dev.push_back(dc.ToDevice(apt[i].x, apt[i].y));
-    PaintBrushArea(dc, *tg.ps, PolygonRegion(dev.data(), asz, csz, dc.st.nPolyFill), Rop3FromRop2(dc.st.nRop2));
+    PaintBrushArea(dc, *tg.ps, PolygonRegion(dev.data(), asz, csz, dc.st.nPolyFill, VisibleRows(dc)), Rop3FromRop2(dc.st.nRop2));
     PathPainter path(dc, *tg.ps);
     const POINT* p = dev.data();
     for (int i = 0; i < csz; p += asz[i], ++i)
@@ -479,7 +564,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     int w = RealizePen(dc, *tg.ps).nWidth;
-    int h = (w - 1) / 2;
+    // A wide pen is centred on the outline; PS_INSIDEFRAME keeps it inside the rectangle.
+    auto* pPen = LookupAs<PenObject>(dc.st.hPen, 0);
+    int h = (pPen && (pPen->uStyle & PS_STYLE_MASK) == PS_INSIDEFRAME) ? 0 : (w - 1) / 2;
     RECT inner = {rc.left + w - h, rc.top + w - h, rc.right - w + h, rc.bottom - w + h};
     if (!RectEmpty(inner))
         PaintBrushArea(dc, *tg.ps, RegionFromRect(inner.left, inner.top, inner.right, inner.bottom), byRop);
@@ -536,7 +623,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     PenInfo pen = RealizePen(dc, *tg.ps);
     Region full, inner;
-    EllipseParts(box, pen.bNull ? 1 : pen.nWidth, &full, &inner);
+    EllipseParts(box, pen.bNull ? 1 : pen.nWidth, &full, &inner, VisibleRows(dc));
     PaintBrushArea(dc, *tg.ps, pen.bNull ? full : inner, Rop3FromRop2(dc.st.nRop2));
     if (!pen.bNull) {
         Region band = CombineRegions(full, inner, RGN_DIFF);

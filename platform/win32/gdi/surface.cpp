@@ -366,11 +366,13 @@ void RowConverter::Convert(int x, int y, int n, uint32_t* pu) const
         return;
     if (m_dst.nBpp <= 8 && !m_bToMono && !m_bTable) {
         // Nearest-colour searches are slow; runs of one colour are common.
-        uint32_t uLast = ~0u, uMapped = 0;
+        uint32_t uLast = 0, uMapped = 0;
+        bool bHave = false;
         for (int i = 0; i < n; ++i) {
-            if (pu[i] != uLast) {
+            if (!bHave || pu[i] != uLast) {
                 uLast = pu[i];
                 uMapped = Map(uLast);
+                bHave = true;
             }
             pu[i] = uMapped;
         }

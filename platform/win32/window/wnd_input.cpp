@@ -116,6 +116,10 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
         }
         if (!hwnd)
             return false;
+        // A window disabled through its style keeps the focus but gets no keys.
+        Window* w = GetQuiet(hwnd);
+        if (!w || (w->dwStyle & WS_DISABLED))
+            return false;
         bool bDown = e.type == host::InputType::KeyDown;
         m.hwnd = hwnd;
         m.message = bDown ? (bSys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (bSys ? WM_SYSKEYUP : WM_KEYUP);
@@ -175,6 +179,17 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
     return true;
 }
 
+// The mouse is over another window (or none): a window tracking its leaving is told.
+void MouseNowOver(HWND hwnd)
+{
+    State& s = S();
+    if (s.hwndTrackLeave && s.hwndTrackLeave != hwnd) {
+        PostMessageA(s.hwndTrackLeave, WM_MOUSELEAVE, 0, 0);
+        s.hwndTrackLeave = nullptr;
+    }
+    s.hwndMouse = hwnd;
+}
+
 // What retrieving a mouse message does besides returning it; false when activation ate it.
 bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
 {
@@ -194,11 +209,7 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
         s.ptLastDown = POINT{p.e.x, p.e.y};
         s.bLastWasDouble = bDouble;
     }
-    if (s.hwndTrackLeave && s.hwndTrackLeave != hwnd) {
-        PostMessageA(s.hwndTrackLeave, WM_MOUSELEAVE, 0, 0);
-        s.hwndTrackLeave = nullptr;
-    }
-    s.hwndMouse = hwnd;
+    MouseNowOver(hwnd);
     if (s.hwndCapture)
         return true;
     if (bDown) {
@@ -212,7 +223,7 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
             if (!Alive(hwnd))
                 return false;
         }
-        if (pTop && pTop->hwnd != s.hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE)) {
+        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE)) {
             LRESULT r = SendMessageA(hwnd, WM_MOUSEACTIVATE, (WPARAM)pTop->hwnd, MAKELPARAM(ht, uClientMsg));
             if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
                 ActivateWindow(pTop->hwnd, WA_CLICKACTIVE);
@@ -258,6 +269,8 @@ bool RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove
         if (!Convert(p, m, ht)) {
             g_input.pop_front();
             ApplyToState(s.keySync, p.e);
+            if (!bKey)
+                MouseNowOver(nullptr);
             continue;
         }
         if (uMin || uMax)
@@ -355,9 +368,9 @@ void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
     }
     if (!Alive(hwnd))
         return;
-    if (!IsTopLevel(w)) {
+    if (!IsActivatable(w)) {
         if (s.hwndFocus && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus))) {
-            HWND hwndParent = w->pParent->hwnd;
+            HWND hwndParent = w->pParent == s.pDesktop ? nullptr : w->pParent->hwnd;
             SetFocus(hwndParent);
             if (s.hwndFocus == hwnd || (s.hwndFocus && IsChild(hwnd, s.hwndFocus)))
                 s.hwndFocus = nullptr;
@@ -481,7 +494,7 @@ HWND WINAPI SetFocus(HWND hwnd)
             if (p->dwStyle & (WS_DISABLED | WS_MINIMIZE))
                 return nullptr;
         Window* pTop = TopLevelOf(w);
-        if (pTop && pTop->hwnd != s.hwndActive) {
+        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive) {
             ActivateWindow(pTop->hwnd, WA_ACTIVE);
             if (!Alive(hwnd) || s.hwndActive != pTop->hwnd)
                 return nullptr;
@@ -507,8 +520,12 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = hwnd ? Get(hwnd) : nullptr;
     if (hwnd && (!w || (w->dwStyle & WS_DISABLED)))
         return nullptr;
-    if (w)
-        hwnd = TopLevelOf(w)->hwnd;
+    if (w) {
+        w = TopLevelOf(w);
+        if (!IsActivatable(w))
+            return nullptr;
+        hwnd = w->hwnd;
+    }
     ActivateWindow(hwnd, WA_ACTIVE);
     return hwndOld;
 }

@@ -149,6 +149,7 @@ RECT    ScreenWindowRect(const Window* w);
 RECT    ScreenClientRect(const Window* w);
 bool    IsVisibleUpward(const Window* w);      // the window and every ancestor visible
 bool    IsTopLevel(const Window* w);           // the parent is the desktop
+bool    IsActivatable(const Window* w);        // top-level and not WS_CHILD (a desktop child is neither)
 bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of the desktop
 Window* TopLevelOf(Window* w);
 bool    IsDescendant(const Window* pAncestor, const Window* w);

@@ -100,7 +100,7 @@ void AdjustCreateStyles(DWORD& dwStyle, DWORD& dwExStyle, bool bChild)
 {
     if (!bChild) {
         dwStyle |= WS_CLIPSIBLINGS;
-        if (!(dwStyle & WS_POPUP))
+        if (!(dwStyle & (WS_POPUP | WS_CHILD)))
             dwStyle |= WS_CAPTION;
     }
     if ((dwStyle & WS_THICKFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME) ||
@@ -140,6 +140,8 @@ Window* Get(HWND hwnd)
 bool Alive(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
 
 bool IsTopLevel(const Window* w) { return w->pParent == S().pDesktop; }
+
+bool IsActivatable(const Window* w) { return w && IsTopLevel(w) && !(w->dwStyle & WS_CHILD); }
 
 bool IsChildStyle(const Window* w) { return (w->dwStyle & WS_CHILD) && w->pParent && w->pParent != S().pDesktop; }
 
@@ -559,6 +561,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     cs.lpszClass = pszClass;
     cs.dwExStyle = dwExStyle;
 
+    CBT_CREATEWNDA cbt = {&cs, HWND_TOP};
+    if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&cbt)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!Alive(hwnd))
+        return nullptr;
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
         MINMAXINFO mmi = {};
         mmi.ptMaxSize = POINT{host::ScreenWidth(), host::ScreenHeight()};
@@ -569,7 +578,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         return nullptr;
     if (!Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
         DestroyWindow(hwnd);
-        SetError(ERROR_CANNOT_FIND_WND_CLASS == 0 ? 0 : 1400);
         return nullptr;
     }
     if (!Alive(hwnd))
@@ -1404,12 +1412,15 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     } else
         w->rcClient = Offset(rcOldClient, dx, dy);
 
+    bool bRestacked = false;
     if (!(uFlags & SWP_NOZORDER) && w->pParent) {
         if (wp.hwndInsertAfter == HWND_TOPMOST)
             w->dwExStyle |= WS_EX_TOPMOST;
         else if (wp.hwndInsertAfter == HWND_NOTOPMOST)
             w->dwExStyle &= ~WS_EX_TOPMOST;
+        std::vector<Window*> before = w->pParent->children;
         LinkAt(w, w->pParent, wp.hwndInsertAfter);
+        bRestacked = before != w->pParent->children;
     }
     if (uFlags & SWP_SHOWWINDOW)
         w->dwStyle |= WS_VISIBLE;
@@ -1417,7 +1428,7 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         w->dwStyle &= ~WS_VISIBLE;
 
     bool bShown = IsVisibleUpward(w);
-    bool bChanged = bSized || dx || dy || !(uFlags & SWP_NOZORDER) || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+    bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
     if (bChanged && !(uFlags & SWP_NOREDRAW)) {
         // No window keeps its pixels: what it uncovered and what it now covers are repainted.
         if (bWasShown && w->pParent)
@@ -1431,10 +1442,10 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         OnWindowHiddenOrGone(hwnd, false);
     if (!Alive(hwnd))
         return;
-    if ((uFlags & SWP_SHOWWINDOW) && IsTopLevel(w) && !(uFlags & SWP_NOACTIVATE) &&
+    if ((uFlags & SWP_SHOWWINDOW) && IsActivatable(w) && !(uFlags & SWP_NOACTIVATE) &&
         !(w->dwExStyle & WS_EX_NOACTIVATE))
         ActivateWindow(hwnd, WA_ACTIVE);
-    else if (!(uFlags & SWP_NOACTIVATE) && !(uFlags & SWP_NOZORDER) && IsTopLevel(w) && bShown &&
+    else if (!(uFlags & SWP_NOACTIVATE) && !(uFlags & SWP_NOZORDER) && IsActivatable(w) && bShown &&
              s.hwndActive != hwnd)
         ActivateWindow(hwnd, WA_ACTIVE);
     if (!Alive(hwnd))
@@ -1499,7 +1510,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     if (!w || w == S().pDesktop)
         return FALSE;
     BOOL bWasVisible = (w->dwStyle & WS_VISIBLE) != 0;
-    bool bChild = !IsTopLevel(w);
+    bool bChild = !IsActivatable(w);
     UINT uSwp = SWP_NOSIZE | SWP_NOMOVE;
     bool bShow = true;
     RECT rcNew = w->rcWindow;

@@ -4,6 +4,7 @@
 #include "imagememoryfile.h"
 #include "imagestdiofile.h"
 #include <stdlib.h>
+#include <host.h>
 
 TEST(ImageMemoryFile, GrowsInSteps)
 {
@@ -210,4 +211,19 @@ TEST(RasterFiles, SaveAndTheConstructorsThatLoad)
     CRaster broken((BYTE*)"BMxx", 4, ImageTypeBmp);
     EXPECT_EQ(nullptr, broken.pDib);
     EXPECT_STREQ("Not a BMP", broken.GetLastError());
+}
+
+TEST(RasterFiles, LoadFromAResource)
+{
+    static Bytes blob = SmallBmp();
+    host::RegisterResource(MAKEINTRESOURCE(2), "SKIN", blob.data(), (DWORD)blob.size());
+    HRSRC resource = FindResource(NULL, "SKIN", MAKEINTRESOURCE(2));
+    ASSERT_NE(nullptr, resource);
+    CRaster image;
+    ASSERT_TRUE(image.LoadFromResource(resource, ImageTypeUnknown, NULL));
+    EXPECT_EQ(2u, image.GetWidth());
+    EXPECT_EQ(0x40, image.GetPixelColor(1, 1).rgbGreen);
+    CRaster missing;
+    EXPECT_FALSE(missing.LoadFromResource(NULL, ImageTypeBmp, NULL));
+    EXPECT_STREQ("Unable to load resource!", missing.GetLastError());
 }

@@ -186,3 +186,14 @@ TEST(FontEngine, TruncatedAndCorruptFontFilesGiveNoFaces)
         bad[o] = 0xFF;
     EXPECT_TRUE(font::ReadBitmapFontFile(bad).empty());
 }
+
+TEST(FontEngine, WildHeightsAreCutToAPageSize)
+{
+    for (LONG lHeight : {LONG(0x7FFFFFFF), LONG(-0x7FFFFFFF - 1), LONG(5000)}) {
+        SCOPED_TRACE(lHeight);
+        auto font = font::Engine::Get().Realize(Lf("Arial", lHeight));
+        ASSERT_TRUE(font);
+        EXPECT_LE(font->Metrics().tmHeight, 1400);
+        EXPECT_GT(font->Metrics().tmHeight, 500);
+    }
+}

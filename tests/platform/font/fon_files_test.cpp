@@ -1,6 +1,6 @@
-// Bitmap fonts made by others: every .FON of Debian's fonts-wine package, read back through the
-// font engine and compared with the file's own FNT headers, width tables and glyph bitmaps.
-#include <font/font_engine.h>
+// Bitmap fonts made by others: every .FON of Debian's fonts-wine package, added with
+// AddFontResource and compared with the file's own FNT headers, width tables and glyph bitmaps.
+#include "canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -65,28 +65,38 @@ std::vector<std::string> FonFiles()
 
 } // namespace
 
-TEST(FonFiles, EngineMetricsWidthsAndGlyphsEqualTheFile)
+TEST(FonFiles, MetricsWidthsAndTextOutEqualTheFile)
 {
     std::vector<std::string> files = FonFiles();
     ASSERT_GE(files.size(), 40u) << "fonts-wine's .fon files are expected in " << kWineFonts;
-    font::Engine& engine = font::Engine::Get();
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
+        std::string strWindows = "Z:" + path;
+        for (char& ch : strWindows)
+            if (ch == '/')
+                ch = '\\';
         std::vector<Fnt> fnts = ReadFon(path);
-        ASSERT_EQ(int(fnts.size()), engine.AddResource(path)) << "faces added";
+        ASSERT_EQ(int(fnts.size()), AddFontResourceA(strWindows.c_str())) << "faces added";
         for (const Fnt& fnt : fnts) {
-            SCOPED_TRACE(fnt.Face() + " height " + std::to_string(fnt.W(88)));
+            const int nHeight = fnt.W(88);
+            SCOPED_TRACE(fnt.Face() + " height " + std::to_string(nHeight));
             LOGFONTA lf = {};
-            lf.lfHeight = fnt.W(88);
+            lf.lfHeight = nHeight;
             lf.lfCharSet = fnt.d[85];
             lf.lfWeight = fnt.W(83);
             strcpy(lf.lfFaceName, fnt.Face().c_str());
-            auto font = engine.Realize(lf);
-            ASSERT_TRUE(font);
-            const TEXTMETRICA& tm = font->Metrics();
-            EXPECT_EQ(fnt.W(88), tm.tmHeight);
+            Canvas c(64, 64);
+            HFONT hFont = CreateFontIndirectA(&lf);
+            ASSERT_NE(nullptr, hFont);
+            HGDIOBJ hOld = SelectObject(c.Dc(), hFont);
+            SetBkMode(c.Dc(), TRANSPARENT);
+            SetTextColor(c.Dc(), RGB(0, 0, 0));
+
+            TEXTMETRICA tm;
+            ASSERT_TRUE(GetTextMetricsA(c.Dc(), &tm));
+            EXPECT_EQ(nHeight, tm.tmHeight);
             EXPECT_EQ(fnt.W(74), tm.tmAscent);
-            EXPECT_EQ(fnt.W(88) - fnt.W(74), tm.tmDescent);
+            EXPECT_EQ(nHeight - fnt.W(74), tm.tmDescent);
             EXPECT_EQ(fnt.W(76), tm.tmInternalLeading);
             EXPECT_EQ(fnt.W(78), tm.tmExternalLeading);
             EXPECT_EQ(fnt.W(91), tm.tmAveCharWidth);
@@ -96,22 +106,32 @@ TEST(FonFiles, EngineMetricsWidthsAndGlyphsEqualTheFile)
             EXPECT_EQ(fnt.First(), tm.tmFirstChar);
             EXPECT_EQ(fnt.Last(), tm.tmLastChar);
             EXPECT_EQ(fnt.First() + fnt.d[97], tm.tmDefaultChar);
+
+            int anWidth[256];
+            ASSERT_TRUE(GetCharWidthA(c.Dc(), 0, 255, anWidth));
             int nBadWidth = 0, nBadPixel = 0;
-            for (int c = 0; c < 256; c++) {
-                int code = (c >= fnt.First() && c <= fnt.Last()) ? c : tm.tmDefaultChar;
-                if (font->Advance(BYTE(c)) != fnt.Width(code) && nBadWidth++ < 3)
-                    ADD_FAILURE() << "code " << c << ": width " << fnt.Width(code) << " expected, "
-                                  << font->Advance(BYTE(c)) << " came";
-                const font::Glyph& g = font->GlyphOf(BYTE(c));
-                for (int y = 0; y < fnt.W(88); y++)
-                    for (int x = 0; x < fnt.Width(code); x++) {
-                        bool bGot = x - g.left < g.width && y - g.top < g.height && g.Pixel(x - g.left, y - g.top);
-                        if (bGot != fnt.Bit(code, x, y) && nBadPixel++ < 3)
-                            ADD_FAILURE() << "code " << c << " pixel (" << x << "," << y << "): "
-                                          << fnt.Bit(code, x, y) << " expected, " << bGot << " came";
+            for (int ch = 0; ch < 256; ch++) {
+                int code = (ch >= fnt.First() && ch <= fnt.Last()) ? ch : tm.tmDefaultChar;
+                if (anWidth[ch] != fnt.Width(code) && nBadWidth++ < 3)
+                    ADD_FAILURE() << "code " << ch << ": width " << fnt.Width(code) << " expected, "
+                                  << anWidth[ch] << " came";
+                // TextOut sets exactly the glyph's pixels, at the cell's top-left.
+                c.Fill(RGB(255, 255, 255));
+                char by = char(ch);
+                TextOutA(c.Dc(), 1, 2, &by, 1);
+                for (int y = 0; y < c.Height(); y++)
+                    for (int x = 0; x < c.Width(); x++) {
+                        int gx = x - 1, gy = y - 2;
+                        bool bWant = gx >= 0 && gy >= 0 && gx < fnt.Width(code) && gy < nHeight && fnt.Bit(code, gx, gy);
+                        bool bGot = c.At(x, y) == RGB(0, 0, 0);
+                        if (bGot != bWant && nBadPixel++ < 3)
+                            ADD_FAILURE() << "code " << ch << " pixel (" << gx << "," << gy << "): "
+                                          << bWant << " expected, " << bGot << " came";
                     }
             }
+            SelectObject(c.Dc(), hOld);
+            DeleteObject(hFont);
         }
-        EXPECT_TRUE(engine.RemoveResource(path));
+        EXPECT_TRUE(RemoveFontResourceA(strWindows.c_str()));
     }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host.h"
@@ -270,9 +272,22 @@ TEST(RasterOps, BlitsStretchAndMirror)
     StretchBlt(dst.hdc, 0, 1, 8, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
     EXPECT_EQ(kCols[0], dst.At(1, 1)) << "doubling repeats each pixel";
     EXPECT_EQ(kCols[3], dst.At(7, 1));
+    EXPECT_EQ(BLACKONWHITE, SetStretchBltMode(dst.hdc, COLORONCOLOR)) << "the default mode";
     StretchBlt(dst.hdc, 0, 2, 2, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
-    EXPECT_EQ(kCols[0], dst.At(0, 2)) << "halving keeps every other pixel";
+    EXPECT_EQ(kCols[0], dst.At(0, 2)) << "halving under COLORONCOLOR keeps every other pixel";
     EXPECT_EQ(kCols[2], dst.At(1, 2));
+    // Shrinking under BLACKONWHITE ANDs the dropped pixels in, WHITEONBLACK ORs them.
+    struct ShrinkCase { int nMode; COLORREF cr0, cr1; };
+    const ShrinkCase kShrink[] = {
+        {BLACKONWHITE, RGB(1 & 2, 0, 0), RGB(3 & 4, 0, 0)},
+        {WHITEONBLACK, RGB(1 | 2, 0, 0), RGB(3 | 4, 0, 0)},
+    };
+    for (const ShrinkCase& c : kShrink) {
+        SetStretchBltMode(dst.hdc, c.nMode);
+        StretchBlt(dst.hdc, 0, 2, 2, 1, src.hdc, 0, 0, 4, 1, SRCCOPY);
+        EXPECT_EQ(c.cr0, dst.At(0, 2)) << "mode " << c.nMode;
+        EXPECT_EQ(c.cr1, dst.At(1, 2)) << "mode " << c.nMode;
+    }
     EXPECT_TRUE(StretchBlt(dst.hdc, 0, 0, 0, 0, src.hdc, 0, 0, 4, 1, SRCCOPY)) << "empty extents draw nothing";
 
     // Overlapping blit within one surface moves the picture as a whole.
@@ -298,6 +313,15 @@ TEST(RasterOps, BlitsStretchAndMirror)
     EXPECT_EQ(kWhite, h.At(1, 0));
     EXPECT_EQ(kWhite, h.At(0, 1));
     SelectObject(h.hdc, hOld);
+    // On a monochrome bitmap too the pattern takes the DC's colours: swapped, it inverts.
+    MonoDC m(2, 1);
+    SetTextColor(m.hdc, kWhite);
+    SetBkColor(m.hdc, kBlack);
+    hOld = SelectObject(m.hdc, hbrHalf);
+    PatBlt(m.hdc, 0, 0, 2, 1, PATCOPY);
+    EXPECT_EQ(kWhite, GetPixel(m.hdc, 0, 0));
+    EXPECT_EQ(kBlack, GetPixel(m.hdc, 1, 0));
+    SelectObject(m.hdc, hOld);
     DeleteObject(hbrHalf);
     DeleteObject(hbmHalf);
 }
@@ -466,8 +490,9 @@ TEST(Regions, CreationCombinationAndData)
     // GetRegionData round trip.
     DWORD cb = GetRegionData(x, 0, nullptr);
     EXPECT_EQ(sizeof(RGNDATAHEADER) + 2 * sizeof(RECT), cb);
-    std::vector<BYTE> out(cb);
-    EXPECT_NE(0u, GetRegionData(x, cb, reinterpret_cast<RGNDATA*>(out.data())));
+    std::vector<BYTE> out(cb + 16);
+    EXPECT_EQ(0u, GetRegionData(x, cb - 1, reinterpret_cast<RGNDATA*>(out.data()))) << "buffer too small";
+    EXPECT_EQ(cb + 16, GetRegionData(x, cb + 16, reinterpret_cast<RGNDATA*>(out.data()))) << "the size given";
     auto* pOut = reinterpret_cast<RGNDATA*>(out.data());
     EXPECT_EQ(32u, pOut->rdh.dwSize);
     EXPECT_EQ(2u, pOut->rdh.nCount);
@@ -608,6 +633,20 @@ TEST(MappingModes, MetricIsotropicAndAnisotropic)
     EXPECT_EQ(kBlack, d.At(2, 2));
     EXPECT_EQ(kBlack, d.At(5, 5));
     EXPECT_EQ(kWhite, d.At(6, 6));
+
+    // Under MM_LOMETRIC a picture is placed with a negative height (y grows upwards) and keeps
+    // its orientation.
+    DibDC src(2, 2);
+    SetPixel(src.hdc, 0, 0, kRed);
+    SetPixel(src.hdc, 1, 1, kBlue);
+    DibDC page(100, 100);
+    SetMapMode(page.hdc, MM_LOMETRIC);
+    SetStretchBltMode(page.hdc, COLORONCOLOR);
+    EXPECT_TRUE(StretchBlt(page.hdc, 0, 0, 254, -254, src.hdc, 0, 0, 2, 2, SRCCOPY));
+    SetMapMode(page.hdc, MM_TEXT);
+    EXPECT_EQ(kRed, page.At(10, 10)) << "top-left stays top-left";
+    EXPECT_EQ(kBlue, page.At(90, 90));
+    EXPECT_EQ(kWhite, page.At(98, 98)) << "one inch is 96 pixels";
 }
 
 TEST(Objects, SelectionDeletionAndStaleHandles)
@@ -677,4 +716,420 @@ TEST(Icons, IconFromResourceDrawsThroughItsMask)
     DeleteObject(ii.hbmMask);
     EXPECT_TRUE(DestroyIcon(hIcon));
     EXPECT_FALSE(DestroyIcon(hIcon));
+}
+
+TEST(Pens, StylesWidthsAndGaps)
+{
+    // Cosmetic dots: 3 on, 3 off; gaps take the background colour only in OPAQUE mode.
+    DibDC d(12, 2);
+    HPEN hDot = CreatePen(PS_DOT, 1, kRed);
+    HGDIOBJ hOld = SelectObject(d.hdc, hDot);
+    SetBkColor(d.hdc, kBlue);
+    MoveToEx(d.hdc, 0, 0, nullptr);
+    LineTo(d.hdc, 12, 0);
+    SetBkMode(d.hdc, TRANSPARENT);
+    MoveToEx(d.hdc, 0, 1, nullptr);
+    LineTo(d.hdc, 12, 1);
+    const COLORREF kOpaque[12] = {kRed, kRed, kRed, kBlue, kBlue, kBlue, kRed, kRed, kRed, kBlue, kBlue, kBlue};
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(kOpaque[x], d.At(x, 0)) << "OPAQUE, x " << x;
+        EXPECT_EQ(kOpaque[x] == kRed ? kRed : kWhite, d.At(x, 1)) << "TRANSPARENT, x " << x;
+    }
+    SelectObject(d.hdc, hOld);
+    DeleteObject(hDot);
+
+    // A wide pen covers its width across the line; a null pen draws nothing.
+    DibDC w(10, 10);
+    HPEN hWide = CreatePen(PS_SOLID, 3, kBlack);
+    hOld = SelectObject(w.hdc, hWide);
+    MoveToEx(w.hdc, 1, 5, nullptr);
+    LineTo(w.hdc, 9, 5);
+    EXPECT_EQ(kBlack, w.At(4, 4));
+    EXPECT_EQ(kBlack, w.At(4, 6));
+    EXPECT_EQ(kWhite, w.At(4, 8));
+    // Rectangles: a wide pen straddles the outline, PS_INSIDEFRAME stays inside.
+    DibDC box(20, 10);
+    HPEN hInside = CreatePen(PS_INSIDEFRAME, 3, kBlack);
+    HGDIOBJ hOldBox = SelectObject(box.hdc, hWide);
+    Rectangle(box.hdc, 2, 2, 8, 8);
+    EXPECT_EQ(kBlack, box.At(1, 4)) << "centred: one pixel outside";
+    EXPECT_EQ(kBlack, box.At(3, 4));
+    EXPECT_EQ(kWhite, box.At(4, 4));
+    SelectObject(box.hdc, hInside);
+    Rectangle(box.hdc, 12, 1, 19, 9);
+    EXPECT_EQ(kWhite, box.At(11, 4)) << "inside frame: nothing outside";
+    EXPECT_EQ(kBlack, box.At(14, 4));
+    EXPECT_EQ(kWhite, box.At(15, 4)) << "three pixels of pen, then the brush";
+    EXPECT_EQ(kBlack, box.At(18, 4));
+    SelectObject(box.hdc, hOldBox);
+    DeleteObject(hInside);
+
+    SelectObject(w.hdc, GetStockObject(NULL_PEN));
+    MoveToEx(w.hdc, 0, 0, nullptr);
+    LineTo(w.hdc, 9, 0);
+    EXPECT_EQ(kWhite, w.At(3, 0));
+    SelectObject(w.hdc, hOld);
+    DeleteObject(hWide);
+
+    // Diagonals step one pixel per column and Polyline shares the corner pixel once under XOR.
+    DibDC x(8, 8);
+    SetROP2(x.hdc, R2_XORPEN);
+    HPEN hWhite = CreatePen(PS_SOLID, 1, kWhite);
+    hOld = SelectObject(x.hdc, hWhite);
+    const POINT kPath[3] = {{0, 0}, {4, 4}, {4, 0}};
+    Polyline(x.hdc, kPath, 3);
+    EXPECT_EQ(kBlack, x.At(2, 2));
+    EXPECT_EQ(kBlack, x.At(4, 4)) << "the corner is drawn by the second segment only";
+    EXPECT_EQ(kBlack, x.At(4, 1));
+    EXPECT_EQ(kWhite, x.At(4, 0)) << "the last end point is left out";
+    SelectObject(x.hdc, hOld);
+    DeleteObject(hWhite);
+}
+
+TEST(Brushes, HatchesPatternsAndSystemColours)
+{
+    DibDC d(8, 16);
+    HBRUSH hHatch = CreateHatchBrush(HS_HORIZONTAL, kRed);
+    HGDIOBJ hOld = SelectObject(d.hdc, hHatch);
+    SetBkColor(d.hdc, kBlue);
+    PatBlt(d.hdc, 0, 0, 8, 8, PATCOPY);
+    SetBkMode(d.hdc, TRANSPARENT);
+    PatBlt(d.hdc, 0, 8, 8, 8, PATCOPY);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(y == 3 ? kRed : kBlue, d.At(2, y)) << "OPAQUE hatch, row " << y;
+        EXPECT_EQ(y == 3 ? kRed : kWhite, d.At(2, y + 8)) << "TRANSPARENT hatch, row " << y;
+    }
+    SelectObject(d.hdc, hOld);
+    DeleteObject(hHatch);
+
+    // The brush origin shifts the pattern.
+    HBRUSH hVert = CreateHatchBrush(HS_VERTICAL, kBlack);
+    DibDC v(8, 1);
+    SetBrushOrgEx(v.hdc, 2, 0, nullptr);
+    hOld = SelectObject(v.hdc, hVert);
+    PatBlt(v.hdc, 0, 0, 8, 1, PATCOPY);
+    EXPECT_EQ(kBlack, v.At(6, 0)) << "column 4 of the hatch lands on x 6";
+    EXPECT_EQ(kWhite, v.At(4, 0));
+    SelectObject(v.hdc, hOld);
+    DeleteObject(hVert);
+
+    LOGBRUSH lb;
+    EXPECT_EQ(int(sizeof(lb)), GetObject(GetSysColorBrush(COLOR_HIGHLIGHT), sizeof(lb), &lb));
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), lb.lbColor);
+    EXPECT_EQ(UINT(BS_SOLID), lb.lbStyle);
+}
+
+TEST(Palettes, NearestEntriesAndIndexColours)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
+    auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    plp->palVersion = 0x300;
+    plp->palNumEntries = 3;
+    plp->palPalEntry[0] = {0, 0, 0, 0};
+    plp->palPalEntry[1] = {200, 10, 10, 0};
+    plp->palPalEntry[2] = {10, 10, 200, 0};
+    HPALETTE hPal = CreatePalette(plp);
+    ASSERT_NE(nullptr, hPal);
+    EXPECT_EQ(1u, GetNearestPaletteIndex(hPal, RGB(255, 0, 0)));
+    EXPECT_EQ(2u, GetNearestPaletteIndex(hPal, RGB(0, 0, 255)));
+    PALETTEENTRY e[3];
+    EXPECT_EQ(3u, GetPaletteEntries(hPal, 0, 3, e));
+    EXPECT_EQ(200, e[1].peRed);
+    DibDC d(2, 1);
+    HPALETTE hOld = SelectPalette(d.hdc, hPal, FALSE);
+    EXPECT_EQ(GetStockObject(DEFAULT_PALETTE), hOld) << "DCs start with the default palette";
+    RealizePalette(d.hdc);
+    SetPixel(d.hdc, 0, 0, PALETTEINDEX(2));
+    EXPECT_EQ(RGB(10, 10, 200), d.At(0, 0)) << "PALETTEINDEX takes the selected palette's entry";
+    SetPixel(d.hdc, 1, 0, PALETTERGB(1, 2, 3));
+    EXPECT_EQ(RGB(1, 2, 3), d.At(1, 0)) << "a true-colour surface keeps PALETTERGB colours";
+    EXPECT_FALSE(DeleteObject(hPal)) << "selected";
+    SelectPalette(d.hdc, hOld, FALSE);
+    EXPECT_TRUE(DeleteObject(hPal));
+}
+
+TEST(Bitmaps, BitfieldsPaletteDibitsAndMonochromeDibitmaps)
+{
+    // 16 bpp 5-6-5 through BI_BITFIELDS.
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 1, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+    DWORD* pMasks = reinterpret_cast<DWORD*>(pbmi->bmiColors);
+    pMasks[0] = 0xF800;
+    pMasks[1] = 0x07E0;
+    pMasks[2] = 0x001F;
+    HDC hdc = CreateCompatibleDC(nullptr);
+    void* pv = nullptr;
+    HBITMAP hbm = CreateDIBSection(hdc, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+    ASSERT_NE(nullptr, hbm);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    SetPixel(hdc, 0, 0, RGB(255, 128, 8));
+    EXPECT_EQ(0xFC01, *static_cast<WORD*>(pv)) << "5-6-5 packing";
+    EXPECT_EQ(RGB(255, 130, 8), GetPixel(hdc, 0, 0)) << "components widened by repeating high bits";
+    DIBSECTION ds;
+    EXPECT_EQ(int(sizeof(DIBSECTION)), GetObject(hbm, sizeof(ds), &ds));
+    EXPECT_EQ(0x07E0u, ds.dsBitfields[1]);
+    EXPECT_EQ(16, ds.dsBmih.biBitCount);
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+
+    // GetDIBits into 8 bpp fills a colour table and indexes into it.
+    HDC hdcScreen = GetDC(nullptr);
+    HBITMAP hbmColor = CreateCompatibleBitmap(hdcScreen, 4, 1);
+    hOld = SelectObject(hdc, hbmColor);
+    PatBlt(hdc, 0, 0, 4, 1, WHITENESS);
+    SetPixel(hdc, 1, 0, RGB(255, 0, 0));
+    SelectObject(hdc, hOld);
+    std::vector<BYTE> out(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pOut = reinterpret_cast<BITMAPINFO*>(out.data());
+    pOut->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    BYTE abIdx[4];
+    EXPECT_EQ(1, GetDIBits(hdcScreen, hbmColor, 0, 1, abIdx, pOut, DIB_RGB_COLORS));
+    RGBQUAD q = pOut->bmiColors[abIdx[1]];
+    EXPECT_EQ(255, q.rgbRed);
+    EXPECT_EQ(0, q.rgbGreen);
+    q = pOut->bmiColors[abIdx[0]];
+    EXPECT_EQ(255, q.rgbBlue) << "white";
+
+    // A black-and-white 1-bpp DIB gives a monochrome bitmap even for a colour DC.
+    struct {
+        BITMAPINFOHEADER bih;
+        RGBQUAD colors[2];
+    } mono = {{sizeof(BITMAPINFOHEADER), 8, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+    DWORD dwBits = 0x0F;
+    HBITMAP hbmMono = CreateDIBitmap(hdcScreen, &mono.bih, CBM_INIT, &dwBits, reinterpret_cast<BITMAPINFO*>(&mono),
+                                     DIB_RGB_COLORS);
+    BITMAP bm;
+    GetObject(hbmMono, sizeof(bm), &bm);
+    EXPECT_EQ(1, bm.bmBitsPixel);
+    hOld = SelectObject(hdc, hbmMono);
+    EXPECT_EQ(kBlack, GetPixel(hdc, 0, 0));
+    EXPECT_EQ(kWhite, GetPixel(hdc, 7, 0));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbmMono);
+    DeleteObject(hbmColor);
+    ReleaseDC(nullptr, hdcScreen);
+    DeleteDC(hdc);
+}
+
+TEST(Shapes, ArcsChordsRoundRectsAndRegionPainting)
+{
+    DibDC d(40, 40);
+    HBRUSH hbr = CreateSolidBrush(kRed);
+    HGDIOBJ hOld = SelectObject(d.hdc, hbr);
+    // Chord across the top half: the segment above the horizontal chord.
+    Chord(d.hdc, 0, 0, 20, 20, 20, 10, 0, 10);
+    EXPECT_EQ(kRed, d.At(10, 4));
+    EXPECT_EQ(kWhite, d.At(10, 15));
+    // Arc draws only the outline, no fill.
+    Arc(d.hdc, 20, 0, 40, 20, 40, 10, 20, 10);
+    EXPECT_EQ(kWhite, d.At(30, 5));
+    EXPECT_EQ(kBlack, d.At(30, 0)) << "the top of the upper half arc";
+    EXPECT_EQ(kWhite, d.At(30, 19)) << "the lower half is not swept";
+    RoundRect(d.hdc, 0, 20, 20, 40, 8, 8);
+    EXPECT_EQ(kWhite, d.At(0, 20)) << "rounded corner";
+    EXPECT_EQ(kRed, d.At(10, 30));
+    EXPECT_EQ(kBlack, d.At(10, 20));
+
+    // Regions: FrameRgn frames, InvertRgn inverts, PaintRgn uses the DC's brush.
+    DibDC r(20, 20);
+    HRGN hRgn = CreateRectRgn(2, 2, 10, 10);
+    FrameRgn(r.hdc, hRgn, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 2, 1);
+    EXPECT_EQ(kBlack, r.At(3, 5)) << "two pixels wide at the sides";
+    EXPECT_EQ(kWhite, r.At(4, 5));
+    EXPECT_EQ(kBlack, r.At(5, 2)) << "one pixel high at the top";
+    EXPECT_EQ(kWhite, r.At(5, 3));
+    InvertRgn(r.hdc, hRgn);
+    EXPECT_EQ(kWhite, r.At(2, 2));
+    EXPECT_EQ(kBlack, r.At(5, 5));
+    SelectObject(r.hdc, hbr);
+    OffsetRgn(hRgn, 10, 10);
+    PaintRgn(r.hdc, hRgn);
+    EXPECT_EQ(kRed, r.At(15, 15));
+    EXPECT_EQ(kRed, r.At(12, 12));
+    EXPECT_EQ(kWhite, r.At(11, 10)) << "outside the region";
+
+    // DrawFocusRect twice leaves the picture as it was.
+    DibDC f(10, 10);
+    RECT rc = {1, 1, 9, 9};
+    DrawFocusRect(f.hdc, &rc);
+    int nChanged = 0;
+    for (int x = 0; x < 10; ++x)
+        nChanged += f.At(x, 1) != kWhite;
+    EXPECT_EQ(4, nChanged) << "every other pixel of the top edge";
+    DrawFocusRect(f.hdc, &rc);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(kWhite, f.At(x, 1));
+
+    SelectObject(d.hdc, hOld);
+    SelectObject(r.hdc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hbr);
+    DeleteObject(hRgn);
+}
+
+TEST(DeviceContexts, SaveRestoreAndCaptures)
+{
+    DibDC d(8, 8);
+    SetTextColor(d.hdc, kRed);
+    SetMapMode(d.hdc, MM_LOMETRIC);
+    int nLevel = SaveDC(d.hdc);
+    EXPECT_EQ(1, nLevel);
+    SetTextColor(d.hdc, kBlue);
+    SetMapMode(d.hdc, MM_TEXT);
+    SetViewportOrgEx(d.hdc, 3, 3, nullptr);
+    EXPECT_EQ(2, SaveDC(d.hdc));
+    EXPECT_TRUE(RestoreDC(d.hdc, 1));
+    EXPECT_EQ(kRed, GetTextColor(d.hdc));
+    EXPECT_EQ(MM_LOMETRIC, GetMapMode(d.hdc));
+    POINT pt;
+    GetViewportOrgEx(d.hdc, &pt);
+    EXPECT_EQ(0, pt.x);
+    EXPECT_FALSE(RestoreDC(d.hdc, 1)) << "restored levels are gone";
+    EXPECT_EQ(0, SetBkMode(d.hdc, 7)) << "unknown modes are refused";
+    EXPECT_EQ(CLR_INVALID, GetTextColor(nullptr));
+
+    SetMapMode(d.hdc, MM_TEXT);
+    PatBlt(d.hdc, 0, 0, 8, 8, BLACKNESS);
+    SetPixel(d.hdc, 7, 7, kRed);
+    host::Pixels px;
+    ASSERT_TRUE(host::ReadDC(d.hdc, &px));
+    EXPECT_EQ(kRed, px.At(7, 7));
+    EXPECT_EQ(kBlack, px.At(0, 0));
+    std::string path = testing::TempDir() + "gdi_capture.png";
+    ASSERT_TRUE(host::CaptureDC(d.hdc, path.c_str()));
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(8u, fread(sig, 1, 8, f));
+    fclose(f);
+    remove(path.c_str());
+    EXPECT_EQ(0x89, sig[0]);
+    EXPECT_EQ('P', sig[1]);
+    EXPECT_EQ('N', sig[2]);
+}
+
+TEST(Shapes, HugeCoordinatesAreClippedNotEnumerated)
+{
+    DibDC d(20, 20);
+    HBRUSH hbr = CreateSolidBrush(kRed);
+    HGDIOBJ hOld = SelectObject(d.hdc, hbr);
+    EXPECT_TRUE(Ellipse(d.hdc, -100000000, -100000000, 100000000, 100000000));
+    EXPECT_EQ(kRed, d.At(10, 10)) << "inside a huge ellipse";
+    EXPECT_TRUE(Pie(d.hdc, -100000000, -100000000, 100000000, 100000000, 100000000, 0, 0, -100000000));
+    const POINT kTri[3] = {{-100000000, -100000000}, {100000000, 0}, {-100000000, 100000000}};
+    EXPECT_TRUE(Polygon(d.hdc, kTri, 3));
+    MoveToEx(d.hdc, -10000000, 5, nullptr);
+    EXPECT_TRUE(LineTo(d.hdc, 10000000, 5));
+    EXPECT_EQ(kBlack, d.At(10, 5));
+    DibDC src(2, 2);
+    EXPECT_TRUE(StretchBlt(d.hdc, -1000000000, 0, 2000000000, 20, src.hdc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(kWhite, d.At(10, 10));
+    SelectObject(d.hdc, hOld);
+    DeleteObject(hbr);
+}
+
+TEST(Pens, ClippedLinesKeepTheirPixelsAndDashPhase)
+{
+    // Lines through a small clip window must light exactly the pixels the unclipped line lights
+    // there, dashes included, whatever the direction.
+    const RECT kWindow = {20, 24, 37, 35};
+    HRGN hClip = CreateRectRgnIndirect(&kWindow);
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    for (int nStyle : {PS_SOLID, PS_DOT, PS_DASHDOT}) {
+        HPEN hPen = CreatePen(nStyle, 1, kBlack);
+        for (int n = 0; n < 200; ++n) {
+            POINT a = {next(200) - 70, next(200) - 70}, b = {next(200) - 70, next(200) - 70};
+            DibDC full(60, 60), clipped(60, 60);
+            for (DibDC* p : {&full, &clipped}) {
+                SelectObject(p->hdc, hPen);
+                SetBkMode(p->hdc, TRANSPARENT);
+            }
+            SelectClipRgn(clipped.hdc, hClip);
+            MoveToEx(full.hdc, a.x, a.y, nullptr);
+            LineTo(full.hdc, b.x, b.y);
+            MoveToEx(clipped.hdc, a.x, a.y, nullptr);
+            LineTo(clipped.hdc, b.x, b.y);
+            SelectClipRgn(clipped.hdc, nullptr);
+            int nDiff = 0;
+            for (int y = kWindow.top; y < kWindow.bottom; ++y)
+                for (int x = kWindow.left; x < kWindow.right; ++x)
+                    nDiff += full.At(x, y) != clipped.At(x, y);
+            EXPECT_EQ(0, nDiff) << "style " << nStyle << " line (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y << ")";
+            for (DibDC* p : {&full, &clipped})
+                SelectObject(p->hdc, GetStockObject(BLACK_PEN));
+        }
+        DeleteObject(hPen);
+    }
+    DeleteObject(hClip);
+}
+
+TEST(Bitmaps, LoadedFromFilesResourcesAndTheSystem)
+{
+    // A 3x2 24-bpp BMP file written byte by byte: bottom row red, green, blue; top row white.
+    std::vector<BYTE> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE* p = reinterpret_cast<const BYTE*>(&bih);
+    bmp.insert(bmp.end(), p, p + sizeof(bih));
+    const BYTE kRows[2][12] = {{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0}};
+    for (const auto& row : kRows)
+        bmp.insert(bmp.end(), row, row + 12);
+    std::string path = testing::TempDir() + "gdi_load.bmp";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bmp.data(), 1, bmp.size(), f);
+    fclose(f);
+    std::string winPath = "Z:" + path;
+    for (char& c : winPath)
+        if (c == '/')
+            c = '\\';
+    HBITMAP hbm = static_cast<HBITMAP>(LoadImage(nullptr, winPath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    remove(path.c_str());
+    ASSERT_NE(nullptr, hbm) << winPath;
+    DIBSECTION ds;
+    EXPECT_EQ(int(sizeof(ds)), GetObject(hbm, sizeof(ds), &ds)) << "LR_CREATEDIBSECTION gives a DIB section";
+    EXPECT_EQ(24, ds.dsBm.bmBitsPixel);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    EXPECT_EQ(kRed, GetPixel(hdc, 0, 1)) << "the first stored row is the bottom one";
+    EXPECT_EQ(kBlue, GetPixel(hdc, 2, 1));
+    EXPECT_EQ(kWhite, GetPixel(hdc, 1, 0));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+
+    // The same DIB as a resource gives a device bitmap in the screen's format.
+    host::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(901), bmp.data() + 14, DWORD(bmp.size() - 14));
+    hbm = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(901));
+    ASSERT_NE(nullptr, hbm);
+    BITMAP bm;
+    GetObject(hbm, sizeof(bm), &bm);
+    EXPECT_EQ(32, bm.bmBitsPixel);
+    EXPECT_EQ(3, bm.bmWidth);
+    hOld = SelectObject(hdc, hbm);
+    EXPECT_EQ(RGB(0, 255, 0), GetPixel(hdc, 1, 1));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    EXPECT_EQ(nullptr, LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(902)));
+
+    // The system's check boxes: a 4 x 3 grid of cells, the checked cell darker in the middle.
+    hbm = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_CHECKBOXES));
+    ASSERT_NE(nullptr, hbm);
+    GetObject(hbm, sizeof(bm), &bm);
+    EXPECT_EQ(0, bm.bmWidth % 4);
+    EXPECT_EQ(0, bm.bmHeight % 3);
+    hOld = SelectObject(hdc, hbm);
+    int w = bm.bmWidth / 4, h = bm.bmHeight / 3;
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), GetPixel(hdc, w / 2, h / 2)) << "unchecked centre";
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), GetPixel(hdc, w + w / 2, h / 2)) << "checked centre";
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+
+    // Bad handles fail with ERROR_INVALID_HANDLE.
+    SetLastError(0);
+    EXPECT_EQ(0, GetObject(hbm, sizeof(bm), &bm));
+    EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
 }

@@ -8,8 +8,6 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
     EXPECT_EQ(&dc, CDC::FromHandle(dc.GetSafeHdc())) << "an attached DC maps back to its object";
-    CDC* pNull = NULL;
-    EXPECT_EQ(NULL, pNull->GetSafeHdc());
 
     CBitmap bm;
     ASSERT_TRUE(bm.CreateBitmap(8, 8, 1, 32, NULL));
@@ -24,6 +22,16 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     EXPECT_EQ(RGB(0, 0, 255), dc.GetBkColor()) << "FillSolidRect leaves the background colour set";
     EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(3, 3));
     EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(4, 4));
+
+    // Draw3dRect: top and left in the first colour, right and bottom inside the box in the second.
+    dc.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
+    dc.Draw3dRect(0, 0, 4, 4, RGB(255, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(2, 0));
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(0, 2));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(3, 0));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(0, 3));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(4, 2)) << "nothing outside the box";
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(1, 1));
 
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* pOldPen = dc.SelectObject(&pen);
@@ -43,5 +51,17 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     EXPECT_EQ(SIMPLEREGION, other.GetRgnBox(&box));
     EXPECT_EQ(10, box.right);
 
+    // The framework's halftone brush: a checker in the DC's text and background colours.
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkColor(RGB(255, 255, 255));
+    RECT rcAll = {0, 0, 8, 8};
+    dc.FillRect(&rcAll, CDC::GetHalftoneBrush());
+    EXPECT_NE(dc.GetPixel(0, 0), dc.GetPixel(1, 0));
+    EXPECT_EQ(dc.GetPixel(0, 0), dc.GetPixel(1, 1));
+    EXPECT_TRUE(dc.GetPixel(0, 0) == RGB(0, 0, 0) || dc.GetPixel(0, 0) == RGB(255, 255, 255));
+
     dc.SelectObject(pOld);
+    EXPECT_TRUE(dc.IsKindOf(RUNTIME_CLASS(CDC)));
+    EXPECT_TRUE(pen.IsKindOf(RUNTIME_CLASS(CGdiObject)));
+    EXPECT_FALSE(pen.IsKindOf(RUNTIME_CLASS(CBrush)));
 }

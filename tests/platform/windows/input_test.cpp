@@ -67,6 +67,47 @@ TEST_F(Input, MouseInputOverADisabledChildGoesToItsParent)
     (void)hwndChild;
 }
 
+TEST_F(Input, AWindowDisabledByItsStyleGetsNoInput)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 7);
+    SetFocus(hwndChild);
+    SetWindowLong(hwndChild, GWL_STYLE, GetWindowLong(hwndChild, GWL_STYLE) | WS_DISABLED);
+    Log().clear();
+    host::InjectKey('A');
+    host::InjectClick(120, 120);
+    Pump();
+    for (const LoggedMsg& m : Inputs())
+        EXPECT_NE(hwndChild, m.hwnd) << Names({m.msg});
+    EXPECT_FALSE(Inputs().empty());   // the click went to the parent
+}
+
+TEST_F(Input, PointsToWindowsAndTheCursor)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 7);
+    POINT pt = {20, 20};
+    EXPECT_EQ(hwndChild, ChildWindowFromPoint(hwndTop, pt));
+    ShowWindow(hwndChild, SW_HIDE);
+    EXPECT_EQ(hwndChild, ChildWindowFromPoint(hwndTop, pt));
+    EXPECT_EQ(hwndTop, ChildWindowFromPointEx(hwndTop, pt, CWP_SKIPINVISIBLE));
+    pt = POINT{500, 500};
+    EXPECT_EQ(nullptr, ChildWindowFromPoint(hwndTop, pt));
+    SetCursorPos(150, 160);
+    POINT ptCursor;
+    GetCursorPos(&ptCursor);
+    EXPECT_EQ(150, ptCursor.x);
+    Pump();
+    bool bMoved = false;
+    for (const LoggedMsg& m : Inputs())
+        bMoved |= m.msg == WM_MOUSEMOVE && m.hwnd == hwndTop;
+    EXPECT_TRUE(bMoved);   // moving the cursor is mouse input
+    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hwndTop, 0};
+    EXPECT_TRUE(TrackMouseEvent(&tme));
+    Log().clear();
+    host::InjectMouseMove(900, 700);
+    Pump();
+    EXPECT_EQ("MOUSELEAVE", Names(Messages(hwndTop)));
+}
+
 TEST_F(Input, CaptureGetsEveryMouseMessageAlsoOutside)
 {
     SetCapture(hwndTop);
@@ -253,6 +294,27 @@ TEST_F(Input, CaretHideCountAndPosition)
     EXPECT_EQ(crBefore, host::DisplayPixel(130, 140));
     EXPECT_TRUE(DestroyCaret());
     EXPECT_FALSE(GetCaretPos(&pt));
+}
+
+TEST_F(Input, TheDefaultSetCursorShowsTheClassCursor)
+{
+    HCURSOR hIBeam = LoadCursor(nullptr, IDC_IBEAM);
+    ASSERT_NE(nullptr, hIBeam);
+    EXPECT_EQ(hIBeam, LoadCursor(nullptr, IDC_IBEAM));   // one shared handle per id
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hCursor = hIBeam;
+    wc.lpszClassName = "IBeam";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("IBeam", "", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    host::InjectMouseMove(510, 510);
+    Pump();
+    EXPECT_EQ(hIBeam, GetCursor());
+    EXPECT_EQ(-1, ShowCursor(FALSE));
+    EXPECT_EQ(0, ShowCursor(TRUE));
+    DestroyWindow(hwnd);
+    UnregisterClass("IBeam", nullptr);
 }
 
 TEST_F(Input, BeepsAreRecorded)

@@ -193,3 +193,68 @@ TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
 }
 
 } // namespace
+
+namespace {
+
+typedef BOOL(WINAPI* UpdateLayeredWindowFn)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
+
+TEST_F(Painting, LayeredWindowsAreComposedOverTheScreen)
+{
+    HWND hwndBelow = MakeWindow(WS_POPUP | WS_VISIBLE, 400, 400, 100, 100);   // red
+    Pump();
+    // Constant alpha: half of the window's own painting over what is below.
+    HWND hwndHalf = CreateWindowEx(WS_EX_LAYERED, "Log", "", WS_POPUP, 400, 400, 20, 20, nullptr, nullptr, nullptr,
+                                   nullptr);
+    ASSERT_TRUE(SetLayeredWindowAttributes(hwndHalf, 0, 128, LWA_ALPHA));
+    HBRUSH hbrBlue = CreateSolidBrush(kBlue);
+    Handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT* pr) {
+        if (h != hwndHalf || msg != WM_ERASEBKGND)
+            return false;
+        RECT rc = {0, 0, 20, 20};
+        FillRect((HDC)wParam, &rc, hbrBlue);
+        *pr = 1;
+        return true;
+    };
+    ShowWindow(hwndHalf, SW_SHOWNA);
+    Pump();
+    COLORREF cr = host::DisplayPixel(405, 405);
+    EXPECT_NEAR(127, GetRValue(cr), 2);
+    EXPECT_NEAR(128, GetBValue(cr), 2);
+    EXPECT_EQ(kRed, host::DisplayPixel(425, 405));     // outside the layered window
+    // The layered window does not clip the window below: it still paints there.
+    HDC hdc = GetDC(hwndBelow);
+    EXPECT_TRUE(PtVisible(hdc, 5, 5));
+    ReleaseDC(hwndBelow, hdc);
+
+    // Per-pixel alpha through the entry point looked up by name.
+    FARPROC pfn = GetProcAddress(GetModuleHandle("USER32.DLL"), "UpdateLayeredWindow");
+    ASSERT_NE(nullptr, pfn);
+    UpdateLayeredWindowFn pfnUpdate = (UpdateLayeredWindowFn)(void (*)())pfn;
+    HWND hwndPix = CreateWindowEx(WS_EX_LAYERED, "Log", "", WS_POPUP | WS_VISIBLE, 450, 450, 2, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 2;
+    bmi.bmiHeader.biHeight = -1;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pv = nullptr;
+    HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+    DWORD* px = (DWORD*)pv;
+    px[0] = 0xFF00FF00;   // opaque green
+    px[1] = 0x00000000;   // fully transparent
+    HDC hdcMem = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+    POINT ptSrc = {0, 0};
+    SIZE size = {2, 1};
+    BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    EXPECT_TRUE(pfnUpdate(hwndPix, nullptr, nullptr, &size, hdcMem, &ptSrc, 0, &bf, ULW_ALPHA));
+    EXPECT_EQ(RGB(0, 255, 0), host::DisplayPixel(450, 450));
+    EXPECT_EQ(kRed, host::DisplayPixel(451, 450));
+    SelectObject(hdcMem, hOld);
+    DeleteDC(hdcMem);
+    DeleteObject(hbm);
+    DeleteObject(hbrBlue);
+}
+
+} // namespace

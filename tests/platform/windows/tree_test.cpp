@@ -129,11 +129,15 @@ TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
     EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndChild, GA_PARENT));
     EXPECT_FALSE(IsChild(hwndTop, hwndChild));
     // A window created as a child of the desktop is placed in screen coordinates.
+    HWND hwndActive = GetActiveWindow();
     HWND hwndDesk = MakeWindow(WS_CHILD | WS_VISIBLE, 300, 310, 20, 20, GetDesktopWindow(), 1000);
     RECT rc;
     GetWindowRect(hwndDesk, &rc);
     EXPECT_EQ(300, rc.left);
     EXPECT_EQ(310, rc.top);
+    EXPECT_EQ(0, GetWindowLong(hwndDesk, GWL_STYLE) & WS_CAPTION);
+    EXPECT_EQ(hwndActive, GetActiveWindow());   // a child is never the active window
+    EXPECT_EQ(hwndDesk, GetTopWindow(nullptr)); // but it is in the top-level z-order
     DestroyWindow(hwndDesk);
     DestroyWindow(hwndChild);
     DestroyWindow(hwndTop);

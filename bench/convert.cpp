@@ -1,0 +1,106 @@
+// Converting 10 MB of Persian text from code page 1256 into the library's text (code 1, in file
+// blocks), beside glibc's iconv (code page 1256 to UTF-8) and GNU FriBidi's logical-to-visual
+// reordering with Arabic shaping on the same text.
+#include "../tests/lib/convert/ccdrive.h"
+#include <benchmark/benchmark.h>
+#include <fribidi.h>
+#include <iconv.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const size_t kTextSize = 10 << 20;
+
+std::string Iconv(const char* to, const char* from, std::string in)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out(in.size() * 4 + 16, '\0');
+    char* pIn = &in[0];
+    char* pOut = &out[0];
+    size_t nIn = in.size(), nOut = out.size();
+    iconv(cd, &pIn, &nIn, &pOut, &nOut);
+    iconv_close(cd);
+    out.resize(pOut - out.data());
+    return out;
+}
+
+// Words of Debian's Persian word list, with line ends and now and then a number, up to 10 MB of
+// code page 1256. The Persian yeh is written as the code page's yeh.
+const std::string& PersianText()
+{
+    static std::string text;
+    if (!text.empty())
+        return text;
+    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
+    std::string line, utf8;
+    std::getline(dic, line);
+    int nWord = 0;
+    while (utf8.size() < kTextSize * 2 && std::getline(dic, line)) {
+        utf8 += line.substr(0, line.find('/'));
+        nWord++;
+        utf8 += nWord % 12 == 0 ? "\r\n" : nWord % 50 == 7 ? " 1403 " : " ";
+    }
+    for (size_t i = 0; (i = utf8.find("\xDB\x8C", i)) != std::string::npos; i += 2)
+        utf8.replace(i, 2, "\xD9\x8A");
+    text = Iconv("CP1256", "UTF-8", utf8);
+    text.resize(std::min(text.size(), kTextSize));
+    return text;
+}
+
+void Code1(benchmark::State& state)
+{
+    const std::string& text = PersianText();
+    std::vector<std::string> blocks;
+    for (size_t i = 0; i < text.size(); i += 1000)
+        blocks.push_back(text.substr(i, 1000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DriveBlocks(blocks, 1));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(Code1)->Unit(benchmark::kMillisecond);
+
+void IconvCp1256ToUtf8(benchmark::State& state)
+{
+    const std::string& text = PersianText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Iconv("UTF-8", "CP1256", text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(IconvCp1256ToUtf8)->Unit(benchmark::kMillisecond);
+
+void FriBidiLogicalToVisual(benchmark::State& state)
+{
+    const std::string& text = PersianText();
+    std::string utf8 = Iconv("UTF-8", "CP1256", text);
+    // One paragraph per line, as the library converts them.
+    std::vector<std::vector<FriBidiChar>> lines;
+    size_t nStart = 0;
+    while (nStart < utf8.size()) {
+        size_t nEnd = utf8.find("\r\n", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = utf8.size();
+        std::vector<FriBidiChar> line(nEnd - nStart + 1);
+        line.resize(fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, utf8.data() + nStart,
+                                               (FriBidiStrIndex)(nEnd - nStart), line.data()));
+        lines.push_back(line);
+        nStart = nEnd + 2;
+    }
+    std::vector<FriBidiChar> visual;
+    for (auto _ : state) {
+        for (const auto& line : lines) {
+            visual.resize(line.size() + 1);
+            FriBidiParType dir = FRIBIDI_PAR_RTL;
+            fribidi_log2vis(line.data(), (FriBidiStrIndex)line.size(), &dir, visual.data(),
+                            nullptr, nullptr, nullptr);
+        }
+        benchmark::DoNotOptimize(visual.data());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(FriBidiLogicalToVisual)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

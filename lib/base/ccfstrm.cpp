@@ -1,0 +1,166 @@
+// ccfstrm.cpp - the library folder and the file stream.
+#include "ccfstrm.h"
+#include <string.h>
+#include <ctype.h>
+
+static char  s_achLibPath[MAX_PATH];
+static short s_nLibFolderLen;
+
+void SetLibFolder(LPCSTR lpszFolder)
+{
+    size_t n = lpszFolder ? strlen(lpszFolder) : 0;
+    // Room is kept for the separator and the terminator; an over-long folder is refused.
+    if (n + 2 > sizeof(s_achLibPath)) {
+        TRACE("SetLibFolder: folder too long (%d characters)\n", (int)n);
+        n = 0;
+    }
+    memcpy(s_achLibPath, lpszFolder, n);
+    // An empty folder stays empty: names are then taken as they are.
+    if (n > 0 && s_achLibPath[n - 1] != '\\')
+        s_achLibPath[n++] = '\\';
+    s_achLibPath[n] = 0;
+    s_nLibFolderLen = (short)n;
+}
+
+LPCSTR MakeLibPath(LPCSTR lpszName)
+{
+    size_t n = strlen(lpszName);
+    if (s_nLibFolderLen + n + 1 > sizeof(s_achLibPath)) {
+        // Better no file than the wrong one or a write past the buffer.
+        TRACE("MakeLibPath: path too long for %s\n", lpszName);
+        s_achLibPath[s_nLibFolderLen] = 0;
+        return "";
+    }
+    memcpy(s_achLibPath + s_nLibFolderLen, lpszName, n + 1);
+    return s_achLibPath;
+}
+
+static BOOL IsNameChar(char ch)
+{
+    return isalnum((unsigned char)ch) || ch == '.' || ch == '_';
+}
+
+void InitLibFolder()
+{
+    LPCSTR lpszLine = GetCommandLineA();
+    LPCSTR p = lpszLine;
+    while (*p && !isalnum((unsigned char)*p))
+        p++;
+    LPCSTR lpszPath = p;
+    LPCSTR lpszEnd = strchr(p, '"');
+    if (!lpszEnd)
+        lpszEnd = p + strlen(p);
+
+    LPCSTR lpszName = lpszEnd;
+    while (lpszName > lpszPath && IsNameChar(lpszName[-1]))
+        lpszName--;
+    char achFolder[MAX_PATH];
+    size_t n = min((size_t)(lpszName - lpszPath), sizeof(achFolder) - 1);
+    memcpy(achFolder, lpszPath, n);
+    achFolder[n] = 0;
+    SetLibFolder(achFolder);
+
+    p = lpszEnd;
+    while (*p && !isalnum((unsigned char)*p) && *p != '_')
+        p++;
+    if (!*p)
+        return;
+    LPCSTR lpszArg = p;
+    while (*p && *p != '"' && *p != ' ')
+        p++;
+    n = min((size_t)(p - lpszArg), sizeof(achFolder) - 1);
+    memcpy(achFolder, lpszArg, n);
+    achFolder[n] = 0;
+    SetLibFolder(achFolder);
+}
+
+CCFileStream::CCFileStream(LPCSTR lpszName, int nFlags)
+    : bOk(TRUE), pFile(NULL)
+{
+    if (!(nFlags & FSTRM_ABSOLUTE))
+        lpszName = MakeLibPath(lpszName);
+
+    UINT nOpen;
+    BOOL bExisting = (nFlags & FSTRM_EXISTING) != 0;
+    switch (nFlags & 3) {
+    case FSTRM_READ:
+        nOpen = CFile::modeRead | CFile::shareDenyNone;
+        break;
+    case FSTRM_WRITE:
+        nOpen = CFile::modeWrite | (bExisting ? CFile::modeNoTruncate : CFile::modeCreate);
+        break;
+    case FSTRM_READWRITE:
+        nOpen = CFile::modeReadWrite | (bExisting ? CFile::modeNoTruncate : CFile::modeCreate);
+        break;
+    default:
+        bOk = FALSE;
+        return;
+    }
+
+    try {
+        pFile = new CFile(lpszName, nOpen);
+    } catch (CFileException* e) {
+        e->Delete();
+        bOk = FALSE;
+    }
+}
+
+CCFileStream::~CCFileStream()
+{
+    delete pFile;
+}
+
+void CCFileStream::Fail(CFileException* e)
+{
+    TRACE("CCFileStream: file error %d\n", e->m_cause);
+    e->Delete();
+    bOk = FALSE;
+}
+
+ULONGLONG CCFileStream::Seek(LONG lOffset, int nFrom)
+{
+    static const UINT anFrom[3] = { CFile::begin, CFile::current, CFile::end };
+    if (!bOk || nFrom < 0 || nFrom > 2)
+        return 0;
+    try {
+        return pFile->Seek((LONGLONG)lOffset, anFrom[nFrom]);
+    } catch (CFileException* e) {
+        Fail(e);
+    }
+    return 0;
+}
+
+ULONGLONG CCFileStream::GetLength()
+{
+    if (!bOk)
+        return 0;
+    try {
+        return pFile->GetLength();
+    } catch (CFileException* e) {
+        Fail(e);
+    }
+    return 0;
+}
+
+UINT CCFileStream::Read(void* lpBuf, UINT nCount)
+{
+    if (!bOk)
+        return 0;
+    try {
+        return pFile->Read(lpBuf, nCount);
+    } catch (CFileException* e) {
+        Fail(e);
+    }
+    return 0;
+}
+
+void CCFileStream::Write(const void* lpBuf, UINT nCount)
+{
+    if (!bOk)
+        return;
+    try {
+        pFile->Write(lpBuf, nCount);
+    } catch (CFileException* e) {
+        Fail(e);
+    }
+}

@@ -1,0 +1,37 @@
+// ccfstrm.h - the library folder and the file stream that opens files in it.
+#pragma once
+#include <afxwin.h>
+
+// The library folder, kept in one process-wide path buffer; it ends in a backslash once set.
+void   SetLibFolder(LPCSTR lpszFolder);
+LPCSTR MakeLibPath(LPCSTR lpszName);    // folder + name; valid until the next call
+void   InitLibFolder();                 // from the program's command line
+
+// Open flags: access mode in bits 0-1 (1 read, 2 write, 3 read and write), 4 = open an existing
+// file without creating or truncating it, 0x80 = the name is an absolute path.
+#define FSTRM_READ       1
+#define FSTRM_WRITE      2
+#define FSTRM_READWRITE  3
+#define FSTRM_EXISTING   4
+#define FSTRM_ABSOLUTE   0x80
+
+// A file that cannot be opened leaves the stream failed instead of throwing; a failed read,
+// write or seek fails the stream too, so no file exception ever reaches the caller.
+class CCFileStream
+{
+public:
+    CCFileStream(LPCSTR lpszName, int nFlags);
+    ~CCFileStream();
+
+    BOOL      IsFailed() const { return !bOk; }
+    ULONGLONG Seek(LONG lOffset, int nFrom);   // 0 from the start, 1 from here, 2 from the end
+    ULONGLONG GetLength();
+    UINT      Read(void* lpBuf, UINT nCount);  // bytes read; 0 on a failed stream
+    void      Write(const void* lpBuf, UINT nCount);
+
+private:
+    void Fail(CFileException* e);
+
+    BOOL   bOk;
+    CFile* pFile;
+};

@@ -1,0 +1,416 @@
+// Text output: ExtTextOut and the calls built on it (TextOut, DrawText). Glyphs are
+// drawn one by one from the realised font's masks at the font's own advances, in device units.
+#include "font_calls.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace font {
+namespace {
+
+bool Intersect(RECT& a, const RECT& b)
+{
+    a.left = std::max(a.left, b.left);
+    a.top = std::max(a.top, b.top);
+    a.right = std::min(a.right, b.right);
+    a.bottom = std::min(a.bottom, b.bottom);
+    return a.left < a.right && a.top < a.bottom;
+}
+
+RECT DeviceRect(HDC hdc, const RECT& rc)
+{
+    POINT pt[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+    LPtoDP(hdc, pt, 2);
+    return RECT {std::min(pt[0].x, pt[1].x), std::min(pt[0].y, pt[1].y),
+                 std::max(pt[0].x, pt[1].x), std::max(pt[0].y, pt[1].y)};
+}
+
+int ToDeviceX(const DcFont& dc, int n) { return dc.bScaled ? gdi::ScaleLengthToDeviceX(dc.hdc, n) : n; }
+int ToLogicalX(const DcFont& dc, int n) { return dc.bScaled ? gdi::ScaleLengthToLogicalX(dc.hdc, n) : n; }
+int ToLogicalY(const DcFont& dc, int n) { return dc.bScaled ? gdi::ScaleLengthToLogicalY(dc.hdc, n) : n; }
+
+// Paints a glyph, cutting its mask when it crosses the clip rectangle.
+void PaintGlyph(const gdi::GlyphPainter& painter, const Glyph& g, int x, int y, const RECT* prcClip)
+{
+    if (g.width == 0 || g.height == 0)
+        return;
+    RECT rc = {x, y, x + g.width, y + g.height};
+    if (!prcClip || (rc.left >= prcClip->left && rc.top >= prcClip->top &&
+                     rc.right <= prcClip->right && rc.bottom <= prcClip->bottom)) {
+        // Spans count from the pen position and the cell top.
+        const RECT rcBox = {g.left, g.top, g.left + g.width, g.top + g.height};
+        painter.Spans(x - g.left, y - g.top, g.spans.data(), int(g.spans.size()), rcBox);
+        return;
+    }
+    if (!Intersect(rc, *prcClip))
+        return;
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top, nStride = (cx + 7) / 8;
+    std::vector<BYTE> bits(size_t(nStride) * cy, 0);
+    for (int r = 0; r < cy; r++)
+        for (int c = 0; c < cx; c++)
+            if (g.Pixel(rc.left - x + c, rc.top - y + r))
+                bits[size_t(r) * nStride + c / 8] |= BYTE(0x80 >> (c % 8));
+    painter.Glyph(rc.left, rc.top, cx, cy, bits.data(), nStride);
+}
+
+} // namespace
+
+// Draws bytes with their cell top-left at (x, yTop) in device units; pnAdvance gives the pen
+// moves (the font's advances when null). Returns the width drawn.
+int PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop, const BYTE* pby,
+             int n, const int* pnAdvance, const RECT* prcClip)
+{
+    const Font& font = *dc.pFont;
+    const TEXTMETRICA& tm = font.Metrics();
+    int nWidth = 0;
+    for (int i = 0; i < n; i++)
+        nWidth += pnAdvance ? pnAdvance[i] : font.Advance(pby[i]);
+    if (dc.state.nBkMode == OPAQUE && n > 0) {
+        RECT rc = {std::min(x, x + nWidth), yTop, std::max(x, x + nWidth), yTop + tm.tmHeight};
+        if (!prcClip || Intersect(rc, *prcClip))
+            painter.Opaque(rc);
+    }
+    int nPen = x;
+    for (int i = 0; i < n; i++) {
+        PaintGlyph(painter, font.GlyphOf(pby[i]), nPen + font.GlyphOf(pby[i]).left,
+                   yTop + font.GlyphOf(pby[i]).top, prcClip);
+        nPen += pnAdvance ? pnAdvance[i] : font.Advance(pby[i]);
+    }
+    const LOGFONTA& lf = font.LogFont();
+    for (int nTop : {lf.lfUnderline ? font.UnderlineTop() : -1, lf.lfStrikeOut ? font.StrikeOutTop() : -1}) {
+        if (nTop < 0 || n == 0)
+            continue;
+        RECT rc = {std::min(x, x + nWidth), yTop + nTop, std::max(x, x + nWidth),
+                   yTop + nTop + font.LineThickness()};
+        if (!prcClip || Intersect(rc, *prcClip))
+            painter.Fill(rc, dc.state.crText);
+    }
+    return nWidth;
+}
+
+} // namespace font
+
+using font::DcFont;
+
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
+                        UINT c, const INT* lpDx)
+{
+    DcFont dc;
+    if (!font::GetDcFont(hdc, &dc))
+        return FALSE;
+    if (c > 0 && !lpString) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    gdi::GlyphPainter painter(hdc);
+    if (!painter.IsValid())
+        return FALSE;
+    const BYTE* pby = reinterpret_cast<const BYTE*>(lpString);
+    const int n = int(c);
+    const TEXTMETRICA& tm = dc.pFont->Metrics();
+
+    // Pen moves in device units; lpDx is in logical ones.
+    int anLocal[256];
+    std::vector<int> vBig;
+    int* pnAdvance = nullptr;
+    int nLogWidth = 0;
+    if (lpDx || dc.bScaled) {
+        pnAdvance = n <= 256 ? anLocal : (vBig.resize(size_t(n)), vBig.data());
+        for (int i = 0; i < n; i++) {
+            pnAdvance[i] = lpDx ? font::ToDeviceX(dc, lpDx[i]) : dc.pFont->Advance(pby[i]);
+            nLogWidth += lpDx ? lpDx[i] : 0;
+        }
+    }
+    int nWidth = 0;
+    for (int i = 0; i < n; i++)
+        nWidth += pnAdvance ? pnAdvance[i] : dc.pFont->Advance(pby[i]);
+    if (!lpDx)
+        nLogWidth = font::ToLogicalX(dc, nWidth);
+
+    const UINT uAlign = dc.state.uAlign;
+    POINT pt = {x, y};
+    if (uAlign & TA_UPDATECP)
+        GetCurrentPositionEx(hdc, &pt);
+    POINT ptDev = pt;
+    LPtoDP(hdc, &ptDev, 1);
+    int xLeft = ptDev.x;
+    switch (uAlign & TA_CENTER) {
+    case TA_RIGHT: xLeft -= nWidth; break;
+    case TA_CENTER: xLeft -= nWidth / 2; break;
+    }
+    int yTop = ptDev.y;
+    switch (uAlign & TA_BASELINE) {
+    case TA_BASELINE: yTop -= tm.tmAscent; break;
+    case TA_BOTTOM: yTop -= tm.tmHeight; break;
+    }
+
+    RECT rcDev = {0, 0, 0, 0};
+    const bool bRect = lprect && (options & (ETO_OPAQUE | ETO_CLIPPED));
+    if (bRect) {
+        rcDev = font::DeviceRect(hdc, *lprect);
+        if ((options & ETO_OPAQUE) && rcDev.left < rcDev.right && rcDev.top < rcDev.bottom)
+            painter.Opaque(rcDev);
+    }
+    const RECT* prcClip = bRect && (options & ETO_CLIPPED) ? &rcDev : nullptr;
+    if (!prcClip || (rcDev.left < rcDev.right && rcDev.top < rcDev.bottom))
+        font::PaintRun(painter, dc, xLeft, yTop, pby, n, pnAdvance, prcClip);
+
+    if (uAlign & TA_UPDATECP) {
+        switch (uAlign & TA_CENTER) {
+        case TA_LEFT: pt.x += nLogWidth; break;
+        case TA_RIGHT: pt.x -= nLogWidth; break;
+        }
+        MoveToEx(hdc, pt.x, pt.y, nullptr);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
+    if (c < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ExtTextOutA(hdc, x, y, 0, nullptr, lpString, UINT(c), nullptr);
+}
+
+// ---- DrawText --------------------------------------------------------------------------------
+namespace {
+
+struct TextLine {
+    std::string text;       // as displayed: prefixes resolved, ellipsis added
+    int nUnderline = -1;    // index of the prefixed character, -1 for none
+    int nWidth = 0;
+};
+
+class Layout {
+public:
+    Layout(const DcFont& dc, UINT uFormat, int nTabWidth) : m_dc(dc), m_uFormat(uFormat), m_nTab(nTabWidth) {}
+
+    // Width of displayed text, tabs expanded from the line start.
+    int Measure(const std::string& s, size_t n) const
+    {
+        int x = 0;
+        for (size_t i = 0; i < n && i < s.size(); i++) {
+            if (s[i] == '\t' && (m_uFormat & DT_EXPANDTABS))
+                x = m_nTab > 0 ? (x / m_nTab + 1) * m_nTab : x;
+            else
+                x += m_dc.pFont->Advance(BYTE(s[i]));
+        }
+        return x;
+    }
+    int Measure(const std::string& s) const { return Measure(s, s.size()); }
+
+    // One paragraph (no hard breaks) with its prefixes resolved.
+    TextLine Resolve(const char* p, int n) const
+    {
+        TextLine line;
+        for (int i = 0; i < n; i++) {
+            if (p[i] == '&' && !(m_uFormat & DT_NOPREFIX)) {
+                if (i + 1 < n && p[i + 1] == '&') {
+                    line.text += '&';
+                    i++;
+                    continue;
+                }
+                if (i + 1 < n) {
+                    if (!(m_uFormat & DT_HIDEPREFIX))
+                        line.nUnderline = int(line.text.size());
+                    continue;
+                }
+            }
+            line.text += p[i];
+        }
+        return line;
+    }
+
+    // Cuts a paragraph into lines no wider than nAvail at blanks; a word wider than the line
+    // stays whole, as Windows does without DT_EDITCONTROL.
+    void Wrap(const TextLine& para, int nAvail, std::vector<TextLine>& out) const
+    {
+        const std::string& s = para.text;
+        size_t start = 0;
+        while (true) {
+            if (Measure(s.substr(start)) <= nAvail || start >= s.size()) {
+                Push(para, start, s.size(), out);
+                return;
+            }
+            size_t nBreak = std::string::npos;
+            for (size_t i = start; i < s.size(); i++) {
+                if (s[i] == ' ' && i > start) {
+                    if (Measure(s.substr(start, i - start)) > nAvail && nBreak != std::string::npos)
+                        break;
+                    nBreak = i;
+                }
+            }
+            if (nBreak == std::string::npos) {
+                Push(para, start, s.size(), out);
+                return;
+            }
+            Push(para, start, nBreak, out);
+            start = nBreak;
+            while (start < s.size() && s[start] == ' ')
+                start++;
+            if (start >= s.size())
+                return;
+        }
+    }
+
+    void Ellipsize(TextLine& line, int nAvail) const
+    {
+        if (line.nWidth <= nAvail)
+            return;
+        static const std::string kDots = "...";
+        size_t k = line.text.size();
+        while (k > 0 && Measure(line.text, k) + Measure(kDots) > nAvail)
+            k--;
+        line.text = line.text.substr(0, k) + kDots;
+        if (line.nUnderline >= int(k))
+            line.nUnderline = -1;
+        line.nWidth = Measure(line.text);
+    }
+
+private:
+    void Push(const TextLine& para, size_t a, size_t b, std::vector<TextLine>& out) const
+    {
+        TextLine line;
+        line.text = para.text.substr(a, b - a);
+        while (!line.text.empty() && line.text.back() == ' ' && a + line.text.size() < para.text.size())
+            line.text.pop_back();
+        if (para.nUnderline >= int(a) && para.nUnderline < int(b))
+            line.nUnderline = para.nUnderline - int(a);
+        line.nWidth = Measure(line.text);
+        out.push_back(line);
+    }
+
+    const DcFont& m_dc;
+    UINT m_uFormat;
+    int m_nTab;
+};
+
+} // namespace
+
+int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT format,
+                       LPDRAWTEXTPARAMS lpdtp)
+{
+    DcFont dc;
+    if (!lprc || !font::GetDcFont(hdc, &dc))
+        return 0;
+    if (!lpchText)
+        cchText = 0;
+    if (cchText < 0)
+        cchText = int(strlen(lpchText));
+    const TEXTMETRICA& tm = dc.pFont->Metrics();
+
+    int nTabChars = 8;
+    if (format & DT_TABSTOP) {
+        nTabChars = (format >> 8) & 0xFF;
+        format &= ~0xFF00u;
+    }
+    if (lpdtp && lpdtp->iTabLength > 0)
+        nTabChars = lpdtp->iTabLength;
+    const int nLeftMargin = lpdtp ? std::abs(font::ToDeviceX(dc, lpdtp->iLeftMargin)) : 0;
+    const int nRightMargin = lpdtp ? std::abs(font::ToDeviceX(dc, lpdtp->iRightMargin)) : 0;
+    const int nLineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+
+    RECT rc = font::DeviceRect(hdc, *lprc);
+    const int nAvail = rc.right - rc.left - nLeftMargin - nRightMargin;
+    Layout layout(dc, format, nTabChars * tm.tmAveCharWidth);
+
+    // Lines: hard breaks at CR LF, CR or LF unless single-line; then word wrapping.
+    std::vector<TextLine> lines;
+    const char* p = lpchText;
+    int i = 0;
+    while (i < cchText || (i == 0 && cchText == 0)) {
+        int j = i;
+        if (!(format & DT_SINGLELINE))
+            while (j < cchText && p[j] != '\r' && p[j] != '\n')
+                j++;
+        else
+            j = cchText;
+        TextLine para = layout.Resolve(p + i, j - i);
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+            layout.Wrap(para, nAvail, lines);
+        else {
+            para.nWidth = layout.Measure(para.text);
+            lines.push_back(para);
+        }
+        if (j >= cchText)
+            break;
+        if (p[j] == '\r' && j + 1 < cchText && p[j + 1] == '\n')
+            j++;
+        i = j + 1;
+        if (i >= cchText)
+            break;   // a final line break starts no new line
+    }
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
+        for (TextLine& line : lines)
+            layout.Ellipsize(line, nAvail);
+    if (cchText == 0)
+        lines.clear();
+
+    int yTop = rc.top;
+    const int nTextHeight = int(lines.size()) * nLineHeight;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            yTop = rc.top + (rc.bottom - rc.top - nLineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            yTop = rc.bottom - nLineHeight;
+    }
+    if (lpdtp)
+        lpdtp->uiLengthDrawn = UINT(cchText);
+
+    if (format & DT_CALCRECT) {
+        int nMax = 0;
+        for (const TextLine& line : lines)
+            nMax = std::max(nMax, line.nWidth);
+        int nHeight = (format & DT_SINGLELINE) ? nLineHeight : nTextHeight;
+        int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
+        lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
+        lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
+        return std::abs(font::ToLogicalY(dc, nHeight));
+    }
+
+    gdi::GlyphPainter painter(hdc);
+    if (!painter.IsValid())
+        return 0;
+    const RECT* prcClip = (format & DT_NOCLIP) ? nullptr : &rc;
+    int y = yTop;
+    for (const TextLine& line : lines) {
+        int x = rc.left + nLeftMargin;
+        if (format & DT_CENTER)
+            x += (nAvail - line.nWidth) / 2;
+        else if (format & DT_RIGHT)
+            x = rc.right - nRightMargin - line.nWidth;
+        if (!(format & DT_PREFIXONLY)) {
+            // Runs between tabs, each at its tab stop.
+            size_t a = 0;
+            while (a <= line.text.size()) {
+                size_t b = (format & DT_EXPANDTABS) ? line.text.find('\t', a) : std::string::npos;
+                if (b == std::string::npos)
+                    b = line.text.size();
+                int xRun = x + layout.Measure(line.text, a);
+                font::PaintRun(painter, dc, xRun, y, reinterpret_cast<const BYTE*>(line.text.data()) + a,
+                               int(b - a), nullptr, prcClip);
+                a = b + 1;
+            }
+        }
+        if (line.nUnderline >= 0) {
+            int xChar = x + layout.Measure(line.text, size_t(line.nUnderline));
+            RECT rcLine = {xChar, y + tm.tmAscent + 1,
+                           xChar + dc.pFont->Advance(BYTE(line.text[size_t(line.nUnderline)])),
+                           y + tm.tmAscent + 2};
+            if (!prcClip || font::Intersect(rcLine, *prcClip))
+                painter.Fill(rcLine, dc.state.crText);
+        }
+        y += nLineHeight;
+    }
+    return std::abs(font::ToLogicalY(dc, (format & DT_SINGLELINE) ? (yTop - rc.top) + nLineHeight : nTextHeight));
+}
+
+int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    // Without DT_MODIFYSTRING the text is only read.
+    return DrawTextExA(hdc, const_cast<LPSTR>(lpchText), cchText, lprc, format & ~DT_MODIFYSTRING, nullptr);
+}

@@ -1,0 +1,482 @@
+// Contextual shaping: joining through marks, forms at the end of the input, the special rules of
+// each code, and Persian text from code page 1256 into the library's text and back.
+#include "cctest.h"
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <functional>
+
+namespace {
+
+enum FormOrder
+{
+    FINAL_FIRST,    // P only, both, N only
+    INITIAL_FIRST,  // N only, both, P only
+    STATE_CHSBAN    // code 0: N only at i, both at i + 3, P only at i + 6
+};
+
+struct ShapeCode
+{
+    int nCode;
+    const BYTE* four;
+    const BYTE* fourCh;
+    FormOrder nOrder;
+    const BYTE* next;
+    const BYTE* per;
+    const BYTE* erab;
+    std::vector<const void*> avoid;  // lists of rules that come before the forms
+    std::vector<int> specials;       // bytes of rules that come before the forms
+    std::function<bool(int)> bTakenEarly = [](int) { return false; };
+    int nArg = 0;
+};
+
+template <class T, size_t N>
+bool MapIn(const T (&map)[N], const BYTE* list, int b)
+{
+    return Contains(list, MapOf(map, b));
+}
+
+std::vector<ShapeCode> ShapeCodes()
+{
+    std::vector<ShapeCode> v;
+    {
+        using namespace Code00;
+        ShapeCode c{0, lpstrFourState, lpstrStateChsban, STATE_CHSBAN, lpstrNextChasban,
+                    lpstrPerChasban, lpstrErab,
+                    {lpstrAa, lpstrDomDar, lpstrYe, lpstrDoubleState, lpstrParantez},
+                    {254, 225, 201}};
+        c.bTakenEarly = [](int b) {
+            return MapIn(lpstrChSet, lpstrAa, b) || MapOf(lpstrChSet, b) == 249;
+        };
+        v.push_back(c);
+    }
+    {
+        using namespace Code01;
+        for (int nCode : {1, 83})
+            v.push_back({nCode, lpstrFourState, lpstrFourState_Ch, FINAL_FIRST, lpstrNextChasban,
+                         lpstrPerChasban, lpstrErab, {lpstrAlaem, lpstrA, lpstrParantez},
+                         {225, 248, 9, 13}});
+    }
+    {
+        using namespace Code02;
+        v.push_back({2, lpstrFourState, lpstrFourState_Ch, FINAL_FIRST, lpstrNextChasban,
+                     lpstrPerChasban, lpstrErab, {}, {254, 225}});
+    }
+    {
+        using namespace Code03;
+        ShapeCode c{3, lpstrFourState, lpstrFourState_Ch, FINAL_FIRST, lpstrNextChasban,
+                    lpstrPerChasban, lpstrErab, {lpstrAppleSymbol, lpstrLA, lpstrA},
+                    {9, 129, 131, 223, 224, 236, 231, 232, 199, 228, 252, 147, 246, 13,
+                     243, 245, 248, 254}};
+        c.nArg = 1;
+        v.push_back(c);
+    }
+    {
+        using namespace Code81;
+        ShapeCode c{81, lpstrFourState, lpstrFourState_Ch, INITIAL_FIRST, lpstrNextChasban,
+                    lpstrPerChasban, lpstrErab, {lpstrAlaem, lpstrDomDar, lpstrParantez},
+                    {228, 203, 13}};
+        c.bTakenEarly = [](int b) { return MapIn(lpstrChSet, lpstrAa, b); };
+        v.push_back(c);
+    }
+    {
+        using namespace Code82;
+        v.push_back({82, lpstrFourState, lpstrFourState_Ch, INITIAL_FIRST, lpstrNextChasban,
+                     lpstrPerChasban, lpstrErab, {lpstrAlaem, lpstrAa, lpstrParantez},
+                     {248, 228, 9, 13}});
+    }
+    {
+        using namespace Code84;
+        v.push_back({84, lpstrFourState, lpstrFourState_Ch, INITIAL_FIRST, lpstrNextChasban,
+                     lpstrPerChasban, lpstrErab, {lpstrErbDoun, lpstrErbUp, lpstrTwoChar},
+                     {254, 228, 13}});
+    }
+    {
+        using namespace Code85;
+        ShapeCode c{85, lpstrFourState, lpstrFourState_Ch, INITIAL_FIRST, lpstrNextChasban,
+                    lpstrPerChasban, lpstrErab, {lpstrAlaem, lpstrDomDar, lpstrParantez},
+                    {228, 203, 13}};
+        c.bTakenEarly = [](int b) {
+            return MapIn(lpstrChSet, lpstrAa, b) || MapOf(lpstrChSet, b) == 139;
+        };
+        v.push_back(c);
+    }
+    {
+        using namespace Code86;
+        v.push_back({86, lpstrFourState, lpstrFourState_Ch, FINAL_FIRST, lpstrNextChasban,
+                     lpstrPerChasban, lpstrErab, {}, {254, 228, 13}});
+    }
+    return v;
+}
+
+int FormIndex(FormOrder nOrder, int i, bool bNext, bool bPrev)
+{
+    if (nOrder == STATE_CHSBAN)
+        return i + (bNext && bPrev ? 3 : bNext ? 0 : 6);
+    int nForm = bNext && bPrev ? 1 : (bPrev == (nOrder == FINAL_FIRST)) ? 0 : 2;
+    return 3 * i + nForm;
+}
+
+// A byte of the list that no earlier rule of the code takes, and no digit or Latin letter.
+int PickFor(const ShapeCode& c, const BYTE* list, std::vector<const void*> alsoAvoid)
+{
+    Excluded ex{c.avoid, c.specials};
+    ex.tables.insert(ex.tables.end(), alsoAvoid.begin(), alsoAvoid.end());
+    for (int i = 0; list[i]; i++)
+        if (list[i] >= 128 && !c.bTakenEarly(list[i]) && !IsExcluded(list[i], ex))
+            return list[i];
+    return -1;
+}
+
+std::string At(const ShapeCode& c, const std::string& s, size_t nPos)
+{
+    achRunBuf[0] = 0;
+    bEndOfInput = 1;
+    return CallAt(s, nPos, c.nCode, 0, c.nArg).out;
+}
+
+TEST(Shaping, JoiningLooksThroughTwoMarksButNotThree)
+{
+    for (const ShapeCode& c : ShapeCodes()) {
+        SCOPED_TRACE(testing::Message() << "code " << c.nCode);
+        if (!Defined({c.four, c.fourCh, c.next, c.per, c.erab}))
+            continue;
+        int L = PickFor(c, c.four, {c.erab});
+        int J = PickFor(c, c.next, {c.erab});
+        int Jp = PickFor(c, c.per, {c.erab});
+        int M = PickFor(c, c.erab, {c.next, c.per});
+        ASSERT_TRUE(L > 0 && J > 0 && Jp > 0 && M > 0) << L << " " << J << " " << Jp << " " << M;
+        int i = IndexOfChar(c.four, L);
+        auto Form = [&](bool bNext, bool bPrev) { return Out(c.fourCh[FormIndex(c.nOrder, i, bNext, bPrev)]); };
+        std::string alone = At(c, Bytes({L}), 0);
+
+        EXPECT_EQ(Form(true, false), At(c, Bytes({L, J}), 0));
+        EXPECT_EQ(Form(true, false), At(c, Bytes({L, M, J}), 0));
+        EXPECT_EQ(Form(true, false), At(c, Bytes({L, M, M, J}), 0));
+        EXPECT_EQ(alone, At(c, Bytes({L, M, M, M, J}), 0));
+
+        EXPECT_EQ(Form(false, true), At(c, Bytes({Jp, L}), 1));
+        EXPECT_EQ(Form(false, true), At(c, Bytes({Jp, M, M, L}), 3));
+        EXPECT_EQ(alone, At(c, Bytes({Jp, M, M, M, L}), 4));
+
+        EXPECT_EQ(Form(true, true), At(c, Bytes({Jp, M, L, M, M, J}), 2));
+        // At the end of the input nothing follows: the final form, not the medial one.
+        EXPECT_EQ(Form(false, true), At(c, Bytes({Jp, L, M}), 1));
+        EXPECT_EQ(alone, At(c, Bytes({L, M, M}), 0));
+    }
+}
+
+TEST(Shaping, CodeThreeJoinsAcrossItsExtraLettersWithModeZero)
+{
+    using namespace Code03;
+    SKIP_UNLESS_DEFINED(lpstrFourState, lpstrFourState_Ch, lpstrErab, lpstrGachPaj);
+    ShapeCode c = ShapeCodes()[4];
+    ASSERT_EQ(3, c.nCode);
+    int L = PickFor(c, lpstrFourState, {lpstrErab, lpstrGachPaj});
+    int i = IndexOfChar(lpstrFourState, L);
+    achRunBuf[0] = 0;
+    EXPECT_EQ(Out(lpstrFourState_Ch[3 * i + 2]), CallAt(Bytes({L, 243}), 0, 3, 0, 0).out);
+    EXPECT_EQ(Out(lpstrFourState_Ch[3 * i]), CallAt(Bytes({254, L}), 1, 3, 0, 0).out);
+    // With a non-zero mode they join nothing.
+    EXPECT_EQ(CallAt(Bytes({L}), 0, 3, 0, 1).out, CallAt(Bytes({L, 243}), 0, 3, 0, 1).out);
+}
+
+TEST(Shaping, TwoFormLetters)
+{
+    for (const ShapeCode& c : ShapeCodes()) {
+        if (c.nCode == 0)
+            continue;  // inverted, below
+        SCOPED_TRACE(testing::Message() << "code " << c.nCode);
+        const BYTE *dbl, *dblCh;
+        switch (c.nCode) {
+        case 1: case 83: dbl = Code01::lpstrDoubleState; dblCh = Code01::lpstrDobelState_Ch; break;
+        case 2: dbl = Code02::lpstrDoubleState; dblCh = Code02::lpstrDobelState_Ch; break;
+        case 3: dbl = Code03::lpstrDoubleState; dblCh = Code03::lpstrDobelState_Ch; break;
+        case 81: dbl = Code81::lpstrDoubleState; dblCh = Code81::lpstrDobelState_Ch; break;
+        case 82: dbl = Code82::lpstrDoubleState; dblCh = Code82::lpstrDoubleState_Ch; break;
+        case 84: dbl = Code84::lpstrDoubleState; dblCh = Code84::lpstrDobelState_Ch; break;
+        case 85: dbl = Code85::lpstrDoubleState; dblCh = Code85::lpstrDobelState_Ch; break;
+        default: dbl = Code86::lpstrDoubleState; dblCh = Code86::lpstrDobelState_Ch; break;
+        }
+        if (!Defined({dbl, dblCh, c.next, c.erab}))
+            continue;
+        int D = PickFor(c, dbl, {c.four, c.erab});
+        int J = PickFor(c, c.next, {c.erab});
+        ASSERT_GT(D, 0);
+        int i = IndexOfChar(dbl, D);
+        EXPECT_EQ(Out(dblCh[i]), At(c, Bytes({D, J}), 0));
+        EXPECT_EQ(At(c, Bytes({D}), 0), At(c, Bytes({J, D}), 1));
+    }
+    // Code 0: the joined glyph is the map's; the other one comes from lpstrTabdilChasban.
+    using namespace Code00;
+    if (!Defined({lpstrDoubleState, lpstrTabdilChasban, lpstrNextChasban, lpstrErab}))
+        return;
+    ShapeCode c = ShapeCodes()[0];
+    int D = PickFor(c, lpstrDoubleState, {lpstrFourState, lpstrYe, lpstrDomDar});
+    // lpstrDoubleState is in the avoid list of code 0 for the four forms; pick it directly.
+    for (int k = 0; D < 0 && lpstrDoubleState[k]; k++) {
+        int b = lpstrDoubleState[k];
+        if (b >= 128 && !Contains(lpstrErab, b) && !Contains(lpstrYe, b) &&
+            !Contains(lpstrDomDar, b) && !Contains(lpstrFourState, b) && !c.bTakenEarly(b) &&
+            b != 254 && b != 225 && b != 201)
+            D = b;
+    }
+    ASSERT_GT(D, 0);
+    int J = PickFor(c, lpstrNextChasban, {lpstrErab});
+    int i = IndexOfChar(lpstrDoubleState, D);
+    EXPECT_EQ(Out(MapOf(lpstrChSet, D)), At(c, Bytes({D, J}), 0));
+    EXPECT_EQ(Out(lpstrTabdilChasban[i]), At(c, Bytes({D}), 0));
+}
+
+// Rules of one code, each a byte string, the position called and what it must write and consume.
+struct RuleCase
+{
+    const char* what;
+    int nCode;
+    std::string input;
+    size_t nPos;
+    std::string out;
+    int nCount;
+    int nArg;
+};
+
+std::vector<RuleCase> RuleCases()
+{
+    std::vector<RuleCase> v;
+    {
+        using namespace Code02;
+        if (Defined({lpstrPerChasban, lpstrErab, lpstrAa, lpstrLa})) {
+        int jp = Pick(lpstrPerChasban, {{lpstrErab}, {225, 254}});
+        int m = Pick(lpstrErab, {{lpstrPerChasban}, {225}});
+        for (int i = 0; i < 4; i++) {
+            v.push_back({"lam-alef after a joining letter", 2, Bytes({jp, 225, lpstrAa[i]}), 1,
+                         Out(lpstrLa[2 * i + 1]), 2, 0});
+            v.push_back({"lam-alef after a mark", 2, Bytes({jp, m, 225, lpstrAa[i]}), 2,
+                         Out(lpstrLa[2 * i]), 2, 0});
+        }
+        v.push_back({"lam at the end", 2, Bytes({225}), 0, Out(MapOf(lpstrChSet, 225)), 1, 0});
+        }
+        v.push_back({"254 dropped", 2, Bytes({254}), 0, "", 1, 0});
+    }
+    {
+        using namespace Code86;
+        if (Defined({lpstrAa, lpstrLa}))
+            v.push_back({"lam-alef", 86, Bytes({228, lpstrAa[0]}), 0, Out(lpstrLa[0]), 2, 0});
+        v.push_back({"lone CR", 86, "\ra", 0, "\r\n", 1, 0});
+        v.push_back({"CR LF", 86, "\r\n", 0, Out(MapOf(lpstrChSet, 13)), 1, 0});
+        v.push_back({"no TAB rule", 86, "\t", 0, Out(MapOf(lpstrChSet, 9)), 1, 0});
+    }
+    {
+        using namespace Code84;
+        if (Defined({lpstrFarDoun, lpstrErbDoun, lpstrFarUp, lpstrErbUp, lpstrTwoChar,
+                     lpstrPerChasban, lpstrAa})) {
+        int fd = Pick(lpstrFarDoun, {{lpstrErbDoun}, {}});
+        int fu = Pick(lpstrFarUp, {{lpstrErbUp}, {}});
+        v.push_back({"mark below after its letter", 84, Bytes({fd, lpstrErbDoun[0]}), 1,
+                     Out(lpstrFarDounErb[0]), 1, 0});
+        v.push_back({"mark above after its letter", 84, Bytes({fu, lpstrErbUp[0]}), 1,
+                     Out(lpstrFarErbUp[0]), 1, 0});
+        int t = PickIndex(lpstrTwoChar, {{lpstrErbDoun, lpstrErbUp}, {254, 228, 13}});
+        int blank = ' ';
+        v.push_back({"two-glyph letter unjoined", 84, Bytes({blank, lpstrTwoChar[t]}), 1,
+                     Out(MapOf(lpstrChSet, lpstrTwoChar[t])) + Out(lpstrNextChar[t]), 1, 0});
+        int jp = Pick(lpstrPerChasban, {{lpstrErbDoun, lpstrErbUp, lpstrTwoChar}, {228, 254}});
+        v.push_back({"two-glyph letter joined", 84, Bytes({jp, lpstrTwoChar[t]}), 1,
+                     Out(lpstrTwoChar_Ch[t]) + Out(lpstrNextChar[t]), 1, 0});
+        v.push_back({"lam-alef as two glyphs", 84, Bytes({jp, 228, lpstrAa[1]}), 1,
+                     Out(lpstrLa[1]) + Out(lpstrNext[1]), 2, 0});
+        }
+    }
+    {
+        using namespace Code01;
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem}, {225, 248}});
+        v.push_back({"lam alef", 1, Bytes({225, 199}), 0, Out(240), 2, 0});
+        v.push_back({"lam at the end", 1, Bytes({225}), 0,
+                     At(ShapeCodes()[1], Bytes({225, 32}), 0), 1, 0});
+        v.push_back({"shadda and a mark", 1, Bytes({248, lpstrErab[2]}), 0, Out(lpstrTashdid[2]),
+                     2, 0});
+        v.push_back({"joined alef", 1, Bytes({jp, lpstrA[0]}), 1, Out(lpstrA_Ch[0]), 1, 0});
+        v.push_back({"dropped", 1, Bytes({lpstrAlaem[0]}), 0, "", 1, 0});
+        v.push_back({"no TAB rule in code 1", 1, "\t", 0, Out(MapOf(lpstrChSet, 9)), 1, 0});
+        v.push_back({"TAB in code 83", 83, "\t", 0, "   ", 1, 0});
+        v.push_back({"lone CR in code 83", 83, "\r", 0, "\r\n", 1, 0});
+    }
+    {
+        using namespace Code82;
+        if (Defined({lpstrPerChasban, lpstrErab, lpstrAlaem, lpstrAa, lpstrWordErab})) {
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrAa}, {228, 248}});
+        v.push_back({"CR LF passes", 82, "\r\n", 0, Out(MapOf(lpstrChSet, 13)), 1, 0});
+        v.push_back({"lone CR", 82, "\r", 0, "\r\n", 1, 0});
+        v.push_back({"TAB", 82, "\t", 0, "   ", 1, 0});
+        v.push_back({"lam-alef", 82, Bytes({228, lpstrAa[0]}), 0, Out(240), 2, 0});
+        v.push_back({"no ligature with the fifth alef", 82, Bytes({228, lpstrAa[4]}), 0,
+                     At(ShapeCodes()[6], Bytes({228, 32}), 0), 1, 0});
+        v.push_back({"shadda and a word mark", 82, Bytes({248, lpstrWordErab[1]}), 0,
+                     Out(lpstrTErab[1]), 2, 0});
+        v.push_back({"joined alef", 82, Bytes({jp, lpstrAa[2]}), 1, Out(lpstrAa_Ch[2]), 1, 0});
+        }
+    }
+    {
+        using namespace Code81;
+        if (Defined({lpstrPerChasban, lpstrErab, lpstrAlaem, lpstrDomDar, lpstrAa, lpstrDom})) {
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrDomDar}, {228, 203}});
+        for (int b = 128; b < 251; b++) {
+            int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, b));
+            if (MapOf(lpstrChSet, b) && i >= 0 && !Contains(lpstrAlaem, b)) {
+                v.push_back({"lam-alef by the map", 81, Bytes({228, b}), 0, Out(lpstrLa[i]), 2, 0});
+                break;
+            }
+        }
+        int d = Pick(lpstrDomDar, {{lpstrAlaem, lpstrParantez}, {228, 203, 13}});
+        int i = IndexOfChar(lpstrDomDar, d);
+        v.push_back({"tail letter at the end", 81, Bytes({d}), 0,
+                     Out(MapOf(lpstrChSet, d)) + Out(lpstrDom[i]), 1, 0});
+        v.push_back({"203 joined", 81, Bytes({jp, 203}), 1,
+                     Contains(lpstrFourState, 203) ? Out(lpstrFourState_Ch[3 * IndexOfChar(lpstrFourState, 203) + 2]) : Out(181),
+                     1, 0});
+        }
+    }
+    {
+        using namespace Code85;
+        int a = Defined({lpstrAa, lpstrAlaem, lpstrErab}) ? -1 : 256;
+        for (int b = 128; b < 251 && a < 0; b++)
+            if (Contains(lpstrAa, MapOf(lpstrChSet, b)) && !Contains(lpstrAlaem, b))
+                a = b;
+        int m = Pick(lpstrErab, {{lpstrAlaem}, {}});
+        if (a > 0 && a < 256) {
+            v.push_back({"lam-alef", 85, Bytes({228, a}), 0, Out(240), 2, 0});
+            v.push_back({"lam, a mark, alef", 85, Bytes({228, m, a}), 0, Out(240), 3, 0});
+        }
+    }
+    {
+        using namespace Code00;
+        if (Defined({lpstrErab, lpstrAa, lpstrLa, lpstrChasban_A, lpstrPerChasban})) {
+        int m = lpstrErab[0];
+        v.push_back({"every mark dropped", 0, Bytes({m}), 0, "", 1, 0});
+        v.push_back({"254 dropped", 0, Bytes({254}), 0, "", 1, 0});
+        int a = -1;
+        for (int b = 128; b < 251 && a < 0; b++)
+            if (Contains(lpstrAa, MapOf(lpstrChSet, b)) && !Contains(lpstrErab, b) && b != 254)
+                a = b;
+        if (a > 0) {
+            int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, a));
+            v.push_back({"lam-alef", 0, Bytes({225, a}), 0, Out(lpstrLa[i]), 2, 0});
+            // A mark between: 225 alone, and the alef joins it when 225 joins forward.
+            v.push_back({"lam, mark, alef: lam alone", 0, Bytes({225, m, a}), 0,
+                         At(ShapeCodes()[0], Bytes({225, m}), 0), 1, 0});
+            if (Contains(lpstrPerChasban, 225))
+                v.push_back({"lam, mark, alef: joined alef", 0, Bytes({225, m, a}), 2,
+                             Out(lpstrChasban_A[i]), 1, 0});
+        }
+        }
+    }
+    {
+        using namespace Code03;
+        if (Defined({lpstrAppleSymbol, lpstrErab, lpstrHamzeh, lpstrLelah})) {
+        int sym = lpstrAppleSymbol[0];
+        int letter = PickByte(160, 250, {{lpstrAppleSymbol, lpstrErab}, {199, 228, 231, 232, 236, 246, 252}});
+        v.push_back({"236 dropped in mode 0", 3, Bytes({236}), 0, "", 1, 0});
+        v.push_back({"231 236", 3, Bytes({231, 236}), 0, Out(247), 2, 0});
+        v.push_back({"147 mode 0", 3, Bytes({147}), 0, "...", 1, 0});
+        v.push_back({"147 mode 1", 3, Bytes({147}), 0, "...", 1, 1});
+        v.push_back({"symbol among letters", 3, Bytes({letter, sym, letter}), 1,
+                     std::string((const char*)aachSymbol[0]), 1, 1});
+        v.push_back({"symbol after Latin text", 3, "x  " + Bytes({sym}), 3,
+                     At(ShapeCodes()[4], "x  " + Bytes({sym}), 3), 1, 1});
+        v.push_back({"alef, TAB, hamza", 3, Bytes({199, 9, lpstrHamzeh[0]}), 0,
+                     Out(133) + Out(lpstrHamzeh[0] >= 130 ? MapOf(lpstrChSet, lpstrHamzeh[0] - 130) : 0),
+                     3, 1});
+        v.push_back({"252", 3, Bytes({252}), 0,
+                     Out(lpstrLelah[0]) + Out(lpstrLelah[1]) + Out(lpstrLelah[2]), 1, 1});
+        }
+    }
+    return v;
+}
+
+TEST(Shaping, RulesOfEachCode)
+{
+    for (const RuleCase& c : RuleCases()) {
+        SCOPED_TRACE(testing::Message() << "code " << c.nCode << ": " << c.what);
+        achRunBuf[0] = 0;
+        bEndOfInput = 1;
+        OneCall r = CallAt(c.input, c.nPos, c.nCode, 0, c.nArg);
+        EXPECT_EQ(c.out, r.out);
+        EXPECT_EQ(c.nCount, r.nCount);
+    }
+}
+
+TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
+{
+    using namespace Code03;
+    SKIP_UNLESS_DEFINED(lpstrAppleSymbol);
+    int sym = lpstrAppleSymbol[1];
+    std::string row = std::string((const char*)aachSymbol[1]);
+    achRunBuf[0] = 0;
+    EXPECT_NE(row, CallAt("a  " + Bytes({sym}), 3, 3, 0, 1).out);
+    EXPECT_NE(row, CallAt(Bytes({sym}) + " 7", 0, 3, 0, 1).out);
+    // A byte above 127 between ends the search.
+    EXPECT_EQ(row, CallAt("a" + Bytes({200, sym}), 2, 3, 0, 1).out);
+}
+
+// Code page 1256 text of a UTF-8 word, through the platform's code page table; the Persian yeh
+// has no place in the code page and is written as the Arabic one. Empty when a character has no
+// place either.
+std::string ToCp1256(const std::string& utf8)
+{
+    std::basic_string<WCHAR> wide;
+    for (size_t i = 0; i < utf8.size();) {
+        BYTE b = utf8[i];
+        int nLen = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned u = nLen == 1 ? b : b & (0x7F >> nLen);
+        for (int k = 1; k < nLen && i + k < utf8.size(); k++)
+            u = (u << 6) | (utf8[i + k] & 0x3F);
+        wide += (WCHAR)(u == 0x06CC ? 0x064A : u);
+        i += nLen;
+    }
+    std::string out(wide.size() + 1, '\0');
+    BOOL bDefault = FALSE;
+    int n = WideCharToMultiByte(1256, 0, wide.c_str(), (int)wide.size(), &out[0],
+                                (int)out.size(), NULL, &bDefault);
+    out.resize(n > 0 && !bDefault ? n : 0);
+    return out;
+}
+
+TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
+{
+    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
+    ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
+    // Code 38 adds 254 after a letter's unjoined form unless a sign follows. ZWNJ and hamza never
+    // join; until code 38's signs hold them, the 254 added before them is the one difference
+    // allowed, and counted.
+    const int nZwnj = MapOf(Code01::lpstrChSet, 0x9D), nHamza = MapOf(Code01::lpstrChSet, 0xC1);
+    const bool bSignsComplete =
+        Contains(Code38::lpstrAlamat, nZwnj) && Contains(Code38::lpstrAlamat, nHamza);
+    std::string line;
+    std::getline(dic, line);  // the count
+    int nWords = 0, nFailed = 0, nAdded254 = 0;
+    while (std::getline(dic, line)) {
+        std::string word = line.substr(0, line.find('/'));
+        if (word.empty())
+            continue;
+        std::string cp = ToCp1256(word);
+        ASSERT_FALSE(cp.empty()) << word;
+        std::string text = DriveString(cp, 1);
+        std::string back = DriveString(text, 38);
+        nWords++;
+        if (back == cp)
+            continue;
+        std::string without254 = back;
+        without254.erase(std::remove(without254.begin(), without254.end(), '\xFE'),
+                         without254.end());
+        if (!bSignsComplete && without254 == cp)
+            nAdded254++;
+        else if (++nFailed <= 10)
+            ADD_FAILURE() << "word " << nWords << " " << word;
+    }
+    EXPECT_EQ(0, nFailed) << "of " << nWords;
+    EXPECT_GT(nWords, 300000);
+    if (nAdded254)
+        std::cout << nAdded254 << " words come back with 254 before a ZWNJ or hamza\n";
+}
+
+} // namespace

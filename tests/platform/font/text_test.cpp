@@ -1,0 +1,397 @@
+// Conformance of the font and text calls: what Windows does, checked through a memory DC.
+#include "canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kRed = RGB(255, 0, 0);
+
+HFONT MakeFont(const char* pszFace, LONG lHeight, BYTE byCharSet = DEFAULT_CHARSET, LONG lWeight = 0)
+{
+    LOGFONTA lf = {};
+    lf.lfHeight = lHeight;
+    lf.lfWeight = lWeight;
+    lf.lfCharSet = byCharSet;
+    strncpy(lf.lfFaceName, pszFace, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+// A canvas with a font selected, black text, transparent background.
+struct TextCanvas : Canvas {
+    TextCanvas(const char* pszFace, LONG lHeight, int cx = 200, int cy = 60) : Canvas(cx, cy)
+    {
+        hFont = MakeFont(pszFace, lHeight);
+        hOldFont = SelectObject(Dc(), hFont);
+        SetTextColor(Dc(), kBlack);
+        SetBkColor(Dc(), kRed);
+        SetBkMode(Dc(), TRANSPARENT);
+    }
+    ~TextCanvas()
+    {
+        SelectObject(Dc(), hOldFont);
+        DeleteObject(hFont);
+    }
+
+    HFONT hFont;
+    HGDIOBJ hOldFont;
+};
+
+bool SamePixels(const Canvas& a, const Canvas& b, int dx = 0, int dy = 0)
+{
+    for (int y = 0; y < a.Height(); y++)
+        for (int x = 0; x < a.Width(); x++) {
+            int x2 = x + dx, y2 = y + dy;
+            COLORREF cb = (x2 >= 0 && y2 >= 0 && x2 < b.Width() && y2 < b.Height()) ? b.At(x2, y2) : kWhite;
+            if (a.At(x, y) != cb)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+TEST(TextMetrics, WidthsExtentsAndPenAdvanceAgree)
+{
+    for (const char* pszFace : {"MS Sans Serif", "Arial"}) {
+        SCOPED_TRACE(pszFace);
+        TextCanvas c(pszFace, 13);
+        const char szText[] = "Width of a line, 0123!";
+        const int n = int(strlen(szText));
+        int anWidth[256];
+        ASSERT_TRUE(GetCharWidthA(c.Dc(), 0, 255, anWidth));
+        int nSum = 0;
+        for (int i = 0; i < n; i++)
+            nSum += anWidth[BYTE(szText[i])];
+        SIZE sz;
+        ASSERT_TRUE(GetTextExtentPoint32A(c.Dc(), szText, n, &sz));
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetricsA(c.Dc(), &tm));
+        EXPECT_EQ(nSum, sz.cx) << "extent = sum of GetCharWidth";
+        EXPECT_EQ(tm.tmHeight, sz.cy);
+        EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+
+        // TA_UPDATECP moves the current position by exactly the extent.
+        SetTextAlign(c.Dc(), TA_UPDATECP);
+        MoveToEx(c.Dc(), 5, 5, nullptr);
+        TextOutA(c.Dc(), 0, 0, szText, n);
+        POINT pt;
+        GetCurrentPositionEx(c.Dc(), &pt);
+        EXPECT_EQ(5 + nSum, pt.x);
+        EXPECT_EQ(5, pt.y);
+        SetTextAlign(c.Dc(), TA_TOP | TA_LEFT);
+
+        // GetTextExtentExPoint: partial extents and the count that fits.
+        int nFit = 0, anDx[64];
+        ASSERT_TRUE(GetTextExtentExPointA(c.Dc(), szText, n, anWidth['W'] + anWidth['i'], &nFit, anDx, &sz));
+        EXPECT_EQ(2, nFit);
+        EXPECT_EQ(nSum, anDx[n - 1]);
+    }
+}
+
+TEST(TextMetrics, FaceObjectAndStockFonts)
+{
+    TextCanvas c("arial", -20);
+    char szFace[LF_FACESIZE];
+    EXPECT_EQ(6, GetTextFaceA(c.Dc(), sizeof szFace, szFace)) << "characters copied with the NUL";
+    EXPECT_STREQ("arial", szFace) << "a substituted face answers to the name asked for";
+    EXPECT_EQ(3, GetTextFaceA(c.Dc(), 3, szFace));
+    EXPECT_STREQ("ar", szFace);
+
+    LOGFONTA lf = {};
+    EXPECT_EQ(int(sizeof(LOGFONTA)), GetObjectA(c.hFont, sizeof lf, &lf));
+    EXPECT_EQ(-20, lf.lfHeight);
+    EXPECT_STREQ("arial", lf.lfFaceName);
+
+    // A font made again from its own LOGFONT measures the same.
+    HFONT hAgain = CreateFontIndirectA(&lf);
+    TEXTMETRICA tm1, tm2;
+    GetTextMetricsA(c.Dc(), &tm1);
+    SelectObject(c.Dc(), hAgain);
+    GetTextMetricsA(c.Dc(), &tm2);
+    EXPECT_EQ(0, memcmp(&tm1, &tm2, sizeof tm1));
+    SelectObject(c.Dc(), c.hFont);
+    DeleteObject(hAgain);
+
+    HGDIOBJ hGui = GetStockObject(DEFAULT_GUI_FONT);
+    ASSERT_NE(nullptr, hGui);
+    ASSERT_EQ(int(sizeof(LOGFONTA)), GetObjectA(hGui, sizeof lf, &lf));
+    EXPECT_STREQ("MS Shell Dlg", lf.lfFaceName);
+    EXPECT_EQ(-11, lf.lfHeight);
+
+    // A new DC starts with the system font.
+    HDC hdc = CreateCompatibleDC(nullptr);
+    EXPECT_GT(GetTextFaceA(hdc, sizeof szFace, szFace), 0);
+    EXPECT_STREQ("System", szFace);
+    DeleteDC(hdc);
+}
+
+TEST(TextMetrics, BadArgumentsFailAsOnWindows)
+{
+    TEXTMETRICA tm;
+    int an[4];
+    SIZE sz;
+    EXPECT_FALSE(GetTextMetricsA(nullptr, &tm));
+    EXPECT_FALSE(GetCharWidthA(nullptr, 0, 3, an));
+    EXPECT_FALSE(TextOutA(nullptr, 0, 0, "a", 1));
+    EXPECT_FALSE(GetTextExtentPoint32A(nullptr, "a", 1, &sz));
+    EXPECT_EQ(nullptr, CreateFontIndirectA(nullptr));
+    EXPECT_EQ(0, AddFontResourceA("C:\\no such folder\\none.fon"));
+    EXPECT_FALSE(RemoveFontResourceA("C:\\no such folder\\none.fon"));
+    TextCanvas c("MS Sans Serif", 13);
+    EXPECT_FALSE(GetCharWidthA(c.Dc(), 5, 4, an)) << "last before first";
+    EXPECT_FALSE(GetCharWidthA(c.Dc(), 0, 256, an)) << "codes are bytes";
+}
+
+TEST(TextOutput, AlignmentPlacesTheCell)
+{
+    TextCanvas ref("MS Sans Serif", 13);
+    const TEXTMETRICA tm = ref.Metrics();
+    const SIZE sz = ref.Extent("Hg");
+    TextOutA(ref.Dc(), 40, 10, "Hg", 2);
+    struct Case { UINT uAlign; int x; int y; } cases[] = {
+        {TA_BASELINE | TA_LEFT, 40, 10 + int(tm.tmAscent)},
+        {TA_BOTTOM | TA_LEFT, 40, 10 + int(tm.tmHeight)},
+        {TA_TOP | TA_RIGHT, 40 + int(sz.cx), 10},
+        {TA_TOP | TA_CENTER, 40 + int(sz.cx) / 2, 10},
+        {TA_BASELINE | TA_RIGHT | TA_RTLREADING, 40 + int(sz.cx), 10 + int(tm.tmAscent)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << k.uAlign);
+        TextCanvas c("MS Sans Serif", 13);
+        SetTextAlign(c.Dc(), k.uAlign);
+        TextOutA(c.Dc(), k.x, k.y, "Hg", 2);
+        EXPECT_TRUE(SamePixels(ref, c));
+    }
+}
+
+TEST(TextOutput, OpaqueFillsCellsAndRectangles)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    const TEXTMETRICA tm = c.Metrics();
+    const SIZE sz = c.Extent("ab");
+    SetBkMode(c.Dc(), OPAQUE);
+    TextOutA(c.Dc(), 10, 5, "ab", 2);
+    RECT rc = c.BoundsOfNot(kWhite);
+    EXPECT_EQ(10, rc.left);
+    EXPECT_EQ(5, rc.top);
+    EXPECT_EQ(10 + sz.cx, rc.right) << "the cells, right edge exclusive";
+    EXPECT_EQ(5 + tm.tmHeight, rc.bottom);
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++)
+            ASSERT_TRUE(c.At(x, y) == kRed || c.At(x, y) == kBlack) << x << "," << y;
+
+    // ETO_OPAQUE with no text fills the rectangle, right and bottom exclusive.
+    c.Fill(kWhite);
+    RECT rcFill = {3, 4, 13, 9};
+    ExtTextOutA(c.Dc(), 0, 0, ETO_OPAQUE, &rcFill, "", 0, nullptr);
+    RECT got = c.BoundsOfNot(kWhite);
+    EXPECT_TRUE(got.left == 3 && got.top == 4 && got.right == 13 && got.bottom == 9)
+        << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    EXPECT_EQ(kRed, c.At(3, 4));
+}
+
+TEST(TextOutput, ClippedTextStaysInItsRectangle)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    RECT rcClip = {12, 6, 20, 12};
+    ExtTextOutA(c.Dc(), 10, 2, ETO_CLIPPED, &rcClip, "WWWW", 4, nullptr);
+    RECT got = c.BoundsOfNot(kWhite);
+    EXPECT_GE(got.left, rcClip.left);
+    EXPECT_GE(got.top, rcClip.top);
+    EXPECT_LE(got.right, rcClip.right);
+    EXPECT_LE(got.bottom, rcClip.bottom);
+    EXPECT_LT(got.left, got.right) << "something inside is drawn";
+}
+
+TEST(TextOutput, DxSpacingMovesEachGlyph)
+{
+    TextCanvas ref("MS Sans Serif", 13);
+    TextOutA(ref.Dc(), 10, 0, "l", 1);
+    TextOutA(ref.Dc(), 40, 0, "l", 1);
+    TextCanvas c("MS Sans Serif", 13);
+    const INT anDx[] = {30, 5};
+    ExtTextOutA(c.Dc(), 10, 0, 0, nullptr, "ll", 2, anDx);
+    EXPECT_TRUE(SamePixels(ref, c));
+}
+
+TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
+{
+    for (bool bUnderline : {true, false}) {
+        Canvas c(100, 40);
+        LOGFONTA lf = {};
+        lf.lfHeight = 13;
+        lf.lfUnderline = bUnderline;
+        lf.lfStrikeOut = !bUnderline;
+        strcpy(lf.lfFaceName, "MS Sans Serif");
+        HFONT h = CreateFontIndirectA(&lf);
+        HGDIOBJ hOld = SelectObject(c.Dc(), h);
+        SetBkMode(c.Dc(), TRANSPARENT);
+        const SIZE sz = c.Extent("a  b");
+        TextOutA(c.Dc(), 5, 5, "a  b", 4);
+        int nFullRows = 0;
+        for (int y = 0; y < 40; y++) {
+            bool bFull = true;
+            for (int x = 5; x < 5 + sz.cx; x++)
+                bFull = bFull && c.At(x, y) == kBlack;
+            nFullRows += bFull;
+        }
+        EXPECT_EQ(1, nFullRows) << (bUnderline ? "underline" : "strike-out") << " is one full row";
+        SelectObject(c.Dc(), hOld);
+        DeleteObject(h);
+    }
+}
+
+TEST(TextOutput, TrueTypeThroughASubstituteIsTwoColoursInsideItsExtent)
+{
+    Canvas c(300, 80);
+    HFONT h = MakeFont("Arial", -36, EASTEUROPE_CHARSET);
+    HGDIOBJ hOld = SelectObject(c.Dc(), h);
+    SetTextColor(c.Dc(), RGB(0, 0, 255));
+    SetBkMode(c.Dc(), TRANSPARENT);
+    const char szText[] = "H\xF5\xFBg";   // o and u with double acute in code page 1250
+    SIZE sz;
+    GetTextExtentPoint32A(c.Dc(), szText, 4, &sz);
+    TextOutA(c.Dc(), 10, 10, szText, 4);
+    std::set<COLORREF> colours = c.Colours();
+    EXPECT_EQ(2u, colours.size()) << "no antialiasing: background and text colour only";
+    EXPECT_TRUE(colours.count(RGB(0, 0, 255)));
+    RECT got = c.BoundsOfNot(kWhite);
+    EXPECT_LT(got.left, got.right);
+    EXPECT_GE(got.left, 10);
+    EXPECT_GE(got.top, 10);
+    EXPECT_LE(got.right, 10 + sz.cx);
+    EXPECT_LE(got.bottom, 10 + sz.cy);
+    SelectObject(c.Dc(), hOld);
+    DeleteObject(h);
+}
+
+TEST(TextDrawing, CalcRectMeasuresLinesWithoutDrawing)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    const TEXTMETRICA tm = c.Metrics();
+    const SIZE szLong = c.Extent("longest");
+    RECT rc = {5, 7, 5, 7};
+    int nHeight = DrawTextA(c.Dc(), "ab\r\nlongest\ncd\rx", -1, &rc, DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(4 * tm.tmHeight, nHeight) << "CR LF, LF and CR each end a line";
+    EXPECT_EQ(5, rc.left);
+    EXPECT_EQ(7, rc.top);
+    EXPECT_EQ(5 + szLong.cx, rc.right);
+    EXPECT_EQ(7 + 4 * tm.tmHeight, rc.bottom);
+    EXPECT_EQ(0u, c.BoundsOfNot(kWhite).right) << "nothing drawn";
+
+    RECT rcOne = {0, 0, 0, 0};
+    DrawTextA(c.Dc(), "ab\r\ncd", -1, &rcOne, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(tm.tmHeight, rcOne.bottom);
+
+    // Word breaking at the rectangle's width.
+    const SIZE szTwo = c.Extent("aaa bbb");
+    RECT rcWrap = {0, 0, szTwo.cx, 0};
+    DrawTextA(c.Dc(), "aaa bbb ccc ddd", -1, &rcWrap, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(2 * tm.tmHeight, rcWrap.bottom);
+    EXPECT_EQ(szTwo.cx, rcWrap.right);
+
+    // Prefixes: "&&" is one '&', "&F" is F (underlined when drawn).
+    const SIZE szPlain = c.Extent("File & Exit");
+    RECT rcPrefix = {0, 0, 0, 0};
+    DrawTextA(c.Dc(), "&File && Exit", -1, &rcPrefix, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(szPlain.cx, rcPrefix.right);
+    RECT rcNoPrefix = {0, 0, 0, 0};
+    const SIZE szRaw = c.Extent("&File && Exit");
+    DrawTextA(c.Dc(), "&File && Exit", -1, &rcNoPrefix, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(szRaw.cx, rcNoPrefix.right);
+}
+
+TEST(TextDrawing, AlignsLinesInTheRectangle)
+{
+    const TextCanvas m("MS Sans Serif", 13);
+    const TEXTMETRICA tm = m.Metrics();
+    const SIZE sz = m.Extent("Text");
+    struct Case { UINT uFormat; int x; int y; } cases[] = {
+        {DT_LEFT | DT_TOP, 10, 5},
+        {DT_RIGHT, 150 - int(sz.cx), 5},
+        {DT_CENTER, 10 + (140 - int(sz.cx)) / 2, 5},
+        {DT_SINGLELINE | DT_VCENTER, 10, 5 + (50 - int(tm.tmHeight)) / 2},
+        {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 150 - int(sz.cx), 55 - int(tm.tmHeight)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << k.uFormat);
+        TextCanvas ref("MS Sans Serif", 13);
+        TextOutA(ref.Dc(), k.x, k.y, "Text", 4);
+        TextCanvas c("MS Sans Serif", 13);
+        RECT rc = {10, 5, 150, 55};
+        DrawTextA(c.Dc(), "Text", 4, &rc, k.uFormat);
+        EXPECT_TRUE(SamePixels(ref, c));
+    }
+}
+
+TEST(TextDrawing, EndEllipsisAndTabs)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    const SIZE szDots = c.Extent("...");
+    RECT rc = {0, 0, 3 * szDots.cx, 20};
+    DrawTextA(c.Dc(), "A long line that does not fit", -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS);
+    RECT got = c.BoundsOfNot(kWhite);
+    EXPECT_LE(got.right, rc.right);
+    // The last pixels drawn are the three dots: columns of black separated by white.
+    EXPECT_GT(got.right, rc.right - szDots.cx);
+
+    const TEXTMETRICA tm = c.Metrics();
+    RECT rcTab = {0, 0, 0, 0};
+    DrawTextA(c.Dc(), "a\tb", -1, &rcTab, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+    int anW[256];
+    GetCharWidthA(c.Dc(), 0, 255, anW);
+    EXPECT_EQ(8 * tm.tmAveCharWidth + anW['b'], rcTab.right) << "default tab stops every 8 average widths";
+}
+
+TEST(TextDrawing, PrefixUnderlinesItsCharacter)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    const TEXTMETRICA tm = c.Metrics();
+    RECT rc = {0, 0, 100, 20};
+    DrawTextA(c.Dc(), "a&bc", -1, &rc, DT_SINGLELINE);
+    int anW[256];
+    GetCharWidthA(c.Dc(), 0, 255, anW);
+    int y = tm.tmAscent + 1;
+    for (int x = anW['a']; x < anW['a'] + anW['b']; x++)
+        EXPECT_EQ(kBlack, c.At(x, y)) << "underline under b at x " << x;
+    EXPECT_EQ(kWhite, c.At(anW['a'] + anW['b'] + anW['c'] - 1, y)) << "c is not underlined";
+}
+
+TEST(TextDrawing, MonochromeBitmapsGetTheSamePixels)
+{
+    const char szText[] = "Mono &text\r\nline two";
+    TextCanvas ref("Arial", -13, 120, 40);
+    SetBkMode(ref.Dc(), OPAQUE);
+    SetBkColor(ref.Dc(), kWhite);
+    RECT rc = {2, 3, 118, 38};
+    DrawTextA(ref.Dc(), szText, -1, &rc, DT_LEFT);
+
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HBITMAP hbm = CreateBitmap(120, 40, 1, 1, nullptr);
+    HGDIOBJ hOldBitmap = SelectObject(hdc, hbm);
+    PatBlt(hdc, 0, 0, 120, 40, WHITENESS);
+    HFONT hFont = MakeFont("Arial", -13);
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    SetTextColor(hdc, kBlack);
+    SetBkColor(hdc, kWhite);
+    DrawTextA(hdc, szText, -1, &rc, DT_LEFT);
+    int nBad = 0, nInk = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 120; x++) {
+            nInk += ref.At(x, y) == kBlack;
+            if (GetPixel(hdc, x, y) != ref.At(x, y) && nBad++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    EXPECT_GT(nInk, 50);
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+    SelectObject(hdc, hOldBitmap);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+}
