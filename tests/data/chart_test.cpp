@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -89,12 +91,13 @@ TEST(EncodingChart, ChartBreakingAFixedCodeIsRefused)
         size_t at = broken.find(c.from);
         ASSERT_NE(std::string::npos, at);
         broken.replace(at, std::strlen(c.from), c.to);
-        const std::string path = testing::TempDir() + "broken_chart.tsv";
+        const std::string path = testing::TempDir() + "broken_chart_" + std::to_string(getpid()) + ".tsv";
         std::ofstream(path) << broken;
         Chart chart;
         std::string strErrors;
         EXPECT_FALSE(chart.Load(path, &strErrors));
         EXPECT_NE(std::string::npos, strErrors.find(c.complaint)) << strErrors;
+        std::remove(path.c_str());
     }
 }
 

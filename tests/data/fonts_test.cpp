@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -280,7 +281,8 @@ TEST(FontFiles, FillCharactersJoinAtTheLeftEdge)
 TEST(Generators, TwoRunsGiveTheSameBytes)
 {
     const std::string build = ZELK_BUILD_DIR;
-    const std::string tmp = testing::TempDir() + "zelk_gen_";
+    // Other builds run this test at the same time: each process writes into folders of its own.
+    const std::string tmp = testing::TempDir() + "zelk_gen_" + std::to_string(getpid()) + "_";
     for (int run = 0; run < 2; ++run) {
         std::string dir = tmp + std::to_string(run);
         std::string cmd = "mkdir -p " + dir + " && " + build + "/tools/encoding/zelk_encgen " + ZELK_CHART_FILE + " " + ZELK_TABLES_FILE + " " +
@@ -295,6 +297,7 @@ TEST(Generators, TwoRunsGiveTheSameBytes)
     }
     EXPECT_EQ(ReadAll(tmp + "0/t.cpp"), ReadAll(build + "/generated/zelk_data/zelk_tables.cpp"));
     EXPECT_EQ(ReadAll(tmp + "0/0100XX01.Fon"), ReadAll(kFontDir + "0100XX01.Fon"));
+    std::system(("rm -rf " + tmp + "0 " + tmp + "1").c_str());
 }
 
 // Through the platform's font engine (the GDI text calls are not there yet): every file adds its

@@ -1,12 +1,13 @@
 // encgen - generates the library's encoding tables from the chart.
 //   encgen <chart.tsv> <tables.tsv> <out.h> <out.cpp>
-// Every list is derived by a rule from the chart, so the typing lists, the converters and the
-// fonts agree. Where a rule's natural list is shorter than the fixed length, the list is completed
-// by repeating its last entry (membership and pairing are unchanged); longer is refused. Each such
-// completion is listed in the generated header.
+// tables.tsv names every table with its fixed length. A table is derived by a rule from the chart
+// where the chart defines its layout, so the typing lists, the converters and the fonts agree; the
+// others are inert placeholders. Where a rule's natural list is shorter than the fixed length, the
+// list is completed by repeating its last entry (membership and pairing are unchanged); longer is
+// refused. Each completion and placeholder is marked in the generated header.
 #include "chart.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -27,7 +28,7 @@ struct Table {
     std::string ns, name;
     int nEntries = 0;       // fixed count of entries; lists and maps hold one more byte, the 0
     int nRows = 0;          // grids: rows of nEntries bytes, no terminator
-    std::string kind;       // list, map, grid or const
+    std::string kind;       // list, map, raw (a map without the 0), grid or const
     Bytes data;
     std::string note;
     bool bDone = false;
