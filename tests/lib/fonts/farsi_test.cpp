@@ -1,0 +1,179 @@
+// Letter forms while typing: every word of the Persian word list, typed key by key through the
+// edit engine's protocol, ends up as the glyphs the chart's shaper gives the whole word.
+#include <afxwin.h>
+
+#include "ccfarsi.h"
+#include "chart.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kWordList[] = "/usr/share/hunspell/fa_IR.dic";
+
+const chart::Chart& Chart()
+{
+    static chart::Chart s_chart;
+    static bool s_bLoaded = false;
+    if (!s_bLoaded) {
+        std::string strErrors;
+        s_bLoaded = s_chart.Load(ZELK_CHART_FILE, &strErrors);
+        EXPECT_TRUE(s_bLoaded) << strErrors;
+    }
+    return s_chart;
+}
+
+std::vector<uint32_t> Utf8(const std::string& s)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t u = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); k++)
+            u = (u << 6) | (s[i + k] & 0x3F);
+        out.push_back(u);
+        i += n;
+    }
+    return out;
+}
+
+// The edit engine's side of typing: prev is the code at the caret, prev2 the one after it, next
+// the one before it. In keyboard language 1 the text grows leftward and the caret stays at its
+// left end, so a word is typed from its first letter and prev is the letter typed before. In
+// keyboard language 2 the caret moves right past each typed code: the word is typed in display
+// order, from its last letter, and next is the letter that follows in the word.
+class Editor {
+public:
+    using Shaper = BYTE (CCFarsi::*)(BYTE, BYTE*, BYTE*, BYTE*);
+    Editor(Shaper shaper, bool bLanguage2) : m_shaper(shaper), m_bLanguage2(bLanguage2) {}
+
+    void Type(BYTE byKey)
+    {
+        size_t s = m_nCaret;
+        auto At = [&](size_t i) -> BYTE { return i < m_text.size() ? m_text[i] : 0; };
+        BYTE prev2 = At(s + 1);
+        BYTE prev = At(s) == 255 ? 0 : At(s);
+        BYTE next = s > 0 ? At(s - 1) : 0;
+        BYTE key = byKey;
+        BYTE x = (g_Farsi.*m_shaper)(prev2, &prev, &key, &next);
+        if (prev != 0 && s < m_text.size())
+            m_text[s] = prev;
+        if (key != 0)
+            m_text.insert(m_text.begin() + s, key);
+        if (next != 0 && s > 0)
+            m_text[s - 1] = next;
+        if (!m_bLanguage2) {
+            if (x != 0)
+                m_text.insert(m_text.begin() + s, x);
+            return;
+        }
+        if (x != 0)
+            m_text.insert(m_text.begin() + s + (key != 0), x);
+        m_nCaret = s + (key != 0) + (x != 0);
+    }
+    // The text in logical order.
+    std::vector<int> Logical() const { return std::vector<int>(m_text.rbegin(), m_text.rend()); }
+
+private:
+    Shaper m_shaper;
+    bool m_bLanguage2;
+    size_t m_nCaret = 0;
+    std::vector<BYTE> m_text;
+};
+
+struct Word {
+    std::string strUtf8;
+    std::vector<int> rows;
+    std::vector<int> keys;
+};
+
+// The words of the list whose letters the keyboard types, with the keys a typist presses: lam
+// followed by a plain alef is the lam-alef key. Words with the zero-width non-joiner or the
+// hamza are left out: the typing lists keep both among the codes typed as they are, which leave
+// the letter before them joined (see the decisions on fonts and typing).
+std::vector<Word> TypableWords(bool bLanguage2)
+{
+    const chart::Chart& chart = Chart();
+    std::map<uint32_t, int> rowOf;
+    for (size_t i = 0; i < chart.Rows().size(); i++)
+        if (chart.Rows()[i].ucs.size() == 1)
+            rowOf[chart.Rows()[i].ucs[0]] = (int)i;
+    const chart::Row& lamAlef = chart.Get("lam_alef");
+    std::vector<Word> words;
+    std::ifstream in(kWordList);
+    std::string strLine;
+    std::getline(in, strLine);   // the count
+    while (std::getline(in, strLine)) {
+        Word w;
+        w.strUtf8 = strLine.substr(0, strLine.find('/'));
+        bool bOk = !w.strUtf8.empty();
+        for (uint32_t u : Utf8(w.strUtf8)) {
+            auto it = rowOf.find(u);
+            const chart::Row* pRow = it == rowOf.end() ? nullptr : &chart.Rows()[it->second];
+            const std::vector<int>* pKeys = pRow ? (bLanguage2 ? &pRow->keys2 : &pRow->keys1) : nullptr;
+            if (!pRow || pRow->kind == 'M' || pKeys->empty() || pRow->name == "zwnj"
+                || pRow->name == "hamza") {
+                bOk = false;
+                break;
+            }
+            if (pRow->name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
+                w.keys.back() = (bLanguage2 ? lamAlef.keys2 : lamAlef.keys1)[0];
+            else
+                w.keys.push_back((*pKeys)[0]);
+            w.rows.push_back(it->second);
+        }
+        if (bOk)
+            words.push_back(w);
+    }
+    return words;
+}
+
+void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2)
+{
+    std::vector<Word> words = TypableWords(bLanguage2);
+    ASSERT_GT(words.size(), 200000u) << "the word list is " << kWordList;
+    int nWrong = 0;
+    for (const Word& w : words) {
+        Editor ed(shaper, bLanguage2);
+        if (bLanguage2)
+            for (auto it = w.keys.rbegin(); it != w.keys.rend(); ++it)
+                ed.Type((BYTE)*it);
+        else
+            for (int k : w.keys)
+                ed.Type((BYTE)k);
+        ed.Type(' ');
+        std::vector<int> got = ed.Logical();
+        if (!got.empty() && got.back() == ' ')
+            got.pop_back();
+        if (!got.empty() && got.front() == ' ')
+            got.erase(got.begin());
+        std::vector<int> want = chart::ShapeRows(Chart(), w.rows);
+        if (got != want && ++nWrong <= 10) {
+            std::string strGot, strWant;
+            for (int c : got)
+                strGot += std::to_string(c) + " ";
+            for (int c : want)
+                strWant += std::to_string(c) + " ";
+            ADD_FAILURE() << w.strUtf8 << ": typed " << strGot << "shaped " << strWant;
+        }
+    }
+    EXPECT_EQ(0, nWrong) << "of " << words.size() << " words";
+}
+
+} // namespace
+
+TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage1)
+{
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx, false);
+}
+
+TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage2)
+{
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true);
+}
