@@ -4,6 +4,7 @@
 
 #include "ccfarsi.h"
 #include "chart.h"
+#include "zelk_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,116 @@ TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage1)
 TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage2)
 {
     TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true);
+}
+
+namespace {
+
+struct Call {
+    BYTE prev, key, next, result;
+};
+
+Call Shape(Editor::Shaper shaper, BYTE prev2, BYTE prev, BYTE key, BYTE next)
+{
+    Call c { prev, key, next, 0 };
+    c.result = (g_Farsi.*shaper)(prev2, &c.prev, &c.key, &c.next);
+    return c;
+}
+
+int Form(const char* pszRow, chart::Form f)
+{
+    return Chart().Get(pszRow).E1Form(f);
+}
+
+} // namespace
+
+TEST(Typing, NoTextAroundTheKeyLeavesTheNeighboursAlone)
+{
+    for (Editor::Shaper shaper : { &CCFarsi::ShapeOnKey, &CCFarsi::ShapeOnKey2, &CCFarsi::ShapeOnKeyEx,
+                                   &CCFarsi::ShapeOnKeyEx2 }) {
+        for (int k = 32; k < 127; k++) {
+            Call c = Shape(shaper, 0, 0, (BYTE)k, 0);
+            EXPECT_EQ(0, c.prev) << k;
+            EXPECT_EQ(0, c.next) << k;
+        }
+        // Backspace never inserts anything.
+        Call c = Shape(shaper, 0, (BYTE)Form("beh", chart::Ini), 8, (BYTE)Form("beh", chart::Fin));
+        EXPECT_EQ(0, c.key);
+        EXPECT_EQ(0, c.result);
+        // Keys the key maps do not cover insert nothing and change nothing.
+        for (int k : { 127, 128, 200, 255 }) {
+            c = Shape(shaper, 0, 0, (BYTE)k, 0);
+            EXPECT_TRUE(c.key == 0 || c.key == 251) << k;
+        }
+    }
+}
+
+TEST(Typing, SpaceEndsTheWordBeforeIt)
+{
+    const BYTE byMed = (BYTE)Form("beh", chart::Med), byIni = (BYTE)Form("beh", chart::Ini);
+    const BYTE byAlef = (BYTE)Form("alef", chart::Iso);
+    // Language 1: a space that reshapes a neighbour is not typed.
+    Call c = Shape(&CCFarsi::ShapeOnKeyEx, 0, byMed, ' ', 0);
+    EXPECT_EQ(Form("beh", chart::Fin), c.prev);
+    EXPECT_EQ(0, c.key);
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, byIni, ' ', 0);
+    EXPECT_EQ(Form("beh", chart::Iso), c.prev);
+    EXPECT_EQ(0, c.key);
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, byAlef, ' ', 0);
+    EXPECT_EQ(byAlef, c.prev);
+    EXPECT_EQ(' ', c.key);
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, 0, ' ', 0);
+    EXPECT_EQ(' ', c.key);
+    // Language 2 answers the blank instead of typing it.
+    c = Shape(&CCFarsi::ShapeOnKeyEx2, 0, byMed, ' ', 0);
+    EXPECT_EQ(Form("beh", chart::Fin), c.prev);
+    EXPECT_EQ(0, c.key);
+    EXPECT_EQ(0, c.result);
+    c = Shape(&CCFarsi::ShapeOnKeyEx2, 0, 0, ' ', 0);
+    EXPECT_EQ(0, c.key);
+    EXPECT_EQ(' ', c.result);
+    // A space before a letter that was joined from the letter before frees it.
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, 0, ' ', (BYTE)Form("beh", chart::Fin));
+    EXPECT_EQ(Form("beh", chart::Iso), c.next);
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, 0, ' ', byMed);
+    EXPECT_EQ(Form("beh", chart::Ini), c.next);
+}
+
+TEST(Typing, BackspaceReshapesTheNeighbours)
+{
+    const BYTE byFin = (BYTE)Form("beh", chart::Fin), byIni = (BYTE)Form("beh", chart::Ini);
+    // The first letter of a two-letter word deleted: the second stands alone.
+    Call c = Shape(&CCFarsi::ShapeOnKeyEx, 0, 0, 8, byFin);
+    EXPECT_EQ(Form("beh", chart::Iso), c.next);
+    // Deleted between two letters that now meet: they join.
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, byFin, 8, byIni);
+    EXPECT_EQ(Form("beh", chart::Med), c.prev);
+    EXPECT_EQ(Form("beh", chart::Med), c.next);
+    // After an alef the letter cannot join back.
+    c = Shape(&CCFarsi::ShapeOnKeyEx, 0, (BYTE)Form("reh", chart::Fin), 8, (BYTE)Form("beh", chart::Med));
+    EXPECT_EQ(Form("beh", chart::Ini), c.next);
+    // Language 2: the letter left at the end of the text stops joining.
+    c = Shape(&CCFarsi::ShapeOnKeyEx2, 0, (BYTE)Form("beh", chart::Med), 8, 0);
+    EXPECT_EQ(byFin, c.prev);
+    EXPECT_EQ(0, c.key);
+}
+
+TEST(Typing, KeyStateAndJoiningCodes)
+{
+    CCFarsi farsi;
+    EXPECT_EQ(0, farsi.GetKeyState());
+    farsi.SetKeyState(3);
+    EXPECT_EQ(3, farsi.GetState());
+    BYTE prev = 0, key = '1', next = 0;
+    farsi.ShapeOnKeyEx(0, &prev, &key, &next);
+    EXPECT_EQ(CCFarsiTables::abyKeyboard1[3]['1' - 32], key);
+    EXPECT_NE(CCFarsiTables::abyKeyboard1[0]['1' - 32], key);
+    // The keyboard tables have seven rows.
+    farsi.SetKeyState(7);
+    EXPECT_EQ(3, farsi.GetKeyState());
+    farsi.SetKeyState(-1);
+    EXPECT_EQ(3, farsi.GetKeyState());
+    for (int c : { 48, 57, 129, 137, 142, 175, 180, 185, 189, 224, 254 })
+        EXPECT_EQ(1, CCFarsi::IsJoiningCode((BYTE)c)) << c;
+    for (int c : { 0, 47, 58, 128, 138, 141, 176, 179, 186, 188, 190, 223, 255 })
+        EXPECT_EQ(0, CCFarsi::IsJoiningCode((BYTE)c)) << c;
 }
