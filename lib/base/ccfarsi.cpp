@@ -119,10 +119,12 @@ void CCFarsi::ShapeText(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool
             if (In(prev, lpstrA))
                 prev = Map(prev, lpstrA, lpstrB);
         }
-        if (key == 241 && (next == 130 || next == 131))
-            key = 240;
-        // Lam then alef: the lam before the insertion point becomes the ligature and the alef
-        // is not inserted, so the text holds one lam.
+        // Lam-alef (240) stands for both letters: the neighbour becomes the ligature and the
+        // key is not inserted, so the text never holds the lam or the alef twice.
+        if (key == 241 && (next == 130 || next == 131)) {
+            next = 240;
+            key = 0;
+        }
         if (prev == 241 && (key == 130 || key == 131)) {
             prev = 240;
             key = 0;

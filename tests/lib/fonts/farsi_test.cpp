@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -91,7 +92,8 @@ private:
 struct Word {
     std::string strUtf8;
     std::vector<int> rows;
-    std::vector<int> keys;
+    std::vector<int> keys;        // lam and alef as the lam-alef key
+    std::vector<int> letterKeys;  // one key per letter
 };
 
 // The words of the list whose letters the keyboard types, with the keys a typist presses: lam
@@ -123,6 +125,7 @@ std::vector<Word> TypableWords(bool bLanguage2)
                 bOk = false;
                 break;
             }
+            w.letterKeys.push_back((*pKeys)[0]);
             if (pRow->name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
                 w.keys.back() = (bLanguage2 ? lamAlef.keys2 : lamAlef.keys1)[0];
             else
@@ -289,4 +292,75 @@ TEST(Typing, KeyStateAndJoiningCodes)
         EXPECT_EQ(1, CCFarsi::IsJoiningCode((BYTE)c)) << c;
     for (int c : { 0, 47, 58, 128, 138, 141, 176, 179, 186, 188, 190, 223, 255 })
         EXPECT_EQ(0, CCFarsi::IsJoiningCode((BYTE)c)) << c;
+}
+
+namespace {
+
+// The text-encoding codes of shaped glyphs: each glyph's letter in the form the glyph shows.
+std::vector<int> TextCodes(const std::vector<int>& glyphs)
+{
+    const chart::Chart& chart = Chart();
+    std::vector<int> out;
+    for (int g : glyphs) {
+        const chart::Row& r = chart.Rows()[chart.RowOfE1(g)];
+        if (r.kind == 'G' && r.e0[0] < 0) {
+            // Only the plain lam-alef has a code of its own: the others are lam and alef.
+            out.push_back(chart.Get("lam").e0[chart::Ini]);
+            out.push_back(chart.Get(r.name.substr(4)).e0[chart::Fin]);
+            continue;
+        }
+        size_t i = std::find(r.e1Forms.begin(), r.e1Forms.end(), g) - r.e1Forms.begin();
+        chart::Form f = chart::Iso;
+        if (r.shape == "4")
+            f = (chart::Form)i;
+        else if (r.shape == "2D")
+            f = i == 0 ? chart::Iso : chart::Ini;
+        else if (i == 1)
+            f = chart::Fin;
+        out.push_back(r.e0[f] >= 0 ? r.e0[f] : r.e0[0]);
+    }
+    return out;
+}
+
+void TypeEveryWordInTextEncoding(Editor::Shaper shaper, bool bLanguage2)
+{
+    std::vector<Word> words = TypableWords(false);
+    int nWrong = 0;
+    for (const Word& w : words) {
+        Editor ed(shaper, bLanguage2);
+        if (bLanguage2)
+            for (auto it = w.letterKeys.rbegin(); it != w.letterKeys.rend(); ++it)
+                ed.Type((BYTE)*it);
+        else
+            for (int k : w.letterKeys)
+                ed.Type((BYTE)k);
+        ed.Type(' ');
+        std::vector<int> got = ed.Logical();
+        if (!got.empty() && got.back() == ' ')
+            got.pop_back();
+        if (!got.empty() && got.front() == ' ')
+            got.erase(got.begin());
+        std::vector<int> want = TextCodes(chart::ShapeRows(Chart(), w.rows));
+        if (got != want && ++nWrong <= 10) {
+            std::string strGot, strWant;
+            for (int c : got)
+                strGot += std::to_string(c) + " ";
+            for (int c : want)
+                strWant += std::to_string(c) + " ";
+            ADD_FAILURE() << w.strUtf8 << ": typed " << strGot << "shaped " << strWant;
+        }
+    }
+    EXPECT_EQ(0, nWrong) << "of " << words.size() << " words";
+}
+
+} // namespace
+
+TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage1)
+{
+    TypeEveryWordInTextEncoding(&CCFarsi::ShapeOnKey, false);
+}
+
+TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage2)
+{
+    TypeEveryWordInTextEncoding(&CCFarsi::ShapeOnKey2, true);
 }
