@@ -129,7 +129,9 @@ void CCFarsi::ShapeText(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool
             prev = 240;
             key = 0;
         }
-        if (bLanguage2 && (next == 0 || next == 32) && In(key, lpstrE))
+        // A letter before anything that does not join (not only a blank: also the non-joiner,
+        // the hamza and the signs) ends its word, as step c above decides for the letter before.
+        if (bLanguage2 && (!IsJoiningCode(next) || next == 132) && In(key, lpstrE))
             key = Map(key, lpstrE, lpstrF);
     }
     *pPrev = prev;
