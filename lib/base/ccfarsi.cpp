@@ -159,13 +159,21 @@ bool CCFarsi::SpaceAfterLetter(BYTE& prev, BYTE& next)
     return bInsertSpace != 0;
 }
 
+// Codes typed as they are that join nothing (the non-joiner, the hamza): unlike the lam-alefs
+// and the kashida, they end the word before them as the signs of S3 do.
+bool CCFarsi::EndsWord(BYTE key)
+{
+    return key != 0 && !(key >= 136 && key <= 143) && key != 176;
+}
+
 // A typed sign that ends a word: the letter before stops joining, the letter after starts one.
 void CCFarsi::EndWord(BYTE& prev, BYTE& next)
 {
+    // 248 stands for the medial form 92, as in the blank's steps.
     if (prev != 0 && In(prev, lpstrJ))
-        prev = In(prev, lpstrK) ? prev - 1 : prev - 3;
+        prev = Unconnect(prev);
     if (next != 0 && In(next, lpstrJ) && In(next, lpstrK))
-        next++;
+        next = MedialToInitial(next);
     if (next != 0 && In(next, lpstrM))
         next--;
 }
@@ -206,6 +214,8 @@ BYTE CCFarsi::ShapeOnKeyEx(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext)
     if (In(key, lpstrS1)) {
         if (prev != 0 && In(prev, lpstrJ) && (key == 136 || key == 138 || key == 140 || key == 142))
             key++;
+        else if (EndsWord(key))
+            EndWord(prev, next);
         return Done();
     }
     if (key == 29) {
@@ -316,6 +326,8 @@ BYTE CCFarsi::ShapeOnKeyEx2(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext)
     if (In(key, lpstrS1)) {
         if (prev != 0 && In(prev, lpstrJ) && (key == 136 || key == 138 || key == 140 || key == 142))
             key++;
+        else if (EndsWord(key))
+            EndWord(prev, next);
         return Done();
     }
     if (next != 0 && (next == 30 || next == 34 || next == 36 || next == 29)

@@ -97,10 +97,9 @@ struct Word {
 };
 
 // The words of the list whose letters the keyboard types, with the keys a typist presses: lam
-// followed by a plain alef is the lam-alef key. In the glyph encoding, words with the zero-width
-// non-joiner or the hamza are left out: its typing lists keep both among the codes typed as they
-// are, which leave the letter before them joined (see the decisions on fonts and typing).
-std::vector<Word> TypableWords(bool bLanguage2, bool bGlyphs)
+// followed by a plain alef is the lam-alef key (the glyph encoding's rules join lam and alef
+// only for the alefs with madda or hamza).
+std::vector<Word> TypableWords(bool bLanguage2)
 {
     const chart::Chart& chart = Chart();
     std::map<uint32_t, int> rowOf;
@@ -120,8 +119,7 @@ std::vector<Word> TypableWords(bool bLanguage2, bool bGlyphs)
             auto it = rowOf.find(u);
             const chart::Row* pRow = it == rowOf.end() ? nullptr : &chart.Rows()[it->second];
             const std::vector<int>* pKeys = pRow ? (bLanguage2 ? &pRow->keys2 : &pRow->keys1) : nullptr;
-            if (!pRow || pRow->kind == 'M' || pKeys->empty()
-                || (bGlyphs && (pRow->name == "zwnj" || pRow->name == "hamza"))) {
+            if (!pRow || pRow->kind == 'M' || pKeys->empty()) {
                 bOk = false;
                 break;
             }
@@ -140,8 +138,8 @@ std::vector<Word> TypableWords(bool bLanguage2, bool bGlyphs)
 
 void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2)
 {
-    std::vector<Word> words = TypableWords(bLanguage2, true);
-    ASSERT_GT(words.size(), 200000u) << "the word list is " << kWordList;
+    std::vector<Word> words = TypableWords(bLanguage2);
+    ASSERT_GT(words.size(), 300000u) << "the word list is " << kWordList;
     int nWrong = 0;
     for (const Word& w : words) {
         Editor ed(shaper, bLanguage2);
@@ -324,7 +322,7 @@ std::vector<int> TextCodes(const std::vector<int>& glyphs)
 
 void TypeEveryWordInTextEncoding(Editor::Shaper shaper, bool bLanguage2)
 {
-    std::vector<Word> words = TypableWords(false, false);
+    std::vector<Word> words = TypableWords(false);
     EXPECT_GT(words.size(), 300000u);
     int nWrong = 0;
     for (const Word& w : words) {
