@@ -30,6 +30,12 @@ protected:
             dc.FillSolidRect((i % 2) * cx + 10, (i / 2) * cy + 10, cx - 20, cy - 20, kTiles[i]);
         for (const CPoint& pt : m_marks)
             dc.FillSolidRect(pt.x - 4, pt.y - 4, 8, 8, RGB(0, 0, 0));
+        CRect rcText(10, rc.Height() / 2 - 10, rc.Width() - 10, rc.Height() / 2 + 10);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        CFont* pOld = dc.SelectObject(CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT)));
+        dc.DrawText("Click to leave a mark", -1, &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.SelectObject(pOld);
         if (!m_bAnnounced) {
             m_bAnnounced = TRUE;
             printf("windows-demo: painted\n");
@@ -69,8 +75,8 @@ public:
         // A launcher's choice, not the program's: show on the host's display when there is one.
         bool bShown = getenv("DISPLAY") && host::OpenDisplay(host::DisplayKind::Sdl);
         CDemoWnd* pWnd = new CDemoWnd;
-        if (!pWnd->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(NULL, IDC_ARROW)), "Zelk",
-                            WS_POPUP | WS_VISIBLE, 0, 0, 480, 320, NULL, NULL)) {
+        if (!pWnd->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(NULL, IDC_ARROW)), "Zelk windows demo",
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, 480, 340, NULL, NULL)) {
             delete pWnd;
             return FALSE;
         }

@@ -1,5 +1,5 @@
 // ccconvch.cpp - the byte search, the shared run state and the code table of the converters.
-#include "ccconvch.h"
+#include "ccconvin.h"
 #include <string.h>
 
 char achRunBuf[RUNBUF_SIZE];
@@ -19,19 +19,11 @@ int IndexOfChar(const BYTE* lpstr, int ch)
 }
 
 // Tables are few and constant: an open-addressed set of their indexes, keyed by address.
-namespace {
-const int TABLE_SLOTS = 1024;
-struct TABLESLOT
-{
-    const BYTE* pTable;
-    short anIndex[256];
-};
 TABLESLOT aTableSlots[TABLE_SLOTS];
-}
 
-const short* TableIndex(const BYTE* table)
+const short* MakeTableIndex(const BYTE* table)
 {
-    size_t nSlot = ((size_t)table >> 3) % TABLE_SLOTS;
+    size_t nSlot = TableSlotOf(table);
     for (int nProbe = 0; nProbe < TABLE_SLOTS; nProbe++) {
         TABLESLOT& slot = aTableSlots[(nSlot + nProbe) % TABLE_SLOTS];
         if (slot.pTable == table)
@@ -46,7 +38,7 @@ const short* TableIndex(const BYTE* table)
             return slot.anIndex;
         }
     }
-    // More tables than slots: a fresh index each time would be wrong to keep; search instead.
+    // More tables than slots: an index made here for the one search.
     static short anScratch[256];
     for (int b = 0; b < 256; b++)
         anScratch[b] = (short)IndexOfChar(table, b);

@@ -9,8 +9,24 @@ inline BOOL IsAsciiLetter(int b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' &&
 
 // The position of every byte in a constant table (its first occurrence, -1 when absent), made at
 // the first search: the converters search their tables at every input position, and a lookup
-// costs less than a scan.
-const short* TableIndex(const BYTE* table);
+// costs less than a scan. The tables are few; their indexes are kept by address.
+const int TABLE_SLOTS = 1024;
+struct TABLESLOT
+{
+    const BYTE* pTable;
+    short anIndex[256];
+};
+extern TABLESLOT aTableSlots[TABLE_SLOTS];
+inline size_t TableSlotOf(const BYTE* table)
+{
+    return ((size_t)table >> 3) % TABLE_SLOTS;
+}
+const short* MakeTableIndex(const BYTE* table);  // finds or makes the slot
+inline const short* TableIndex(const BYTE* table)
+{
+    const TABLESLOT& slot = aTableSlots[TableSlotOf(table)];
+    return slot.pTable == table ? slot.anIndex : MakeTableIndex(table);
+}
 
 // Membership: the byte 0 is in no table, so the end of the input joins nothing.
 template <class T>

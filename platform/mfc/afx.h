@@ -234,11 +234,42 @@ public:
     BOOL m_bAutoDelete;
 };
 
-class CMemoryException : public CException {
-    DECLARE_DYNAMIC(CMemoryException)
+class CSimpleException : public CException {
+    DECLARE_DYNAMIC(CSimpleException)
 public:
-    CMemoryException() {}
+    CSimpleException() {}
     BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+
+protected:
+    virtual LPCSTR Message() const { return "An unknown error occurred."; }
+};
+
+class CMemoryException : public CSimpleException {
+    DECLARE_DYNAMIC(CMemoryException)
+protected:
+    LPCSTR Message() const override { return "Out of memory."; }
+};
+
+class CNotSupportedException : public CSimpleException {
+    DECLARE_DYNAMIC(CNotSupportedException)
+protected:
+    LPCSTR Message() const override { return "An unsupported operation was attempted."; }
+};
+
+class CInvalidArgException : public CSimpleException {
+    DECLARE_DYNAMIC(CInvalidArgException)
+protected:
+    LPCSTR Message() const override { return "Encountered an improper argument."; }
+};
+
+class CResourceException : public CSimpleException {
+    DECLARE_DYNAMIC(CResourceException)
+protected:
+    LPCSTR Message() const override { return "A required resource was unavailable."; }
+};
+
+class CUserException : public CSimpleException {
+    DECLARE_DYNAMIC(CUserException)
 };
 
 class CFileException : public CException {
@@ -278,6 +309,8 @@ void AFXAPI AfxThrowMemoryException();
 void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCSTR lpszFileName = NULL);
 void AFXAPI AfxThrowNotSupportedException();
 void AFXAPI AfxThrowInvalidArgException();
+void AFXAPI AfxThrowResourceException();
+void AFXAPI AfxThrowUserException();
 
 
 // ---- files -------------------------------------------------------------------------------------------

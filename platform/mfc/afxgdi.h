@@ -319,11 +319,11 @@ public:
     BOOL GetTextMetrics(tagTEXTMETRICA* lpMetrics) const;
     BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
     int GetTextFace(int nCount, LPTSTR lpszFacename) const;
-
 };
 
-// Bound to windows by the window manager.
+// Bound to windows by the window manager (platform/mfc/wnd/).
 class CPaintDC : public CDC {
+    DECLARE_DYNAMIC(CPaintDC)
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
@@ -332,6 +332,7 @@ public:
 };
 
 class CClientDC : public CDC {
+    DECLARE_DYNAMIC(CClientDC)
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
@@ -339,6 +340,7 @@ public:
 };
 
 class CWindowDC : public CDC {
+    DECLARE_DYNAMIC(CWindowDC)
 public:
     explicit CWindowDC(CWnd* pWnd);
     ~CWindowDC() override;

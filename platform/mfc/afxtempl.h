@@ -297,8 +297,9 @@ public:
     POSITION Find(ARG_TYPE searchValue, POSITION startAfter = NULL) const
     {
         CNode* p = startAfter ? ((CNode*)startAfter)->pNext : m_pNodeHead;
+        TYPE value(searchValue);   // e.g. a CString for a string list searched with a char pointer
         for (; p; p = p->pNext)
-            if (CompareElements<TYPE, TYPE>(&p->data, &searchValue))
+            if (CompareElements<TYPE, TYPE>(&p->data, &value))
                 return (POSITION)p;
         return NULL;
     }

@@ -28,7 +28,12 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 }
 
 IMPLEMENT_DYNAMIC(CException, CObject)
-IMPLEMENT_DYNAMIC(CMemoryException, CException)
+IMPLEMENT_DYNAMIC(CSimpleException, CException)
+IMPLEMENT_DYNAMIC(CMemoryException, CSimpleException)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CSimpleException)
+IMPLEMENT_DYNAMIC(CInvalidArgException, CSimpleException)
+IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
+IMPLEMENT_DYNAMIC(CUserException, CSimpleException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
 void CException::Delete()
@@ -57,10 +62,11 @@ int CException::ReportError(UINT nType, UINT nMessageID)
     return AfxMessageBox(str, nType);
 }
 
-BOOL CMemoryException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
+BOOL CSimpleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (lpszError && nMaxError)
-        lstrcpynA(lpszError, "Out of memory.", (int)nMaxError);
+    if (!lpszError || !nMaxError)
+        return FALSE;
+    lstrcpynA(lpszError, Message(), (int)nMaxError);
     return TRUE;
 }
 
@@ -171,5 +177,7 @@ void AFXAPI AfxThrowFileException(int cause, LONG lOsError, LPCSTR lpszFileName)
     throw new CFileException(cause, lOsError, lpszFileName);
 }
 
-void AFXAPI AfxThrowNotSupportedException() { throw new CException; }
-void AFXAPI AfxThrowInvalidArgException() { throw new CException; }
+void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
+void AFXAPI AfxThrowInvalidArgException() { throw new CInvalidArgException; }
+void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
+void AFXAPI AfxThrowUserException() { throw new CUserException; }

@@ -1,6 +1,11 @@
 // crtext.h - C runtime string calls that Windows' <string.h> and <stdlib.h> declare and the
 // host's do not. Included by windows.h.
 #pragma once
+#include <stdlib.h>
+
+// rand() is the Windows C runtime's generator (15 bits); see kernel/crt.cpp.
+#undef RAND_MAX
+#define RAND_MAX 0x7FFF
 
 #ifdef __cplusplus
 extern "C" {

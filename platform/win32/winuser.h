@@ -1,4 +1,5 @@
-// winuser.h - the window manager's library: rectangle helpers, message boxes, system metrics.
+// winuser.h - the window manager's library: rectangle helpers, message boxes, string resources,
+// wsprintf. Windows, messages, show commands and metrics are in winuser_wnd.h.
 #pragma once
 #include "windef.h"
 #include "winerror.h"
@@ -62,10 +63,6 @@ BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define MessageBox MessageBoxA
 
-// ---- system metrics (GetSystemMetrics comes with the window manager) --------------------------
-#define SM_CXSCREEN         0
-#define SM_CYSCREEN         1
-
 // ---- resources ----------------------------------------------------------------------------------
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 #define LoadString LoadStringA
@@ -75,18 +72,3 @@ int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
 #define wsprintf wsprintfA
 #define wvsprintf wvsprintfA
-
-// ---- show commands --------------------------------------------------------------------------------
-#define SW_HIDE             0
-#define SW_SHOWNORMAL       1
-#define SW_NORMAL           1
-#define SW_SHOWMINIMIZED    2
-#define SW_SHOWMAXIMIZED    3
-#define SW_MAXIMIZE         3
-#define SW_SHOWNOACTIVATE   4
-#define SW_SHOW             5
-#define SW_MINIMIZE         6
-#define SW_SHOWMINNOACTIVE  7
-#define SW_SHOWNA           8
-#define SW_RESTORE          9
-#define SW_SHOWDEFAULT      10

@@ -18,6 +18,9 @@ std::unordered_map<HDC, std::unique_ptr<CDC>>& TemporaryDCs()
 } // namespace
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE) {}
 
@@ -289,12 +292,15 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect,
 void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
 void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
 
-// As MFC: an opaque ExtTextOut of no text, so the background colour stays set afterwards.
+// As MFC's opaque ExtTextOut of no text: the background colour stays set afterwards, and the
+// rectangle is taken in either orientation (Draw3dRect passes negative widths).
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
     ::SetBkColor(m_hDC, clr);
+    RECT rc = {min(lpRect->left, lpRect->right), min(lpRect->top, lpRect->bottom), max(lpRect->left, lpRect->right),
+               max(lpRect->top, lpRect->bottom)};
     HBRUSH hbr = ::CreateSolidBrush(clr);
-    ::FillRect(m_hDC, lpRect, hbr);
+    ::FillRect(m_hDC, &rc, hbr);
     ::DeleteObject(hbr);
 }
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)

@@ -7,10 +7,17 @@ namespace gdi {
 namespace {
 
 // A packed DIB (header, colour table, bits) as a bitmap: a device bitmap, or a DIB section.
-HBITMAP BitmapFromPackedDib(const BYTE* p, size_t cb, const BYTE* pBits, size_t cbBits, bool bDibSection)
+HBITMAP BitmapFromPackedDib(const BYTE* pIn, size_t cb, const BYTE* pBitsIn, size_t cbBits, bool bDibSection)
 {
     if (cb < sizeof(BITMAPCOREHEADER))
         return nullptr;
+    // File and resource data need not be aligned: work on aligned copies.
+    std::vector<uint32_t> header((cb + 3) / 4), bits(pBitsIn ? (cbBits + 3) / 4 : 0);
+    memcpy(header.data(), pIn, cb);
+    if (pBitsIn)
+        memcpy(bits.data(), pBitsIn, cbBits);
+    const BYTE* p = reinterpret_cast<const BYTE*>(header.data());
+    const BYTE* pBits = pBitsIn ? reinterpret_cast<const BYTE*>(bits.data()) : nullptr;
     const auto* pbmi = reinterpret_cast<const BITMAPINFO*>(p);
     DWORD cbHeader = pbmi->bmiHeader.biSize;
     if (cbHeader > cb || (cbHeader != sizeof(BITMAPCOREHEADER) && cbHeader < sizeof(BITMAPINFOHEADER)))
@@ -25,8 +32,11 @@ HBITMAP BitmapFromPackedDib(const BYTE* p, size_t cb, const BYTE* pBits, size_t 
         pbmi->bmiHeader.biClrUsed < info.aColors.size())
         cbTable = 4 * size_t(pbmi->bmiHeader.biClrUsed);
     if (!pBits) {
-        pBits = p + cbHeader + cbTable;
         cbBits = cb >= cbHeader + cbTable ? cb - cbHeader - cbTable : 0;
+        bits.assign((cbBits + 3) / 4, 0);
+        if (cbBits)
+            memcpy(bits.data(), p + cbHeader + cbTable, cbBits);
+        pBits = reinterpret_cast<const BYTE*>(bits.data());
     }
     // The rows must all be there.
     if (uint64_t(info.nStride) * uint64_t(info.cy) > cbBits)

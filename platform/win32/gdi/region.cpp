@@ -440,10 +440,11 @@ HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpDat
         lpData->rdh.iType != RDH_RECTANGLES)
         return nullptr;
     // nCount rectangles must fit in the buffer; the bound in the header is only a hint.
-    uint64_t cbNeed = uint64_t(lpData->rdh.dwSize) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
+    // The rectangles follow the 32-byte header whatever dwSize says beyond that.
+    uint64_t cbNeed = uint64_t(sizeof(RGNDATAHEADER)) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
     if (cbNeed > nCount)
         return nullptr;
-    const RECT* prc = reinterpret_cast<const RECT*>(reinterpret_cast<const BYTE*>(lpData) + lpData->rdh.dwSize);
+    const RECT* prc = reinterpret_cast<const RECT*>(lpData->Buffer);
     std::vector<RECT> rects(prc, prc + lpData->rdh.nCount);
     if (lpx) {
         if (lpx->eM12 != 0 || lpx->eM21 != 0)
@@ -473,7 +474,7 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
     lpRgnData->rdh.rcBound = p->rgn.rcBound;
     if (!p->rgn.aRects.empty())
         memcpy(lpRgnData->Buffer, p->rgn.aRects.data(), p->rgn.aRects.size() * sizeof(RECT));
-    return cbNeed;
+    return nCount;   // as documented: the buffer size given, when it was large enough
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)

@@ -564,7 +564,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     int w = RealizePen(dc, *tg.ps).nWidth;
-    int h = (w - 1) / 2;
+    // A wide pen is centred on the outline; PS_INSIDEFRAME keeps it inside the rectangle.
+    auto* pPen = LookupAs<PenObject>(dc.st.hPen, 0);
+    int h = (pPen && (pPen->uStyle & PS_STYLE_MASK) == PS_INSIDEFRAME) ? 0 : (w - 1) / 2;
     RECT inner = {rc.left + w - h, rc.top + w - h, rc.right - w + h, rc.bottom - w + h};
     if (!RectEmpty(inner))
         PaintBrushArea(dc, *tg.ps, RegionFromRect(inner.left, inner.top, inner.right, inner.bottom), byRop);

@@ -3,7 +3,7 @@
 // path and call the host's. An absolute host path ("/...") passes through unchanged, so host
 // libraries linked into the program keep working. fopen on a Windows path without "b" opens in
 // the Windows C runtime's text mode. time() and clock() are wrapped to read the
-// host clock. The underscore calls of <io.h> and <direct.h> do not exist on the host and are
+// host clock, and rand() and srand() give the Windows C runtime's sequence. The underscore calls of <io.h> and <direct.h> do not exist on the host and are
 // defined here directly.
 #include "files.h"
 #include "handles.h"
@@ -214,6 +214,20 @@ time_t __wrap_time(time_t* t)
 
 // clock() counts from the clock's start, in the host's CLOCKS_PER_SEC.
 clock_t __wrap_clock(void) { return (clock_t)host::ClockMs() * (CLOCKS_PER_SEC / 1000); }
+
+// rand() of the Windows C runtime: the classic linear congruential generator, 15-bit results
+// (RAND_MAX 32767, see crtext.h), seed 1 until srand, one state per thread.
+namespace {
+thread_local unsigned int t_randSeed = 1;
+}
+
+int __wrap_rand(void)
+{
+    t_randSeed = t_randSeed * 214013u + 2531011u;
+    return (int)((t_randSeed >> 16) & 0x7FFF);
+}
+
+void __wrap_srand(unsigned int seed) { t_randSeed = seed; }
 
 int _open(const char* filename, int oflag, ...)
 {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <thread>
 #include <cstring>
 
 namespace wnd {
@@ -24,7 +25,43 @@ bool    ComposeForHost(host::Pixels* pOut);
 
 namespace {
 
+std::thread::id g_uiThread = std::this_thread::get_id();   // the thread that starts the program
 std::mutex g_waitMutex;
+
+// A message another thread sends: the UI thread runs it when it next looks at its queue, and the
+// sender waits for the result, as on Windows.
+struct CrossSend {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool bDone = false;
+};
+std::mutex g_sendMutex;
+std::condition_variable g_sendDone;
+std::deque<CrossSend*> g_sends;
+
+void RunCrossSends()
+{
+    for (;;) {
+        CrossSend* p;
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            if (g_sends.empty())
+                return;
+            p = g_sends.front();
+            g_sends.pop_front();
+        }
+        LRESULT r = Send(p->hwnd, p->msg, p->wParam, p->lParam);
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            p->result = r;
+            p->bDone = true;
+        }
+        g_sendDone.notify_all();
+    }
+}
 std::condition_variable g_wake;
 bool g_bWoken = false;
 
@@ -150,6 +187,7 @@ bool Retrieve(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, UINT uRemove)
     bool bRemove = (uRemove & PM_REMOVE) != 0;
     if (s.nInProc == 0)
         s.dead.clear();
+    RunCrossSends();
     host::PollDisplay();
     DrainHostInput();
     UpdateCaret();
@@ -193,7 +231,6 @@ bool NextTimerDue(DWORD& dwDue)
 // timer; on the real clock the thread sleeps until input, a post or the next timer.
 void Block()
 {
-    State& s = S();
     PresentIfChanged();
     DWORD dwTimer = 0;
     bool bTimer = NextTimerDue(dwTimer);
@@ -217,9 +254,11 @@ void Block()
             host::SetClockMs(std::max<DWORD>(dwTimer, Now()));
             return;
         }
-        std::lock_guard<std::mutex> lock(s.mPosted);
-        if (s.posted.empty() && !host::HasInput())
+        // Only another thread could still post: give it a while of real time.
+        std::unique_lock<std::mutex> lock(g_waitMutex);
+        if (!g_wake.wait_for(lock, std::chrono::seconds(5), [] { return g_bWoken; }))
             host::FailRun("a message loop would block for ever: no input, no timer, no script step");
+        g_bWoken = false;
         return;
     }
     DWORD dwWait = 0x7FFFFFFF;
@@ -311,6 +350,17 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Send(h, msg, wParam, lParam);
         return 1;
     }
+    if (std::this_thread::get_id() != g_uiThread) {
+        CrossSend send{hwnd, msg, wParam, lParam};
+        {
+            std::lock_guard<std::mutex> lock(g_sendMutex);
+            g_sends.push_back(&send);
+        }
+        Wake();
+        std::unique_lock<std::mutex> lock(g_sendMutex);
+        g_sendDone.wait(lock, [&] { return send.bDone; });
+        return send.result;
+    }
     if (!Get(hwnd))
         return 0;
     return Send(hwnd, msg, wParam, lParam);
@@ -347,7 +397,8 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessageA(k->hwnd, msg, wParam, lParam);
         return TRUE;
     }
-    if (hwnd && !Get(hwnd))
+    // Other threads may post, but the window tree is the UI thread's to look at.
+    if (hwnd && std::this_thread::get_id() == g_uiThread && !Get(hwnd))
         return FALSE;
     MSG m = {};
     m.hwnd = hwnd;
@@ -390,14 +441,11 @@ BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemo
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return FALSE;
     MSG m = {};
-    for (;;) {
-        if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
-            return FALSE;
-        Stamp(m);
-        // The hook sees, and may change, the message before the caller does.
-        CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
-        break;
-    }
+    if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
+        return FALSE;
+    Stamp(m);
+    // The hook sees, and may change, the message before the caller does.
+    CallHooks(WH_GETMESSAGE, HC_ACTION, (uRemove & PM_REMOVE) ? PM_REMOVE : PM_NOREMOVE, (LPARAM)&m);
     *pMsg = m;
     if (uRemove & PM_REMOVE)
         S().current = m;

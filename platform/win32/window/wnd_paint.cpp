@@ -421,6 +421,10 @@ void StartPaintHooks()
     hooks.pfnGetDC = DesktopGetDC;
     hooks.pfnReleaseDC = ReleaseWindowDC;
     gdi::SetWindowDCHooks(hooks);
+    // The desktop shows until windows cover it.
+    HRGN hrgn = CreateRectRgn(0, 0, host::ScreenWidth(), host::ScreenHeight());
+    PaintDesktop(hrgn);
+    DeleteObject(hrgn);
 }
 
 namespace {
@@ -569,8 +573,16 @@ LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
         if ((w->dwStyle & WS_CAPTION) == WS_CAPTION) {
             int nBorder = (w->dwStyle & WS_THICKFRAME) ? 4 : 3;
             RECT rcCap = {rcWin.left + nBorder, rcWin.top + nBorder, rcWin.right - nBorder, rcCli.top - 1};
-            bool bActive = S().hwndActive == TopLevelOf(w)->hwnd;
+            Window* pTop = TopLevelOf(w);
+            bool bActive = pTop && S().hwndActive == pTop->hwnd;
             FillRect(hdc, &rcCap, GetSysColorBrush(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+            rcCap.left += 4;
+            HGDIOBJ hOldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(hdc, TRANSPARENT);
+            SetTextColor(hdc, GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+            DrawText(hdc, w->strText.c_str(), (int)w->strText.size(), &rcCap,
+                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            SelectObject(hdc, hOldFont);
         }
         ReleaseDC(hwnd, hdc);
         return 0;

@@ -1412,12 +1412,15 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     } else
         w->rcClient = Offset(rcOldClient, dx, dy);
 
+    bool bRestacked = false;
     if (!(uFlags & SWP_NOZORDER) && w->pParent) {
         if (wp.hwndInsertAfter == HWND_TOPMOST)
             w->dwExStyle |= WS_EX_TOPMOST;
         else if (wp.hwndInsertAfter == HWND_NOTOPMOST)
             w->dwExStyle &= ~WS_EX_TOPMOST;
+        std::vector<Window*> before = w->pParent->children;
         LinkAt(w, w->pParent, wp.hwndInsertAfter);
+        bRestacked = before != w->pParent->children;
     }
     if (uFlags & SWP_SHOWWINDOW)
         w->dwStyle |= WS_VISIBLE;
@@ -1425,7 +1428,7 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         w->dwStyle &= ~WS_VISIBLE;
 
     bool bShown = IsVisibleUpward(w);
-    bool bChanged = bSized || dx || dy || !(uFlags & SWP_NOZORDER) || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+    bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
     if (bChanged && !(uFlags & SWP_NOREDRAW)) {
         // No window keeps its pixels: what it uncovered and what it now covers are repainted.
         if (bWasShown && w->pParent)

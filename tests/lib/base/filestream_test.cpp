@@ -114,6 +114,20 @@ TEST_F(FileStreamTest, OpenModesTruncateCreateOrRefuse)
     }
 }
 
+TEST_F(FileStreamTest, SharingViolationFailsTheOpen)
+{
+    WriteFile("C:\\Data\\f.bin", "abc");
+    {
+        CCFileStream writer("f.bin", FSTRM_WRITE | FSTRM_EXISTING);   // not shared
+        ASSERT_FALSE(writer.IsFailed());
+        CCFileStream reader("f.bin", FSTRM_READ);
+        EXPECT_TRUE(reader.IsFailed());
+    }
+    CCFileStream reader1("f.bin", FSTRM_READ), reader2("f.bin", FSTRM_READ);
+    EXPECT_FALSE(reader1.IsFailed());
+    EXPECT_FALSE(reader2.IsFailed());
+}
+
 TEST_F(FileStreamTest, ReadWriteAndKeepContents)
 {
     WriteFile("C:\\Data\\f.bin", "abcdef");

@@ -10,6 +10,15 @@
 namespace {
 
 const COLORREF kKey = RGB(255, 255, 255);
+
+BOOL CreateTextFont(CFont& font)
+{
+    LOGFONT lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = 20;
+    strcpy(lf.lfFaceName, "DejaVu Sans");
+    return font.CreateFontIndirect(&lf);
+}
 const COLORREF kTolerance = 0x101010;
 
 } // namespace
@@ -68,10 +77,10 @@ TEST(Region, KeyRangeAndAllKeyPicture)
     // A failed build keeps the region there was.
     EXPECT_FALSE(rgn.CreateFromBitmap(NULL, kKey, kTolerance));
     EXPECT_TRUE(rgn.PtInRegion(2, 0));
-#ifdef LoadImage
     EXPECT_FALSE(rgn.CreateFromBitmapFile("C:\\no such file.bmp", kKey, kTolerance));
     EXPECT_TRUE(rgn.PtInRegion(2, 0));
-#endif
+    EXPECT_FALSE(rgn.CreateFromBitmapResource(999, kKey, kTolerance));
+    EXPECT_TRUE(rgn.PtInRegion(2, 0));
 }
 
 TEST(Region, RowSpanAndRuns)
@@ -120,11 +129,7 @@ TEST(Region, RowSpanAndRuns)
 TEST(Region, FromTextLiesInsideTheTextsRectangle)
 {
     CFont font;
-    LOGFONT lf;
-    memset(&lf, 0, sizeof(lf));
-    lf.lfHeight = 20;
-    strcpy(lf.lfFaceName, "DejaVu Sans");
-    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    ASSERT_TRUE(CreateTextFont(font));
 
     // With DT_CALCRECT the rectangle is first sized to the text, then the text is drawn.
     RECT rc = { 0, 0, 0, 0 };
@@ -150,25 +155,37 @@ TEST(Region, FromTextLiesInsideTheTextsRectangle)
     EXPECT_EQ(NULLREGION, blank.GetRgnBox(&rcBox));   // kept
 }
 
-#ifdef LoadImage
-TEST(Region, FromABitmapFile)
+namespace {
+
+// A 4 x 2 picture, 24 bits, bottom-up rows padded to 12 bytes: the top row white, black, white,
+// white; the bottom row all white. With the file header in front for a file.
+std::vector<BYTE> SkinBitmap(bool bFile)
+{
+    size_t nHeader = bFile ? 14 : 0;
+    std::vector<BYTE> bytes(nHeader + 40 + 24, 0);
+    auto Put32 = [&](size_t at, DWORD v) { memcpy(&bytes[at], &v, 4); };
+    if (bFile) {
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        Put32(2, (DWORD)bytes.size());
+        Put32(10, 54);
+    }
+    BYTE* pInfo = &bytes[nHeader];
+    DWORD adwInfo[3] = { 40, 4, 2 };
+    memcpy(pInfo, adwInfo, sizeof(adwInfo));
+    pInfo[12] = 1;
+    pInfo[14] = 24;
+    memset(pInfo + 40, 0xFF, 24);
+    memset(pInfo + 40 + 12 + 3, 0, 3);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Region, FromABitmapFileAndResources)
 {
     host::TemporaryRoot root;
-    // A 4 x 2 picture, 24 bits, bottom-up rows padded to 12 bytes: top row white, black,
-    // white, white; bottom row all white.
-    std::vector<BYTE> file(54 + 24, 0);
-    auto Put32 = [&](size_t at, DWORD v) { memcpy(&file[at], &v, 4); };
-    file[0] = 'B';
-    file[1] = 'M';
-    Put32(2, (DWORD)file.size());
-    Put32(10, 54);
-    Put32(14, 40);
-    Put32(18, 4);
-    Put32(22, 2);
-    file[26] = 1;
-    file[28] = 24;
-    memset(&file[54], 0xFF, 24);
-    memset(&file[54 + 12 + 3], 0, 3);
+    std::vector<BYTE> file = SkinBitmap(true);
     HANDLE h = CreateFile("C:\\skin.bmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     DWORD dwWritten = 0;
@@ -180,5 +197,25 @@ TEST(Region, FromABitmapFile)
     CRect rcBox;
     EXPECT_EQ(SIMPLEREGION, rgn.GetRgnBox(&rcBox));
     EXPECT_EQ(CRect(1, 0, 2, 1), rcBox);
+
+    static const std::vector<BYTE> s_resource = SkinBitmap(false);
+    host::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(101), s_resource.data(), (DWORD)s_resource.size());
+    host::RegisterResource(RT_BITMAP, "SKIN", s_resource.data(), (DWORD)s_resource.size());
+    CCRgn byId, byName;
+    ASSERT_TRUE(byId.CreateFromBitmapResource(101, kKey, kTolerance));
+    EXPECT_EQ(SIMPLEREGION, byId.GetRgnBox(&rcBox));
+    EXPECT_EQ(CRect(1, 0, 2, 1), rcBox);
+    ASSERT_TRUE(byName.CreateFromBitmapResource("skin", kKey, kTolerance));
+    EXPECT_TRUE(byName.PtInRegion(1, 0));
+    EXPECT_FALSE(byName.CreateFromBitmapResource("missing", kKey, kTolerance));
+    EXPECT_TRUE(byName.PtInRegion(1, 0));
+
+    host::RegisterString(201, "Zelk");
+    CFont font;
+    ASSERT_TRUE(CreateTextFont(font));
+    RECT rc = { 0, 0, 0, 0 };
+    CCRgn text;
+    ASSERT_TRUE(text.CreateFromString(201, &rc, DT_SINGLELINE | DT_CALCRECT, &font, NULL));
+    EXPECT_EQ(COMPLEXREGION, text.GetRgnBox(&rcBox));
+    host::ClearResources();
 }
-#endif

@@ -27,7 +27,10 @@ inline int DrivePosition(const BYTE* pStart, const BYTE* p, char* out, int nOutS
     BYTE next1 = p[1];
     BYTE next2 = next1 ? p[2] : 0;
     BYTE next3 = next2 ? p[3] : 0;
-    memset(out, 0, nOutSize);  // nOutSize 1: only the first byte, as in the file conversion
+    if (nOutSize == 1)
+        out[0] = 0;  // only the first byte, as in the file conversion
+    else
+        memset(out, 0, nOutSize);
     return ConvertChar(prev3, prev2, prev1, p, next1, next2, next3, out, nCode, pFlags, a.nArg,
                        a.nLastIArg, a.bZarInput, a.bZarMode, a.bSymbolFont);
 }

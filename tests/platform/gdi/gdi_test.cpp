@@ -481,8 +481,9 @@ TEST(Regions, CreationCombinationAndData)
     // GetRegionData round trip.
     DWORD cb = GetRegionData(x, 0, nullptr);
     EXPECT_EQ(sizeof(RGNDATAHEADER) + 2 * sizeof(RECT), cb);
-    std::vector<BYTE> out(cb);
-    EXPECT_NE(0u, GetRegionData(x, cb, reinterpret_cast<RGNDATA*>(out.data())));
+    std::vector<BYTE> out(cb + 16);
+    EXPECT_EQ(0u, GetRegionData(x, cb - 1, reinterpret_cast<RGNDATA*>(out.data()))) << "buffer too small";
+    EXPECT_EQ(cb + 16, GetRegionData(x, cb + 16, reinterpret_cast<RGNDATA*>(out.data()))) << "the size given";
     auto* pOut = reinterpret_cast<RGNDATA*>(out.data());
     EXPECT_EQ(32u, pOut->rdh.dwSize);
     EXPECT_EQ(2u, pOut->rdh.nCount);
@@ -737,6 +738,23 @@ TEST(Pens, StylesWidthsAndGaps)
     EXPECT_EQ(kBlack, w.At(4, 4));
     EXPECT_EQ(kBlack, w.At(4, 6));
     EXPECT_EQ(kWhite, w.At(4, 8));
+    // Rectangles: a wide pen straddles the outline, PS_INSIDEFRAME stays inside.
+    DibDC box(20, 10);
+    HPEN hInside = CreatePen(PS_INSIDEFRAME, 3, kBlack);
+    HGDIOBJ hOldBox = SelectObject(box.hdc, hWide);
+    Rectangle(box.hdc, 2, 2, 8, 8);
+    EXPECT_EQ(kBlack, box.At(1, 4)) << "centred: one pixel outside";
+    EXPECT_EQ(kBlack, box.At(3, 4));
+    EXPECT_EQ(kWhite, box.At(4, 4));
+    SelectObject(box.hdc, hInside);
+    Rectangle(box.hdc, 12, 1, 19, 9);
+    EXPECT_EQ(kWhite, box.At(11, 4)) << "inside frame: nothing outside";
+    EXPECT_EQ(kBlack, box.At(14, 4));
+    EXPECT_EQ(kWhite, box.At(15, 4)) << "three pixels of pen, then the brush";
+    EXPECT_EQ(kBlack, box.At(18, 4));
+    SelectObject(box.hdc, hOldBox);
+    DeleteObject(hInside);
+
     SelectObject(w.hdc, GetStockObject(NULL_PEN));
     MoveToEx(w.hdc, 0, 0, nullptr);
     LineTo(w.hdc, 9, 0);

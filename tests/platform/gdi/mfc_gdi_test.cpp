@@ -23,6 +23,16 @@ TEST(MfcGdi, DcSelectionFillAndRegions)
     EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(3, 3));
     EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(4, 4));
 
+    // Draw3dRect: top and left in the first colour, right and bottom inside the box in the second.
+    dc.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
+    dc.Draw3dRect(0, 0, 4, 4, RGB(255, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(2, 0));
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(0, 2));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(3, 0));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(0, 3));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(4, 2)) << "nothing outside the box";
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(1, 1));
+
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* pOldPen = dc.SelectObject(&pen);
     dc.MoveTo(0, 6);

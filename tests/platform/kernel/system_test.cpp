@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <direct.h>
 #include <io.h>
+#include <mbstring.h>
 #include <crtdbg.h>
 #include <hlink.h>
 #include <host.h>
@@ -351,4 +352,27 @@ TEST(Files, HandlesCopiesAndMoves)
     EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError()) << "the first handle allows readers only";
     CloseHandle(h);
     EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
+}
+
+TEST(CRuntime, RandIsTheWindowsSequence)
+{
+    EXPECT_EQ(0x7FFF, RAND_MAX);
+    srand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    for (int e : expected)
+        EXPECT_EQ(e, rand());
+    char buf[16];
+    EXPECT_STREQ("-123", _itoa(-123, buf, 10));
+    EXPECT_STREQ("ff", _ltoa(255, buf, 16));
+    strcpy(buf, "abc");
+    EXPECT_STREQ("cba", _strrev(buf));
+    EXPECT_EQ(0, _stricmp("Setup", "SETUP"));
+}
+
+TEST(CRuntime, MultibyteCallsAreSingleByteInTheArabicCodePage)
+{
+    unsigned char s[] = "*.txt\xC7\xE0";
+    EXPECT_STREQ("*.TXT\xC7\xE0", (const char*)_mbsupr(s)) << "only ASCII letters change case";
+    EXPECT_EQ(0, _mbsicmp((const unsigned char*)"ABC\xE1", (const unsigned char*)"abc\xE1"));
+    EXPECT_EQ(7u, _mbslen(s));
 }

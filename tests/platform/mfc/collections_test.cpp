@@ -14,8 +14,9 @@ bool ThrowsFrameworkException(F f)
     try {
         f();
     } catch (CException* e) {
+        bool bInvalidArg = e->IsKindOf(RUNTIME_CLASS(CInvalidArgException));
         e->Delete();
-        return true;
+        return bInvalidArg;
     }
     return false;
 }
@@ -77,6 +78,12 @@ TEST(MfcCollections, ListKeepsOrderAndPositions)
     EXPECT_EQ("a", names.RemoveHead());
     EXPECT_EQ(nullptr, names.FindIndex(2));
     EXPECT_EQ("b", names.GetAt(names.FindIndex(1)));
+
+    CStringList list;
+    list.AddTail("x");
+    list.AddTail("y");
+    EXPECT_EQ(list.GetTailPosition(), list.Find("y"));
+    EXPECT_EQ(nullptr, list.Find("Y"));
 }
 
 TEST(MfcCollections, MapsLookUpAndIterate)

@@ -296,6 +296,27 @@ TEST_F(Input, CaretHideCountAndPosition)
     EXPECT_FALSE(GetCaretPos(&pt));
 }
 
+TEST_F(Input, TheDefaultSetCursorShowsTheClassCursor)
+{
+    HCURSOR hIBeam = LoadCursor(nullptr, IDC_IBEAM);
+    ASSERT_NE(nullptr, hIBeam);
+    EXPECT_EQ(hIBeam, LoadCursor(nullptr, IDC_IBEAM));   // one shared handle per id
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hCursor = hIBeam;
+    wc.lpszClassName = "IBeam";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("IBeam", "", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    host::InjectMouseMove(510, 510);
+    Pump();
+    EXPECT_EQ(hIBeam, GetCursor());
+    EXPECT_EQ(-1, ShowCursor(FALSE));
+    EXPECT_EQ(0, ShowCursor(TRUE));
+    DestroyWindow(hwnd);
+    UnregisterClass("IBeam", nullptr);
+}
+
 TEST_F(Input, BeepsAreRecorded)
 {
     host::TakeBeeps();

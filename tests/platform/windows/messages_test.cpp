@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <thread>
+
 namespace {
 
 struct Queue : testing::Test {
@@ -45,11 +47,35 @@ TEST_F(Queue, SendIsSynchronousAndReentrant)
     EXPECT_EQ(0, SendMessage((HWND)(UINT_PTR)0x1234, WM_USER, 0, 0));
 }
 
+TEST_F(Queue, SendFromAnotherThreadRunsOnTheWindowsThread)
+{
+    std::thread::id idHandler;
+    Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* pr) {
+        if (msg != WM_USER)
+            return false;
+        idHandler = std::this_thread::get_id();
+        *pr = (LRESULT)wParam * 2;
+        return true;
+    };
+    DWORD idMain = GetCurrentThreadId();
+    LRESULT r = 0;
+    std::thread worker([&] {
+        r = SendMessage(hwnd, WM_USER, 21, 0);
+        PostThreadMessage(idMain, WM_QUIT, 0, 0);
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    worker.join();
+    EXPECT_EQ(42, r);
+    EXPECT_EQ(std::this_thread::get_id(), idHandler);
+}
+
 TEST_F(Queue, PostedMessagesComeInOrderAfterTheCurrentOne)
 {
     PostMessage(hwnd, WM_USER, 1, 0);
     PostMessage(hwnd, WM_USER + 1, 2, 0);
-    PostMessage(nullptr, WM_USER + 2, 3, 0);   // a thread message
+    PostThreadMessage(GetCurrentThreadId(), WM_USER + 2, 3, 0);   // a thread message
     MSG m;
     ASSERT_TRUE(PeekMessage(&m, hwnd, 0, 0, PM_NOREMOVE));
     EXPECT_EQ((UINT)WM_USER, m.message);
@@ -92,18 +118,19 @@ TEST_F(Queue, QuitComesAfterPostedMessagesAndEndsGetMessage)
 
 TEST_F(Queue, TranslateMakesCharactersOfTheUsLayout)
 {
-    struct Case { UINT vk; bool bShift; int nChar; };
-    const Case kCases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'}, {VK_OEM_2, false, '/'},
-                           {VK_OEM_7, true, '"'}, {VK_RETURN, false, 13}, {VK_BACK, false, 8}};
+    struct Case { UINT vkModifier; UINT vk; int nChar; };
+    const Case kCases[] = {{0, 'A', 'a'}, {VK_SHIFT, 'A', 'A'}, {VK_SHIFT, '1', '!'}, {0, VK_OEM_2, '/'},
+                           {VK_SHIFT, VK_OEM_7, '"'}, {0, VK_RETURN, 13}, {0, VK_BACK, 8}, {0, VK_TAB, 9},
+                           {0, VK_ESCAPE, 27}, {VK_CONTROL, 'C', 3}, {VK_CONTROL, 'Z', 26}, {0, VK_LEFT, -1}};
     SetFocus(hwnd);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.vk);
         Log().clear();
-        if (c.bShift)
-            host::InjectKeyDown(VK_SHIFT);
+        if (c.vkModifier)
+            host::InjectKeyDown(c.vkModifier);
         host::InjectKey(c.vk);
-        if (c.bShift)
-            host::InjectKeyUp(VK_SHIFT);
+        if (c.vkModifier)
+            host::InjectKeyUp(c.vkModifier);
         Pump();
         int nChar = -1;
         for (const LoggedMsg& m : Log())
