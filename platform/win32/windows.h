@@ -10,5 +10,6 @@
 #include "winuser.h"
 #include "winuser_draw.h"
 #include "winuser_wnd.h"
+#include "winuser_ctl.h"
 #include "mmsystem.h"
 #include "shellapi.h"
