@@ -589,9 +589,11 @@ void CodePage1256()
     }
     List(ns, "lpstrBigHarf", big);
     List(ns, "lpstrZelkErab", marks);
-    Bytes signs = { 9, 10, 13, 32, '!', '"', '\'', '(', ')', ',', '-', '.', ':', ';', '?' };
+    // Signs: what no letter joins. The ZWNJ and the hamza join nothing either; LF (which follows
+    // CR only) and the apostrophe (rare in this text) make room for them, the list being full.
+    Bytes signs = { 9, 13, 32, '!', '"', '(', ')', ',', '-', '.', ':', ';', '?' };
     for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
-                              "paragraph" })
+                              "paragraph", "zwnj", "hamza" })
         signs.push_back(R(name).e0[0]);
     List(ns, "lpstrAlamat", signs);
 }
