@@ -10,10 +10,7 @@
 #include "winuser.h"
 #include "winuser_draw.h"
 #include "winuser_wnd.h"
-<<<<<<< HEAD
 #include "winuser_dlg.h"
-=======
 #include "winuser_ctl.h"
->>>>>>> controls
 #include "mmsystem.h"
 #include "shellapi.h"
