@@ -97,8 +97,8 @@ struct Word {
 };
 
 // The words of the list whose letters the keyboard types, with the keys a typist presses: lam
-// followed by a plain alef is the lam-alef key (the glyph encoding's rules join lam and alef
-// only for the alefs with madda or hamza).
+// followed by a plain alef is the lam-alef key (in keyboard language 1 the glyph encoding's
+// rules join a typed lam and alef only for the alefs with madda or hamza).
 std::vector<Word> TypableWords(bool bLanguage2)
 {
     const chart::Chart& chart = Chart();
