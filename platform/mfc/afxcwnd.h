@@ -15,7 +15,7 @@ class CScrollBar;
 class CBitmap;
 class CCreateContext;
 
-// CREATESTRUCT-like parameters of WM_CTLCOLOR reflected to the control.
+// What a WM_CTLCOLOR reflected to the control carries.
 struct AFX_CTLCOLOR {
     HWND hWnd;
     HDC  hDC;
@@ -42,6 +42,12 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd;
+    // The z-order places of SetWindowPos, as objects.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
     HWND GetSafeHwnd() const;   // NULL also when called through a NULL pointer, as MFC
     operator HWND() const { return GetSafeHwnd(); }
     BOOL operator==(const CWnd& wnd) const { return wnd.m_hWnd == m_hWnd; }

@@ -8,3 +8,4 @@
 #include "afxwnd.h"
 #include "afxcwnd.h"
 #include "afxctl.h"
+#include "afxdlg.h"
