@@ -449,7 +449,9 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
             p += nCodeLen;
             continue;
         }
-        memset(achOut, 0, sizeof achOut);
+        // The converters end what they write with a zero, as the file conversion relies on:
+        // clearing the first byte is enough.
+        achOut[0] = 0;
         BYTE prev1 = p - 1 >= pStart ? p[-1] : ' ';
         BYTE prev2 = p - 2 >= pStart ? p[-2] : ' ';
         BYTE prev3 = p - 3 >= pStart ? p[-3] : ' ';

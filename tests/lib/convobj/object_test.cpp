@@ -1,5 +1,6 @@
 // The global converter object, its temporary file, and string conversion by code.
 #include "convtest.h"
+#include "ccutils.h"
 #include "host_files.h"
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -208,6 +209,24 @@ TEST(StringToFile, HeadersAndPrefixes)
     EXPECT_EQ("", ReadHostFile(host));
     // A file that cannot be made writes nothing and reports.
     g_Convert.ConvertToFile("abc", "Q:\\no\\out.txt", 1, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LibraryText, PiecewiseIntoStandardAndMarkup)
+{
+    char achSrc[] = "123 45.6";
+    char achOut[256];
+    std::string shown = Show(achSrc);
+    std::vector<char> src(shown.begin(), shown.end());
+    src.push_back(0);
+    LibTextToStandard(src.data(), achOut);
+    EXPECT_STREQ("321 54.6", achOut);
+    EXPECT_EQ(Conv("123", 78) + " " + Conv("45", 78) + "." + Conv("6", 78),
+              LibTextToMarkup(achSrc, achOut));
+    EXPECT_STREQ("123 45.6", achSrc);
 }
 
 } // namespace
