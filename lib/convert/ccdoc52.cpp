@@ -268,10 +268,32 @@ const int BLOCK_CONTEXT = 10;
 // the look-ahead of the core.
 const int BLOCK_HOLD = 40;
 
+// The converted text of a block, written to the stream in one piece.
+struct CCOutBuf
+{
+    BYTE* pBuf;
+    int nLen;
+    FILE* out;
+
+    void Flush()
+    {
+        fwrite(pBuf, 1, nLen, out);
+        nLen = 0;
+    }
+    void Put(const BYTE* p, int n)
+    {
+        if (nLen + n > BLOCK_DATA + 10)
+            Flush();
+        memcpy(pBuf + nLen, p, n);
+        nLen += n;
+    }
+};
+
 BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnParagOpt,
                       CProgressCtrl* pProgress)
 {
     BYTE* pBlock = new BYTE[BLOCK_DATA + 10];
+    CCOutBuf ob = { new BYTE[BLOCK_DATA + 10], 0, out };
     BYTE achStep[4];
     BOOL bParag = pnParagOpt && *pnParagOpt;
     CCParagIndex idx = { 0, -1, 0, 0, 0, 0, FALSE };
@@ -279,6 +301,7 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
         int n = CountDoc52Paragraphs(in);
         if (n > 0xFFFF) {
             delete[] pBlock;
+            delete[] ob.pBuf;
             return FALSE;
         }
         idx.nRemaining = n;
@@ -313,13 +336,14 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
             int nLen = FormatCodeLength(p);
             if (nLen) {
                 SwitchLanguage(p, nLen, pnArg, pnFlags);
-                fwrite(p, 1, nLen, out);
+                ob.Put(p, nLen);
                 idx.nParagLen += nLen;
                 idx.dnPos += nLen;
                 nPos += nLen;
                 continue;
             }
             if (bParag && *p == PARAGRAPH_MARK) {
+                ob.Flush();
                 idx.EndParagraph(out);
                 bPrevJoins = 0;
                 nPos++;
@@ -332,10 +356,11 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
             nPos += n;
             UpdateJoins(pBlock[nPos - 1]);
             size_t nOut = strlen((const char*)achStep);
-            fwrite(achStep, 1, nOut, out);
+            ob.Put(achStep, (int)nOut);
             idx.nParagLen += nOut;
             idx.dnPos += nOut;
         }
+        ob.Flush();
         if (lLeft > 0) {
             // Keep what was not consumed, with the context before it.
             int nKeepFrom = nPos - BLOCK_CONTEXT;
@@ -354,5 +379,6 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
             bOk = FALSE;
     }
     delete[] pBlock;
+    delete[] ob.pBuf;
     return bOk;
 }
