@@ -7,3 +7,4 @@
 #include "afxgdi.h"
 #include "afxwnd.h"
 #include "afxcwnd.h"
+#include "afxdlg.h"

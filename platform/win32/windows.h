@@ -10,5 +10,7 @@
 #include "winuser.h"
 #include "winuser_draw.h"
 #include "winuser_wnd.h"
+#include "winuser_dlg.h"
+#include "winuser_ctl.h"
 #include "mmsystem.h"
 #include "shellapi.h"

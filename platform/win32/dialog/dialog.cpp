@@ -1,0 +1,486 @@
+// Dialog boxes: templates to windows, the dialog class's procedure, modal runs and EndDialog.
+#include "dialog_state.h"
+
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace dlg {
+
+std::map<HWND, Info>& Infos()
+{
+    static auto* s = new std::map<HWND, Info>;
+    return *s;
+}
+
+Info* Find(HWND hDlg)
+{
+    auto it = Infos().find(hDlg);
+    return it == Infos().end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// The dialog procedure handed to the creation call, installed when WM_NCCREATE arrives so that
+// the procedure sees WM_CREATE too.
+thread_local DLGPROC t_pendingProc = nullptr;
+
+const char kDialogClass[] = "#32770";
+
+void RegisterDialogClass()
+{
+    static bool s_done = false;
+    if (s_done)
+        return;
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    wc.lpszClassName = kDialogClass;
+    s_done = RegisterClassA(&wc) != 0;
+}
+
+// ---- template reading ---------------------------------------------------------------------------
+struct Reader {
+    const BYTE* p;
+    WORD w() { WORD v; memcpy(&v, p, 2); p += 2; return v; }
+    DWORD d() { DWORD v; memcpy(&v, p, 4); p += 4; return v; }
+    BYTE b() { return *p++; }
+    void align4(const BYTE* base) { while ((p - base) % 4) p++; }
+    // A WCHAR string, in the ANSI code page.
+    std::string str()
+    {
+        const BYTE* start = p;
+        int n = 0;
+        while (true) {
+            WORD c;
+            memcpy(&c, p, 2);
+            p += 2;
+            if (!c)
+                break;
+            n++;
+        }
+        std::string out;
+        if (n) {
+            std::vector<WCHAR> wide((size_t)n);
+            memcpy(wide.data(), start, (size_t)n * 2);
+            int cb = WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.data(), n, NULL, 0, NULL, NULL);
+            out.resize((size_t)cb);
+            WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.data(), n, &out[0], cb, NULL, NULL);
+        }
+        return out;
+    }
+    // A name or an ordinal; ordinals give bOrd and the number.
+    std::string nameOrd(bool& bOrd, WORD& ord)
+    {
+        WORD first;
+        memcpy(&first, p, 2);
+        bOrd = false;
+        if (first == 0xFFFF) {
+            p += 2;
+            bOrd = true;
+            ord = w();
+            return std::string();
+        }
+        if (first == 0) {
+            p += 2;
+            return std::string();
+        }
+        return str();
+    }
+};
+
+struct ItemT {
+    DWORD style = 0, exStyle = 0, helpId = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD id = 0;
+    std::string cls, text;
+    bool bTextOrd = false;
+    WORD textOrd = 0;
+    const BYTE* pData = nullptr;
+    WORD cbData = 0;
+};
+
+struct DialogT {
+    bool bEx = false;
+    DWORD style = 0, exStyle = 0, helpId = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    std::string menu, cls, caption, face;
+    bool bMenuOrd = false, bClsOrd = false;
+    WORD menuOrd = 0, clsOrd = 0;
+    WORD pointSize = 0, weight = FW_NORMAL;
+    BYTE italic = 0, charset = DEFAULT_CHARSET;
+    std::vector<ItemT> items;
+};
+
+const char* const kPredefined[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+
+void ParseTemplate(const void* pv, DialogT& t)
+{
+    const BYTE* base = (const BYTE*)pv;
+    Reader r{base};
+    WORD ver, sig;
+    memcpy(&ver, base, 2);
+    memcpy(&sig, base + 2, 2);
+    t.bEx = ver == 1 && sig == 0xFFFF;
+    if (t.bEx) {
+        r.p += 4;
+        t.helpId = r.d();
+        t.exStyle = r.d();
+        t.style = r.d();
+    } else {
+        t.style = r.d();
+        t.exStyle = r.d();
+    }
+    WORD count = r.w();
+    t.x = (short)r.w();
+    t.y = (short)r.w();
+    t.cx = (short)r.w();
+    t.cy = (short)r.w();
+    t.menu = r.nameOrd(t.bMenuOrd, t.menuOrd);
+    t.cls = r.nameOrd(t.bClsOrd, t.clsOrd);
+    t.caption = r.str();
+    if (t.style & DS_SETFONT) {
+        t.pointSize = r.w();
+        if (t.bEx) {
+            t.weight = r.w();
+            t.italic = r.b();
+            t.charset = r.b();
+        }
+        t.face = r.str();
+    }
+    for (WORD i = 0; i < count; i++) {
+        r.align4(base);
+        ItemT it;
+        if (t.bEx) {
+            it.helpId = r.d();
+            it.exStyle = r.d();
+            it.style = r.d();
+        } else {
+            it.style = r.d();
+            it.exStyle = r.d();
+        }
+        it.x = (short)r.w();
+        it.y = (short)r.w();
+        it.cx = (short)r.w();
+        it.cy = (short)r.w();
+        it.id = t.bEx ? r.d() : r.w();
+        bool bClsOrd;
+        WORD clsOrd = 0;
+        it.cls = r.nameOrd(bClsOrd, clsOrd);
+        if (bClsOrd && clsOrd >= 0x80 && clsOrd <= 0x85)
+            it.cls = kPredefined[clsOrd - 0x80];
+        it.text = r.nameOrd(it.bTextOrd, it.textOrd);
+        it.cbData = r.w();
+        if (it.cbData) {
+            it.pData = r.p;
+            r.p += it.cbData;
+        }
+        t.items.push_back(it);
+    }
+}
+
+// Dialog base units of a font: the average width of the alphabet, rounded, and the cell height.
+SIZE BaseUnitsOf(HFONT hFont)
+{
+    HDC hdc = GetDC(NULL);
+    HGDIOBJ hOld = SelectObject(hdc, hFont ? (HGDIOBJ)hFont : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(hdc, &tm);
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE sz = {};
+    GetTextExtentPoint32A(hdc, kAlphabet, 52, &sz);
+    SelectObject(hdc, hOld);
+    ReleaseDC(NULL, hdc);
+    SIZE units = {(sz.cx / 26 + 1) / 2, tm.tmHeight};
+    if (units.cx <= 0)
+        units.cx = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
+    if (units.cy <= 0)
+        units.cy = 16;
+    return units;
+}
+
+HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLGPROC pfnDlg, LPARAM lParam, bool bModal)
+{
+    if (!pTemplate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    RegisterDialogClass();
+    DialogT t;
+    ParseTemplate(pTemplate, t);
+
+    HFONT hFont = NULL;
+    if (t.style & DS_SETFONT) {
+        HDC hdc = GetDC(NULL);
+        int nLogY = GetDeviceCaps(hdc, LOGPIXELSY);
+        ReleaseDC(NULL, hdc);
+        LOGFONTA lf = {};
+        lf.lfHeight = -MulDiv(t.pointSize, nLogY, 72);
+        lf.lfWeight = t.weight;
+        lf.lfItalic = t.italic;
+        lf.lfCharSet = t.charset;
+        lstrcpynA(lf.lfFaceName, t.face.c_str(), LF_FACESIZE);
+        hFont = CreateFontIndirectA(&lf);
+    }
+    SIZE units = BaseUnitsOf(hFont);
+
+    // The template's rectangle is the client area; the frame goes round it.
+    RECT rc = {0, 0, MulDiv(t.cx, units.cx, 4), MulDiv(t.cy, units.cy, 8)};
+    DWORD style = t.style, exStyle = t.exStyle;
+    if (style & DS_MODALFRAME)
+        exStyle |= WS_EX_DLGMODALFRAME;
+    if (style & DS_CONTROL) {
+        style &= ~(WS_CAPTION | WS_SYSMENU);
+        style |= WS_CHILD;
+        exStyle |= WS_EX_CONTROLPARENT;
+    }
+    AdjustWindowRectEx(&rc, style, t.bMenuOrd || !t.menu.empty(), exStyle);
+    POINT pos = {rc.left, rc.top};
+    SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
+    if (style & DS_CENTER) {
+        pos.x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+        pos.y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    } else {
+        pos.x += MulDiv(t.x, units.cx, 4);
+        pos.y += MulDiv(t.y, units.cy, 8);
+        if (!(style & (WS_CHILD | DS_ABSALIGN)) && hOwner)
+            ClientToScreen(hOwner, &pos);
+    }
+    if (!(style & WS_CHILD)) {
+        // A popup dialog stays on the screen.
+        int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
+        if (pos.x + size.cx > cxScreen)
+            pos.x = cxScreen - size.cx;
+        if (pos.y + size.cy > cyScreen)
+            pos.y = cyScreen - size.cy;
+        if (pos.x < 0)
+            pos.x = 0;
+        if (pos.y < 0)
+            pos.y = 0;
+    }
+
+    HWND hwndDisabled = NULL;
+    if (bModal && hOwner && IsWindowEnabled(hOwner)) {
+        EnableWindow(hOwner, FALSE);
+        hwndDisabled = hOwner;
+    }
+
+    std::string cls = t.bClsOrd ? std::string() : t.cls;
+    LPCSTR pszClass = t.bClsOrd ? MAKEINTRESOURCEA(t.clsOrd) : (cls.empty() ? kDialogClass : cls.c_str());
+    if (t.bClsOrd && t.clsOrd == 0x8002)
+        pszClass = kDialogClass;
+    DLGPROC pfnOld = t_pendingProc;
+    t_pendingProc = pfnDlg;
+    HWND hDlg = CreateWindowExA(exStyle, pszClass, t.caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y, size.cx,
+                                size.cy, hOwner, NULL, hInst, (LPVOID)lParam);
+    t_pendingProc = pfnOld;
+    if (!hDlg) {
+        if (hwndDisabled)
+            EnableWindow(hwndDisabled, TRUE);
+        if (hFont)
+            DeleteObject(hFont);
+        return NULL;
+    }
+    Info& info = Infos()[hDlg];
+    info.hFont = hFont;
+    info.hOwnFont = hFont;
+    info.units = units;
+    info.bModal = bModal;
+    info.hwndDisabledOwner = hwndDisabled;
+    if (!GetWindowLongPtrA(hDlg, DWLP_DLGPROC))
+        SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)pfnDlg);
+    if (hFont)
+        SendMessageA(hDlg, WM_SETFONT, (WPARAM)hFont, 0);
+
+    for (const ItemT& it : t.items) {
+        std::string text = it.text;
+        if (it.bTextOrd) {
+            // An ordinal title (an icon's id) reaches the control as 0xFF and the id.
+            text = std::string("\xFF", 1);
+            text += (char)(it.textOrd & 0xFF);
+            text += (char)(it.textOrd >> 8);
+        }
+        HWND hCtl = CreateWindowExA(it.exStyle | WS_EX_NOPARENTNOTIFY, it.cls.c_str(), text.c_str(),
+                                    it.style | WS_CHILD, MulDiv(it.x, units.cx, 4), MulDiv(it.y, units.cy, 8),
+                                    MulDiv(it.cx, units.cx, 4), MulDiv(it.cy, units.cy, 8), hDlg,
+                                    (HMENU)(UINT_PTR)it.id, hInst, (LPVOID)it.pData);
+        if (!hCtl) {
+            if (t.style & DS_NOFAILCREATE)
+                continue;
+            DestroyWindow(hDlg);
+            return NULL;
+        }
+        // Last in the z-order: the tab order is the template's order.
+        SetWindowPos(hCtl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (hFont)
+            SendMessageA(hCtl, WM_SETFONT, (WPARAM)hFont, 0);
+        if (SendMessageA(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+            if (Info* pi = Find(hDlg))
+                pi->nDefId = (UINT)it.id;
+        }
+        if (!IsWindow(hDlg))
+            return NULL;
+    }
+
+    HWND hwndFirst = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    if (SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFirst, lParam) && IsWindow(hDlg)) {
+        // Focus the first tab stop as it is after WM_INITDIALOG (the handler may have changed it).
+        HWND hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+        if (hwndFocus)
+            SetDialogFocus(hDlg, hwndFocus);
+    }
+    if (!IsWindow(hDlg))
+        return NULL;
+    Info* pi = Find(hDlg);
+    // Ended during WM_INITDIALOG: it never shows.
+    if (pi && !pi->bEnded && (t.style & WS_VISIBLE) && !bModal) {
+        ShowWindow(hDlg, SW_SHOWNORMAL);
+        UpdateWindow(hDlg);
+    }
+    return hDlg;
+}
+
+const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName)
+{
+    HRSRC hrsrc = FindResourceA(hInst, pszName, RT_DIALOG);
+    if (!hrsrc)
+        return NULL;
+    HGLOBAL h = LoadResource(hInst, hrsrc);
+    return h ? LockResource(h) : NULL;
+}
+
+INT_PTR RunModal(HWND hDlg)
+{
+    Info* pi = Find(hDlg);
+    HWND hOwner = pi ? pi->hwndDisabledOwner : NULL;
+    MSG msg;
+    while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
+        if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            // The dialog shows when its queue first runs dry.
+            if (!IsWindowVisible(hDlg)) {
+                ShowWindow(hDlg, SW_SHOWNORMAL);
+                UpdateWindow(hDlg);
+                continue;
+            }
+            if (HWND hwndOwner = GetWindow(hDlg, GW_OWNER))
+                if (!(GetWindowLongA(hDlg, GWL_STYLE) & DS_NOIDLEMSG))
+                    SendMessageA(hwndOwner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, (LPARAM)hDlg);
+            if ((pi = Find(hDlg)) == nullptr || pi->bEnded)
+                break;
+        }
+        if (!GetMessageA(&msg, NULL, 0, 0)) {
+            // WM_QUIT ends the dialog and stays for the outer loop.
+            PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        if (!IsDialogMessageA(hDlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    INT_PTR nResult = -1;
+    if ((pi = Find(hDlg)) != nullptr) {
+        nResult = pi->bEnded ? pi->nResult : -1;
+        if (pi->hwndDisabledOwner) {
+            EnableWindow(pi->hwndDisabledOwner, TRUE);
+            pi->hwndDisabledOwner = NULL;
+        }
+    } else if (hOwner && IsWindow(hOwner))
+        EnableWindow(hOwner, TRUE);
+    if (IsWindow(hDlg))
+        DestroyWindow(hDlg);
+    return nResult;
+}
+
+// A modal dialog's owner is the top-level window of the one given.
+HWND ModalOwner(HWND hParent)
+{
+    if (!hParent)
+        return NULL;
+    HWND hRoot = GetAncestor(hParent, GA_ROOT);
+    return hRoot ? hRoot : hParent;
+}
+
+} // namespace
+
+DLGPROC TakePendingProc()
+{
+    DLGPROC p = t_pendingProc;
+    t_pendingProc = nullptr;
+    return p;
+}
+
+} // namespace dlg
+
+using namespace dlg;
+
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam)
+{
+    return CreateFromTemplate(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
+}
+
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam)
+{
+    const void* p = FindTemplate(hInstance, lpTemplateName);
+    return p ? CreateFromTemplate(hInstance, p, hWndParent, lpDialogFunc, dwInitParam, false) : NULL;
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam)
+{
+    HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
+    return hDlg ? RunModal(hDlg) : -1;
+}
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam)
+{
+    const void* p = FindTemplate(hInstance, lpTemplateName);
+    if (!p)
+        return -1;
+    HWND hDlg = CreateFromTemplate(hInstance, p, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
+    return hDlg ? RunModal(hDlg) : -1;
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
+{
+    Info* pi = Find(hDlg);
+    if (!pi || !IsWindow(hDlg)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    pi->bEnded = true;
+    pi->nResult = nResult;
+    // The owner comes back before the dialog hides, so that it takes the activation.
+    if (pi->hwndDisabledOwner) {
+        EnableWindow(pi->hwndDisabledOwner, TRUE);
+        pi->hwndDisabledOwner = NULL;
+    }
+    SetWindowPos(hDlg, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageA(hDlg, WM_NULL, 0, 0);   // wake the modal loop
+    return TRUE;
+}
+
+LONG WINAPI GetDialogBaseUnits()
+{
+    static SIZE s_units = BaseUnitsOf(NULL);
+    return MAKELONG(s_units.cx, s_units.cy);
+}
+
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
+{
+    Info* pi = Find(hDlg);
+    if (!pi || !lpRect) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    lpRect->left = MulDiv(lpRect->left, pi->units.cx, 4);
+    lpRect->right = MulDiv(lpRect->right, pi->units.cx, 4);
+    lpRect->top = MulDiv(lpRect->top, pi->units.cy, 8);
+    lpRect->bottom = MulDiv(lpRect->bottom, pi->units.cy, 8);
+    return TRUE;
+}

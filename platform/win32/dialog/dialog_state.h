@@ -1,0 +1,28 @@
+// dialog_state.h - what the dialog manager keeps per dialog window.
+#pragma once
+#include <windows.h>
+
+#include <map>
+
+namespace dlg {
+
+struct Info {
+    HFONT   hFont = nullptr;
+    HFONT   hOwnFont = nullptr;           // made from the template; deleted with the dialog
+    SIZE    units = {8, 16};              // dialog base units
+    UINT    nDefId = 0;                   // DM_SETDEFID's id; 0 when none
+    bool    bModal = false;
+    bool    bEnded = false;
+    INT_PTR nResult = 0;
+    HWND    hwndDisabledOwner = nullptr;  // the owner a modal run disabled and gives back
+    HWND    hwndFocusSave = nullptr;      // focus kept while the dialog is inactive
+};
+
+std::map<HWND, Info>& Infos();
+Info* Find(HWND hDlg);
+// The dialog procedure the creation call is installing (taken once, at WM_NCCREATE).
+DLGPROC TakePendingProc();
+// Focus to a control of the dialog: the default push button follows, an edit's text is selected.
+void SetDialogFocus(HWND hDlg, HWND hwndCtl);
+
+} // namespace dlg

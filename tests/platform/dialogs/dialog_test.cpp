@@ -1,0 +1,396 @@
+// Dialogs from the resource script: sizes in dialog units, the items, modal runs and the dialog
+// manager's keyboard navigation.
+#include "resource.h"
+#include "test_controls.h"
+
+#include <gtest/gtest.h>
+#include <host.h>
+
+#include <string>
+#include <vector>
+
+// The control styles the templates use (the standard controls' headers may already have them).
+#ifndef SS_LEFT
+#define SS_LEFT         0x00000000L
+#define SS_ICON         0x00000003L
+#endif
+#ifndef ES_AUTOHSCROLL
+#define ES_AUTOHSCROLL  0x00000080L
+#endif
+#ifndef LBS_NOTIFY
+#define LBS_NOTIFY      0x00000001L
+#define LBS_SORT        0x00000002L
+#endif
+#ifndef SBS_HORZ
+#define SBS_HORZ        0x00000000L
+#endif
+
+namespace {
+
+HINSTANCE Module() { return GetModuleHandleA(NULL); }
+
+std::string ClassOf(HWND h)
+{
+    char sz[64] = {};
+    GetClassNameA(h, sz, sizeof sz);
+    for (char* p = sz; *p; p++)
+        *p = (char)toupper((unsigned char)*p);
+    return sz;
+}
+
+std::string TextOf(HWND h)
+{
+    char sz[256] = {};
+    GetWindowTextA(h, sz, sizeof sz);
+    return sz;
+}
+
+RECT RectInParent(HWND h)
+{
+    RECT rc;
+    GetWindowRect(h, &rc);
+    MapWindowPoints(NULL, GetParent(h), (LPPOINT)&rc, 2);
+    return rc;
+}
+
+// What the dialog procedure saw, in order.
+std::vector<UINT>& Seen()
+{
+    static std::vector<UINT> v;
+    return v;
+}
+
+INT_PTR CALLBACK RecordingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CREATE || msg == WM_INITDIALOG || msg == WM_SETFONT)
+        Seen().push_back(msg);
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hDlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class Dialogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestControls();
+        Seen().clear();
+    }
+};
+
+TEST_F(Dialogs, SizeComesFromDialogUnitsOfTheTemplateFont)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    // "MS Sans Serif" 8 has the base units 6 x 13: 320 x 201 units are 480 x 327 pixels.
+    RECT rc;
+    GetWindowRect(hDlg, &rc);
+    EXPECT_EQ(480, rc.right - rc.left);
+    EXPECT_EQ(327, rc.bottom - rc.top);
+    RECT rcUnits = {0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(hDlg, &rcUnits));
+    EXPECT_EQ(6, rcUnits.right);
+    EXPECT_EQ(13, rcUnits.bottom);
+    EXPECT_TRUE(IsWindowVisible(hDlg)) << "WS_VISIBLE in the template shows a modeless dialog";
+    EXPECT_TRUE(GetWindowLongA(hDlg, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+    HFONT hFont = (HFONT)SendMessageA(hDlg, WM_GETFONT, 0, 0);
+    LOGFONTA lf = {};
+    ASSERT_TRUE(GetObjectA(hFont, sizeof lf, &lf));
+    EXPECT_STREQ("MS Sans Serif", lf.lfFaceName);
+    EXPECT_EQ((HFONT)SendMessageA(GetDlgItem(hDlg, IDC_NAME), WM_GETFONT, 0, 0), hFont) << "items get the dialog's font";
+    DestroyWindow(hDlg);
+
+    // The older template form, with a border round the client area.
+    hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_CLASSIC), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    RECT rcClient;
+    GetClientRect(hDlg, &rcClient);
+    EXPECT_EQ(150, rcClient.right);
+    EXPECT_EQ(65, rcClient.bottom);
+    EXPECT_EQ("Go", TextOf(GetDlgItem(hDlg, IDOK)));
+    DestroyWindow(hDlg);
+}
+
+TEST_F(Dialogs, ItemsHaveTheirIdsClassesStylesTextsAndPlaces)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    const DWORD kChild = WS_CHILD | WS_VISIBLE;
+    struct Case {
+        int id;
+        const char* cls;
+        const char* text;
+        DWORD style;
+        RECT rc;   // pixels in the dialog's client area
+    } cases[] = {
+        {IDC_LABEL, "STATIC", "&Name:", kChild | WS_GROUP | SS_LEFT, {11, 15, 71, 28}},
+        {IDC_NAME, "EDIT", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 11, 255, 34}},
+        {IDC_REMEMBER, "BUTTON", "Remember", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, {75, 42, 195, 58}},
+        {IDC_LIST, "LISTBOX", "", kChild | WS_BORDER | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP, {11, 65, 256, 163}},
+        {IDC_SCROLL, "SCROLLBAR", "", kChild | SBS_HORZ, {11, 171, 256, 187}},
+        {IDC_PICTURE, "STATIC", nullptr, kChild | SS_ICON, {}},   // the control sizes itself to the icon
+        {IDOK, "BUTTON", "OK", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {308, 293, 383, 316}},
+        {IDCANCEL, "BUTTON", "Cancel", kChild | BS_PUSHBUTTON, {395, 293, 470, 316}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HWND h = GetDlgItem(hDlg, c.id);
+        ASSERT_TRUE(h != NULL);
+        EXPECT_EQ(c.cls, ClassOf(h));
+        if (c.text) {
+            EXPECT_EQ(c.text, TextOf(h));
+        }
+        EXPECT_EQ(c.style, (DWORD)GetWindowLongA(h, GWL_STYLE));
+        EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY);
+        RECT rc = RectInParent(h);
+        if (IsRectEmpty(&c.rc))
+            continue;
+        EXPECT_EQ(c.rc.left, rc.left);
+        EXPECT_EQ(c.rc.top, rc.top);
+        EXPECT_EQ(c.rc.right, rc.right);
+        EXPECT_EQ(c.rc.bottom, rc.bottom);
+    }
+    EXPECT_EQ(-1, GetDlgCtrlID(GetNextWindow(GetDlgItem(hDlg, IDC_LIST), GW_HWNDNEXT))) << "the group box's IDC_STATIC";
+    EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), (LONG)SendMessageA(hDlg, DM_GETDEFID, 0, 0))
+        << "the DEFPUSHBUTTON is the default";
+    DestroyWindow(hDlg);
+}
+
+TEST_F(Dialogs, TheDialogGetsCreateAndFontBeforeInitDialog)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    std::vector<UINT> expected = {WM_CREATE, WM_SETFONT, WM_INITDIALOG};
+    EXPECT_EQ(expected, Seen());
+    EXPECT_EQ(GetDlgItem(hDlg, IDC_NAME), GetFocus()) << "TRUE from WM_INITDIALOG focuses the first tab stop";
+    DestroyWindow(hDlg);
+}
+
+TEST_F(Dialogs, ItemHelpersSetAndReadTextAndNumbers)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    EXPECT_TRUE(SetDlgItemTextA(hDlg, IDC_NAME, "abc"));
+    char sz[8];
+    EXPECT_EQ(3u, GetDlgItemTextA(hDlg, IDC_NAME, sz, sizeof sz));
+    EXPECT_STREQ("abc", sz);
+    EXPECT_FALSE(SetDlgItemTextA(hDlg, 4242, "x")) << "no such item";
+    EXPECT_EQ(0u, GetDlgItemTextA(hDlg, 4242, sz, sizeof sz));
+    EXPECT_STREQ("", sz);
+
+    struct Case {
+        const char* text;
+        BOOL bSigned;
+        BOOL bOk;
+        UINT value;
+    } cases[] = {
+        {"42", FALSE, TRUE, 42},           {"  -17 ", TRUE, TRUE, (UINT)-17}, {"-17", FALSE, FALSE, 0},
+        {"4294967295", FALSE, TRUE, 0xFFFFFFFFu}, {"4294967296", FALSE, FALSE, 0}, {"2147483648", TRUE, FALSE, 0},
+        {"-2147483648", TRUE, TRUE, 0x80000000u}, {"12a", FALSE, FALSE, 0}, {"", FALSE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetDlgItemTextA(hDlg, IDC_NAME, c.text);
+        BOOL bOk = 2;
+        EXPECT_EQ(c.value, GetDlgItemInt(hDlg, IDC_NAME, &bOk, c.bSigned));
+        EXPECT_EQ(c.bOk, bOk);
+    }
+    SetDlgItemInt(hDlg, IDC_NAME, (UINT)-5, TRUE);
+    EXPECT_EQ("-5", TextOf(GetDlgItem(hDlg, IDC_NAME)));
+    SetDlgItemInt(hDlg, IDC_NAME, (UINT)-5, FALSE);
+    EXPECT_EQ("4294967291", TextOf(GetDlgItem(hDlg, IDC_NAME)));
+
+    EXPECT_TRUE(CheckDlgButton(hDlg, IDC_REMEMBER, BST_CHECKED));
+    EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_REMEMBER));
+    CheckRadioButton(hDlg, IDC_RADIO1, IDC_RADIO3, IDC_RADIO2);
+    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(hDlg, IDC_RADIO1));
+    EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(hDlg, IDC_RADIO2));
+    EXPECT_EQ(BST_CHECKED, SendDlgItemMessageA(hDlg, IDC_RADIO2, BM_GETCHECK, 0, 0));
+    DestroyWindow(hDlg);
+}
+
+TEST_F(Dialogs, NextDlgCtlMovesTheFocusInBothForms)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    ShowWindow(hDlg, SW_SHOW);
+    HWND hName = GetDlgItem(hDlg, IDC_NAME), hOk = GetDlgItem(hDlg, IDOK), hCancel = GetDlgItem(hDlg, IDCANCEL);
+    EXPECT_EQ(hName, GetFocus());
+    SendMessageA(hDlg, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(GetDlgItem(hDlg, IDC_REMEMBER), GetFocus()) << "flag form, next";
+    SendMessageA(hDlg, WM_NEXTDLGCTL, 1, FALSE);
+    EXPECT_EQ(hName, GetFocus()) << "flag form, previous";
+    SendMessageA(hDlg, WM_NEXTDLGCTL, (WPARAM)hCancel, TRUE);
+    EXPECT_EQ(hCancel, GetFocus()) << "window form";
+    // A focused push button is drawn as the default; the default id stays.
+    EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(hCancel, GWL_STYLE) & BS_TYPEMASK);
+    EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongA(hOk, GWL_STYLE) & BS_TYPEMASK);
+    EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), (LONG)SendMessageA(hDlg, DM_GETDEFID, 0, 0));
+    SendMessageA(hDlg, WM_NEXTDLGCTL, (WPARAM)hName, TRUE);
+    EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(hOk, GWL_STYLE) & BS_TYPEMASK) << "back to OK away from buttons";
+    EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongA(hCancel, GWL_STYLE) & BS_TYPEMASK);
+    EXPECT_TRUE(SendMessageA(hDlg, DM_SETDEFID, IDCANCEL, 0));
+    EXPECT_EQ(MAKELONG(IDCANCEL, DC_HASDEFID), (LONG)SendMessageA(hDlg, DM_GETDEFID, 0, 0));
+    EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(hCancel, GWL_STYLE) & BS_TYPEMASK);
+
+    // Tab order and groups, without the keyboard.
+    EXPECT_EQ(hName, GetNextDlgTabItem(hDlg, NULL, FALSE));
+    EXPECT_EQ(hCancel, GetNextDlgTabItem(hDlg, NULL, TRUE));
+    EXPECT_EQ(hName, GetNextDlgTabItem(hDlg, hCancel, FALSE)) << "wraps";
+    HWND hRadio1 = GetDlgItem(hDlg, IDC_RADIO1), hRadio3 = GetDlgItem(hDlg, IDC_RADIO3);
+    EXPECT_EQ(hRadio1, GetNextDlgGroupItem(hDlg, hRadio3, FALSE)) << "wraps inside the group";
+    EXPECT_EQ(hRadio3, GetNextDlgGroupItem(hDlg, hRadio1, TRUE));
+    EXPECT_EQ(hCancel, GetNextDlgGroupItem(hDlg, hOk, FALSE)) << "OK starts the next group";
+    DestroyWindow(hDlg);
+}
+
+// One key, then the control that should have the focus (0: the dialog has ended).
+struct KeyStep {
+    UINT vk;
+    bool bShift;
+    int idFocus;
+};
+
+int RunKeys(const std::vector<KeyStep>& steps, int idFirst)
+{
+    host::Script s;
+    s.Do([=] {
+        EXPECT_EQ(idFirst, GetDlgCtrlID(GetFocus())) << "initial focus";
+    });
+    for (const KeyStep& k : steps) {
+        if (k.bShift)
+            s.KeyDown(VK_SHIFT);
+        s.Key(k.vk);
+        if (k.bShift)
+            s.KeyUp(VK_SHIFT);
+        if (k.idFocus)
+            s.Do([k] {
+                EXPECT_EQ(k.idFocus, GetDlgCtrlID(GetFocus())) << "after key " << k.vk << (k.bShift ? " with Shift" : "");
+            });
+    }
+    host::StartScript(s);
+    INT_PTR r = DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, RecordingProc, 0);
+    return (int)r;
+}
+
+TEST_F(Dialogs, TabAndShiftTabMoveOnceOverTabStopsAndEnterEndsWithOk)
+{
+    std::vector<KeyStep> steps = {
+        {VK_TAB, false, IDC_REMEMBER}, {VK_TAB, false, IDC_RADIO1}, {VK_TAB, false, IDOK},
+        {VK_TAB, false, IDCANCEL},     {VK_TAB, false, IDC_NAME},   {VK_TAB, true, IDCANCEL},
+        {VK_TAB, true, IDOK},          {VK_TAB, true, IDC_RADIO1},  {VK_DOWN, false, IDC_RADIO2},
+        {VK_DOWN, false, IDC_RADIO3},  {VK_RIGHT, false, IDC_RADIO1}, {VK_UP, false, IDC_RADIO3},
+        {VK_TAB, true, IDC_RADIO1},    // the group's tab stop, not the next control back
+        {VK_TAB, true, IDC_REMEMBER},  {VK_TAB, true, IDC_NAME},
+        {VK_DOWN, false, IDC_NAME},    // the edit wants the arrows
+        {VK_RETURN, false, 0},
+    };
+    EXPECT_EQ(IDOK, RunKeys(steps, IDC_NAME));
+}
+
+TEST_F(Dialogs, EscapeEndsWithCancelAndEnterOnAButtonPressesIt)
+{
+    EXPECT_EQ(IDCANCEL, RunKeys({{VK_ESCAPE, false, 0}}, IDC_NAME));
+    EXPECT_EQ(IDCANCEL, RunKeys({{VK_TAB, true, IDCANCEL}, {VK_RETURN, false, 0}}, IDC_NAME))
+        << "Enter on the focused Cancel button";
+}
+
+INT_PTR CALLBACK EndAtOnceProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        EndDialog(hDlg, (INT_PTR)lParam);
+        return TRUE;
+    }
+    if (msg == WM_SHOWWINDOW && wParam)
+        Seen().push_back(msg);
+    if (msg == WM_WINDOWPOSCHANGED && (((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
+        Seen().push_back(msg);
+    return FALSE;
+}
+
+TEST_F(Dialogs, EndDialogInInitDialogEndsBeforeTheDialogShows)
+{
+    host::StartScript(host::Script());   // a loop that waits fails the test
+    for (INT_PTR code : {0, 1, 2, 7, 1000, 1001}) {
+        Seen().clear();
+        EXPECT_EQ(code, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, EndAtOnceProc, (LPARAM)code));
+        EXPECT_TRUE(Seen().empty()) << "shown although ended, code " << code;
+    }
+}
+
+// The outer dialog opens the inner one when asked; the inner one checks its owner and ends.
+HWND g_hOuter = NULL;
+std::vector<std::string> g_events;
+
+INT_PTR CALLBACK InnerProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        g_events.push_back(std::string("inner init, outer ") + (IsWindowEnabled(g_hOuter) ? "enabled" : "disabled"));
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(hDlg, 77);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK OuterProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        g_hOuter = hDlg;
+        return TRUE;
+    }
+    if (msg == WM_APP) {
+        INT_PTR r = DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_TABS), hDlg, InnerProc, 0);
+        g_events.push_back("inner returned " + std::to_string(r) + ", outer " +
+                           (IsWindowEnabled(hDlg) ? "enabled" : "disabled"));
+        EndDialog(hDlg, 55);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, AModalDialogInsideAModalDialogDisablesItsOwnerAndGivesItBack)
+{
+    HWND hMain = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL, Module(), NULL);
+    ASSERT_TRUE(hMain != NULL);
+    g_events.clear();
+    bool bMainDisabled = false;
+    host::Script s;
+    s.Do([&] {
+        bMainDisabled = !IsWindowEnabled(hMain);
+        PostMessageA(g_hOuter, WM_APP, 0, 0);
+    })
+        .Do([&] { g_events.push_back(std::string("in inner, outer ") + (IsWindowEnabled(g_hOuter) ? "enabled" : "disabled")); })
+        .Key(VK_ESCAPE);
+    host::StartScript(s);
+    EXPECT_EQ(55, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), hMain, OuterProc, 0));
+    EXPECT_TRUE(bMainDisabled) << "the outer dialog disables its owner";
+    std::vector<std::string> expected = {"inner init, outer disabled", "in inner, outer disabled",
+                                         "inner returned 77, outer enabled"};
+    EXPECT_EQ(expected, g_events);
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+    EXPECT_FALSE(IsWindow(g_hOuter)) << "the modal run destroys the dialog";
+    DestroyWindow(hMain);
+}
+
+TEST_F(Dialogs, BadTemplatesAndHandlesFailAsWindowsDoes)
+{
+    EXPECT_EQ(-1, DialogBoxParamA(Module(), MAKEINTRESOURCEA(4711), NULL, RecordingProc, 0));
+    EXPECT_EQ(NULL, CreateDialogParamA(Module(), "NOSUCH", NULL, RecordingProc, 0));
+    EXPECT_FALSE(EndDialog((HWND)(ULONG_PTR)0x1234, 1));
+    RECT rc = {0, 0, 4, 8};
+    EXPECT_FALSE(MapDialogRect(NULL, &rc));
+    EXPECT_EQ(NULL, GetNextDlgTabItem(NULL, NULL, FALSE));
+    LONG units = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(units), 0);
+    EXPECT_GT(HIWORD(units), LOWORD(units));
+}
+
+} // namespace
