@@ -11,6 +11,15 @@ static const char s_szTempFile[] = "C:\\Conv0123.Tmp";
 
 CCConvert::CCConvert()
 {
+    // The fields that the operations set before use start cleared too, so that no object
+    // ever reads an undefined value.
+    bNoteRef = bInNote = bCloseAlign = bNoteEnd = bAlignOpen = bZarMode = bNoteStart = 0;
+    bSymbolFont = nNoteRefCount = nZarFont = 0;
+    achOut[0] = 0;
+    memset(&oZarFontScratch, 0, sizeof oZarFontScratch);
+    memset(achTaggedFonts, 0, sizeof achTaggedFonts);
+    memset(dnNoteRefPos, 0, sizeof dnNoteRefPos);
+    memset(anNoteCounter, 0, sizeof anNoteCounter);
     bZarInput = 0;
     nLastIArg = 0;
     oaFontColor.RemoveAll();
@@ -399,6 +408,40 @@ static inline BOOL IsDocCode(int nCode)
     return nCode == 28 || (nCode >= 46 && nCode <= 50) || nCode == 52;
 }
 
+// One position of the string at pStart: the context, then the converter of the code (with
+// bPrint, code 78's converter called directly with nMode). The output is in achOut.
+int CCConvert::ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg,
+                         BOOL bPrint, int nMode)
+{
+    // The converters end what they write with a zero, as the file conversion relies on:
+    // clearing the first byte is enough.
+    achOut[0] = 0;
+    BYTE prev1 = p - 1 >= pStart ? p[-1] : ' ';
+    BYTE prev2 = p - 2 >= pStart ? p[-2] : ' ';
+    BYTE prev3 = p - 3 >= pStart ? p[-3] : ' ';
+    BYTE next1 = p[1];
+    BYTE next2 = next1 ? p[2] : 0;
+    BYTE next3 = next2 ? p[3] : 0;
+    if (bPrint)
+        return ConvertChar78(prev1, *p, next1, achOut, *pFlags, nMode);
+    return ConvertChar(prev3, prev2, prev1, p, next1, next2, next3, achOut, nCode, pFlags, nArg);
+}
+
+// Moves past what a position consumed, never beyond the end. A converter that neither wrote,
+// consumed nor changed the run flag passes its byte through, so that no walk stalls.
+const BYTE* CCConvert::PassOn(const BYTE* p, int n, BOOL bFlagsChanged)
+{
+    if (n == 0 && achOut[0] == 0 && !bFlagsChanged) {
+        achOut[0] = (char)*p;
+        achOut[1] = 0;
+        n = 1;
+    }
+    for (int k = 0; k < n && *p; k++)
+        p++;
+    achOut[sizeof achOut - 1] = 0;
+    return p;
+}
+
 int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg, int nFlags,
                              int nMode, int nDestSize)
 {
@@ -449,22 +492,8 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
             p += nCodeLen;
             continue;
         }
-        // The converters end what they write with a zero, as the file conversion relies on:
-        // clearing the first byte is enough.
-        achOut[0] = 0;
-        BYTE prev1 = p - 1 >= pStart ? p[-1] : ' ';
-        BYTE prev2 = p - 2 >= pStart ? p[-2] : ' ';
-        BYTE prev3 = p - 3 >= pStart ? p[-3] : ' ';
-        BYTE next1 = p[1];
-        BYTE next2 = next1 ? p[2] : 0;
-        BYTE next3 = next2 ? p[3] : 0;
         int nBefore = nFlags;
-        int n;
-        if (nCode == 78)
-            n = ConvertChar78(prev1, *p, next1, achOut, nFlags, nMode);
-        else
-            n = ConvertChar(prev3, prev2, prev1, p, next1, next2, next3, achOut, nCode, &nFlags,
-                            nArg);
+        int n = ConvertAt(pStart, p, nCode, &nFlags, nArg, nCode == 78, nMode);
         if (bMarkup) {
             if (p[0] == '\r' && p[1] == '\n') {
                 achOut[0] = 0;
@@ -473,15 +502,7 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
                 n = FormatCode(p, nCodeLen, nCode, &nFlags, st);
             }
         }
-        if (n == 0 && achOut[0] == 0 && nFlags == nBefore) {
-            // A converter that neither writes nor consumes: the byte goes through as it is.
-            achOut[0] = (char)*p;
-            achOut[1] = 0;
-            n = 1;
-        }
-        for (int k = 0; k < n && *p; k++)
-            p++;
-        achOut[sizeof achOut - 1] = 0;
+        p = PassOn(p, n, nFlags != nBefore);
         dest.Put(achOut);
     }
     lpInputStart = NULL;
@@ -527,24 +548,9 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     const BYTE* p = pStart;
     lpInputStart = pStart;
     while (*p) {
-        achOut[0] = 0;
-        BYTE prev1 = p - 1 >= pStart ? p[-1] : ' ';
-        BYTE prev2 = p - 2 >= pStart ? p[-2] : ' ';
-        BYTE prev3 = p - 3 >= pStart ? p[-3] : ' ';
-        BYTE next1 = p[1];
-        BYTE next2 = next1 ? p[2] : 0;
-        BYTE next3 = next2 ? p[3] : 0;
         int nBefore = nFlags;
-        int n = ConvertChar(prev3, prev2, prev1, p, next1, next2, next3, achOut, nCode, &nFlags,
-                            nArg);
-        if (n == 0 && achOut[0] == 0 && nFlags == nBefore) {
-            achOut[0] = (char)*p;
-            achOut[1] = 0;
-            n = 1;
-        }
-        for (int k = 0; k < n && *p; k++)
-            p++;
-        achOut[sizeof achOut - 1] = 0;
+        int n = ConvertAt(pStart, p, nCode, &nFlags, nArg, FALSE, 0);
+        p = PassOn(p, n, nFlags != nBefore);
         file.Write(achOut, (UINT)strlen(achOut));
     }
     lpInputStart = NULL;

@@ -85,6 +85,9 @@ public:
 private:
     struct CODESTATE;
     int FormatCode(const BYTE* p, int nLen, int nCode, int* pFlags, CODESTATE& st);
+    int ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg, BOOL bPrint,
+                  int nMode);
+    const BYTE* PassOn(const BYTE* p, int n, BOOL bFlagsChanged);
     CCConvert(const CCConvert&);
     CCConvert& operator=(const CCConvert&);
 };
