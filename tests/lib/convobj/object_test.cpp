@@ -113,6 +113,9 @@ TEST(StringConversion, Code78WritesPrintMarkup)
     // Unknown font keys and other codes disappear with their arguments.
     EXPECT_EQ(abc, Conv("\\i\\005abc\\F", 78));
     EXPECT_EQ(std::string(50, '_') + abc + "\\p}", Conv("\\pxyzabc\\E", 78));
+    // Verses: half-lines as paragraphs; a closed block followed by text ends the verse.
+    EXPECT_EQ("\\pb\\p}" + abc + "\\p}" + abc + "\\p}", Conv("\\zabc\\zabc\\Z\\E", 78));
+    EXPECT_EQ("\\pb\\p}" + abc + "\\p}\\pe" + abc, Conv("\\zabc\\Z\\Eabc", 78));
 }
 
 TEST(StringConversion, Code76WritesPlainLayout)
@@ -126,6 +129,11 @@ TEST(StringConversion, Code76WritesPlainLayout)
     // A line break code writes CR LF unless it ends the text.
     EXPECT_EQ(abc + "\r\n" + abc, Conv("abc\\nXabc", 76));
     EXPECT_EQ(abc, Conv("abc\\nX\r\n", 76));
+    // Verses: half-lines side by side, two to a line.
+    const std::string b9(9, ' '), b12(12, ' ');
+    EXPECT_EQ(b9 + abc + b12 + abc, Conv("\\sabc\\zabc\\E", 76));
+    EXPECT_EQ(b9 + b12 + abc + "\r\n" + b12 + abc + "\r\n", Conv("\\zabc\\zabc\\Z\\E", 76));
+    EXPECT_EQ(b9 + b12 + abc + "\r\n\r\n" + abc, Conv("\\zabc\\Z\\Eabc", 76));
 }
 
 TEST(StringConversion, Code64KeepsFormatCodes)
