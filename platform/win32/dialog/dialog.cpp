@@ -181,6 +181,8 @@ void ParseTemplate(const void* pv, DialogT& t)
     }
 }
 
+} // namespace
+
 // Dialog base units of a font: the average width of the alphabet, rounded, and the cell height.
 SIZE BaseUnitsOf(HFONT hFont)
 {
@@ -200,6 +202,8 @@ SIZE BaseUnitsOf(HFONT hFont)
         units.cy = 16;
     return units;
 }
+
+namespace {
 
 HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLGPROC pfnDlg, LPARAM lParam, bool bModal)
 {
