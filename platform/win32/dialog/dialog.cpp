@@ -357,8 +357,7 @@ const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName)
 
 INT_PTR RunModal(HWND hDlg)
 {
-    Info* pi = Find(hDlg);
-    HWND hOwner = pi ? pi->hwndDisabledOwner : NULL;
+    Info* pi = nullptr;
     MSG msg;
     while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
         if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
@@ -391,8 +390,7 @@ INT_PTR RunModal(HWND hDlg)
             EnableWindow(pi->hwndDisabledOwner, TRUE);
             pi->hwndDisabledOwner = NULL;
         }
-    } else if (hOwner && IsWindow(hOwner))
-        EnableWindow(hOwner, TRUE);
+    }
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
     return nResult;
