@@ -15,7 +15,7 @@ class CScrollBar;
 class CBitmap;
 class CCreateContext;
 
-// CREATESTRUCT-like parameters of WM_CTLCOLOR reflected to the control.
+// What a WM_CTLCOLOR reflected to the control carries.
 struct AFX_CTLCOLOR {
     HWND hWnd;
     HDC  hDC;
@@ -42,6 +42,12 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd;
+    // The z-order places of SetWindowPos, as objects.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
     HWND GetSafeHwnd() const;   // NULL also when called through a NULL pointer, as MFC
     operator HWND() const { return GetSafeHwnd(); }
     BOOL operator==(const CWnd& wnd) const { return wnd.m_hWnd == m_hWnd; }
@@ -197,6 +203,19 @@ public:
     void HideCaret();
     static void PASCAL SetCaretPos(POINT point);
     static CPoint PASCAL GetCaretPos();
+
+    // the window's own scroll bars, and the clipboard
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+    int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE) { ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw); }
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos); }
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE) { if (!lpScrollInfo) return FALSE; ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw); return TRUE; }
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const { if (lpScrollInfo) { lpScrollInfo->cbSize = sizeof(SCROLLINFO); lpScrollInfo->fMask = nMask; } return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo); }
+    int GetScrollLimit(int nBar) const { SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0}; ::GetScrollInfo(m_hWnd, nBar, &si); int n = si.nMax - (si.nPage ? (int)si.nPage - 1 : 0); return n > si.nMin ? n : si.nMin; }
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, (int)nBar, bShow); }
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH) { return ::EnableScrollBar(m_hWnd, (UINT)nSBFlags, nArrowFlags); }
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const { return NULL; }
+    BOOL OpenClipboard() { return ::OpenClipboard(m_hWnd); }
 
     // handlers the framework calls; each does what Windows does by default
 protected:

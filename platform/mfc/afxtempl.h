@@ -245,53 +245,16 @@ public:
     void SetAt(POSITION pos, ARG_TYPE newElement) { Node((CNode*)pos)->data = newElement; }
     void RemoveAt(POSITION position) { Unlink(Node((CNode*)position)); }
 
+    // NULL inserts at the head (before) or the tail (after).
     POSITION InsertBefore(POSITION position, ARG_TYPE newElement)
     {
-        CNode* pNew = new CNode{NULL, NULL, newElement};
-        CNode* pOld = (CNode*)position;
-        if (!pOld) {   // NULL: at the head
-            pNew->pNext = m_pNodeHead;
-            if (m_pNodeHead)
-                m_pNodeHead->pPrev = pNew;
-            else
-                m_pNodeTail = pNew;
-            m_pNodeHead = pNew;
-        } else {
-            Node(pOld);
-            pNew->pPrev = pOld->pPrev;
-            pNew->pNext = pOld;
-            if (pOld->pPrev)
-                pOld->pPrev->pNext = pNew;
-            else
-                m_pNodeHead = pNew;
-            pOld->pPrev = pNew;
-        }
-        m_nCount++;
-        return (POSITION)pNew;
+        CNode* pAt = (CNode*)position;
+        return Link(new CNode{NULL, NULL, newElement}, pAt ? pAt->pPrev : NULL, pAt ? pAt : m_pNodeHead);
     }
     POSITION InsertAfter(POSITION position, ARG_TYPE newElement)
     {
-        CNode* pNew = new CNode{NULL, NULL, newElement};
-        CNode* pOld = (CNode*)position;
-        if (!pOld) {   // NULL: at the tail
-            pNew->pPrev = m_pNodeTail;
-            if (m_pNodeTail)
-                m_pNodeTail->pNext = pNew;
-            else
-                m_pNodeHead = pNew;
-            m_pNodeTail = pNew;
-        } else {
-            Node(pOld);
-            pNew->pNext = pOld->pNext;
-            pNew->pPrev = pOld;
-            if (pOld->pNext)
-                pOld->pNext->pPrev = pNew;
-            else
-                m_pNodeTail = pNew;
-            pOld->pNext = pNew;
-        }
-        m_nCount++;
-        return (POSITION)pNew;
+        CNode* pAt = (CNode*)position;
+        return Link(new CNode{NULL, NULL, newElement}, pAt ? pAt : m_pNodeTail, pAt ? pAt->pNext : NULL);
     }
 
     POSITION Find(ARG_TYPE searchValue, POSITION startAfter = NULL) const
@@ -321,6 +284,21 @@ protected:
             AfxThrowInvalidArgException();
         }
         return p;
+    }
+    POSITION Link(CNode* pNew, CNode* pPrev, CNode* pNext)
+    {
+        pNew->pPrev = pPrev;
+        pNew->pNext = pNext;
+        if (pPrev)
+            pPrev->pNext = pNew;
+        else
+            m_pNodeHead = pNew;
+        if (pNext)
+            pNext->pPrev = pNew;
+        else
+            m_pNodeTail = pNew;
+        m_nCount++;
+        return (POSITION)pNew;
     }
     void Unlink(CNode* p)
     {

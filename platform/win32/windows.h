@@ -11,5 +11,6 @@
 #include "winuser_draw.h"
 #include "winuser_wnd.h"
 #include "winuser_dlg.h"
+#include "winuser_ctl.h"
 #include "mmsystem.h"
 #include "shellapi.h"

@@ -589,9 +589,11 @@ void CodePage1256()
     }
     List(ns, "lpstrBigHarf", big);
     List(ns, "lpstrZelkErab", marks);
-    Bytes signs = { 9, 10, 13, 32, '!', '"', '\'', '(', ')', ',', '-', '.', ':', ';', '?' };
+    // Signs: what no letter joins. The ZWNJ and the hamza join nothing either; LF (which follows
+    // CR only) and the apostrophe (rare in this text) make room for them, the list being full.
+    Bytes signs = { 9, 13, 32, '!', '"', '(', ')', ',', '-', '.', ':', ';', '?' };
     for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question",
-                              "paragraph" })
+                              "paragraph", "zwnj", "hamza" })
         signs.push_back(R(name).e0[0]);
     List(ns, "lpstrAlamat", signs);
 }
@@ -880,6 +882,157 @@ void OtherLayouts()
         List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
 }
 
+// ---- the second code page and the converters that read or write it ---------------------------
+
+// The second code page ("the 228 layout") of the editor's format 4099 and of codes 36, 53 and
+// 81-86: code page 1256 with lam and noon, and teh marbuta and theh, exchanged. So lam stands at
+// 228 and teh marbuta at 203, where the rules of those codes expect them, alef at 199, the shadda
+// at 248 and the non-joining mark at 254, as in code page 1256.
+int To228(int b)
+{
+    switch (b) {
+    case 225: return 228;
+    case 228: return 225;
+    case 201: return 203;
+    case 203: return 201;
+    }
+    return b;
+}
+
+const char* const kBrackets = "()<>[]{}";
+
+// Bracket tables: the bytes, the output that keeps each bracket and the one that swaps each pair.
+void Brackets(const std::string& ns, const Bytes& par, const std::function<int(int)>& out, bool bEngSwaps)
+{
+    Bytes keep, swap;
+    for (size_t i = 0; i < par.size(); ++i) {
+        keep.push_back(out(par[i]));
+        swap.push_back(out(par[i ^ 1]));
+    }
+    List(ns, "lpstrParantez", par);
+    List(ns, "lpstrEngParantez", bEngSwaps ? swap : keep);
+    List(ns, "lpstrFarsParantez", bEngSwaps ? keep : swap);
+}
+
+// The brackets of the shaping loads: a further pair (the guillemets of the input code page),
+// then the ASCII pairs.
+Bytes LoadBrackets()
+{
+    Bytes par = { R("left_guillemet").cp1256, R("right_guillemet").cp1256 };
+    par.insert(par.end(), kBrackets, kBrackets + 8);
+    return par;
+}
+
+// Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
+// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef
+// written as lam (the rules add the alef), and a shadda with a vowel as the shadda where a rule
+// writes the vowel after it.
+Bytes TextToCodePage(bool b228, bool bShaddaFirst)
+{
+    Bytes map = Data("Code38", "lpstrChSet");
+    map.resize(256);
+    for (int& b : map)
+        b = b == 255 ? 0 : b228 ? To228(b) : b;
+    for (const char* p = kBrackets; *p; ++p)
+        map[size_t(*p)] = *p;
+    map[size_t(R("lam_alef").e0[0])] = b228 ? 228 : R("lam").cp1256;
+    if (bShaddaFirst)
+        for (int c : Data("Code38", "lpstrTashdid"))
+            map[size_t(c)] = R("shadda").cp1256;
+    return map;
+}
+
+void CodePageSaves()
+{
+    // The shadda with a vowel, and the vowel code page 1256 writes after the shadda.
+    std::vector<std::pair<int, int>> combos;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0() && r.name.rfind("shadda_", 0) == 0) {
+            const Row* vowel = g_pChart->Find(r.name.substr(7));
+            if (vowel && vowel->cp1256 >= 0)
+                combos.push_back({ r.e0[0], vowel->cp1256 });
+        }
+    // Marks the code pages cannot hold, which the saves drop.
+    Bytes lost = { R("hamza_above").e0[0], R("superscript_alef").e0[0] };
+    // Vowels that a shadda with kasra after them replaces (the shadda is written, then the vowel).
+    Bytes beforeShadda;
+    for (const char* name : { "fatha", "damma", "sukun", "fathatan", "kasratan", "dammatan" })
+        beforeShadda.push_back(R(name).e0[0]);
+    // Bytes that stop a letter joining: the ZWNJ and the RLM of the text write the code page's
+    // non-joining mark (254) before a letter and nothing elsewhere.
+    Bytes dom = { R("zwnj").e0[0], R("rlm").e0[0] };
+    Bytes textBrackets = { R("left_guillemet").e0[0], R("right_guillemet").e0[0] };
+    textBrackets.insert(textBrackets.end(), kBrackets, kBrackets + 8);
+    Bytes ascii(kBrackets, kBrackets + 8);
+
+    // Codes 53 and 54: the saves of formats 4099 (the 228 layout, read by code 82) and 4109 (code
+    // page 1256 with the guillemets exchanged, read by code 83).
+    for (int code : { 53, 54 }) {
+        std::string ns = "Code" + std::to_string(code);
+        Bytes map = TextToCodePage(code == 53, true);
+        if (code == 54)
+            std::swap(map[size_t(R("left_guillemet").e0[0])], map[size_t(R("right_guillemet").e0[0])]);
+        Map(ns, "lpstrChSet", map);
+        Brackets(ns, textBrackets, [&](int c) { return map[size_t(c)]; }, code == 54);
+        List(ns, "lpstrErb_A", lost);
+        List(ns, "lpstrErab", beforeShadda);
+        Bytes t, w;
+        for (auto [c, v] : combos) {
+            t.push_back(c);
+            w.push_back(code == 53 ? To228(v) : v);
+        }
+        List(ns, "lpstrTErab", t);
+        List(ns, "lpstrWordErab", w);
+    }
+
+    // Code 36 writes the 228 layout, code 72 and code 10 code page 1256.
+    Bytes map36 = TextToCodePage(true, false);
+    Map("Code36", "lpstrChSet", map36);
+    Bytes par36 = ascii;
+    par36.insert(par36.end(), textBrackets.begin(), textBrackets.begin() + 2);
+    Brackets("Code36", par36, [&](int c) { return map36[size_t(c)]; }, true);
+    List("Code36", "lpstrDom", dom);
+    List("Code36", "lpstrLa", { R("lam_alef").e0[0] });
+    List("Code36", "lpstrAa", { To228(R("alef").cp1256) });
+
+    Bytes map72 = TextToCodePage(false, false);
+    Map("Code72", "lpstrChSet", map72);
+    Brackets("Code72", ascii, [&](int c) { return map72[size_t(c)]; }, true);
+    List("Code72", "lpstrDom", dom);
+
+    Bytes map10 = TextToCodePage(false, true);
+    Map("Code10", "lpstrChSet", map10);
+    Brackets("Code10", ascii, [&](int c) { return map10[size_t(c)]; }, true);
+    List("Code10", "lpstrDom", dom);
+    Bytes marks10, old10, new10;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0() && r.cp1256 >= 0)
+            marks10.push_back(r.e0[0]);
+    for (auto [c, v] : combos) {
+        marks10.push_back(c);
+        old10.push_back(c);
+        new10.push_back(v);
+    }
+    List("Code10", "lpstrErab", marks10);
+    List("Code10", "lpstrOldErab", old10);
+    List("Code10", "lpstrNewErab", new10);
+    List("Code10", "lpstrLa", { R("lam_alef").e0[0] });
+    List("Code10", "lpstrA", { R("alef").cp1256 });
+
+    // The brackets of the shaping loads: code 0 reads code page 1256 into the glyph encoding,
+    // codes 81 and 85 the 228 layout into it (their further pair writes < and >), code 82 the 228
+    // layout into the text encoding.
+    auto glyph = [](int b) {
+        int row = g_pChart->RowOfCp1256(b);
+        return row < 0 ? b : Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso);
+    };
+    Bytes par = LoadBrackets();
+    Brackets("Code00", par, glyph, true);
+    for (const char* ns : { "Code81", "Code85" })
+        Brackets(ns, par, [&](int b) { return b == par[0] ? '<' : b == par[1] ? '>' : glyph(b); }, true);
+    Brackets("Code82", par, [&](int b) { return Data("Code01", "lpstrChSet")[size_t(b)]; }, false);
+}
+
 // ---- output ----------------------------------------------------------------------------------
 
 std::string CArray(const Table& t)
@@ -973,6 +1126,7 @@ int main(int argc, char** argv)
         CodePage1256();
         Display();
         OtherLayouts();
+        CodePageSaves();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

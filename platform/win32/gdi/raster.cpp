@@ -202,12 +202,20 @@ bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat)
         pat.w = src.cx;
         pat.h = src.cy;
         pat.aPix.resize(size_t(src.cx) * size_t(src.cy));
-        // A monochrome pattern takes the DC's text (0) and background (1) colours.
-        ConvertRules rules;
-        rules.bDcColors = true;
-        rules.crDstText = ResolveColor(dc, dc.st.crText);
-        rules.crDstBk = ResolveColor(dc, dc.st.crBk);
-        RowConverter conv(src, dst, rules);
+        if (src.bMonoDdb) {
+            // A monochrome pattern takes the DC's text (0) and background (1) colours, also on a
+            // monochrome destination.
+            uint32_t au[2] = {PixelFromColor(dst, ResolveColor(dc, dc.st.crText)),
+                              PixelFromColor(dst, ResolveColor(dc, dc.st.crBk))};
+            for (int y = 0; y < src.cy; ++y) {
+                uint32_t* pRow = &pat.aPix[size_t(y) * size_t(src.cx)];
+                src.pDrv->pfnGetRow(src, 0, y, src.cx, pRow);
+                for (int x = 0; x < src.cx; ++x)
+                    pRow[x] = au[pRow[x] & 1];
+            }
+            return true;
+        }
+        RowConverter conv(src, dst, ConvertRules());
         for (int y = 0; y < src.cy; ++y)
             conv.Convert(0, y, src.cx, &pat.aPix[size_t(y) * size_t(src.cx)]);
         return true;

@@ -1,5 +1,6 @@
 // The message queue: sending, posting, retrieval in Windows' order (posted, input, quit, paint,
 // timers), waiting on the host clock, hooks, timers and the default window procedure.
+#include "controls/ctl_common.h"
 #include "wnd_state.h"
 
 #include <host_clock.h>
@@ -292,6 +293,7 @@ State& S()
         host::RegisterWindowManager(hooks);
         host::SetInputListener(Wake);
         StartPaintHooks();
+        ctl::RegisterControlClasses();
     }
     return *s;
 }

@@ -362,7 +362,7 @@ void ComposeLayer(host::Pixels& image, const Window* t)
     bool bKey = (t->dwLayerFlags & (bPerPixel ? ULW_COLORKEY : LWA_COLORKEY)) != 0;
     bool bConst = bPerPixel ? true : (t->dwLayerFlags & LWA_ALPHA) != 0;
     int nConst = bConst ? t->byAlpha : 255;
-    bool bSrcAlpha = bPerPixel && (t->dwLayerFlags & ULW_ALPHA) && t->layerBits.size() && t->bLayerPerPixel;
+    bool bSrcAlpha = bPerPixel && (t->dwLayerFlags & ULW_ALPHA);
     for (int y = 0; y < cy; y++) {
         int sy = rc.top + y;
         if (sy < 0 || sy >= image.cy)
@@ -383,8 +383,6 @@ void ComposeLayer(host::Pixels& image, const Window* t)
             DWORD out = 0;
             for (int sh = 0; sh <= 16; sh += 8) {
                 int sc = (int)((src >> sh) & 0xFF);
-                if (!bSrcAlpha)
-                    sc = sc * 255 / 255;
                 int dc = (int)((dst >> sh) & 0xFF);
                 int v = bSrcAlpha ? (sc * nConst / 255) + dc * (255 - sa) / 255
                                   : (sc * nConst + dc * (255 - nConst)) / 255;
@@ -856,9 +854,9 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* pptDst, SIZE* psize, HDC 
     w->bLayerPerPixel = true;
     w->crKey = crKey;
     w->byAlpha = pblend ? pblend->SourceConstantAlpha : 255;
-    w->dwLayerFlags = dwFlags | ((pblend && (pblend->AlphaFormat & AC_SRC_ALPHA)) ? 0 : 0);
-    if (dwFlags & ULW_ALPHA && pblend && !(pblend->AlphaFormat & AC_SRC_ALPHA))
-        w->dwLayerFlags &= ~ULW_ALPHA;   // constant alpha only
+    w->dwLayerFlags = dwFlags;
+    if (!pblend || !(pblend->AlphaFormat & AC_SRC_ALPHA))
+        w->dwLayerFlags &= ~ULW_ALPHA;   // the constant alpha alone
     if (hdcSrc) {
         int cx = w->rcWindow.right - w->rcWindow.left, cy = w->rcWindow.bottom - w->rcWindow.top;
         POINT ptSrc = pptSrc ? *pptSrc : POINT{0, 0};

@@ -362,7 +362,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR pszClass, HINSTANCE)
         return FALSE;
     }
     if (c->nWindows > 0) {
-        SetError(5 /* ERROR_ACCESS_DENIED: ERROR_CLASS_HAS_WINDOWS */);
+        SetError(1412 /* ERROR_CLASS_HAS_WINDOWS */);
         return FALSE;
     }
     S().classes.erase(Upper(c->strName.c_str()));
@@ -776,7 +776,7 @@ HWND WINAPI GetParent(HWND hwnd)
     if (!w || w == S().pDesktop)
         return nullptr;
     if (w->dwStyle & WS_CHILD)
-        return w->pParent == S().pDesktop ? w->pParent->hwnd : w->pParent->hwnd;
+        return w->pParent->hwnd;   // the desktop for a child of the desktop
     return (w->dwStyle & WS_POPUP) && w->pOwner ? w->pOwner->hwnd : nullptr;
 }
 

@@ -172,8 +172,6 @@ TEST(Brackets, ScanPerCodeChoosesTheOutputTable)
         case 83: par = Code83::lpstrParantez; eng = Code83::lpstrEngParantez; fars = Code83::lpstrFarsParantez; break;
         default: par = Code85::lpstrParantez; eng = Code85::lpstrEngParantez; fars = Code85::lpstrFarsParantez; break;
         }
-        if (!Defined({par, eng, fars}))
-            continue;
         int i = IndexOfChar(par, b);
         ASSERT_GE(i, 0);
         EXPECT_EQ(Out((c.bEng ? eng : fars)[i]), r.out);
@@ -183,7 +181,6 @@ TEST(Brackets, ScanPerCodeChoosesTheOutputTable)
 TEST(Brackets, RunInsideBracketsGivesBackTheClosingOne)
 {
     using namespace Code00;
-    SKIP_UNLESS_DEFINED(lpstrParantez, lpstrEngParantez);
     const int kHigh = PlainHigh(0);
     const std::string H = Bytes({kHigh});
     int iOpen = IndexOfChar(lpstrParantez, '('), iClose = IndexOfChar(lpstrParantez, ')');
@@ -196,7 +193,6 @@ TEST(Brackets, BackwardScanStopsAtTheStartOfTheInput)
 {
     // A closing bracket first in the input has nothing before it to scan.
     using namespace Code81;
-    SKIP_UNLESS_DEFINED(lpstrParantez, lpstrFarsParantez);
     int i = IndexOfChar(lpstrParantez, ')');
     EXPECT_EQ(Out(lpstrFarsParantez[i]), Call(")", 81).out);
 }
@@ -204,7 +200,6 @@ TEST(Brackets, BackwardScanStopsAtTheStartOfTheInput)
 TEST(Code10, MarksAndTailBytes)
 {
     using namespace Code10;
-    SKIP_UNLESS_DEFINED(lpstrDom, lpstrErab, lpstrOldErab, lpstrLa, lpstrLa_AEO, lpstrParantez);
     int dom = Pick(lpstrDom, {{lpstrParantez}, {}});
     int mark = Pick(lpstrErab, {{lpstrParantez}, {}});
     ASSERT_GT(dom, 0);
@@ -221,7 +216,7 @@ TEST(Code10, MarksAndTailBytes)
     EXPECT_EQ(Out(MapOf(lpstrChSet, old)) + Out(lpstrNewErab[IndexOfChar(lpstrOldErab, old)]),
               Call(Bytes({old}), 10).out);
     int i = PickIndex(lpstrLa_AEO, {{lpstrDom, lpstrOldErab, lpstrLa, lpstrParantez}, {}});
-    if (i >= 0) {
+    if (i >= 0 && Defined(lpstrLa_AEO)) {
         EXPECT_EQ(Out(MapOf(lpstrChSet, lpstrLa_AEO[i])) + Out(lpstrAE[i]) + Out(lpstrNewErab[i]),
                   Call(Bytes({lpstrLa_AEO[i]}), 10).out);
     }
@@ -229,8 +224,6 @@ TEST(Code10, MarksAndTailBytes)
 
 TEST(Code36And72, TailBytesAndSplits)
 {
-    SKIP_UNLESS_DEFINED(Code36::lpstrDom, Code36::lpstrLa, Code36::lpstrParantez, Code72::lpstrDom,
-                        Code72::lpstrParantez);
     {
         using namespace Code36;
         int dom = Pick(lpstrDom);
@@ -276,8 +269,6 @@ TEST(Code38, SavesLibraryTextAsWindowsText)
 
 TEST(Code53And54, SavesEditorText)
 {
-    SKIP_UNLESS_DEFINED(Code53::lpstrErb_A, Code53::lpstrErab, Code53::lpstrTErab,
-                        Code53::lpstrBigHarf, Code53::lpstrParantez, Code54::lpstrErb_A);
     {
         using namespace Code53;
         EXPECT_EQ("\r\n", Call(Bytes({177}), 53).out);

@@ -1,9 +1,7 @@
 // Contextual shaping: joining through marks, forms at the end of the input, the special rules of
 // each code, and Persian text from code page 1256 into the library's text and back.
 #include "cctest.h"
-#include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <functional>
 
 namespace {
@@ -445,38 +443,22 @@ TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
 {
     std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
     ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
-    // Code 38 adds 254 after a letter's unjoined form unless a sign follows. ZWNJ and hamza never
-    // join; until code 38's signs hold them, the 254 added before them is the one difference
-    // allowed, and counted.
-    const int nZwnj = MapOf(Code01::lpstrChSet, 0x9D), nHamza = MapOf(Code01::lpstrChSet, 0xC1);
-    const bool bSignsComplete =
-        Contains(Code38::lpstrAlamat, nZwnj) && Contains(Code38::lpstrAlamat, nHamza);
     std::string line;
     std::getline(dic, line);  // the count
-    int nWords = 0, nFailed = 0, nAdded254 = 0;
+    int nWords = 0, nFailed = 0;
     while (std::getline(dic, line)) {
         std::string word = line.substr(0, line.find('/'));
         if (word.empty())
             continue;
         std::string cp = ToCp1256(word);
         ASSERT_FALSE(cp.empty()) << word;
-        std::string text = DriveString(cp, 1);
-        std::string back = DriveString(text, 38);
+        std::string back = DriveString(DriveString(cp, 1), 38);
         nWords++;
-        if (back == cp)
-            continue;
-        std::string without254 = back;
-        without254.erase(std::remove(without254.begin(), without254.end(), '\xFE'),
-                         without254.end());
-        if (!bSignsComplete && without254 == cp)
-            nAdded254++;
-        else if (++nFailed <= 10)
+        if (back != cp && ++nFailed <= 10)
             ADD_FAILURE() << "word " << nWords << " " << word;
     }
     EXPECT_EQ(0, nFailed) << "of " << nWords;
     EXPECT_GT(nWords, 300000);
-    if (nAdded254)
-        std::cout << nAdded254 << " words come back with 254 before a ZWNJ or hamza\n";
 }
 
 } // namespace

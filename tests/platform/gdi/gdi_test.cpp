@@ -181,6 +181,23 @@ TEST(Bitmaps, SetDIBitsToDeviceCountsSourceRowsFromTheBottom)
     EXPECT_EQ(kRows[1], d.At(0, 1));
     EXPECT_EQ(kWhite, d.At(0, 2)) << "rows below the rectangle are untouched";
 
+    // An 8-bpp DIB with a colour table, and one whose table indexes the DC's palette.
+    struct {
+        BITMAPINFOHEADER bih;
+        RGBQUAD colors[2];
+    } pal8 = {{sizeof(BITMAPINFOHEADER), 2, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0}, {{0, 0, 255, 0}, {255, 0, 0, 0}}};
+    const BYTE abIdx[4] = {1, 0, 0, 0};
+    DibDC p8(2, 1);
+    SetDIBitsToDevice(p8.hdc, 0, 0, 2, 1, 0, 0, 0, 1, abIdx, reinterpret_cast<BITMAPINFO*>(&pal8), DIB_RGB_COLORS);
+    EXPECT_EQ(kBlue, p8.At(0, 0));
+    EXPECT_EQ(kRed, p8.At(1, 0));
+    WORD* pwIdx = reinterpret_cast<WORD*>(pal8.colors);
+    pwIdx[0] = 13;   // default palette: 13 red, 16 blue
+    pwIdx[1] = 16;
+    SetDIBitsToDevice(p8.hdc, 0, 0, 2, 1, 0, 0, 0, 1, abIdx, reinterpret_cast<BITMAPINFO*>(&pal8), DIB_PAL_COLORS);
+    EXPECT_EQ(kBlue, p8.At(0, 0)) << "DIB_PAL_COLORS";
+    EXPECT_EQ(kRed, p8.At(1, 0));
+
     // StretchDIBits doubles the two bottom rows; ySrc counts from the bottom too.
     DibDC e(4, 4);
     SetStretchBltMode(e.hdc, COLORONCOLOR);
@@ -290,6 +307,16 @@ TEST(RasterOps, BlitsStretchAndMirror)
     }
     EXPECT_TRUE(StretchBlt(dst.hdc, 0, 0, 0, 0, src.hdc, 0, 0, 4, 1, SRCCOPY)) << "empty extents draw nothing";
 
+    // MaskBlt: mask 1 bits take the foreground operation, 0 bits the background one.
+    MonoDC mask(2, 1);
+    BYTE abMask[2] = {0x80, 0};
+    SetBitmapBits(mask.hbm, 2, abMask);
+    DibDC mb(2, 1);
+    PatBlt(mb.hdc, 0, 0, 2, 1, BLACKNESS);
+    EXPECT_TRUE(MaskBlt(mb.hdc, 0, 0, 2, 1, src.hdc, 0, 0, mask.hbm, 0, 0, MAKEROP4(SRCCOPY, DSTINVERT)));
+    EXPECT_EQ(kCols[0], mb.At(0, 0)) << "mask 1: SRCCOPY";
+    EXPECT_EQ(kWhite, mb.At(1, 0)) << "mask 0: DSTINVERT";
+
     // Overlapping blit within one surface moves the picture as a whole.
     DibDC o(6, 1);
     for (int i = 0; i < 4; ++i)
@@ -313,6 +340,15 @@ TEST(RasterOps, BlitsStretchAndMirror)
     EXPECT_EQ(kWhite, h.At(1, 0));
     EXPECT_EQ(kWhite, h.At(0, 1));
     SelectObject(h.hdc, hOld);
+    // On a monochrome bitmap too the pattern takes the DC's colours: swapped, it inverts.
+    MonoDC m(2, 1);
+    SetTextColor(m.hdc, kWhite);
+    SetBkColor(m.hdc, kBlack);
+    hOld = SelectObject(m.hdc, hbrHalf);
+    PatBlt(m.hdc, 0, 0, 2, 1, PATCOPY);
+    EXPECT_EQ(kWhite, GetPixel(m.hdc, 0, 0));
+    EXPECT_EQ(kBlack, GetPixel(m.hdc, 1, 0));
+    SelectObject(m.hdc, hOld);
     DeleteObject(hbrHalf);
     DeleteObject(hbmHalf);
 }
@@ -707,6 +743,26 @@ TEST(Icons, IconFromResourceDrawsThroughItsMask)
     DeleteObject(ii.hbmMask);
     EXPECT_TRUE(DestroyIcon(hIcon));
     EXPECT_FALSE(DestroyIcon(hIcon));
+
+    // A monochrome cursor: AND 0 and XOR 1 paints white, AND 1 and XOR 1 inverts.
+    const BYTE abAnd[4] = {0x40, 0, 0x40, 0};   // 2x2, WORD rows: right column transparent
+    const BYTE abXor[4] = {0xC0, 0, 0xC0, 0};
+    HCURSOR hCursor = CreateCursor(nullptr, 1, 0, 2, 2, abAnd, abXor);
+    ASSERT_NE(nullptr, hCursor);
+    ASSERT_TRUE(GetIconInfo(hCursor, &ii));
+    EXPECT_FALSE(ii.fIcon);
+    EXPECT_EQ(1u, ii.xHotspot);
+    EXPECT_EQ(nullptr, ii.hbmColor) << "monochrome: mask and image in one bitmap";
+    GetObject(ii.hbmMask, sizeof(bm), &bm);
+    EXPECT_EQ(4, bm.bmHeight);
+    DeleteObject(ii.hbmMask);
+    DibDC c(2, 2);
+    PatBlt(c.hdc, 0, 0, 2, 2, BLACKNESS);
+    SetPixel(c.hdc, 1, 0, kRed);
+    DrawIcon(c.hdc, 0, 0, hCursor);
+    EXPECT_EQ(kWhite, c.At(0, 0));
+    EXPECT_EQ(RGB(0, 255, 255), c.At(1, 0)) << "inverted red";
+    EXPECT_TRUE(DestroyCursor(hCursor));
 }
 
 TEST(Pens, StylesWidthsAndGaps)

@@ -352,6 +352,8 @@ TEST_F(MfcWindows, ModifyStyleAndTheDefaultClass)
     EXPECT_FALSE(wnd.ModifyStyle(WS_CAPTION, 0));   // nothing to change
     wnd.ModifyStyle(0, WS_DISABLED);
     EXPECT_FALSE(wnd.IsWindowEnabled());
+    wnd.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(wnd.GetExStyle() & WS_EX_TOPMOST);
     wnd.DestroyWindow();
 }
 

@@ -1,0 +1,89 @@
+// ccfntman.h - the font manager: the library's own screen fonts by number and language, their
+// widths, text measuring and the diacritic placement data.
+#pragma once
+#include <afxwin.h>
+#include "ccfntinf.h"
+#include "ccfntrow.h"
+
+struct CCFontCacheSlot {
+    int    anWidths[256];
+    int    nAge;    // successful GetFont calls since the slot was last handed out
+    int    nFont;
+    int    nUse;    // holders that keep the font
+    int    nLang;
+    CFont* pFont;
+};
+
+class CCFontManager {
+public:
+    enum { kCacheSize = 20, kEnglishFonts = 82, kRtlFonts = 96, kRtlGroups = 16,
+           kEnglishGroups = 5, kNameLen = 80 };
+
+    CCFontManager(LPCSTR lpszFontFolder, LPCSTR lpszErabFolder);
+    virtual LPCSTR GetEnglishFontFile(int nGroup);
+    virtual LPCSTR GetFarsiFontFile(int nGroup);
+    virtual ~CCFontManager();
+    virtual LPCSTR GetErabFile(int nIndex);
+
+    void DetectRtlSystem();
+    void AddFontFile(int nFont, int nLang);
+    void RemoveFontFiles();
+
+    bool   GetFont(int nFont, CCFontInfo* pInfo, bool bTakeUse, int nLang);
+    bool   GetFontMetrics(int nFont, CCFontInfo* pInfo, int nLang);
+    int    FindCachedFont(int nFont, int nLang);
+    static bool IsSameLanguage(int nLang1, int nLang2);
+    CFont* CreateTableFont(int nFont, int nLang);
+    void   FreeAllFonts();
+    bool   ReleaseFont(int nFont, int nLang);
+    void   ResetCache(bool bDeleteFonts);
+    static bool IsValidFont(int nFont, int nLang);
+
+    // Measuring with format codes needs the text view's tokenizer; these two live beside it.
+    int    GetTextWidth(LPCSTR lpszText, int nFont, int nLang);
+    CRect  GetTextExtent(LPCSTR lpszText, int nFont, int nLang);
+    bool   GetFitCount(int nLimit, LPCSTR lpszText, int nFont, int nLang, int* pnCount,
+                       int* pnWidth);
+    LPSTR  RightAlignText(int nWidth, const CCFontInfo* pInfo, LPCSTR lpszText, LPSTR lpszBuf,
+                          int nBufLen);
+    bool   IsNonSpacingCode(BYTE byCode, int nFont, int nLang);
+    bool   IsFillChar(BYTE byCode, int nFont, int nLang);
+
+    // Diacritic placement data.
+    void   OpenErabFiles();
+    int    GetErabRecordIndex(int nFont, int nLang, int* pnIndex);
+    int    GetErabClass(BYTE byMark, int nFont);
+    void   GetErabPlacement(int nMarkFont, int nBaseFont, BYTE byMark, BYTE byBase, int* pnWidth,
+                            int* pnHeight, int* pnClass, int* pnX, int* pnY);
+    bool   IsErabGlyph(BYTE byCode, int nFont);
+    static bool IsErabCode(BYTE byCode);
+
+    // Font-file group of a font number (-1 outside the table).
+    static int GroupOfFont(int nFont, int nLang);
+    const CCFontRow* GetRow(int nFont, int nLang) const;
+    char   GetFontFileVariant() const { return chVariant; }
+
+protected:
+    void BuildFontTables();
+    void LoadErabRecord(int nFont);
+    void DeleteSlotFont(CCFontCacheSlot& slot);
+    LPCSTR MakeFileName(LPCSTR lpszFormat, LPCSTR lpszFolder, int nArg1, int nArg2);
+
+    CFile*          pErabFile1;
+    CFile*          pErabFile2;
+    bool            abRtlGroupAdded[kRtlGroups];
+    bool            abEnglishGroupAdded[kEnglishGroups];
+    bool            bErabLoaded;
+    CCFontCacheSlot aCache[kCacheSize];
+    CCFontRow       aEnglishRows[kEnglishFonts];
+    CCFontRow       aRtlRows[kRtlFonts];
+    char            chVariant;
+    char            achPath[kNameLen];
+    char            achFontFolder[kNameLen];
+    char            achErabFolder[kNameLen];
+};
+
+extern CCFontManager* g_pFontManager;
+
+// Debug error report of the font manager, followed by a failed assertion.
+void FontManagerReport(LPCSTR lpszFormat, ...);

@@ -1,0 +1,114 @@
+// The pieces the standard controls share.
+#include "ctl_common.h"
+
+namespace ctl {
+
+void RegisterControlClasses()
+{
+    RegisterScrollBarClass();
+    RegisterEditClass();
+    RegisterListBoxClass();
+    RegisterStaticClass();
+    RegisterButtonClass();
+    RegisterProgressClass();
+}
+
+void NotifyParent(HWND hwnd, UINT uCode)
+{
+    HWND hwndParent = GetParent(hwnd);
+    if (hwndParent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+        SendMessageA(hwndParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), uCode), (LPARAM)hwnd);
+}
+
+HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT uMsg)
+{
+    HWND hwndParent = GetParent(hwnd);
+    HBRUSH hbr = nullptr;
+    if (hwndParent)
+        hbr = (HBRUSH)SendMessageA(hwndParent, uMsg, (WPARAM)hdc, (LPARAM)hwnd);
+    if (!hbr)
+        hbr = (HBRUSH)DefWindowProcA(hwnd, uMsg, (WPARAM)hdc, (LPARAM)hwnd);
+    return hbr;
+}
+
+HFONT ControlFont(HFONT hFont)
+{
+    return hFont ? hFont : (HFONT)GetStockObject(SYSTEM_FONT);
+}
+
+void FillSolid(HDC hdc, const RECT& rc, COLORREF cr)
+{
+    HBRUSH hbr = CreateSolidBrush(cr);
+    FillRect(hdc, &rc, hbr);
+    DeleteObject(hbr);
+}
+
+namespace {
+
+void HLine(HDC hdc, int x0, int x1, int y, COLORREF cr)
+{
+    RECT rc = {x0, y, x1, y + 1};
+    if (x1 > x0)
+        FillSolid(hdc, rc, cr);
+}
+
+void VLine(HDC hdc, int x, int y0, int y1, COLORREF cr)
+{
+    RECT rc = {x, y0, x + 1, y1};
+    if (y1 > y0)
+        FillSolid(hdc, rc, cr);
+}
+
+// Light on the top and left, dark on the bottom and right.
+void Frame(HDC hdc, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight)
+{
+    HLine(hdc, rc.left, rc.right - 1, rc.top, crTopLeft);
+    VLine(hdc, rc.left, rc.top, rc.bottom - 1, crTopLeft);
+    HLine(hdc, rc.left, rc.right, rc.bottom - 1, crBottomRight);
+    VLine(hdc, rc.right - 1, rc.top, rc.bottom - 1, crBottomRight);
+}
+
+} // namespace
+
+void DrawButtonFace(HDC hdc, const RECT& rc, bool bPressed)
+{
+    FillSolid(hdc, rc, GetSysColor(COLOR_BTNFACE));
+    if (rc.right - rc.left < 2 || rc.bottom - rc.top < 2)
+        return;
+    if (bPressed) {
+        Frame(hdc, rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+        return;
+    }
+    Frame(hdc, rc, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    RECT in = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+    Frame(hdc, in, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+}
+
+void DrawSunkenEdge(HDC hdc, const RECT& rc)
+{
+    Frame(hdc, rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    RECT in = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+    Frame(hdc, in, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+}
+
+void DrawArrowButton(HDC hdc, const RECT& rc, Arrow dir, bool bPressed, bool bEnabled)
+{
+    DrawButtonFace(hdc, rc, bPressed);
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    int n = (cx < cy ? cx : cy) / 4;   // half the arrow's base
+    if (n < 1)
+        return;
+    int xc = rc.left + cx / 2 + (bPressed ? 1 : 0), yc = rc.top + cy / 2 + (bPressed ? 1 : 0);
+    COLORREF cr = GetSysColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    // A solid triangle, row by row from its tip.
+    for (int i = 0; i < n; i++) {
+        switch (dir) {
+        case Arrow::Up: HLine(hdc, xc - i, xc + i + 1, yc - n / 2 + i, cr); break;
+        case Arrow::Down: HLine(hdc, xc - i, xc + i + 1, yc + n / 2 - i, cr); break;
+        case Arrow::Left: VLine(hdc, xc - n / 2 + i, yc - i, yc + i + 1, cr); break;
+        case Arrow::Right: VLine(hdc, xc + n / 2 - i, yc - i, yc + i + 1, cr); break;
+        }
+    }
+}
+
+} // namespace ctl

@@ -1,0 +1,58 @@
+// ctl_common.h - what the standard controls share: per-window state, notifications, colours and
+// the 3-D pieces they draw with.
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+namespace ctl {
+
+// Registers SCROLLBAR, EDIT, LISTBOX, STATIC, BUTTON and msctls_progress32 as global classes.
+// The window manager calls it once at start-up.
+void RegisterControlClasses();
+
+void RegisterScrollBarClass();
+void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterStaticClass();
+void RegisterButtonClass();
+void RegisterProgressClass();
+
+// One state object per window of a class, made at WM_NCCREATE and freed at WM_NCDESTROY.
+template <class T>
+class StateMap {
+public:
+    T* Get(HWND hwnd)
+    {
+        auto it = m_map.find(hwnd);
+        return it == m_map.end() ? nullptr : it->second.get();
+    }
+    T* Make(HWND hwnd)
+    {
+        auto& p = m_map[hwnd];
+        p = std::make_unique<T>();
+        return p.get();
+    }
+    void Drop(HWND hwnd) { m_map.erase(hwnd); }
+
+private:
+    std::map<HWND, std::unique_ptr<T>> m_map;
+};
+
+// WM_COMMAND to the parent with the control's id and the code.
+void NotifyParent(HWND hwnd, UINT uCode);
+// Asks the parent for the colours and brush (WM_CTLCOLOR*); the default's if it gives none.
+HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT uMsg);
+// The font the control was given by WM_SETFONT, or the system font.
+HFONT ControlFont(HFONT hFont);
+
+// A raised (or, pressed, flat sunken) button face filling rc.
+void DrawButtonFace(HDC hdc, const RECT& rc, bool bPressed);
+// A sunken client edge two pixels wide.
+void DrawSunkenEdge(HDC hdc, const RECT& rc);
+enum class Arrow { Left, Right, Up, Down };
+void DrawArrowButton(HDC hdc, const RECT& rc, Arrow dir, bool bPressed, bool bEnabled);
+void FillSolid(HDC hdc, const RECT& rc, COLORREF cr);
+
+} // namespace ctl

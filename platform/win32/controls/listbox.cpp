@@ -1,0 +1,2 @@
+#include "ctl_common.h"
+namespace ctl { void RegisterListBoxClass() {} }

@@ -1,0 +1,580 @@
+// Scroll bars: the SCROLLBAR control and the bars of windows with WS_HSCROLL/WS_VSCROLL (their
+// values; they are not drawn or clicked here). The control reports to its parent only; the parent
+// moves the thumb with SetScrollPos, except while the thumb is dragged.
+#include "ctl_common.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ctl {
+namespace {
+
+const UINT_PTR kRepeatTimer = 0xFFFE;
+const UINT kFirstDelay = 200;     // before a held arrow or page area repeats
+const UINT kRepeatDelay = 50;
+const int kMinThumb = 8;
+
+struct Bar {
+    int nMin = 0, nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    UINT uArrows = ESB_ENABLE_BOTH;   // ESB_DISABLE_* bits
+};
+
+enum Part { kNone, kArrow1, kPage1, kThumb, kPage2, kArrow2 };
+
+struct Control {
+    Bar bar;
+    Part pressed = kNone;
+    bool bTracking = false;
+    int nTrackPos = 0;
+    int nGrab = 0;                    // pointer's offset into the thumb while dragging
+    POINT ptLast = {};
+};
+
+StateMap<Control> g_controls;
+std::map<std::pair<HWND, int>, Bar> g_windowBars;
+
+int MaxPos(const Bar& b) { return std::max(b.nMin, b.nMax - std::max((int)b.nPage - 1, 0)); }
+
+void Clamp(Bar& b)
+{
+    if (b.nPage > (UINT)(b.nMax - b.nMin + 1))
+        b.nPage = (UINT)(b.nMax - b.nMin + 1);
+    b.nPos = std::min(std::max(b.nPos, b.nMin), MaxPos(b));
+}
+
+bool IsVertical(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
+
+// The bar's pieces along its length, in client pixels.
+struct Layout {
+    int nLength = 0, nArrow = 0;
+    int nThumbStart = 0, nThumbLen = 0;   // nThumbLen 0: no thumb
+};
+
+Layout LayoutOf(HWND hwnd, const Bar& b, int nPos)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    bool bVert = IsVertical(hwnd);
+    Layout l;
+    l.nLength = bVert ? rc.bottom : rc.right;
+    l.nArrow = GetSystemMetrics(bVert ? SM_CYVSCROLL : SM_CXHSCROLL);
+    if (l.nLength < 2 * l.nArrow)
+        l.nArrow = l.nLength / 2;
+    int nTrack = l.nLength - 2 * l.nArrow;
+    int nThick = bVert ? rc.right : rc.bottom;
+    int nThumb = b.nPage ? (int)((long long)nTrack * b.nPage / (b.nMax - b.nMin + 1)) : std::min(nThick, l.nArrow);
+    nThumb = std::max(nThumb, kMinThumb);
+    bool bEnabled = IsWindowEnabled(hwnd) && (b.uArrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH;
+    if (nThumb > nTrack || !bEnabled || b.nMin >= MaxPos(b))
+        return l;
+    l.nThumbLen = nThumb;
+    l.nThumbStart = l.nArrow + (int)((long long)(nTrack - nThumb) * (nPos - b.nMin) / (MaxPos(b) - b.nMin));
+    return l;
+}
+
+int Along(HWND hwnd, POINT pt) { return IsVertical(hwnd) ? pt.y : pt.x; }
+
+Part HitTest(HWND hwnd, const Control& c, POINT pt)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (!PtInRect(&rc, pt))
+        return kNone;
+    Layout l = LayoutOf(hwnd, c.bar, c.bar.nPos);
+    int n = Along(hwnd, pt);
+    if (n < l.nArrow)
+        return kArrow1;
+    if (n >= l.nLength - l.nArrow)
+        return kArrow2;
+    if (!l.nThumbLen)
+        return kNone;
+    if (n < l.nThumbStart)
+        return kPage1;
+    if (n >= l.nThumbStart + l.nThumbLen)
+        return kPage2;
+    return kThumb;
+}
+
+// The position for a thumb whose start is at nStart.
+int PosFromThumb(HWND hwnd, const Bar& b, int nStart)
+{
+    Layout l = LayoutOf(hwnd, b, b.nPos);
+    int nPixels = l.nLength - 2 * l.nArrow - l.nThumbLen;
+    if (nPixels <= 0 || !l.nThumbLen)
+        return b.nMin;
+    int n = std::min(std::max(nStart - l.nArrow, 0), nPixels);
+    long long range = MaxPos(b) - b.nMin;
+    return b.nMin + (int)((n * range + nPixels / 2) / nPixels);
+}
+
+void Report(HWND hwnd, UINT uCode, int nPos = 0)
+{
+    HWND hwndParent = GetParent(hwnd);
+    if (hwndParent)
+        SendMessageA(hwndParent, IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(uCode, (WORD)nPos),
+                     (LPARAM)hwnd);
+}
+
+UINT CodeOf(Part part)
+{
+    switch (part) {
+    case kArrow1: return SB_LINEUP;
+    case kArrow2: return SB_LINEDOWN;
+    case kPage1: return SB_PAGEUP;
+    case kPage2: return SB_PAGEDOWN;
+    default: return SB_ENDSCROLL;
+    }
+}
+
+bool ArrowEnabled(const Bar& b, Part part)
+{
+    return !(b.uArrows & (part == kArrow1 ? ESB_DISABLE_LTUP : ESB_DISABLE_RTDN));
+}
+
+void Paint(HWND hwnd, Control& c)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    bool bVert = IsVertical(hwnd);
+    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
+    if (dwStyle & (SBS_SIZEBOX | SBS_SIZEGRIP)) {
+        FillSolid(hdc, rc, GetSysColor(COLOR_BTNFACE));
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    HBRUSH hbrTrack = ControlColor(hwnd, hdc, WM_CTLCOLORSCROLLBAR);
+    Layout l = LayoutOf(hwnd, c.bar, c.bTracking ? c.nTrackPos : c.bar.nPos);
+    auto piece = [&](int a, int b) {
+        return bVert ? RECT{0, a, rc.right, b} : RECT{a, 0, b, rc.bottom};
+    };
+    bool bEnabled = IsWindowEnabled(hwnd) != FALSE;
+    DrawArrowButton(hdc, piece(0, l.nArrow), bVert ? Arrow::Up : Arrow::Left, c.pressed == kArrow1,
+                    bEnabled && ArrowEnabled(c.bar, kArrow1));
+    DrawArrowButton(hdc, piece(l.nLength - l.nArrow, l.nLength), bVert ? Arrow::Down : Arrow::Right,
+                    c.pressed == kArrow2, bEnabled && ArrowEnabled(c.bar, kArrow2));
+    RECT rcTrack = piece(l.nArrow, l.nLength - l.nArrow);
+    FillRect(hdc, &rcTrack, hbrTrack);
+    if (l.nThumbLen) {
+        // The held page area is drawn dark, as Windows does.
+        if (c.pressed == kPage1 || c.pressed == kPage2) {
+            RECT rcPage = c.pressed == kPage1 ? piece(l.nArrow, l.nThumbStart)
+                                              : piece(l.nThumbStart + l.nThumbLen, l.nLength - l.nArrow);
+            FillSolid(hdc, rcPage, GetSysColor(COLOR_3DDKSHADOW));
+        }
+        DrawButtonFace(hdc, piece(l.nThumbStart, l.nThumbStart + l.nThumbLen), false);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void StopPress(HWND hwnd, Control& c)
+{
+    KillTimer(hwnd, kRepeatTimer);
+    c.pressed = kNone;
+    c.bTracking = false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// One step of a held arrow or page area: only while the pointer is still over that part.
+void Repeat(HWND hwnd, Control& c)
+{
+    if (c.pressed == kNone || c.pressed == kThumb)
+        return;
+    if (HitTest(hwnd, c, c.ptLast) == c.pressed)
+        Report(hwnd, CodeOf(c.pressed));
+}
+
+LRESULT OnMouse(HWND hwnd, Control& c, UINT msg, POINT pt)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (GetWindowLongA(hwnd, GWL_STYLE) & (SBS_SIZEBOX | SBS_SIZEGRIP))
+            return 0;
+        Part part = HitTest(hwnd, c, pt);
+        if (part == kNone || ((part == kArrow1 || part == kArrow2) && !ArrowEnabled(c.bar, part)))
+            return 0;
+        if (GetWindowLongA(hwnd, GWL_STYLE) & WS_TABSTOP)
+            SetFocus(hwnd);
+        c.pressed = part;
+        c.ptLast = pt;
+        SetCapture(hwnd);
+        if (part == kThumb) {
+            c.bTracking = true;
+            c.nTrackPos = c.bar.nPos;
+            c.nGrab = Along(hwnd, pt) - LayoutOf(hwnd, c.bar, c.bar.nPos).nThumbStart;
+        } else {
+            Report(hwnd, CodeOf(part));
+            SetTimer(hwnd, kRepeatTimer, kFirstDelay, nullptr);
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (c.pressed == kNone)
+            return 0;
+        c.ptLast = pt;
+        if (c.bTracking) {
+            int nPos = PosFromThumb(hwnd, c.bar, Along(hwnd, pt) - c.nGrab);
+            if (nPos != c.nTrackPos) {
+                c.nTrackPos = nPos;
+                InvalidateRect(hwnd, nullptr, FALSE);
+                Report(hwnd, SB_THUMBTRACK, nPos);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (c.pressed == kNone)
+            return 0;
+        bool bThumb = c.bTracking;
+        int nPos = c.nTrackPos;
+        StopPress(hwnd, c);
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        if (bThumb)
+            Report(hwnd, SB_THUMBPOSITION, nPos);
+        Report(hwnd, SB_ENDSCROLL);
+        return 0;
+    }
+    }
+    return 0;
+}
+
+LRESULT OnKey(HWND hwnd, Control& c, UINT vk)
+{
+    bool bVert = IsVertical(hwnd);
+    UINT uCode;
+    switch (vk) {
+    case VK_LEFT: case VK_UP: uCode = SB_LINEUP; break;
+    case VK_RIGHT: case VK_DOWN: uCode = SB_LINEDOWN; break;
+    case VK_PRIOR: uCode = SB_PAGEUP; break;
+    case VK_NEXT: uCode = SB_PAGEDOWN; break;
+    case VK_HOME: uCode = SB_TOP; break;
+    case VK_END: uCode = SB_BOTTOM; break;
+    default: return 0;
+    }
+    (void)bVert;
+    if (!IsWindowEnabled(hwnd) || (c.bar.uArrows & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH)
+        return 0;
+    Report(hwnd, uCode);
+    Report(hwnd, SB_ENDSCROLL);
+    return 0;
+}
+
+// SetScrollInfo on a bar's values; true when what is drawn changed.
+bool ApplyInfo(Bar& b, const SCROLLINFO& si)
+{
+    Bar old = b;
+    if (si.fMask & SIF_PAGE)
+        b.nPage = si.nPage;
+    if (si.fMask & SIF_RANGE) {
+        if (si.nMin > si.nMax || (UINT)(si.nMax - si.nMin) >= 0x80000000u) {
+            b.nMin = b.nMax = 0;
+        } else {
+            b.nMin = si.nMin;
+            b.nMax = si.nMax;
+        }
+    }
+    if (si.fMask & SIF_POS)
+        b.nPos = si.nPos;
+    Clamp(b);
+    return old.nMin != b.nMin || old.nMax != b.nMax || old.nPage != b.nPage || old.nPos != b.nPos;
+}
+
+void FillInfo(const Bar& b, int nTrackPos, SCROLLINFO& si)
+{
+    if (si.fMask & SIF_PAGE)
+        si.nPage = b.nPage;
+    if (si.fMask & SIF_POS)
+        si.nPos = b.nPos;
+    if (si.fMask & SIF_RANGE) {
+        si.nMin = b.nMin;
+        si.nMax = b.nMax;
+    }
+    if (si.fMask & SIF_TRACKPOS)
+        si.nTrackPos = nTrackPos;
+}
+
+LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Control* c = g_controls.Get(hwnd);
+    if (msg == WM_NCCREATE) {
+        g_controls.Make(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    if (!c)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCDESTROY:
+        g_controls.Drop(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_PAINT:
+        Paint(hwnd, *c);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_STYLECHANGED:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return OnMouse(hwnd, *c, msg, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+    case WM_TIMER:
+        if (wParam == kRepeatTimer) {
+            SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+            Repeat(hwnd, *c);
+            return 0;
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if ((HWND)lParam != hwnd && c->pressed != kNone)
+            StopPress(hwnd, *c);
+        return 0;
+    case WM_KEYDOWN:
+        return OnKey(hwnd, *c, (UINT)wParam);
+    case SBM_SETPOS: {
+        int nOld = c->bar.nPos;
+        c->bar.nPos = (int)wParam;
+        Clamp(c->bar);
+        if (lParam && c->bar.nPos != nOld)
+            InvalidateRect(hwnd, nullptr, FALSE);
+        return nOld;
+    }
+    case SBM_GETPOS:
+        return c->bar.nPos;
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW: {
+        int nOld = c->bar.nPos;
+        SCROLLINFO si = {sizeof(si), SIF_RANGE, (int)wParam, (int)lParam, 0, 0, 0};
+        if (ApplyInfo(c->bar, si) && msg == SBM_SETRANGEREDRAW)
+            InvalidateRect(hwnd, nullptr, FALSE);
+        return nOld;
+    }
+    case SBM_GETRANGE:
+        if (wParam)
+            *(LPINT)wParam = c->bar.nMin;
+        if (lParam)
+            *(LPINT)lParam = c->bar.nMax;
+        return 0;
+    case SBM_ENABLE_ARROWS: {
+        UINT uOld = c->bar.uArrows;
+        c->bar.uArrows = (UINT)wParam & ESB_DISABLE_BOTH;
+        if (uOld == c->bar.uArrows)
+            return FALSE;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
+    case SBM_SETSCROLLINFO: {
+        const SCROLLINFO* si = (const SCROLLINFO*)lParam;
+        if (!si)
+            return 0;
+        bool bChanged = ApplyInfo(c->bar, *si);
+        if (si->fMask & SIF_DISABLENOSCROLL) {
+            UINT uWant = c->bar.nMin >= MaxPos(c->bar) ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+            bChanged |= uWant != c->bar.uArrows;
+            c->bar.uArrows = uWant;
+        }
+        if (bChanged && wParam)
+            InvalidateRect(hwnd, nullptr, FALSE);
+        return c->bar.nPos;
+    }
+    case SBM_GETSCROLLINFO: {
+        SCROLLINFO* si = (SCROLLINFO*)lParam;
+        if (!si || !(si->fMask & SIF_ALL))
+            return FALSE;
+        FillInfo(c->bar, c->bTracking ? c->nTrackPos : c->bar.nPos, *si);
+        return TRUE;
+    }
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+bool IsScrollBarControl(HWND hwnd)
+{
+    char sz[16];
+    return GetClassNameA(hwnd, sz, sizeof(sz)) && lstrcmpiA(sz, "SCROLLBAR") == 0;
+}
+
+// A window's own bar; its range starts as 0..100 when the window has the bar's style.
+Bar* WindowBar(HWND hwnd, int nBar, bool bMake)
+{
+    auto key = std::make_pair(hwnd, nBar);
+    auto it = g_windowBars.find(key);
+    if (it != g_windowBars.end())
+        return &it->second;
+    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
+    DWORD dwHas = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    if (!bMake && !(dwStyle & dwHas))
+        return nullptr;
+    // Windows never reuse handles here, but a stale entry of a destroyed window is dropped anyway.
+    for (auto i = g_windowBars.begin(); i != g_windowBars.end();)
+        i = IsWindow(i->first.first) ? std::next(i) : g_windowBars.erase(i);
+    Bar& b = g_windowBars[key];
+    if (dwStyle & dwHas)
+        b.nMax = 100;
+    return &b;
+}
+
+bool CheckBar(HWND hwnd, int nBar)
+{
+    if (!IsWindow(hwnd))
+        return false;
+    if (nBar == SB_CTL)
+        return IsScrollBarControl(hwnd);
+    if (nBar != SB_HORZ && nBar != SB_VERT) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+void ShowWindowBar(HWND hwnd, int nBar, bool bShow)
+{
+    DWORD dwBits = nBar == SB_HORZ ? WS_HSCROLL : nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
+    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
+    DWORD dwNew = bShow ? dwStyle | dwBits : dwStyle & ~dwBits;
+    if (dwNew == dwStyle)
+        return;
+    SetWindowLongA(hwnd, GWL_STYLE, (LONG)dwNew);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+} // namespace
+
+void RegisterScrollBarClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC;
+    wc.lpfnWndProc = ScrollBarProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "ScrollBar";
+    RegisterClassA(&wc);
+}
+
+} // namespace ctl
+
+using namespace ctl;
+
+int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
+{
+    if (!lpsi || !CheckBar(hwnd, nBar))
+        return 0;
+    if (nBar == SB_CTL)
+        return (int)SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, (LPARAM)lpsi);
+    Bar* b = WindowBar(hwnd, nBar, true);
+    ApplyInfo(*b, *lpsi);
+    // A window's bar with nothing to scroll goes away, or is disabled when asked to stay.
+    if (lpsi->fMask & (SIF_RANGE | SIF_PAGE)) {
+        bool bEmpty = b->nMin >= MaxPos(*b);
+        if (lpsi->fMask & SIF_DISABLENOSCROLL)
+            b->uArrows = bEmpty ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+        else
+            ShowWindowBar(hwnd, nBar, !bEmpty);
+    }
+    return b->nPos;
+}
+
+BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi)
+{
+    if (!lpsi || !CheckBar(hwnd, nBar))
+        return FALSE;
+    if (nBar == SB_CTL)
+        return (BOOL)SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, (LPARAM)lpsi);
+    Bar* b = WindowBar(hwnd, nBar, false);
+    if (!b || !(lpsi->fMask & SIF_ALL))
+        return FALSE;
+    FillInfo(*b, b->nPos, *lpsi);
+    return TRUE;
+}
+
+int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
+{
+    if (!CheckBar(hWnd, nBar))
+        return 0;
+    if (nBar == SB_CTL)
+        return (int)SendMessageA(hWnd, SBM_SETPOS, (WPARAM)nPos, bRedraw);
+    Bar* b = WindowBar(hWnd, nBar, true);
+    int nOld = b->nPos;
+    b->nPos = nPos;
+    Clamp(*b);
+    return nOld;
+}
+
+int WINAPI GetScrollPos(HWND hWnd, int nBar)
+{
+    SCROLLINFO si = {sizeof(si), SIF_POS, 0, 0, 0, 0, 0};
+    return GetScrollInfo(hWnd, nBar, &si) ? si.nPos : 0;
+}
+
+BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
+{
+    if ((UINT)(nMaxPos - nMinPos) >= 0x80000000u && nMaxPos >= nMinPos) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!CheckBar(hWnd, nBar))
+        return FALSE;
+    if (nBar == SB_CTL) {
+        SendMessageA(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos);
+        return TRUE;
+    }
+    SCROLLINFO si = {sizeof(si), SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
+    SetScrollInfo(hWnd, nBar, &si, bRedraw);
+    return TRUE;
+}
+
+BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
+{
+    SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+    BOOL bOk = GetScrollInfo(hWnd, nBar, &si);
+    if (lpMinPos)
+        *lpMinPos = bOk ? si.nMin : 0;
+    if (lpMaxPos)
+        *lpMaxPos = bOk ? si.nMax : 0;
+    return bOk;
+}
+
+BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
+{
+    if (!IsWindow(hWnd))
+        return FALSE;
+    if (wBar == SB_CTL) {
+        ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
+        return TRUE;
+    }
+    if (wBar != SB_HORZ && wBar != SB_VERT && wBar != SB_BOTH) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ShowWindowBar(hWnd, wBar, bShow != FALSE);
+    return TRUE;
+}
+
+BOOL WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
+{
+    if (!IsWindow(hWnd))
+        return FALSE;
+    if (wSBflags == SB_CTL)
+        return IsScrollBarControl(hWnd) && SendMessageA(hWnd, SBM_ENABLE_ARROWS, wArrows, 0);
+    BOOL bChanged = FALSE;
+    for (int nBar : {SB_HORZ, SB_VERT}) {
+        if (wSBflags != (UINT)nBar && wSBflags != SB_BOTH)
+            continue;
+        Bar* b = WindowBar(hWnd, nBar, true);
+        UINT uNew = wArrows & ESB_DISABLE_BOTH;
+        bChanged |= b->uArrows != uNew;
+        b->uArrows = uNew;
+    }
+    return bChanged;
+}

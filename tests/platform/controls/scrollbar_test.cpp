@@ -1,0 +1,189 @@
+// The SCROLLBAR control and windows' own bars: values, mouse, repeat, keys, orientation.
+#include "ctl_fixture.h"
+
+namespace {
+
+struct ScrollBar : ControlTest {
+    HWND hwndBar = nullptr;
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        // 200 x 17: arrows of 17, a track of 166 and a thumb of 17, so 149 pixels of travel.
+        hwndBar = Make("SCROLLBAR", "", SBS_HORZ, 10, 10, 200, 17, 33);
+        SetScrollRange(hwndBar, SB_CTL, 0, 100, TRUE);
+        Pump();
+        Take();
+    }
+    std::vector<Sent> Scrolls() { return Take({WM_HSCROLL, WM_VSCROLL}); }
+};
+
+TEST_F(ScrollBar, ClicksReportLineAndPageCodesToTheParent)
+{
+    SetScrollPos(hwndBar, SB_CTL, 50, TRUE);   // thumb at 17 + 74 = 91..108
+    struct Case {
+        int x;
+        UINT uCode;
+    } cases[] = {{5, SB_LINELEFT}, {195, SB_LINERIGHT}, {40, SB_PAGELEFT}, {150, SB_PAGERIGHT}};
+    for (const Case& c : cases) {
+        Click(hwndBar, c.x, 8);
+        std::vector<Sent> v = Scrolls();
+        ASSERT_EQ(v.size(), 2u) << "x " << c.x;
+        EXPECT_EQ(v[0].msg, (UINT)WM_HSCROLL);
+        EXPECT_EQ(ScrollCode(v[0]), c.uCode) << "x " << c.x;
+        EXPECT_EQ((HWND)v[0].lParam, hwndBar);
+        EXPECT_EQ(ScrollCode(v[1]), (UINT)SB_ENDSCROLL);
+    }
+    EXPECT_EQ(GetScrollPos(hwndBar, SB_CTL), 50) << "the parent moves the thumb, not the bar";
+}
+
+TEST_F(ScrollBar, DraggingTheThumbTracksAndEndsWithItsPosition)
+{
+    POINT pt = At(hwndBar, 25, 8);   // on the thumb at 17..34
+    host::InjectMouseDown(pt.x, pt.y);
+    host::InjectMouseMove(pt.x + 75, pt.y + 30);   // off the bar sideways still tracks
+    Pump();
+    SCROLLINFO si = {sizeof(si), SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(hwndBar, SB_CTL, &si));
+    EXPECT_EQ(si.nTrackPos, 50);
+    EXPECT_EQ(si.nPos, 0);
+    host::InjectMouseMove(pt.x + 400, pt.y);
+    host::InjectMouseUp(pt.x + 400, pt.y);
+    Pump();
+    std::vector<Sent> v = Scrolls();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(ScrollCode(v[0]), (UINT)SB_THUMBTRACK);
+    EXPECT_EQ(ScrollPos(v[0]), 50);
+    EXPECT_EQ(ScrollCode(v[1]), (UINT)SB_THUMBTRACK);
+    EXPECT_EQ(ScrollPos(v[1]), 100) << "clamped to the end";
+    EXPECT_EQ(ScrollCode(v[2]), (UINT)SB_THUMBPOSITION);
+    EXPECT_EQ(ScrollPos(v[2]), 100);
+    EXPECT_EQ(ScrollCode(v[3]), (UINT)SB_ENDSCROLL);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ScrollBar, AHeldArrowRepeatsOnTimers)
+{
+    POINT pt = At(hwndBar, 195, 8);
+    host::InjectMouseDown(pt.x, pt.y);
+    Pump();
+    EXPECT_EQ(Scrolls().size(), 1u);
+    host::AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(Scrolls().size(), 0u) << "no repeat before 200 ms";
+    host::AdvanceClock(1);
+    Pump();
+    host::AdvanceClock(50);
+    Pump();
+    host::AdvanceClock(50);
+    Pump();
+    std::vector<Sent> v = Scrolls();
+    ASSERT_EQ(v.size(), 3u);
+    for (const Sent& s : v)
+        EXPECT_EQ(ScrollCode(s), (UINT)SB_LINERIGHT);
+    // Off the arrow it pauses; back on it goes on.
+    host::InjectMouseMove(pt.x - 100, pt.y);
+    Pump();
+    host::AdvanceClock(50);
+    Pump();
+    EXPECT_EQ(Scrolls().size(), 0u);
+    host::InjectMouseUp(pt.x - 100, pt.y);
+    Pump();
+    v = Scrolls();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(ScrollCode(v[0]), (UINT)SB_ENDSCROLL);
+}
+
+TEST_F(ScrollBar, KeysGiveScrollCodes)
+{
+    EXPECT_EQ(SendMessageA(hwndBar, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+    SetFocus(hwndBar);
+    struct Case {
+        UINT vk;
+        UINT uCode;
+    } cases[] = {{VK_LEFT, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+                 {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},   {VK_END, SB_BOTTOM}};
+    for (const Case& c : cases) {
+        host::InjectKey(c.vk);
+        Pump();
+        std::vector<Sent> v = Scrolls();
+        ASSERT_EQ(v.size(), 2u) << c.vk;
+        EXPECT_EQ(ScrollCode(v[0]), c.uCode) << c.vk;
+        EXPECT_EQ(ScrollCode(v[1]), (UINT)SB_ENDSCROLL);
+    }
+}
+
+TEST_F(ScrollBar, TheOrientationFollowsTheStyle)
+{
+    SetWindowLongA(hwndBar, GWL_STYLE, GetWindowLongA(hwndBar, GWL_STYLE) | SBS_VERT);
+    MoveWindow(hwndBar, 10, 10, 17, 200, TRUE);
+    Pump();
+    Take();
+    Click(hwndBar, 8, 5);
+    std::vector<Sent> v = Scrolls();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].msg, (UINT)WM_VSCROLL);
+    EXPECT_EQ(ScrollCode(v[0]), (UINT)SB_LINEUP);
+}
+
+TEST_F(ScrollBar, ValuesAreClampedToRangeAndPage)
+{
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE, 0, 100, 20, 0, 0};
+    SetScrollInfo(hwndBar, SB_CTL, &si, TRUE);
+    EXPECT_EQ(SetScrollPos(hwndBar, SB_CTL, 200, TRUE), 0) << "returns the old position";
+    EXPECT_EQ(GetScrollPos(hwndBar, SB_CTL), 81) << "max - page + 1";
+    si = {sizeof(si), SIF_PAGE, 0, 0, 500, 0, 0};
+    SetScrollInfo(hwndBar, SB_CTL, &si, TRUE);
+    si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(hwndBar, SB_CTL, &si);
+    EXPECT_EQ(si.nPage, 101u) << "page clamped to the range";
+    EXPECT_EQ(si.nPos, 0);
+    // A reversed range is taken as empty.
+    si = {sizeof(si), SIF_RANGE, 10, 5, 0, 0, 0};
+    SetScrollInfo(hwndBar, SB_CTL, &si, TRUE);
+    int nMin = -1, nMax = -1;
+    EXPECT_TRUE(GetScrollRange(hwndBar, SB_CTL, &nMin, &nMax));
+    EXPECT_EQ(nMin, 0);
+    EXPECT_EQ(nMax, 0);
+    // Disabled arrows do nothing when clicked.
+    SetScrollRange(hwndBar, SB_CTL, 0, 100, TRUE);
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_LEFT));
+    EXPECT_FALSE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_LEFT)) << "already so";
+    Take();
+    Click(hwndBar, 5, 8);
+    EXPECT_EQ(Scrolls().size(), 0u);
+    Click(hwndBar, 195, 8);
+    EXPECT_EQ(Scrolls().size(), 2u);
+}
+
+TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
+{
+    InvalidateRect(hwndBar, nullptr, TRUE);
+    UpdateWindow(hwndBar);
+    std::vector<Sent> v = Take({WM_CTLCOLORSCROLLBAR});
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ((HWND)v[0].lParam, hwndBar);
+}
+
+TEST_F(ScrollBar, WindowsOwnBarsKeepTheirValues)
+{
+    HWND hwnd = CreateWindowExA(0, "CtlParent", "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 100, 200, 150,
+                                m_hwndParent, nullptr, nullptr, nullptr);
+    int nMin = -1, nMax = -1;
+    EXPECT_TRUE(GetScrollRange(hwnd, SB_VERT, &nMin, &nMax));
+    EXPECT_EQ(nMax, 100) << "a window's bar starts at 0..100";
+    SetScrollRange(hwnd, SB_VERT, 0, 50, TRUE);
+    EXPECT_EQ(SetScrollPos(hwnd, SB_VERT, 70, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 50);
+    // An empty range takes the bar away; showing it brings it back.
+    SetScrollRange(hwnd, SB_HORZ, 0, 0, TRUE);
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL, 0);
+    ShowScrollBar(hwnd, SB_HORZ, TRUE);
+    EXPECT_NE(GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL, 0);
+    DestroyWindow(hwnd);
+    // Stale and wrong handles fail.
+    EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);
+    EXPECT_FALSE(GetScrollRange(hwnd, SB_VERT, &nMin, &nMax));
+    EXPECT_FALSE(SetScrollRange(m_hwndParent, SB_CTL, 0, 10, TRUE)) << "not a scroll-bar control";
+}
+
+} // namespace
