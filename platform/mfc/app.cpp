@@ -113,7 +113,7 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
 int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 {
     InitNames();
-    return host::AnswerMessageBox(lpszPrompt, m_pszAppName, nType);
+    return ::MessageBoxA(::GetActiveWindow(), lpszPrompt, m_pszAppName, nType);
 }
 
 LPSTR AFXAPI AfxGetCommandLineArguments()
@@ -161,7 +161,7 @@ int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 {
     if (g_pApp)
         return g_pApp->DoMessageBox(lpszText, nType, nIDHelp);
-    return host::AnswerMessageBox(lpszText, "", nType);
+    return ::MessageBoxA(NULL, lpszText, "", nType);
 }
 
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

@@ -181,6 +181,8 @@ void ParseTemplate(const void* pv, DialogT& t)
     }
 }
 
+} // namespace
+
 // Dialog base units of a font: the average width of the alphabet, rounded, and the cell height.
 SIZE BaseUnitsOf(HFONT hFont)
 {
@@ -200,6 +202,8 @@ SIZE BaseUnitsOf(HFONT hFont)
         units.cy = 16;
     return units;
 }
+
+namespace {
 
 HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLGPROC pfnDlg, LPARAM lParam, bool bModal)
 {
@@ -353,8 +357,7 @@ const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName)
 
 INT_PTR RunModal(HWND hDlg)
 {
-    Info* pi = Find(hDlg);
-    HWND hOwner = pi ? pi->hwndDisabledOwner : NULL;
+    Info* pi = nullptr;
     MSG msg;
     while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
         if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
@@ -387,8 +390,7 @@ INT_PTR RunModal(HWND hDlg)
             EnableWindow(pi->hwndDisabledOwner, TRUE);
             pi->hwndDisabledOwner = NULL;
         }
-    } else if (hOwner && IsWindow(hOwner))
-        EnableWindow(hOwner, TRUE);
+    }
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
     return nResult;

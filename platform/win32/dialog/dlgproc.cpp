@@ -178,6 +178,9 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (it != Infos().end()) {
             if (it->second.hOwnFont)
                 DeleteObject(it->second.hOwnFont);
+            // Destroyed without EndDialog: the owner a modal run disabled comes back.
+            if (it->second.hwndDisabledOwner && IsWindow(it->second.hwndDisabledOwner))
+                EnableWindow(it->second.hwndDisabledOwner, TRUE);
             Infos().erase(it);
         }
         break;

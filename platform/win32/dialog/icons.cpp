@@ -1,5 +1,5 @@
 // Icons and cursors from resources: the group directory picks the image, the image becomes a handle.
-#include <windows.h>
+#include "group_images.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -128,6 +128,21 @@ int WINAPI LookupIconIdFromDirectory(PBYTE presbits, BOOL fIcon)
     return LookupIconIdFromDirectoryEx(presbits, fIcon, 0, 0, 0);
 }
 
+HICON dlg::LoadGroupImage(HINSTANCE hInst, LPCSTR pszName, bool bIcon, int cx, int cy)
+{
+    DWORD cb = 0;
+    const void* pGroup = LockNamed(hInst, pszName, bIcon ? RT_GROUP_ICON : RT_GROUP_CURSOR, &cb);
+    if (!pGroup)
+        return NULL;
+    int id = LookupIconIdFromDirectoryEx((PBYTE)pGroup, bIcon, cx, cy, 0);
+    const void* pImage = id ? LockNamed(hInst, MAKEINTRESOURCEA(id), bIcon ? RT_ICON : RT_CURSOR, &cb) : NULL;
+    if (!pImage) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return NULL;
+    }
+    return CreateIconFromResourceEx((PBYTE)pImage, cb, bIcon, 0x00030000, cx, cy, 0);
+}
+
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
 {
     if (!hInstance) {
@@ -136,15 +151,5 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return NULL;
     }
-    DWORD cb = 0;
-    const void* pGroup = LockNamed(hInstance, lpIconName, RT_GROUP_ICON, &cb);
-    if (!pGroup)
-        return NULL;
-    int id = LookupIconIdFromDirectoryEx((PBYTE)pGroup, TRUE, 0, 0, 0);
-    const void* pImage = id ? LockNamed(hInstance, MAKEINTRESOURCEA(id), RT_ICON, &cb) : NULL;
-    if (!pImage) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return NULL;
-    }
-    return CreateIconFromResourceEx((PBYTE)pImage, cb, TRUE, 0x00030000, 0, 0, 0);
+    return dlg::LoadGroupImage(hInstance, lpIconName, true, 0, 0);
 }

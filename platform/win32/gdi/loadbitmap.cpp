@@ -1,5 +1,6 @@
 // Bitmaps from resources and .BMP files, and the system bitmaps GDI ships.
 #include "gdi_core.h"
+#include "../dialog/group_images.h"
 
 #include <cstdio>
 
@@ -196,6 +197,9 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName)
 
 HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad)
 {
+    // Icons and cursors of the module: the dialog resources' loader picks the image.
+    if ((type == IMAGE_ICON || type == IMAGE_CURSOR) && hInst && name && !(fuLoad & LR_LOADFROMFILE))
+        return dlg::LoadGroupImage(hInst, name, type == IMAGE_ICON, cx, cy);
     if (type != IMAGE_BITMAP || !name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -10,7 +10,4 @@ void WINAPI OutputDebugStringA(LPCSTR lpOutputString)
 // No debugger to break into: recorded like an assertion, and the program goes on.
 void WINAPI DebugBreak(void) { host::RecordDebug(host::DebugKind::Assert, nullptr, 0, "DebugBreak"); }
 
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
-    return host::AnswerMessageBox(lpText, lpCaption ? lpCaption : "Error", uType);
-}
+// MessageBoxA is with the dialogs (dialog/msgbox.cpp).

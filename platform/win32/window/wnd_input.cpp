@@ -667,6 +667,8 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR pszName)
     uintptr_t id = (uintptr_t)pszName;
     if (!hInstance && id >= 32512 && id <= 32651)
         return (HCURSOR)(0x7F000000u + id);
+    if (hInstance)
+        return (HCURSOR)LoadImageA(hInstance, pszName, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE);
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
 }

@@ -127,15 +127,26 @@ TEST(Resources, DataBitmapsIconsAndCursors)
     std::vector<BYTE> image = Bytes(MAKEINTRESOURCEA(Word(cur, 18)), RT_CURSOR);
     EXPECT_EQ(6, Word(image, 0));
     EXPECT_EQ(0, Word(image, 2));
-    HCURSOR hCursor = (HCURSOR)CreateIconFromResourceEx(image.data(), (DWORD)image.size(), FALSE, 0x00030000, 0, 0, 0);
+    HCURSOR hCursor = LoadCursorA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_POINTER));
     ASSERT_TRUE(hCursor != NULL);
     ASSERT_TRUE(GetIconInfo(hCursor, &ii));
+    EXPECT_FALSE(ii.fIcon);
     EXPECT_EQ(6u, ii.xHotspot);
     EXPECT_EQ(0u, ii.yHotspot);
     DeleteObject(ii.hbmMask);
     if (ii.hbmColor)
         DeleteObject(ii.hbmColor);
     DestroyCursor(hCursor);
+
+    // LoadImage picks the image by the size asked for.
+    hIcon = (HICON)LoadImageA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 16, 16, 0);
+    ASSERT_TRUE(hIcon != NULL);
+    ASSERT_TRUE(GetIconInfo(hIcon, &ii));
+    GetObjectA(ii.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(16, bm.bmWidth);
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    DestroyIcon(hIcon);
 
     EXPECT_TRUE(LoadIconA(NULL, IDI_APPLICATION) != NULL);
     EXPECT_EQ(LoadIconA(NULL, IDI_QUESTION), LoadIconA(NULL, IDI_QUESTION)) << "system icons are shared";
