@@ -1033,6 +1033,83 @@ void CodePageSaves()
     Brackets("Code82", par, [&](int b) { return Data("Code01", "lpstrChSet")[size_t(b)]; }, false);
 }
 
+// ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
+
+// Windows fonts draw code page 1256 and shape it themselves: every glyph of a letter becomes the
+// letter's byte, a digit its ASCII digit, a sign without a byte its ASCII look-alike; a mark made
+// of two marks becomes those of its parts that the code page has (the first here, the second
+// after it). Marks the code page lacks altogether write nothing.
+void WindowsText()
+{
+    auto cpOf = [](uint32_t u) {
+        for (const Row& r : g_pChart->Rows())
+            if (r.ucs.size() == 1 && r.ucs[0] == u && r.cp1256 >= 0)
+                return r.cp1256;
+        return 0;
+    };
+    Bytes map(256, 0), silent;
+    std::vector<std::pair<int, int>> two;
+    for (int c : { 8, 9, 10, 13 })
+        map[size_t(c)] = c;
+    for (const Row& r : g_pChart->Rows()) {
+        const Row& l = r.name == "heh_yeh" ? R("heh") : r;   // heh with the hamza it carries
+        for (int g : r.e1Forms) {
+            if (g <= 0 || map[size_t(g)])
+                continue;
+            if (l.cp1256 >= 0)
+                map[size_t(g)] = l.cp1256;
+            else if (r.kind == 'D')
+                map[size_t(g)] = '0' + r.digit;
+            else if (AsciiLookAlike(r) > ' ')
+                map[size_t(g)] = AsciiLookAlike(r);
+            else if ((r.kind == 'M' || r.kind == 'G') && r.ucs.size() >= 2) {
+                Bytes parts;
+                for (uint32_t u : r.ucs)
+                    if (int b = cpOf(u))
+                        parts.push_back(b);
+                if (r.kind == 'G' && parts.size() == 2)   // lam-alef: lam, then the alef
+                    two.push_back({ g, parts[1] });
+                else if (r.kind == 'M' && parts.size() == 2)
+                    two.push_back({ g, parts[1] });
+                if (parts.size() == 2 || (r.kind == 'M' && parts.size() == 1))
+                    map[size_t(g)] = parts[0];
+            }
+            if (!map[size_t(g)] && r.kind == 'M')
+                silent.push_back(g);
+        }
+    }
+    std::sort(silent.begin(), silent.end());
+    Map("Code78", "lpstrChSet", map);
+    Map("Code79", "lpstrChSet", map);
+    List("Code78", "lpstrAlamat", silent);
+    Pair("Code78", "lpstrTwoChar", "lpstrNextTwoChar", two);
+    // Mode 1 draws the operators in the symbol font (at its codes of the same characters).
+    Pair("Code78", "lpstrOperator", "lpstrNewOperator",
+         { { '+', 0x2B }, { '-', 0x2D }, { '=', 0x3D }, { '<', 0x3C }, { '>', 0x3E },
+           { R("multiplication").e1, 0xB4 }, { R("division").e1, 0xB8 } });
+    // Marks over tall letters and under letters that end below the line: the fonts place them
+    // themselves, so the raised and lowered forms are the marks' own bytes.
+    std::vector<std::pair<int, int>> up, down;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.e1 > 0 && r.cp1256 >= 0)
+            (r.markClass == 2 || r.markClass == 4 ? down : up).push_back({ r.e1, r.cp1256 });
+    Pair("Code78", "lpstrUpErab", "lpstrFarUpErab", up);
+    Pair("Code78", "lpstrDounErab", "lpstrFarEe", down);
+    Bytes tall, deep;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf", "tah" })
+        for (int g : R(name).e1Forms)
+            if (std::find(tall.begin(), tall.end(), g) == tall.end())
+                tall.push_back(g);
+    for (const char* name : { "reh", "zain", "jeh", "waw" })
+        for (int g : R(name).e1Forms)
+            deep.push_back(g);
+    for (const char* name : { "meem", "noon", "yeh" })   // their unjoined and end forms
+        for (Form f : { chart::Iso, chart::Fin })
+            deep.push_back(R(name).E1Form(f));
+    List("Code78", "lpstrFarUp", tall);
+    List("Code78", "lpstrFarDoun", deep);
+}
+
 // ---- output ----------------------------------------------------------------------------------
 
 std::string CArray(const Table& t)
@@ -1127,6 +1204,7 @@ int main(int argc, char** argv)
         Display();
         OtherLayouts();
         CodePageSaves();
+        WindowsText();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
