@@ -806,6 +806,25 @@ void OtherLayouts()
     List("Code44", "lpstrMlsErab", marks);
     Copy("Code44", "lpstrAlamat", "Code38");
     List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
+    // MLS characters are the text encoding's codes, but for the two that MLS units use (128, the
+    // line end, is the ZWNJ here; 249, the extension, heh's initial form) and for lam with alef
+    // madda or hamza, which take the first text codes from 193 on that no character uses.
+    Bytes mls(256), spare;
+    for (int c = 0; c < 256; ++c)
+        mls[size_t(c)] = c;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            spare.push_back(c);
+    mls[size_t(R("zwnj").e0[0])] = spare[2];
+    mls[size_t(R("heh").e0[chart::Ini])] = spare[3];
+    Map("Code44", "lpstrChSet", mls);
+    List("Code44", "lpstrLa_A", { R("lam_alef").e0[0], spare[0], spare[1] });
+    // A hamza before alef, waw or yeh is written as the letter that carries it.
+    Pair("Code44", "lpstrErb", "lpstrHamzeh",
+         { { R("alef").e0[chart::Iso], R("alef_hamza_above").e0[chart::Iso] },
+           { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] },
+           { R("waw").e0[0], R("waw_hamza").e0[0] },
+           { R("yeh").e0[chart::Iso], R("yeh_hamza").e0[chart::Iso] } });
 
     // The save converters read the text encoding: its marks, its joiners (with and without the
     // marks), heh's four codes and the alefs that follow lam.

@@ -204,8 +204,6 @@ TEST(Mls, LatinRunCharactersAndLineEnd)
 TEST(Mls, MarksAndLetters)
 {
     using namespace Code44;
-    SKIP_UNLESS_DEFINED(lpstrErab, lpstrMlsErab, lpstrBigHarf, lpstrAlamat, lpstrA, lpstrLa_A,
-                        lpstrErb, lpstrHamzeh);
     // Two marks in a row make one mark unit.
     int m1 = Pick(lpstrErab, {{}, {2, 22}});
     int m2 = Pick(lpstrErab, {{}, {2, 22, m1}});
