@@ -464,6 +464,62 @@ void GlyphFlags()
     Map("TreeTables", "abyFoldTable", fold);
 }
 
+// The lists of a load from a code page into the text encoding. rowAt gives the chart row of an
+// input byte (-1 for none); the four-form glyphs stand P only, both, N only, or with
+// bInitialFirst N only, both, P only.
+struct TextLoadLists {
+    Bytes next, prev, erab, tashdid, four, fourCh, two, twoCh;
+};
+TextLoadLists TextLoad(const std::function<int(int)>& rowAt, bool bInitialFirst)
+{
+    TextLoadLists l;
+    std::map<std::string, std::string> shaddaFallback = { { "kasratan", "shadda_kasra" }, { "sukun", "shadda" },
+                                                          { "shadda", "shadda" } };
+    std::vector<int> byteOf(g_pChart->Rows().size(), -1);
+    for (int b = 0; b < 256; ++b) {
+        int row = rowAt(b);
+        if (row < 0)
+            continue;
+        byteOf[size_t(row)] = b;
+        const Row& r = g_pChart->Rows()[size_t(row)];
+        if (r.join == 'D' || r.join == 'R' || (r.join == 'C' && r.kind != 'Z'))
+            l.next.push_back(b);
+        if (r.join == 'D' || r.join == 'C')
+            l.prev.push_back(b);
+        if (r.kind == 'M') {
+            l.erab.push_back(b);
+            const Row* combo = g_pChart->Find("shadda_" + r.name);
+            if (!combo || !combo->HasE0())
+                combo = &R(shaddaFallback.at(r.name));
+            l.tashdid.push_back(combo->e0[0]);
+        }
+    }
+    const std::vector<Row>& rows = g_pChart->Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (byteOf[i] < 0 || r.kind != 'L' || r.join != 'D')
+            continue;
+        if (KnowsPrev(r)) {
+            l.four.push_back(byteOf[i]);
+            if (bInitialFirst)
+                for (Form f : { chart::Ini, chart::Med, chart::Fin })
+                    l.fourCh.push_back(r.e0[f]);
+            else
+                for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
+                    l.fourCh.push_back(r.e0[f]);
+        } else if (TwoForm(r)) {
+            l.two.push_back(byteOf[i]);
+            l.twoCh.push_back(r.e0[chart::Ini]);
+        }
+    }
+    // A completed four-form list repeats its last letter with its three forms.
+    while (l.four.size() < 5 && !l.four.empty()) {
+        l.four.push_back(l.four.back());
+        l.fourCh.insert(l.fourCh.end(), l.fourCh.end() - 3, l.fourCh.end());
+    }
+    return l;
+}
+
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
 void CodePage1256()
 {
@@ -478,57 +534,22 @@ void CodePage1256()
     }
     Map(ns, "lpstrChSet", chset);
     List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD });
-    Bytes next, prev, erab, tashdid, a, ach, four, fourCh, two, twoCh;
-    std::map<std::string, std::string> shaddaFallback = { { "kasratan", "shadda_kasra" }, { "sukun", "shadda" },
-                                                          { "shadda", "shadda" } };
-    for (int b = 0; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
-        if (row < 0)
-            continue;
-        const Row& r = g_pChart->Rows()[row];
-        if (r.join == 'D' || r.join == 'R' || (r.join == 'C' && r.kind != 'Z'))
-            next.push_back(b);
-        if (r.join == 'D' || r.join == 'C')
-            prev.push_back(b);
-        if (r.kind == 'M') {
-            erab.push_back(b);
-            const Row* combo = g_pChart->Find("shadda_" + r.name);
-            if (!combo || !combo->HasE0())
-                combo = &R(shaddaFallback.at(r.name));
-            tashdid.push_back(combo->e0[0]);
-        }
-    }
+    TextLoadLists l = TextLoad([](int b) { return g_pChart->RowOfCp1256(b); }, false);
+    Bytes a, ach;
     for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
         a.push_back(R(name).cp1256);
         ach.push_back(R(name).e0[chart::Fin]);
     }
-    for (const Row& r : g_pChart->Rows()) {
-        if (r.cp1256 < 0 || r.kind != 'L' || r.join != 'D')
-            continue;
-        if (KnowsPrev(r)) {
-            four.push_back(r.cp1256);
-            for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
-                fourCh.push_back(r.e0[f]);
-        } else if (TwoForm(r)) {
-            two.push_back(r.cp1256);
-            twoCh.push_back(r.e0[chart::Ini]);
-        }
-    }
-    // A completed four-form list repeats its last letter with its three forms.
-    while (four.size() < 5 && !four.empty()) {
-        four.push_back(four.back());
-        fourCh.insert(fourCh.end(), fourCh.end() - 3, fourCh.end());
-    }
-    List(ns, "lpstrNextChasban", next);
-    List(ns, "lpstrPerChasban", prev);
-    List(ns, "lpstrErab", erab);
-    List(ns, "lpstrTashdid", tashdid);
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrTashdid", l.tashdid);
     List(ns, "lpstrA", a);
     List(ns, "lpstrA_Ch", ach);
-    List(ns, "lpstrFourState", four);
-    List(ns, "lpstrFourState_Ch", fourCh);
-    List(ns, "lpstrDoubleState", two);
-    List(ns, "lpstrDobelState_Ch", twoCh);
+    List(ns, "lpstrFourState", l.four);
+    List(ns, "lpstrFourState_Ch", l.fourCh);
+    List(ns, "lpstrDoubleState", l.two);
+    List(ns, "lpstrDobelState_Ch", l.twoCh);
 
     // Brackets: a further pair (the guillemets), then ( ) < > [ ] { }.
     Bytes par = { R("left_guillemet").cp1256, R("right_guillemet").cp1256, '(', ')', '<', '>', '[', ']', '{', '}' };
@@ -943,9 +964,9 @@ Bytes LoadBrackets()
 }
 
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
-// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef
-// written as lam (the rules add the alef), and a shadda with a vowel as the shadda where a rule
-// writes the vowel after it.
+// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
+// entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
+// where a rule writes the vowel after it.
 Bytes TextToCodePage(bool b228, bool bShaddaFirst)
 {
     Bytes map = Data("Code38", "lpstrChSet");
@@ -954,7 +975,6 @@ Bytes TextToCodePage(bool b228, bool bShaddaFirst)
         b = b == 255 ? 0 : b228 ? To228(b) : b;
     for (const char* p = kBrackets; *p; ++p)
         map[size_t(*p)] = *p;
-    map[size_t(R("lam_alef").e0[0])] = b228 ? 228 : R("lam").cp1256;
     if (bShaddaFirst)
         for (int c : Data("Code38", "lpstrTashdid"))
             map[size_t(c)] = R("shadda").cp1256;
@@ -1014,12 +1034,15 @@ void CodePageSaves()
     List("Code36", "lpstrLa", { R("lam_alef").e0[0] });
     List("Code36", "lpstrAa", { To228(R("alef").cp1256) });
 
+    // Codes 72 and 10 write lam-alef's map entry, lam, and then an alef.
     Bytes map72 = TextToCodePage(false, false);
+    map72[size_t(R("lam_alef").e0[0])] = R("lam").cp1256;
     Map("Code72", "lpstrChSet", map72);
     Brackets("Code72", ascii, [&](int c) { return map72[size_t(c)]; }, true);
     List("Code72", "lpstrDom", dom);
 
     Bytes map10 = TextToCodePage(false, true);
+    map10[size_t(R("lam_alef").e0[0])] = R("lam").cp1256;
     Map("Code10", "lpstrChSet", map10);
     Brackets("Code10", ascii, [&](int c) { return map10[size_t(c)]; }, true);
     List("Code10", "lpstrDom", dom);
@@ -1049,7 +1072,48 @@ void CodePageSaves()
     Brackets("Code00", par, glyph, true);
     for (const char* ns : { "Code81", "Code85" })
         Brackets(ns, par, [&](int b) { return b == par[0] ? '<' : b == par[1] ? '>' : glyph(b); }, true);
-    Brackets("Code82", par, [&](int b) { return Data("Code01", "lpstrChSet")[size_t(b)]; }, false);
+
+    // Code 82 loads format 4099 as code 1 loads code page 1256. The second code page has no
+    // Arabic kaf (its byte reads as keheh, the Persian kaf) and no ZWJ (its byte is dropped).
+    const Row& kaf = R("kaf");
+    auto rowAt = [&](int b) {
+        int row = g_pChart->RowOfCp1256(To228(b));
+        if (row < 0 || &g_pChart->Rows()[size_t(row)] == &kaf || g_pChart->Rows()[size_t(row)].name == "zwj")
+            return -1;
+        return row;
+    };
+    Bytes map82(256, 0);
+    for (int b = 0; b < 256; ++b) {
+        int row = rowAt(b);
+        if (row >= 0)
+            map82[size_t(b)] = g_pChart->Rows()[size_t(row)].e0[chart::Iso];
+        else if (b < 128)
+            map82[size_t(b)] = b;
+    }
+    map82[size_t(To228(kaf.cp1256))] = R("keheh").e0[chart::Iso];
+    Map("Code82", "lpstrChSet", map82);
+    List("Code82", "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
+    TextLoadLists l = TextLoad(rowAt, true);
+    List("Code82", "lpstrNextChasban", l.next);
+    List("Code82", "lpstrPerChasban", l.prev);
+    List("Code82", "lpstrErab", l.erab);
+    std::vector<std::pair<int, int>> withShadda;
+    for (size_t i = 0; i < l.erab.size(); ++i)
+        if (l.tashdid[i] != R("shadda").e0[0])
+            withShadda.push_back({ l.erab[i], l.tashdid[i] });
+    Pair("Code82", "lpstrWordErab", "lpstrTErab", withShadda);
+    // Alefs that take their joined form; lam with any of the first four is lam-alef (240), so
+    // alef madda, the commonest after lam ("al-an"), stands fifth and keeps its madda; with
+    // hamza the hamza is lost there. The fourth entry repeats the third.
+    std::vector<std::pair<int, int>> alefs;
+    for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below", "alef_hamza_below", "alef_madda" })
+        alefs.push_back({ To228(R(name).cp1256), R(name).e0[chart::Fin] });
+    Pair("Code82", "lpstrAa", "lpstrAa_Ch", alefs);
+    List("Code82", "lpstrFourState", l.four);
+    List("Code82", "lpstrFourState_Ch", l.fourCh);
+    List("Code82", "lpstrDoubleState", l.two);
+    List("Code82", "lpstrDoubleState_Ch", l.twoCh);
+    Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
 }
 
 // ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
