@@ -520,21 +520,30 @@ TextLoadLists TextLoad(const std::function<int(int)>& rowAt, bool bInitialFirst)
     return l;
 }
 
+// The map of a load from a code page into the text encoding: a character's free form; ASCII
+// bytes without a row stay.
+Bytes TextLoadMap(const std::function<int(int)>& rowAt)
+{
+    Bytes map(256, 0);
+    for (int b = 0; b < 256; ++b) {
+        int row = rowAt(b);
+        if (row >= 0)
+            map[size_t(b)] = g_pChart->Rows()[size_t(row)].e0[chart::Iso];
+        else if (b < 128)
+            map[size_t(b)] = b;
+    }
+    return map;
+}
+
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
 void CodePage1256()
 {
     const char* ns = "Code01";
-    Bytes chset(256, 0);
-    for (int b = 0; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
-        if (row >= 0)
-            chset[b] = g_pChart->Rows()[row].e0[chart::Iso];
-        else if (b < 128)
-            chset[b] = b;
-    }
+    auto rowAt = [](int b) { return g_pChart->RowOfCp1256(b); };
+    Bytes chset = TextLoadMap(rowAt);
     Map(ns, "lpstrChSet", chset);
     List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD });
-    TextLoadLists l = TextLoad([](int b) { return g_pChart->RowOfCp1256(b); }, false);
+    TextLoadLists l = TextLoad(rowAt, false);
     Bytes a, ach;
     for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
         a.push_back(R(name).cp1256);
@@ -1082,14 +1091,7 @@ void CodePageSaves()
             return -1;
         return row;
     };
-    Bytes map82(256, 0);
-    for (int b = 0; b < 256; ++b) {
-        int row = rowAt(b);
-        if (row >= 0)
-            map82[size_t(b)] = g_pChart->Rows()[size_t(row)].e0[chart::Iso];
-        else if (b < 128)
-            map82[size_t(b)] = b;
-    }
+    Bytes map82 = TextLoadMap(rowAt);
     map82[size_t(To228(kaf.cp1256))] = R("keheh").e0[chart::Iso];
     Map("Code82", "lpstrChSet", map82);
     List("Code82", "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
