@@ -769,49 +769,57 @@ void Display()
         Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
-// Converters of other layouts, as far as the chart defines them.
-void OtherLayouts()
+// A code page shaped straight into the glyph encoding (codes 2 and 86): rowAt gives the chart
+// row of an input byte (-1 for none).
+void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
 {
-    // Code 2: Windows-1256 text shaped straight into the glyph encoding.
-    const char* ns = "Code02";
-    Bytes chset(256, 0), next, prev, aa, la, four, fourCh;
+    Bytes chset(256, 0), next, prev, erab, aa, la, four, fourCh;
     for (int b = 1; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
+        int row = rowAt(b);
         if (row >= 0)
-            chset[b] = std::max(0, Glyphs(g_pChart->Rows()[row]).E1Form(chart::Iso));
+            chset[size_t(b)] = std::max(0, Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso));
         else if (b == 9 || b == 10 || b == 13)
-            chset[b] = b;
-    }
-    Map(ns, "lpstrChSet", chset);
-    for (int b = 1; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
+            chset[size_t(b)] = b;
         if (row < 0)
             continue;
-        const Row& r = g_pChart->Rows()[row];
+        const Row& r = g_pChart->Rows()[size_t(row)];
         if ((r.join == 'D' || r.join == 'R') && IsLetter(r))
             next.push_back(b);
         if (r.join == 'D' || (r.join == 'C' && r.kind != 'Z'))
             prev.push_back(b);
+        if (r.kind == 'M')
+            erab.push_back(b);
         if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
             four.push_back(b);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
                 fourCh.push_back(r.E1Form(f));
         }
     }
+    Map(ns, "lpstrChSet", chset);
     const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" };
     const char* ligs[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above", "lam_alef_hamza_below" };
     for (int i = 0; i < 4; ++i) {
-        aa.push_back(R(alefs[i]).cp1256);
+        int b = 1;
+        while (b < 256 && (rowAt(b) < 0 || g_pChart->Rows()[size_t(rowAt(b))].name != alefs[i]))
+            ++b;
+        aa.push_back(b);
         la.push_back(R(ligs[i]).E1Form(chart::Iso));
         la.push_back(R(ligs[i]).E1Form(chart::Fin));
     }
     List(ns, "lpstrNextChasban", next);
     List(ns, "lpstrPerChasban", prev);
-    Copy(ns, "lpstrErab", "Code01");
+    List(ns, "lpstrErab", erab);
     List(ns, "lpstrAa", aa);
     List(ns, "lpstrLa", la);
     List(ns, "lpstrFourState", four);
     List(ns, "lpstrFourState_Ch", fourCh);
+}
+
+// Converters of other layouts, as far as the chart defines them.
+void OtherLayouts()
+{
+    // Code 2: Windows-1256 text shaped straight into the glyph encoding.
+    GlyphLoad("Code02", [](int b) { return g_pChart->RowOfCp1256(b); });
 
     // Code 83 reads the same text as code 1; only its map of the guillemets differs.
     Bytes ch83 = Data("Code01", "lpstrChSet");
@@ -946,6 +954,18 @@ int To228(int b)
     case 203: return 201;
     }
     return b;
+}
+
+// The chart row of a byte of the second code page, -1 for none: it has no Arabic kaf and no ZWJ.
+int RowAt228(int b)
+{
+    int row = g_pChart->RowOfCp1256(To228(b));
+    if (row >= 0) {
+        const std::string& name = g_pChart->Rows()[size_t(row)].name;
+        if (name == "kaf" || name == "zwj")
+            return -1;
+    }
+    return row;
 }
 
 const char* const kBrackets = "()<>[]{}";
@@ -1085,12 +1105,7 @@ void CodePageSaves()
     // Code 82 loads format 4099 as code 1 loads code page 1256. The second code page has no
     // Arabic kaf (its byte reads as keheh, the Persian kaf) and no ZWJ (its byte is dropped).
     const Row& kaf = R("kaf");
-    auto rowAt = [&](int b) {
-        int row = g_pChart->RowOfCp1256(To228(b));
-        if (row < 0 || &g_pChart->Rows()[size_t(row)] == &kaf || g_pChart->Rows()[size_t(row)].name == "zwj")
-            return -1;
-        return row;
-    };
+    auto rowAt = RowAt228;
     Bytes map82 = TextLoadMap(rowAt);
     map82[size_t(To228(kaf.cp1256))] = R("keheh").e0[chart::Iso];
     Map("Code82", "lpstrChSet", map82);
@@ -1116,6 +1131,9 @@ void CodePageSaves()
     List("Code82", "lpstrDoubleState", l.two);
     List("Code82", "lpstrDoubleState_Ch", l.twoCh);
     Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
+
+    // Code 86 is code 2 over the second code page.
+    GlyphLoad("Code86", RowAt228);
 }
 
 // ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
