@@ -449,7 +449,7 @@ TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
     ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
     std::string line;
     std::getline(dic, line);  // the count
-    int nWords = 0, nFailed = 0, nFailed4099 = 0;
+    int nWords = 0, nFailed = 0, nFailed4099 = 0, nFailed4109 = 0;
     while (std::getline(dic, line)) {
         std::string word = line.substr(0, line.find('/'));
         if (word.empty())
@@ -472,9 +472,13 @@ TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
         if ((loaded != expected || DriveString(DriveString(loaded, 53), 82) != loaded) &&
             ++nFailed4099 <= 10)
             ADD_FAILURE() << "format 4099: word " << nWords << " " << word;
+        // Format 4109 (saved by code 54, loaded by code 83) keeps it whole.
+        if (DriveString(DriveString(text, 54), 83) != text && ++nFailed4109 <= 10)
+            ADD_FAILURE() << "format 4109: word " << nWords << " " << word;
     }
     EXPECT_EQ(0, nFailed) << "of " << nWords;
     EXPECT_EQ(0, nFailed4099) << "of " << nWords;
+    EXPECT_EQ(0, nFailed4109) << "of " << nWords;
     EXPECT_GT(nWords, 300000);
 }
 
