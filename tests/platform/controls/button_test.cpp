@@ -118,6 +118,19 @@ TEST_F(Buttons, StaticsPassClicksThroughUnlessTheyNotify)
     EXPECT_EQ((HWND)v[0].lParam, hwndPlain);
 }
 
+TEST_F(Buttons, AnIconStaticTakesItsIconsSize)
+{
+    HWND hwnd = Make("STATIC", "", SS_ICON, 10, 10, 5, 5, 52);
+    HICON hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    ASSERT_NE(hIcon, nullptr);
+    EXPECT_EQ(SendMessageA(hwnd, STM_SETICON, (WPARAM)hIcon, 0), 0);
+    EXPECT_EQ((HICON)SendMessageA(hwnd, STM_GETICON, 0, 0), hIcon);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    EXPECT_EQ(rc.right, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(rc.bottom, GetSystemMetrics(SM_CYICON));
+}
+
 TEST_F(Buttons, TheProgressBarKeepsItsPositionInRange)
 {
     InitCommonControls();
