@@ -27,17 +27,7 @@
 #define DM_REPOSITION           (WM_USER + 2)
 #define DC_HASDEFID             0x534B
 
-#define DLGC_WANTARROWS         0x0001
-#define DLGC_WANTTAB            0x0002
-#define DLGC_WANTALLKEYS        0x0004
-#define DLGC_WANTMESSAGE        0x0004
-#define DLGC_HASSETSEL          0x0008
-#define DLGC_DEFPUSHBUTTON      0x0010
-#define DLGC_UNDEFPUSHBUTTON    0x0020
-#define DLGC_RADIOBUTTON        0x0040
-#define DLGC_WANTCHARS          0x0080
-#define DLGC_STATIC             0x0100
-#define DLGC_BUTTON             0x2000
+// WM_GETDLGCODE's answers (DLGC_*) are with the controls (winuser_ctl.h).
 
 // The dialog's window extra bytes: the message result, the dialog procedure, the user's value.
 #define DLGWINDOWEXTRA          30
@@ -49,35 +39,6 @@
 
 // The dialog class's atom, as a class name.
 #define WC_DIALOG               ((LPCSTR)(ULONG_PTR)0x8002)
-
-// ---- what the dialog manager sends to buttons and edits -------------------------------------
-#ifndef BS_PUSHBUTTON
-#define BS_PUSHBUTTON           0x00000000L
-#define BS_DEFPUSHBUTTON        0x00000001L
-#define BS_CHECKBOX             0x00000002L
-#define BS_AUTOCHECKBOX         0x00000003L
-#define BS_RADIOBUTTON          0x00000004L
-#define BS_3STATE               0x00000005L
-#define BS_AUTO3STATE           0x00000006L
-#define BS_GROUPBOX             0x00000007L
-#define BS_AUTORADIOBUTTON      0x00000009L
-#define BS_TYPEMASK             0x0000000FL
-#endif
-#ifndef BM_GETCHECK
-#define BM_GETCHECK             0x00F0
-#define BM_SETCHECK             0x00F1
-#define BM_GETSTATE             0x00F2
-#define BM_SETSTATE             0x00F3
-#define BM_SETSTYLE             0x00F4
-#define BM_CLICK                0x00F5
-#define BST_UNCHECKED           0x0000
-#define BST_CHECKED             0x0001
-#define BST_INDETERMINATE       0x0002
-#define BN_CLICKED              0
-#endif
-#ifndef EM_SETSEL
-#define EM_SETSEL               0x00B1
-#endif
 
 // ---- templates (as the resource compiler writes them: 16-bit packed, WCHAR strings) ------------
 #pragma pack(push, 2)

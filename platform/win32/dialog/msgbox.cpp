@@ -99,8 +99,6 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 const char kFace[] = "MS Sans Serif";
-const DWORD kStaticIcon = 0x0003;       // SS_ICON
-const DWORD kStaticNoPrefix = 0x0080;   // SS_NOPREFIX
 
 int ShowBox(HWND hOwner, const std::string& text, const std::string& caption, UINT uType)
 {
@@ -146,8 +144,8 @@ int ShowBox(HWND hOwner, const std::string& text, const std::string& caption, UI
     w.u16(8);
     w.wstr(kFace);
     if (icon)
-        w.item(kStaticIcon, kMargin, kMargin, kIcon, kIcon, -1, 0x0082, "", icon);
-    w.item(kStaticNoPrefix | WS_GROUP, xText, kMargin, cxText, cyText, 0xFFFF, 0x0082, text);
+        w.item(SS_ICON, kMargin, kMargin, kIcon, kIcon, -1, 0x0082, "", icon);
+    w.item(SS_NOPREFIX | WS_GROUP, xText, kMargin, cxText, cyText, 0xFFFF, 0x0082, text);
     int x = (cx - cxButtons) / 2;
     for (size_t i = 0; i < buttons.size(); i++) {
         DWORD style = (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);

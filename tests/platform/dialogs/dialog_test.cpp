@@ -9,22 +9,6 @@
 #include <string>
 #include <vector>
 
-// The control styles the templates use (the standard controls' headers may already have them).
-#ifndef SS_LEFT
-#define SS_LEFT         0x00000000L
-#define SS_ICON         0x00000003L
-#endif
-#ifndef ES_AUTOHSCROLL
-#define ES_AUTOHSCROLL  0x00000080L
-#endif
-#ifndef LBS_NOTIFY
-#define LBS_NOTIFY      0x00000001L
-#define LBS_SORT        0x00000002L
-#endif
-#ifndef SBS_HORZ
-#define SBS_HORZ        0x00000000L
-#endif
-
 namespace {
 
 HINSTANCE Module() { return GetModuleHandleA(NULL); }

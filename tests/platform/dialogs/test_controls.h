@@ -1,5 +1,5 @@
-// Minimal stand-ins for the standard control classes, registered only where the platform has
-// none yet, so that the dialog templates' items can be created and navigated.
+// Minimal stand-ins for the standard control classes the platform does not have yet (edit, list
+// box, combo box), registered only where a class is missing.
 #pragma once
 #include <windows.h>
 
