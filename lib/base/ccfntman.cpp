@@ -340,7 +340,8 @@ LPSTR CCFontManager::RightAlignText(int nWidth, const CCFontInfo* pInfo, LPCSTR 
         if (by < pInfo->nFirstSkip || by > pInfo->nLastSkip)
             nSum += pInfo->pCharWidths[by] - pInfo->nOverhangA - pInfo->nOverhangB;
     }
-    int nBlank = pInfo->pCharWidths[32] - pInfo->nOverhangA - pInfo->nOverhangB;
+    // The blank is taken at its GDI width, without the overhangs subtracted.
+    int nBlank = pInfo->pCharWidths[32];
     int nBlanks = nBlank > 0 ? (nWidth - nSum) / nBlank : 0;
     if (nBlanks < 0)
         nBlanks = 0;

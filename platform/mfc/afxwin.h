@@ -7,4 +7,5 @@
 #include "afxgdi.h"
 #include "afxwnd.h"
 #include "afxcwnd.h"
+#include "afxctl.h"
 #include "afxdlg.h"

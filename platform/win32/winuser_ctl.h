@@ -254,10 +254,6 @@ BOOL    WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 #define STN_ENABLE              2
 #define STN_DISABLE             3
 
-#define IMAGE_BITMAP            0
-#define IMAGE_ICON              1
-#define IMAGE_CURSOR            2
-
 // ---- buttons ------------------------------------------------------------------------------------
 #define BS_PUSHBUTTON           0x00000000L
 #define BS_DEFPUSHBUTTON        0x00000001L

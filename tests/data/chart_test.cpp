@@ -302,3 +302,43 @@ TEST(EncodingChart, FillFlagsAreTheForwardJoiningForms)
         EXPECT_EQ(bJoinsNext, FontTables::abyFillChar[c] == 1) << "code " << c;
     }
 }
+
+// The saves of the editor's formats write the characters their loads read: code 54 the code
+// page bytes of code 38 (with the guillemets exchanged, as code 83 reads them), code 53 the
+// second code page, which is code page 1256 with lam/noon and teh marbuta/theh exchanged.
+TEST(EncodingChart, SavesWriteEveryCodePageCharacterOnce)
+{
+    const std::set<std::pair<int, int>> exchanged = { { 225, 228 }, { 228, 225 }, { 201, 203 }, { 203, 201 },
+                                                      { 171, 187 }, { 187, 171 } };
+    std::set<int> seen53;
+    for (const Row& r : TheChart().Rows()) {
+        if (r.cp1256 < 128 || r.kind == 'M' || !r.HasE0() || In(Code01::lpstrAlaem, r.cp1256))
+            continue;
+        SCOPED_TRACE(r.name);
+        int text = Code01::lpstrChSet[r.cp1256];
+        int b54 = Code54::lpstrChSet[text], b53 = Code53::lpstrChSet[text];
+        EXPECT_TRUE(b54 == r.cp1256 || exchanged.count({ r.cp1256, b54 }));
+        EXPECT_TRUE(b53 == r.cp1256 || exchanged.count({ r.cp1256, b53 }));
+        EXPECT_TRUE(seen53.insert(b53).second) << "code 53 writes " << b53 << " twice";
+    }
+    EXPECT_EQ(228, Code53::lpstrChSet[TheChart().Get("lam").e0[chart::Iso]]);
+    EXPECT_EQ(203, Code53::lpstrChSet[TheChart().Get("teh_marbuta").e0[chart::Iso]]);
+}
+
+// Glyph text for Windows fonts (code 78) is the code page text that the clipboard copy gives
+// (code 77 into the library's text, then code 38), letter for letter.
+TEST(EncodingChart, WindowsTextAgreesWithTheClipboardCopy)
+{
+    int nGlyphs = 0;
+    for (const Row& r : TheChart().Rows()) {
+        if (r.kind != 'L' || r.cp1256 < 0)
+            continue;
+        for (int g : r.e1Forms) {
+            SCOPED_TRACE(testing::Message() << r.name << " glyph " << g);
+            EXPECT_EQ(Code38::lpstrChSet[Code77::lpstrChSet[g]], Code78::lpstrChSet[g]);
+            EXPECT_EQ(Code78::lpstrChSet[g], g < 249 ? Code79::lpstrChSet[g] : Code78::lpstrChSet[g]);
+            nGlyphs++;
+        }
+    }
+    EXPECT_GT(nGlyphs, 100);
+}

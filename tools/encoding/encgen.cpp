@@ -464,71 +464,101 @@ void GlyphFlags()
     Map("TreeTables", "abyFoldTable", fold);
 }
 
+// The lists of a load from a code page into the text encoding. rowAt gives the chart row of an
+// input byte (-1 for none); the four-form glyphs stand P only, both, N only, or with
+// bInitialFirst N only, both, P only.
+struct TextLoadLists {
+    Bytes next, prev, erab, tashdid, four, fourCh, two, twoCh;
+};
+TextLoadLists TextLoad(const std::function<int(int)>& rowAt, bool bInitialFirst)
+{
+    TextLoadLists l;
+    std::map<std::string, std::string> shaddaFallback = { { "kasratan", "shadda_kasra" }, { "sukun", "shadda" },
+                                                          { "shadda", "shadda" } };
+    std::vector<int> byteOf(g_pChart->Rows().size(), -1);
+    for (int b = 0; b < 256; ++b) {
+        int row = rowAt(b);
+        if (row < 0)
+            continue;
+        byteOf[size_t(row)] = b;
+        const Row& r = g_pChart->Rows()[size_t(row)];
+        if (r.join == 'D' || r.join == 'R' || (r.join == 'C' && r.kind != 'Z'))
+            l.next.push_back(b);
+        if (r.join == 'D' || r.join == 'C')
+            l.prev.push_back(b);
+        if (r.kind == 'M') {
+            l.erab.push_back(b);
+            const Row* combo = g_pChart->Find("shadda_" + r.name);
+            if (!combo || !combo->HasE0())
+                combo = &R(shaddaFallback.at(r.name));
+            l.tashdid.push_back(combo->e0[0]);
+        }
+    }
+    const std::vector<Row>& rows = g_pChart->Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (byteOf[i] < 0 || r.kind != 'L' || r.join != 'D')
+            continue;
+        if (KnowsPrev(r)) {
+            l.four.push_back(byteOf[i]);
+            if (bInitialFirst)
+                for (Form f : { chart::Ini, chart::Med, chart::Fin })
+                    l.fourCh.push_back(r.e0[f]);
+            else
+                for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
+                    l.fourCh.push_back(r.e0[f]);
+        } else if (TwoForm(r)) {
+            l.two.push_back(byteOf[i]);
+            l.twoCh.push_back(r.e0[chart::Ini]);
+        }
+    }
+    // A completed four-form list repeats its last letter with its three forms.
+    while (l.four.size() < 5 && !l.four.empty()) {
+        l.four.push_back(l.four.back());
+        l.fourCh.insert(l.fourCh.end(), l.fourCh.end() - 3, l.fourCh.end());
+    }
+    return l;
+}
+
+// The map of a load from a code page into the text encoding: a character's free form; ASCII
+// bytes without a row stay.
+Bytes TextLoadMap(const std::function<int(int)>& rowAt)
+{
+    Bytes map(256, 0);
+    for (int b = 0; b < 256; ++b) {
+        int row = rowAt(b);
+        if (row >= 0)
+            map[size_t(b)] = g_pChart->Rows()[size_t(row)].e0[chart::Iso];
+        else if (b < 128)
+            map[size_t(b)] = b;
+    }
+    return map;
+}
+
 // Code 1: Windows-1256 text into the text encoding; code 38 back.
 void CodePage1256()
 {
     const char* ns = "Code01";
-    Bytes chset(256, 0);
-    for (int b = 0; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
-        if (row >= 0)
-            chset[b] = g_pChart->Rows()[row].e0[chart::Iso];
-        else if (b < 128)
-            chset[b] = b;
-    }
+    auto rowAt = [](int b) { return g_pChart->RowOfCp1256(b); };
+    Bytes chset = TextLoadMap(rowAt);
     Map(ns, "lpstrChSet", chset);
     List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD });
-    Bytes next, prev, erab, tashdid, a, ach, four, fourCh, two, twoCh;
-    std::map<std::string, std::string> shaddaFallback = { { "kasratan", "shadda_kasra" }, { "sukun", "shadda" },
-                                                          { "shadda", "shadda" } };
-    for (int b = 0; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
-        if (row < 0)
-            continue;
-        const Row& r = g_pChart->Rows()[row];
-        if (r.join == 'D' || r.join == 'R' || (r.join == 'C' && r.kind != 'Z'))
-            next.push_back(b);
-        if (r.join == 'D' || r.join == 'C')
-            prev.push_back(b);
-        if (r.kind == 'M') {
-            erab.push_back(b);
-            const Row* combo = g_pChart->Find("shadda_" + r.name);
-            if (!combo || !combo->HasE0())
-                combo = &R(shaddaFallback.at(r.name));
-            tashdid.push_back(combo->e0[0]);
-        }
-    }
+    TextLoadLists l = TextLoad(rowAt, false);
+    Bytes a, ach;
     for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
         a.push_back(R(name).cp1256);
         ach.push_back(R(name).e0[chart::Fin]);
     }
-    for (const Row& r : g_pChart->Rows()) {
-        if (r.cp1256 < 0 || r.kind != 'L' || r.join != 'D')
-            continue;
-        if (KnowsPrev(r)) {
-            four.push_back(r.cp1256);
-            for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
-                fourCh.push_back(r.e0[f]);
-        } else if (TwoForm(r)) {
-            two.push_back(r.cp1256);
-            twoCh.push_back(r.e0[chart::Ini]);
-        }
-    }
-    // A completed four-form list repeats its last letter with its three forms.
-    while (four.size() < 5 && !four.empty()) {
-        four.push_back(four.back());
-        fourCh.insert(fourCh.end(), fourCh.end() - 3, fourCh.end());
-    }
-    List(ns, "lpstrNextChasban", next);
-    List(ns, "lpstrPerChasban", prev);
-    List(ns, "lpstrErab", erab);
-    List(ns, "lpstrTashdid", tashdid);
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrTashdid", l.tashdid);
     List(ns, "lpstrA", a);
     List(ns, "lpstrA_Ch", ach);
-    List(ns, "lpstrFourState", four);
-    List(ns, "lpstrFourState_Ch", fourCh);
-    List(ns, "lpstrDoubleState", two);
-    List(ns, "lpstrDobelState_Ch", twoCh);
+    List(ns, "lpstrFourState", l.four);
+    List(ns, "lpstrFourState_Ch", l.fourCh);
+    List(ns, "lpstrDoubleState", l.two);
+    List(ns, "lpstrDobelState_Ch", l.twoCh);
 
     // Brackets: a further pair (the guillemets), then ( ) < > [ ] { }.
     Bytes par = { R("left_guillemet").cp1256, R("right_guillemet").cp1256, '(', ')', '<', '>', '[', ']', '{', '}' };
@@ -739,49 +769,57 @@ void Display()
         Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
-// Converters of other layouts, as far as the chart defines them.
-void OtherLayouts()
+// A code page shaped straight into the glyph encoding (codes 2 and 86): rowAt gives the chart
+// row of an input byte (-1 for none).
+void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
 {
-    // Code 2: Windows-1256 text shaped straight into the glyph encoding.
-    const char* ns = "Code02";
-    Bytes chset(256, 0), next, prev, aa, la, four, fourCh;
+    Bytes chset(256, 0), next, prev, erab, aa, la, four, fourCh;
     for (int b = 1; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
+        int row = rowAt(b);
         if (row >= 0)
-            chset[b] = std::max(0, Glyphs(g_pChart->Rows()[row]).E1Form(chart::Iso));
+            chset[size_t(b)] = std::max(0, Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso));
         else if (b == 9 || b == 10 || b == 13)
-            chset[b] = b;
-    }
-    Map(ns, "lpstrChSet", chset);
-    for (int b = 1; b < 256; ++b) {
-        int row = g_pChart->RowOfCp1256(b);
+            chset[size_t(b)] = b;
         if (row < 0)
             continue;
-        const Row& r = g_pChart->Rows()[row];
+        const Row& r = g_pChart->Rows()[size_t(row)];
         if ((r.join == 'D' || r.join == 'R') && IsLetter(r))
             next.push_back(b);
         if (r.join == 'D' || (r.join == 'C' && r.kind != 'Z'))
             prev.push_back(b);
+        if (r.kind == 'M')
+            erab.push_back(b);
         if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
             four.push_back(b);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
                 fourCh.push_back(r.E1Form(f));
         }
     }
+    Map(ns, "lpstrChSet", chset);
     const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" };
     const char* ligs[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above", "lam_alef_hamza_below" };
     for (int i = 0; i < 4; ++i) {
-        aa.push_back(R(alefs[i]).cp1256);
+        int b = 1;
+        while (b < 256 && (rowAt(b) < 0 || g_pChart->Rows()[size_t(rowAt(b))].name != alefs[i]))
+            ++b;
+        aa.push_back(b);
         la.push_back(R(ligs[i]).E1Form(chart::Iso));
         la.push_back(R(ligs[i]).E1Form(chart::Fin));
     }
     List(ns, "lpstrNextChasban", next);
     List(ns, "lpstrPerChasban", prev);
-    Copy(ns, "lpstrErab", "Code01");
+    List(ns, "lpstrErab", erab);
     List(ns, "lpstrAa", aa);
     List(ns, "lpstrLa", la);
     List(ns, "lpstrFourState", four);
     List(ns, "lpstrFourState_Ch", fourCh);
+}
+
+// Converters of other layouts, as far as the chart defines them.
+void OtherLayouts()
+{
+    // Code 2: Windows-1256 text shaped straight into the glyph encoding.
+    GlyphLoad("Code02", [](int b) { return g_pChart->RowOfCp1256(b); });
 
     // Code 83 reads the same text as code 1; only its map of the guillemets differs.
     Bytes ch83 = Data("Code01", "lpstrChSet");
@@ -806,6 +844,25 @@ void OtherLayouts()
     List("Code44", "lpstrMlsErab", marks);
     Copy("Code44", "lpstrAlamat", "Code38");
     List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
+    // MLS characters are the text encoding's codes, but for the two that MLS units use (128, the
+    // line end, is the ZWNJ here; 249, the extension, heh's initial form) and for lam with alef
+    // madda or hamza, which take the first text codes from 193 on that no character uses.
+    Bytes mls(256), spare;
+    for (int c = 0; c < 256; ++c)
+        mls[size_t(c)] = c;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            spare.push_back(c);
+    mls[size_t(R("zwnj").e0[0])] = spare[2];
+    mls[size_t(R("heh").e0[chart::Ini])] = spare[3];
+    Map("Code44", "lpstrChSet", mls);
+    List("Code44", "lpstrLa_A", { R("lam_alef").e0[0], spare[0], spare[1] });
+    // A hamza before alef, waw or yeh is written as the letter that carries it.
+    Pair("Code44", "lpstrErb", "lpstrHamzeh",
+         { { R("alef").e0[chart::Iso], R("alef_hamza_above").e0[chart::Iso] },
+           { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] },
+           { R("waw").e0[0], R("waw_hamza").e0[0] },
+           { R("yeh").e0[chart::Iso], R("yeh_hamza").e0[chart::Iso] } });
 
     // The save converters read the text encoding: its marks, its joiners (with and without the
     // marks), heh's four codes and the alefs that follow lam.
@@ -899,6 +956,18 @@ int To228(int b)
     return b;
 }
 
+// The chart row of a byte of the second code page, -1 for none: it has no Arabic kaf and no ZWJ.
+int RowAt228(int b)
+{
+    int row = g_pChart->RowOfCp1256(To228(b));
+    if (row >= 0) {
+        const std::string& name = g_pChart->Rows()[size_t(row)].name;
+        if (name == "kaf" || name == "zwj")
+            return -1;
+    }
+    return row;
+}
+
 const char* const kBrackets = "()<>[]{}";
 
 // Bracket tables: the bytes, the output that keeps each bracket and the one that swaps each pair.
@@ -924,9 +993,9 @@ Bytes LoadBrackets()
 }
 
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
-// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef
-// written as lam (the rules add the alef), and a shadda with a vowel as the shadda where a rule
-// writes the vowel after it.
+// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
+// entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
+// where a rule writes the vowel after it.
 Bytes TextToCodePage(bool b228, bool bShaddaFirst)
 {
     Bytes map = Data("Code38", "lpstrChSet");
@@ -935,7 +1004,6 @@ Bytes TextToCodePage(bool b228, bool bShaddaFirst)
         b = b == 255 ? 0 : b228 ? To228(b) : b;
     for (const char* p = kBrackets; *p; ++p)
         map[size_t(*p)] = *p;
-    map[size_t(R("lam_alef").e0[0])] = b228 ? 228 : R("lam").cp1256;
     if (bShaddaFirst)
         for (int c : Data("Code38", "lpstrTashdid"))
             map[size_t(c)] = R("shadda").cp1256;
@@ -995,12 +1063,15 @@ void CodePageSaves()
     List("Code36", "lpstrLa", { R("lam_alef").e0[0] });
     List("Code36", "lpstrAa", { To228(R("alef").cp1256) });
 
+    // Codes 72 and 10 write lam-alef's map entry, lam, and then an alef.
     Bytes map72 = TextToCodePage(false, false);
+    map72[size_t(R("lam_alef").e0[0])] = R("lam").cp1256;
     Map("Code72", "lpstrChSet", map72);
     Brackets("Code72", ascii, [&](int c) { return map72[size_t(c)]; }, true);
     List("Code72", "lpstrDom", dom);
 
     Bytes map10 = TextToCodePage(false, true);
+    map10[size_t(R("lam_alef").e0[0])] = R("lam").cp1256;
     Map("Code10", "lpstrChSet", map10);
     Brackets("Code10", ascii, [&](int c) { return map10[size_t(c)]; }, true);
     List("Code10", "lpstrDom", dom);
@@ -1030,7 +1101,116 @@ void CodePageSaves()
     Brackets("Code00", par, glyph, true);
     for (const char* ns : { "Code81", "Code85" })
         Brackets(ns, par, [&](int b) { return b == par[0] ? '<' : b == par[1] ? '>' : glyph(b); }, true);
-    Brackets("Code82", par, [&](int b) { return Data("Code01", "lpstrChSet")[size_t(b)]; }, false);
+
+    // Code 82 loads format 4099 as code 1 loads code page 1256. The second code page has no
+    // Arabic kaf (its byte reads as keheh, the Persian kaf) and no ZWJ (its byte is dropped).
+    const Row& kaf = R("kaf");
+    auto rowAt = RowAt228;
+    Bytes map82 = TextLoadMap(rowAt);
+    map82[size_t(To228(kaf.cp1256))] = R("keheh").e0[chart::Iso];
+    Map("Code82", "lpstrChSet", map82);
+    List("Code82", "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
+    TextLoadLists l = TextLoad(rowAt, true);
+    List("Code82", "lpstrNextChasban", l.next);
+    List("Code82", "lpstrPerChasban", l.prev);
+    List("Code82", "lpstrErab", l.erab);
+    std::vector<std::pair<int, int>> withShadda;
+    for (size_t i = 0; i < l.erab.size(); ++i)
+        if (l.tashdid[i] != R("shadda").e0[0])
+            withShadda.push_back({ l.erab[i], l.tashdid[i] });
+    Pair("Code82", "lpstrWordErab", "lpstrTErab", withShadda);
+    // Alefs that take their joined form; lam with any of the first four is lam-alef (240), so
+    // alef madda, the commonest after lam ("al-an"), stands fifth and keeps its madda; with
+    // hamza the hamza is lost there. The fourth entry repeats the third.
+    std::vector<std::pair<int, int>> alefs;
+    for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below", "alef_hamza_below", "alef_madda" })
+        alefs.push_back({ To228(R(name).cp1256), R(name).e0[chart::Fin] });
+    Pair("Code82", "lpstrAa", "lpstrAa_Ch", alefs);
+    List("Code82", "lpstrFourState", l.four);
+    List("Code82", "lpstrFourState_Ch", l.fourCh);
+    List("Code82", "lpstrDoubleState", l.two);
+    List("Code82", "lpstrDoubleState_Ch", l.twoCh);
+    Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
+
+    // Code 86 is code 2 over the second code page.
+    GlyphLoad("Code86", RowAt228);
+}
+
+// ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
+
+// Windows fonts draw code page 1256 and shape it themselves: every glyph of a letter becomes the
+// letter's byte, a digit its ASCII digit, a sign without a byte its ASCII look-alike; a mark made
+// of two marks becomes those of its parts that the code page has (the first here, the second
+// after it). Marks the code page lacks altogether write nothing.
+void WindowsText()
+{
+    auto cpOf = [](uint32_t u) {
+        for (const Row& r : g_pChart->Rows())
+            if (r.ucs.size() == 1 && r.ucs[0] == u && r.cp1256 >= 0)
+                return r.cp1256;
+        return 0;
+    };
+    Bytes map(256, 0), silent;
+    std::vector<std::pair<int, int>> two;
+    for (int c : { 8, 9, 10, 13 })
+        map[size_t(c)] = c;
+    for (const Row& r : g_pChart->Rows()) {
+        const Row& l = r.name == "heh_yeh" ? R("heh") : r;   // heh with the hamza it carries
+        for (int g : r.e1Forms) {
+            if (g <= 0 || map[size_t(g)])
+                continue;
+            if (l.cp1256 >= 0)
+                map[size_t(g)] = l.cp1256;
+            else if (r.kind == 'D')
+                map[size_t(g)] = '0' + r.digit;
+            else if (AsciiLookAlike(r) > ' ')
+                map[size_t(g)] = AsciiLookAlike(r);
+            else if ((r.kind == 'M' || r.kind == 'G') && r.ucs.size() >= 2) {
+                Bytes parts;
+                for (uint32_t u : r.ucs)
+                    if (int b = cpOf(u))
+                        parts.push_back(b);
+                if (r.kind == 'G' && parts.size() == 2)   // lam-alef: lam, then the alef
+                    two.push_back({ g, parts[1] });
+                else if (r.kind == 'M' && parts.size() == 2)
+                    two.push_back({ g, parts[1] });
+                if (parts.size() == 2 || (r.kind == 'M' && parts.size() == 1))
+                    map[size_t(g)] = parts[0];
+            }
+            if (!map[size_t(g)] && r.kind == 'M')
+                silent.push_back(g);
+        }
+    }
+    std::sort(silent.begin(), silent.end());
+    Map("Code78", "lpstrChSet", map);
+    Map("Code79", "lpstrChSet", map);
+    List("Code78", "lpstrAlamat", silent);
+    Pair("Code78", "lpstrTwoChar", "lpstrNextTwoChar", two);
+    // Mode 1 draws the operators in the symbol font (at its codes of the same characters).
+    Pair("Code78", "lpstrOperator", "lpstrNewOperator",
+         { { '+', 0x2B }, { '-', 0x2D }, { '=', 0x3D }, { '<', 0x3C }, { '>', 0x3E },
+           { R("multiplication").e1, 0xB4 }, { R("division").e1, 0xB8 } });
+    // Marks over tall letters and under letters that end below the line: the fonts place them
+    // themselves, so the raised and lowered forms are the marks' own bytes.
+    std::vector<std::pair<int, int>> up, down;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.e1 > 0 && r.cp1256 >= 0)
+            (r.markClass == 2 || r.markClass == 4 ? down : up).push_back({ r.e1, r.cp1256 });
+    Pair("Code78", "lpstrUpErab", "lpstrFarUpErab", up);
+    Pair("Code78", "lpstrDounErab", "lpstrFarEe", down);
+    Bytes tall, deep;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf", "tah" })
+        for (int g : R(name).e1Forms)
+            if (std::find(tall.begin(), tall.end(), g) == tall.end())
+                tall.push_back(g);
+    for (const char* name : { "reh", "zain", "jeh", "waw" })
+        for (int g : R(name).e1Forms)
+            deep.push_back(g);
+    for (const char* name : { "meem", "noon", "yeh" })   // their unjoined and end forms
+        for (Form f : { chart::Iso, chart::Fin })
+            deep.push_back(R(name).E1Form(f));
+    List("Code78", "lpstrFarUp", tall);
+    List("Code78", "lpstrFarDoun", deep);
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -1127,6 +1307,7 @@ int main(int argc, char** argv)
         Display();
         OtherLayouts();
         CodePageSaves();
+        WindowsText();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

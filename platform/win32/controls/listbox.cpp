@@ -1,2 +1,915 @@
+// The LISTBOX control: strings or owner-drawn items (fixed or variable height, with or without
+// strings), single, multiple and extended selection, the caret item, keyboard and mouse, scrolling
+// by its own vertical bar, and the LBN_* notifications. Changed rows are drawn alone.
 #include "ctl_common.h"
-namespace ctl { void RegisterListBoxClass() {} }
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
+
+namespace ctl {
+namespace {
+
+struct Item {
+    std::string text;
+    ULONG_PTR data = 0;
+    UINT height = 0;
+    bool bSel = false;
+};
+
+struct List {
+    std::vector<Item> items;
+    int nTop = 0;                    // first row shown
+    int nCaret = 0;                  // the focus row (may be 0 with no items)
+    int nAnchor = 0;                 // for extended selection
+    int nSel = -1;                   // single selection
+    UINT uItemHeight = 16;           // fixed height (all but LBS_OWNERDRAWVARIABLE)
+    HFONT hFont = nullptr;
+    bool bFocus = false;
+    bool bCaptured = false;
+    bool bRedraw = true;
+    int nHorzExtent = 0;
+    bool bVScroll = false;           // created with WS_VSCROLL: the bar comes and goes with the rows
+};
+
+StateMap<List> g_lists;
+
+const UINT_PTR kScrollTimer = 0xFFFC;
+
+DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+bool IsOwnerDraw(DWORD s) { return (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool HasStrings(DWORD s) { return !IsOwnerDraw(s) || (s & LBS_HASSTRINGS); }
+bool IsVariable(DWORD s) { return (s & LBS_OWNERDRAWVARIABLE) != 0; }
+bool IsMulti(DWORD s) { return (s & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+int Count(const List& l) { return (int)l.items.size(); }
+
+UINT HeightOf(HWND hwnd, const List& l, int i)
+{
+    return IsVariable(StyleOf(hwnd)) && i >= 0 && i < Count(l) ? l.items[i].height : l.uItemHeight;
+}
+
+int ClientHeight(HWND hwnd)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return rc.bottom;
+}
+
+// The row's rectangle relative to the top row (may be outside the client area).
+RECT ItemRect(HWND hwnd, const List& l, int i)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int y = 0;
+    if (i >= l.nTop)
+        for (int k = l.nTop; k < i; k++)
+            y += HeightOf(hwnd, l, k);
+    else
+        for (int k = i; k < l.nTop; k++)
+            y -= HeightOf(hwnd, l, k);
+    return RECT{0, y, rc.right, y + (int)HeightOf(hwnd, l, i)};
+}
+
+// How many rows fit from row nFrom down (at least one).
+int RowsFrom(HWND hwnd, const List& l, int nFrom)
+{
+    int h = ClientHeight(hwnd), y = 0, n = 0;
+    for (int i = nFrom; i < Count(l); i++) {
+        y += HeightOf(hwnd, l, i);
+        if (y > h)
+            break;
+        n++;
+    }
+    return std::max(n, 1);
+}
+
+// The greatest top row that still fills the window.
+int MaxTop(HWND hwnd, const List& l)
+{
+    int h = ClientHeight(hwnd), y = 0;
+    for (int i = Count(l) - 1; i >= 0; i--) {
+        y += HeightOf(hwnd, l, i);
+        if (y > h)
+            return std::min(i + 1, Count(l) - 1);
+    }
+    return 0;
+}
+
+int ItemFromPoint(HWND hwnd, const List& l, POINT pt, bool* pbOutside = nullptr)
+{
+    int y = 0;
+    bool bOutside = pt.y < 0 || pt.y >= ClientHeight(hwnd);
+    int nHit = Count(l) ? Count(l) - 1 : 0;
+    if (pt.y < 0)
+        nHit = l.nTop;
+    for (int i = l.nTop; pt.y >= 0 && i < Count(l); i++) {
+        y += HeightOf(hwnd, l, i);
+        if (pt.y < y) {
+            nHit = i;
+            break;
+        }
+        if (i == Count(l) - 1)
+            bOutside = true;
+    }
+    if (pbOutside)
+        *pbOutside = bOutside;
+    return nHit;
+}
+
+bool IsSelected(HWND hwnd, const List& l, int i)
+{
+    if (i < 0 || i >= Count(l))
+        return false;
+    return IsMulti(StyleOf(hwnd)) ? l.items[i].bSel : l.nSel == i;
+}
+
+void UpdateScrollBar(HWND hwnd, List& l)
+{
+    DWORD s = StyleOf(hwnd);
+    if (!l.bVScroll)
+        return;
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (s & LBS_DISABLENOSCROLL)
+        si.fMask |= SIF_DISABLENOSCROLL;
+    int nMaxTop = MaxTop(hwnd, l);
+    si.nMax = nMaxTop > 0 ? Count(l) - 1 : 0;
+    si.nPage = nMaxTop > 0 ? (UINT)(Count(l) - nMaxTop) : 0;
+    si.nPos = l.nTop;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void DrawItem(HWND hwnd, List& l, HDC hdc, int i, UINT uAction)
+{
+    DWORD s = StyleOf(hwnd);
+    RECT rc = ItemRect(hwnd, l, i);
+    bool bSel = IsSelected(hwnd, l, i);
+    bool bFocus = l.bFocus && l.nCaret == i;
+    if (IsOwnerDraw(s)) {
+        UINT uState = 0;
+        if (bSel)
+            uState |= ODS_SELECTED;
+        if (bFocus)
+            uState |= ODS_FOCUS;
+        if (!IsWindowEnabled(hwnd))
+            uState |= ODS_DISABLED;
+        DRAWITEMSTRUCT dis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)i, uAction, uState, hwnd, hdc, rc,
+                              i >= 0 && i < Count(l) ? l.items[i].data : 0};
+        if (i < 0) {   // the focus of an empty list
+            dis.rcItem = RECT{rc.left, 0, rc.right, (int)l.uItemHeight};
+        }
+        HWND hwndParent = GetParent(hwnd);
+        if (hwndParent)
+            SendMessageA(hwndParent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        return;
+    }
+    if (i < 0 || i >= Count(l))
+        return;
+    if (uAction == ODA_FOCUS) {
+        DrawFocusRect(hdc, &rc);
+        return;
+    }
+    HGDIOBJ hOld = SelectObject(hdc, ControlFont(l.hFont));
+    if (bSel) {
+        SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    const std::string& t = l.items[i].text;
+    ExtTextOutA(hdc, rc.left + 2, rc.top, ETO_OPAQUE | ETO_CLIPPED, &rc, t.c_str(), (UINT)t.size(), nullptr);
+    if (bFocus)
+        DrawFocusRect(hdc, &rc);
+    SelectObject(hdc, hOld);
+}
+
+// Draws rows at once (a selection or focus change), as Windows does, through a DC of our own.
+void RedrawRows(HWND hwnd, List& l, const std::vector<int>& rows, UINT uAction)
+{
+    if (!l.bRedraw || !IsWindowVisible(hwnd))
+        return;
+    HDC hdc = GetDC(hwnd);
+    if (!hdc)
+        return;
+    HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORLISTBOX);
+    int h = ClientHeight(hwnd);
+    for (int i : rows) {
+        if (i >= Count(l) || (i < 0 && Count(l)))
+            continue;
+        RECT rc = ItemRect(hwnd, l, i);
+        if (i >= 0 && (rc.bottom <= 0 || rc.top >= h))
+            continue;
+        if (!IsOwnerDraw(StyleOf(hwnd)) && uAction != ODA_FOCUS)
+            FillRect(hdc, &rc, hbr);
+        DrawItem(hwnd, l, hdc, i, uAction);
+    }
+    ReleaseDC(hwnd, hdc);
+}
+
+void Invalidate(HWND hwnd, List& l)
+{
+    if (l.bRedraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetTop(HWND hwnd, List& l, int nTop)
+{
+    nTop = std::max(0, std::min(nTop, MaxTop(hwnd, l)));
+    if (nTop == l.nTop)
+        return;
+    l.nTop = nTop;
+    UpdateScrollBar(hwnd, l);
+    Invalidate(hwnd, l);
+}
+
+void MakeVisible(HWND hwnd, List& l, int i)
+{
+    if (i < 0 || i >= Count(l))
+        return;
+    if (i < l.nTop) {
+        SetTop(hwnd, l, i);
+        return;
+    }
+    // Move the top down until row i ends inside the window.
+    int nTop = l.nTop;
+    for (;;) {
+        int y = 0;
+        for (int k = nTop; k <= i; k++)
+            y += HeightOf(hwnd, l, k);
+        if (nTop >= i || y <= ClientHeight(hwnd))
+            break;
+        nTop++;
+    }
+    SetTop(hwnd, l, nTop);
+}
+
+void SetCaret(HWND hwnd, List& l, int i)
+{
+    if (i == l.nCaret)
+        return;
+    int nOld = l.nCaret;
+    l.nCaret = i;
+    if (l.bFocus)
+        RedrawRows(hwnd, l, {nOld, i}, ODA_FOCUS);
+}
+
+// Single selection: selects row i (-1 none); draws the two changed rows.
+void SelectSingle(HWND hwnd, List& l, int i)
+{
+    if (i == l.nSel)
+        return;
+    int nOld = l.nSel;
+    l.nSel = i;
+    RedrawRows(hwnd, l, {nOld, i}, ODA_SELECT);
+}
+
+void SetItemSel(HWND hwnd, List& l, int i, bool bSel)
+{
+    if (i < 0 || i >= Count(l) || l.items[i].bSel == bSel)
+        return;
+    l.items[i].bSel = bSel;
+    RedrawRows(hwnd, l, {i}, ODA_SELECT);
+}
+
+void SelectRange(HWND hwnd, List& l, int a, int b, bool bSel, bool bOthersOff)
+{
+    if (a > b)
+        std::swap(a, b);
+    for (int i = 0; i < Count(l); i++) {
+        if (i >= a && i <= b)
+            SetItemSel(hwnd, l, i, bSel);
+        else if (bOthersOff)
+            SetItemSel(hwnd, l, i, false);
+    }
+}
+
+void Notify(HWND hwnd, UINT uCode)
+{
+    if (StyleOf(hwnd) & LBS_NOTIFY)
+        NotifyParent(hwnd, uCode);
+}
+
+int Compare(HWND hwnd, const List& l, const Item& a, int ib, const Item& b)
+{
+    if (HasStrings(StyleOf(hwnd)))
+        return lstrcmpiA(a.text.c_str(), b.text.c_str());
+    COMPAREITEMSTRUCT cis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), hwnd, (UINT)-1, a.data, (UINT)ib, b.data, 0};
+    HWND hwndParent = GetParent(hwnd);
+    return hwndParent ? (int)SendMessageA(hwndParent, WM_COMPAREITEM, cis.CtlID, (LPARAM)&cis) : 0;
+}
+
+int Insert(HWND hwnd, List& l, int nIndex, LPARAM lParam, bool bSorted)
+{
+    DWORD s = StyleOf(hwnd);
+    Item item;
+    if (HasStrings(s))
+        item.text = lParam ? (LPCSTR)lParam : "";
+    else
+        item.data = (ULONG_PTR)lParam;
+    if (bSorted && (s & LBS_SORT)) {
+        nIndex = 0;
+        while (nIndex < Count(l) && Compare(hwnd, l, item, nIndex, l.items[nIndex]) >= 0)
+            nIndex++;
+    } else if (nIndex < 0 || nIndex > Count(l)) {
+        if (nIndex != -1)
+            return LB_ERR;
+        nIndex = Count(l);
+    }
+    item.height = l.uItemHeight;
+    if (IsVariable(s)) {
+        MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)nIndex, 0, l.uItemHeight,
+                                 HasStrings(s) ? 0 : item.data};
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        mis.itemWidth = (UINT)rc.right;
+        HWND hwndParent = GetParent(hwnd);
+        if (hwndParent)
+            SendMessageA(hwndParent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
+        item.height = std::min<UINT>(mis.itemHeight, 255);   // a row is at most 255 pixels, as on Windows
+    }
+    l.items.insert(l.items.begin() + nIndex, item);
+    if (l.nSel >= nIndex)
+        l.nSel++;
+    if (l.nCaret >= nIndex && Count(l) > 1)
+        l.nCaret++;
+    UpdateScrollBar(hwnd, l);
+    Invalidate(hwnd, l);
+    return nIndex;
+}
+
+void SendDelete(HWND hwnd, const List& l, int i)
+{
+    DWORD s = StyleOf(hwnd);
+    const Item& it = l.items[i];
+    if (!IsOwnerDraw(s) && !it.data)
+        return;
+    DELETEITEMSTRUCT dis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)i, hwnd, it.data};
+    HWND hwndParent = GetParent(hwnd);
+    if (hwndParent)
+        SendMessageA(hwndParent, WM_DELETEITEM, dis.CtlID, (LPARAM)&dis);
+}
+
+int Delete(HWND hwnd, List& l, int i)
+{
+    if (i < 0 || i >= Count(l))
+        return LB_ERR;
+    SendDelete(hwnd, l, i);
+    l.items.erase(l.items.begin() + i);
+    if (l.nSel == i)
+        l.nSel = -1;
+    else if (l.nSel > i)
+        l.nSel--;
+    if (l.nCaret > i || (l.nCaret == i && l.nCaret >= Count(l)))
+        l.nCaret = std::max(0, l.nCaret - 1);
+    l.nTop = std::min(l.nTop, MaxTop(hwnd, l));
+    UpdateScrollBar(hwnd, l);
+    Invalidate(hwnd, l);
+    return Count(l);
+}
+
+void Reset(HWND hwnd, List& l)
+{
+    for (int i = 0; i < Count(l); i++)
+        SendDelete(hwnd, l, i);
+    l.items.clear();
+    l.nTop = l.nCaret = l.nAnchor = 0;
+    l.nSel = -1;
+    UpdateScrollBar(hwnd, l);
+    Invalidate(hwnd, l);
+}
+
+int Find(HWND hwnd, const List& l, int nAfter, LPCSTR psz, bool bExact)
+{
+    int n = Count(l);
+    if (!n)
+        return LB_ERR;
+    DWORD s = StyleOf(hwnd);
+    int nStart = (nAfter < -1 || nAfter >= n) ? 0 : nAfter + 1;
+    for (int k = 0; k < n; k++) {
+        int i = (nStart + k) % n;
+        if (!HasStrings(s)) {
+            if (l.items[i].data == (ULONG_PTR)psz)
+                return i;
+            continue;
+        }
+        const std::string& t = l.items[i].text;
+        size_t len = strlen(psz ? psz : "");
+        if (bExact ? lstrcmpiA(t.c_str(), psz ? psz : "") == 0
+                   : t.size() >= len && strncasecmp(t.c_str(), psz ? psz : "", len) == 0)
+            return i;
+    }
+    return LB_ERR;
+}
+
+// Moves the caret by keyboard or mouse, selecting as the style says.
+void MoveTo(HWND hwnd, List& l, int i, bool bShift, bool bCtrl, bool bNotify)
+{
+    if (!Count(l))
+        return;
+    i = std::max(0, std::min(i, Count(l) - 1));
+    DWORD s = StyleOf(hwnd);
+    bool bChanged = false;
+    if (s & LBS_NOSEL) {
+    } else if (s & LBS_EXTENDEDSEL) {
+        if (!bShift)
+            l.nAnchor = i;
+        if (!bCtrl || bShift) {
+            std::vector<bool> before;
+            for (auto& it : l.items)
+                before.push_back(it.bSel);
+            SelectRange(hwnd, l, l.nAnchor, i, true, !bCtrl);
+            for (int k = 0; k < Count(l); k++)
+                bChanged |= before[k] != l.items[k].bSel;
+        }
+    } else if (!(s & LBS_MULTIPLESEL)) {
+        bChanged = l.nSel != i;
+        SelectSingle(hwnd, l, i);
+    }
+    SetCaret(hwnd, l, i);
+    MakeVisible(hwnd, l, i);
+    if (bNotify && bChanged)
+        Notify(hwnd, LBN_SELCHANGE);
+}
+
+void OnKey(HWND hwnd, List& l, UINT vk)
+{
+    DWORD s = StyleOf(hwnd);
+    int nCaret = l.nCaret;
+    if (s & LBS_WANTKEYBOARDINPUT) {
+        HWND hwndParent = GetParent(hwnd);
+        LRESULT r = hwndParent ? SendMessageA(hwndParent, WM_VKEYTOITEM, MAKEWPARAM(vk, nCaret), (LPARAM)hwnd) : -1;
+        if (!IsWindow(hwnd) || r == -2)
+            return;
+        if (r >= 0) {
+            MoveTo(hwnd, l, (int)r, false, false, true);
+            return;
+        }
+    }
+    bool bShift = GetKeyState(VK_SHIFT) < 0, bCtrl = GetKeyState(VK_CONTROL) < 0;
+    int n = -1;
+    int nPage = RowsFrom(hwnd, l, l.nTop);
+    switch (vk) {
+    case VK_UP: case VK_LEFT: n = nCaret - 1; break;
+    case VK_DOWN: case VK_RIGHT: n = nCaret + 1; break;
+    case VK_PRIOR: n = nCaret - std::max(nPage - 1, 1); break;
+    case VK_NEXT: n = nCaret + std::max(nPage - 1, 1); break;
+    case VK_HOME: n = 0; break;
+    case VK_END: n = Count(l) - 1; break;
+    case VK_SPACE:
+        if (s & LBS_MULTIPLESEL && nCaret < Count(l)) {
+            SetItemSel(hwnd, l, nCaret, !l.items[nCaret].bSel);
+            Notify(hwnd, LBN_SELCHANGE);
+        }
+        return;
+    default:
+        return;
+    }
+    if (s & LBS_MULTIPLESEL) {
+        // Multiple selection moves the focus only.
+        n = std::max(0, std::min(n, Count(l) - 1));
+        SetCaret(hwnd, l, n);
+        MakeVisible(hwnd, l, n);
+        return;
+    }
+    MoveTo(hwnd, l, n, bShift, bCtrl, true);
+}
+
+void OnChar(HWND hwnd, List& l, UINT ch)
+{
+    DWORD s = StyleOf(hwnd);
+    if (s & LBS_WANTKEYBOARDINPUT) {
+        // Lists without strings ask the owner what a character means.
+        HWND hwndParent = GetParent(hwnd);
+        if (!HasStrings(s)) {
+            LRESULT r = hwndParent ? SendMessageA(hwndParent, WM_CHARTOITEM, MAKEWPARAM(ch, l.nCaret), (LPARAM)hwnd) : -1;
+            if (IsWindow(hwnd) && r >= 0)
+                MoveTo(hwnd, l, (int)r, false, false, true);
+            return;
+        }
+    }
+    if (!HasStrings(s) || ch < 0x20)
+        return;
+    char sz[2] = {(char)ch, 0};
+    int i = Find(hwnd, l, l.nCaret, sz, false);
+    if (i != LB_ERR)
+        MoveTo(hwnd, l, i, false, false, true);
+}
+
+void OnButtonDown(HWND hwnd, List& l, POINT pt, UINT uKeys, bool bDouble)
+{
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    if (!IsWindow(hwnd) || !Count(l))
+        return;
+    bool bOutside;
+    int i = ItemFromPoint(hwnd, l, pt, &bOutside);
+    if (bOutside && !bDouble) {
+        // Below the last row: nothing is picked, but the press is still tracked.
+    }
+    DWORD s = StyleOf(hwnd);
+    if (bDouble) {
+        if (!bOutside)
+            Notify(hwnd, LBN_DBLCLK);
+        return;
+    }
+    if (!bOutside) {
+        if (s & LBS_MULTIPLESEL) {
+            SetItemSel(hwnd, l, i, !l.items[i].bSel);
+            SetCaret(hwnd, l, i);
+        } else {
+            MoveTo(hwnd, l, i, (uKeys & MK_SHIFT) != 0, (uKeys & MK_CONTROL) != 0, false);
+            if ((s & LBS_EXTENDEDSEL) && (uKeys & MK_CONTROL) && !(uKeys & MK_SHIFT))
+                SetItemSel(hwnd, l, i, !l.items[i].bSel);
+        }
+    }
+    l.bCaptured = true;
+    SetCapture(hwnd);
+}
+
+void OnMouseMove(HWND hwnd, List& l, POINT pt)
+{
+    if (!l.bCaptured || !Count(l))
+        return;
+    DWORD s = StyleOf(hwnd);
+    if (s & LBS_MULTIPLESEL)
+        return;
+    int h = ClientHeight(hwnd);
+    if (pt.y < 0 || pt.y >= h) {
+        SetTimer(hwnd, kScrollTimer, 100, nullptr);
+        return;
+    }
+    KillTimer(hwnd, kScrollTimer);
+    bool bOutside;
+    int i = ItemFromPoint(hwnd, l, pt, &bOutside);
+    MoveTo(hwnd, l, i, (s & LBS_EXTENDEDSEL) != 0, false, false);
+}
+
+void OnButtonUp(HWND hwnd, List& l)
+{
+    KillTimer(hwnd, kScrollTimer);
+    if (!l.bCaptured)
+        return;
+    l.bCaptured = false;
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (Count(l))
+        Notify(hwnd, LBN_SELCHANGE);
+}
+
+void Paint(HWND hwnd, List& l)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORLISTBOX);
+    FillRect(hdc, &rc, hbr);
+    int y = 0;
+    for (int i = l.nTop; i < Count(l) && y < rc.bottom; i++) {
+        RECT rcItem = ItemRect(hwnd, l, i);
+        y = rcItem.bottom;
+        RECT rcHit;
+        if (!IntersectRect(&rcHit, &rcItem, &ps.rcPaint))
+            continue;
+        DrawItem(hwnd, l, hdc, i, ODA_DRAWENTIRE);
+    }
+    if (!Count(l) && l.bFocus && IsOwnerDraw(StyleOf(hwnd)))
+        DrawItem(hwnd, l, hdc, -1, ODA_FOCUS);
+    EndPaint(hwnd, &ps);
+}
+
+void OnScroll(HWND hwnd, List& l, UINT uCode, int nThumb)
+{
+    int nPage = RowsFrom(hwnd, l, l.nTop);
+    switch (uCode) {
+    case SB_LINEUP: SetTop(hwnd, l, l.nTop - 1); break;
+    case SB_LINEDOWN: SetTop(hwnd, l, l.nTop + 1); break;
+    case SB_PAGEUP: SetTop(hwnd, l, l.nTop - std::max(nPage - 1, 1)); break;
+    case SB_PAGEDOWN: SetTop(hwnd, l, l.nTop + std::max(nPage - 1, 1)); break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: SetTop(hwnd, l, nThumb); break;
+    case SB_TOP: SetTop(hwnd, l, 0); break;
+    case SB_BOTTOM: SetTop(hwnd, l, Count(l)); break;
+    }
+}
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        List* l = g_lists.Make(hwnd);
+        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        if (cs && (cs->style & LBS_NOREDRAW))
+            l->bRedraw = false;
+        if (cs && (cs->style & WS_VSCROLL))
+            l->bVScroll = true;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    List* l = g_lists.Get(hwnd);
+    if (!l)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    DWORD s = StyleOf(hwnd);
+    int n = Count(*l);
+    auto valid = [&](WPARAM i) { return (int)i >= 0 && (int)i < n; };
+    switch (msg) {
+    case WM_CREATE: {
+        HDC hdc = GetDC(hwnd);
+        HGDIOBJ hOld = SelectObject(hdc, ControlFont(nullptr));
+        TEXTMETRICA tm;
+        GetTextMetricsA(hdc, &tm);
+        SelectObject(hdc, hOld);
+        ReleaseDC(hwnd, hdc);
+        l->uItemHeight = (UINT)tm.tmHeight;
+        if (s & LBS_OWNERDRAWFIXED) {
+            // A fixed-height owner-drawn list asks its height once, at creation.
+            MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), 0, 0, l->uItemHeight, 0};
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            mis.itemWidth = (UINT)rc.right;
+            HWND hwndParent = GetParent(hwnd);
+            if (hwndParent)
+                SendMessageA(hwndParent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
+            l->uItemHeight = std::max<UINT>(1, std::min<UINT>(mis.itemHeight, 255));
+        }
+        UpdateScrollBar(hwnd, *l);
+        return 0;
+    }
+    case WM_DESTROY:
+        Reset(hwnd, *l);
+        break;
+    case WM_NCDESTROY:
+        g_lists.Drop(hwnd);
+        break;
+    case WM_PAINT:
+        Paint(hwnd, *l);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        l->nTop = std::min(l->nTop, MaxTop(hwnd, *l));
+        UpdateScrollBar(hwnd, *l);
+        Invalidate(hwnd, *l);
+        break;
+    case WM_SETREDRAW:
+        l->bRedraw = wParam != 0;
+        if (l->bRedraw)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        l->hFont = (HFONT)wParam;
+        if (!IsOwnerDraw(s)) {
+            HDC hdc = GetDC(hwnd);
+            HGDIOBJ hOld = SelectObject(hdc, ControlFont(l->hFont));
+            TEXTMETRICA tm;
+            GetTextMetricsA(hdc, &tm);
+            SelectObject(hdc, hOld);
+            ReleaseDC(hwnd, hdc);
+            l->uItemHeight = (UINT)tm.tmHeight;
+        }
+        if (LOWORD(lParam))
+            Invalidate(hwnd, *l);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)l->hFont;
+    case WM_SETFOCUS:
+        l->bFocus = true;
+        RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
+        Notify(hwnd, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        l->bFocus = false;
+        RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
+        if (l->bCaptured)
+            OnButtonUp(hwnd, *l);
+        Notify(hwnd, LBN_KILLFOCUS);
+        return 0;
+    case WM_KEYDOWN:
+        OnKey(hwnd, *l, (UINT)wParam);
+        return 0;
+    case WM_CHAR:
+        OnChar(hwnd, *l, (UINT)(BYTE)wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(hwnd, *l, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}, (UINT)wParam, msg == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(hwnd, *l, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp(hwnd, *l);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if ((HWND)lParam != hwnd && l->bCaptured) {
+            l->bCaptured = false;
+            KillTimer(hwnd, kScrollTimer);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kScrollTimer && l->bCaptured) {
+            POINT pt;
+            GetCursorPos(&pt);
+            ScreenToClient(hwnd, &pt);
+            int i = pt.y < 0 ? l->nCaret - 1 : l->nCaret + 1;
+            MoveTo(hwnd, *l, i, (s & LBS_EXTENDEDSEL) != 0, false, false);
+            return 0;
+        }
+        break;
+    case WM_VSCROLL:
+        OnScroll(hwnd, *l, LOWORD(wParam), (short)HIWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        int nLines = -(short)HIWORD(wParam) / WHEEL_DELTA * 3;
+        SetTop(hwnd, *l, l->nTop + nLines);
+        return 0;
+    }
+    case WM_ENABLE:
+        Invalidate(hwnd, *l);
+        break;
+    case LB_ADDSTRING:
+        return Insert(hwnd, *l, -1, lParam, true);
+    case LB_INSERTSTRING:
+        return Insert(hwnd, *l, (int)wParam, lParam, false);
+    case LB_DELETESTRING:
+        return Delete(hwnd, *l, (int)wParam);
+    case LB_RESETCONTENT:
+        Reset(hwnd, *l);
+        return 0;
+    case LB_GETCOUNT:
+        return n;
+    case LB_GETITEMDATA:
+        if (!valid(wParam))
+            return LB_ERR;
+        return (LRESULT)l->items[wParam].data;
+    case LB_SETITEMDATA:
+        if (!valid(wParam))
+            return LB_ERR;
+        l->items[wParam].data = (ULONG_PTR)lParam;
+        return TRUE;
+    case LB_GETTEXTLEN:
+        if (!valid(wParam))
+            return LB_ERR;
+        return HasStrings(s) ? (LRESULT)l->items[wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+    case LB_GETTEXT:
+        if (!valid(wParam) || !lParam)
+            return LB_ERR;
+        if (!HasStrings(s)) {
+            *(ULONG_PTR*)lParam = l->items[wParam].data;
+            return sizeof(ULONG_PTR);
+        }
+        strcpy((char*)lParam, l->items[wParam].text.c_str());
+        return (LRESULT)l->items[wParam].text.size();
+    case LB_SETCURSEL:
+        if (IsMulti(s))
+            return LB_ERR;
+        if (!valid(wParam)) {
+            SelectSingle(hwnd, *l, -1);
+            return LB_ERR;
+        }
+        SelectSingle(hwnd, *l, (int)wParam);
+        SetCaret(hwnd, *l, (int)wParam);
+        MakeVisible(hwnd, *l, (int)wParam);
+        return (int)wParam;
+    case LB_GETCURSEL:
+        if (IsMulti(s))
+            return n ? l->nCaret : LB_ERR;
+        return l->nSel >= 0 ? l->nSel : LB_ERR;
+    case LB_SETSEL:
+        if (!IsMulti(s))
+            return LB_ERR;
+        if ((int)lParam == -1) {
+            for (int i = 0; i < n; i++)
+                SetItemSel(hwnd, *l, i, wParam != 0);
+            return 0;
+        }
+        if (!valid((WPARAM)lParam))
+            return LB_ERR;
+        SetItemSel(hwnd, *l, (int)lParam, wParam != 0);
+        return 0;
+    case LB_GETSEL:
+        if (!valid(wParam))
+            return LB_ERR;
+        return IsSelected(hwnd, *l, (int)wParam) ? 1 : 0;
+    case LB_GETSELCOUNT: {
+        if (!IsMulti(s))
+            return LB_ERR;
+        int c = 0;
+        for (auto& it : l->items)
+            c += it.bSel;
+        return c;
+    }
+    case LB_GETSELITEMS: {
+        if (!IsMulti(s))
+            return LB_ERR;
+        int c = 0;
+        for (int i = 0; i < n && c < (int)wParam; i++)
+            if (l->items[i].bSel)
+                ((int*)lParam)[c++] = i;
+        return c;
+    }
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+        if (!IsMulti(s))
+            return LB_ERR;
+        if (msg == LB_SELITEMRANGE)
+            SelectRange(hwnd, *l, LOWORD(lParam), std::min<int>(HIWORD(lParam), n - 1), wParam != 0, false);
+        else if ((int)wParam <= (int)lParam)
+            SelectRange(hwnd, *l, (int)wParam, std::min<int>((int)lParam, n - 1), true, false);
+        else
+            SelectRange(hwnd, *l, (int)lParam, std::min<int>((int)wParam, n - 1), false, false);
+        return 0;
+    case LB_GETTOPINDEX:
+        return l->nTop;
+    case LB_SETTOPINDEX:
+        if (n && !valid(wParam))
+            return LB_ERR;
+        SetTop(hwnd, *l, (int)wParam);
+        return 0;
+    case LB_GETCARETINDEX:
+        return l->nCaret;
+    case LB_SETCARETINDEX:
+        if (!valid(wParam))
+            return LB_ERR;
+        SetCaret(hwnd, *l, (int)wParam);
+        MakeVisible(hwnd, *l, (int)wParam);
+        return 0;
+    case LB_GETANCHORINDEX:
+        return l->nAnchor;
+    case LB_SETANCHORINDEX:
+        if (!valid(wParam))
+            return LB_ERR;
+        l->nAnchor = (int)wParam;
+        return 0;
+    case LB_GETITEMRECT:
+        if (!lParam || ((int)wParam != 0 && !valid(wParam)))
+            return LB_ERR;
+        *(RECT*)lParam = ItemRect(hwnd, *l, (int)wParam);
+        return 1;
+    case LB_GETITEMHEIGHT:
+        if (IsVariable(s) && !valid(wParam))
+            return LB_ERR;
+        return HeightOf(hwnd, *l, (int)wParam);
+    case LB_SETITEMHEIGHT: {
+        UINT h = LOWORD(lParam);
+        if (h == 0 || h > 255)
+            return LB_ERR;
+        if (IsVariable(s)) {
+            if (!valid(wParam))
+                return LB_ERR;
+            l->items[wParam].height = h;
+        } else {
+            l->uItemHeight = h;
+        }
+        UpdateScrollBar(hwnd, *l);
+        Invalidate(hwnd, *l);
+        return 0;
+    }
+    case LB_ITEMFROMPOINT: {
+        bool bOutside;
+        int i = ItemFromPoint(hwnd, *l, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}, &bOutside);
+        return MAKELONG(i, bOutside ? 1 : 0);
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return Find(hwnd, *l, (int)wParam, (LPCSTR)lParam, msg == LB_FINDSTRINGEXACT || !HasStrings(s));
+    case LB_SELECTSTRING: {
+        int i = Find(hwnd, *l, (int)wParam, (LPCSTR)lParam, !HasStrings(s));
+        if (i == LB_ERR || IsMulti(s))
+            return i == LB_ERR ? LB_ERR : i;
+        SelectSingle(hwnd, *l, i);
+        SetCaret(hwnd, *l, i);
+        MakeVisible(hwnd, *l, i);
+        return i;
+    }
+    case LB_INITSTORAGE:
+        l->items.reserve(l->items.size() + wParam);
+        return (LRESULT)l->items.capacity();
+    case LB_SETCOUNT:
+        return LB_ERR;   // only for LBS_NODATA lists, which are not offered
+    case LB_GETHORIZONTALEXTENT:
+        return l->nHorzExtent;
+    case LB_SETHORIZONTALEXTENT:
+        l->nHorzExtent = (int)wParam;
+        return 0;
+    case LB_SETCOLUMNWIDTH:
+    case LB_SETTABSTOPS:
+        return TRUE;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterListBoxClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
+    wc.lpfnWndProc = ListBoxProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "ListBox";
+    RegisterClassA(&wc);
+}
+
+} // namespace ctl

@@ -122,14 +122,44 @@ void Paint(HWND hwnd, Static& s)
     EndPaint(hwnd, &ps);
 }
 
+// An icon static takes its icon's size, as Windows does (not with SS_CENTERIMAGE).
+void FitToIcon(HWND hwnd, HICON hIcon)
+{
+    ICONINFO ii;
+    if (!hIcon || (GetWindowLongA(hwnd, GWL_STYLE) & SS_CENTERIMAGE) || !GetIconInfo(hIcon, &ii))
+        return;
+    BITMAP bm = {};
+    GetObjectA(ii.hbmColor ? ii.hbmColor : ii.hbmMask, sizeof(bm), &bm);
+    int cy = ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+    if (ii.hbmColor)
+        DeleteObject(ii.hbmColor);
+    if (ii.hbmMask)
+        DeleteObject(ii.hbmMask);
+    SetWindowPos(hwnd, nullptr, 0, 0, bm.bmWidth, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE)
-        g_statics.Make(hwnd);
+    if (msg == WM_NCCREATE) {
+        Static* s = g_statics.Make(hwnd);
+        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        // An icon static's text names its icon in the module.
+        if (cs && (cs->style & SS_TYPEMASK) == SS_ICON && cs->lpszName &&
+            (((ULONG_PTR)cs->lpszName >> 16) == 0 || *cs->lpszName)) {
+            s->hImage = LoadIconA(cs->hInstance, cs->lpszName);
+            if (!s->hImage)
+                s->hImage = LoadCursorA(cs->hInstance, cs->lpszName);
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     Static* s = g_statics.Get(hwnd);
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE:
+        if ((GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            FitToIcon(hwnd, (HICON)s->hImage);
+        return 0;
     case WM_NCDESTROY:
         g_statics.Drop(hwnd);
         break;
@@ -173,6 +203,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HANDLE hNew = msg == STM_SETICON ? (HANDLE)wParam : (HANDLE)lParam;
         HANDLE hOld = s->hImage;
         s->hImage = hNew;
+        if ((GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            FitToIcon(hwnd, (HICON)hNew);
         InvalidateRect(hwnd, nullptr, TRUE);
         return (LRESULT)hOld;
     }

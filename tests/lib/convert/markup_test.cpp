@@ -50,8 +50,6 @@ TEST(EnglishText, SymbolsAndTheTwoControlLetters)
     };
     for (const auto& c : codes) {
         SCOPED_TRACE(testing::Message() << "code " << c.nCode);
-        if (!Defined({c.eng, c.repl}))
-            continue;
         auto Sym = [&](int b) {
             int i = IndexOfChar(c.eng, b);
             return b && i >= 0 ? Out(c.repl[i]) : Out(b);
@@ -77,7 +75,6 @@ std::string Print(const std::string& s, size_t nPos, int nMode, int* pCount = nu
 TEST(PrintText, OperatorsGetFontSwitchesInModeOne)
 {
     using namespace Code78;
-    SKIP_UNLESS_DEFINED(lpstrOperator, lpstrNewOperator, lpstrAlamat);
     for (int k = 0; lpstrOperator[k]; k++) {
         int b = lpstrOperator[k];
         if (b == 192 || Contains(lpstrAlamat, b))
@@ -100,8 +97,6 @@ TEST(PrintText, OperatorsGetFontSwitchesInModeOne)
 TEST(PrintText, MarksAfterLetters)
 {
     using namespace Code78;
-    SKIP_UNLESS_DEFINED(lpstrUpErab, lpstrFarUpErab, lpstrFarUp, lpstrDounErab, lpstrFarEe,
-                        lpstrFarDoun, lpstrTwoChar, lpstrOperator, lpstrAlamat);
     int up = Pick(lpstrUpErab, {{lpstrAlamat, lpstrOperator}, {192}});
     int k = IndexOfChar(lpstrUpErab, up);
     int farUp = Pick(lpstrFarUp, {{lpstrAlamat}, {138, 139}});
@@ -209,8 +204,6 @@ TEST(Mls, LatinRunCharactersAndLineEnd)
 TEST(Mls, MarksAndLetters)
 {
     using namespace Code44;
-    SKIP_UNLESS_DEFINED(lpstrErab, lpstrMlsErab, lpstrBigHarf, lpstrAlamat, lpstrA, lpstrLa_A,
-                        lpstrErb, lpstrHamzeh);
     // Two marks in a row make one mark unit.
     int m1 = Pick(lpstrErab, {{}, {2, 22}});
     int m2 = Pick(lpstrErab, {{}, {2, 22, m1}});

@@ -307,8 +307,12 @@ std::vector<RuleCase> RuleCases()
         v.push_back({"lone CR", 82, "\r", 0, "\r\n", 1, 0});
         v.push_back({"TAB", 82, "\t", 0, "   ", 1, 0});
         v.push_back({"lam-alef", 82, Bytes({228, lpstrAa[0]}), 0, Out(240), 2, 0});
+        // 228 takes the form it takes before any letter that joins as the fifth alef does.
+        int like = Contains(lpstrNextChasban, lpstrAa[4])
+                       ? Pick(lpstrNextChasban, {{lpstrAa, lpstrErab}, {}})
+                       : 32;
         v.push_back({"no ligature with the fifth alef", 82, Bytes({228, lpstrAa[4]}), 0,
-                     At(ShapeCodes()[6], Bytes({228, 32}), 0), 1, 0});
+                     At(ShapeCodes()[6], Bytes({228, like}), 0), 1, 0});
         v.push_back({"shadda and a word mark", 82, Bytes({248, lpstrWordErab[1]}), 0,
                      Out(lpstrTErab[1]), 2, 0});
         v.push_back({"joined alef", 82, Bytes({jp, lpstrAa[2]}), 1, Out(lpstrAa_Ch[2]), 1, 0});
@@ -445,19 +449,36 @@ TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
     ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
     std::string line;
     std::getline(dic, line);  // the count
-    int nWords = 0, nFailed = 0;
+    int nWords = 0, nFailed = 0, nFailed4099 = 0, nFailed4109 = 0;
     while (std::getline(dic, line)) {
         std::string word = line.substr(0, line.find('/'));
         if (word.empty())
             continue;
         std::string cp = ToCp1256(word);
         ASSERT_FALSE(cp.empty()) << word;
-        std::string back = DriveString(DriveString(cp, 1), 38);
+        std::string text = DriveString(cp, 1);
         nWords++;
-        if (back != cp && ++nFailed <= 10)
+        if (DriveString(text, 38) != cp && ++nFailed <= 10)
             ADD_FAILURE() << "word " << nWords << " " << word;
+        // Format 4099 (saved by code 53, loaded by code 82) keeps the text, except that lam with
+        // the alefs of code 82's ligature rule comes back as lam-alef.
+        std::string loaded = DriveString(DriveString(text, 53), 82);
+        std::string expected = text;
+        for (int i = 1; i < 4; i++) {
+            std::string lamAlef = Bytes({241, Code82::lpstrAa_Ch[i]});
+            for (size_t at; (at = expected.find(lamAlef)) != std::string::npos;)
+                expected.replace(at, 2, Bytes({240}));
+        }
+        if ((loaded != expected || DriveString(DriveString(loaded, 53), 82) != loaded) &&
+            ++nFailed4099 <= 10)
+            ADD_FAILURE() << "format 4099: word " << nWords << " " << word;
+        // Format 4109 (saved by code 54, loaded by code 83) keeps it whole.
+        if (DriveString(DriveString(text, 54), 83) != text && ++nFailed4109 <= 10)
+            ADD_FAILURE() << "format 4109: word " << nWords << " " << word;
     }
     EXPECT_EQ(0, nFailed) << "of " << nWords;
+    EXPECT_EQ(0, nFailed4099) << "of " << nWords;
+    EXPECT_EQ(0, nFailed4109) << "of " << nWords;
     EXPECT_GT(nWords, 300000);
 }
 

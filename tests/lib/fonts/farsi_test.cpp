@@ -97,8 +97,8 @@ struct Word {
 };
 
 // The words of the list whose letters the keyboard types, with the keys a typist presses: lam
-// followed by a plain alef is the lam-alef key (the glyph encoding's rules join lam and alef
-// only for the alefs with madda or hamza).
+// followed by a plain alef is the lam-alef key (in keyboard language 1 the glyph encoding's
+// rules join a typed lam and alef only for the alefs with madda or hamza).
 std::vector<Word> TypableWords(bool bLanguage2)
 {
     const chart::Chart& chart = Chart();
@@ -136,18 +136,49 @@ std::vector<Word> TypableWords(bool bLanguage2)
     return words;
 }
 
-void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2)
+// The text-encoding codes of shaped glyphs: each glyph's letter in the form the glyph shows.
+std::vector<int> TextCodes(const std::vector<int>& glyphs)
 {
-    std::vector<Word> words = TypableWords(bLanguage2);
+    const chart::Chart& chart = Chart();
+    std::vector<int> out;
+    for (int g : glyphs) {
+        const chart::Row& r = chart.Rows()[chart.RowOfE1(g)];
+        if (r.kind == 'G' && r.e0[0] < 0) {
+            // Only the plain lam-alef has a code of its own: the others are lam and alef.
+            out.push_back(chart.Get("lam").e0[chart::Ini]);
+            out.push_back(chart.Get(r.name.substr(4)).e0[chart::Fin]);
+            continue;
+        }
+        size_t i = std::find(r.e1Forms.begin(), r.e1Forms.end(), g) - r.e1Forms.begin();
+        chart::Form f = chart::Iso;
+        if (r.shape == "4")
+            f = (chart::Form)i;
+        else if (r.shape == "2D")
+            f = i == 0 ? chart::Iso : chart::Ini;
+        else if (i == 1)
+            f = chart::Fin;
+        out.push_back(r.e0[f] >= 0 ? r.e0[f] : r.e0[0]);
+    }
+    return out;
+}
+
+// Types every word with one variant and compares with the chart's shaping, in the glyph encoding
+// or, for the text-encoding variants, in the text codes of the shaped glyphs.
+void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2, bool bTextEncoding)
+{
+    // The text-encoding variants share one key map, that of keyboard language 1.
+    std::vector<Word> words = TypableWords(bLanguage2 && !bTextEncoding);
     ASSERT_GT(words.size(), 300000u) << "the word list is " << kWordList;
     int nWrong = 0;
     for (const Word& w : words) {
+        // The text encoding's rules make the lam-alef from the two letters.
+        const std::vector<int>& keys = bTextEncoding ? w.letterKeys : w.keys;
         Editor ed(shaper, bLanguage2);
         if (bLanguage2)
-            for (auto it = w.keys.rbegin(); it != w.keys.rend(); ++it)
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it)
                 ed.Type((BYTE)*it);
         else
-            for (int k : w.keys)
+            for (int k : keys)
                 ed.Type((BYTE)k);
         ed.Type(' ');
         std::vector<int> got = ed.Logical();
@@ -156,6 +187,8 @@ void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2)
         if (!got.empty() && got.front() == ' ')
             got.erase(got.begin());
         std::vector<int> want = chart::ShapeRows(Chart(), w.rows);
+        if (bTextEncoding)
+            want = TextCodes(want);
         if (got != want && ++nWrong <= 10) {
             std::string strGot, strWant;
             for (int c : got)
@@ -172,12 +205,12 @@ void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2)
 
 TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage1)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKeyEx, false);
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx, false, false);
 }
 
 TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage2)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true);
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true, false);
 }
 
 namespace {
@@ -292,74 +325,13 @@ TEST(Typing, KeyStateAndJoiningCodes)
         EXPECT_EQ(0, CCFarsi::IsJoiningCode((BYTE)c)) << c;
 }
 
-namespace {
-
-// The text-encoding codes of shaped glyphs: each glyph's letter in the form the glyph shows.
-std::vector<int> TextCodes(const std::vector<int>& glyphs)
-{
-    const chart::Chart& chart = Chart();
-    std::vector<int> out;
-    for (int g : glyphs) {
-        const chart::Row& r = chart.Rows()[chart.RowOfE1(g)];
-        if (r.kind == 'G' && r.e0[0] < 0) {
-            // Only the plain lam-alef has a code of its own: the others are lam and alef.
-            out.push_back(chart.Get("lam").e0[chart::Ini]);
-            out.push_back(chart.Get(r.name.substr(4)).e0[chart::Fin]);
-            continue;
-        }
-        size_t i = std::find(r.e1Forms.begin(), r.e1Forms.end(), g) - r.e1Forms.begin();
-        chart::Form f = chart::Iso;
-        if (r.shape == "4")
-            f = (chart::Form)i;
-        else if (r.shape == "2D")
-            f = i == 0 ? chart::Iso : chart::Ini;
-        else if (i == 1)
-            f = chart::Fin;
-        out.push_back(r.e0[f] >= 0 ? r.e0[f] : r.e0[0]);
-    }
-    return out;
-}
-
-void TypeEveryWordInTextEncoding(Editor::Shaper shaper, bool bLanguage2)
-{
-    std::vector<Word> words = TypableWords(false);
-    EXPECT_GT(words.size(), 300000u);
-    int nWrong = 0;
-    for (const Word& w : words) {
-        Editor ed(shaper, bLanguage2);
-        if (bLanguage2)
-            for (auto it = w.letterKeys.rbegin(); it != w.letterKeys.rend(); ++it)
-                ed.Type((BYTE)*it);
-        else
-            for (int k : w.letterKeys)
-                ed.Type((BYTE)k);
-        ed.Type(' ');
-        std::vector<int> got = ed.Logical();
-        if (!got.empty() && got.back() == ' ')
-            got.pop_back();
-        if (!got.empty() && got.front() == ' ')
-            got.erase(got.begin());
-        std::vector<int> want = TextCodes(chart::ShapeRows(Chart(), w.rows));
-        if (got != want && ++nWrong <= 10) {
-            std::string strGot, strWant;
-            for (int c : got)
-                strGot += std::to_string(c) + " ";
-            for (int c : want)
-                strWant += std::to_string(c) + " ";
-            ADD_FAILURE() << w.strUtf8 << ": typed " << strGot << "shaped " << strWant;
-        }
-    }
-    EXPECT_EQ(0, nWrong) << "of " << words.size() << " words";
-}
-
-} // namespace
 
 TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage1)
 {
-    TypeEveryWordInTextEncoding(&CCFarsi::ShapeOnKey, false);
+    TypeEveryWord(&CCFarsi::ShapeOnKey, false, true);
 }
 
 TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage2)
 {
-    TypeEveryWordInTextEncoding(&CCFarsi::ShapeOnKey2, true);
+    TypeEveryWord(&CCFarsi::ShapeOnKey2, true, true);
 }

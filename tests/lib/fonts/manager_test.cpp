@@ -53,7 +53,7 @@ TEST_F(FontManagerTest, HandsOutFontsByNumberAndLanguageWithTheirWidths)
 {
     struct Case {
         int nFont, nLang;
-    } cases[] = { { 0, 0 }, { 95, 1 }, { 72, 0 }, { 0, 2 }, { 81, 2 }, { 28, 2 } };
+    } cases[] = { { 0, 0 }, { 95, 1 }, { 72, 0 }, { 83, 0 }, { 0, 2 }, { 81, 2 }, { 28, 2 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "font " << c.nFont << " language " << c.nLang);
         CCFontInfo info;

@@ -3,6 +3,7 @@
 #include <afxwin.h>
 
 #include "fonts.h"
+#include "zelk_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,19 @@ TEST(FontTables, ValidNumbersPerLanguage)
     EXPECT_TRUE(CCFontManager::IsSameLanguage(1, 0));
     EXPECT_TRUE(CCFontManager::IsSameLanguage(2, 2));
     EXPECT_FALSE(CCFontManager::IsSameLanguage(1, 2));
+}
+
+TEST(FontTables, FillCharactersOnlyInTheTextAndOneLineFaces)
+{
+    CCFontManager man("", "");
+    int nFlags = 0;
+    for (int c = 0; c < 256; c++) {
+        bool bFill = FontTables::abyFillChar[c] != 0;
+        nFlags += bFill;
+        for (int n : { 0, 60, 84, 92 })
+            EXPECT_EQ(bFill, man.IsFillChar((BYTE)c, n, n % 2)) << "font " << n << " code " << c;
+        for (auto [n, nLang] : { std::pair { 61, 0 }, { 83, 1 }, { 93, 0 }, { 0, 2 }, { 96, 0 } })
+            EXPECT_FALSE(man.IsFillChar((BYTE)c, n, nLang)) << "font " << n << " code " << c;
+    }
+    EXPECT_GT(nFlags, 0);
 }

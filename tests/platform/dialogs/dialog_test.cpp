@@ -115,7 +115,8 @@ TEST_F(Dialogs, ItemsHaveTheirIdsClassesStylesTextsAndPlaces)
         {IDC_LABEL, "STATIC", "&Name:", kChild | WS_GROUP | SS_LEFT, {11, 15, 71, 28}},
         {IDC_NAME, "EDIT", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 11, 255, 34}},
         {IDC_REMEMBER, "BUTTON", "Remember", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, {75, 42, 195, 58}},
-        {IDC_LIST, "LISTBOX", "", kChild | WS_BORDER | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP, {11, 65, 256, 163}},
+        // Empty, the list box hides its bar (WS_VSCROLL goes), as Windows does.
+        {IDC_LIST, "LISTBOX", "", kChild | WS_BORDER | LBS_NOTIFY | LBS_SORT | WS_TABSTOP, {11, 65, 256, 163}},
         {IDC_SCROLL, "SCROLLBAR", "", kChild | SBS_HORZ, {11, 171, 256, 187}},
         {IDC_PICTURE, "STATIC", nullptr, kChild | SS_ICON, {}},   // the control sizes itself to the icon
         {IDOK, "BUTTON", "OK", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {308, 293, 383, 316}},

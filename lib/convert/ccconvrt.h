@@ -1,0 +1,120 @@
+// ccconvrt.h - the converter object: conversion of strings and files by conversion code, and the
+// document converters of code 52 (display) with the paragraph-indexed file they write.
+#pragma once
+#include <afxwin.h>
+#include <afxtempl.h>
+#include <stdio.h>
+
+class CProgressCtrl;
+
+// A font of the Zarnegar document being read.
+struct CCZarFontData
+{
+    char achName[4];
+    int nKind;      // 1 = right to left
+    char chStyle;
+    int nSize;
+};
+
+// One entry of the font/colour stack of codes 76 and 78.
+struct CCPrnFntClrData
+{
+    char achSet[50];
+    char achReset[50];
+    int bRewrite;   // popping it also writes the enclosing entry's achSet
+};
+
+// One entry of the font/colour table that the format codes i, P and Q select from.
+struct CCFontColorData
+{
+    signed char chKeyQ, chKeyP, chKeyI;  // -1 = no key
+    signed char chFont, chFontLtr;       // -1 = none
+    signed char chColor;                 // -1 = none
+    BYTE bFlagB, bFlagI, bFlagU;
+};
+
+class CCConvert
+{
+public:
+    CCConvert();
+    ~CCConvert();
+
+    // All code outside this file converts strings through these two. nDestSize, when given,
+    // is the size of lpszDest: the output is cut to fit it.
+    int Convert(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg, int nFlags, int nMode,
+                int nDestSize = -1)
+    {
+        return ConvertString(lpszSrc, lpszDest, nCode, nArg, nFlags, nMode, nDestSize);
+    }
+    void ConvertToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags)
+    {
+        ConvertStringToFile(lpszSrc, lpszDestFile, nCode, nArg, nFlags);
+    }
+
+    int ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg, int nFlags, int nMode,
+                      int nDestSize = -1);
+    void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
+    static void ReverseString(char* lpsz);
+
+    int ConvertChar(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
+                    BYTE next3, char* out, int nCode, int* pFlags, int nArg);
+
+    int bNoteRef;
+    int bInNote;
+    int bCloseAlign;
+    int bNoteRefOpen;
+    int bNoteEnd;
+    int bZarInput;
+    int bAlignOpen;
+    int bZarMode;
+    int bNoteStart;
+    int bSymbolFont;
+    char achOut[1000];
+    CCZarFontData oZarFontScratch;
+    CArray<CCFontColorData, const CCFontColorData&> oaFontColor;
+    CArray<CCZarFontData, const CCZarFontData&> oaZarFont;
+    CArray<CCPrnFntClrData, const CCPrnFntClrData&> oaPrnFntClr;
+    char achTaggedFonts[200];
+    int dnNoteRefPos[20];
+    int anNoteCounter[10];
+    int nNoteRefCount;
+    int nZarFont;
+    int nLastIArg;
+    char* lpszTempFile;
+
+private:
+    struct CODESTATE;
+    int FormatCode(const BYTE* p, int nLen, int nCode, int* pFlags, CODESTATE& st);
+    int ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg, BOOL bPrint,
+                  int nMode);
+    const BYTE* PassOn(const BYTE* p, int n, BOOL bFlagsChanged);
+    CCConvert(const CCConvert&);
+    CCConvert& operator=(const CCConvert&);
+};
+
+// The library's one converter object, alive from static start-up to process exit.
+extern CCConvert g_Convert;
+
+// The 400-byte header of an "MLS 2.00" document.
+const int MLS_HEADER_SIZE = 400;
+void MakeMlsHeader(char achHeader[MLS_HEADER_SIZE]);
+
+// Length of the one-letter format code at p (a backslash and a code letter), 0 when p holds
+// none. Escaped arguments (a backslash and three digits) count four bytes; the length never
+// reaches past the terminating zero.
+int FormatCodeLength(const BYTE* p);
+
+// Code 52: display conversion.
+extern int bPrevJoins;    // the letter converted last joins the next one
+extern int nQuoteCount;   // quotation marks converted in this process
+int ConvertDoc52Core(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE* out, int* pnArg,
+                     int* pnFlags);
+// nDestSize as in CCConvert::Convert. The output is never longer than the source.
+char* ConvertDoc52String(const char* src, char* dest, int* pnArg, int* pnFlags,
+                         int nDestSize = -1);
+// FALSE on a read error or an index the paragraph-indexed layout cannot hold; what was
+// written stays.
+BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnParagOpt,
+                      CProgressCtrl* pProgress);
+int CountDoc52Paragraphs(FILE* in);
+int CountDoc50Paragraphs(FILE* in);

@@ -1,0 +1,121 @@
+// cclibtxt.cpp - library text into the standard encoding and into print markup, piece by
+// piece, and text pasted from the clipboard, through the global converter object.
+#include "ccconvrt.h"
+#include "ccutils.h"
+#include <ctype.h>
+#include <string.h>
+
+// The punctuation that the piecewise conversions pass over unconverted: row 0 the characters,
+// row 1 their codes in the library's font encoding, row 2 the markup output.
+static const char s_aachPunct[3][12] = {
+    { '&', '|', '^', ' ', '#', '!', '.' },
+    { '&', '|', '^', ' ', '#', '!', '.' },
+    { '&', '|', '^', ' ', '#', '!', '.' },
+};
+
+static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int nArg, int nRow)
+{
+    *lpszOutput = 0;
+    // Each piece is ended in a copy, so that read-only text can be converted too.
+    char* pszCopy = DupString(lpszSource);
+    char* p = pszCopy;
+    while (*p) {
+        size_t nPiece = strcspn(p, s_aachPunct[1]);
+        char* pEnd = p + nPiece;
+        char chEnd = *pEnd;
+        *pEnd = 0;
+        g_Convert.Convert(p, lpszOutput + strlen(lpszOutput), nCode, nArg, 0, 0);
+        if (!chEnd)
+            break;
+        size_t nOut = strlen(lpszOutput);
+        lpszOutput[nOut] = s_aachPunct[nRow][strchr(s_aachPunct[1], chEnd) - s_aachPunct[1]];
+        lpszOutput[nOut + 1] = 0;
+        p = pEnd + 1;
+    }
+    delete[] pszCopy;
+    return lpszOutput;
+}
+
+char* LibTextToStandard(char* lpszSource, char* lpszOutput)
+{
+    ConvertPieces(lpszSource, lpszOutput, 77, 1, 0);
+    for (char* p = lpszOutput; *p;) {
+        if (!isdigit((unsigned char)*p)) {
+            p++;
+            continue;
+        }
+        char* q = p;
+        while (isdigit((unsigned char)*q))
+            q++;
+        for (char *a = p, *b = q - 1; a < b; a++, b--) {
+            char c = *a;
+            *a = *b;
+            *b = c;
+        }
+        p = q;
+    }
+    return lpszOutput;
+}
+
+char* LibTextToMarkup(char* lpszSource, char* lpszOutput)
+{
+    return ConvertPieces(lpszSource, lpszOutput, 78, 0, 2);
+}
+
+#ifdef CF_UNICODETEXT
+static const UINT CP_ARABIC = 1256;
+
+bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, BOOL bRaw)
+{
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !pWnd->OpenClipboard())
+        return FALSE;
+    HGLOBAL hBlock = GetClipboardData(CF_UNICODETEXT);
+    if (!hBlock) {
+        CloseClipboard();
+        return FALSE;
+    }
+    const WCHAR* pWide = (const WCHAR*)GlobalLock(hBlock);
+    if (!pWide) {
+        CloseClipboard();
+        return FALSE;
+    }
+    int nWide = 0;
+    while (pWide[nWide])
+        nWide++;
+    if (nMax < 0)
+        nMax = 0;
+    // Code 1 writes up to three bytes per position and code 52 two per byte it is given.
+    size_t nBuf = max((size_t)nMax + 1, (size_t)6 * (nWide + 1) + 1);
+    char* pFirst = new char[nBuf];
+    char* pSecond = new char[nBuf];
+    memset(pFirst, 0, nBuf);
+    memset(pSecond, 0, nBuf);
+    WideCharToMultiByte(CP_ARABIC, 0, pWide, nWide + 1, pFirst, 2 * (nWide + 1), NULL, NULL);
+    GlobalUnlock(hBlock);
+    CloseClipboard();
+
+    g_Convert.Convert(pFirst, pSecond, 1, 0, 0, 0);
+    strcpy(pFirst, pSecond);
+    if (nMode == 1)
+        g_Convert.Convert(pFirst, pSecond, 52, 0, 0, 0);
+
+    if (!bRaw) {
+        BYTE* pOut = (BYTE*)pSecond;
+        for (const BYTE* p = (const BYTE*)pSecond; *p; p++) {
+            BYTE c = *p;
+            BOOL bKeep = (nMode == 0 && (c > 23 || c == 13 || c == 10)) ||
+                         (nMode == 1 && (c < 190 || c > 222));
+            if (bKeep)
+                *pOut++ = c;
+        }
+        *pOut = 0;
+    }
+    delete[] pFirst;
+    char* pResult = new char[nMax + 1];
+    strncpy(pResult, pSecond, nMax);
+    pResult[nMax] = 0;
+    delete[] pSecond;
+    *ppszResult = pResult;
+    return TRUE;
+}
+#endif

@@ -1,0 +1,151 @@
+// Buttons, statics and the progress bar.
+#include "ctl_fixture.h"
+
+#include <commctrl.h>
+
+namespace {
+
+struct Buttons : ControlTest {
+    std::vector<std::pair<int, UINT>> Clicks()
+    {
+        std::vector<std::pair<int, UINT>> v;
+        for (const Sent& s : Take({WM_COMMAND}))
+            v.push_back({LOWORD(s.wParam), HIWORD(s.wParam)});
+        return v;
+    }
+};
+
+TEST_F(Buttons, APushButtonReportsAClickReleasedOverIt)
+{
+    HWND hwnd = Make("BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 80, 24, 1000);
+    EXPECT_EQ(SendMessageA(hwnd, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+    Click(hwnd, 40, 12);
+    EXPECT_EQ(Clicks(), (std::vector<std::pair<int, UINT>>{{1000, BN_CLICKED}}));
+    EXPECT_EQ(GetFocus(), hwnd);
+    // Pressed, then released outside: no click.
+    POINT pt = At(hwnd, 40, 12);
+    host::InjectMouseDown(pt.x, pt.y);
+    Pump();
+    EXPECT_TRUE(SendMessageA(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    host::InjectMouseMove(pt.x + 200, pt.y);
+    host::InjectMouseUp(pt.x + 200, pt.y);
+    Pump();
+    EXPECT_TRUE(Clicks().empty());
+    EXPECT_FALSE(SendMessageA(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    // The space bar clicks, and so does BM_CLICK.
+    host::InjectKey(VK_SPACE);
+    Pump();
+    SendMessageA(hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(Clicks().size(), 2u);
+    // The dialog manager switches the default look with BM_SETSTYLE.
+    SendMessageA(hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_EQ(SendMessageA(hwnd, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+}
+
+TEST_F(Buttons, AutomaticBoxesAndRadioGroupsKeepTheirChecks)
+{
+    HWND hwndCheck = Make("BUTTON", "Check", BS_AUTOCHECKBOX, 10, 10, 100, 20, 1);
+    HWND hwndTri = Make("BUTTON", "Three", BS_AUTO3STATE, 10, 35, 100, 20, 2);
+    HWND hwndR1 = Make("BUTTON", "One", BS_AUTORADIOBUTTON | WS_GROUP, 10, 60, 100, 20, 3);
+    HWND hwndR2 = Make("BUTTON", "Two", BS_AUTORADIOBUTTON, 10, 85, 100, 20, 4);
+    HWND hwndR3 = Make("BUTTON", "Other group", BS_AUTORADIOBUTTON | WS_GROUP, 10, 110, 100, 20, 5);
+    Click(hwndCheck, 5, 10);
+    EXPECT_EQ(SendMessageA(hwndCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Click(hwndCheck, 5, 10);
+    EXPECT_EQ(SendMessageA(hwndCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    for (LRESULT want : {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}) {
+        Click(hwndTri, 5, 10);
+        EXPECT_EQ(SendMessageA(hwndTri, BM_GETCHECK, 0, 0), want);
+    }
+    SendMessageA(hwndR3, BM_SETCHECK, BST_CHECKED, 0);
+    Click(hwndR1, 5, 10);
+    Click(hwndR2, 5, 10);
+    EXPECT_EQ(SendMessageA(hwndR1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(hwndR2, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(hwndR3, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group";
+    EXPECT_EQ(SendMessageA(hwndR2, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
+    EXPECT_EQ(Clicks().size(), 7u);
+    // A push button has no check.
+    HWND hwndPush = Make("BUTTON", "Push", BS_PUSHBUTTON, 150, 10, 80, 20, 6);
+    SendMessageA(hwndPush, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageA(hwndPush, BM_GETCHECK, 0, 0), 0);
+}
+
+TEST_F(Buttons, OwnerDrawnButtonsAskTheParentToDraw)
+{
+    std::vector<DRAWITEMSTRUCT> draws;
+    Answer() = [&](UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_DRAWITEM)
+            draws.push_back(*(DRAWITEMSTRUCT*)lParam);
+        return false;
+    };
+    HWND hwnd = Make("BUTTON", "", BS_OWNERDRAW, 10, 10, 50, 20, 9);
+    UpdateWindow(hwnd);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back().CtlType, (UINT)ODT_BUTTON);
+    EXPECT_EQ(draws.back().itemAction, (UINT)ODA_DRAWENTIRE);
+    draws.clear();
+    POINT pt = At(hwnd, 5, 5);
+    host::InjectMouseDown(pt.x, pt.y);
+    Pump();
+    bool bSelected = false;
+    for (const DRAWITEMSTRUCT& d : draws)
+        bSelected |= d.itemAction == ODA_SELECT && (d.itemState & ODS_SELECTED);
+    EXPECT_TRUE(bSelected);
+    host::InjectMouseUp(pt.x, pt.y);
+    Pump();
+}
+
+TEST_F(Buttons, StaticsPassClicksThroughUnlessTheyNotify)
+{
+    HWND hwndPlain = Make("STATIC", "label", SS_LEFT, 10, 10, 100, 20, 50);
+    HWND hwndNotify = Make("STATIC", "link", SS_LEFT | SS_NOTIFY, 10, 40, 100, 20, 51);
+    EXPECT_EQ(SendMessageA(hwndPlain, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+    POINT pt = At(hwndPlain, 5, 5);
+    EXPECT_EQ(WindowFromPoint(pt), m_hwndParent);
+    pt = At(hwndNotify, 5, 5);
+    EXPECT_EQ(WindowFromPoint(pt), hwndNotify);
+    Take();
+    Click(hwndNotify, 5, 5);
+    EXPECT_EQ(Clicks(), (std::vector<std::pair<int, UINT>>{{51, STN_CLICKED}}));
+    SetWindowTextA(hwndPlain, "changed");
+    char sz[16];
+    GetWindowTextA(hwndPlain, sz, sizeof(sz));
+    EXPECT_STREQ(sz, "changed");
+    UpdateWindow(hwndPlain);
+    std::vector<Sent> v = Take({WM_CTLCOLORSTATIC});
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ((HWND)v[0].lParam, hwndPlain);
+}
+
+TEST_F(Buttons, AnIconStaticTakesItsIconsSize)
+{
+    HWND hwnd = Make("STATIC", "", SS_ICON, 10, 10, 5, 5, 52);
+    HICON hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    ASSERT_NE(hIcon, nullptr);
+    EXPECT_EQ(SendMessageA(hwnd, STM_SETICON, (WPARAM)hIcon, 0), 0);
+    EXPECT_EQ((HICON)SendMessageA(hwnd, STM_GETICON, 0, 0), hIcon);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    EXPECT_EQ(rc.right, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(rc.bottom, GetSystemMetrics(SM_CYICON));
+}
+
+TEST_F(Buttons, TheProgressBarKeepsItsPositionInRange)
+{
+    InitCommonControls();
+    HWND hwnd = Make(PROGRESS_CLASS, "", 0, 10, 10, 200, 16, 60);
+    EXPECT_EQ(SendMessageA(hwnd, PBM_SETRANGE, 0, MAKELPARAM(0, 50)), MAKELONG(0, 100)) << "the old range";
+    EXPECT_EQ(SendMessageA(hwnd, PBM_SETPOS, 20, 0), 0);
+    EXPECT_EQ(SendMessageA(hwnd, PBM_SETPOS, 80, 0), 20);
+    EXPECT_EQ(SendMessageA(hwnd, PBM_GETPOS, 0, 0), 50) << "clamped";
+    EXPECT_EQ(SendMessageA(hwnd, PBM_DELTAPOS, (WPARAM)-45, 0), 50);
+    SendMessageA(hwnd, PBM_SETSTEP, 10, 0);
+    SendMessageA(hwnd, PBM_STEPIT, 0, 0);
+    EXPECT_EQ(SendMessageA(hwnd, PBM_GETPOS, 0, 0), 15);
+    PBRANGE r = {};
+    EXPECT_EQ(SendMessageA(hwnd, PBM_GETRANGE, TRUE, (LPARAM)&r), 0);
+    EXPECT_EQ(r.iHigh, 50);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The EDIT control: typing, selection, limits, the clipboard, undo and notifications.
+#include "ctl_fixture.h"
+
+namespace {
+
+struct Edit : ControlTest {
+    HWND hwndEdit = nullptr;
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        hwndEdit = Make("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 10, 10, 150, 20, 20);
+        Take();
+    }
+    std::string Text()
+    {
+        char sz[256];
+        GetWindowTextA(hwndEdit, sz, sizeof(sz));
+        return sz;
+    }
+    std::pair<DWORD, DWORD> Sel()
+    {
+        DWORD a = 99, b = 99;
+        SendMessageA(hwndEdit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+        return {a, b};
+    }
+    void Type(const char* psz)
+    {
+        for (; *psz; psz++) {
+            SHORT vk = VkKeyScanA(*psz);
+            if (vk & 0x100)
+                host::InjectKeyDown(VK_SHIFT);
+            host::InjectKey(vk & 0xFF);
+            if (vk & 0x100)
+                host::InjectKeyUp(VK_SHIFT);
+        }
+        Pump();
+    }
+    void Chord(UINT vkMod, UINT vk)
+    {
+        host::InjectKeyDown(vkMod);
+        host::InjectKey(vk);
+        host::InjectKeyUp(vkMod);
+        Pump();
+    }
+    // The EN_* codes the parent got from the edit.
+    std::vector<UINT> Codes()
+    {
+        std::vector<UINT> v;
+        for (const Sent& s : Take({WM_COMMAND}))
+            if ((HWND)s.lParam == hwndEdit) {
+                EXPECT_EQ(LOWORD(s.wParam), 20);
+                v.push_back(HIWORD(s.wParam));
+            }
+        return v;
+    }
+};
+
+TEST_F(Edit, TypingChangesTextAndNotifiesUpdateThenChange)
+{
+    EXPECT_EQ(SendMessageA(hwndEdit, WM_GETDLGCODE, 0, 0), 0x89) << "chars, arrows, has-set-sel";
+    Click(hwndEdit, 5, 5);
+    EXPECT_EQ(GetFocus(), hwndEdit);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{EN_SETFOCUS}));
+    Type("Hi there");
+    EXPECT_EQ(Text(), "Hi there");
+    std::vector<UINT> v = Codes();
+    ASSERT_EQ(v.size(), 16u);
+    EXPECT_EQ(v[0], (UINT)EN_UPDATE);
+    EXPECT_EQ(v[1], (UINT)EN_CHANGE);
+    EXPECT_EQ(Sel(), std::make_pair(8u, 8u));
+    // Back over the word with Shift+Ctrl+Left, then type over the selection.
+    host::InjectKeyDown(VK_SHIFT);
+    Chord(VK_CONTROL, VK_LEFT);
+    host::InjectKeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(Sel(), std::make_pair(3u, 8u));
+    Type("you");
+    EXPECT_EQ(Text(), "Hi you");
+    host::InjectKey(VK_BACK);
+    host::InjectKey(VK_HOME);
+    host::InjectKey(VK_DELETE);
+    Pump();
+    EXPECT_EQ(Text(), "i yo");
+    SetFocus(m_hwndParent);
+    v = Codes();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), (UINT)EN_KILLFOCUS);
+    EXPECT_TRUE(SendMessageA(hwndEdit, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(Edit, SelectionMessages)
+{
+    SetWindowTextA(hwndEdit, "abcdef");
+    EXPECT_EQ(Codes(), (std::vector<UINT>{EN_UPDATE, EN_CHANGE})) << "a single-line edit reports WM_SETTEXT";
+    EXPECT_EQ(Sel(), std::make_pair(0u, 0u));
+    struct Case {
+        int nStart, nEnd;
+        DWORD dwStart, dwEnd;
+    } cases[] = {{1, 3, 1, 3}, {4, 2, 2, 4}, {0, -1, 0, 6}, {2, 100, 2, 6}, {-1, 0, 6, 6}};
+    for (const Case& c : cases) {
+        SendMessageA(hwndEdit, EM_SETSEL, (WPARAM)c.nStart, (LPARAM)c.nEnd);
+        EXPECT_EQ(Sel(), std::make_pair(c.dwStart, c.dwEnd)) << c.nStart << "," << c.nEnd;
+    }
+    EXPECT_EQ(SendMessageA(hwndEdit, EM_GETSEL, 0, 0), MAKELONG(6, 6));
+    EXPECT_EQ(Codes().size(), 0u) << "selection alone is not a change";
+    SendMessageA(hwndEdit, EM_SETSEL, 2, 4);
+    SendMessageA(hwndEdit, EM_REPLACESEL, TRUE, (LPARAM)"XYZ");
+    EXPECT_EQ(Text(), "abXYZef");
+    EXPECT_EQ(Sel(), std::make_pair(5u, 5u));
+    EXPECT_TRUE(SendMessageA(hwndEdit, EM_CANUNDO, 0, 0));
+    SendMessageA(hwndEdit, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(), "abcdef");
+    SendMessageA(hwndEdit, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(), "abXYZef") << "undoing the undo";
+}
+
+TEST_F(Edit, TheLimitCutsInputAndReportsIt)
+{
+    SendMessageA(hwndEdit, EM_LIMITTEXT, 3, 0);
+    SetFocus(hwndEdit);
+    Take();
+    Type("abcd");
+    EXPECT_EQ(Text(), "abc");
+    std::vector<UINT> v = Codes();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), (UINT)EN_MAXTEXT);
+    SendMessageA(hwndEdit, EM_SETSEL, 1, 1);
+    SendMessageA(hwndEdit, EM_REPLACESEL, FALSE, (LPARAM)"xyz");
+    EXPECT_EQ(Text(), "abc");
+    SendMessageA(hwndEdit, EM_LIMITTEXT, 0, 0);
+    EXPECT_EQ(SendMessageA(hwndEdit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "0 lifts the limit";
+    SendMessageA(hwndEdit, EM_LIMITTEXT, (WPARAM)-1, 0);
+    SendMessageA(hwndEdit, EM_REPLACESEL, FALSE, (LPARAM)"xyz");
+    EXPECT_EQ(Text(), "axyzbc");
+    // Without ES_AUTOHSCROLL the text must fit the width.
+    HWND hwndNarrow = Make("EDIT", "", 0, 10, 40, 30, 20, 21);
+    SendMessageA(hwndNarrow, EM_REPLACESEL, FALSE, (LPARAM)"a long text that does not fit");
+    char sz[64];
+    GetWindowTextA(hwndNarrow, sz, sizeof(sz));
+    EXPECT_LT(strlen(sz), 10u);
+    EXPECT_GT(strlen(sz), 0u);
+}
+
+TEST_F(Edit, CutCopyAndPasteGoThroughTheClipboard)
+{
+    SetWindowTextA(hwndEdit, "copy me");
+    SetFocus(hwndEdit);
+    SendMessageA(hwndEdit, EM_SETSEL, 0, 4);
+    Chord(VK_CONTROL, 'C');
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(CF_TEXT);
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ((const char*)GlobalLock(h), "copy");
+    GlobalUnlock(h);
+    CloseClipboard();
+    host::InjectKey(VK_END);
+    Pump();
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(Text(), "copy mecopy");
+    SendMessageA(hwndEdit, EM_SETSEL, 0, 5);
+    SendMessageA(hwndEdit, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(), "mecopy");
+    Chord(VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(Text(), "copy mecopy") << "Shift+Insert pastes at the caret";
+    // A single-line edit pastes the first line only.
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 16);
+    strcpy((char*)GlobalLock(hText), "one\r\ntwo");
+    GlobalUnlock(hText);
+    SetClipboardData(CF_TEXT, hText);
+    CloseClipboard();
+    SetWindowTextA(hwndEdit, "");
+    SendMessageA(hwndEdit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "one");
+    // A password edit gives nothing away.
+    HWND hwndPass = Make("EDIT", "secret", ES_PASSWORD | ES_AUTOHSCROLL, 10, 40, 100, 20, 22);
+    EXPECT_EQ(SendMessageA(hwndPass, EM_GETPASSWORDCHAR, 0, 0), '*');
+    SendMessageA(hwndPass, EM_SETSEL, 0, -1);
+    SendMessageA(hwndPass, WM_COPY, 0, 0);
+    OpenClipboard(nullptr);
+    EXPECT_STREQ((const char*)GlobalLock(GetClipboardData(CF_TEXT)), "one\r\ntwo");
+    GlobalUnlock(GetClipboardData(CF_TEXT));
+    CloseClipboard();
+}
+
+TEST_F(Edit, TheMouseSelects)
+{
+    SetWindowTextA(hwndEdit, "word another");
+    POINT a = At(hwndEdit, 1, 8);
+    host::InjectMouseDown(a.x, a.y);
+    host::InjectMouseMove(a.x + 140, a.y);
+    host::InjectMouseUp(a.x + 140, a.y);
+    Pump();
+    EXPECT_EQ(Sel(), std::make_pair(0u, 12u));
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A double click takes the word and the spaces after it.
+    host::AdvanceClock(1000);
+    host::InjectClick(a.x + 3, a.y);
+    host::InjectClick(a.x + 3, a.y);
+    Pump();
+    EXPECT_EQ(Sel(), std::make_pair(0u, 5u));
+}
+
+TEST_F(Edit, ReadOnlyTakesNoTypingAndPaintsAsStatic)
+{
+    HWND hwndRo = Make("EDIT", "fixed", ES_READONLY | ES_AUTOHSCROLL, 10, 40, 100, 20, 23);
+    SetFocus(hwndRo);
+    Take();
+    Type("x");
+    host::InjectKey(VK_BACK);
+    Pump();
+    char sz[16];
+    GetWindowTextA(hwndRo, sz, sizeof(sz));
+    EXPECT_STREQ(sz, "fixed");
+    InvalidateRect(hwndRo, nullptr, TRUE);
+    InvalidateRect(hwndEdit, nullptr, TRUE);
+    Pump();
+    std::vector<Sent> v = Take({WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT});
+    bool bRoStatic = false, bEditEdit = false;
+    for (const Sent& s : v) {
+        bRoStatic |= s.msg == WM_CTLCOLORSTATIC && (HWND)s.lParam == hwndRo;
+        bEditEdit |= s.msg == WM_CTLCOLOREDIT && (HWND)s.lParam == hwndEdit;
+    }
+    EXPECT_TRUE(bRoStatic);
+    EXPECT_TRUE(bEditEdit);
+}
+
+} // namespace

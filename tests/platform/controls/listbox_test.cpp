@@ -1,0 +1,252 @@
+// The LISTBOX control: owner-drawn variable rows without strings (measure, draw, delete), the
+// selection by mouse and keys, scrolling, and sorted string lists.
+#include "ctl_fixture.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+
+namespace {
+
+const DWORD kOwnerStyle = LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+
+struct ListBox : ControlTest {
+    HWND hwndList = nullptr;
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        // Each row is 10 pixels plus its item data high.
+        Answer() = [](UINT msg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+            if (msg == WM_MEASUREITEM) {
+                MEASUREITEMSTRUCT* mis = (MEASUREITEMSTRUCT*)lParam;
+                mis->itemHeight = 10 + (UINT)mis->itemData;
+                *pResult = TRUE;
+                return true;
+            }
+            return false;
+        };
+        hwndList = Make("LISTBOX", "", kOwnerStyle, 10, 10, 150, 100, 40);
+        Take();
+    }
+    std::vector<UINT> Notes()
+    {
+        std::vector<UINT> v;
+        for (const Sent& s : Take({WM_COMMAND}))
+            v.push_back(HIWORD(s.wParam));
+        return v;
+    }
+};
+
+// The parent records the draw structures by value as they come (the pointers die with the call).
+std::vector<DRAWITEMSTRUCT> g_draws;
+
+TEST_F(ListBox, RowsAreMeasuredWithTheirDataAndLaidOutByHeight)
+{
+    std::vector<MEASUREITEMSTRUCT> measured;
+    auto measure = Answer();
+    Answer() = [&](UINT msg, WPARAM w, LPARAM lParam, LRESULT* pResult) {
+        if (msg == WM_MEASUREITEM)
+            measured.push_back(*(MEASUREITEMSTRUCT*)lParam);
+        return measure(msg, w, lParam, pResult);
+    };
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(SendMessageA(hwndList, LB_ADDSTRING, 0, (LPARAM)(i * 2)), i);
+    EXPECT_EQ(SendMessageA(hwndList, LB_INSERTSTRING, 1, (LPARAM)7), 1);
+    ASSERT_EQ(measured.size(), 5u);
+    EXPECT_EQ(measured[0].CtlType, (UINT)ODT_LISTBOX);
+    EXPECT_EQ(measured[0].CtlID, 40u);
+    EXPECT_EQ(measured[2].itemID, 2u);
+    EXPECT_EQ(measured[2].itemData, 4u);
+    EXPECT_EQ(measured[4].itemID, 1u);
+    EXPECT_EQ(measured[4].itemData, 7u);
+    // Data now 0, 7, 2, 4, 6: heights 10, 17, 12, 14, 16.
+    const int tops[] = {0, 10, 27, 39, 53};
+    for (int i = 0; i < 5; i++) {
+        RECT rc = {};
+        SendMessageA(hwndList, LB_GETITEMRECT, i, (LPARAM)&rc);
+        EXPECT_EQ(rc.top, tops[i]) << i;
+        EXPECT_EQ(SendMessageA(hwndList, LB_GETITEMHEIGHT, i, 0), 10 + (LRESULT)SendMessageA(hwndList, LB_GETITEMDATA, i, 0));
+    }
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETITEMDATA, 1, 0), 7);
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETITEMDATA, 5, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(LOWORD(SendMessageA(hwndList, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 30))), 2);
+    // Deleting tells the owner the row's data.
+    Take();
+    EXPECT_EQ(SendMessageA(hwndList, LB_DELETESTRING, 1, 0), 4);
+    std::vector<Sent> v = Take({WM_DELETEITEM});
+    ASSERT_EQ(v.size(), 1u);
+    SendMessageA(hwndList, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(Take({WM_DELETEITEM}).size(), 4u);
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListBox, ClicksAndKeysSelectAndDrawOnlyTheChangedRows)
+{
+    for (int i = 0; i < 5; i++)
+        SendMessageA(hwndList, LB_ADDSTRING, 0, (LPARAM)i);   // rows at 0, 10, 21, 33, 46
+    auto measure = Answer();
+    int nVKeyAnswer = -1;
+    Answer() = [&](UINT msg, WPARAM w, LPARAM lParam, LRESULT* pResult) {
+        if (msg == WM_DRAWITEM)
+            g_draws.push_back(*(DRAWITEMSTRUCT*)lParam);
+        if (msg == WM_VKEYTOITEM) {
+            *pResult = nVKeyAnswer;
+            return true;
+        }
+        return measure(msg, w, lParam, pResult);
+    };
+    UpdateWindow(hwndList);
+    EXPECT_EQ(g_draws.size(), 5u) << "a full paint draws every row";
+    for (const DRAWITEMSTRUCT& d : g_draws)
+        EXPECT_EQ(d.itemAction, (UINT)ODA_DRAWENTIRE);
+    g_draws.clear();
+    Take();
+
+    Click(hwndList, 5, 25);   // row 2
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETCURSEL, 0, 0), 2);
+    bool bSelDrawn = false;
+    for (const DRAWITEMSTRUCT& d : g_draws) {
+        EXPECT_TRUE(d.itemID == 0 || d.itemID == 2) << "only the focus row and the new row: " << d.itemID;
+        if (d.itemID == 2 && d.itemAction == ODA_SELECT) {
+            bSelDrawn = true;
+            EXPECT_TRUE(d.itemState & ODS_SELECTED);
+            EXPECT_EQ(d.itemData, 2u);
+            EXPECT_EQ(d.rcItem.top, 21);
+            EXPECT_EQ(d.rcItem.bottom, 33);
+        }
+    }
+    EXPECT_TRUE(bSelDrawn);
+    std::vector<UINT> notes = Notes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), (UINT)LBN_SETFOCUS);
+    EXPECT_EQ(notes.back(), (UINT)LBN_SELCHANGE);
+
+    // The keyboard goes by the owner first: -1 lets the list move, -2 keeps it.
+    g_draws.clear();
+    host::InjectKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETCURSEL, 0, 0), 3);
+    std::vector<Sent> vk = Take({WM_VKEYTOITEM});
+    ASSERT_EQ(vk.size(), 1u) << "asked on key down only";
+    EXPECT_EQ(LOWORD(vk[0].wParam), VK_DOWN);
+    EXPECT_EQ(HIWORD(vk[0].wParam), 2);
+    nVKeyAnswer = -2;
+    host::InjectKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessageA(hwndList, LB_GETCURSEL, 0, 0), 3);
+    // Double clicks are reported.
+    Take();
+    host::AdvanceClock(1000);
+    Click(hwndList, 5, 5);
+    Click(hwndList, 5, 5);
+    notes = Notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), (UINT)LBN_DBLCLK), notes.end());
+
+    // LB_SETCURSEL draws the old and the new row, nothing else: their selection, then the focus.
+    g_draws.clear();
+    SendMessageA(hwndList, LB_SETCURSEL, 4, 0);
+    ASSERT_EQ(g_draws.size(), 4u);
+    EXPECT_EQ(g_draws[2].itemAction, (UINT)ODA_FOCUS);
+    EXPECT_EQ(g_draws[2].itemID, 0u);
+    EXPECT_FALSE(g_draws[2].itemState & ODS_FOCUS);
+    EXPECT_EQ(g_draws[3].itemID, 4u);
+    EXPECT_TRUE(g_draws[3].itemState & ODS_FOCUS);
+    EXPECT_EQ(g_draws[0].itemID, 0u);
+    EXPECT_FALSE(g_draws[0].itemState & ODS_SELECTED);
+    EXPECT_EQ(g_draws[1].itemID, 4u);
+    EXPECT_TRUE(g_draws[1].itemState & ODS_SELECTED);
+    g_draws.clear();
+}
+
+TEST_F(ListBox, ScrollsToKeepTheCaretRowInView)
+{
+    HWND hwndStr = Make("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 41);
+    char sz[8];
+    for (int i = 0; i < 30; i++) {
+        wsprintfA(sz, "i%02d", i);
+        SendMessageA(hwndStr, LB_ADDSTRING, 0, (LPARAM)sz);
+    }
+    int h = (int)SendMessageA(hwndStr, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(h, 0);
+    EXPECT_NE(GetWindowLongA(hwndStr, GWL_STYLE) & WS_VSCROLL, 0) << "more rows than fit: the bar shows";
+    SendMessageA(hwndStr, LB_SETCURSEL, 29, 0);
+    int nTop = (int)SendMessageA(hwndStr, LB_GETTOPINDEX, 0, 0);
+    RECT rc;
+    GetClientRect(hwndStr, &rc);
+    EXPECT_EQ(nTop, 30 - rc.bottom / h);
+    EXPECT_EQ(GetScrollPos(hwndStr, SB_VERT), nTop);
+    // The bar's messages scroll it.
+    SendMessageA(hwndStr, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessageA(hwndStr, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETTOPINDEX, 0, 0), 1);
+    SendMessageA(hwndStr, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), 0);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETTOPINDEX, 0, 0), 7);
+    SendMessageA(hwndStr, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(GetWindowLongA(hwndStr, GWL_STYLE) & WS_VSCROLL, 0) << "nothing to scroll: the bar goes";
+}
+
+TEST_F(ListBox, SortedStringsAreFoundByPrefix)
+{
+    HWND hwndStr = Make("LISTBOX", "", LBS_SORT | LBS_NOTIFY, 200, 10, 100, 100, 42);
+    for (const char* psz : {"pear", "apple", "Banana", "apricot"})
+        SendMessageA(hwndStr, LB_ADDSTRING, 0, (LPARAM)psz);
+    const char* order[] = {"apple", "apricot", "Banana", "pear"};
+    char sz[32];
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(SendMessageA(hwndStr, LB_GETTEXT, i, (LPARAM)sz), (LRESULT)strlen(order[i]));
+        EXPECT_STREQ(sz, order[i]);
+    }
+    EXPECT_EQ(SendMessageA(hwndStr, LB_FINDSTRING, -1, (LPARAM)"AP"), 0);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_FINDSTRING, 0, (LPARAM)"ap"), 1) << "after the start";
+    EXPECT_EQ(SendMessageA(hwndStr, LB_FINDSTRINGEXACT, -1, (LPARAM)"banana"), 2);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_FINDSTRING, -1, (LPARAM)"x"), LB_ERR);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_SELECTSTRING, -1, (LPARAM)"p"), 3);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_SETCURSEL, (WPARAM)-1, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETCURSEL, 0, 0), LB_ERR);
+    // Typing a letter moves to the next row that starts with it.
+    SetFocus(hwndStr);
+    host::InjectKey('A');
+    Pump();
+    EXPECT_EQ(SendMessageA(hwndStr, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(hwndStr, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+// ---- the framework's list box: the parent's measure and draw messages reach the control -------
+
+class CRowList : public CListBox {
+public:
+    std::vector<UINT> measured, drawn;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpmis) override
+    {
+        measured.push_back(lpmis->itemID);
+        lpmis->itemHeight = 20;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT lpdis) override { drawn.push_back(lpdis->itemID); }
+};
+
+TEST(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
+{
+    host::UseVirtualClock();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
+    CRowList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                            CRect(0, 0, 150, 100), &parent, 77));
+    list.AddString((LPCTSTR)(DWORD_PTR)0x1234);
+    list.AddString((LPCTSTR)(DWORD_PTR)0x5678);
+    EXPECT_EQ(list.measured, (std::vector<UINT>{0, 1}));
+    EXPECT_EQ(list.GetItemData(1), (DWORD_PTR)0x5678);
+    EXPECT_EQ(list.GetItemHeight(1), 20);
+    list.UpdateWindow();
+    EXPECT_EQ(list.drawn, (std::vector<UINT>{0, 1}));
+    CRect rc;
+    list.GetItemRect(1, &rc);
+    EXPECT_EQ(rc.top, 20);
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+} // namespace
