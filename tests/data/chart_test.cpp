@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -341,4 +342,39 @@ TEST(EncodingChart, WindowsTextAgreesWithTheClipboardCopy)
         }
     }
     EXPECT_GT(nGlyphs, 100);
+}
+
+// The code-61 layout: every text character writes its own byte, so the text can be read back,
+// and none writes the bytes its rules add (191 after a letter with a tail, 180 for lam with 204).
+// Only a shadda with a vowel (written as shadda, then the vowel) and the guillemets (doubled < and
+// >) share bytes with other characters.
+TEST(EncodingChart, Code61LayoutWritesEveryGlyphOnce)
+{
+    std::map<int, int> seen;
+    for (int g = 1; g < 254; ++g) {
+        if (TheChart().RowOfE0(g) < 0 || In(Code61::lpstrTashdid, g) || In(Code61::lpstrGeumeh, g) ||
+            In(Code61::lpstrAlamat, g))
+            continue;
+        int b = Code61::lpstrChSet[g];
+        EXPECT_NE(0, b) << "code " << g;
+        EXPECT_NE(191, b) << "code " << g;
+        EXPECT_NE(180, b) << "code " << g;
+        EXPECT_TRUE(seen.insert({ b, g }).second) << "codes " << seen[b] << " and " << g << " write " << b;
+    }
+    for (int k = 0; Code61::lpstrTashdid[k]; ++k) {
+        EXPECT_EQ(Code61::lpstrChSet[TheChart().Get("shadda").e0[0]], Code61::lpstrChSet[Code61::lpstrTashdid[k]]);
+        EXPECT_TRUE(seen.count(Code61::lpstrErab[k])) << "vowel " << int(Code61::lpstrErab[k]);
+    }
+}
+
+// Code 64 with an \i argument writes what code 78 writes: its map, then the second byte of a
+// two-part glyph; the rest of a row is empty.
+TEST(EncodingChart, Code64ArgumentTextIsTheWindowsText)
+{
+    for (int g = 0; g < 256; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(Code78::lpstrChSet[g], Code64::aachEqual[0][g]);
+        int k = IndexIn(Code78::lpstrTwoChar, g);
+        EXPECT_EQ(g && k >= 0 ? Code78::lpstrNextTwoChar[k] : 0, Code64::aachEqual[1][g]);
+    }
 }

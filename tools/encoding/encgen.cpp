@@ -939,6 +939,69 @@ void OtherLayouts()
         List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
 }
 
+// ---- layouts of other word processors that the marker writers and code 64 write ----------
+
+// The code-61 layout (read back by code 91). The marker writers read the library's text
+// encoding, whose letters all stand above 127, so that ASCII is Latin text. The layout is the text
+// encoding's codes, but for the bytes its rules write of their own: 191 follows a letter that
+// ends in a tail, 180 is lam with the byte 204. The characters that stand there in the text
+// encoding (right quote, noon's end form) take the first codes from 193 on that no character
+// uses; the guillemets, which it lacks, are written as doubled < and >.
+void Code61Layout()
+{
+    Bytes map(256), spare;
+    for (int c = 0; c < 256; ++c)
+        map[size_t(c)] = c;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            spare.push_back(c);
+    map[191] = spare[0];
+    map[180] = spare[1];
+    map[size_t(R("left_guillemet").e0[0])] = '<';
+    map[size_t(R("right_guillemet").e0[0])] = '>';
+    // The tail follows the unjoined and end forms of the letters that join on both sides, but for
+    // lam, whose end form the rule of 204 reads.
+    Bytes big;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'L' && r.join == 'D' && r.HasE0() && r.name != "lam")
+            for (Form f : { chart::Iso, chart::Fin })
+                if (std::find(big.begin(), big.end(), r.e0[f]) == big.end())
+                    big.push_back(r.e0[f]);
+    std::sort(big.begin(), big.end());
+    List("Code61", "lpstrBigHarf", big);
+    List("Code61", "lpstrGeumeh", { R("left_guillemet").e0[0], R("right_guillemet").e0[0] });
+    List("Code61", "lpstrAlamat", { R("zwnj").e0[0], R("zwj").e0[0], R("lrm").e0[0], R("rlm").e0[0] });
+    // A shadda with a vowel is the shadda, then the vowel.
+    std::vector<std::pair<int, int>> shadda;
+    for (const char* v : { "fatha", "damma", "kasra", "fathatan" })
+        shadda.push_back({ R(std::string("shadda_") + v).e0[0], map[size_t(R(v).e0[0])] });
+    for (auto& p : shadda)
+        map[size_t(p.first)] = R("shadda").e0[0];
+    Pair("Code61", "lpstrTashdid", "lpstrErab", shadda);
+    Map("Code61", "lpstrChSet", map);
+}
+
+// Code 64 writes glyph text for another word processor. With no \i argument in force the glyph
+// codes stand as they are, the zero-width glyphs dropped; with one in force the text goes to a
+// Windows font as code 78 writes it (its map, then the second byte of a two-part glyph). A
+// lam-alef before sukun or kasratan is one of that layout's two bytes 30/31 (the rule's).
+void Code64Layout()
+{
+    Bytes map78 = Data("Code78", "lpstrChSet");
+    map78.resize(256);
+    const Bytes& two = Data("Code78", "lpstrTwoChar");
+    const Bytes& second = Data("Code78", "lpstrNextTwoChar");
+    Bytes grid(512, 0);
+    for (int c = 0; c < 256; ++c)
+        grid[size_t(c)] = map78[size_t(c)];
+    for (size_t i = 0; i < two.size(); ++i)
+        grid[256 + size_t(two[i])] = second[i];
+    Grid("Code64", "aachEqual", grid);
+    Map("Code64", "lpstrNotChsbanV1", map78);
+    List("Code64", "lpstrSpecial", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin) });
+    List("Code64", "lpstrZaed", { R("zwnj").e1, R("zwj").e1, R("lrm").e1, R("rlm").e1 });
+}
+
 // ---- the second code page and the converters that read or write it ---------------------------
 
 // The second code page ("the 228 layout") of the editor's format 4099 and of codes 36, 53 and
@@ -1308,6 +1371,8 @@ int main(int argc, char** argv)
         OtherLayouts();
         CodePageSaves();
         WindowsText();
+        Code61Layout();
+        Code64Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -129,7 +129,6 @@ TEST(MarkerWriters, LetterRulesOfCodes11_37_73)
 TEST(MarkerWriters, RulesOfCode61)
 {
     using namespace Code61;
-    SKIP_UNLESS_DEFINED(lpstrBigHarf, lpstrGeumeh, lpstrAlamat, lpstrTashdid);
     int big = lpstrBigHarf[0];
     EXPECT_EQ(Out(MapOf(lpstrChSet, big)) + Out(191), Call(Bytes({big}), 61).out);
     int g = Pick(lpstrGeumeh, {{lpstrBigHarf}, {}});
