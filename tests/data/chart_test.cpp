@@ -378,3 +378,25 @@ TEST(EncodingChart, Code64ArgumentTextIsTheWindowsText)
         EXPECT_EQ(g && k >= 0 ? Code78::lpstrNextTwoChar[k] : 0, Code64::aachEqual[1][g]);
     }
 }
+
+// Code 3 reads a character of the Apple layout as code 1 reads the same character from code
+// page 1256; the Persian letters, which join only in Persian mode, as well (their free form).
+TEST(EncodingChart, AppleLoadAgreesWithTheCodePageLoad)
+{
+    const auto cp = [](const char* name) { return TheChart().Get(name).cp1256; };
+    const std::pair<int, const char*> letters[] = { { 199, "alef" }, { 200, "beh" }, { 228, "lam" }, { 217, "ain" },
+                                                    { 231, "heh" }, { 232, "waw" }, { 243, "peh" }, { 245, "tcheh" },
+                                                    { 248, "gaf" }, { 254, "jeh" }, { 242, "sukun" } };
+    for (auto [b, name] : letters) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Code01::lpstrChSet[cp(name)], Code03::lpstrChSet[b - 130]);
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Code03::lpstrChSet[Code03::lpstrGachPaj[k] - 130], Code03::lpstrZelkGachPaj[k ? 2 * k : 0]);
+    std::set<int> seen;
+    for (int b = 193; b <= 242; ++b) {
+        int c = Code03::lpstrChSet[b - 130];
+        if (c && TheChart().RowOfE0(c) >= 0 && TheChart().Rows()[size_t(TheChart().RowOfE0(c))].kind == 'L')
+            EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " reads as " << c << " again";
+    }
+}

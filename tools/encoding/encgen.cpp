@@ -1002,6 +1002,115 @@ void Code64Layout()
     List("Code64", "lpstrZaed", { R("zwnj").e1, R("zwj").e1, R("lrm").e1, R("rlm").e1 });
 }
 
+// ---- the Apple layout that code 3 reads ----------------------------------------------------
+
+// The character of a byte of the Apple layout, 0 for none: the Arabic block of ISO 8859-6
+// (hamza to ghain at 193-218, kashida to sukun at 224-242) with the Persian letters at the
+// bytes that code 3's rules make join in Persian mode (peh 243, tcheh 245, gaf 248, jeh 254),
+// the hamza above and below at 192 and 219 (192 combines with heh in the rules), and the
+// lam-alefs with madda, hamza above and below at 249-251. The madda (222) and the signs code 3
+// drops or spells out (9, 129, 131, 147, 223, 224, 236, 246, 252, the symbols) are the rules'.
+uint32_t AppleUcs(int b)
+{
+    if (b >= 0xC1 && b <= 0xDA)
+        return 0x0621 + uint32_t(b - 0xC1);
+    if (b >= 0xE0 && b <= 0xF2)
+        return 0x0640 + uint32_t(b - 0xE0);
+    switch (b) {
+    case 0xAC: return 0x060C;
+    case 0xBB: return 0x061B;
+    case 0xBF: return 0x061F;
+    case 192: return 0x0654;
+    case 219: return 0x0655;
+    case 243: return 0x067E;
+    case 245: return 0x0686;
+    case 248: return 0x06AF;
+    case 254: return 0x0698;
+    }
+    return 0;
+}
+const int kApplePersian[] = { 254, 243, 245, 248 };   // jeh first: its forms follow the letter before
+
+int RowOfUcs(uint32_t u)
+{
+    if (u == 0x064A)   // the Arabic yeh reads as the Persian one
+        u = 0x06CC;
+    const std::vector<Row>& rows = g_pChart->Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].ucs.size() == 1 && rows[i].ucs[0] == u)
+            return int(i);
+    return -1;
+}
+
+// Code 3 loads the Apple layout into the library's text encoding by code 1's rule. The Persian
+// letters join only in Persian mode (nArg 0), by the rule's own test, so the joining and form
+// lists hold the Arabic letters; mode 0 writes the Persian letters by lpstrZelkGachPaj.
+void AppleLoad()
+{
+    const char* ns = "Code03";
+    auto rowAll = [](int b) {
+        int row = b >= 128 && AppleUcs(b) ? RowOfUcs(AppleUcs(b)) : -1;
+        return row >= 0 && g_pChart->Rows()[size_t(row)].HasE0() ? row : -1;
+    };
+    auto rowArabic = [&](int b) {
+        for (int p : kApplePersian)
+            if (b == p)
+                return -1;
+        return b == 192 || b == 219 ? -1 : rowAll(b);   // the hamzas are the rule's
+    };
+    Bytes full = TextLoadMap(rowAll);
+    Bytes map(full.begin() + 130, full.end());
+    const std::pair<int, const char*> la[] = { { 249, "alef_madda" }, { 250, "alef_hamza_above" }, { 251, "alef_hamza_below" } };
+    for (auto& [b, alef] : la)   // written as lam (the rule's 228), then this entry
+        map[size_t(b - 130)] = R(alef).e0[chart::Fin];
+    Map(ns, "lpstrChSet", map);
+    List(ns, "lpstrLA", { 249, 250, 251 });
+    TextLoadLists l = TextLoad(rowArabic, false);
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrFourState", l.four);
+    List(ns, "lpstrFourState_Ch", l.fourCh);
+    List(ns, "lpstrDoubleState", l.two);
+    List(ns, "lpstrDobelState_Ch", l.twoCh);
+    Bytes a, ach;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+        for (int b = 193; b < 219; ++b)
+            if (rowAll(b) >= 0 && g_pChart->Rows()[size_t(rowAll(b))].name == name)
+                a.push_back(b);
+        ach.push_back(R(name).e0[chart::Fin]);
+    }
+    List(ns, "lpstrA", a);
+    List(ns, "lpstrA_Ch", ach);
+    // After alef: hamza above (twice: the mark and the letter hamza), then hamza below.
+    List(ns, "lpstrHamzeh", { 192, 0xC1, 219 });
+    // Byte 252 spells lillah: lam, lam, heh joined to them.
+    List(ns, "lpstrLelah", { R("lam").e0[chart::Ini], R("lam").e0[chart::Ini], R("heh").e0[chart::Fin] });
+    Bytes gach, zelk;
+    for (int b : kApplePersian) {
+        const Row& r = g_pChart->Rows()[size_t(rowAll(b))];
+        gach.push_back(b);
+        zelk.push_back(r.e0[chart::Iso]);
+        zelk.push_back(r.e0[r.join == 'R' ? chart::Fin : chart::Ini]);
+    }
+    List(ns, "lpstrGachPaj", gach);
+    List(ns, "lpstrZelkGachPaj", zelk);
+    // Symbols of the Apple layout that the library's text has no code for, written as their
+    // names.
+    const std::pair<int, const char*> symbols[] = {
+        { 0xA1, "(copyright)" }, { 0xA2, "(registered)" }, { 0xA3, "(trade mark)" }, { 0xA5, "(bullet)" },
+        { 0xA6, "(degree)" }, { 0xA7, "(section)" }, { 0xA8, "(dagger)" }, { 0xA9, "(per mille)" },
+        { 0xAA, "(pound sterling)" } };
+    Bytes sym, grid(10 * 35, 0);
+    for (size_t i = 0; i < 9; ++i) {
+        sym.push_back(symbols[i].first);
+        for (size_t k = 0; symbols[i].second[k]; ++k)
+            grid[i * 35 + k] = symbols[i].second[k];
+    }
+    List(ns, "lpstrAppleSymbol", sym);
+    Grid(ns, "aachSymbol", grid);
+}
+
 // ---- the second code page and the converters that read or write it ---------------------------
 
 // The second code page ("the 228 layout") of the editor's format 4099 and of codes 36, 53 and
@@ -1373,6 +1482,7 @@ int main(int argc, char** argv)
         WindowsText();
         Code61Layout();
         Code64Layout();
+        AppleLoad();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

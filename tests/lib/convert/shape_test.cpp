@@ -167,7 +167,6 @@ TEST(Shaping, JoiningLooksThroughTwoMarksButNotThree)
 TEST(Shaping, CodeThreeJoinsAcrossItsExtraLettersWithModeZero)
 {
     using namespace Code03;
-    SKIP_UNLESS_DEFINED(lpstrFourState, lpstrFourState_Ch, lpstrErab, lpstrGachPaj);
     ShapeCode c = ShapeCodes()[4];
     ASSERT_EQ(3, c.nCode);
     int L = PickFor(c, lpstrFourState, {lpstrErab, lpstrGachPaj});
@@ -410,7 +409,6 @@ TEST(Shaping, RulesOfEachCode)
 TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
 {
     using namespace Code03;
-    SKIP_UNLESS_DEFINED(lpstrAppleSymbol);
     int sym = lpstrAppleSymbol[1];
     std::string row = std::string((const char*)aachSymbol[1]);
     achRunBuf[0] = 0;
