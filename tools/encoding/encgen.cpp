@@ -1008,7 +1008,7 @@ void Code64Layout()
 // (hamza to ghain at 193-218, kashida to sukun at 224-242) with the Persian letters at the
 // bytes that code 3's rules make join in Persian mode (peh 243, tcheh 245, gaf 248, jeh 254),
 // the hamza above and below at 192 and 219 (192 combines with heh in the rules), and the
-// lam-alefs with madda, hamza above and below at 249-251. The madda (222) and the signs code 3
+// guillemets at 174/175, the lam-alefs with madda, hamza above and below at 250, 251, 253. The madda (222) and the signs code 3
 // drops or spells out (9, 129, 131, 147, 223, 224, 236, 246, 252, the symbols) are the rules'.
 uint32_t AppleUcs(int b)
 {
@@ -1020,6 +1020,8 @@ uint32_t AppleUcs(int b)
     case 0xAC: return 0x060C;
     case 0xBB: return 0x061B;
     case 0xBF: return 0x061F;
+    case 0xAE: return 0x00AB;
+    case 0xAF: return 0x00BB;
     case 192: return 0x0654;
     case 219: return 0x0655;
     case 243: return 0x067E;
@@ -1030,6 +1032,7 @@ uint32_t AppleUcs(int b)
     return 0;
 }
 const int kApplePersian[] = { 254, 243, 245, 248 };   // jeh first: its forms follow the letter before
+const Bytes kAppleLamAlefs = { 250, 251, 253 };       // with madda, hamza above, hamza below
 
 int RowOfUcs(uint32_t u)
 {
@@ -1060,11 +1063,11 @@ void AppleLoad()
     };
     Bytes full = TextLoadMap(rowAll);
     Bytes map(full.begin() + 130, full.end());
-    const std::pair<int, const char*> la[] = { { 249, "alef_madda" }, { 250, "alef_hamza_above" }, { 251, "alef_hamza_below" } };
+    const std::pair<int, const char*> la[] = { { 250, "alef_madda" }, { 251, "alef_hamza_above" }, { 253, "alef_hamza_below" } };
     for (auto& [b, alef] : la)   // written as lam (the rule's 228), then this entry
         map[size_t(b - 130)] = R(alef).e0[chart::Fin];
     Map(ns, "lpstrChSet", map);
-    List(ns, "lpstrLA", { 249, 250, 251 });
+    List(ns, "lpstrLA", kAppleLamAlefs);
     TextLoadLists l = TextLoad(rowArabic, false);
     List(ns, "lpstrNextChasban", l.next);
     List(ns, "lpstrPerChasban", l.prev);
@@ -1109,6 +1112,50 @@ void AppleLoad()
     }
     List(ns, "lpstrAppleSymbol", sym);
     Grid(ns, "aachSymbol", grid);
+}
+
+// Code 4 writes Apple text (the layout code 3 reads; its rules name lam 228, alef 199, the madda
+// 222, lillah 252) for a word processor whose layout is the Apple layout with the bytes its
+// rules write: lam-alef 242, lam-alef with madda 180, alef madda 141, yeh's end form 176, and 190,
+// 178, 203, 213 of the rules; sukun, theh and sad, which stand at 242, 203 and 213 there, move to
+// the first free bytes from 128. It has no letters with hamza (written as the letter, then the
+// hamza mark) and no guillemets (doubled < and >).
+void Code04Layout()
+{
+    const char* ns = "Code04";
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = b;
+    const std::set<int> ruleBytes = { 129, 131, 141, 147, 151, 153, 157, 176, 178, 180, 190 };
+    Bytes spare;
+    for (int b = 128; b < 256 && spare.size() < 3; ++b)
+        if (!AppleUcs(b) && !ruleBytes.count(b))
+            spare.push_back(b);
+    map[242] = spare[0];
+    map[203] = spare[1];
+    map[213] = spare[2];
+    const int hamzaAbove = 192, hamzaBelow = 219, madda = 222;
+    // Letters with hamza: the letter, then the mark; after lam (as lam-alef, 242) the mark alone.
+    Pair(ns, "lpstrAlef", "lpstrHamzeh", { { 0xC3, hamzaAbove }, { 0xC5, hamzaBelow }, { 0xC4, hamzaAbove } });
+    map[0xC3] = map[0xC5] = 199;
+    map[0xC4] = 232;
+    List(ns, "lpstrAa", { 0xC3, 0xC5 });
+    List(ns, "lpstrA", { 199, 0xC3, 0xC5 });
+    List(ns, "lpstrLA", kAppleLamAlefs);
+    map[size_t(kAppleLamAlefs[0])] = madda;
+    map[size_t(kAppleLamAlefs[1])] = hamzaAbove;
+    map[size_t(kAppleLamAlefs[2])] = hamzaBelow;
+    map[0xAE] = '<';
+    map[0xAF] = '>';
+    List(ns, "lpstrGeumeh", { 0xAE, 0xAF });
+    Map(ns, "lpstrChSet", map);
+    for (const char* name : { "lpstrAppleSymbol", "lpstrGachPaj", "lpstrNextChasban", "lpstrErab" })
+        Copy(ns, name, "Code03");
+    Grid(ns, "aachSymbol", Data("Code03", "aachSymbol"));
+    // While nArg is 0 the Persian letters are written as the Arabic letters they are drawn from.
+    List(ns, "lpstrZarGachPaj", { 0xD2, 0xC8, 0xCC, 0xE3 });   // zain, beh, jeem, kaf
+    // Byte 252 (lillah): lam twice, the shadda, heh.
+    List(ns, "lpstrAllah", { 228, 241, 231 });
 }
 
 // ---- the second code page and the converters that read or write it ---------------------------
@@ -1483,6 +1530,7 @@ int main(int argc, char** argv)
         Code61Layout();
         Code64Layout();
         AppleLoad();
+        Code04Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

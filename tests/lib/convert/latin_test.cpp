@@ -153,8 +153,6 @@ TEST(MarkerWriters, RulesOfCode61)
 TEST(MarkerWriters, RulesOfCode4)
 {
     using namespace Code04;
-    SKIP_UNLESS_DEFINED(lpstrAppleSymbol, lpstrGachPaj, lpstrZarGachPaj, lpstrNextChasban,
-                        lpstrErab, lpstrAllah);
     EXPECT_EQ("", Call("\t", 4, 0, 1).out);
     EXPECT_EQ("\r\n", Call("\rx", 4, 0, 1).out);
     EXPECT_EQ(Out(MapOf(lpstrChSet, 13)), Call("\r\n", 4, 0, 1).out);
