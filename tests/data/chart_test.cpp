@@ -400,3 +400,22 @@ TEST(EncodingChart, AppleLoadAgreesWithTheCodePageLoad)
             EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " reads as " << c << " again";
     }
 }
+
+// Code 4 writes each character of the Apple layout as its own byte, never as one of the bytes
+// its rules write (lam-alef 242, lam-alef with madda 180, alef madda 141, yeh's end form 176,
+// and 178, 190, 203, 213); only the letters with hamza (the letter, then the mark), the
+// lam-alefs (242, then the mark) and the guillemets (doubled < and >) share bytes.
+TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
+{
+    const std::set<int> ruleBytes = { 141, 176, 178, 180, 190, 203, 213, 242 };
+    std::map<int, int> seen;
+    for (int b = 128; b < 256; ++b) {
+        if (!Code03::lpstrChSet[b - 130 < 0 ? 0 : b - 130] || b < 130 || In(Code04::lpstrAlef, b) ||
+            In(Code04::lpstrLA, b) || In(Code04::lpstrGeumeh, b))
+            continue;
+        int out = Code04::lpstrChSet[b];
+        EXPECT_FALSE(ruleBytes.count(out)) << "byte " << b;
+        EXPECT_TRUE(seen.insert({ out, b }).second) << "bytes " << seen[out] << " and " << b << " write " << out;
+    }
+    EXPECT_GT(seen.size(), 40u);
+}

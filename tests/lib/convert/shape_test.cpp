@@ -373,7 +373,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code03;
-        if (Defined({lpstrAppleSymbol, lpstrErab, lpstrHamzeh, lpstrLelah})) {
+        {
         int sym = lpstrAppleSymbol[0];
         int letter = PickByte(160, 250, {{lpstrAppleSymbol, lpstrErab}, {199, 228, 231, 232, 236, 246, 252}});
         v.push_back({"236 dropped in mode 0", 3, Bytes({236}), 0, "", 1, 0});
