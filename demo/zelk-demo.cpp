@@ -5,7 +5,14 @@
 // screenshot of its client area beside the program and ends.
 #include <afxwin.h>
 #include <afxcmn.h>
+// The headless run and its screenshot belong to the platform this is built on; on Windows there
+// is always a screen.
+#if defined(__has_include)
+#if __has_include(<host.h>)
 #include <host.h>
+#define ZELK_HOST 1
+#endif
+#endif
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,7 +40,6 @@ const int kEnglishLang = 2;
 const COLORREF kTextColor = RGB(20, 40, 140);
 const COLORREF kBackColor = RGB(250, 248, 240);
 const CRect kPaintArea(0, 0, 784, 450);
-const int kMargin = 24;
 const int kRtlTop = 24;
 const int kEnglishTop = 100;
 const CPoint kImageAt(24, 170);
@@ -52,6 +58,8 @@ public:
     void OnLang2() override {}   // the English line is always drawn in English
     int m_nRtlLang;              // language of the right-to-left line
 };
+
+int RtlLang() { return static_cast<CDemoLang*>(g_pSuperLang)->m_nRtlLang; }
 
 // A 24-bit BMP of four coloured quadrants with a grey diagonal, for the image library to read.
 BOOL WriteDemoBmp(LPCSTR lpszPath)
@@ -108,7 +116,7 @@ protected:
         // The Persian sentence: code page 1256 to the library text encoding, then to glyphs.
         char achText[256];
         g_Convert.Convert(kSentence1256, achText, 1, 0, 0, 0, sizeof(achText));
-        g_Convert.Convert(achText, m_achGlyphs, 52, g_pSuperLang->GetLang(), 0, 0, sizeof(m_achGlyphs));
+        g_Convert.Convert(achText, m_achGlyphs, 52, RtlLang(), 0, 0, sizeof(m_achGlyphs));
         if (!m_strShot.IsEmpty())
             SetTimer(kCaptureTimer, 200, NULL);
         return TRUE;
@@ -139,7 +147,7 @@ protected:
         dc.FillSolidRect(&kPaintArea, kBackColor);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(kTextColor);
-        int nLang = static_cast<CDemoLang*>(g_pSuperLang)->m_nRtlLang;
+        int nLang = RtlLang();
         int nWidth = g_pFontManager->GetTextWidth(m_achGlyphs, kRtlFont, nLang);
         DrawRightToLeft(dc, (kPaintArea.Width() + nWidth) / 2, kRtlTop, kRtlFont, nLang);
 
@@ -178,6 +186,7 @@ protected:
     {
         if (nIDEvent != kCaptureTimer)
             return;
+#ifdef ZELK_HOST
         KillTimer(kCaptureTimer);
         UpdateWindow();
         CRect rc;
@@ -192,6 +201,7 @@ protected:
                     shot.aPixels.push_back(screen.aPixels[(size_t)y * screen.cx + x]);
         }
         m_bShotWritten = !shot.aPixels.empty() && host::WritePng(m_strShot, shot);
+#endif
         EndDialog(m_bShotWritten ? IDOK : IDABORT);
     }
 
@@ -226,26 +236,33 @@ public:
         CString strBase = achModule;
         CString strDir = strBase.Left(strBase.ReverseFind('\\'));
         CString strFonts = strDir.Left(strDir.ReverseFind('\\')) + "\\fonts";
+        if (strBase.Right(4).CompareNoCase(".exe") == 0)
+            strBase = strBase.Left(strBase.GetLength() - 4);
         CString strImage = strBase + ".bmp", strShot = strBase + ".png";
-
-        // A launcher's choice, not the program's: show on the host's display when there is one.
-        bool bShown = getenv("DISPLAY") && host::OpenDisplay(host::DisplayKind::Sdl);
-        CDemoLang lang;
-        g_pSuperLang = &lang;
-        lang.SetLang(1);
-        CCFontManager fonts(strFonts, strFonts);
-        g_pFontManager = &fonts;
         if (!WriteDemoBmp(strImage)) {
             fprintf(stderr, "zelk-demo: cannot write %s\n", (LPCSTR)strImage);
             m_nExit = 1;
             return FALSE;
         }
 
+        // A launcher's choice, not the program's: show on the host's display when there is one.
+#ifdef ZELK_HOST
+        bool bShown = getenv("DISPLAY") && host::OpenDisplay(host::DisplayKind::Sdl);
+#else
+        bool bShown = true;
+#endif
+        CDemoLang lang;
+        g_pSuperLang = &lang;
+        lang.SetLang(1);
+        CCFontManager fonts(strFonts, strFonts);
+        g_pFontManager = &fonts;
+
         CDemoDlg dlg(strImage, bShown ? "" : (LPCSTR)strShot);
         m_pMainWnd = &dlg;
         dlg.DoModal();
         m_pMainWnd = NULL;
         fonts.FreeAllFonts();
+        fonts.RemoveFontFiles();
         g_pFontManager = NULL;
         g_pSuperLang = NULL;
         if (!bShown) {
