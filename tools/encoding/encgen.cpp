@@ -816,6 +816,26 @@ void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
 }
 
 // Converters of other layouts, as far as the chart defines them.
+// A byte map that keeps every byte.
+Bytes Identity()
+{
+    Bytes v(256);
+    for (int c = 0; c < 256; ++c)
+        v[size_t(c)] = c;
+    return v;
+}
+
+// The text codes from 193 on that no character uses: where a layout built on the text encoding
+// puts what it has in addition.
+Bytes SpareTextCodes()
+{
+    Bytes v;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            v.push_back(c);
+    return v;
+}
+
 void OtherLayouts()
 {
     // Code 2: Windows-1256 text shaped straight into the glyph encoding.
@@ -847,12 +867,7 @@ void OtherLayouts()
     // MLS characters are the text encoding's codes, but for the two that MLS units use (128, the
     // line end, is the ZWNJ here; 249, the extension, heh's initial form) and for lam with alef
     // madda or hamza, which take the first text codes from 193 on that no character uses.
-    Bytes mls(256), spare;
-    for (int c = 0; c < 256; ++c)
-        mls[size_t(c)] = c;
-    for (int c = 193; c < 256; ++c)
-        if (g_pChart->RowOfE0(c) < 0)
-            spare.push_back(c);
+    Bytes mls = Identity(), spare = SpareTextCodes();
     mls[size_t(R("zwnj").e0[0])] = spare[2];
     mls[size_t(R("heh").e0[chart::Ini])] = spare[3];
     Map("Code44", "lpstrChSet", mls);
@@ -949,12 +964,7 @@ void OtherLayouts()
 // uses; the guillemets, which it lacks, are written as doubled < and >.
 void Code61Layout()
 {
-    Bytes map(256), spare;
-    for (int c = 0; c < 256; ++c)
-        map[size_t(c)] = c;
-    for (int c = 193; c < 256; ++c)
-        if (g_pChart->RowOfE0(c) < 0)
-            spare.push_back(c);
+    Bytes map = Identity(), spare = SpareTextCodes();
     map[191] = spare[0];
     map[180] = spare[1];
     map[size_t(R("left_guillemet").e0[0])] = '<';
@@ -1123,9 +1133,7 @@ void AppleLoad()
 void Code04Layout()
 {
     const char* ns = "Code04";
-    Bytes map(256);
-    for (int b = 0; b < 256; ++b)
-        map[size_t(b)] = b;
+    Bytes map = Identity();
     const std::set<int> ruleBytes = { 129, 131, 141, 147, 151, 153, 157, 176, 178, 180, 190 };
     Bytes spare;
     for (int b = 128; b < 256 && spare.size() < 3; ++b)
