@@ -2,52 +2,13 @@
 // blocks), beside glibc's iconv (code page 1256 to UTF-8) and GNU FriBidi's logical-to-visual
 // reordering with Arabic shaping on the same text.
 #include "../tests/lib/convert/ccdrive.h"
+#include "persian_text.h"
 #include <benchmark/benchmark.h>
 #include <fribidi.h>
-#include <iconv.h>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-const size_t kTextSize = 10 << 20;
-
-std::string Iconv(const char* to, const char* from, std::string in)
-{
-    iconv_t cd = iconv_open(to, from);
-    std::string out(in.size() * 4 + 16, '\0');
-    char* pIn = &in[0];
-    char* pOut = &out[0];
-    size_t nIn = in.size(), nOut = out.size();
-    iconv(cd, &pIn, &nIn, &pOut, &nOut);
-    iconv_close(cd);
-    out.resize(pOut - out.data());
-    return out;
-}
-
-// Words of Debian's Persian word list, with line ends and now and then a number, up to 10 MB of
-// code page 1256. The Persian yeh is written as the code page's yeh.
-const std::string& PersianText()
-{
-    static std::string text;
-    if (!text.empty())
-        return text;
-    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
-    std::string line, utf8;
-    std::getline(dic, line);
-    int nWord = 0;
-    while (utf8.size() < kTextSize * 2 && std::getline(dic, line)) {
-        utf8 += line.substr(0, line.find('/'));
-        nWord++;
-        utf8 += nWord % 12 == 0 ? "\r\n" : nWord % 50 == 7 ? " 1403 " : " ";
-    }
-    for (size_t i = 0; (i = utf8.find("\xDB\x8C", i)) != std::string::npos; i += 2)
-        utf8.replace(i, 2, "\xD9\x8A");
-    text = Iconv("CP1256", "UTF-8", utf8);
-    text.resize(std::min(text.size(), kTextSize));
-    return text;
-}
 
 void Code1(benchmark::State& state)
 {

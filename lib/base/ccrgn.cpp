@@ -174,7 +174,6 @@ BOOL CCRgn::CreateFromBitmap(HBITMAP hBitmap, COLORREF clrKey, COLORREF clrToler
     return Attach(hRgn);
 }
 
-#ifdef LoadImage
 BOOL CCRgn::CreateFromBitmapFile(LPCSTR lpszPath, COLORREF clrKey, COLORREF clrTolerance)
 {
     HBITMAP hBitmap = (HBITMAP)LoadImage(AfxGetInstanceHandle(), lpszPath, IMAGE_BITMAP, 0, 0,
@@ -185,9 +184,7 @@ BOOL CCRgn::CreateFromBitmapFile(LPCSTR lpszPath, COLORREF clrKey, COLORREF clrT
     ::DeleteObject(hBitmap);
     return bOk;
 }
-#endif
 
-#ifdef LoadBitmap
 BOOL CCRgn::CreateFromBitmapResource(UINT nID, COLORREF clrKey, COLORREF clrTolerance)
 {
     CBitmap bitmap;
@@ -203,7 +200,6 @@ BOOL CCRgn::CreateFromBitmapResource(LPCSTR lpszName, COLORREF clrKey, COLORREF 
         return FALSE;
     return CreateFromBitmap((HBITMAP)bitmap.GetSafeHandle(), clrKey, clrTolerance);
 }
-#endif
 
 BOOL CCRgn::CreateFromText(LPCSTR lpszText, LPRECT lpRect, UINT nFormat, CFont* pFont,
                            LPDRAWTEXTPARAMS lpParams)
@@ -244,7 +240,6 @@ BOOL CCRgn::CreateFromText(LPCSTR lpszText, LPRECT lpRect, UINT nFormat, CFont* 
     return bOk;
 }
 
-#ifdef LoadString
 BOOL CCRgn::CreateFromString(UINT nID, LPRECT lpRect, UINT nFormat, CFont* pFont,
                              LPDRAWTEXTPARAMS lpParams)
 {
@@ -252,7 +247,6 @@ BOOL CCRgn::CreateFromString(UINT nID, LPRECT lpRect, UINT nFormat, CFont* pFont
     str.LoadString(nID);
     return CreateFromText(str, lpRect, nFormat, pFont, lpParams);
 }
-#endif
 
 int CCRgn::GetRowSpan(int y, int* pnFirst, int* pnLast)
 {

@@ -1,10 +1,7 @@
 // ccsprclc.cpp - the base of the string collections.
 #include "ccsprclc.h"
 #include <string.h>
-#if __has_include("ccfntman.h")
 #include "ccfntman.h"
-#define CC_HAVE_FONT_MANAGER
-#endif
 
 CCSuperCollect::CCSuperCollect(int nCapacity)
     : pAlignFont(NULL), nCapacity(nCapacity), nIterPos(0), nAlignWidth(0)
@@ -35,11 +32,9 @@ LPCSTR CCSuperCollect::Next()
 
 LPCSTR CCSuperCollect::AlignText(LPCSTR lpszText, char* lpszBuf, int nBufLen)
 {
-#ifdef CC_HAVE_FONT_MANAGER
     // Without a font there is nothing to measure with: the text stays as it is.
     if (pAlignFont && g_pFontManager)
         return g_pFontManager->RightAlignText(nAlignWidth, pAlignFont, lpszText, lpszBuf, nBufLen);
-#endif
     CopyText(lpszBuf, lpszText, nBufLen);
     return lpszBuf;
 }

@@ -5,14 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#if __has_include(<afxinet.h>)
 #include <afxinet.h>
-#define CC_HAVE_INTERNET
-#endif
-#if __has_include(<hlink.h>)
 #include <hlink.h>
-#define CC_HAVE_HLINK
-#endif
 
 char* FindDriveByLabel(LPCSTR lpszLabel)
 {
@@ -41,7 +35,6 @@ char* FindDriveByLabel(LPCSTR lpszLabel)
 
 // ---- clipboard ---------------------------------------------------------------------------
 
-#ifdef CF_UNICODETEXT
 static const UINT CP_ARABIC = 1256;
 
 bool CopyTextToClipboard(CWnd* pWnd, LPCSTR lpszText)
@@ -78,11 +71,8 @@ bool CopyTextToClipboard(CWnd* pWnd, LPCSTR lpszText)
     return TRUE;
 }
 
-#endif
-
 // ---- network and shell ----------------------------------------------------------------------
 
-#ifdef CC_HAVE_INTERNET
 // Sends a GET for the address and reads up to n bytes of the answer (none when pBuf is null).
 // FALSE for an error status or a failed connection; the wait cursor is always taken down.
 static BOOL HttpRequest(LPCSTR lpszUrl, char* pBuf, int n)
@@ -149,9 +139,7 @@ int GetRelationCount(LPCSTR lpszBase, LPCSTR lpszText, long lNumber)
         return 0;
     return atoi(achAnswer);
 }
-#endif
 
-#ifdef ShellExecute
 HINSTANCE SendMailTo(LPCSTR lpszAddress, LPCSTR lpszSubject)
 {
     char achLink[200];
@@ -163,9 +151,7 @@ HINSTANCE SendMailTo(LPCSTR lpszAddress, LPCSTR lpszSubject)
         return (HINSTANCE)(INT_PTR)SE_ERR_OOM;
     return ShellExecute(NULL, "open", achLink, NULL, NULL, SW_HIDE);
 }
-#endif
 
-#ifdef CC_HAVE_HLINK
 HRESULT NavigateToUrl(LPCSTR lpszUrl)
 {
     WCHAR awchUrl[200];
@@ -175,4 +161,3 @@ HRESULT NavigateToUrl(LPCSTR lpszUrl)
         return E_INVALIDARG;
     return HlinkSimpleNavigateToString(awchUrl, NULL, NULL, NULL, NULL, NULL, 0, 0);
 }
-#endif

@@ -62,7 +62,6 @@ char* LibTextToMarkup(char* lpszSource, char* lpszOutput)
     return ConvertPieces(lpszSource, lpszOutput, 78, 0, 2);
 }
 
-#ifdef CF_UNICODETEXT
 static const UINT CP_ARABIC = 1256;
 
 bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, BOOL bRaw)
@@ -118,4 +117,3 @@ bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, 
     *ppszResult = pResult;
     return TRUE;
 }
-#endif

@@ -80,7 +80,6 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     HHOOK hhkOld = t_hhkDlg;
     t_pDlgInit = this;
     t_hhkDlg = ::SetWindowsHookEx(WH_CBT, DialogCreateHook, NULL, ::GetCurrentThreadId());
-    // No member call through a NULL parent: a dialog without owner is created with none.
     HWND hWndParent = pParentWnd ? pParentWnd->m_hWnd : NULL;
     HWND hWnd = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent, AfxDlgProc, 0);
     ::UnhookWindowsHookEx(t_hhkDlg);

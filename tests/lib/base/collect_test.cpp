@@ -6,6 +6,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "ccfntman.h"
 #include "ccfstrm.h"
 #include "ccmemclc.h"
 #include "ccregclc.h"
@@ -129,6 +130,46 @@ TEST_F(ProfileTest, IndexOutsideTheListAndLongTexts)
     EXPECT_EQ(255u, strlen(recent.GetItemText(0)));
     EXPECT_EQ(0, recent.Add(strLong.c_str(), FALSE));   // found again, not added twice
     EXPECT_EQ(1, recent.GetCount());
+}
+
+TEST_F(ProfileTest, TextsWithAFontAreFlushRight)
+{
+    // Letters advance 8 (10 less the overhangs 1 and 1), a blank is taken at its 5; the marks
+    // 1 to 23 take no room.
+    int anWidths[256];
+    for (int& n : anWidths)
+        n = 10;
+    anWidths[' '] = 5;
+    CCFontInfo font = {};
+    font.pCharWidths = anWidths;
+    font.nFirstSkip = 1;
+    font.nLastSkip = 23;
+    font.nOverhangA = 1;
+    font.nOverhangB = 1;
+    CCFontManager manager("", "");
+    CCFontManager* pOldManager = g_pFontManager;
+    g_pFontManager = &manager;
+
+    const std::string strBlanks(15, ' ');   // (100 - 3 * 8) / 5
+    CCMemCollect mem(5, 100, &font);
+    CCRegCollect reg("History", 5);
+    reg.SetAlignFont(100, &font);
+    CCStaticCollect table(5, 100, &font);
+    const std::string strWide(14, 'w');   // wider than the width
+    for (const char* pszText : { "abc", "a\x05" "bc", strWide.c_str() }) {
+        mem.Add(pszText, FALSE);
+        reg.Add(pszText, FALSE);
+        table.AddString(pszText);
+    }
+    for (CCSuperCollect* pCollect : std::vector<CCSuperCollect*>{ &mem, &reg, &table }) {
+        EXPECT_EQ((Strings{ strBlanks + "abc", strBlanks + "a\x05" "bc", strWide }), Items(*pCollect));
+        EXPECT_STREQ("abc", pCollect->GetItemRaw(0, 0));
+    }
+
+    // Without a font manager the texts stay as they are.
+    g_pFontManager = NULL;
+    EXPECT_EQ((Strings{ "abc", "a\x05" "bc", strWide }), Items(mem));
+    g_pFontManager = pOldManager;
 }
 
 TEST(MemCollect, ReplacesTheLastWhenFull)

@@ -3,102 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "../../support/http_server.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace {
 
-// Answers each connection from a fixed table by path; keeps the last request it saw.
-class TinyServer {
-public:
-    TinyServer()
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        bind(m_fd, (sockaddr*)&a, sizeof(a));
-        socklen_t len = sizeof(a);
-        getsockname(m_fd, (sockaddr*)&a, &len);
-        m_nPort = ntohs(a.sin_port);
-        listen(m_fd, 8);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~TinyServer()
-    {
-        m_bStop = true;
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        m_thread.join();
-    }
-    int Port() const { return m_nPort; }
-    std::string LastRequest() const { return m_strLast; }
-
-private:
-    void Run()
-    {
-        while (!m_bStop) {
-            int c = accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                return;
-            std::string req;
-            char buf[1024];
-            while (req.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(c, buf, sizeof(buf), 0);
-                if (n <= 0)
-                    break;
-                req.append(buf, (size_t)n);
-            }
-            m_strLast = req;
-            std::string path = req.substr(req.find(' ') + 1);
-            path = path.substr(0, path.find(' '));
-            std::string answer;
-            if (path == "/hello.txt") {
-                std::string body = "first line\r\nsecond\n\x90\x81 end";
-                answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            } else if (path == "/moved") {
-                answer = "HTTP/1.1 302 Found\r\nLocation: /hello.txt\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            } else if (path == "/garbage") {
-                answer = "this is no answer\r\n\r\n";
-            } else {
-                std::string body = "<h1>Not Found</h1>";
-                answer = "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + body;
-            }
-            send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-            close(c);
-        }
-    }
-
-    int m_fd = -1;
-    int m_nPort = 0;
-    std::atomic<bool> m_bStop{false};
-    std::string m_strLast;
-    std::thread m_thread;
-};
-
-// A port on which nobody listens: bound, then closed.
-int RefusingPort()
+// Answers from a fixed table by path.
+std::string Answer(const std::string& path)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr*)&a, sizeof(a));
-    socklen_t len = sizeof(a);
-    getsockname(fd, (sockaddr*)&a, &len);
-    close(fd);
-    return ntohs(a.sin_port);
+    if (path == "/hello.txt")
+        return HttpAnswer("200 OK", "first line\r\nsecond\n\x90\x81 end", "Content-Type: text/plain\r\n");
+    if (path == "/moved")
+        return HttpAnswer("302 Found", "", "Location: /hello.txt\r\n");
+    if (path == "/garbage")
+        return "this is no answer\r\n\r\n";
+    return HttpAnswer("404 Not Found", "<h1>Not Found</h1>");
 }
 
 // The library's way of fetching a text: parse, connect, GET, status, read.
@@ -143,7 +63,7 @@ Fetched Get(const std::string& url)
 
 TEST(Http, GetReturnsBodyAndStatus)
 {
-    TinyServer server;
+    TinyServer server(Answer);
     std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/hello.txt";
     Fetched f = Get(url);
     EXPECT_EQ(f.dwStatus, 200u);
@@ -155,7 +75,7 @@ TEST(Http, GetReturnsBodyAndStatus)
 
 TEST(Http, NotFoundIsAStatusNotAnAnswer)
 {
-    TinyServer server;
+    TinyServer server(Answer);
     Fetched f = Get("http://127.0.0.1:" + std::to_string(server.Port()) + "/missing");
     EXPECT_EQ(f.dwStatus, 404u);
 }
@@ -167,7 +87,7 @@ TEST(Http, FailuresAreThrownWithTheirCode)
         std::string url;
         DWORD dwError;
     };
-    TinyServer server;
+    TinyServer server(Answer);
     const Case cases[] = {
         {"refused", "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/x", ERROR_INTERNET_CANNOT_CONNECT},
         {"not HTTP", "http://127.0.0.1:" + std::to_string(server.Port()) + "/garbage",
@@ -188,7 +108,7 @@ TEST(Http, FailuresAreThrownWithTheirCode)
 
 TEST(Http, OpenUrlFollowsRedirectsAndReadsLines)
 {
-    TinyServer server;
+    TinyServer server(Answer);
     CInternetSession session;
     CStdioFile* pFile = session.OpenURL(("http://127.0.0.1:" + std::to_string(server.Port()) + "/moved").c_str());
     ASSERT_NE(pFile, nullptr);

@@ -1,0 +1,42 @@
+// persian_text.h - the text the converter benchmarks work on: words of Debian's Persian word
+// list with blanks, line ends and now and then a number, up to 10 MB of code page 1256. The
+// Persian yeh is written as the code page's yeh.
+#pragma once
+#include <iconv.h>
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+const size_t kPersianTextSize = 10 << 20;
+
+inline std::string Iconv(const char* to, const char* from, std::string in)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out(in.size() * 4 + 16, '\0');
+    char* pIn = &in[0];
+    char* pOut = &out[0];
+    size_t nIn = in.size(), nOut = out.size();
+    iconv(cd, &pIn, &nIn, &pOut, &nOut);
+    iconv_close(cd);
+    out.resize(pOut - out.data());
+    return out;
+}
+
+inline const std::string& PersianText()
+{
+    static std::string text;
+    if (!text.empty())
+        return text;
+    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
+    std::string line, utf8;
+    std::getline(dic, line);  // the count
+    for (int nWord = 1; utf8.size() < kPersianTextSize * 2 && std::getline(dic, line); nWord++) {
+        utf8 += line.substr(0, line.find('/'));
+        utf8 += nWord % 12 == 0 ? "\r\n" : nWord % 50 == 7 ? " 1403 " : " ";
+    }
+    for (size_t i = 0; (i = utf8.find("\xDB\x8C", i)) != std::string::npos; i += 2)
+        utf8.replace(i, 2, "\xD9\x8A");
+    text = Iconv("CP1256", "UTF-8", utf8);
+    text.resize(std::min(text.size(), kPersianTextSize));
+    return text;
+}
