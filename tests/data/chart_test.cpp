@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -341,4 +342,80 @@ TEST(EncodingChart, WindowsTextAgreesWithTheClipboardCopy)
         }
     }
     EXPECT_GT(nGlyphs, 100);
+}
+
+// The code-61 layout: every text character writes its own byte, so the text can be read back,
+// and none writes the bytes its rules add (191 after a letter with a tail, 180 for lam with 204).
+// Only a shadda with a vowel (written as shadda, then the vowel) and the guillemets (doubled < and
+// >) share bytes with other characters.
+TEST(EncodingChart, Code61LayoutWritesEveryGlyphOnce)
+{
+    std::map<int, int> seen;
+    for (int g = 1; g < 254; ++g) {
+        if (TheChart().RowOfE0(g) < 0 || In(Code61::lpstrTashdid, g) || In(Code61::lpstrGeumeh, g) ||
+            In(Code61::lpstrAlamat, g))
+            continue;
+        int b = Code61::lpstrChSet[g];
+        EXPECT_NE(0, b) << "code " << g;
+        EXPECT_NE(191, b) << "code " << g;
+        EXPECT_NE(180, b) << "code " << g;
+        EXPECT_TRUE(seen.insert({ b, g }).second) << "codes " << seen[b] << " and " << g << " write " << b;
+    }
+    for (int k = 0; Code61::lpstrTashdid[k]; ++k) {
+        EXPECT_EQ(Code61::lpstrChSet[TheChart().Get("shadda").e0[0]], Code61::lpstrChSet[Code61::lpstrTashdid[k]]);
+        EXPECT_TRUE(seen.count(Code61::lpstrErab[k])) << "vowel " << int(Code61::lpstrErab[k]);
+    }
+}
+
+// Code 64 with an \i argument writes what code 78 writes: its map, then the second byte of a
+// two-part glyph; the rest of a row is empty.
+TEST(EncodingChart, Code64ArgumentTextIsTheWindowsText)
+{
+    for (int g = 0; g < 256; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(Code78::lpstrChSet[g], Code64::aachEqual[0][g]);
+        int k = IndexIn(Code78::lpstrTwoChar, g);
+        EXPECT_EQ(g && k >= 0 ? Code78::lpstrNextTwoChar[k] : 0, Code64::aachEqual[1][g]);
+    }
+}
+
+// Code 3 reads a character of the Apple layout as code 1 reads the same character from code
+// page 1256; the Persian letters, which join only in Persian mode, as well (their free form).
+TEST(EncodingChart, AppleLoadAgreesWithTheCodePageLoad)
+{
+    const auto cp = [](const char* name) { return TheChart().Get(name).cp1256; };
+    const std::pair<int, const char*> letters[] = { { 199, "alef" }, { 200, "beh" }, { 228, "lam" }, { 217, "ain" },
+                                                    { 231, "heh" }, { 232, "waw" }, { 243, "peh" }, { 245, "tcheh" },
+                                                    { 248, "gaf" }, { 254, "jeh" }, { 242, "sukun" } };
+    for (auto [b, name] : letters) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Code01::lpstrChSet[cp(name)], Code03::lpstrChSet[b - 130]);
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Code03::lpstrChSet[Code03::lpstrGachPaj[k] - 130], Code03::lpstrZelkGachPaj[k ? 2 * k : 0]);
+    std::set<int> seen;
+    for (int b = 193; b <= 242; ++b) {
+        int c = Code03::lpstrChSet[b - 130];
+        if (c && TheChart().RowOfE0(c) >= 0 && TheChart().Rows()[size_t(TheChart().RowOfE0(c))].kind == 'L')
+            EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " reads as " << c << " again";
+    }
+}
+
+// Code 4 writes each character of the Apple layout as its own byte, never as one of the bytes
+// its rules write (lam-alef 242, lam-alef with madda 180, alef madda 141, yeh's end form 176,
+// and 178, 190, 203, 213); only the letters with hamza (the letter, then the mark), the
+// lam-alefs (242, then the mark) and the guillemets (doubled < and >) share bytes.
+TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
+{
+    const std::set<int> ruleBytes = { 141, 176, 178, 180, 190, 203, 213, 242 };
+    std::map<int, int> seen;
+    for (int b = 128; b < 256; ++b) {
+        if (!Code03::lpstrChSet[b - 130 < 0 ? 0 : b - 130] || b < 130 || In(Code04::lpstrAlef, b) ||
+            In(Code04::lpstrLA, b) || In(Code04::lpstrGeumeh, b))
+            continue;
+        int out = Code04::lpstrChSet[b];
+        EXPECT_FALSE(ruleBytes.count(out)) << "byte " << b;
+        EXPECT_TRUE(seen.insert({ out, b }).second) << "bytes " << seen[out] << " and " << b << " write " << out;
+    }
+    EXPECT_GT(seen.size(), 40u);
 }

@@ -939,6 +939,225 @@ void OtherLayouts()
         List("Code" + std::to_string(code), "lpstrFormat", { '/', 'L', 'a', 'F' });
 }
 
+// ---- layouts of other word processors that the marker writers and code 64 write ----------
+
+// The code-61 layout (read back by code 91). The marker writers read the library's text
+// encoding, whose letters all stand above 127, so that ASCII is Latin text. The layout is the text
+// encoding's codes, but for the bytes its rules write of their own: 191 follows a letter that
+// ends in a tail, 180 is lam with the byte 204. The characters that stand there in the text
+// encoding (right quote, noon's end form) take the first codes from 193 on that no character
+// uses; the guillemets, which it lacks, are written as doubled < and >.
+void Code61Layout()
+{
+    Bytes map(256), spare;
+    for (int c = 0; c < 256; ++c)
+        map[size_t(c)] = c;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            spare.push_back(c);
+    map[191] = spare[0];
+    map[180] = spare[1];
+    map[size_t(R("left_guillemet").e0[0])] = '<';
+    map[size_t(R("right_guillemet").e0[0])] = '>';
+    // The tail follows the unjoined and end forms of the letters that join on both sides, but for
+    // lam, whose end form the rule of 204 reads.
+    Bytes big;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'L' && r.join == 'D' && r.HasE0() && r.name != "lam")
+            for (Form f : { chart::Iso, chart::Fin })
+                if (std::find(big.begin(), big.end(), r.e0[f]) == big.end())
+                    big.push_back(r.e0[f]);
+    std::sort(big.begin(), big.end());
+    List("Code61", "lpstrBigHarf", big);
+    List("Code61", "lpstrGeumeh", { R("left_guillemet").e0[0], R("right_guillemet").e0[0] });
+    List("Code61", "lpstrAlamat", { R("zwnj").e0[0], R("zwj").e0[0], R("lrm").e0[0], R("rlm").e0[0] });
+    // A shadda with a vowel is the shadda, then the vowel.
+    std::vector<std::pair<int, int>> shadda;
+    for (const char* v : { "fatha", "damma", "kasra", "fathatan" })
+        shadda.push_back({ R(std::string("shadda_") + v).e0[0], map[size_t(R(v).e0[0])] });
+    for (auto& p : shadda)
+        map[size_t(p.first)] = R("shadda").e0[0];
+    Pair("Code61", "lpstrTashdid", "lpstrErab", shadda);
+    Map("Code61", "lpstrChSet", map);
+}
+
+// Code 64 writes glyph text for another word processor. With no \i argument in force the glyph
+// codes stand as they are, the zero-width glyphs dropped; with one in force the text goes to a
+// Windows font as code 78 writes it (its map, then the second byte of a two-part glyph). A
+// lam-alef before sukun or kasratan is one of that layout's two bytes 30/31 (the rule's).
+void Code64Layout()
+{
+    Bytes map78 = Data("Code78", "lpstrChSet");
+    map78.resize(256);
+    const Bytes& two = Data("Code78", "lpstrTwoChar");
+    const Bytes& second = Data("Code78", "lpstrNextTwoChar");
+    Bytes grid(512, 0);
+    for (int c = 0; c < 256; ++c)
+        grid[size_t(c)] = map78[size_t(c)];
+    for (size_t i = 0; i < two.size(); ++i)
+        grid[256 + size_t(two[i])] = second[i];
+    Grid("Code64", "aachEqual", grid);
+    Map("Code64", "lpstrNotChsbanV1", map78);
+    List("Code64", "lpstrSpecial", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin) });
+    List("Code64", "lpstrZaed", { R("zwnj").e1, R("zwj").e1, R("lrm").e1, R("rlm").e1 });
+}
+
+// ---- the Apple layout that code 3 reads ----------------------------------------------------
+
+// The character of a byte of the Apple layout, 0 for none: the Arabic block of ISO 8859-6
+// (hamza to ghain at 193-218, kashida to sukun at 224-242) with the Persian letters at the
+// bytes that code 3's rules make join in Persian mode (peh 243, tcheh 245, gaf 248, jeh 254),
+// the hamza above and below at 192 and 219 (192 combines with heh in the rules), and the
+// guillemets at 174/175, the lam-alefs with madda, hamza above and below at 250, 251, 253. The madda (222) and the signs code 3
+// drops or spells out (9, 129, 131, 147, 223, 224, 236, 246, 252, the symbols) are the rules'.
+uint32_t AppleUcs(int b)
+{
+    if (b >= 0xC1 && b <= 0xDA)
+        return 0x0621 + uint32_t(b - 0xC1);
+    if (b >= 0xE0 && b <= 0xF2)
+        return 0x0640 + uint32_t(b - 0xE0);
+    switch (b) {
+    case 0xAC: return 0x060C;
+    case 0xBB: return 0x061B;
+    case 0xBF: return 0x061F;
+    case 0xAE: return 0x00AB;
+    case 0xAF: return 0x00BB;
+    case 192: return 0x0654;
+    case 219: return 0x0655;
+    case 243: return 0x067E;
+    case 245: return 0x0686;
+    case 248: return 0x06AF;
+    case 254: return 0x0698;
+    }
+    return 0;
+}
+const int kApplePersian[] = { 254, 243, 245, 248 };   // jeh first: its forms follow the letter before
+const Bytes kAppleLamAlefs = { 250, 251, 253 };       // with madda, hamza above, hamza below
+
+int RowOfUcs(uint32_t u)
+{
+    if (u == 0x064A)   // the Arabic yeh reads as the Persian one
+        u = 0x06CC;
+    const std::vector<Row>& rows = g_pChart->Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].ucs.size() == 1 && rows[i].ucs[0] == u)
+            return int(i);
+    return -1;
+}
+
+// Code 3 loads the Apple layout into the library's text encoding by code 1's rule. The Persian
+// letters join only in Persian mode (nArg 0), by the rule's own test, so the joining and form
+// lists hold the Arabic letters; mode 0 writes the Persian letters by lpstrZelkGachPaj.
+void AppleLoad()
+{
+    const char* ns = "Code03";
+    auto rowAll = [](int b) {
+        int row = b >= 128 && AppleUcs(b) ? RowOfUcs(AppleUcs(b)) : -1;
+        return row >= 0 && g_pChart->Rows()[size_t(row)].HasE0() ? row : -1;
+    };
+    auto rowArabic = [&](int b) {
+        for (int p : kApplePersian)
+            if (b == p)
+                return -1;
+        return b == 192 || b == 219 ? -1 : rowAll(b);   // the hamzas are the rule's
+    };
+    Bytes full = TextLoadMap(rowAll);
+    Bytes map(full.begin() + 130, full.end());
+    const std::pair<int, const char*> la[] = { { 250, "alef_madda" }, { 251, "alef_hamza_above" }, { 253, "alef_hamza_below" } };
+    for (auto& [b, alef] : la)   // written as lam (the rule's 228), then this entry
+        map[size_t(b - 130)] = R(alef).e0[chart::Fin];
+    Map(ns, "lpstrChSet", map);
+    List(ns, "lpstrLA", kAppleLamAlefs);
+    TextLoadLists l = TextLoad(rowArabic, false);
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrFourState", l.four);
+    List(ns, "lpstrFourState_Ch", l.fourCh);
+    List(ns, "lpstrDoubleState", l.two);
+    List(ns, "lpstrDobelState_Ch", l.twoCh);
+    Bytes a, ach;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+        for (int b = 193; b < 219; ++b)
+            if (rowAll(b) >= 0 && g_pChart->Rows()[size_t(rowAll(b))].name == name)
+                a.push_back(b);
+        ach.push_back(R(name).e0[chart::Fin]);
+    }
+    List(ns, "lpstrA", a);
+    List(ns, "lpstrA_Ch", ach);
+    // After alef: hamza above (twice: the mark and the letter hamza), then hamza below.
+    List(ns, "lpstrHamzeh", { 192, 0xC1, 219 });
+    // Byte 252 spells lillah: lam, lam, heh joined to them.
+    List(ns, "lpstrLelah", { R("lam").e0[chart::Ini], R("lam").e0[chart::Ini], R("heh").e0[chart::Fin] });
+    Bytes gach, zelk;
+    for (int b : kApplePersian) {
+        const Row& r = g_pChart->Rows()[size_t(rowAll(b))];
+        gach.push_back(b);
+        zelk.push_back(r.e0[chart::Iso]);
+        zelk.push_back(r.e0[r.join == 'R' ? chart::Fin : chart::Ini]);
+    }
+    List(ns, "lpstrGachPaj", gach);
+    List(ns, "lpstrZelkGachPaj", zelk);
+    // Symbols of the Apple layout that the library's text has no code for, written as their
+    // names.
+    const std::pair<int, const char*> symbols[] = {
+        { 0xA1, "(copyright)" }, { 0xA2, "(registered)" }, { 0xA3, "(trade mark)" }, { 0xA5, "(bullet)" },
+        { 0xA6, "(degree)" }, { 0xA7, "(section)" }, { 0xA8, "(dagger)" }, { 0xA9, "(per mille)" },
+        { 0xAA, "(pound sterling)" } };
+    Bytes sym, grid(10 * 35, 0);
+    for (size_t i = 0; i < 9; ++i) {
+        sym.push_back(symbols[i].first);
+        for (size_t k = 0; symbols[i].second[k]; ++k)
+            grid[i * 35 + k] = symbols[i].second[k];
+    }
+    List(ns, "lpstrAppleSymbol", sym);
+    Grid(ns, "aachSymbol", grid);
+}
+
+// Code 4 writes Apple text (the layout code 3 reads; its rules name lam 228, alef 199, the madda
+// 222, lillah 252) for a word processor whose layout is the Apple layout with the bytes its
+// rules write: lam-alef 242, lam-alef with madda 180, alef madda 141, yeh's end form 176, and 190,
+// 178, 203, 213 of the rules; sukun, theh and sad, which stand at 242, 203 and 213 there, move to
+// the first free bytes from 128. It has no letters with hamza (written as the letter, then the
+// hamza mark) and no guillemets (doubled < and >).
+void Code04Layout()
+{
+    const char* ns = "Code04";
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = b;
+    const std::set<int> ruleBytes = { 129, 131, 141, 147, 151, 153, 157, 176, 178, 180, 190 };
+    Bytes spare;
+    for (int b = 128; b < 256 && spare.size() < 3; ++b)
+        if (!AppleUcs(b) && !ruleBytes.count(b))
+            spare.push_back(b);
+    map[242] = spare[0];
+    map[203] = spare[1];
+    map[213] = spare[2];
+    const int hamzaAbove = 192, hamzaBelow = 219, madda = 222;
+    // Letters with hamza: the letter, then the mark; after lam (as lam-alef, 242) the mark alone.
+    Pair(ns, "lpstrAlef", "lpstrHamzeh", { { 0xC3, hamzaAbove }, { 0xC5, hamzaBelow }, { 0xC4, hamzaAbove } });
+    map[0xC3] = map[0xC5] = 199;
+    map[0xC4] = 232;
+    List(ns, "lpstrAa", { 0xC3, 0xC5 });
+    List(ns, "lpstrA", { 199, 0xC3, 0xC5 });
+    List(ns, "lpstrLA", kAppleLamAlefs);
+    map[size_t(kAppleLamAlefs[0])] = madda;
+    map[size_t(kAppleLamAlefs[1])] = hamzaAbove;
+    map[size_t(kAppleLamAlefs[2])] = hamzaBelow;
+    map[0xAE] = '<';
+    map[0xAF] = '>';
+    List(ns, "lpstrGeumeh", { 0xAE, 0xAF });
+    Map(ns, "lpstrChSet", map);
+    for (const char* name : { "lpstrAppleSymbol", "lpstrGachPaj", "lpstrNextChasban", "lpstrErab" })
+        Copy(ns, name, "Code03");
+    Grid(ns, "aachSymbol", Data("Code03", "aachSymbol"));
+    // While nArg is 0 the Persian letters are written as the Arabic letters they are drawn from.
+    List(ns, "lpstrZarGachPaj", { 0xD2, 0xC8, 0xCC, 0xE3 });   // zain, beh, jeem, kaf
+    // Byte 252 (lillah): lam twice, the shadda, heh.
+    List(ns, "lpstrAllah", { 228, 241, 231 });
+}
+
 // ---- the second code page and the converters that read or write it ---------------------------
 
 // The second code page ("the 228 layout") of the editor's format 4099 and of codes 36, 53 and
@@ -1308,6 +1527,10 @@ int main(int argc, char** argv)
         OtherLayouts();
         CodePageSaves();
         WindowsText();
+        Code61Layout();
+        Code64Layout();
+        AppleLoad();
+        Code04Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

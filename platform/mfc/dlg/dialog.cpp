@@ -80,8 +80,8 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     HHOOK hhkOld = t_hhkDlg;
     t_pDlgInit = this;
     t_hhkDlg = ::SetWindowsHookEx(WH_CBT, DialogCreateHook, NULL, ::GetCurrentThreadId());
-    HWND hWnd = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), lpDialogTemplate, pParentWnd->GetSafeHwnd(),
-                                            AfxDlgProc, 0);
+    HWND hWndParent = pParentWnd ? pParentWnd->m_hWnd : NULL;
+    HWND hWnd = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent, AfxDlgProc, 0);
     ::UnhookWindowsHookEx(t_hhkDlg);
     t_hhkDlg = hhkOld;
     t_pDlgInit = pOldInit == this ? NULL : pOldInit;

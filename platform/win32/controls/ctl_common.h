@@ -13,6 +13,9 @@ namespace ctl {
 void RegisterControlClasses();
 
 void RegisterScrollBarClass();
+// A window's own bars (WS_HSCROLL/WS_VSCROLL) beside its client area, in window coordinates;
+// the window manager's non-client painting calls it.
+void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient);
 void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterStaticClass();

@@ -52,26 +52,32 @@ struct Layout {
     int nThumbStart = 0, nThumbLen = 0;   // nThumbLen 0: no thumb
 };
 
-Layout LayoutOf(HWND hwnd, const Bar& b, int nPos)
+// The pieces of a bar nLength long and nThick across.
+Layout LayoutCore(int nLength, int nThick, bool bVert, const Bar& b, int nPos, bool bEnabled)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    bool bVert = IsVertical(hwnd);
     Layout l;
-    l.nLength = bVert ? rc.bottom : rc.right;
+    l.nLength = nLength;
     l.nArrow = GetSystemMetrics(bVert ? SM_CYVSCROLL : SM_CXHSCROLL);
     if (l.nLength < 2 * l.nArrow)
         l.nArrow = l.nLength / 2;
     int nTrack = l.nLength - 2 * l.nArrow;
-    int nThick = bVert ? rc.right : rc.bottom;
     int nThumb = b.nPage ? (int)((long long)nTrack * b.nPage / (b.nMax - b.nMin + 1)) : std::min(nThick, l.nArrow);
     nThumb = std::max(nThumb, kMinThumb);
-    bool bEnabled = IsWindowEnabled(hwnd) && (b.uArrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH;
+    bEnabled = bEnabled && (b.uArrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH;
     if (nThumb > nTrack || !bEnabled || b.nMin >= MaxPos(b))
         return l;
     l.nThumbLen = nThumb;
     l.nThumbStart = l.nArrow + (int)((long long)(nTrack - nThumb) * (nPos - b.nMin) / (MaxPos(b) - b.nMin));
     return l;
+}
+
+Layout LayoutOf(HWND hwnd, const Bar& b, int nPos)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    bool bVert = IsVertical(hwnd);
+    return LayoutCore(bVert ? rc.bottom : rc.right, bVert ? rc.right : rc.bottom, bVert, b, nPos,
+                      IsWindowEnabled(hwnd) != FALSE);
 }
 
 int Along(HWND hwnd, POINT pt) { return IsVertical(hwnd) ? pt.y : pt.x; }
@@ -133,6 +139,35 @@ bool ArrowEnabled(const Bar& b, Part part)
     return !(b.uArrows & (part == kArrow1 ? ESB_DISABLE_LTUP : ESB_DISABLE_RTDN));
 }
 
+
+// Draws a bar into rcBar of hdc: arrows, the track with its brush, the thumb.
+void PaintBar(HDC hdc, const RECT& rcBar, bool bVert, const Bar& b, int nPos, Part pressed, bool bEnabled,
+              HBRUSH hbrTrack)
+{
+    int nLength = bVert ? rcBar.bottom - rcBar.top : rcBar.right - rcBar.left;
+    int nThick = bVert ? rcBar.right - rcBar.left : rcBar.bottom - rcBar.top;
+    Layout l = LayoutCore(nLength, nThick, bVert, b, nPos, bEnabled);
+    auto piece = [&](int a, int z) {
+        return bVert ? RECT{rcBar.left, rcBar.top + a, rcBar.right, rcBar.top + z}
+                     : RECT{rcBar.left + a, rcBar.top, rcBar.left + z, rcBar.bottom};
+    };
+    DrawArrowButton(hdc, piece(0, l.nArrow), bVert ? Arrow::Up : Arrow::Left, pressed == kArrow1,
+                    bEnabled && ArrowEnabled(b, kArrow1));
+    DrawArrowButton(hdc, piece(l.nLength - l.nArrow, l.nLength), bVert ? Arrow::Down : Arrow::Right,
+                    pressed == kArrow2, bEnabled && ArrowEnabled(b, kArrow2));
+    RECT rcTrack = piece(l.nArrow, l.nLength - l.nArrow);
+    FillRect(hdc, &rcTrack, hbrTrack);
+    if (!l.nThumbLen)
+        return;
+    // The held page area is drawn dark, as Windows does.
+    if (pressed == kPage1 || pressed == kPage2) {
+        RECT rcPage = pressed == kPage1 ? piece(l.nArrow, l.nThumbStart)
+                                        : piece(l.nThumbStart + l.nThumbLen, l.nLength - l.nArrow);
+        FillSolid(hdc, rcPage, GetSysColor(COLOR_3DDKSHADOW));
+    }
+    DrawButtonFace(hdc, piece(l.nThumbStart, l.nThumbStart + l.nThumbLen), false);
+}
+
 void Paint(HWND hwnd, Control& c)
 {
     PAINTSTRUCT ps;
@@ -141,34 +176,14 @@ void Paint(HWND hwnd, Control& c)
         return;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    bool bVert = IsVertical(hwnd);
-    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
-    if (dwStyle & (SBS_SIZEBOX | SBS_SIZEGRIP)) {
+    if (GetWindowLongA(hwnd, GWL_STYLE) & (SBS_SIZEBOX | SBS_SIZEGRIP)) {
         FillSolid(hdc, rc, GetSysColor(COLOR_BTNFACE));
         EndPaint(hwnd, &ps);
         return;
     }
     HBRUSH hbrTrack = ControlColor(hwnd, hdc, WM_CTLCOLORSCROLLBAR);
-    Layout l = LayoutOf(hwnd, c.bar, c.bTracking ? c.nTrackPos : c.bar.nPos);
-    auto piece = [&](int a, int b) {
-        return bVert ? RECT{0, a, rc.right, b} : RECT{a, 0, b, rc.bottom};
-    };
-    bool bEnabled = IsWindowEnabled(hwnd) != FALSE;
-    DrawArrowButton(hdc, piece(0, l.nArrow), bVert ? Arrow::Up : Arrow::Left, c.pressed == kArrow1,
-                    bEnabled && ArrowEnabled(c.bar, kArrow1));
-    DrawArrowButton(hdc, piece(l.nLength - l.nArrow, l.nLength), bVert ? Arrow::Down : Arrow::Right,
-                    c.pressed == kArrow2, bEnabled && ArrowEnabled(c.bar, kArrow2));
-    RECT rcTrack = piece(l.nArrow, l.nLength - l.nArrow);
-    FillRect(hdc, &rcTrack, hbrTrack);
-    if (l.nThumbLen) {
-        // The held page area is drawn dark, as Windows does.
-        if (c.pressed == kPage1 || c.pressed == kPage2) {
-            RECT rcPage = c.pressed == kPage1 ? piece(l.nArrow, l.nThumbStart)
-                                              : piece(l.nThumbStart + l.nThumbLen, l.nLength - l.nArrow);
-            FillSolid(hdc, rcPage, GetSysColor(COLOR_3DDKSHADOW));
-        }
-        DrawButtonFace(hdc, piece(l.nThumbStart, l.nThumbStart + l.nThumbLen), false);
-    }
+    PaintBar(hdc, rc, IsVertical(hwnd), c.bar, c.bTracking ? c.nTrackPos : c.bar.nPos, c.pressed,
+             IsWindowEnabled(hwnd) != FALSE, hbrTrack);
     EndPaint(hwnd, &ps);
 }
 
@@ -450,7 +465,34 @@ void ShowWindowBar(HWND hwnd, int nBar, bool bShow)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// A window's own bars are in its frame.
+void RedrawFrame(HWND hwnd)
+{
+    if (IsWindowVisible(hwnd))
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+}
+
 } // namespace
+
+void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient)
+{
+    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
+    bool bEnabled = IsWindowEnabled(hwnd) != FALSE;
+    int cxV = GetSystemMetrics(SM_CXVSCROLL), cyH = GetSystemMetrics(SM_CYHSCROLL);
+    HBRUSH hbr = GetSysColorBrush(COLOR_SCROLLBAR);
+    for (int nBar : {SB_VERT, SB_HORZ}) {
+        if (!(dwStyle & (nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
+            continue;
+        Bar* b = WindowBar(hwnd, nBar, true);
+        RECT rc = nBar == SB_VERT ? RECT{rcClient.right, rcClient.top, rcClient.right + cxV, rcClient.bottom}
+                                  : RECT{rcClient.left, rcClient.bottom, rcClient.right, rcClient.bottom + cyH};
+        PaintBar(hdcWindow, rc, nBar == SB_VERT, *b, b->nPos, kNone, bEnabled, hbr);
+    }
+    if ((dwStyle & WS_VSCROLL) && (dwStyle & WS_HSCROLL)) {
+        RECT rcBox = {rcClient.right, rcClient.bottom, rcClient.right + cxV, rcClient.bottom + cyH};
+        FillSolid(hdcWindow, rcBox, GetSysColor(COLOR_BTNFACE));
+    }
+}
 
 void RegisterScrollBarClass()
 {
@@ -473,7 +515,8 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
     if (nBar == SB_CTL)
         return (int)SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, (LPARAM)lpsi);
     Bar* b = WindowBar(hwnd, nBar, true);
-    ApplyInfo(*b, *lpsi);
+    if (ApplyInfo(*b, *lpsi) && redraw)
+        RedrawFrame(hwnd);
     // A window's bar with nothing to scroll goes away, or is disabled when asked to stay.
     if (lpsi->fMask & (SIF_RANGE | SIF_PAGE)) {
         bool bEmpty = b->nMin >= MaxPos(*b);
@@ -508,6 +551,8 @@ int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
     int nOld = b->nPos;
     b->nPos = nPos;
     Clamp(*b);
+    if (b->nPos != nOld && bRedraw)
+        RedrawFrame(hWnd);
     return nOld;
 }
 

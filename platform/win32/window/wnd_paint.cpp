@@ -1,6 +1,7 @@
 // Painting: update regions, WM_PAINT and WM_ERASEBKGND, window DCs on the shared screen surface
 // with their visible regions, scrolling, the caret's pixels, layered windows and the composed
 // screen the host shows.
+#include "controls/ctl_common.h"
 #include "wnd_state.h"
 
 #include "gdi/gdi_internal.h"
@@ -566,6 +567,8 @@ LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
         OffsetRect(&rcWin, -rcWin.left, -rcWin.top);
         ExcludeClipRect(hdc, rcCli.left, rcCli.top, rcCli.right, rcCli.bottom);
         FillRect(hdc, &rcWin, GetSysColorBrush(COLOR_BTNFACE));
+        if (w->dwStyle & (WS_VSCROLL | WS_HSCROLL))
+            ctl::DrawWindowScrollBars(hwnd, hdc, rcCli);
         if (w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) || (w->dwExStyle & WS_EX_DLGMODALFRAME))
             FrameRect(hdc, &rcWin, GetSysColorBrush(COLOR_WINDOWFRAME));
         if ((w->dwStyle & WS_CAPTION) == WS_CAPTION) {

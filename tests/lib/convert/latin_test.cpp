@@ -129,7 +129,6 @@ TEST(MarkerWriters, LetterRulesOfCodes11_37_73)
 TEST(MarkerWriters, RulesOfCode61)
 {
     using namespace Code61;
-    SKIP_UNLESS_DEFINED(lpstrBigHarf, lpstrGeumeh, lpstrAlamat, lpstrTashdid);
     int big = lpstrBigHarf[0];
     EXPECT_EQ(Out(MapOf(lpstrChSet, big)) + Out(191), Call(Bytes({big}), 61).out);
     int g = Pick(lpstrGeumeh, {{lpstrBigHarf}, {}});
@@ -154,8 +153,6 @@ TEST(MarkerWriters, RulesOfCode61)
 TEST(MarkerWriters, RulesOfCode4)
 {
     using namespace Code04;
-    SKIP_UNLESS_DEFINED(lpstrAppleSymbol, lpstrGachPaj, lpstrZarGachPaj, lpstrNextChasban,
-                        lpstrErab, lpstrAllah);
     EXPECT_EQ("", Call("\t", 4, 0, 1).out);
     EXPECT_EQ("\r\n", Call("\rx", 4, 0, 1).out);
     EXPECT_EQ(Out(MapOf(lpstrChSet, 13)), Call("\r\n", 4, 0, 1).out);

@@ -147,7 +147,6 @@ OneCall Call64(const std::string& s, int nLastIArg)
 TEST(FormatCodeText, ArgumentOfTheLastICodeSwitchesTheMapping)
 {
     using namespace Code64;
-    SKIP_UNLESS_DEFINED(lpstrZaed, lpstrSpecial);
     EXPECT_EQ(Bytes({30}), Call64("&", 0).out);
     EXPECT_EQ(Bytes({31}), Call64("'", 0).out);
     EXPECT_EQ("", Call64(Bytes({lpstrZaed[0]}), 0).out);
@@ -182,9 +181,7 @@ TEST(FormatCodeText, AllahLigatureAndCountsAtTheEnd)
     // Counts stop at the end of the input.
     EXPECT_EQ(1, Call64(Bytes({234}), 0).nCount);
     EXPECT_EQ(2, Call64(Bytes({234, 2}), 0).nCount);
-    if (Defined(Code64::lpstrSpecial)) {
-        EXPECT_EQ(2, Call64(Bytes({Code64::lpstrSpecial[0], 194}), 1).nCount);
-    }
+    EXPECT_EQ(2, Call64(Bytes({Code64::lpstrSpecial[0], 194}), 1).nCount);
 }
 
 TEST(Mls, LatinRunCharactersAndLineEnd)

@@ -166,7 +166,6 @@ TEST(Shaping, JoiningLooksThroughTwoMarksButNotThree)
 TEST(Shaping, CodeThreeJoinsAcrossItsExtraLettersWithModeZero)
 {
     using namespace Code03;
-    SKIP_UNLESS_DEFINED(lpstrFourState, lpstrFourState_Ch, lpstrErab, lpstrGachPaj);
     ShapeCode c = ShapeCodes()[4];
     ASSERT_EQ(3, c.nCode);
     int L = PickFor(c, lpstrFourState, {lpstrErab, lpstrGachPaj});
@@ -373,7 +372,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code03;
-        if (Defined({lpstrAppleSymbol, lpstrErab, lpstrHamzeh, lpstrLelah})) {
+        {
         int sym = lpstrAppleSymbol[0];
         int letter = PickByte(160, 250, {{lpstrAppleSymbol, lpstrErab}, {199, 228, 231, 232, 236, 246, 252}});
         v.push_back({"236 dropped in mode 0", 3, Bytes({236}), 0, "", 1, 0});
@@ -409,7 +408,6 @@ TEST(Shaping, RulesOfEachCode)
 TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
 {
     using namespace Code03;
-    SKIP_UNLESS_DEFINED(lpstrAppleSymbol);
     int sym = lpstrAppleSymbol[1];
     std::string row = std::string((const char*)aachSymbol[1]);
     achRunBuf[0] = 0;

@@ -179,6 +179,17 @@ TEST_F(ScrollBar, WindowsOwnBarsKeepTheirValues)
     EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL, 0);
     ShowScrollBar(hwnd, SB_HORZ, TRUE);
     EXPECT_NE(GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL, 0);
+    // The bars are drawn beside the client area: arrows, the track, the thumb at its place.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT rcWin, rcCli;
+    GetWindowRect(hwnd, &rcWin);
+    GetClientRect(hwnd, &rcCli);
+    HDC hdc = GetWindowDC(hwnd);
+    int x = rcCli.right + 8;
+    EXPECT_EQ(GetPixel(hdc, rcCli.right + 3, 3), GetSysColor(COLOR_BTNFACE)) << "the up arrow's face";
+    EXPECT_EQ(GetPixel(hdc, x, 8), GetSysColor(COLOR_BTNTEXT)) << "its arrow";
+    EXPECT_EQ(GetPixel(hdc, x, rcCli.bottom - 20), GetSysColor(COLOR_SCROLLBAR)) << "the track below the thumb";
+    ReleaseDC(hwnd, hdc);
     DestroyWindow(hwnd);
     // Stale and wrong handles fail.
     EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);

@@ -1,7 +1,6 @@
 // MFC's CDialog over the dialog manager: creation order, modal runs, the pre-translate walk
 // before the dialog manager, and message boxes answered by the host.
 #include "resource.h"
-#include "test_controls.h"
 
 #include <afxwin.h>
 #include <gtest/gtest.h>
@@ -71,7 +70,6 @@ class CDialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestControls();
         g_log.clear();
     }
 };

@@ -1,10 +1,10 @@
 // Dialogs from the resource script: sizes in dialog units, the items, modal runs and the dialog
 // manager's keyboard navigation.
 #include "resource.h"
-#include "test_controls.h"
 
 #include <gtest/gtest.h>
 #include <host.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -61,7 +61,6 @@ class Dialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestControls();
         Seen().clear();
     }
 };
