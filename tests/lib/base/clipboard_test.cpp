@@ -7,17 +7,12 @@
 #include <stdio.h>
 #include <string>
 #include "ccutils.h"
+#include "../../support/window.h"
 
 namespace {
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_wnd.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-    }
-    void TearDown() override { m_wnd.DestroyWindow(); }
-
     // The clipboard's Unicode text, or "(none)".
     static std::u16string Text()
     {
@@ -32,7 +27,7 @@ protected:
         return s;
     }
 
-    CWnd m_wnd;
+    TestWindow m_wnd;
 };
 
 } // namespace
@@ -57,13 +52,11 @@ TEST_F(ClipboardTest, FailedCopyKeepsTheOldText)
     EXPECT_EQ(u"old", Text());
 
     // Another window holds the clipboard open.
-    CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    TestWindow other;
     ASSERT_TRUE(other.OpenClipboard());
     EXPECT_FALSE(CopyTextToClipboard(&m_wnd, "new"));
     EXPECT_EQ(other.GetSafeHwnd(), GetOpenClipboardWindow());
     CloseClipboard();
-    other.DestroyWindow();
     EXPECT_EQ(u"old", Text());
 }
 

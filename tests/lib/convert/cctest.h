@@ -5,6 +5,7 @@
 #include "zelk_tables.h"
 #include "ccdrive.h"
 #include <gtest/gtest.h>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -53,6 +54,44 @@ inline bool Defined(std::initializer_list<const BYTE*> tables)
 #define SKIP_UNLESS_DEFINED(...)                                                              \
     if (!Defined({__VA_ARGS__}))                                                              \
     GTEST_SKIP() << "the layout of these tables is not defined yet"
+
+// The words of Debian's Persian word list (myspell-fa) in UTF-8; none when it is missing.
+inline std::vector<std::string> PersianWords()
+{
+    std::vector<std::string> words;
+    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
+    std::string line;
+    std::getline(dic, line);  // the count
+    while (std::getline(dic, line)) {
+        std::string word = line.substr(0, line.find('/'));
+        if (!word.empty())
+            words.push_back(word);
+    }
+    return words;
+}
+
+// Code page 1256 text of a UTF-8 word, through the platform's code page table; the Persian yeh
+// has no place in the code page and is written as the Arabic one. Empty when a character has no
+// place either.
+inline std::string ToCp1256(const std::string& utf8)
+{
+    std::basic_string<WCHAR> wide;
+    for (size_t i = 0; i < utf8.size();) {
+        BYTE b = utf8[i];
+        int nLen = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned u = nLen == 1 ? b : b & (0x7F >> nLen);
+        for (int k = 1; k < nLen && i + k < utf8.size(); k++)
+            u = (u << 6) | (utf8[i + k] & 0x3F);
+        wide += (WCHAR)(u == 0x06CC ? 0x064A : u);
+        i += nLen;
+    }
+    std::string out(wide.size() + 1, '\0');
+    BOOL bDefault = FALSE;
+    int n = WideCharToMultiByte(1256, 0, wide.c_str(), (int)wide.size(), &out[0],
+                                (int)out.size(), NULL, &bDefault);
+    out.resize(n > 0 && !bDefault ? n : 0);
+    return out;
+}
 
 // The string a converter writes for one byte of a table: nothing for 0.
 inline std::string Out(int b) { return b ? std::string(1, (char)b) : std::string(); }

@@ -1,7 +1,6 @@
 // Contextual shaping: joining through marks, forms at the end of the input, the special rules of
 // each code, and Persian text from code page 1256 into the library's text and back.
 #include "cctest.h"
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -418,40 +417,12 @@ TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
     EXPECT_EQ(row, CallAt("a" + Bytes({200, sym}), 2, 3, 0, 1).out);
 }
 
-// Code page 1256 text of a UTF-8 word, through the platform's code page table; the Persian yeh
-// has no place in the code page and is written as the Arabic one. Empty when a character has no
-// place either.
-std::string ToCp1256(const std::string& utf8)
-{
-    std::basic_string<WCHAR> wide;
-    for (size_t i = 0; i < utf8.size();) {
-        BYTE b = utf8[i];
-        int nLen = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        unsigned u = nLen == 1 ? b : b & (0x7F >> nLen);
-        for (int k = 1; k < nLen && i + k < utf8.size(); k++)
-            u = (u << 6) | (utf8[i + k] & 0x3F);
-        wide += (WCHAR)(u == 0x06CC ? 0x064A : u);
-        i += nLen;
-    }
-    std::string out(wide.size() + 1, '\0');
-    BOOL bDefault = FALSE;
-    int n = WideCharToMultiByte(1256, 0, wide.c_str(), (int)wide.size(), &out[0],
-                                (int)out.size(), NULL, &bDefault);
-    out.resize(n > 0 && !bDefault ? n : 0);
-    return out;
-}
-
 TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
 {
-    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
-    ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
-    std::string line;
-    std::getline(dic, line);  // the count
+    std::vector<std::string> words = PersianWords();
+    ASSERT_FALSE(words.empty()) << "the word list of myspell-fa is missing";
     int nWords = 0, nFailed = 0, nFailed4099 = 0, nFailed4109 = 0;
-    while (std::getline(dic, line)) {
-        std::string word = line.substr(0, line.find('/'));
-        if (word.empty())
-            continue;
+    for (const std::string& word : words) {
         std::string cp = ToCp1256(word);
         ASSERT_FALSE(cp.empty()) << word;
         std::string text = DriveString(cp, 1);

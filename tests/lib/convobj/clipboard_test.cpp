@@ -2,6 +2,7 @@
 // of code page 1256 text.
 #include "convtest.h"
 #include "ccutils.h"
+#include "../../support/window.h"
 #include <afxwin.h>
 #include <algorithm>
 
@@ -9,12 +10,6 @@ namespace {
 
 class PasteTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_wnd.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-    }
-    void TearDown() override { m_wnd.DestroyWindow(); }
-
     // The pasted text, or "(failed)".
     std::string Paste(int nMax, int nMode, BOOL bRaw)
     {
@@ -26,7 +21,7 @@ protected:
         return s;
     }
 
-    CWnd m_wnd;
+    TestWindow m_wnd;
 };
 
 // Peh, tcheh, jeh and gaf, "salaam", a word with a zero-width non-joiner and one with a
@@ -95,11 +90,11 @@ TEST_F(PasteTest, NothingToPaste)
 
     // The clipboard held open by another window.
     ASSERT_TRUE(CopyTextToClipboard(&m_wnd, "abc"));
-    CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-    ASSERT_TRUE(other.OpenClipboard());
-    EXPECT_EQ("(failed)", Paste(100, 0, FALSE));
-    CloseClipboard();
-    other.DestroyWindow();
+    {
+        TestWindow other;
+        ASSERT_TRUE(other.OpenClipboard());
+        EXPECT_EQ("(failed)", Paste(100, 0, FALSE));
+        CloseClipboard();
+    }
     EXPECT_EQ("abc", Paste(100, 0, FALSE));
 }

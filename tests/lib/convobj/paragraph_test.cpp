@@ -2,10 +2,7 @@
 // trip of the word list through display and back.
 #include "convtest.h"
 #include <stdio.h>
-#include <codecvt>
-#include <fstream>
 #include <iostream>
-#include <locale>
 
 namespace {
 
@@ -150,35 +147,16 @@ TEST(FileConversion, ShortReadFailsAndTheProcessGoesOn)
     fclose(fout);
 }
 
-// Code page 1256 of a UTF-8 word; the Persian yeh has no place in it and becomes the Arabic one.
-std::string WordToCp1256(const std::string& utf8)
-{
-    std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> conv;
-    std::u16string wide = conv.from_bytes(utf8);
-    for (char16_t& c : wide)
-        if (c == 0x06CC)
-            c = 0x064A;
-    std::string out(wide.size() * 2 + 1, '\0');
-    BOOL bDefault = FALSE;
-    int n = WideCharToMultiByte(1256, 0, (const WCHAR*)wide.c_str(), (int)wide.size(), &out[0],
-                                (int)out.size(), NULL, &bDefault);
-    out.resize(n > 0 && !bDefault ? n : 0);
-    return out;
-}
-
 TEST(RoundTrip, PersianWordListShownAndReadBack)
 {
-    std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
-    ASSERT_TRUE(dic) << "the word list of myspell-fa is missing";
+    std::vector<std::string> words = PersianWords();
+    ASSERT_FALSE(words.empty()) << "the word list of myspell-fa is missing";
     // Two spellings show the same glyphs and come back as the other: the typed lam-alef sign
     // (read back as lam and alef) and the alef maksura (its glyph is the yeh's). Such words are
     // allowed, and counted; every other word must come back unchanged.
-    std::string line;
-    std::getline(dic, line);
     int nWords = 0, nFailed = 0, nSameGlyphs = 0;
-    while (std::getline(dic, line)) {
-        std::string word = line.substr(0, line.find('/'));
-        std::string cp = WordToCp1256(word);
+    for (const std::string& word : words) {
+        std::string cp = ToCp1256(word);
         ASSERT_FALSE(cp.empty()) << word;
         std::string text = Conv(cp, 1);
         std::string shown = Show(text);
