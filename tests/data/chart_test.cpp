@@ -367,6 +367,42 @@ TEST(EncodingChart, Code61LayoutWritesEveryGlyphOnce)
     }
 }
 
+// The layouts of codes 11, 37 and 73 likewise: every text character but those the rules write
+// in two parts (a letter with hamza, code 11's lam-alef) and the non-joining marks (the tail)
+// writes a byte of its own, none the bytes the rules add, and the hamza below is no character's.
+TEST(EncodingChart, LatinRunLayoutsWriteEveryGlyphOnce)
+{
+    struct Layout {
+        int nCode;
+        const BYTE* map;
+        const BYTE* dom;
+        const BYTE* alef;
+        const BYTE* la;
+        const BYTE* hamzeh;
+    };
+    const Layout layouts[] = {
+        { 11, Code11::lpstrChSet, Code11::lpstrDom, Code11::lpstrAlef, Code11::lpstrLa, Code11::lpstrHamzeh },
+        { 37, Code37::lpstrChSet, Code37::lpstrDom, Code37::lpstrAlef, nullptr, Code37::lpstrHamzeh },
+        { 73, Code73::lpstrChSet, Code73::lpstrDom, Code73::lpstrAlef, nullptr, Code73::lpstrHamzeh },
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(testing::Message() << "code " << l.nCode);
+        std::map<int, int> seen;
+        for (int g = 1; g < 256; ++g) {
+            if (TheChart().RowOfE0(g) < 0 || In(l.dom, g) || In(l.alef, g) || (l.la && In(l.la, g)) ||
+                (g == 177 && l.nCode != 37))
+                continue;
+            int b = l.map[g];
+            EXPECT_NE(0, b) << "code " << g;
+            for (int added : { 191, 198, 199 })
+                EXPECT_NE(added, b) << "code " << g;
+            EXPECT_TRUE(seen.insert({ b, g }).second) << "codes " << seen[b] << " and " << g << " write " << b;
+        }
+        EXPECT_FALSE(seen.count(l.hamzeh[1]));
+        EXPECT_NE(l.hamzeh[0], l.hamzeh[1]);
+    }
+}
+
 // Code 64 with an \i argument writes what code 78 writes: its map, then the second byte of a
 // two-part glyph; the rest of a row is empty.
 TEST(EncodingChart, Code64ArgumentTextIsTheWindowsText)

@@ -991,6 +991,66 @@ void Code61Layout()
     Map("Code61", "lpstrChSet", map);
 }
 
+// Codes 11, 37 and 73 write text for older word processors whose layouts are the text encoding's
+// codes (so ASCII is Latin text), with the bytes their rules add: 191, the tail that ends a
+// letter and stands for the non-joining marks (ZWNJ, RLM); 198 (code 11: the alef of lam-alef,
+// code 37: the ring that closes an unjoined heh) and 199 (code 73: the second half of «). What
+// stands at those bytes in the text encoding (the right quote at 191), and what a layout has that
+// the text encoding lacks (the hamza below; code 73's Persian end forms, drawn with their tails),
+// takes the first free text codes from 193 on. A letter with a hamza is the letter and the mark.
+void LatinRunLayout(const std::string& ns, const std::vector<std::string>& rows)
+{
+    Bytes map = Identity(), spare;
+    for (int c : SpareTextCodes())
+        if (c != 198 && c != 199)
+            spare.push_back(c);
+    size_t next = 0;
+    map[191] = spare[next++];
+    List(ns, "lpstrDom", { R("zwnj").e0[0], R("rlm").e0[0] });
+    const bool b73 = ns == "Code73";
+    // The tail follows the end forms of the two-form letters but lam; code 11's layout gives yeh
+    // one too, code 73's draws the Persian letters with theirs (and tail-less forms it lacks).
+    Bytes big;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'L' || r.join != 'D' || !r.HasE0() || r.name == "lam" || r.e0[chart::Iso] != r.e0[chart::Fin] ||
+            r.e0[chart::Med] == r.e0[chart::Iso])
+            continue;
+        if (b73 && (r.name == "peh" || r.name == "tcheh" || r.name == "keheh" || r.name == "gaf"))
+            map[size_t(r.e0[chart::Fin])] = spare[next++];
+        else
+            big.push_back(r.e0[chart::Fin]);
+    }
+    if (ns == "Code11")
+        for (Form f : { chart::Iso, chart::Fin })
+            big.push_back(R("yeh").e0[f]);
+    List(ns, "lpstrBigChar", big);
+    const int below = spare[next++];
+    List(ns, "lpstrHamzeh", { R("hamza_above").e0[0], below });
+    // rows: the letters with hamza above, then those with hamza below, as the positions take them.
+    Bytes alef;
+    for (const std::string& name : rows) {
+        const Row& r = R(name);
+        std::string base = name.rfind("alef", 0) == 0 ? "alef" : name.substr(0, name.find('_'));
+        for (size_t k = 0; k < r.e0.size(); ++k) {
+            int c = r.e0[k];
+            if (c < 0 || std::find(alef.begin(), alef.end(), c) != alef.end())
+                continue;
+            if (b73 && k != size_t(chart::Iso))
+                continue;
+            alef.push_back(c);
+            map[size_t(c)] = R(base).e0[R(base).e0[k] < 0 ? 0 : k];
+        }
+    }
+    List(ns, "lpstrAlef", alef);
+    if (ns == "Code11") {
+        // Lam-alef is lam, the alef 198 and the tail. lpstrWithHamzeh, letters followed by that
+        // alef alone, has no letter of the text encoding and stays a placeholder.
+        map[size_t(R("lam_alef").e0[0])] = R("lam").e0[chart::Med];
+        Pair(ns, "lpstrLa", "lpstrErab", { { R("lam_alef").e0[0], 191 } });
+    }
+    Map(ns, "lpstrChSet", map);
+}
+
 // Code 64 writes glyph text for another word processor. With no \i argument in force the glyph
 // codes stand as they are, the zero-width glyphs dropped; with one in force the text goes to a
 // Windows font as code 78 writes it (its map, then the second byte of a two-part glyph). A
@@ -1536,6 +1596,9 @@ int main(int argc, char** argv)
         CodePageSaves();
         WindowsText();
         Code61Layout();
+        LatinRunLayout("Code11", { "alef_hamza_above", "alef_hamza_below" });
+        LatinRunLayout("Code37", { "alef_hamza_above", "waw_hamza", "alef_hamza_below" });
+        LatinRunLayout("Code73", { "alef_hamza_above", "alef_hamza_below" });
         Code64Layout();
         AppleLoad();
         Code04Layout();

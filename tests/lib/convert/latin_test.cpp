@@ -92,7 +92,7 @@ TEST(MarkerWriters, LetterRulesOfCodes11_37_73)
     EXPECT_EQ("\r\n", Call(Bytes({177}), 11).out);
     EXPECT_EQ("\r\n", Call(Bytes({177}), 73).out);
     EXPECT_EQ(Out(MapOf(Code37::lpstrChSet, 177)), Call(Bytes({177}), 37).out);
-    if (Defined({Code11::lpstrDom, Code11::lpstrBigChar, Code11::lpstrAlef, Code11::lpstrLa})) {
+    {
         using namespace Code11;
         EXPECT_EQ(Out(191), Call(Bytes({lpstrDom[0]}), 11).out);
         int big = Pick(lpstrBigChar, {{lpstrDom}, {177}});
@@ -108,8 +108,12 @@ TEST(MarkerWriters, LetterRulesOfCodes11_37_73)
         EXPECT_EQ(Out(MapOf(lpstrChSet, lpstrLa[k])) + Out(198) + Out(lpstrErab[k]),
                   Call(Bytes({lpstrLa[k]}), 11).out);
     }
-    if (Defined({Code37::lpstrDom, Code37::lpstrBigChar, Code37::lpstrAlef})) {
+    {
         using namespace Code37;
+        EXPECT_EQ(Out(191), Call(Bytes({lpstrDom[1]}), 37).out);
+        if (!Contains(lpstrDom, 246) && !Contains(lpstrBigChar, 246) && !Contains(lpstrAlef, 246)) {
+            EXPECT_EQ(Out(MapOf(lpstrChSet, 246)) + Out(198), Call(Bytes({246}), 37).out);
+        }
         for (int k = 0; k < 6; k++) {
             int b = lpstrAlef[k];
             if (Contains(lpstrDom, b) || Contains(lpstrBigChar, b))
