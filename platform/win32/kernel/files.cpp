@@ -144,6 +144,17 @@ std::shared_ptr<FileObject> GetFile(HANDLE h)
     return f;
 }
 
+// The file behind a handle, when it was opened with the access the call needs.
+std::shared_ptr<FileObject> GetFile(HANDLE h, DWORD dwNeed)
+{
+    std::shared_ptr<FileObject> f = GetFile(h);
+    if (f && !(f->dwAccess & dwNeed)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return f;
+}
+
 bool SetErrno(int nErrno, const std::string& hostPath)
 {
     SetLastError(ErrorFromErrno(nErrno, hostPath));
@@ -258,13 +269,9 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
 {
     if (lpNumberOfBytesRead)
         *lpNumberOfBytesRead = 0;
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_READ);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_READ)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (!lpBuffer && nNumberOfBytesToRead) {
         SetLastError(ERROR_NOACCESS);
         return FALSE;
@@ -291,13 +298,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 {
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = 0;
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (nNumberOfBytesToWrite && host::IsDiskFull(f->path.drive)) {
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
@@ -367,13 +370,9 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
 
 BOOL WINAPI SetEndOfFile(HANDLE hFile)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     off_t pos = lseek(f->fd, 0, SEEK_CUR);
     struct stat st;
     fstat(f->fd, &st);
@@ -412,13 +411,9 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     fdatasync(f->fd);
     return TRUE;
 }
