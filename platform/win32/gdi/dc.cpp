@@ -972,7 +972,8 @@ static RECT DeviceRectOf(DC& dc, int l, int t, int r, int b)
     return NormalizeRect(a.x, a.y, c.x, c.y);
 }
 
-int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+// Combines the clip region with a rectangle given in logical units.
+static int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, int mode)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc)
@@ -980,22 +981,19 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
     Region r;
     r.SetRect(rc);
-    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, RGN_AND);
+    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, mode);
     pdc->ClipChanged();
     return ClipResult(*pdc);
 }
 
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    return CombineClipRect(hdc, left, top, right, bottom, RGN_AND);
+}
+
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DC* pdc = LookupDC(hdc);
-    if (!pdc)
-        return ERROR;
-    RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
-    Region r;
-    r.SetRect(rc);
-    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, RGN_DIFF);
-    pdc->ClipChanged();
-    return ClipResult(*pdc);
+    return CombineClipRect(hdc, left, top, right, bottom, RGN_DIFF);
 }
 
 int WINAPI OffsetClipRgn(HDC hdc, int x, int y)
