@@ -707,25 +707,20 @@ DC_ATTR(COLORREF, SetBkColor, GetBkColor, crBk, CLR_INVALID)
 DC_ATTR(UINT, SetTextAlign, GetTextAlign, uAlign, GDI_ERROR)
 #undef DC_ATTR
 
-COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color)
+// The colours DC_BRUSH and DC_PEN draw with; the previous colour back, CLR_INVALID on failure.
+static COLORREF SetDCColor(HDC hdc, COLORREF DCState::*pField, COLORREF color)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc)
         return CLR_INVALID;
-    COLORREF old = pdc->st.crDcBrush;
-    pdc->st.crDcBrush = color;
+    COLORREF old = pdc->st.*pField;
+    pdc->st.*pField = color;
     return old;
 }
 
-COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc)
-        return CLR_INVALID;
-    COLORREF old = pdc->st.crDcPen;
-    pdc->st.crDcPen = color;
-    return old;
-}
+COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcBrush, color); }
+
+COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcPen, color); }
 
 // Mode setters refuse values outside their range and return the previous mode, 0 on failure.
 static int SetMode(HDC hdc, int DCState::*pField, int v, int nMin, int nMax)
