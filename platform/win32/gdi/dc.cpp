@@ -867,40 +867,36 @@ static BOOL SetExtent(HDC hdc, SIZE DCState::*pField, int x, int y, LPSIZE lpsz)
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return SetExtent(hdc, &DCState::sizeWndExt, x, y, lpsz); }
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return SetExtent(hdc, &DCState::sizeVpExt, x, y, lpsz); }
 
-BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
+static BOOL GetExtent(HDC hdc, SIZE DCState::*pField, LPSIZE lpsz)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpsize)
+    if (!pdc || !lpsz)
         return FALSE;
-    *lpsize = pdc->st.sizeWndExt;
+    *lpsz = pdc->st.*pField;
     return TRUE;
 }
 
-BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpsize)
-        return FALSE;
-    *lpsize = pdc->st.sizeVpExt;
-    return TRUE;
-}
-
-BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+// Multiplies an extent by xn/xd and yn/yd; a zero divisor fails.
+static BOOL ScaleExtent(HDC hdc, SIZE DCState::*pField, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc || !xd || !yd)
         return FALSE;
-    SIZE sz = pdc->st.sizeWndExt;
-    return SetExtent(hdc, &DCState::sizeWndExt, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+    SIZE sz = pdc->st.*pField;
+    return SetExtent(hdc, pField, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+}
+
+BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize) { return GetExtent(hdc, &DCState::sizeWndExt, lpsize); }
+BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize) { return GetExtent(hdc, &DCState::sizeVpExt, lpsize); }
+
+BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+{
+    return ScaleExtent(hdc, &DCState::sizeWndExt, xn, xd, yn, yd, lpsz);
 }
 
 BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || !xd || !yd)
-        return FALSE;
-    SIZE sz = pdc->st.sizeVpExt;
-    return SetExtent(hdc, &DCState::sizeVpExt, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+    return ScaleExtent(hdc, &DCState::sizeVpExt, xn, xd, yn, yd, lpsz);
 }
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
