@@ -899,25 +899,20 @@ BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE l
     return ScaleExtent(hdc, &DCState::sizeVpExt, xn, xd, yn, yd, lpsz);
 }
 
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
+// Maps points in place between logical and device coordinates.
+static BOOL MapPoints(HDC hdc, LPPOINT lppt, int c, POINT (DC::*pConvert)(LONG, LONG) const)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc || (c > 0 && !lppt))
         return FALSE;
     for (int i = 0; i < c; ++i)
-        lppt[i] = pdc->ToDevice(lppt[i].x, lppt[i].y);
+        lppt[i] = (pdc->*pConvert)(lppt[i].x, lppt[i].y);
     return TRUE;
 }
 
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || (c > 0 && !lppt))
-        return FALSE;
-    for (int i = 0; i < c; ++i)
-        lppt[i] = pdc->ToLogical(lppt[i].x, lppt[i].y);
-    return TRUE;
-}
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) { return MapPoints(hdc, lppt, c, &DC::ToDevice); }
+
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) { return MapPoints(hdc, lppt, c, &DC::ToLogical); }
 
 // ---- clipping ---------------------------------------------------------------------------------------
 
