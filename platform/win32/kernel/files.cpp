@@ -161,6 +161,17 @@ bool SetErrno(int nErrno, const std::string& hostPath)
     return false;
 }
 
+// The status of the file behind a handle.
+bool StatHandle(HANDLE h, struct stat* pst)
+{
+    std::shared_ptr<FileObject> f = GetFile(h);
+    if (!f)
+        return false;
+    if (fstat(f->fd, pst) != 0)
+        return SetErrno(errno, f->path.host);
+    return true;
+}
+
 DWORD AttributesOf(const struct stat& st, const char* name)
 {
     DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -387,12 +398,9 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
 
 BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
-    if (!f)
-        return FALSE;
     struct stat st;
-    if (fstat(f->fd, &st) != 0)
-        return SetErrno(errno, f->path.host);
+    if (!StatHandle(hFile, &st))
+        return FALSE;
     if (lpFileSize)
         lpFileSize->QuadPart = st.st_size;
     return TRUE;
@@ -421,12 +429,9 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                         LPFILETIME lpLastWriteTime)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
-    if (!f)
-        return FALSE;
     struct stat st;
-    if (fstat(f->fd, &st) != 0)
-        return SetErrno(errno, f->path.host);
+    if (!StatHandle(hFile, &st))
+        return FALSE;
     if (lpCreationTime)
         *lpCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
     if (lpLastAccessTime)
