@@ -105,6 +105,14 @@ bool HasRealText(const Clipboard& c)
     return false;
 }
 
+// Calls that need the clipboard open fail with ERROR_CLIPBOARD_NOT_OPEN otherwise.
+bool CheckOpen(const Clipboard& c)
+{
+    if (!c.bOpen)
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return c.bOpen;
+}
+
 } // namespace
 
 BOOL WINAPI OpenClipboard(HWND hWndNewOwner)
@@ -126,10 +134,8 @@ BOOL WINAPI CloseClipboard()
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (!c.bOpen) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    if (!CheckOpen(c))
         return FALSE;
-    }
     c.bOpen = false;
     c.hwndOpener = nullptr;
     return TRUE;
@@ -139,10 +145,8 @@ BOOL WINAPI EmptyClipboard()
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (!c.bOpen) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    if (!CheckOpen(c))
         return FALSE;
-    }
     for (auto& e : c.formats)
         GlobalFree(e.second.hMem);
     c.formats.clear();
@@ -154,10 +158,8 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (!c.bOpen) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    if (!CheckOpen(c))
         return nullptr;
-    }
     // Rendering on request (a NULL block) is not offered: nobody would be asked to render.
     if (!hMem || !GlobalSize((HGLOBAL)hMem)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -176,10 +178,8 @@ HANDLE WINAPI GetClipboardData(UINT uFormat)
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (!c.bOpen) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    if (!CheckOpen(c))
         return nullptr;
-    }
     auto it = c.formats.find(uFormat);
     if (it != c.formats.end())
         return it->second.hMem;

@@ -13,6 +13,16 @@ void RegisterControlClasses()
     RegisterProgressClass();
 }
 
+void RegisterControlClass(LPCSTR lpszName, WNDPROC lpfnWndProc, UINT uStyle)
+{
+    WNDCLASSA wc = {};
+    wc.style = uStyle;
+    wc.lpfnWndProc = lpfnWndProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = lpszName;
+    RegisterClassA(&wc);
+}
+
 void NotifyParent(HWND hwnd, UINT uCode)
 {
     HWND hwndParent = GetParent(hwnd);

@@ -21,6 +21,8 @@ void RegisterListBoxClass();
 void RegisterStaticClass();
 void RegisterButtonClass();
 void RegisterProgressClass();
+// Registers one global control class with the arrow cursor.
+void RegisterControlClass(LPCSTR lpszName, WNDPROC lpfnWndProc, UINT uStyle);
 
 // One state object per window of a class, made at WM_NCCREATE and freed at WM_NCDESTROY.
 template <class T>

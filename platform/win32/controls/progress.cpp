@@ -146,12 +146,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterProgressClass()
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS | CS_VREDRAW | CS_HREDRAW;
-    wc.lpfnWndProc = ProgressProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = PROGRESS_CLASSA;
-    RegisterClassA(&wc);
+    RegisterControlClass(PROGRESS_CLASSA, ProgressProc, CS_GLOBALCLASS | CS_VREDRAW | CS_HREDRAW);
 }
 
 } // namespace ctl

@@ -496,12 +496,7 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient)
 
 void RegisterScrollBarClass()
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ScrollBar";
-    RegisterClassA(&wc);
+    RegisterControlClass("ScrollBar", ScrollBarProc, CS_GLOBALCLASS | CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC);
 }
 
 } // namespace ctl

@@ -219,12 +219,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterStaticClass()
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = StaticProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "Static";
-    RegisterClassA(&wc);
+    RegisterControlClass("Static", StaticProc, CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC);
 }
 
 } // namespace ctl

@@ -707,25 +707,20 @@ DC_ATTR(COLORREF, SetBkColor, GetBkColor, crBk, CLR_INVALID)
 DC_ATTR(UINT, SetTextAlign, GetTextAlign, uAlign, GDI_ERROR)
 #undef DC_ATTR
 
-COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color)
+// The colours DC_BRUSH and DC_PEN draw with; the previous colour back, CLR_INVALID on failure.
+static COLORREF SetDCColor(HDC hdc, COLORREF DCState::*pField, COLORREF color)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc)
         return CLR_INVALID;
-    COLORREF old = pdc->st.crDcBrush;
-    pdc->st.crDcBrush = color;
+    COLORREF old = pdc->st.*pField;
+    pdc->st.*pField = color;
     return old;
 }
 
-COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc)
-        return CLR_INVALID;
-    COLORREF old = pdc->st.crDcPen;
-    pdc->st.crDcPen = color;
-    return old;
-}
+COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcBrush, color); }
+
+COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcPen, color); }
 
 // Mode setters refuse values outside their range and return the previous mode, 0 on failure.
 static int SetMode(HDC hdc, int DCState::*pField, int v, int nMin, int nMax)
@@ -872,61 +867,52 @@ static BOOL SetExtent(HDC hdc, SIZE DCState::*pField, int x, int y, LPSIZE lpsz)
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return SetExtent(hdc, &DCState::sizeWndExt, x, y, lpsz); }
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return SetExtent(hdc, &DCState::sizeVpExt, x, y, lpsz); }
 
-BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
+static BOOL GetExtent(HDC hdc, SIZE DCState::*pField, LPSIZE lpsz)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpsize)
+    if (!pdc || !lpsz)
         return FALSE;
-    *lpsize = pdc->st.sizeWndExt;
+    *lpsz = pdc->st.*pField;
     return TRUE;
 }
 
-BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpsize)
-        return FALSE;
-    *lpsize = pdc->st.sizeVpExt;
-    return TRUE;
-}
-
-BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+// Multiplies an extent by xn/xd and yn/yd; a zero divisor fails.
+static BOOL ScaleExtent(HDC hdc, SIZE DCState::*pField, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc || !xd || !yd)
         return FALSE;
-    SIZE sz = pdc->st.sizeWndExt;
-    return SetExtent(hdc, &DCState::sizeWndExt, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+    SIZE sz = pdc->st.*pField;
+    return SetExtent(hdc, pField, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+}
+
+BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize) { return GetExtent(hdc, &DCState::sizeWndExt, lpsize); }
+BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize) { return GetExtent(hdc, &DCState::sizeVpExt, lpsize); }
+
+BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+{
+    return ScaleExtent(hdc, &DCState::sizeWndExt, xn, xd, yn, yd, lpsz);
 }
 
 BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || !xd || !yd)
-        return FALSE;
-    SIZE sz = pdc->st.sizeVpExt;
-    return SetExtent(hdc, &DCState::sizeVpExt, sz.cx * xn / xd, sz.cy * yn / yd, lpsz);
+    return ScaleExtent(hdc, &DCState::sizeVpExt, xn, xd, yn, yd, lpsz);
 }
 
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
+// Maps points in place between logical and device coordinates.
+static BOOL MapPoints(HDC hdc, LPPOINT lppt, int c, POINT (DC::*pConvert)(LONG, LONG) const)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc || (c > 0 && !lppt))
         return FALSE;
     for (int i = 0; i < c; ++i)
-        lppt[i] = pdc->ToDevice(lppt[i].x, lppt[i].y);
+        lppt[i] = (pdc->*pConvert)(lppt[i].x, lppt[i].y);
     return TRUE;
 }
 
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
-{
-    DC* pdc = LookupDC(hdc);
-    if (!pdc || (c > 0 && !lppt))
-        return FALSE;
-    for (int i = 0; i < c; ++i)
-        lppt[i] = pdc->ToLogical(lppt[i].x, lppt[i].y);
-    return TRUE;
-}
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) { return MapPoints(hdc, lppt, c, &DC::ToDevice); }
+
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) { return MapPoints(hdc, lppt, c, &DC::ToLogical); }
 
 // ---- clipping ---------------------------------------------------------------------------------------
 
@@ -972,7 +958,8 @@ static RECT DeviceRectOf(DC& dc, int l, int t, int r, int b)
     return NormalizeRect(a.x, a.y, c.x, c.y);
 }
 
-int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+// Combines the clip region with a rectangle given in logical units.
+static int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, int mode)
 {
     DC* pdc = LookupDC(hdc);
     if (!pdc)
@@ -980,22 +967,19 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
     Region r;
     r.SetRect(rc);
-    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, RGN_AND);
+    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, mode);
     pdc->ClipChanged();
     return ClipResult(*pdc);
 }
 
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    return CombineClipRect(hdc, left, top, right, bottom, RGN_AND);
+}
+
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DC* pdc = LookupDC(hdc);
-    if (!pdc)
-        return ERROR;
-    RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
-    Region r;
-    r.SetRect(rc);
-    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, RGN_DIFF);
-    pdc->ClipChanged();
-    return ClipResult(*pdc);
+    return CombineClipRect(hdc, left, top, right, bottom, RGN_DIFF);
 }
 
 int WINAPI OffsetClipRgn(HDC hdc, int x, int y)

@@ -89,6 +89,14 @@ void PaintSolid(DC& dc, Surface& s, const Region& area, uint32_t u)
     FillRegionPattern(s, CombineRegions(area, dc.Clip(), RGN_AND), pat, Rop3FromRop2(dc.st.nRop2));
 }
 
+// Paints the pen band between a shape's outer and inner regions (device coordinates).
+void PaintBand(DC& dc, Surface& s, const Region& outer, const Region& inner, uint32_t u)
+{
+    Region band = CombineRegions(outer, inner, RGN_DIFF);
+    band.Offset(dc.ptOrigin.x, dc.ptOrigin.y);
+    PaintSolid(dc, s, band, u);
+}
+
 // Windows' line pixels: Bresenham with a bias for octants 3, 5, 6 and 8; end point excluded.
 // Only the steps that can land in rcKeep are walked; skip(n) is told of the others, in order,
 // so styled pens keep their phase.
@@ -601,11 +609,8 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
     if (pOuter && pInner) {
         PenInfo pen = RealizePen(dc, *tg.ps);
         PaintBrushArea(dc, *tg.ps, pen.bNull ? pOuter->rgn : pInner->rgn, Rop3FromRop2(dc.st.nRop2));
-        if (!pen.bNull) {
-            Region band = CombineRegions(pOuter->rgn, pInner->rgn, RGN_DIFF);
-            band.Offset(dc.ptOrigin.x, dc.ptOrigin.y);
-            PaintSolid(dc, *tg.ps, band, pen.u);
-        }
+        if (!pen.bNull)
+            PaintBand(dc, *tg.ps, pOuter->rgn, pInner->rgn, pen.u);
     }
     DeleteObject(hOuter);
     DeleteObject(hInner);
@@ -625,11 +630,8 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
     Region full, inner;
     EllipseParts(box, pen.bNull ? 1 : pen.nWidth, &full, &inner, VisibleRows(dc));
     PaintBrushArea(dc, *tg.ps, pen.bNull ? full : inner, Rop3FromRop2(dc.st.nRop2));
-    if (!pen.bNull) {
-        Region band = CombineRegions(full, inner, RGN_DIFF);
-        band.Offset(dc.ptOrigin.x, dc.ptOrigin.y);
-        PaintSolid(dc, *tg.ps, band, pen.u);
-    }
+    if (!pen.bNull)
+        PaintBand(dc, *tg.ps, full, inner, pen.u);
     return TRUE;
 }
 

@@ -144,10 +144,32 @@ std::shared_ptr<FileObject> GetFile(HANDLE h)
     return f;
 }
 
+// The file behind a handle, when it was opened with the access the call needs.
+std::shared_ptr<FileObject> GetFile(HANDLE h, DWORD dwNeed)
+{
+    std::shared_ptr<FileObject> f = GetFile(h);
+    if (f && !(f->dwAccess & dwNeed)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return f;
+}
+
 bool SetErrno(int nErrno, const std::string& hostPath)
 {
     SetLastError(ErrorFromErrno(nErrno, hostPath));
     return false;
+}
+
+// The status of the file behind a handle.
+bool StatHandle(HANDLE h, struct stat* pst)
+{
+    std::shared_ptr<FileObject> f = GetFile(h);
+    if (!f)
+        return false;
+    if (fstat(f->fd, pst) != 0)
+        return SetErrno(errno, f->path.host);
+    return true;
 }
 
 DWORD AttributesOf(const struct stat& st, const char* name)
@@ -258,13 +280,9 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
 {
     if (lpNumberOfBytesRead)
         *lpNumberOfBytesRead = 0;
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_READ);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_READ)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (!lpBuffer && nNumberOfBytesToRead) {
         SetLastError(ERROR_NOACCESS);
         return FALSE;
@@ -291,13 +309,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 {
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = 0;
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (nNumberOfBytesToWrite && host::IsDiskFull(f->path.drive)) {
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
@@ -367,13 +381,9 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
 
 BOOL WINAPI SetEndOfFile(HANDLE hFile)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     off_t pos = lseek(f->fd, 0, SEEK_CUR);
     struct stat st;
     fstat(f->fd, &st);
@@ -388,12 +398,9 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
 
 BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
-    if (!f)
-        return FALSE;
     struct stat st;
-    if (fstat(f->fd, &st) != 0)
-        return SetErrno(errno, f->path.host);
+    if (!StatHandle(hFile, &st))
+        return FALSE;
     if (lpFileSize)
         lpFileSize->QuadPart = st.st_size;
     return TRUE;
@@ -412,13 +419,9 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    if (!(f->dwAccess & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     fdatasync(f->fd);
     return TRUE;
 }
@@ -426,12 +429,9 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                         LPFILETIME lpLastWriteTime)
 {
-    std::shared_ptr<FileObject> f = GetFile(hFile);
-    if (!f)
-        return FALSE;
     struct stat st;
-    if (fstat(f->fd, &st) != 0)
-        return SetErrno(errno, f->path.host);
+    if (!StatHandle(hFile, &st))
+        return FALSE;
     if (lpCreationTime)
         *lpCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
     if (lpLastAccessTime)

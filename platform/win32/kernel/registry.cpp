@@ -232,6 +232,38 @@ Value* FindValue(Key& k, LPCSTR lpValueName)
     return nullptr;
 }
 
+// Type and data of a value into the caller's buffers; a short buffer learns the size needed.
+LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+{
+    if (lpType)
+        *lpType = v.type;
+    DWORD cb = (DWORD)v.data.size();
+    if (lpData) {
+        if (*lpcbData < cb) {
+            *lpcbData = cb;
+            return ERROR_MORE_DATA;
+        }
+        memcpy(lpData, v.data.data(), cb);
+    }
+    if (lpcbData)
+        *lpcbData = cb;
+    return ERROR_SUCCESS;
+}
+
+// The checks that open and create share: the result cleared, the key and the full sub-key path.
+LONG StartOpen(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, host::Hive* pHive, std::string* pBase,
+               std::string* pPath)
+{
+    if (!phkResult)
+        return ERROR_INVALID_PARAMETER;
+    *phkResult = NULL;
+    if (!KeyOf(hKey, pHive, pBase))
+        return ERROR_INVALID_HANDLE;
+    if (!JoinPath(*pBase, lpSubKey, pPath))
+        return ERROR_BAD_PATHNAME;
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
@@ -240,13 +272,9 @@ LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lp
 {
     host::Hive hive;
     std::string base, path;
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = NULL;
-    if (!KeyOf(hKey, &hive, &base))
-        return ERROR_INVALID_HANDLE;
-    if (!JoinPath(base, lpSubKey, &path))
-        return ERROR_BAD_PATHNAME;
+    LONG lStart = StartOpen(hKey, lpSubKey, phkResult, &hive, &base, &path);
+    if (lStart != ERROR_SUCCESS)
+        return lStart;
     std::lock_guard<std::mutex> guard(g_lock);
     StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
@@ -293,13 +321,9 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM sa
 {
     host::Hive hive;
     std::string base, path;
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = NULL;
-    if (!KeyOf(hKey, &hive, &base))
-        return ERROR_INVALID_HANDLE;
-    if (!JoinPath(base, lpSubKey, &path))
-        return ERROR_BAD_PATHNAME;
+    LONG lStart = StartOpen(hKey, lpSubKey, phkResult, &hive, &base, &path);
+    if (lStart != ERROR_SUCCESS)
+        return lStart;
     std::lock_guard<std::mutex> guard(g_lock);
     HiveData h = Load(hive);
     auto it = h.keys.find(Upper(path));
@@ -379,19 +403,7 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
     Value* v = FindValue(it->second, lpValueName);
     if (!v)
         return ERROR_FILE_NOT_FOUND;
-    if (lpType)
-        *lpType = v->type;
-    DWORD cb = (DWORD)v->data.size();
-    if (lpData) {
-        if (*lpcbData < cb) {
-            *lpcbData = cb;
-            return ERROR_MORE_DATA;
-        }
-        memcpy(lpData, v->data.data(), cb);
-    }
-    if (lpcbData)
-        *lpcbData = cb;
-    return ERROR_SUCCESS;
+    return CopyValue(*v, lpType, lpData, lpcbData);
 }
 
 // The default value of a sub-key, as a string with its NUL.
@@ -530,17 +542,5 @@ LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
         return ERROR_MORE_DATA;
     memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
     *lpcchValueName = (DWORD)v.name.size();
-    if (lpType)
-        *lpType = v.type;
-    DWORD cb = (DWORD)v.data.size();
-    if (lpData) {
-        if (*lpcbData < cb) {
-            *lpcbData = cb;
-            return ERROR_MORE_DATA;
-        }
-        memcpy(lpData, v.data.data(), cb);
-    }
-    if (lpcbData)
-        *lpcbData = cb;
-    return ERROR_SUCCESS;
+    return CopyValue(v, lpType, lpData, lpcbData);
 }

@@ -416,14 +416,9 @@ TEST(BmpDecode, DamagedFilesFailCleanly)
                              "reftests/mandatory-bitmasks.bmp"}) {
         SCOPED_TRACE(name);
         std::string path = std::string(dir) + name;
-        FILE* f = fopen(path.c_str(), "rb");
-        ASSERT_NE(nullptr, f);
-        Bytes file;
-        BYTE buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-            file.insert(file.end(), buffer, buffer + n);
-        fclose(f);
+        bool bOpened = false;
+        Bytes file = ReadBytes(path, &bOpened);
+        ASSERT_TRUE(bOpened);
         CRaster image;
         DecodeBmp(file, image, ImageTypeUnknown);
     }

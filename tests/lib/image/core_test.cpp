@@ -1,18 +1,8 @@
 // Image core: creation, copying, hand-over, ghosts, the palettes, pixel access and the iterator.
 #include <gtest/gtest.h>
-#include "raster.h"
+#include "imagefixtures.h"
 #include "rasteriter.h"
 #include <string.h>
-
-static RGBQUAD Quad(BYTE r, BYTE g, BYTE b, BYTE a = 0)
-{
-    RGBQUAD q;
-    q.rgbRed = r;
-    q.rgbGreen = g;
-    q.rgbBlue = b;
-    q.rgbReserved = a;
-    return q;
-}
 
 static bool SameQuad(RGBQUAD a, RGBQUAD b)
 {
@@ -39,7 +29,7 @@ TEST(RasterCore, CreateRoundsDepthsAndLaysOutTheBlock)
         EXPECT_EQ(0, memcmp(image.pDib, &image.header, 40));
         EXPECT_EQ((DWORD)ImageTypeBmp, image.info.dwImageType);
         for (DWORD i = 0; i < c.colours; i++)
-            EXPECT_TRUE(SameQuad(Quad(0, 0, 0), image.GetPaletteColor((BYTE)i)));
+            EXPECT_TRUE(SameQuad(Rgb(0, 0, 0), image.GetPaletteColor((BYTE)i)));
     }
 }
 
@@ -189,7 +179,7 @@ TEST(RasterCore, CreateFromArrayAndBitfields)
     ASSERT_TRUE(image.CreateFromArray(pixels, 2, 2, 32, 8, TRUE));
     EXPECT_EQ(24, image.GetBpp());
     RGBQUAD c = image.GetPixelColor(0, 1, true);     // first source row lands at the top
-    EXPECT_TRUE(SameQuad(Quad(3, 2, 1, 4), c));
+    EXPECT_TRUE(SameQuad(Rgb(3, 2, 1, 4), c));
     EXPECT_EQ(16, image.GetPixelAlpha(1, 0));
     EXPECT_FALSE(image.CreateFromArray(pixels, 2, 2, 16, 8, FALSE));
     EXPECT_FALSE(image.CreateFromArray(nullptr, 2, 2, 8, 8, FALSE));
@@ -204,13 +194,13 @@ TEST(RasterCore, CreateFromArrayAndBitfields)
     CRaster wide(3, 1, 24, 0);
     BYTE src[8] = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0};
     wide.ConvertBitfields(src, 0xF800, 0x07E0, 0x001F, 16);
-    EXPECT_TRUE(SameQuad(Quad(248, 0, 0), wide.GetPixelColor(0, 0, false)));
-    EXPECT_TRUE(SameQuad(Quad(0, 252, 0), wide.GetPixelColor(1, 0, false)));
-    EXPECT_TRUE(SameQuad(Quad(0, 0, 248), wide.GetPixelColor(2, 0, false)));
+    EXPECT_TRUE(SameQuad(Rgb(248, 0, 0), wide.GetPixelColor(0, 0, false)));
+    EXPECT_TRUE(SameQuad(Rgb(0, 252, 0), wide.GetPixelColor(1, 0, false)));
+    EXPECT_TRUE(SameQuad(Rgb(0, 0, 248), wide.GetPixelColor(2, 0, false)));
     // Masks wider than the shifts allow give no undefined shifts.
     wide.ConvertBitfields(src, 0xFFFF, 0xFFFF, 0xFFFF, 16);
 
-    RGBQUAD white = Quad(255, 255, 255), black = Quad(0, 0, 0);
+    RGBQUAD white = Rgb(255, 255, 255), black = Rgb(0, 0, 0);
     EXPECT_GT(CRaster::CompareLuminance(&white, &black), 0);
 }
 
@@ -223,7 +213,7 @@ TEST(RasterPalette, StandardPalettes)
                                     {185, 122, 0},   {150, 98, 0},    {115, 74, 0},    {80, 50, 0}};
     for (int i = 0; i < 12; i++) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(SameQuad(Quad(firstGroup[i][0], firstGroup[i][1], firstGroup[i][2]), eight.GetPaletteColor((BYTE)(10 + i))));
+        EXPECT_TRUE(SameQuad(Rgb(firstGroup[i][0], firstGroup[i][1], firstGroup[i][2]), eight.GetPaletteColor((BYTE)(10 + i))));
     }
     struct Entry { int index; BYTE r, g, b; };
     const Entry entries[] = {
@@ -234,16 +224,16 @@ TEST(RasterPalette, StandardPalettes)
         {248, 128, 128, 128}, {255, 255, 255, 255}};
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.index);
-        EXPECT_TRUE(SameQuad(Quad(e.r, e.g, e.b), eight.GetPaletteColor((BYTE)e.index)));
+        EXPECT_TRUE(SameQuad(Rgb(e.r, e.g, e.b), eight.GetPaletteColor((BYTE)e.index)));
     }
     // Group 3 is (254, 0, 0): its base (s = 0) keeps 254, its first shade is 220.
-    EXPECT_TRUE(SameQuad(Quad(254, 0, 0), eight.GetPaletteColor(10 + 24 + 6)));
-    EXPECT_TRUE(SameQuad(Quad(220, 0, 0), eight.GetPaletteColor(10 + 24 + 7)));
+    EXPECT_TRUE(SameQuad(Rgb(254, 0, 0), eight.GetPaletteColor(10 + 24 + 6)));
+    EXPECT_TRUE(SameQuad(Rgb(220, 0, 0), eight.GetPaletteColor(10 + 24 + 7)));
 
     CRaster four(1, 1, 4, 0);
     four.SetStandardPalette();
-    EXPECT_TRUE(SameQuad(Quad(192, 192, 192), four.GetPaletteColor(7)));
-    EXPECT_TRUE(SameQuad(Quad(255, 255, 255), four.GetPaletteColor(15)));
+    EXPECT_TRUE(SameQuad(Rgb(192, 192, 192), four.GetPaletteColor(7)));
+    EXPECT_TRUE(SameQuad(Rgb(255, 255, 255), four.GetPaletteColor(15)));
 }
 
 TEST(RasterPalette, GreyPalettesAndGreyScaleTest)
@@ -265,26 +255,26 @@ TEST(RasterPalette, PaletteSettersAndBlending)
     CRaster image(1, 1, 4, 0);
     BYTE red[3] = {1, 2, 3};
     image.SetPalette(3, red);
-    EXPECT_TRUE(SameQuad(Quad(2, 2, 2), image.GetPaletteColor(1)));
+    EXPECT_TRUE(SameQuad(Rgb(2, 2, 2), image.GetPaletteColor(1)));
     BYTE triples[2][3] = {{10, 20, 30}, {40, 50, 60}};
     image.SetPalette((const RGBTRIPLE*)triples, 2);
-    EXPECT_TRUE(SameQuad(Quad(40, 50, 60), image.GetPaletteColor(1)));
+    EXPECT_TRUE(SameQuad(Rgb(40, 50, 60), image.GetPaletteColor(1)));
     image.SetPaletteColor(2, RGB(1, 2, 3));
-    EXPECT_TRUE(SameQuad(Quad(1, 2, 3), image.GetPaletteColor(2)));
+    EXPECT_TRUE(SameQuad(Rgb(1, 2, 3), image.GetPaletteColor(2)));
     image.SetPaletteColor(200, 9, 9, 9, 9);     // beyond the palette: nothing
-    EXPECT_TRUE(SameQuad(Quad(0, 0, 0), image.GetPaletteColor(200)));
+    EXPECT_TRUE(SameQuad(Rgb(0, 0, 0), image.GetPaletteColor(200)));
     BYTE r, g, b;
     EXPECT_FALSE(image.GetPaletteColor(16, &r, &g, &b));
     image.SetPaletteColor(0, 100, 0, 200, 0);
     image.BlendPalette(RGB(0, 100, 0), 150);     // above 100 counts as 100
-    EXPECT_TRUE(SameQuad(Quad(0, 100, 0), image.GetPaletteColor(0)));
+    EXPECT_TRUE(SameQuad(Rgb(0, 100, 0), image.GetPaletteColor(0)));
     image.SetPaletteColor(0, 100, 0, 200, 0);
     image.BlendPalette(RGB(0, 100, 0), 50);
-    EXPECT_TRUE(SameQuad(Quad(50, 50, 100), image.GetPaletteColor(0)));
+    EXPECT_TRUE(SameQuad(Rgb(50, 50, 100), image.GetPaletteColor(0)));
     image.BlendPalette(RGB(255, 255, 255), -20);   // a negative percent changes nothing
-    EXPECT_TRUE(SameQuad(Quad(50, 50, 100), image.GetPaletteColor(0)));
-    EXPECT_TRUE(SameQuad(Quad(3, 2, 1), CRaster::ColorrefToQuad(RGB(3, 2, 1))));
-    EXPECT_EQ(RGB(3, 2, 1), CRaster::QuadToColorref(Quad(3, 2, 1, 77)));
+    EXPECT_TRUE(SameQuad(Rgb(50, 50, 100), image.GetPaletteColor(0)));
+    EXPECT_TRUE(SameQuad(Rgb(3, 2, 1), CRaster::ColorrefToQuad(RGB(3, 2, 1))));
+    EXPECT_EQ(RGB(3, 2, 1), CRaster::QuadToColorref(Rgb(3, 2, 1, 77)));
 }
 
 TEST(RasterPalette, NearestIndexTiesAndCache)
@@ -294,18 +284,18 @@ TEST(RasterPalette, NearestIndexTiesAndCache)
     image.SetPaletteColor(5, 30, 30, 30, 0);
     image.SetPaletteColor(0, 250, 250, 250, 0);
     // 20 is as far from 10 as from 30: the lower index wins. Entries 1, 2, 4 are black.
-    EXPECT_EQ(3, image.GetNearestIndex(Quad(20, 20, 20)));
-    EXPECT_EQ(1, image.GetNearestIndex(Quad(0, 0, 0)));
+    EXPECT_EQ(3, image.GetNearestIndex(Rgb(20, 20, 20)));
+    EXPECT_EQ(1, image.GetNearestIndex(Rgb(0, 0, 0)));
     // The cache answers the same colour without looking at the palette...
-    image.GetNearestIndex(Quad(29, 29, 29));
-    image.GetPalette()[5] = Quad(200, 0, 0);
-    EXPECT_EQ(5, image.GetNearestIndex(Quad(29, 29, 29)));
+    image.GetNearestIndex(Rgb(29, 29, 29));
+    image.GetPalette()[5] = Rgb(200, 0, 0);
+    EXPECT_EQ(5, image.GetNearestIndex(Rgb(29, 29, 29)));
     // ... until a palette setter clears it.
     image.SetPaletteColor(7, 0, 0, 0, 0);
-    EXPECT_EQ(3, image.GetNearestIndex(Quad(29, 29, 29)));
+    EXPECT_EQ(3, image.GetNearestIndex(Rgb(29, 29, 29)));
     // Important colours limit the search.
     image.SetImportantColors(3);
-    EXPECT_EQ(1, image.GetNearestIndex(Quad(10, 10, 10)));
+    EXPECT_EQ(1, image.GetNearestIndex(Rgb(10, 10, 10)));
 }
 
 TEST(RasterPixels, PackedIndicesAndReadsOutsideTheImage)
@@ -330,19 +320,19 @@ TEST(RasterPixels, PackedIndicesAndReadsOutsideTheImage)
     eight.SetTransparentIndex(5);
     EXPECT_EQ(5, eight.GetPixelIndex(-1, 0));
     eight.SetPaletteColor(5, 1, 2, 3, 0);
-    EXPECT_TRUE(SameQuad(Quad(1, 2, 3), eight.GetPixelColor(2, 0, true)));
-    EXPECT_TRUE(SameQuad(Quad(1, 2, 3), eight.GetTransparentColor()));
+    EXPECT_TRUE(SameQuad(Rgb(1, 2, 3), eight.GetPixelColor(2, 0, true)));
+    EXPECT_TRUE(SameQuad(Rgb(1, 2, 3), eight.GetTransparentColor()));
     EXPECT_TRUE(eight.IsTransparent(-5, -5));
 
     CRaster rgb(2, 2, 24, 0);
     rgb.Clear(0);
-    rgb.SetPixelColor(0, 0, Quad(9, 8, 7, 66), true);
+    rgb.SetPixelColor(0, 0, Rgb(9, 8, 7, 66), true);
     rgb.CreateAlpha();
     rgb.SetPixelAlpha(0, 0, 77);
     RGBQUAD outside = rgb.GetPixelColor(2, 0, true);
-    EXPECT_TRUE(SameQuad(Quad(9, 8, 7, 77), outside));
+    EXPECT_TRUE(SameQuad(Rgb(9, 8, 7, 77), outside));
     rgb.SetTransparentIndex(0);
-    rgb.SetTransparentColor(Quad(9, 8, 7, 255));
+    rgb.SetTransparentColor(Rgb(9, 8, 7, 255));
     EXPECT_EQ(0, rgb.info.rgbTransColor.rgbReserved);
     EXPECT_TRUE(rgb.IsTransparent(0, 0));
     EXPECT_FALSE(rgb.IsTransparent(1, 0));
@@ -363,8 +353,8 @@ TEST(RasterPixels, SwapIndexKeepsThePicture)
     image.Clear(0);
     image.SetPixelIndex(8, 0, 1);
     image.SwapIndex(0, 1);
-    EXPECT_TRUE(SameQuad(Quad(255, 255, 255), image.GetPixelColor(8, 0, false)));
-    EXPECT_TRUE(SameQuad(Quad(0, 0, 0), image.GetPixelColor(0, 0, false)));
+    EXPECT_TRUE(SameQuad(Rgb(255, 255, 255), image.GetPixelColor(8, 0, false)));
+    EXPECT_TRUE(SameQuad(Rgb(0, 0, 0), image.GetPixelColor(0, 0, false)));
     EXPECT_EQ(0, image.GetPixelIndex(8, 0));
 
     CRaster rgb(2, 1, 24, 0);

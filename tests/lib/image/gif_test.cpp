@@ -112,20 +112,6 @@ Bytes TopDownIndices(const CRaster& image)
 
 const char kSuite[] = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/";
 
-Bytes ReadFile(const std::string& path)
-{
-    Bytes out;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    BYTE buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    fclose(f);
-    return out;
-}
-
 std::vector<std::string> ListFiles(const std::string& dir, const char* suffix)
 {
     std::vector<std::string> names;
@@ -345,7 +331,7 @@ TEST(GifDebianImages, ReferencePixels)
     int compared = 0;
     for (const std::string& conf : ListFiles(dir, ".conf")) {
         std::string name = conf.substr(0, conf.size() - 5);
-        Bytes text = ReadFile(dir + conf);
+        Bytes text = ReadBytes(dir + conf);
         std::string c(text.begin(), text.end());
         if (c.find("frames = frame0\n") == std::string::npos)
             continue;
@@ -358,8 +344,8 @@ TEST(GifDebianImages, ReferencePixels)
         std::string rgbaName = c.substr(at + 9, c.find('\n', at) - at - 9);
         int width = atoi(c.c_str() + c.find("width = ") + 8);
         int height = atoi(c.c_str() + c.find("height = ") + 9);
-        Bytes reference = ReadFile(dir + rgbaName);
-        Bytes file = ReadFile(dir + name + ".gif");
+        Bytes reference = ReadBytes(dir + rgbaName);
+        Bytes file = ReadBytes(dir + name + ".gif");
         SCOPED_TRACE(name);
         ASSERT_EQ((size_t)width * height * 4, reference.size());
         CRaster image;
@@ -440,7 +426,7 @@ TEST(GifDebianImages, FramesAgreeWithGiflib)
             continue;
         }
         SCOPED_TRACE(path);
-        Bytes file = ReadFile(path);
+        Bytes file = ReadBytes(path);
         std::vector<ExpectedFrame> frames;
         // The counting pass leaves the file's last extension values in place before decoding.
         int lastTransparent = -1, lastDisposal = 0;
@@ -510,7 +496,7 @@ TEST(GifDebianImages, MalformedFilesFailCleanly)
     ASSERT_GE(files.size(), 20u);
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        Bytes file = ReadFile(path);
+        Bytes file = ReadBytes(path);
         ASSERT_FALSE(file.empty());
         for (long frame : {0L, 1L, 3L}) {
             CRaster image;

@@ -31,6 +31,23 @@ inline std::string RgbText(RGBQUAD c)
     return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
 }
 
+// A whole file's bytes; empty, with *pOpened false, when it cannot be opened.
+inline Bytes ReadBytes(const std::string& path, bool* pOpened = nullptr)
+{
+    Bytes out;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (pOpened)
+        *pOpened = f != nullptr;
+    if (!f)
+        return out;
+    BYTE buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    fclose(f);
+    return out;
+}
+
 // A temporary file removed when the object goes.
 struct TempFile
 {
