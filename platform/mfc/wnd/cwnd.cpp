@@ -371,7 +371,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
     if (!pEntry)
-        return FALSE;
+        return ReflectOwnerItem(message, wParam, lParam, pResult);
     MessageMapFunctions mmf;
     mmf.pfn = pEntry->pfn;
     UINT_PTR nSig = pEntry->nMessage == 0xC000 ? (UINT_PTR)AfxSig_lwl : pEntry->nSig;
@@ -986,6 +986,27 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
             return;
     }
     Default();
+}
+
+// The owner's default for a list's item callbacks: the control that sent them answers.
+BOOL CWnd::ReflectOwnerItem(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    HWND hWndCtl = NULL;
+    switch (message) {
+    case WM_COMPAREITEM:
+        hWndCtl = lParam ? ((LPCOMPAREITEMSTRUCT)lParam)->hwndItem : NULL;
+        break;
+    case WM_DELETEITEM:
+        hWndCtl = lParam ? ((LPDELETEITEMSTRUCT)lParam)->hwndItem : NULL;
+        break;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+        hWndCtl = (HWND)lParam;
+        break;
+    default:
+        return FALSE;
+    }
+    return hWndCtl && ReflectLastMsg(hWndCtl, pResult);
 }
 
 HBRUSH CWnd::CtlColor(CDC*, UINT) { return NULL; }
