@@ -216,6 +216,17 @@ TEST_F(ListBox, SortedStringsAreFoundByPrefix)
 
 // ---- the framework's list box: the parent's measure and draw messages reach the control -------
 
+// A framework parent whose defaults pass the owner messages on.
+struct ListBoxMfc : testing::Test {
+    CWnd parent;
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
+    }
+    void TearDown() override { parent.DestroyWindow(); }
+};
+
 class CRowList : public CListBox {
 public:
     std::vector<UINT> measured, drawn;
@@ -227,11 +238,8 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpdis) override { drawn.push_back(lpdis->itemID); }
 };
 
-TEST(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
+TEST_F(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
 {
-    host::UseVirtualClock();
-    CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
     CRowList list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                             CRect(0, 0, 150, 100), &parent, 77));
@@ -246,7 +254,6 @@ TEST(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
     list.GetItemRect(1, &rc);
     EXPECT_EQ(rc.top, 20);
     list.DestroyWindow();
-    parent.DestroyWindow();
 }
 
 
@@ -267,11 +274,8 @@ public:
     }
 };
 
-TEST(ListBoxMfc, CompareDeleteAndKeysAreReflectedToTheControl)
+TEST_F(ListBoxMfc, CompareDeleteAndKeysAreReflectedToTheControl)
 {
-    host::UseVirtualClock();
-    CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
     CSortedList list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_SORT | LBS_WANTKEYBOARDINPUT,
                             CRect(0, 0, 150, 100), &parent, 78));
@@ -288,7 +292,6 @@ TEST(ListBoxMfc, CompareDeleteAndKeysAreReflectedToTheControl)
     EXPECT_EQ(list.keys, (std::vector<UINT>{VK_DOWN}));
     EXPECT_EQ(list.GetCurSel(), 0);
     list.DestroyWindow();
-    parent.DestroyWindow();
 }
 
 } // namespace
