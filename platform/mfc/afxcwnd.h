@@ -266,6 +266,7 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    BOOL ReflectOwnerItem(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
@@ -308,6 +309,10 @@ public:
 // The framework's window procedure: every window with a CWnd attached runs through it.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// Attach pWnd to the next window created on this thread; calls nest. Unhook returns FALSE if no
+// window was created in between.
+void AFXAPI AfxHookWindowCreate(CWnd* pWnd);
+BOOL AFXAPI AfxUnhookWindowCreate();
 // The class name AfxRegisterWndClass registered (or found) for the style, cursor, brush and icon.
 LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = 0, HBRUSH hbrBackground = 0, HICON hIcon = 0);
 // One message of the thread's loop: FALSE on WM_QUIT (left for the outer loop as on Windows).

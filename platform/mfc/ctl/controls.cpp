@@ -90,6 +90,14 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_DELETEITEM:
         DeleteItem((LPDELETEITEMSTRUCT)lParam);
         break;
+    case WM_VKEYTOITEM:
+        if (pResult)
+            *pResult = VKeyToItem(LOWORD(wParam), HIWORD(wParam));
+        break;
+    case WM_CHARTOITEM:
+        if (pResult)
+            *pResult = CharToItem(LOWORD(wParam), HIWORD(wParam));
+        break;
     default:
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     }

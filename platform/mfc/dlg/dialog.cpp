@@ -4,25 +4,6 @@
 
 namespace {
 
-thread_local CWnd* t_pDlgInit = NULL;
-thread_local HHOOK t_hhkDlg = NULL;
-
-// Attaches the object to the first window created (the dialog itself, before its controls).
-LRESULT CALLBACK DialogCreateHook(int nCode, WPARAM wParam, LPARAM lParam)
-{
-    if (nCode == HCBT_CREATEWND && t_pDlgInit) {
-        HWND hWnd = (HWND)wParam;
-        CWnd* pWnd = t_pDlgInit;
-        t_pDlgInit = NULL;
-        pWnd->Attach(hWnd);
-        pWnd->PreSubclassWindow();
-        WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
-        if (pfnOld != AfxWndProc)
-            *pWnd->GetSuperWndProcAddr() = pfnOld;
-    }
-    return CallNextHookEx(t_hhkDlg, nCode, wParam, lParam);
-}
-
 LPCDLGTEMPLATE LockTemplate(LPCTSTR lpszTemplateName)
 {
     HINSTANCE hInst = AfxGetResourceHandle();
@@ -76,15 +57,11 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
 {
     if (!lpDialogTemplate)
         return FALSE;
-    CWnd* pOldInit = t_pDlgInit;
-    HHOOK hhkOld = t_hhkDlg;
-    t_pDlgInit = this;
-    t_hhkDlg = ::SetWindowsHookEx(WH_CBT, DialogCreateHook, NULL, ::GetCurrentThreadId());
+    // The hook attaches the object to the dialog itself, the first window made, before its controls.
+    AfxHookWindowCreate(this);
     HWND hWndParent = pParentWnd ? pParentWnd->m_hWnd : NULL;
     HWND hWnd = ::CreateDialogIndirectParam(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent, AfxDlgProc, 0);
-    ::UnhookWindowsHookEx(t_hhkDlg);
-    t_hhkDlg = hhkOld;
-    t_pDlgInit = pOldInit == this ? NULL : pOldInit;
+    AfxUnhookWindowCreate();
     if (!hWnd) {
         if (m_hWnd && !::IsWindow(m_hWnd))
             Detach();

@@ -5,6 +5,7 @@
 #include "msgmap.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,13 @@ thread_local MSG t_lastMsg = {};
 // The object CreateEx attaches to the next window made on this thread.
 thread_local CWnd* t_pWndInit = NULL;
 thread_local HHOOK t_hhkCreate = NULL;
+// What an outer AfxHookWindowCreate had set, restored by the matching unhook. The hook itself is
+// installed once: a second copy would call the first through the same handle, forever.
+struct HookFrame {
+    CWnd* pWnd;
+    CWnd* pOldInit;
+};
+thread_local std::vector<HookFrame> t_hookFrames;
 
 LRESULT CALLBACK CreateHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -44,6 +52,29 @@ LRESULT CALLBACK CreateHook(int nCode, WPARAM wParam, LPARAM lParam)
 CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 } // namespace
+
+void AFXAPI AfxHookWindowCreate(CWnd* pWnd)
+{
+    t_hookFrames.push_back(HookFrame{pWnd, t_pWndInit});
+    t_pWndInit = pWnd;
+    if (!t_hhkCreate)
+        t_hhkCreate = ::SetWindowsHookEx(WH_CBT, CreateHook, NULL, ::GetCurrentThreadId());
+}
+
+BOOL AFXAPI AfxUnhookWindowCreate()
+{
+    if (t_hookFrames.empty())
+        return FALSE;
+    HookFrame f = t_hookFrames.back();
+    t_hookFrames.pop_back();
+    BOOL bAttached = t_pWndInit != f.pWnd;
+    t_pWndInit = f.pOldInit == f.pWnd ? NULL : f.pOldInit;
+    if (t_hookFrames.empty() && t_hhkCreate) {
+        ::UnhookWindowsHookEx(t_hhkCreate);
+        t_hhkCreate = NULL;
+    }
+    return bAttached;
+}
 
 HWND CWnd::GetSafeHwnd() const
 {
@@ -242,15 +273,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         PostNcDestroy();
         return FALSE;
     }
-    CWnd* pOldInit = t_pWndInit;
-    HHOOK hhkOld = t_hhkCreate;
-    t_pWndInit = this;
-    t_hhkCreate = ::SetWindowsHookEx(WH_CBT, CreateHook, NULL, ::GetCurrentThreadId());
+    AfxHookWindowCreate(this);
     HWND hWnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                  cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    ::UnhookWindowsHookEx(t_hhkCreate);
-    t_hhkCreate = hhkOld;
-    t_pWndInit = pOldInit == this ? NULL : pOldInit;
+    AfxUnhookWindowCreate();
     if (!hWnd) {
         if (m_hWnd && !::IsWindow(m_hWnd))
             Detach();
@@ -371,7 +397,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
     if (!pEntry)
-        return FALSE;
+        return ReflectOwnerItem(message, wParam, lParam, pResult);
     MessageMapFunctions mmf;
     mmf.pfn = pEntry->pfn;
     UINT_PTR nSig = pEntry->nMessage == 0xC000 ? (UINT_PTR)AfxSig_lwl : pEntry->nSig;
@@ -986,6 +1012,27 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
             return;
     }
     Default();
+}
+
+// The owner's default for a list's item callbacks: the control that sent them answers.
+BOOL CWnd::ReflectOwnerItem(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    HWND hWndCtl = NULL;
+    switch (message) {
+    case WM_COMPAREITEM:
+        hWndCtl = lParam ? ((LPCOMPAREITEMSTRUCT)lParam)->hwndItem : NULL;
+        break;
+    case WM_DELETEITEM:
+        hWndCtl = lParam ? ((LPDELETEITEMSTRUCT)lParam)->hwndItem : NULL;
+        break;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+        hWndCtl = (HWND)lParam;
+        break;
+    default:
+        return FALSE;
+    }
+    return hWndCtl && ReflectLastMsg(hWndCtl, pResult);
 }
 
 HBRUSH CWnd::CtlColor(CDC*, UINT) { return NULL; }

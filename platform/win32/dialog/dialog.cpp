@@ -316,8 +316,6 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLG
             DestroyWindow(hDlg);
             return NULL;
         }
-        // Last in the z-order: the tab order is the template's order.
-        SetWindowPos(hCtl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (hFont)
             SendMessageA(hCtl, WM_SETFONT, (WPARAM)hFont, 0);
         if (SendMessageA(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {

@@ -545,7 +545,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     c->nWindows++;
     HWND hwnd = w->hwnd;
     s.windows[hwnd] = std::move(owned);
-    LinkAt(w, pParent, HWND_TOP);
+    // New children go last, so sibling order is creation order (the dialog tab and group order).
+    HWND hwndLinkAfter = bChild ? HWND_BOTTOM : HWND_TOP;
+    LinkAt(w, pParent, hwndLinkAfter);
 
     CREATESTRUCTA cs = {};
     cs.lpCreateParams = pParam;
@@ -561,7 +563,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     cs.lpszClass = pszClass;
     cs.dwExStyle = dwExStyle;
 
-    CBT_CREATEWNDA cbt = {&cs, HWND_TOP};
+    CBT_CREATEWNDA cbt = {&cs, hwndLinkAfter};
     if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&cbt)) {
         DestroyWindow(hwnd);
         return nullptr;

@@ -62,8 +62,6 @@ HWND ControlTest::Make(LPCSTR pszClass, LPCSTR pszText, DWORD dwStyle, int x, in
     HWND hwnd = CreateWindowExA(dwExStyle, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, x, y, cx, cy,
                                 m_hwndParent, (HMENU)(INT_PTR)nId, nullptr, nullptr);
     EXPECT_NE(hwnd, nullptr) << pszClass;
-    // Siblings in creation order, as Windows links new children (the tab and group order).
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Pump();
     return hwnd;
 }

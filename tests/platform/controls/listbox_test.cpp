@@ -216,6 +216,17 @@ TEST_F(ListBox, SortedStringsAreFoundByPrefix)
 
 // ---- the framework's list box: the parent's measure and draw messages reach the control -------
 
+// A framework parent whose defaults pass the owner messages on.
+struct ListBoxMfc : testing::Test {
+    CWnd parent;
+    void SetUp() override
+    {
+        host::UseVirtualClock();
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
+    }
+    void TearDown() override { parent.DestroyWindow(); }
+};
+
 class CRowList : public CListBox {
 public:
     std::vector<UINT> measured, drawn;
@@ -227,11 +238,8 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpdis) override { drawn.push_back(lpdis->itemID); }
 };
 
-TEST(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
+TEST_F(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
 {
-    host::UseVirtualClock();
-    CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, NULL, NULL));
     CRowList list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                             CRect(0, 0, 150, 100), &parent, 77));
@@ -246,7 +254,44 @@ TEST(ListBoxMfc, MeasureAndDrawAreReflectedToTheControl)
     list.GetItemRect(1, &rc);
     EXPECT_EQ(rc.top, 20);
     list.DestroyWindow();
-    parent.DestroyWindow();
+}
+
+
+// The owner's compare, delete and key callbacks reach the control through the parent's defaults.
+class CSortedList : public CListBox {
+public:
+    std::vector<DWORD_PTR> deleted;
+    std::vector<UINT> keys;
+    int CompareItem(LPCOMPAREITEMSTRUCT lpcis) override
+    {
+        return lpcis->itemData1 < lpcis->itemData2 ? -1 : lpcis->itemData1 > lpcis->itemData2 ? 1 : 0;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT lpdis) override { deleted.push_back(lpdis->itemData); }
+    int VKeyToItem(UINT nKey, UINT) override
+    {
+        keys.push_back(nKey);
+        return nKey == VK_DOWN ? 0 : -1; // Down wraps to the first item
+    }
+};
+
+TEST_F(ListBoxMfc, CompareDeleteAndKeysAreReflectedToTheControl)
+{
+    CSortedList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_SORT | LBS_WANTKEYBOARDINPUT,
+                            CRect(0, 0, 150, 100), &parent, 78));
+    for (DWORD_PTR d : {30, 10, 20})
+        list.AddString((LPCTSTR)d);
+    std::vector<DWORD_PTR> order;
+    for (int i = 0; i < list.GetCount(); i++)
+        order.push_back(list.GetItemData(i));
+    EXPECT_EQ(order, (std::vector<DWORD_PTR>{10, 20, 30}));
+    list.DeleteString(1);
+    EXPECT_EQ(list.deleted, (std::vector<DWORD_PTR>{20}));
+    list.SetCurSel(1);
+    list.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(list.keys, (std::vector<UINT>{VK_DOWN}));
+    EXPECT_EQ(list.GetCurSel(), 0);
+    list.DestroyWindow();
 }
 
 } // namespace

@@ -394,4 +394,42 @@ TEST_F(MfcWindows, TheFrameworkRunsTheApplicationUntilItsMainWindowCloses)
     EXPECT_EQ(NULL, app.m_pMainWnd);
 }
 
+
+// Makes a child of its own from OnCreate: the creation hooks nest.
+class CNestWnd : public CWnd {
+public:
+    CWnd m_child;
+    BOOL m_bChildMade = FALSE;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        m_bChildMade = m_child.Create(NULL, "", WS_VISIBLE, CRect(0, 0, 10, 10), this, 3);
+        return CWnd::OnCreate(lpcs);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNestWnd, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(MfcWindows, CreationHooksNestAndAttachOnlyTheirOwnWindow)
+{
+    CNestWnd outer;
+    ASSERT_TRUE(outer.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+    EXPECT_TRUE(outer.m_bChildMade);
+    EXPECT_EQ(&outer, CWnd::FromHandlePermanent(outer.m_hWnd));
+    EXPECT_EQ(&outer.m_child, CWnd::FromHandlePermanent(outer.m_child.m_hWnd));
+    EXPECT_EQ(outer.m_hWnd, ::GetParent(outer.m_child.m_hWnd));
+    // With no window made in between, the unhook says so; the next window is nobody's.
+    CWnd unused;
+    AfxHookWindowCreate(&unused);
+    EXPECT_FALSE(AfxUnhookWindowCreate());
+    HWND hwndPlain = ::CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, outer.m_hWnd, NULL, NULL, NULL);
+    EXPECT_EQ(NULL, CWnd::FromHandlePermanent(hwndPlain));
+    EXPECT_EQ(NULL, unused.m_hWnd);
+    outer.DestroyWindow();
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <vector>
+
 namespace {
 
 struct Windows : testing::Test {
@@ -99,20 +101,40 @@ TEST_F(Windows, RelationsParentOwnerAndZOrder)
     EXPECT_EQ(hwndTop, GetWindow(hwndOwned, GW_OWNER));
     EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndOwned, GA_PARENT));
     EXPECT_EQ(hwndTop, GetAncestor(a, GA_ROOT));
-    EXPECT_EQ(b, GetWindow(hwndTop, GW_CHILD));          // the newest child is on top
-    EXPECT_EQ(a, GetWindow(b, GW_HWNDNEXT));
-    EXPECT_EQ(b, GetTopWindow(hwndTop));
+    EXPECT_EQ(a, GetWindow(hwndTop, GW_CHILD));          // the first child is on top
+    EXPECT_EQ(b, GetWindow(a, GW_HWNDNEXT));
+    EXPECT_EQ(a, GetTopWindow(hwndTop));
     EXPECT_EQ(a, GetDlgItem(hwndTop, 11));
     EXPECT_EQ(12, GetDlgCtrlID(b));
     EXPECT_TRUE(IsChild(hwndTop, a));
     EXPECT_FALSE(IsChild(hwndTop, hwndOwned));
-    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(a, GetWindow(hwndTop, GW_CHILD));
-    BringWindowToTop(b);
-    EXPECT_EQ(b, GetTopWindow(hwndTop));
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(b, GetWindow(hwndTop, GW_CHILD));
+    BringWindowToTop(a);
+    EXPECT_EQ(a, GetTopWindow(hwndTop));
     // Destroying the owner destroys the owned window first.
     DestroyWindow(hwndTop);
     EXPECT_FALSE(IsWindow(hwndOwned));
+}
+
+// New children go last (creation order is the dialog tab order); new top-level windows go first.
+TEST_F(Windows, ChildrenEnumerateInCreationOrder)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    std::vector<HWND> created;
+    for (int i = 0; i < 4; i++)
+        created.push_back(MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop, 20 + i));
+    std::vector<HWND> forward, backward;
+    for (HWND h = GetWindow(hwndTop, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        forward.push_back(h);
+    for (HWND h = GetWindow(created[0], GW_HWNDLAST); h; h = GetWindow(h, GW_HWNDPREV))
+        backward.insert(backward.begin(), h);
+    EXPECT_EQ(created, forward);
+    EXPECT_EQ(created, backward);
+    HWND hwndSecond = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ(hwndSecond, GetTopWindow(nullptr));
+    DestroyWindow(hwndSecond);
+    DestroyWindow(hwndTop);
 }
 
 TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
