@@ -455,3 +455,29 @@ TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
     }
     EXPECT_GT(seen.size(), 40u);
 }
+
+// Code 0's layout: each letter form and sign of code page 1256 has a glyph of its own (a tailed
+// letter's end is its joining glyph and its shape's tail), and the rules' own 181 (teh marbuta
+// joined) and 249 146 (lam and meem joining) are no other glyph's.
+TEST(EncodingChart, Code00LayoutWritesEveryGlyphOnce)
+{
+    using namespace Code00;
+    std::map<int, std::string> seen;
+    auto Once = [&](int g, const std::string& what) {
+        if (g < 128)
+            return;
+        EXPECT_TRUE(seen.insert({ g, what }).second) << seen[g] << " and " << what << " write " << g;
+    };
+    for (int b = 128; b < 251; ++b)
+        if (TheChart().RowOfCp1256(b) >= 0 && lpstrChSet[b] != ' ' && lpstrChSet[b] != 0)
+            Once(lpstrChSet[b], "byte " + std::to_string(b));
+    // Completed lists repeat their last entry, and letters of one shape share their tail.
+    for (const BYTE* t : { lpstrStateChsban, lpstrYe_B, lpstrTabdilChasban, lpstrChasban_A, lpstrLa, lpstrDom })
+        for (int g : std::set<int>(t, t + strlen((const char*)t)))
+            Once(g, "a form list's glyph");
+    Once(181, "teh marbuta joined");
+    EXPECT_EQ(249, lpstrChSet[TheChart().Get("lam").cp1256]);
+    EXPECT_EQ(146, lpstrChSet[TheChart().Get("meem").cp1256]);
+    for (int i = 0; lpstrDomDar[i]; ++i)
+        EXPECT_EQ(lpstrChSet[lpstrDomDar[i]], lpstrNewDomDar[std::min(i, 10)]);
+}

@@ -1279,6 +1279,120 @@ Bytes LoadBrackets()
     return par;
 }
 
+// Code 0 reads code page 1256 and writes an older, smaller font layout of its own (the "code-0
+// layout"). Its rules fix 181 (teh marbuta joined to the letter before) and the pair 249 146, here
+// lam's and meem's joining glyphs. Letter groups: ain, ghain and heh have four glyphs; the yeh
+// letters a free and an end glyph before a sign and a joining glyph; the letters whose end is drawn
+// as the joining glyph and a tail (one tail per letter shape); the two-form letters a joining and
+// an end glyph; the right-joining letters one glyph, the alefs also a joined one and a lam-alef.
+// Every other glyph takes the next free code from 128 on, in the order below.
+void Code00Layout()
+{
+    const char* ns = "Code00";
+    auto rowAt = [](int b) { return g_pChart->RowOfCp1256(b); };
+    TextLoadLists l = TextLoad(rowAt, false);
+    const std::set<int> fixed = { 146, 181, 249 };
+    int nFree = 128;
+    auto take = [&]() {
+        while (fixed.count(nFree))
+            ++nFree;
+        if (nFree > 255)
+            throw std::runtime_error("Code00: the layout has no free code left");
+        return nFree++;
+    };
+    auto cp = [](const char* name) { return R(name).cp1256; };
+    Bytes map(256, -1);
+    for (int b = 0; b < 128; ++b)
+        map[size_t(b)] = b;
+    for (int b : l.erab)
+        map[size_t(b)] = 0;
+    map[size_t(cp("lam"))] = 249;
+    map[size_t(cp("meem"))] = 146;
+
+    Bytes four, n, both, p;
+    for (const char* name : { "ain", "ghain", "heh" }) {
+        four.push_back(cp(name));
+        map[size_t(cp(name))] = take();
+        n.push_back(take());
+        both.push_back(take());
+        p.push_back(take());
+    }
+    Bytes state = n;
+    state.insert(state.end(), both.begin(), both.end());
+    state.insert(state.end(), p.begin(), p.end());
+
+    Bytes ye, yeFree, yeEnd;
+    for (const char* name : { "yeh", "alef_maksura", "yeh_hamza" }) {
+        ye.push_back(cp(name));
+        map[size_t(cp(name))] = take();
+        yeFree.push_back(take());
+        yeEnd.push_back(take());
+    }
+    yeFree.insert(yeFree.end(), yeEnd.begin(), yeEnd.end());
+
+    Bytes domDar, newDomDar, dom;
+    const std::vector<std::vector<const char*>> tailed = {
+        { "beh", "peh", "teh", "theh" }, { "seen", "sheen" }, { "sad", "dad" }, { "feh", "qaf" }, { "noon" } };
+    for (const auto& group : tailed) {
+        int tail = take();
+        for (const char* name : group) {
+            domDar.push_back(cp(name));
+            map[size_t(cp(name))] = take();
+            newDomDar.push_back(map[size_t(cp(name))]);
+            dom.push_back(tail);
+        }
+    }
+
+    Bytes two, twoEnd;
+    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "kaf", "keheh", "gaf", "lam", "meem" }) {
+        two.push_back(cp(name));
+        if (map[size_t(cp(name))] < 0)
+            map[size_t(cp(name))] = take();
+        twoEnd.push_back(take());
+    }
+
+    Bytes aa, la, aaJoined;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+        map[size_t(cp(name))] = take();
+        aa.push_back(map[size_t(cp(name))]);
+        aaJoined.push_back(take());
+        la.push_back(take());
+    }
+    for (const char* name : { "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "hamza",
+                              "kashida", "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon",
+                              "arabic_question" })
+        map[size_t(cp(name))] = take();
+    // The rest of the code page: its ASCII look-alike, else a blank (the layout lacks it).
+    for (int b = 128; b < 256; ++b)
+        if (map[size_t(b)] < 0) {
+            int row = rowAt(b);
+            int a = row < 0 ? 0 : AsciiLookAlike(g_pChart->Rows()[size_t(row)]);
+            map[size_t(b)] = a >= ' ' ? a : ' ';
+        }
+
+    Map(ns, "lpstrChSet", map);
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrAa", aa);
+    List(ns, "lpstrLa", la);
+    List(ns, "lpstrChasban_A", aaJoined);
+    Bytes signs = { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?' };
+    for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" })
+        signs.push_back(map[size_t(cp(name))]);
+    List(ns, "lpstrAlamat", signs);
+    List(ns, "lpstrDomDar", domDar);
+    List(ns, "lpstrNewDomDar", newDomDar);
+    List(ns, "lpstrDom", dom);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrStateChsban", state);
+    List(ns, "lpstrYe", ye);
+    List(ns, "lpstrYe_B", yeFree);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrTabdilChasban", twoEnd);
+    Brackets(ns, LoadBrackets(), [&](int b) { return map[size_t(b)]; }, true);
+}
+
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
 // its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
 // entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
@@ -1377,15 +1491,14 @@ void CodePageSaves()
     List("Code10", "lpstrLa", { R("lam_alef").e0[0] });
     List("Code10", "lpstrA", { R("alef").cp1256 });
 
-    // The brackets of the shaping loads: code 0 reads code page 1256 into the glyph encoding,
-    // codes 81 and 85 the 228 layout into it (their further pair writes < and >), code 82 the 228
-    // layout into the text encoding.
+    // The brackets of the shaping loads (code 0's come with its layout): codes 81 and 85 read the
+    // 228 layout into the glyph encoding (their further pair writes < and >), code 82 into the
+    // text encoding.
     auto glyph = [](int b) {
         int row = g_pChart->RowOfCp1256(b);
         return row < 0 ? b : Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso);
     };
     Bytes par = LoadBrackets();
-    Brackets("Code00", par, glyph, true);
     for (const char* ns : { "Code81", "Code85" })
         Brackets(ns, par, [&](int b) { return b == par[0] ? '<' : b == par[1] ? '>' : glyph(b); }, true);
 
@@ -1602,6 +1715,7 @@ int main(int argc, char** argv)
         Code64Layout();
         AppleLoad();
         Code04Layout();
+        Code00Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -205,8 +205,6 @@ TEST(Shaping, TwoFormLetters)
     }
     // Code 0: the joined glyph is the map's; the other one comes from lpstrTabdilChasban.
     using namespace Code00;
-    if (!Defined({lpstrDoubleState, lpstrTabdilChasban, lpstrNextChasban, lpstrErab}))
-        return;
     ShapeCode c = ShapeCodes()[0];
     int D = PickFor(c, lpstrDoubleState, {lpstrFourState, lpstrYe, lpstrDomDar});
     // lpstrDoubleState is in the avoid list of code 0 for the four forms; pick it directly.
@@ -350,7 +348,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code00;
-        if (Defined({lpstrErab, lpstrAa, lpstrLa, lpstrChasban_A, lpstrPerChasban})) {
+        {
         int m = lpstrErab[0];
         v.push_back({"every mark dropped", 0, Bytes({m}), 0, "", 1, 0});
         v.push_back({"254 dropped", 0, Bytes({254}), 0, "", 1, 0});
@@ -361,13 +359,32 @@ std::vector<RuleCase> RuleCases()
         if (a > 0) {
             int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, a));
             v.push_back({"lam-alef", 0, Bytes({225, a}), 0, Out(lpstrLa[i]), 2, 0});
-            // A mark between: 225 alone, and the alef joins it when 225 joins forward.
+            // A mark between: no ligature; 225 takes its form before a joining letter (the
+            // joining test steps over the mark), and the alef joins it when 225 joins forward.
             v.push_back({"lam, mark, alef: lam alone", 0, Bytes({225, m, a}), 0,
-                         At(ShapeCodes()[0], Bytes({225, m}), 0), 1, 0});
+                         At(ShapeCodes()[0], Bytes({225, m, 225}), 0), 1, 0});
             if (Contains(lpstrPerChasban, 225))
                 v.push_back({"lam, mark, alef: joined alef", 0, Bytes({225, m, a}), 2,
                              Out(lpstrChasban_A[i]), 1, 0});
         }
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrDomDar, lpstrYe, lpstrAa}, {225, 201, 254}});
+        int d = Pick(lpstrDomDar, {{lpstrErab, lpstrParantez}, {225, 201, 254}});
+        int id = IndexOfChar(lpstrDomDar, d);
+        v.push_back({"tail letter at the end", 0, Bytes({d}), 0,
+                     Out(lpstrNewDomDar[id]) + Out(lpstrDom[id]), 1, 0});
+        v.push_back({"tail letter before a blank", 0, Bytes({jp, d, ' '}), 1,
+                     Out(lpstrNewDomDar[id]) + Out(lpstrDom[id]), 1, 0});
+        v.push_back({"201 joined", 0, Bytes({jp, 201}), 1, Out(181), 1, 0});
+        int y = lpstrYe[0];
+        v.push_back({"yeh free before a sign", 0, Bytes({y, ' '}), 0, Out(lpstrYe_B[0]), 1, 0});
+        v.push_back({"yeh joined before a sign", 0, Bytes({jp, y}), 1, Out(lpstrYe_B[3]), 1, 0});
+        for (int l = 128; l < 251; l++)
+            for (int n = 128; n < 251; n++)
+                if (MapOf(lpstrChSet, l) == 249 && MapOf(lpstrChSet, n) == 146) {
+                    v.push_back({"249 146 at a word's start", 0, Bytes({' ', l, n, jp}), 1,
+                                 Out(249) + Out(146), 2, 0});
+                    l = n = 251;
+                }
         }
     }
     {
