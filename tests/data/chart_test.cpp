@@ -456,12 +456,12 @@ TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
     EXPECT_GT(seen.size(), 40u);
 }
 
-// Code 0's layout: each letter form and sign of code page 1256 has a glyph of its own (a tailed
-// letter's end is its joining glyph and its shape's tail), and the rules' own 181 (teh marbuta
-// joined) and 249 146 (lam and meem joining) are no other glyph's.
-TEST(EncodingChart, Code00LayoutWritesEveryGlyphOnce)
+// The layouts of codes 0 and 81: each letter form and sign of the input has a glyph of its own
+// (a tailed letter's end is its joining glyph and its shape's tail), and the rules' own bytes
+// (181 teh marbuta joined; code 0's 249 146, lam and meem joining) are no other glyph's.
+void ExpectOldLayoutGlyphsOnce(const BYTE* map, int nKafByte, std::initializer_list<const BYTE*> forms,
+                               std::initializer_list<int> fixed)
 {
-    using namespace Code00;
     std::map<int, std::string> seen;
     auto Once = [&](int g, const std::string& what) {
         if (g < 128)
@@ -469,15 +469,34 @@ TEST(EncodingChart, Code00LayoutWritesEveryGlyphOnce)
         EXPECT_TRUE(seen.insert({ g, what }).second) << seen[g] << " and " << what << " write " << g;
     };
     for (int b = 128; b < 251; ++b)
-        if (TheChart().RowOfCp1256(b) >= 0 && lpstrChSet[b] != ' ' && lpstrChSet[b] != 0)
-            Once(lpstrChSet[b], "byte " + std::to_string(b));
+        if (b != nKafByte && map[b] != ' ' && map[b] != 0)
+            Once(map[b], "byte " + std::to_string(b));
     // Completed lists repeat their last entry, and letters of one shape share their tail.
-    for (const BYTE* t : { lpstrStateChsban, lpstrYe_B, lpstrTabdilChasban, lpstrChasban_A, lpstrLa, lpstrDom })
+    for (const BYTE* t : forms)
         for (int g : std::set<int>(t, t + strlen((const char*)t)))
             Once(g, "a form list's glyph");
-    Once(181, "teh marbuta joined");
-    EXPECT_EQ(249, lpstrChSet[TheChart().Get("lam").cp1256]);
-    EXPECT_EQ(146, lpstrChSet[TheChart().Get("meem").cp1256]);
-    for (int i = 0; lpstrDomDar[i]; ++i)
-        EXPECT_EQ(lpstrChSet[lpstrDomDar[i]], lpstrNewDomDar[std::min(i, 10)]);
+    for (int g : fixed)
+        Once(g, "a fixed glyph");
+}
+
+TEST(EncodingChart, OldLayoutsWriteEveryGlyphOnce)
+{
+    {
+        using namespace Code00;
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, -1,
+                                  { lpstrStateChsban, lpstrYe_B, lpstrTabdilChasban, lpstrChasban_A, lpstrLa, lpstrDom },
+                                  { 181 });
+        EXPECT_EQ(249, lpstrChSet[TheChart().Get("lam").cp1256]);
+        EXPECT_EQ(146, lpstrChSet[TheChart().Get("meem").cp1256]);
+        for (int i = 0; lpstrDomDar[i]; ++i)
+            EXPECT_EQ(lpstrChSet[lpstrDomDar[i]], lpstrNewDomDar[std::min(i, 10)]);
+    }
+    {
+        // Code 81's kaf byte reads as keheh and writes keheh's glyphs.
+        using namespace Code81;
+        int kaf = TheChart().Get("kaf").cp1256;
+        EXPECT_EQ(lpstrChSet[kaf], lpstrChSet[TheChart().Get("keheh").cp1256]);
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, kaf,
+                                  { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrChasban_A, lpstrLa, lpstrDom }, { 181 });
+    }
 }

@@ -1279,43 +1279,99 @@ Bytes LoadBrackets()
     return par;
 }
 
-// Code 0 reads code page 1256 and writes an older, smaller font layout of its own (the "code-0
-// layout"). Its rules fix 181 (teh marbuta joined to the letter before) and the pair 249 146, here
-// lam's and meem's joining glyphs. Letter groups: ain, ghain and heh have four glyphs; the yeh
-// letters a free and an end glyph before a sign and a joining glyph; the letters whose end is drawn
-// as the joining glyph and a tail (one tail per letter shape); the two-form letters a joining and
-// an end glyph; the right-joining letters one glyph, the alefs also a joined one and a lam-alef.
-// Every other glyph takes the next free code from 128 on, in the order below.
-void Code00Layout()
-{
-    const char* ns = "Code00";
-    auto rowAt = [](int b) { return g_pChart->RowOfCp1256(b); };
-    TextLoadLists l = TextLoad(rowAt, false);
-    const std::set<int> fixed = { 146, 181, 249 };
+// Codes 0 and 81 write older, smaller font layouts of their own. Each glyph their rules do not fix
+// takes the next free code from 128 on, in the order its builder asks for it; ASCII stays; bytes
+// of the input that the layout lacks write their ASCII look-alike or a blank.
+struct OldLayout {
+    std::string ns;
+    std::function<int(int)> rowAt;   // input byte -> chart row
+    std::function<int(int)> toInput; // code page 1256 byte -> input byte
+    std::set<int> fixed;
+    Bytes map = Bytes(256, -1);
     int nFree = 128;
-    auto take = [&]() {
+
+    int Take()
+    {
         while (fixed.count(nFree))
             ++nFree;
         if (nFree > 255)
-            throw std::runtime_error("Code00: the layout has no free code left");
+            throw std::runtime_error(ns + ": the layout has no free code left");
         return nFree++;
-    };
-    auto cp = [](const char* name) { return R(name).cp1256; };
-    Bytes map(256, -1);
+    }
+    int In(const char* name) const { return toInput(R(name).cp1256); }
+    // The glyph a letter's byte maps to, taken when it has none yet.
+    int Glyph(const char* name)
+    {
+        int& g = map[size_t(In(name))];
+        if (g < 0)
+            g = Take();
+        return g;
+    }
+    // The letters drawn at their end as their joining glyph and a tail; one tail per shape.
+    void Tailed(Bytes* pLetters, Bytes* pTails)
+    {
+        static const std::vector<std::vector<const char*>> groups = {
+            { "beh", "peh", "teh", "theh" }, { "seen", "sheen" }, { "sad", "dad" }, { "feh", "qaf" }, { "noon" } };
+        for (const auto& group : groups) {
+            int tail = Take();
+            for (const char* name : group) {
+                pLetters->push_back(In(name));
+                Glyph(name);
+                pTails->push_back(tail);
+            }
+        }
+    }
+    // The alefs: free glyph, joined glyph, lam-alef.
+    void Alefs()
+    {
+        Bytes aa, joined, la;
+        for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+            aa.push_back(Glyph(name));
+            joined.push_back(Take());
+            la.push_back(Take());
+        }
+        List(ns, "lpstrAa", aa);
+        List(ns, "lpstrChasban_A", joined);
+        List(ns, "lpstrLa", la);
+    }
+    void Finish(std::initializer_list<const char*> single)
+    {
+        for (const char* name : single)
+            Glyph(name);
+        for (int b = 128; b < 256; ++b)
+            if (map[size_t(b)] < 0) {
+                int row = rowAt(b);
+                int a = row < 0 ? 0 : AsciiLookAlike(g_pChart->Rows()[size_t(row)]);
+                map[size_t(b)] = a >= ' ' ? a : ' ';
+            }
+        Map(ns, "lpstrChSet", map);
+    }
+};
+
+// Code 0 reads code page 1256. Its rules fix 181 (teh marbuta joined to the letter before) and the
+// pair 249 146, here lam's and meem's joining glyphs. Ain, ghain and heh have four glyphs; the yeh
+// letters a joining glyph and a free and an end glyph before a sign; the two-form letters a
+// joining glyph (the map's) and an end glyph.
+void Code00Layout()
+{
+    OldLayout o{ "Code00", [](int b) { return g_pChart->RowOfCp1256(b); }, [](int b) { return b; },
+                 { 146, 181, 249 } };
+    const char* ns = "Code00";
+    TextLoadLists l = TextLoad(o.rowAt, false);
     for (int b = 0; b < 128; ++b)
-        map[size_t(b)] = b;
+        o.map[size_t(b)] = b;
     for (int b : l.erab)
-        map[size_t(b)] = 0;
-    map[size_t(cp("lam"))] = 249;
-    map[size_t(cp("meem"))] = 146;
+        o.map[size_t(b)] = 0;
+    o.map[size_t(o.In("lam"))] = 249;
+    o.map[size_t(o.In("meem"))] = 146;
 
     Bytes four, n, both, p;
     for (const char* name : { "ain", "ghain", "heh" }) {
-        four.push_back(cp(name));
-        map[size_t(cp(name))] = take();
-        n.push_back(take());
-        both.push_back(take());
-        p.push_back(take());
+        four.push_back(o.In(name));
+        o.Glyph(name);
+        n.push_back(o.Take());
+        both.push_back(o.Take());
+        p.push_back(o.Take());
     }
     Bytes state = n;
     state.insert(state.end(), both.begin(), both.end());
@@ -1323,63 +1379,34 @@ void Code00Layout()
 
     Bytes ye, yeFree, yeEnd;
     for (const char* name : { "yeh", "alef_maksura", "yeh_hamza" }) {
-        ye.push_back(cp(name));
-        map[size_t(cp(name))] = take();
-        yeFree.push_back(take());
-        yeEnd.push_back(take());
+        ye.push_back(o.In(name));
+        o.Glyph(name);
+        yeFree.push_back(o.Take());
+        yeEnd.push_back(o.Take());
     }
     yeFree.insert(yeFree.end(), yeEnd.begin(), yeEnd.end());
 
     Bytes domDar, newDomDar, dom;
-    const std::vector<std::vector<const char*>> tailed = {
-        { "beh", "peh", "teh", "theh" }, { "seen", "sheen" }, { "sad", "dad" }, { "feh", "qaf" }, { "noon" } };
-    for (const auto& group : tailed) {
-        int tail = take();
-        for (const char* name : group) {
-            domDar.push_back(cp(name));
-            map[size_t(cp(name))] = take();
-            newDomDar.push_back(map[size_t(cp(name))]);
-            dom.push_back(tail);
-        }
-    }
+    o.Tailed(&domDar, &dom);
+    for (int b : domDar)
+        newDomDar.push_back(o.map[size_t(b)]);
 
     Bytes two, twoEnd;
     for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "kaf", "keheh", "gaf", "lam", "meem" }) {
-        two.push_back(cp(name));
-        if (map[size_t(cp(name))] < 0)
-            map[size_t(cp(name))] = take();
-        twoEnd.push_back(take());
+        two.push_back(o.In(name));
+        o.Glyph(name);
+        twoEnd.push_back(o.Take());
     }
+    o.Alefs();
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "hamza", "kashida",
+               "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" });
 
-    Bytes aa, la, aaJoined;
-    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
-        map[size_t(cp(name))] = take();
-        aa.push_back(map[size_t(cp(name))]);
-        aaJoined.push_back(take());
-        la.push_back(take());
-    }
-    for (const char* name : { "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "hamza",
-                              "kashida", "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon",
-                              "arabic_question" })
-        map[size_t(cp(name))] = take();
-    // The rest of the code page: its ASCII look-alike, else a blank (the layout lacks it).
-    for (int b = 128; b < 256; ++b)
-        if (map[size_t(b)] < 0) {
-            int row = rowAt(b);
-            int a = row < 0 ? 0 : AsciiLookAlike(g_pChart->Rows()[size_t(row)]);
-            map[size_t(b)] = a >= ' ' ? a : ' ';
-        }
-
-    Map(ns, "lpstrChSet", map);
     List(ns, "lpstrNextChasban", l.next);
     List(ns, "lpstrPerChasban", l.prev);
     List(ns, "lpstrErab", l.erab);
-    List(ns, "lpstrAa", aa);
-    List(ns, "lpstrLa", la);
-    List(ns, "lpstrChasban_A", aaJoined);
     Bytes signs = { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?' };
     for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" })
-        signs.push_back(map[size_t(cp(name))]);
+        signs.push_back(o.map[size_t(o.In(name))]);
     List(ns, "lpstrAlamat", signs);
     List(ns, "lpstrDomDar", domDar);
     List(ns, "lpstrNewDomDar", newDomDar);
@@ -1390,7 +1417,63 @@ void Code00Layout()
     List(ns, "lpstrYe_B", yeFree);
     List(ns, "lpstrDoubleState", two);
     List(ns, "lpstrTabdilChasban", twoEnd);
-    Brackets(ns, LoadBrackets(), [&](int b) { return map[size_t(b)]; }, true);
+    Brackets(ns, LoadBrackets(), [&](int b) { return o.map[size_t(b)]; }, true);
+}
+
+// Code 81 reads the second code page (lam 228, teh marbuta 203; its kaf byte is keheh) and fixes
+// 181, teh marbuta joined. Ain, ghain, heh, yeh and yeh with hamza have four glyphs; the two-form
+// letters an end glyph (the map's) and a joining glyph; it has no guillemets (the bracket step
+// writes < and >), and of the Arabic signs only the comma.
+void Code81Layout()
+{
+    OldLayout o{ "Code81", RowAt228, To228, { 181 } };
+    const char* ns = "Code81";
+    TextLoadLists l = TextLoad(o.rowAt, true);
+    for (int b = 0; b < 128; ++b)
+        o.map[size_t(b)] = b;
+    for (int b : l.erab)
+        o.map[size_t(b)] = 0;
+
+    Bytes four, fourCh;
+    for (const char* name : { "ain", "ghain", "heh", "yeh", "yeh_hamza" }) {
+        four.push_back(o.In(name));
+        o.Glyph(name);
+        for (int f = 0; f < 3; ++f)   // N only, both, P only
+            fourCh.push_back(o.Take());
+    }
+    while (four.size() < 6) {
+        four.push_back(four.back());
+        fourCh.insert(fourCh.end(), fourCh.end() - 3, fourCh.end());
+    }
+    Bytes domDar, dom;
+    o.Tailed(&domDar, &dom);
+
+    Bytes two, twoCh;
+    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "keheh", "gaf", "lam", "meem" }) {
+        two.push_back(o.In(name));
+        o.Glyph(name);
+        twoCh.push_back(o.Take());
+    }
+    // The code page's kaf byte reads as keheh.
+    two.push_back(o.In("kaf"));
+    twoCh.push_back(twoCh[size_t(std::find(two.begin(), two.end(), o.In("keheh")) - two.begin())]);
+    o.map[size_t(o.In("kaf"))] = o.Glyph("keheh");
+    o.Alefs();
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "alef_maksura", "hamza",
+               "kashida", "arabic_comma" });
+
+    List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrAlamat", { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?',
+                              o.map[size_t(o.In("arabic_comma"))] });
+    List(ns, "lpstrDomDar", domDar);
+    List(ns, "lpstrDom", dom);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrDobelState_Ch", twoCh);
 }
 
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
@@ -1716,6 +1799,7 @@ int main(int argc, char** argv)
         AppleLoad();
         Code04Layout();
         Code00Layout();
+        Code81Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

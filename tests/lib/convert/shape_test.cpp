@@ -316,7 +316,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code81;
-        if (Defined({lpstrPerChasban, lpstrErab, lpstrAlaem, lpstrDomDar, lpstrAa, lpstrDom})) {
+        {
         int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrDomDar}, {228, 203}});
         for (int b = 128; b < 251; b++) {
             int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, b));
