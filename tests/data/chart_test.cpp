@@ -456,10 +456,11 @@ TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
     EXPECT_GT(seen.size(), 40u);
 }
 
-// The layouts of codes 0 and 81: each letter form and sign of the input has a glyph of its own
+// The layouts of codes 0, 81 and 85: each letter form and sign of the input has a glyph of its own
 // (a tailed letter's end is its joining glyph and its shape's tail), and the rules' own bytes
-// (181 teh marbuta joined; code 0's 249 146, lam and meem joining) are no other glyph's.
-void ExpectOldLayoutGlyphsOnce(const BYTE* map, int nKafByte, std::initializer_list<const BYTE*> forms,
+// (181 teh marbuta joined; code 0's 249 146, lam and meem joining; code 85's 138 alef with
+// fathatan, 140 alef joined, 240 lam-alef, 248 teh marbuta joined) are no other glyph's.
+void ExpectOldLayoutGlyphsOnce(const BYTE* map, std::set<int> skip, std::initializer_list<const BYTE*> forms,
                                std::initializer_list<int> fixed)
 {
     std::map<int, std::string> seen;
@@ -469,7 +470,7 @@ void ExpectOldLayoutGlyphsOnce(const BYTE* map, int nKafByte, std::initializer_l
         EXPECT_TRUE(seen.insert({ g, what }).second) << seen[g] << " and " << what << " write " << g;
     };
     for (int b = 128; b < 251; ++b)
-        if (b != nKafByte && map[b] != ' ' && map[b] != 0)
+        if (!skip.count(b) && map[b] != ' ' && map[b] != 0)
             Once(map[b], "byte " + std::to_string(b));
     // Completed lists repeat their last entry, and letters of one shape share their tail.
     for (const BYTE* t : forms)
@@ -483,7 +484,7 @@ TEST(EncodingChart, OldLayoutsWriteEveryGlyphOnce)
 {
     {
         using namespace Code00;
-        ExpectOldLayoutGlyphsOnce(lpstrChSet, -1,
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, {},
                                   { lpstrStateChsban, lpstrYe_B, lpstrTabdilChasban, lpstrChasban_A, lpstrLa, lpstrDom },
                                   { 181 });
         EXPECT_EQ(249, lpstrChSet[TheChart().Get("lam").cp1256]);
@@ -496,7 +497,18 @@ TEST(EncodingChart, OldLayoutsWriteEveryGlyphOnce)
         using namespace Code81;
         int kaf = TheChart().Get("kaf").cp1256;
         EXPECT_EQ(lpstrChSet[kaf], lpstrChSet[TheChart().Get("keheh").cp1256]);
-        ExpectOldLayoutGlyphsOnce(lpstrChSet, kaf,
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, { kaf },
                                   { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrChasban_A, lpstrLa, lpstrDom }, { 181 });
+    }
+    {
+        // Code 85 writes every alef but alef madda as 139, and kaf as keheh.
+        using namespace Code85;
+        int kaf = TheChart().Get("kaf").cp1256;
+        EXPECT_EQ(lpstrChSet[kaf], lpstrChSet[TheChart().Get("keheh").cp1256]);
+        for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+            EXPECT_EQ(139, lpstrChSet[TheChart().Get(name).cp1256]);
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, { kaf, TheChart().Get("alef_hamza_above").cp1256,
+                                                TheChart().Get("alef_hamza_below").cp1256 },
+                                  { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrDom }, { 138, 140, 240, 248 });
     }
 }

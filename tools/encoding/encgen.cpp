@@ -1476,6 +1476,57 @@ void Code81Layout()
     List(ns, "lpstrDobelState_Ch", twoCh);
 }
 
+// Code 85 reads the second code page as code 81 does and fixes 139 the free alef (the alefs with
+// hamza write it too), 138 alef with fathatan (the byte after, 240, is the fathatan), 140 the
+// joined alef and alef madda, 240 the one lam-alef and 248 teh marbuta joined.
+void Code85Layout()
+{
+    OldLayout o{ "Code85", RowAt228, To228, { 138, 139, 140, 240, 248 } };
+    const char* ns = "Code85";
+    TextLoadLists l = TextLoad(o.rowAt, true);
+    for (int b = 0; b < 128; ++b)
+        o.map[size_t(b)] = b;
+    for (int b : l.erab)
+        o.map[size_t(b)] = 0;
+    for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+        o.map[size_t(o.In(name))] = 139;
+
+    Bytes four, fourCh;
+    for (const char* name : { "ain", "ghain", "heh", "yeh", "yeh_hamza" }) {
+        four.push_back(o.In(name));
+        o.Glyph(name);
+        for (int f = 0; f < 3; ++f)   // N only, both, P only
+            fourCh.push_back(o.Take());
+    }
+    Bytes domDar, dom;
+    o.Tailed(&domDar, &dom);
+    Bytes two, twoCh;
+    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "keheh", "gaf", "lam", "meem" }) {
+        two.push_back(o.In(name));
+        o.Glyph(name);
+        twoCh.push_back(o.Take());
+    }
+    two.push_back(o.In("kaf"));
+    twoCh.push_back(twoCh[size_t(std::find(two.begin(), two.end(), o.In("keheh")) - two.begin())]);
+    o.map[size_t(o.In("kaf"))] = o.Glyph("keheh");
+    List(ns, "lpstrAa", { 139, o.Glyph("alef_madda") });
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "alef_maksura", "hamza",
+               "kashida", "arabic_comma" });
+
+    // Its alef maksura is one glyph that joins neither side.
+    l.next.erase(std::find(l.next.begin(), l.next.end(), o.In("alef_maksura")));
+    List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrDomDar", domDar);
+    List(ns, "lpstrDom", dom);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrDobelState_Ch", twoCh);
+}
+
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
 // its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
 // entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
@@ -1800,6 +1851,7 @@ int main(int argc, char** argv)
         Code04Layout();
         Code00Layout();
         Code81Layout();
+        Code85Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -336,7 +336,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code85;
-        int a = Defined({lpstrAa, lpstrAlaem, lpstrErab}) ? -1 : 256;
+        int a = -1;
         for (int b = 128; b < 251 && a < 0; b++)
             if (Contains(lpstrAa, MapOf(lpstrChSet, b)) && !Contains(lpstrAlaem, b))
                 a = b;
@@ -345,6 +345,18 @@ std::vector<RuleCase> RuleCases()
             v.push_back({"lam-alef", 85, Bytes({228, a}), 0, Out(240), 2, 0});
             v.push_back({"lam, a mark, alef", 85, Bytes({228, m, a}), 0, Out(240), 3, 0});
         }
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrDomDar, lpstrParantez}, {228, 203}});
+        int alef = -1;
+        for (int b = 128; b < 251 && alef < 0; b++)
+            if (MapOf(lpstrChSet, b) == 139 && !Contains(lpstrAlaem, b))
+                alef = b;
+        v.push_back({"alef with fathatan", 85, Bytes({' ', alef, 240}), 1, Out(138), 2, 0});
+        v.push_back({"joined alef with fathatan", 85, Bytes({jp, alef, 240}), 1, Out(140), 1, 0});
+        v.push_back({"203 joined", 85, Bytes({jp, 203}), 1, Out(248), 1, 0});
+        int d = Pick(lpstrDomDar, {{lpstrAlaem, lpstrParantez}, {228, 203, 13}});
+        int id = IndexOfChar(lpstrDomDar, d);
+        v.push_back({"tail letter before a blank", 85, Bytes({d, ' '}), 0,
+                     Out(MapOf(lpstrChSet, d)) + Out(lpstrDom[id]), 1, 0});
     }
     {
         using namespace Code00;
