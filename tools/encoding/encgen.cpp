@@ -1625,9 +1625,9 @@ void CodePageSaves()
     List("Code10", "lpstrLa", { R("lam_alef").e0[0] });
     List("Code10", "lpstrA", { R("alef").cp1256 });
 
-    // The brackets of the shaping loads (code 0's come with its layout): codes 81 and 85 read the
-    // 228 layout into the glyph encoding (their further pair writes < and >), code 82 into the
-    // text encoding.
+    // The brackets of the shaping loads (code 0's come with its layout): codes 81 and 85 keep the
+    // ASCII pairs, and their layouts lack guillemets (the further pair writes < and >); code 82
+    // reads the 228 layout into the text encoding.
     auto glyph = [](int b) {
         int row = g_pChart->RowOfCp1256(b);
         return row < 0 ? b : Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso);
