@@ -1420,54 +1420,50 @@ void Code00Layout()
     Brackets(ns, LoadBrackets(), [&](int b) { return o.map[size_t(b)]; }, true);
 }
 
-// Code 81 reads the second code page (lam 228, teh marbuta 203; its kaf byte is keheh) and fixes
-// 181, teh marbuta joined. Ain, ghain, heh, yeh and yeh with hamza have four glyphs; the two-form
-// letters an end glyph (the map's) and a joining glyph; it has no guillemets (the bracket step
-// writes < and >), and of the Arabic signs only the comma.
-void Code81Layout()
+// The letters of the layouts of codes 81 and 85, which read the second code page (lam 228, teh
+// marbuta 203; its kaf byte reads as keheh): ain, ghain, heh, yeh and yeh with hamza have four
+// glyphs (N only, both, P only); the tailed letters as code 0's; the two-form letters an end glyph
+// (the map's) and a joining glyph. `before` are the glyphs the code takes first.
+void SecondCodePageLetters(OldLayout& o, const std::function<void()>& before)
 {
-    OldLayout o{ "Code81", RowAt228, To228, { 181 } };
-    const char* ns = "Code81";
+    const std::string& ns = o.ns;
     TextLoadLists l = TextLoad(o.rowAt, true);
     for (int b = 0; b < 128; ++b)
         o.map[size_t(b)] = b;
     for (int b : l.erab)
         o.map[size_t(b)] = 0;
-
+    before();
     Bytes four, fourCh;
     for (const char* name : { "ain", "ghain", "heh", "yeh", "yeh_hamza" }) {
         four.push_back(o.In(name));
         o.Glyph(name);
-        for (int f = 0; f < 3; ++f)   // N only, both, P only
+        for (int f = 0; f < 3; ++f)
             fourCh.push_back(o.Take());
-    }
-    while (four.size() < 6) {
-        four.push_back(four.back());
-        fourCh.insert(fourCh.end(), fourCh.end() - 3, fourCh.end());
     }
     Bytes domDar, dom;
     o.Tailed(&domDar, &dom);
-
     Bytes two, twoCh;
     for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "keheh", "gaf", "lam", "meem" }) {
         two.push_back(o.In(name));
         o.Glyph(name);
         twoCh.push_back(o.Take());
     }
-    // The code page's kaf byte reads as keheh.
     two.push_back(o.In("kaf"));
     twoCh.push_back(twoCh[size_t(std::find(two.begin(), two.end(), o.In("keheh")) - two.begin())]);
     o.map[size_t(o.In("kaf"))] = o.Glyph("keheh");
-    o.Alefs();
+    if (ns == "Code81")
+        o.Alefs();
+    else
+        List(ns, "lpstrAa", { 139, o.Glyph("alef_madda") });
     o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "alef_maksura", "hamza",
                "kashida", "arabic_comma" });
-
+    // Code 85's alef maksura is one glyph that joins neither side.
+    if (ns == "Code85")
+        l.next.erase(std::find(l.next.begin(), l.next.end(), o.In("alef_maksura")));
     List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
     List(ns, "lpstrNextChasban", l.next);
     List(ns, "lpstrPerChasban", l.prev);
     List(ns, "lpstrErab", l.erab);
-    List(ns, "lpstrAlamat", { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?',
-                              o.map[size_t(o.In("arabic_comma"))] });
     List(ns, "lpstrDomDar", domDar);
     List(ns, "lpstrDom", dom);
     List(ns, "lpstrFourState", four);
@@ -1476,55 +1472,26 @@ void Code81Layout()
     List(ns, "lpstrDobelState_Ch", twoCh);
 }
 
-// Code 85 reads the second code page as code 81 does and fixes 139 the free alef (the alefs with
-// hamza write it too), 138 alef with fathatan (the byte after, 240, is the fathatan), 140 the
-// joined alef and alef madda, 240 the one lam-alef and 248 teh marbuta joined.
+// Code 81 fixes 181, teh marbuta joined. It has no guillemets (the bracket step writes < and >),
+// and of the Arabic signs only the comma.
+void Code81Layout()
+{
+    OldLayout o{ "Code81", RowAt228, To228, { 181 } };
+    SecondCodePageLetters(o, [] {});
+    List(o.ns, "lpstrAlamat", { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?',
+                                o.map[size_t(o.In("arabic_comma"))] });
+}
+
+// Code 85 fixes 139 the free alef (the alefs with hamza write it too), 138 alef with fathatan (the
+// byte after, 240, is the fathatan), 140 the joined alef and alef madda, 240 the one lam-alef and
+// 248 teh marbuta joined.
 void Code85Layout()
 {
     OldLayout o{ "Code85", RowAt228, To228, { 138, 139, 140, 240, 248 } };
-    const char* ns = "Code85";
-    TextLoadLists l = TextLoad(o.rowAt, true);
-    for (int b = 0; b < 128; ++b)
-        o.map[size_t(b)] = b;
-    for (int b : l.erab)
-        o.map[size_t(b)] = 0;
-    for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
-        o.map[size_t(o.In(name))] = 139;
-
-    Bytes four, fourCh;
-    for (const char* name : { "ain", "ghain", "heh", "yeh", "yeh_hamza" }) {
-        four.push_back(o.In(name));
-        o.Glyph(name);
-        for (int f = 0; f < 3; ++f)   // N only, both, P only
-            fourCh.push_back(o.Take());
-    }
-    Bytes domDar, dom;
-    o.Tailed(&domDar, &dom);
-    Bytes two, twoCh;
-    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "keheh", "gaf", "lam", "meem" }) {
-        two.push_back(o.In(name));
-        o.Glyph(name);
-        twoCh.push_back(o.Take());
-    }
-    two.push_back(o.In("kaf"));
-    twoCh.push_back(twoCh[size_t(std::find(two.begin(), two.end(), o.In("keheh")) - two.begin())]);
-    o.map[size_t(o.In("kaf"))] = o.Glyph("keheh");
-    List(ns, "lpstrAa", { 139, o.Glyph("alef_madda") });
-    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "alef_maksura", "hamza",
-               "kashida", "arabic_comma" });
-
-    // Its alef maksura is one glyph that joins neither side.
-    l.next.erase(std::find(l.next.begin(), l.next.end(), o.In("alef_maksura")));
-    List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
-    List(ns, "lpstrNextChasban", l.next);
-    List(ns, "lpstrPerChasban", l.prev);
-    List(ns, "lpstrErab", l.erab);
-    List(ns, "lpstrDomDar", domDar);
-    List(ns, "lpstrDom", dom);
-    List(ns, "lpstrFourState", four);
-    List(ns, "lpstrFourState_Ch", fourCh);
-    List(ns, "lpstrDoubleState", two);
-    List(ns, "lpstrDobelState_Ch", twoCh);
+    SecondCodePageLetters(o, [&] {
+        for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+            o.map[size_t(o.In(name))] = 139;
+    });
 }
 
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
