@@ -455,3 +455,60 @@ TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
     }
     EXPECT_GT(seen.size(), 40u);
 }
+
+// The layouts of codes 0, 81 and 85: each letter form and sign of the input has a glyph of its own
+// (a tailed letter's end is its joining glyph and its shape's tail), and the rules' own bytes
+// (181 teh marbuta joined; code 0's 249 146, lam and meem joining; code 85's 138 alef with
+// fathatan, 140 alef joined, 240 lam-alef, 248 teh marbuta joined) are no other glyph's.
+void ExpectOldLayoutGlyphsOnce(const BYTE* map, std::set<int> skip, std::initializer_list<const BYTE*> forms,
+                               std::initializer_list<int> fixed)
+{
+    std::map<int, std::string> seen;
+    auto Once = [&](int g, const std::string& what) {
+        if (g < 128)
+            return;
+        EXPECT_TRUE(seen.insert({ g, what }).second) << seen[g] << " and " << what << " write " << g;
+    };
+    for (int b = 128; b < 251; ++b)
+        if (!skip.count(b) && map[b] != ' ' && map[b] != 0)
+            Once(map[b], "byte " + std::to_string(b));
+    // Completed lists repeat their last entry, and letters of one shape share their tail.
+    for (const BYTE* t : forms)
+        for (int g : std::set<int>(t, t + strlen((const char*)t)))
+            Once(g, "a form list's glyph");
+    for (int g : fixed)
+        Once(g, "a fixed glyph");
+}
+
+TEST(EncodingChart, OldLayoutsWriteEveryGlyphOnce)
+{
+    {
+        using namespace Code00;
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, {},
+                                  { lpstrStateChsban, lpstrYe_B, lpstrTabdilChasban, lpstrChasban_A, lpstrLa, lpstrDom },
+                                  { 181 });
+        EXPECT_EQ(249, lpstrChSet[TheChart().Get("lam").cp1256]);
+        EXPECT_EQ(146, lpstrChSet[TheChart().Get("meem").cp1256]);
+        for (int i = 0; lpstrDomDar[i]; ++i)
+            EXPECT_EQ(lpstrChSet[lpstrDomDar[i]], lpstrNewDomDar[std::min(i, 10)]);
+    }
+    {
+        // Code 81's kaf byte reads as keheh and writes keheh's glyphs.
+        using namespace Code81;
+        int kaf = TheChart().Get("kaf").cp1256;
+        EXPECT_EQ(lpstrChSet[kaf], lpstrChSet[TheChart().Get("keheh").cp1256]);
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, { kaf },
+                                  { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrChasban_A, lpstrLa, lpstrDom }, { 181 });
+    }
+    {
+        // Code 85 writes every alef but alef madda as 139, and kaf as keheh.
+        using namespace Code85;
+        int kaf = TheChart().Get("kaf").cp1256;
+        EXPECT_EQ(lpstrChSet[kaf], lpstrChSet[TheChart().Get("keheh").cp1256]);
+        for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+            EXPECT_EQ(139, lpstrChSet[TheChart().Get(name).cp1256]);
+        ExpectOldLayoutGlyphsOnce(lpstrChSet, { kaf, TheChart().Get("alef_hamza_above").cp1256,
+                                                TheChart().Get("alef_hamza_below").cp1256 },
+                                  { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrDom }, { 138, 140, 240, 248 });
+    }
+}

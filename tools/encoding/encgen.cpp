@@ -1279,6 +1279,221 @@ Bytes LoadBrackets()
     return par;
 }
 
+// Codes 0 and 81 write older, smaller font layouts of their own. Each glyph their rules do not fix
+// takes the next free code from 128 on, in the order its builder asks for it; ASCII stays; bytes
+// of the input that the layout lacks write their ASCII look-alike or a blank.
+struct OldLayout {
+    std::string ns;
+    std::function<int(int)> rowAt;   // input byte -> chart row
+    std::function<int(int)> toInput; // code page 1256 byte -> input byte
+    std::set<int> fixed;
+    Bytes map = Bytes(256, -1);
+    int nFree = 128;
+
+    int Take()
+    {
+        while (fixed.count(nFree))
+            ++nFree;
+        if (nFree > 255)
+            throw std::runtime_error(ns + ": the layout has no free code left");
+        return nFree++;
+    }
+    int In(const char* name) const { return toInput(R(name).cp1256); }
+    // The glyph a letter's byte maps to, taken when it has none yet.
+    int Glyph(const char* name)
+    {
+        int& g = map[size_t(In(name))];
+        if (g < 0)
+            g = Take();
+        return g;
+    }
+    // The letters drawn at their end as their joining glyph and a tail; one tail per shape.
+    void Tailed(Bytes* pLetters, Bytes* pTails)
+    {
+        static const std::vector<std::vector<const char*>> groups = {
+            { "beh", "peh", "teh", "theh" }, { "seen", "sheen" }, { "sad", "dad" }, { "feh", "qaf" }, { "noon" } };
+        for (const auto& group : groups) {
+            int tail = Take();
+            for (const char* name : group) {
+                pLetters->push_back(In(name));
+                Glyph(name);
+                pTails->push_back(tail);
+            }
+        }
+    }
+    // The alefs: free glyph, joined glyph, lam-alef.
+    void Alefs()
+    {
+        Bytes aa, joined, la;
+        for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+            aa.push_back(Glyph(name));
+            joined.push_back(Take());
+            la.push_back(Take());
+        }
+        List(ns, "lpstrAa", aa);
+        List(ns, "lpstrChasban_A", joined);
+        List(ns, "lpstrLa", la);
+    }
+    void Finish(std::initializer_list<const char*> single)
+    {
+        for (const char* name : single)
+            Glyph(name);
+        for (int b = 128; b < 256; ++b)
+            if (map[size_t(b)] < 0) {
+                int row = rowAt(b);
+                int a = row < 0 ? 0 : AsciiLookAlike(g_pChart->Rows()[size_t(row)]);
+                map[size_t(b)] = a >= ' ' ? a : ' ';
+            }
+        Map(ns, "lpstrChSet", map);
+    }
+};
+
+// Code 0 reads code page 1256. Its rules fix 181 (teh marbuta joined to the letter before) and the
+// pair 249 146, here lam's and meem's joining glyphs. Ain, ghain and heh have four glyphs; the yeh
+// letters a joining glyph and a free and an end glyph before a sign; the two-form letters a
+// joining glyph (the map's) and an end glyph.
+void Code00Layout()
+{
+    OldLayout o{ "Code00", [](int b) { return g_pChart->RowOfCp1256(b); }, [](int b) { return b; },
+                 { 146, 181, 249 } };
+    const char* ns = "Code00";
+    TextLoadLists l = TextLoad(o.rowAt, false);
+    for (int b = 0; b < 128; ++b)
+        o.map[size_t(b)] = b;
+    for (int b : l.erab)
+        o.map[size_t(b)] = 0;
+    o.map[size_t(o.In("lam"))] = 249;
+    o.map[size_t(o.In("meem"))] = 146;
+
+    Bytes four, n, both, p;
+    for (const char* name : { "ain", "ghain", "heh" }) {
+        four.push_back(o.In(name));
+        o.Glyph(name);
+        n.push_back(o.Take());
+        both.push_back(o.Take());
+        p.push_back(o.Take());
+    }
+    Bytes state = n;
+    state.insert(state.end(), both.begin(), both.end());
+    state.insert(state.end(), p.begin(), p.end());
+
+    Bytes ye, yeFree, yeEnd;
+    for (const char* name : { "yeh", "alef_maksura", "yeh_hamza" }) {
+        ye.push_back(o.In(name));
+        o.Glyph(name);
+        yeFree.push_back(o.Take());
+        yeEnd.push_back(o.Take());
+    }
+    yeFree.insert(yeFree.end(), yeEnd.begin(), yeEnd.end());
+
+    Bytes domDar, newDomDar, dom;
+    o.Tailed(&domDar, &dom);
+    for (int b : domDar)
+        newDomDar.push_back(o.map[size_t(b)]);
+
+    Bytes two, twoEnd;
+    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "kaf", "keheh", "gaf", "lam", "meem" }) {
+        two.push_back(o.In(name));
+        o.Glyph(name);
+        twoEnd.push_back(o.Take());
+    }
+    o.Alefs();
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "hamza", "kashida",
+               "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" });
+
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    Bytes signs = { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?' };
+    for (const char* name : { "left_guillemet", "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" })
+        signs.push_back(o.map[size_t(o.In(name))]);
+    List(ns, "lpstrAlamat", signs);
+    List(ns, "lpstrDomDar", domDar);
+    List(ns, "lpstrNewDomDar", newDomDar);
+    List(ns, "lpstrDom", dom);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrStateChsban", state);
+    List(ns, "lpstrYe", ye);
+    List(ns, "lpstrYe_B", yeFree);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrTabdilChasban", twoEnd);
+    Brackets(ns, LoadBrackets(), [&](int b) { return o.map[size_t(b)]; }, true);
+}
+
+// The letters of the layouts of codes 81 and 85, which read the second code page (lam 228, teh
+// marbuta 203; its kaf byte reads as keheh): ain, ghain, heh, yeh and yeh with hamza have four
+// glyphs (N only, both, P only); the tailed letters as code 0's; the two-form letters an end glyph
+// (the map's) and a joining glyph. `before` are the glyphs the code takes first.
+void SecondCodePageLetters(OldLayout& o, const std::function<void()>& before)
+{
+    const std::string& ns = o.ns;
+    TextLoadLists l = TextLoad(o.rowAt, true);
+    for (int b = 0; b < 128; ++b)
+        o.map[size_t(b)] = b;
+    for (int b : l.erab)
+        o.map[size_t(b)] = 0;
+    before();
+    Bytes four, fourCh;
+    for (const char* name : { "ain", "ghain", "heh", "yeh", "yeh_hamza" }) {
+        four.push_back(o.In(name));
+        o.Glyph(name);
+        for (int f = 0; f < 3; ++f)
+            fourCh.push_back(o.Take());
+    }
+    Bytes domDar, dom;
+    o.Tailed(&domDar, &dom);
+    Bytes two, twoCh;
+    for (const char* name : { "jeem", "tcheh", "hah", "khah", "tah", "zah", "keheh", "gaf", "lam", "meem" }) {
+        two.push_back(o.In(name));
+        o.Glyph(name);
+        twoCh.push_back(o.Take());
+    }
+    two.push_back(o.In("kaf"));
+    twoCh.push_back(twoCh[size_t(std::find(two.begin(), two.end(), o.In("keheh")) - two.begin())]);
+    o.map[size_t(o.In("kaf"))] = o.Glyph("keheh");
+    if (ns == "Code81")
+        o.Alefs();
+    else
+        List(ns, "lpstrAa", { 139, o.Glyph("alef_madda") });
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza", "teh_marbuta", "alef_maksura", "hamza",
+               "kashida", "arabic_comma" });
+    // Code 85's alef maksura is one glyph that joins neither side.
+    if (ns == "Code85")
+        l.next.erase(std::find(l.next.begin(), l.next.end(), o.In("alef_maksura")));
+    List(ns, "lpstrAlaem", { 0xFD, 0xFE, 0xAD, To228(R("zwj").cp1256) });
+    List(ns, "lpstrNextChasban", l.next);
+    List(ns, "lpstrPerChasban", l.prev);
+    List(ns, "lpstrErab", l.erab);
+    List(ns, "lpstrDomDar", domDar);
+    List(ns, "lpstrDom", dom);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    List(ns, "lpstrDoubleState", two);
+    List(ns, "lpstrDobelState_Ch", twoCh);
+}
+
+// Code 81 fixes 181, teh marbuta joined. It has no guillemets (the bracket step writes < and >),
+// and of the Arabic signs only the comma.
+void Code81Layout()
+{
+    OldLayout o{ "Code81", RowAt228, To228, { 181 } };
+    SecondCodePageLetters(o, [] {});
+    List(o.ns, "lpstrAlamat", { 9, 10, 13, ' ', '!', '(', ')', ',', '-', '.', ':', ';', '?',
+                                o.map[size_t(o.In("arabic_comma"))] });
+}
+
+// Code 85 fixes 139 the free alef (the alefs with hamza write it too), 138 alef with fathatan (the
+// byte after, 240, is the fathatan), 140 the joined alef and alef madda, 240 the one lam-alef and
+// 248 teh marbuta joined.
+void Code85Layout()
+{
+    OldLayout o{ "Code85", RowAt228, To228, { 138, 139, 140, 240, 248 } };
+    SecondCodePageLetters(o, [&] {
+        for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+            o.map[size_t(o.In(name))] = 139;
+    });
+}
+
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
 // its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
 // entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
@@ -1377,15 +1592,14 @@ void CodePageSaves()
     List("Code10", "lpstrLa", { R("lam_alef").e0[0] });
     List("Code10", "lpstrA", { R("alef").cp1256 });
 
-    // The brackets of the shaping loads: code 0 reads code page 1256 into the glyph encoding,
-    // codes 81 and 85 the 228 layout into it (their further pair writes < and >), code 82 the 228
-    // layout into the text encoding.
+    // The brackets of the shaping loads (code 0's come with its layout): codes 81 and 85 keep the
+    // ASCII pairs, and their layouts lack guillemets (the further pair writes < and >); code 82
+    // reads the 228 layout into the text encoding.
     auto glyph = [](int b) {
         int row = g_pChart->RowOfCp1256(b);
         return row < 0 ? b : Glyphs(g_pChart->Rows()[size_t(row)]).E1Form(chart::Iso);
     };
     Bytes par = LoadBrackets();
-    Brackets("Code00", par, glyph, true);
     for (const char* ns : { "Code81", "Code85" })
         Brackets(ns, par, [&](int b) { return b == par[0] ? '<' : b == par[1] ? '>' : glyph(b); }, true);
 
@@ -1602,6 +1816,9 @@ int main(int argc, char** argv)
         Code64Layout();
         AppleLoad();
         Code04Layout();
+        Code00Layout();
+        Code81Layout();
+        Code85Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -205,8 +205,6 @@ TEST(Shaping, TwoFormLetters)
     }
     // Code 0: the joined glyph is the map's; the other one comes from lpstrTabdilChasban.
     using namespace Code00;
-    if (!Defined({lpstrDoubleState, lpstrTabdilChasban, lpstrNextChasban, lpstrErab}))
-        return;
     ShapeCode c = ShapeCodes()[0];
     int D = PickFor(c, lpstrDoubleState, {lpstrFourState, lpstrYe, lpstrDomDar});
     // lpstrDoubleState is in the avoid list of code 0 for the four forms; pick it directly.
@@ -318,7 +316,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code81;
-        if (Defined({lpstrPerChasban, lpstrErab, lpstrAlaem, lpstrDomDar, lpstrAa, lpstrDom})) {
+        {
         int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrDomDar}, {228, 203}});
         for (int b = 128; b < 251; b++) {
             int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, b));
@@ -338,7 +336,7 @@ std::vector<RuleCase> RuleCases()
     }
     {
         using namespace Code85;
-        int a = Defined({lpstrAa, lpstrAlaem, lpstrErab}) ? -1 : 256;
+        int a = -1;
         for (int b = 128; b < 251 && a < 0; b++)
             if (Contains(lpstrAa, MapOf(lpstrChSet, b)) && !Contains(lpstrAlaem, b))
                 a = b;
@@ -347,10 +345,22 @@ std::vector<RuleCase> RuleCases()
             v.push_back({"lam-alef", 85, Bytes({228, a}), 0, Out(240), 2, 0});
             v.push_back({"lam, a mark, alef", 85, Bytes({228, m, a}), 0, Out(240), 3, 0});
         }
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrAlaem, lpstrDomDar, lpstrParantez}, {228, 203}});
+        int alef = -1;
+        for (int b = 128; b < 251 && alef < 0; b++)
+            if (MapOf(lpstrChSet, b) == 139 && !Contains(lpstrAlaem, b))
+                alef = b;
+        v.push_back({"alef with fathatan", 85, Bytes({' ', alef, 240}), 1, Out(138), 2, 0});
+        v.push_back({"joined alef with fathatan", 85, Bytes({jp, alef, 240}), 1, Out(140), 1, 0});
+        v.push_back({"203 joined", 85, Bytes({jp, 203}), 1, Out(248), 1, 0});
+        int d = Pick(lpstrDomDar, {{lpstrAlaem, lpstrParantez}, {228, 203, 13}});
+        int id = IndexOfChar(lpstrDomDar, d);
+        v.push_back({"tail letter before a blank", 85, Bytes({d, ' '}), 0,
+                     Out(MapOf(lpstrChSet, d)) + Out(lpstrDom[id]), 1, 0});
     }
     {
         using namespace Code00;
-        if (Defined({lpstrErab, lpstrAa, lpstrLa, lpstrChasban_A, lpstrPerChasban})) {
+        {
         int m = lpstrErab[0];
         v.push_back({"every mark dropped", 0, Bytes({m}), 0, "", 1, 0});
         v.push_back({"254 dropped", 0, Bytes({254}), 0, "", 1, 0});
@@ -361,13 +371,32 @@ std::vector<RuleCase> RuleCases()
         if (a > 0) {
             int i = IndexOfChar(lpstrAa, MapOf(lpstrChSet, a));
             v.push_back({"lam-alef", 0, Bytes({225, a}), 0, Out(lpstrLa[i]), 2, 0});
-            // A mark between: 225 alone, and the alef joins it when 225 joins forward.
+            // A mark between: no ligature; 225 takes its form before a joining letter (the
+            // joining test steps over the mark), and the alef joins it when 225 joins forward.
             v.push_back({"lam, mark, alef: lam alone", 0, Bytes({225, m, a}), 0,
-                         At(ShapeCodes()[0], Bytes({225, m}), 0), 1, 0});
+                         At(ShapeCodes()[0], Bytes({225, m, 225}), 0), 1, 0});
             if (Contains(lpstrPerChasban, 225))
                 v.push_back({"lam, mark, alef: joined alef", 0, Bytes({225, m, a}), 2,
                              Out(lpstrChasban_A[i]), 1, 0});
         }
+        int jp = Pick(lpstrPerChasban, {{lpstrErab, lpstrDomDar, lpstrYe, lpstrAa}, {225, 201, 254}});
+        int d = Pick(lpstrDomDar, {{lpstrErab, lpstrParantez}, {225, 201, 254}});
+        int id = IndexOfChar(lpstrDomDar, d);
+        v.push_back({"tail letter at the end", 0, Bytes({d}), 0,
+                     Out(lpstrNewDomDar[id]) + Out(lpstrDom[id]), 1, 0});
+        v.push_back({"tail letter before a blank", 0, Bytes({jp, d, ' '}), 1,
+                     Out(lpstrNewDomDar[id]) + Out(lpstrDom[id]), 1, 0});
+        v.push_back({"201 joined", 0, Bytes({jp, 201}), 1, Out(181), 1, 0});
+        int y = lpstrYe[0];
+        v.push_back({"yeh free before a sign", 0, Bytes({y, ' '}), 0, Out(lpstrYe_B[0]), 1, 0});
+        v.push_back({"yeh joined before a sign", 0, Bytes({jp, y}), 1, Out(lpstrYe_B[3]), 1, 0});
+        for (int l = 128; l < 251; l++)
+            for (int n = 128; n < 251; n++)
+                if (MapOf(lpstrChSet, l) == 249 && MapOf(lpstrChSet, n) == 146) {
+                    v.push_back({"249 146 at a word's start", 0, Bytes({' ', l, n, jp}), 1,
+                                 Out(249) + Out(146), 2, 0});
+                    l = n = 251;
+                }
         }
     }
     {
