@@ -445,8 +445,8 @@ int _chdrive(int drive)
         errno = EACCES;
         return -1;
     }
-    char spec[3] = {(char)('A' + drive - 1), ':', '\0'};
-    return _chdir(spec);
+    char szDrive[3] = {(char)('A' + drive - 1), ':', '\0'};
+    return _chdir(szDrive);
 }
 
 int _CrtDbgReport(int reportType, const char* filename, int linenumber, const char* moduleName,

@@ -663,23 +663,23 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string spec = lpFileName;
-    for (char& c : spec)
+    std::string strSearch = lpFileName;
+    for (char& c : strSearch)
         if (c == '/')
             c = '\\';
-    size_t cut = spec.find_last_of('\\');
+    size_t cut = strSearch.find_last_of('\\');
     std::string folder, pattern;
     if (cut == std::string::npos) {
-        if (spec.size() >= 2 && spec[1] == ':') {
-            folder = spec.substr(0, 2);
-            pattern = spec.substr(2);
+        if (strSearch.size() >= 2 && strSearch[1] == ':') {
+            folder = strSearch.substr(0, 2);
+            pattern = strSearch.substr(2);
         } else {
             folder = ".";
-            pattern = spec;
+            pattern = strSearch;
         }
     } else {
-        folder = spec.substr(0, cut + 1);
-        pattern = spec.substr(cut + 1);
+        folder = strSearch.substr(0, cut + 1);
+        pattern = strSearch.substr(cut + 1);
     }
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);

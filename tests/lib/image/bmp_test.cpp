@@ -104,7 +104,7 @@ std::vector<RGBQUAD> PictureColours()
 struct Fixture
 {
     const char* name;
-    BmpSpec spec;
+    BmpSpec layout;
 };
 
 std::vector<Fixture> PictureFixtures()
@@ -201,15 +201,15 @@ TEST(BmpDecode, FixturesGiveTheirPixels)
     for (const Fixture& f : PictureFixtures()) {
         SCOPED_TRACE(f.name);
         CRaster image;
-        Bytes file = BuildBmp(f.spec);
+        Bytes file = BuildBmp(f.layout);
         ASSERT_TRUE(DecodeBmp(file, image)) << image.GetLastError();
         EXPECT_EQ((DWORD)ImageTypeBmp, image.info.dwImageType);
         EXPECT_EQ(nullptr, image.pAlpha);
-        EXPECT_EQ(f.spec.bits > 8 ? 24 : f.spec.bits, image.GetBpp());
+        EXPECT_EQ(f.layout.bits > 8 ? 24 : f.layout.bits, image.GetBpp());
         ExpectPicture(image, kPicture);
         for (DWORD i = 0; i < image.header.biClrUsed; i++)
             EXPECT_EQ(0, image.GetPaletteColor((BYTE)i).rgbReserved);
-        if (f.spec.headerSize != 12)
+        if (f.layout.headerSize != 12)
             EXPECT_EQ(72, image.info.nXDpi);
     }
 }
