@@ -141,19 +141,7 @@ static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA layout");
 #define FR_PRIVATE      0x10
 #define FR_NOT_ENUM     0x20
 
-// ---- text alignment and output options ------------------------------------------------------
-#ifndef TA_NOUPDATECP
-#define TA_NOUPDATECP   0
-#define TA_UPDATECP     1
-#define TA_LEFT         0
-#define TA_RIGHT        2
-#define TA_CENTER       6
-#define TA_TOP          0
-#define TA_BOTTOM       8
-#define TA_BASELINE     24
-#define TA_RTLREADING   256
-#define TA_MASK         (TA_BASELINE + TA_CENTER + TA_UPDATECP + TA_RTLREADING)
-#endif
+// ---- text output options (the TA_ alignment flags are DC state, in wingdi.h) -------------
 
 #define ETO_OPAQUE          0x0002
 #define ETO_CLIPPED         0x0004
@@ -161,9 +149,6 @@ static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA layout");
 #define ETO_RTLREADING      0x0080
 #define ETO_IGNORELANGUAGE  0x1000
 
-#ifndef GDI_ERROR
-#define GDI_ERROR   (0xFFFFFFFFL)
-#endif
 
 // ---- DrawText --------------------------------------------------------------------------------
 #define DT_TOP                  0x00000000
