@@ -47,6 +47,13 @@ inline BYTE MapAt(const T (&map)[N], int b)
     return b >= 0 && (size_t)b < N ? (BYTE)map[b] : 0;
 }
 
+// A byte the map has no entry for (the map's last element is its terminating 0).
+template <class T, size_t N>
+inline bool PastMap(const T (&)[N], int b)
+{
+    return b < 0 || (size_t)b + 1 >= N;
+}
+
 // Entry i of a paired list or a form table; past its end there is nothing to write.
 template <class T, size_t N>
 inline BYTE EntryAt(const T (&table)[N], int i)

@@ -109,7 +109,11 @@ static int ShapeLamAlef(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE 
     // lpstrLa holds two glyphs per alef: alone, and after a letter that joins it.
     if (cur == nLam && (i = IndexIn(lpstrAa, next1)) >= 0)
         return Write1(out, lpstrLa[2 * i + (InTable(lpstrPerChasban, prev1) ? 1 : 0)], 2);
-    SHAPE_TAIL(TRUE, lpstrDobelState_Ch);
+    // Code 86's map stops at 249, before the sukun; both codes write the glyph encoding from
+    // code pages that agree from 250 on, so a byte past the map writes code 2's entry.
+    BYTE byMap = PastMap(lpstrChSet, cur) ? MapAt(Code02::lpstrChSet, cur) : MapAt(lpstrChSet, cur);
+    return FormSteps(out, cur, bNext, bPrev, TRUE, lpstrFourState, lpstrFourState_Ch, 0, 0,
+                     lpstrDoubleState, lpstrDobelState_Ch, byMap);
 }
 
 #define LAM_ALEF_TABLES                                                                       \
@@ -145,7 +149,8 @@ int ConvertChar84(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
         return n;
     if ((i = IndexIn(lpstrErbDoun, cur)) >= 0 && InTable(lpstrFarDoun, prev1))
         return Write1(out, EntryAt(lpstrFarDounErb, i));
-    if ((i = IndexIn(lpstrErbUp, cur)) >= 0 && InTable(lpstrFarUp, prev1))
+    // The map stops before the shadda and the sukun, whose one glyph each is the raised one.
+    if ((i = IndexIn(lpstrErbUp, cur)) >= 0 && (InTable(lpstrFarUp, prev1) || PastMap(lpstrChSet, cur)))
         return Write1(out, EntryAt(lpstrFarErbUp, i));
     if ((i = IndexIn(lpstrTwoChar, cur)) >= 0) {
         BYTE by = InTable(lpstrPerChasban, prev1) ? EntryAt(lpstrTwoChar_Ch, i)

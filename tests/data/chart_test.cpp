@@ -368,7 +368,8 @@ TEST(EncodingChart, Code61LayoutWritesEveryGlyphOnce)
 }
 
 // The layouts of codes 11, 37 and 73 likewise: every text character but those the rules write
-// in two parts (a letter with hamza, code 11's lam-alef) and the non-joining marks (the tail)
+// in two parts (a letter with hamza, code 11's lam-alef and joined yeh with hamza) and the
+// non-joining marks (the tail)
 // writes a byte of its own, none the bytes the rules add, and the hamza below is no character's.
 TEST(EncodingChart, LatinRunLayoutsWriteEveryGlyphOnce)
 {
@@ -378,19 +379,21 @@ TEST(EncodingChart, LatinRunLayoutsWriteEveryGlyphOnce)
         const BYTE* dom;
         const BYTE* alef;
         const BYTE* la;
+        const BYTE* withHamzeh;
         const BYTE* hamzeh;
     };
     const Layout layouts[] = {
-        { 11, Code11::lpstrChSet, Code11::lpstrDom, Code11::lpstrAlef, Code11::lpstrLa, Code11::lpstrHamzeh },
-        { 37, Code37::lpstrChSet, Code37::lpstrDom, Code37::lpstrAlef, nullptr, Code37::lpstrHamzeh },
-        { 73, Code73::lpstrChSet, Code73::lpstrDom, Code73::lpstrAlef, nullptr, Code73::lpstrHamzeh },
+        { 11, Code11::lpstrChSet, Code11::lpstrDom, Code11::lpstrAlef, Code11::lpstrLa, Code11::lpstrWithHamzeh,
+          Code11::lpstrHamzeh },
+        { 37, Code37::lpstrChSet, Code37::lpstrDom, Code37::lpstrAlef, nullptr, nullptr, Code37::lpstrHamzeh },
+        { 73, Code73::lpstrChSet, Code73::lpstrDom, Code73::lpstrAlef, nullptr, nullptr, Code73::lpstrHamzeh },
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(testing::Message() << "code " << l.nCode);
         std::map<int, int> seen;
         for (int g = 1; g < 256; ++g) {
             if (TheChart().RowOfE0(g) < 0 || In(l.dom, g) || In(l.alef, g) || (l.la && In(l.la, g)) ||
-                (g == 177 && l.nCode != 37))
+                (l.withHamzeh && In(l.withHamzeh, g)) || (g == 177 && l.nCode != 37))
                 continue;
             int b = l.map[g];
             EXPECT_NE(0, b) << "code " << g;
@@ -432,8 +435,9 @@ TEST(EncodingChart, AppleLoadAgreesWithTheCodePageLoad)
     std::set<int> seen;
     for (int b = 193; b <= 242; ++b) {
         int c = Code03::lpstrChSet[b - 130];
-        if (c && TheChart().RowOfE0(c) >= 0 && TheChart().Rows()[size_t(TheChart().RowOfE0(c))].kind == 'L')
+        if (c && TheChart().RowOfE0(c) >= 0 && TheChart().Rows()[size_t(TheChart().RowOfE0(c))].kind == 'L') {
             EXPECT_TRUE(seen.insert(c).second) << "byte " << b << " reads as " << c << " again";
+        }
     }
 }
 
@@ -460,7 +464,8 @@ TEST(EncodingChart, Code4WritesEveryAppleCharacterOnce)
 // (a tailed letter's end is its joining glyph and its shape's tail), and the rules' own bytes
 // (181 teh marbuta joined; code 0's 249 146, lam and meem joining; code 85's 138 alef with
 // fathatan, 140 alef joined, 240 lam-alef, 248 teh marbuta joined) are no other glyph's.
-void ExpectOldLayoutGlyphsOnce(const BYTE* map, std::set<int> skip, std::initializer_list<const BYTE*> forms,
+template <size_t N>
+void ExpectOldLayoutGlyphsOnce(const BYTE (&map)[N], std::set<int> skip, std::initializer_list<const BYTE*> forms,
                                std::initializer_list<int> fixed)
 {
     std::map<int, std::string> seen;
@@ -469,7 +474,7 @@ void ExpectOldLayoutGlyphsOnce(const BYTE* map, std::set<int> skip, std::initial
             return;
         EXPECT_TRUE(seen.insert({ g, what }).second) << seen[g] << " and " << what << " write " << g;
     };
-    for (int b = 128; b < 251; ++b)
+    for (int b = 128; b < int(N) - 1; ++b)
         if (!skip.count(b) && map[b] != ' ' && map[b] != 0)
             Once(map[b], "byte " + std::to_string(b));
     // Completed lists repeat their last entry, and letters of one shape share their tail.
@@ -511,4 +516,57 @@ TEST(EncodingChart, OldLayoutsWriteEveryGlyphOnce)
                                                 TheChart().Get("alef_hamza_below").cp1256 },
                                   { lpstrFourState_Ch, lpstrDobelState_Ch, lpstrDom }, { 138, 140, 240, 248 });
     }
+}
+
+// Code 84's layout: every letter of the second code page has a spacing glyph from 128 on, each
+// form its own, but for the letters drawn with another's glyphs (the alefs and waw with their
+// carrier, alef maksura as yeh, kaf as keheh); every mark, at each height, and every mark a
+// two-glyph letter adds is a zero-width glyph below 32 that is not TAB, LF or CR; ASCII stays.
+TEST(EncodingChart, Code84LayoutWritesEveryGlyphOnce)
+{
+    using namespace Code84;
+    // The second code page exchanges lam and noon, teh marbuta and theh of code page 1256.
+    auto swap = [](int b) { return b == 225 ? 228 : b == 228 ? 225 : b == 201 ? 203 : b == 203 ? 201 : b; };
+    auto in = [&](const char* name) { return swap(TheChart().Get(name).cp1256); };
+    std::set<int> skip = { in("kaf"), in("alef_maksura") };
+    for (int i = 0; lpstrTwoChar[i]; ++i)
+        if (lpstrTwoChar[i] != in("alef") && lpstrTwoChar[i] != in("waw"))
+            skip.insert(lpstrTwoChar[i]);
+    ExpectOldLayoutGlyphsOnce(lpstrChSet, skip, { lpstrFourState_Ch, lpstrTwoChar_Ch, lpstrLa }, {});
+    EXPECT_EQ(lpstrChSet[in("keheh")], lpstrChSet[in("kaf")]);
+    EXPECT_EQ(lpstrChSet[in("yeh")], lpstrChSet[in("alef_maksura")]);
+
+    for (int b = 32; b < 128; ++b)
+        EXPECT_EQ(b, lpstrChSet[b]);
+    for (int b = 128; b < 248; ++b) {
+        int row = TheChart().RowOfCp1256(swap(b));
+        if (row >= 0 && TheChart().Rows()[size_t(row)].kind == 'L') {
+            EXPECT_GE(lpstrChSet[b], 128) << "byte " << b;
+        }
+    }
+    std::set<int> marks;
+    auto ZeroWidth = [&](int g, const std::string& what) {
+        EXPECT_TRUE(g > 0 && g < 32 && g != 9 && g != 10 && g != 13) << what << " writes " << g;
+        marks.insert(g);
+    };
+    size_t nGlyphs = 0;
+    for (int i = 0; lpstrErab[i]; ++i)
+        if (lpstrErab[i] < 248) {
+            ZeroWidth(lpstrChSet[lpstrErab[i]], "mark " + std::to_string(lpstrErab[i]));
+            ++nGlyphs;
+        }
+    for (const BYTE* t : { lpstrFarDounErb, lpstrFarErbUp })
+        for (int i = 0; t[i]; ++i, ++nGlyphs)
+            ZeroWidth(t[i], "a raised or lowered mark");
+    for (int i = 0; i < 6; ++i)
+        if (lpstrNextChar[i] && ++nGlyphs)
+            ZeroWidth(lpstrNextChar[i], "a two-glyph letter's mark");
+    EXPECT_EQ(nGlyphs, marks.size());
+    // Lam-alef adds the marks its alef adds alone.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lpstrNextChar[IndexIn(lpstrTwoChar, lpstrAa[i])], lpstrNext[i]);
+    // Every four-form letter's three glyphs lie within the 78 (the 27th entry repeats the 26th).
+    for (int i = 0; lpstrFourState[i]; ++i)
+        EXPECT_LT(3 * IndexIn(lpstrFourState, lpstrFourState[i]) + 2, 78);
+    EXPECT_EQ(lpstrFourState_Ch[3 * IndexIn(lpstrFourState, in("keheh"))], lpstrDobelState_Ch[0]);
 }

@@ -76,6 +76,15 @@ Table* Find(const std::string& ns, const std::string& name, const char* kind)
     return nullptr;
 }
 
+// The fixed count of entries of a table.
+int Entries(const std::string& ns, const std::string& name)
+{
+    for (const Table& t : g_aTables)
+        if (t.ns == ns && t.name == name)
+            return t.nEntries;
+    throw std::runtime_error(ns + "::" + name + " is not in tables.tsv");
+}
+
 const Bytes& Data(const std::string& ns, const std::string& name)
 {
     for (const Table& t : g_aTables)
@@ -229,8 +238,6 @@ void Placeholders()
     change("Code91", { { 42, 42 }, { 65, 91 }, { 93, 127 } });
     change("Code92", { { 33, 34 }, { 37, 37 }, { 58, 58 } });
     change("Code93", { { 33, 39 }, { 42, 127 } });
-    zero("Code84", "lpstrNextChar", { 1, 4 });
-    zero("Code84", "lpstrNext", { 1 });
 }
 
 // ---- the chart, seen through the rules ------------------------------------------------------
@@ -993,7 +1000,7 @@ void Code61Layout()
 
 // Codes 11, 37 and 73 write text for older word processors whose layouts are the text encoding's
 // codes (so ASCII is Latin text), with the bytes their rules add: 191, the tail that ends a
-// letter and stands for the non-joining marks (ZWNJ, RLM); 198 (code 11: the alef of lam-alef,
+// letter and stands for the non-joining marks (ZWNJ, RLM); 198 (code 11: the alef of lam-alef and the hamza of the joined yeh,
 // code 37: the ring that closes an unjoined heh) and 199 (code 73: the second half of «). What
 // stands at those bytes in the text encoding (the right quote at 191), and what a layout has that
 // the text encoding lacks (the hamza below; code 73's Persian end forms, drawn with their tails),
@@ -1043,10 +1050,14 @@ void LatinRunLayout(const std::string& ns, const std::vector<std::string>& rows)
     }
     List(ns, "lpstrAlef", alef);
     if (ns == "Code11") {
-        // Lam-alef is lam, the alef 198 and the tail. lpstrWithHamzeh, letters followed by that
-        // alef alone, has no letter of the text encoding and stays a placeholder.
+        // 198 is the layout's second part of a letter: lam-alef is lam, 198 (its alef) and the
+        // tail; the joined yeh with hamza is the connecting yeh and 198 (its hamza). The free
+        // one keeps its own glyph, which ends in the tail as the other end forms do.
         map[size_t(R("lam_alef").e0[0])] = R("lam").e0[chart::Med];
         Pair(ns, "lpstrLa", "lpstrErab", { { R("lam_alef").e0[0], 191 } });
+        const int yehHamza = R("yeh_hamza").e0[chart::Med];
+        map[size_t(yehHamza)] = R("yeh").e0[chart::Med];
+        List(ns, "lpstrWithHamzeh", { yehHamza });
     }
     Map(ns, "lpstrChSet", map);
 }
@@ -1494,6 +1505,138 @@ void Code85Layout()
     });
 }
 
+// Code 84 reads the second code page into a layout that draws every dual-joining letter in its
+// four forms (free, N only, both, P only) and the others with one glyph, and assembles letters
+// with madda or hamza from their carrier and a zero-width mark. Zero-width glyphs (the marks at
+// their normal, raised and lowered heights, and the marks the two-glyph letters add) stand below
+// 32, around TAB, LF and CR; the spacing glyphs take the codes from 128 on. So:
+// - the 26 dual-joining letters are `lpstrFourState` (26 of 27: the 27th entry repeats the last,
+//   which keeps every index within the 78 glyphs); the kaf byte reads as keheh, a two-form letter
+//   (N only glyph, else the free one), the only one (1 of 7);
+// - alef, alef madda and the alefs with hamza share alef's two glyphs, waw and waw with hamza
+//   waw's; `lpstrNextChar` adds madda or hamza (none for alef and waw, entries 1 and 4);
+// - lam-alef is one glyph, free or joined (`lpstrLa`), and `lpstrNext` adds its alef's mark;
+// - `lpstrNextChasban`: the dual- and right-joining letters and the kashida; alef maksura, drawn
+//   as yeh's free glyph, joins neither side. `lpstrPerChasban`: dual-joining letters, kaf, kashida;
+// - marks over the tall letters (`lpstrFarUp`: alef, alef with hamza above, lam, keheh, gaf, tah)
+//   are raised, marks under the letters whose free form ends below the line (`lpstrFarDoun`, all
+//   of them but meem, whose mark sits under its head) lowered. The map stops before the shadda
+//   (248) and the sukun (250): their one glyph each is the raised one.
+void Code84Layout()
+{
+    OldLayout o{ "Code84", RowAt228, To228, {} };
+    const std::string& ns = o.ns;
+    int nZeroWidth = 1;
+    auto TakeZeroWidth = [&] {
+        while (nZeroWidth == 9 || nZeroWidth == 10 || nZeroWidth == 13)
+            ++nZeroWidth;
+        if (nZeroWidth > 31)
+            throw std::runtime_error(ns + ": no zero-width code left");
+        return nZeroWidth++;
+    };
+    for (int b = 0; b < 128; ++b)
+        o.map[size_t(b)] = b >= ' ' || b == 9 || b == 10 || b == 13 ? b : 0;
+
+    // Marks: the map's own below 248, then the lowered and the raised ones.
+    Bytes erab, erbDoun, farDounErb, erbUp, farErbUp;
+    for (int b = 128; b < 256; ++b) {
+        int row = RowAt228(b);
+        if (row >= 0 && g_pChart->Rows()[size_t(row)].kind == 'M') {
+            erab.push_back(b);
+            if (b < Entries(ns, "lpstrChSet"))
+                o.map[size_t(b)] = TakeZeroWidth();
+        }
+    }
+    for (const char* name : { "kasra", "kasratan" }) {
+        erbDoun.push_back(o.In(name));
+        farDounErb.push_back(TakeZeroWidth());
+    }
+    for (const char* name : { "fatha", "damma", "fathatan", "dammatan", "shadda", "sukun" }) {
+        erbUp.push_back(o.In(name));
+        farErbUp.push_back(TakeZeroWidth());
+    }
+    const int madda = TakeZeroWidth(), hamzaAbove = TakeZeroWidth(), hamzaBelow = TakeZeroWidth(),
+              wawHamza = TakeZeroWidth();
+
+    // Letters: the dual-joining ones in four forms, in the order of their bytes.
+    Bytes four, fourCh, next, prev;
+    for (int b = 128; b < 256; ++b) {
+        int row = RowAt228(b);
+        if (row < 0)
+            continue;
+        const Row& r = g_pChart->Rows()[size_t(row)];
+        if (r.kind == 'L' && r.join == 'D') {
+            four.push_back(b);
+            next.push_back(b);
+            prev.push_back(b);
+            o.map[size_t(b)] = o.Take();
+            for (int f = 0; f < 3; ++f)
+                fourCh.push_back(o.Take());
+        } else if (r.kind == 'L' && r.join == 'R' && r.name != "alef_maksura") {
+            next.push_back(b);
+        } else if (r.name == "kashida") {
+            next.push_back(b);
+            prev.push_back(b);
+        }
+    }
+    const int kaf = To228(R("kaf").cp1256), keheh = o.In("keheh");
+    const size_t iKeheh = size_t(std::find(four.begin(), four.end(), keheh) - four.begin());
+    prev.push_back(kaf);
+    std::sort(prev.begin(), prev.end());
+    o.map[size_t(kaf)] = o.map[size_t(keheh)];
+    o.map[size_t(o.In("alef_maksura"))] = o.map[size_t(o.In("yeh"))];
+
+    // The two-glyph letters: a carrier, free or joined, and its mark.
+    const int alefFree = o.Take(), alefJoined = o.Take(), wawFree = o.Take(), wawJoined = o.Take();
+    struct TwoGlyph { const char* name; int free, joined, mark; };
+    const TwoGlyph two[] = { { "alef_madda", alefFree, alefJoined, madda }, { "alef", alefFree, alefJoined, 0 },
+                             { "alef_hamza_above", alefFree, alefJoined, hamzaAbove },
+                             { "alef_hamza_below", alefFree, alefJoined, hamzaBelow },
+                             { "waw", wawFree, wawJoined, 0 }, { "waw_hamza", wawFree, wawJoined, wawHamza } };
+    Bytes twoChar, twoCharCh, nextChar, aa, nextMark;
+    for (const TwoGlyph& t : two) {
+        twoChar.push_back(o.In(t.name));
+        twoCharCh.push_back(t.joined);
+        nextChar.push_back(t.mark);
+        o.map[size_t(o.In(t.name))] = t.free;
+        if (t.free == alefFree) {
+            aa.push_back(o.In(t.name));
+            nextMark.push_back(t.mark);
+        }
+    }
+    const int lamAlef = o.Take(), lamAlefJoined = o.Take();
+    o.Finish({ "dal", "thal", "reh", "zain", "jeh", "teh_marbuta", "hamza", "kashida", "left_guillemet",
+               "right_guillemet", "arabic_comma", "arabic_semicolon", "arabic_question" });
+
+    Bytes farUp, farDoun;
+    for (const char* name : { "alef", "alef_hamza_above", "lam", "keheh", "gaf", "tah" })
+        farUp.push_back(o.In(name));
+    for (const char* name : { "reh", "zain", "jeh", "waw", "waw_hamza", "jeem", "tcheh", "hah", "khah", "seen",
+                              "sheen", "sad", "dad", "ain", "ghain", "qaf", "lam", "noon", "yeh", "yeh_hamza",
+                              "alef_maksura" })
+        farDoun.push_back(o.In(name));
+
+    List(ns, "lpstrNextChasban", next);
+    List(ns, "lpstrPerChasban", prev);
+    List(ns, "lpstrErab", erab);
+    List(ns, "lpstrErbDoun", erbDoun);
+    List(ns, "lpstrFarDounErb", farDounErb);
+    List(ns, "lpstrFarDoun", farDoun);
+    List(ns, "lpstrErbUp", erbUp);
+    List(ns, "lpstrFarErbUp", farErbUp);
+    List(ns, "lpstrFarUp", farUp);
+    List(ns, "lpstrTwoChar", twoChar);
+    List(ns, "lpstrTwoChar_Ch", twoCharCh);
+    Map(ns, "lpstrNextChar", nextChar);
+    List(ns, "lpstrAa", aa);
+    List(ns, "lpstrLa", { lamAlef, lamAlefJoined });
+    Map(ns, "lpstrNext", nextMark);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    List(ns, "lpstrDoubleState", { kaf });
+    List(ns, "lpstrDobelState_Ch", { fourCh[3 * iKeheh] });
+}
+
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
 // its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
 // entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
@@ -1819,6 +1962,7 @@ int main(int argc, char** argv)
         Code00Layout();
         Code81Layout();
         Code85Layout();
+        Code84Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

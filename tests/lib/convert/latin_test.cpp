@@ -107,6 +107,9 @@ TEST(MarkerWriters, LetterRulesOfCodes11_37_73)
         int k = PickIndex(lpstrLa, {{lpstrDom, lpstrBigChar, lpstrAlef}, {177}});
         EXPECT_EQ(Out(MapOf(lpstrChSet, lpstrLa[k])) + Out(198) + Out(lpstrErab[k]),
                   Call(Bytes({lpstrLa[k]}), 11).out);
+        int w = Pick(lpstrWithHamzeh, {{lpstrDom, lpstrBigChar, lpstrAlef, lpstrLa}, {177}});
+        ASSERT_GT(w, 0);
+        EXPECT_EQ(Out(MapOf(lpstrChSet, w)) + Out(198), Call(Bytes({w}), 11).out);
     }
     {
         using namespace Code37;

@@ -114,13 +114,15 @@ int FormIndex(FormOrder nOrder, int i, bool bNext, bool bPrev)
     return 3 * i + nForm;
 }
 
-// A byte of the list that no earlier rule of the code takes, and no digit or Latin letter.
-int PickFor(const ShapeCode& c, const BYTE* list, std::vector<const void*> alsoAvoid)
+// A byte of the list that no earlier rule of the code takes, and no digit or Latin letter. A
+// byte that only stands beside the called one (bBeside) may be one that a rule takes.
+int PickFor(const ShapeCode& c, const BYTE* list, std::vector<const void*> alsoAvoid,
+            bool bBeside = false)
 {
-    Excluded ex{c.avoid, c.specials};
+    Excluded ex{bBeside ? std::vector<const void*>() : c.avoid, c.specials};
     ex.tables.insert(ex.tables.end(), alsoAvoid.begin(), alsoAvoid.end());
     for (int i = 0; list[i]; i++)
-        if (list[i] >= 128 && !c.bTakenEarly(list[i]) && !IsExcluded(list[i], ex))
+        if (list[i] >= 128 && (bBeside || !c.bTakenEarly(list[i])) && !IsExcluded(list[i], ex))
             return list[i];
     return -1;
 }
@@ -141,7 +143,7 @@ TEST(Shaping, JoiningLooksThroughTwoMarksButNotThree)
         int L = PickFor(c, c.four, {c.erab});
         int J = PickFor(c, c.next, {c.erab});
         int Jp = PickFor(c, c.per, {c.erab});
-        int M = PickFor(c, c.erab, {c.next, c.per});
+        int M = PickFor(c, c.erab, {c.next, c.per}, true);
         ASSERT_TRUE(L > 0 && J > 0 && Jp > 0 && M > 0) << L << " " << J << " " << Jp << " " << M;
         int i = IndexOfChar(c.four, L);
         auto Form = [&](bool bNext, bool bPrev) { return Out(c.fourCh[FormIndex(c.nOrder, i, bNext, bPrev)]); };
@@ -277,9 +279,35 @@ std::vector<RuleCase> RuleCases()
         int jp = Pick(lpstrPerChasban, {{lpstrErbDoun, lpstrErbUp, lpstrTwoChar}, {228, 254}});
         v.push_back({"two-glyph letter joined", 84, Bytes({jp, lpstrTwoChar[t]}), 1,
                      Out(lpstrTwoChar_Ch[t]) + Out(lpstrNextChar[t]), 1, 0});
-        v.push_back({"lam-alef as two glyphs", 84, Bytes({jp, 228, lpstrAa[1]}), 1,
-                     Out(lpstrLa[1]) + Out(lpstrNext[1]), 2, 0});
+        for (int i = 0; i < 4; i++) {
+            v.push_back({"lam-alef as two glyphs", 84, Bytes({jp, 228, lpstrAa[i]}), 1,
+                         Out(lpstrLa[1]) + Out(lpstrNext[i]), 2, 0});
+            v.push_back({"lam-alef unjoined", 84, Bytes({' ', 228, lpstrAa[i]}), 1,
+                         Out(lpstrLa[0]) + Out(lpstrNext[i]), 2, 0});
         }
+        // A mark after a letter of neither list takes the map's glyph; a mark past the map
+        // (the shadda and the sukun) its raised one, which is its only glyph, instead of nothing.
+        int plain = Pick(lpstrFourState, {{lpstrFarDoun, lpstrFarUp, lpstrErab}, {228}});
+        int below = lpstrErbDoun[0];
+        v.push_back({"mark below after another letter", 84, Bytes({plain, below}), 1,
+                     Out(MapOf(lpstrChSet, below)), 1, 0});
+        int nPast = 0;
+        for (int i = 0; lpstrErbUp[i]; i++)
+            if (!MapOf(lpstrChSet, lpstrErbUp[i]) && ++nPast)
+                v.push_back({"mark past the map", 84, Bytes({plain, lpstrErbUp[i]}), 1,
+                             Out(lpstrFarErbUp[i]), 1, 0});
+        EXPECT_GT(nPast, 0);
+        }
+    }
+    {
+        // Code 86's map ends before the sukun; past it, code 2's glyph encoding entry.
+        using namespace Code86;
+        int nPast = 0;
+        for (int b = 240; b < 256; b++)
+            if (Contains(lpstrErab, b) && !MapOf(lpstrChSet, b) && ++nPast)
+                v.push_back({"mark past the map", 86, Bytes({' ', b}), 1,
+                             Out(MapOf(Code02::lpstrChSet, b)), 1, 0});
+        EXPECT_GT(nPast, 0);
     }
     {
         using namespace Code01;
@@ -444,6 +472,74 @@ TEST(Shaping, SymbolNextToLatinTextIsNotReplaced)
     EXPECT_NE(row, CallAt(Bytes({sym}) + " 7", 0, 3, 0, 1).out);
     // A byte above 127 between ends the search.
     EXPECT_EQ(row, CallAt("a" + Bytes({200, sym}), 2, 3, 0, 1).out);
+}
+
+// The form a shaping code gave the letter at a position: 'i' free, 'n' joined to the next letter
+// only, 'b' both ways, 'p' to the letter before only; for lam-alef 'L' free and 'J' joined; '-'
+// for any other letter written with its map glyph or one of `joined`; '?' for any other glyph.
+template <class TM, size_t NM, class TF, size_t NF>
+char FormWritten(BYTE b, const OneCall& c, const TM (&map)[NM], const BYTE* four,
+                 const TF (&fourCh)[NF], bool bFinalFirst, const BYTE* la, int nLaStride,
+                 const BYTE* joined)
+{
+    BYTE g = c.out.empty() ? 0 : (BYTE)c.out[0];
+    if (c.nCount == 2) {
+        for (int i = 0; la[i]; i++)
+            if (la[i] == g)
+                return i % nLaStride ? 'J' : 'L';
+        return '?';
+    }
+    int i = IndexOfChar((LPCSTR)four, b);
+    if (i >= 0)
+        for (int k = 0; k < 3; k++)
+            if (fourCh[3 * i + k] == g)
+                return "pbn"[bFinalFirst ? k : 2 - k];
+    if (g == MapOf(map, b))
+        return i >= 0 ? 'i' : '-';
+    return i < 0 && joined && Contains(joined, g) ? '-' : '?';
+}
+
+// Code 84 writes a layout of its own, code 86 the library's glyph encoding, both from the second
+// code page and by the same joining lists: every letter of every word of the Persian word list
+// takes the same form in both. Words with the three letters the layouts treat apart are left out
+// (code 84's alef maksura joins nothing and its kaf byte is keheh; code 86's kashida does not
+// join the letter before it).
+TEST(Shaping, CodeEightyFourFormsTheWordListAsCodeEightySix)
+{
+    std::vector<std::string> words = PersianWords();
+    ASSERT_FALSE(words.empty()) << "the word list of myspell-fa is missing";
+    int nWords = 0, nApart = 0, nFailed = 0;
+    for (const std::string& word : words) {
+        std::string cp = ToCp1256(word);
+        // The second code page: lam and noon, teh marbuta and theh exchanged.
+        for (char& ch : cp) {
+            BYTE b = (BYTE)ch;
+            ch = (char)(b == 225 ? 228 : b == 228 ? 225 : b == 201 ? 203 : b == 203 ? 201 : b);
+        }
+        if (cp.find_first_of("\xEC\xDC\xDF") != std::string::npos) {
+            nApart++;
+            continue;
+        }
+        nWords++;
+        achRunBuf[0] = 0;
+        std::string forms84, forms86;
+        for (size_t i = 0; i < cp.size();) {
+            BYTE b = (BYTE)cp[i];
+            OneCall c84 = CallAt(cp, i, 84), c86 = CallAt(cp, i, 86);
+            forms84 += FormWritten(b, c84, Code84::lpstrChSet, Code84::lpstrFourState,
+                                   Code84::lpstrFourState_Ch, false, Code84::lpstrLa, 2,
+                                   Code84::lpstrTwoChar_Ch);
+            forms86 += FormWritten(b, c86, Code86::lpstrChSet, Code86::lpstrFourState,
+                                   Code86::lpstrFourState_Ch, true, Code86::lpstrLa, 2,
+                                   nullptr);
+            EXPECT_EQ(c84.nCount, c86.nCount);
+            i += std::max(1, c84.nCount);
+        }
+        if ((forms84 != forms86 || forms84.find('?') != std::string::npos) && ++nFailed <= 10)
+            ADD_FAILURE() << "word " << word << ": code 84 " << forms84 << ", code 86 " << forms86;
+    }
+    EXPECT_EQ(0, nFailed) << "of " << nWords;
+    EXPECT_LT(nApart, nWords / 100);
 }
 
 TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
