@@ -97,7 +97,7 @@ int FillRows(const Family (&aFamilies)[nFamilies], CCFontRow* pRows)
         for (int i = 0; i < fam.nSizes; i++, n++) {
             CCFontRow& row = pRows[n];
             memset(&row, 0, sizeof(row));
-            strncpy(row.achFace, fam.pszFace, sizeof(row.achFace));
+            strncpy(row.achFace, fam.pszFace, sizeof(row.achFace) - 1);
             row.nAscent = fam.aSizes[i].nAscent;
             row.nHeight = fam.aSizes[i].nHeight;
             row.nOverhangA = fam.aSizes[i].nOverhangA;

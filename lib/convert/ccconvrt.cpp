@@ -3,6 +3,7 @@
 #include "ccconvch.h"
 #include "ccfstrm.h"
 #include <limits.h>
+#include <stdio.h>
 #include <string.h>
 
 CCConvert g_Convert;
@@ -168,8 +169,7 @@ static void AppendBlanks(char* out, int n)
 
 static void CopyField(char* field, const char* s)
 {
-    strncpy(field, s, 49);
-    field[49] = 0;
+    snprintf(field, 50, "%s", s);
 }
 
 // Handles the one-letter code at p (nLen bytes) of code 76 or 78: writes its output into achOut

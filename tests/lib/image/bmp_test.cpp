@@ -209,8 +209,9 @@ TEST(BmpDecode, FixturesGiveTheirPixels)
         ExpectPicture(image, kPicture);
         for (DWORD i = 0; i < image.header.biClrUsed; i++)
             EXPECT_EQ(0, image.GetPaletteColor((BYTE)i).rgbReserved);
-        if (f.layout.headerSize != 12)
+        if (f.layout.headerSize != 12) {
             EXPECT_EQ(72, image.info.nXDpi);
+        }
     }
 }
 
@@ -399,8 +400,9 @@ TEST(BmpEncode, RoundTripsAtEveryDepth)
         free(buffer);
         EXPECT_EQ(bits, back.GetBpp());
         EXPECT_EQ(300, back.info.nXDpi);
-        if (bits < 24)
+        if (bits < 24) {
             EXPECT_EQ(0, memcmp(image.GetPalette(), back.GetPalette(), image.GetPaletteSize()));
+        }
         EXPECT_EQ(0, memcmp(image.GetBits(0), back.GetBits(0), image.header.biSizeImage));
     }
 }

@@ -49,8 +49,9 @@ TEST(RasterCore, CreateRefusesOversizeImagesWithoutOverflow)
         CRaster image;
         void* block = image.Create(c.w, c.h, c.bits, 0);
         EXPECT_EQ(c.ok, block != nullptr);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_STREQ("RASTER_MAX_MEMORY exceeded", image.GetLastError());
+        }
     }
     CRaster empty;
     ASSERT_NE(nullptr, empty.Create(0, 0, 8, 0));

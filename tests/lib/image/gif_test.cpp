@@ -501,8 +501,9 @@ TEST(GifDebianImages, MalformedFilesFailCleanly)
         for (long frame : {0L, 1L, 3L}) {
             CRaster image;
             bool ok = DecodeGif(file, image, frame);
-            if (ok && image.pDib)
+            if (ok && image.pDib) {
                 EXPECT_LE((size_t)image.info.dwRowBytes * image.GetHeight(), (size_t)image.header.biSizeImage);
+            }
             // Truncated copies of the file end cleanly too.
             for (size_t cut : {file.size() / 2, file.size() - 1}) {
                 Bytes part(file.begin(), file.begin() + cut);

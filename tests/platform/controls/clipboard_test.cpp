@@ -62,8 +62,9 @@ TEST(Clipboard, RoundTripsCodePage1256ThroughUnicodeText)
     WideCharToMultiByte(1256, 0, got.c_str(), -1, &back[0], ca, nullptr, nullptr);
     EXPECT_STREQ(back.c_str(), szText);
     // The ANSI code page here is 1256, so the synthesised CF_TEXT gives the same bytes.
-    if (GetACP() == 1256)
+    if (GetACP() == 1256) {
         EXPECT_EQ(AnsiFrom(GetClipboardData(CF_TEXT)), szText);
+    }
     CloseClipboard();
 }
 

@@ -31,8 +31,9 @@ TEST(GeneratedFonts, EveryTableFaceIsCreatedAtItsCellHeight)
         std::getline(row, strAscent, '\t');
         SCOPED_TRACE("font " + strNumber + " \"" + strFace + "\" " + strHeight + " in " + strFile);
         std::string strPath = "Z:" + strDir + strFile;
-        if (added.insert(strFile).second)
+        if (added.insert(strFile).second) {
             ASSERT_GT(AddFontResourceA(strPath.c_str()), 0);
+        }
 
         LOGFONTA lf = {};
         lf.lfHeight = std::stoi(strHeight);
@@ -43,8 +44,9 @@ TEST(GeneratedFonts, EveryTableFaceIsCreatedAtItsCellHeight)
         HGDIOBJ hOld = SelectObject(hdc, hFont);
         TEXTMETRICA tm;
         ASSERT_TRUE(GetTextMetricsA(hdc, &tm));
-        if (lf.lfHeight > 0)
+        if (lf.lfHeight > 0) {
             EXPECT_EQ(lf.lfHeight, tm.tmHeight);
+        }
         EXPECT_EQ(std::stoi(strAscent), tm.tmAscent);
         char szFace[LF_FACESIZE];
         GetTextFaceA(hdc, sizeof szFace, szFace);
