@@ -4,6 +4,7 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rastertif.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -57,7 +58,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
     {ImageTypePng,  NULL, NULL},
-    {ImageTypeTif,  NULL, NULL},
+    {ImageTypeTif,  DecodeWith<CRasterTIF>, EncodeWith<CRasterTIF>},
     {ImageTypeTga,  NULL, NULL},
     {ImageTypePcx,  NULL, NULL},
     {ImageTypeWbmp, NULL, NULL},
@@ -192,7 +193,15 @@ bool CRaster::Encode(BYTE*& buffer, long& size, DWORD type)
 
 bool CRaster::EncodePages(ImageFile* file, CRaster** images, int count, DWORD type)
 {
-    // The multi-page writers (GIF and TIFF) are not built yet.
+    if (type == ImageTypeTif) {
+        CRasterTIF codec;
+        codec.Ghost(this);
+        if (codec.Encode(file, images, count))
+            return true;
+        memcpy(info.szErrorText, codec.info.szErrorText, sizeof(info.szErrorText));
+        return false;
+    }
+    // The GIF multi-page writer is not built yet.
     SetError(kNoMultipage);
     return false;
 }
