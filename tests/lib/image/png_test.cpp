@@ -356,6 +356,8 @@ TEST(PngDecode, PaletteTransparency)
         SCOPED_TRACE(c.alphas[0]);
         PngFixture f = Pattern(PNG_COLOR_TYPE_PALETTE, 4, 5, 3, false);
         f.transAlpha = c.trans;
+        f.hasBackground = true;         // composition must not reach the indices or the palette
+        f.background.index = 2;
         CRasterPNG image;
         ASSERT_TRUE(DecodePng(WritePng(f), image)) << image.GetLastError();
         EXPECT_EQ(c.transIndex, image.GetTransparentIndex());
@@ -374,49 +376,53 @@ TEST(PngDecode, PaletteTransparency)
 
 TEST(PngDecode, TransparentColourOfGreyAndRgbTakesTheBackground)
 {
+    // Two pixels: the left one of the transparent colour, the right one another colour.
     struct Case
     {
-        int colorType;
+        int colorType, bitDepth;
         bool background;
-        BYTE expected[3];       // what pixels of the transparent colour become
+        std::vector<unsigned> samples, trans, back;     // back: grey, or red, green, blue
+        BYTE left[3], right[3];
     };
     const Case cases[] = {
-        {PNG_COLOR_TYPE_GRAY, false, {0, 0, 0}},
-        {PNG_COLOR_TYPE_GRAY, true, {100, 100, 100}},
-        {PNG_COLOR_TYPE_RGB, false, {192, 192, 192}},
-        {PNG_COLOR_TYPE_RGB, true, {200, 100, 50}},
+        {PNG_COLOR_TYPE_GRAY, 8, false, {50, 60}, {50}, {100}, {0, 0, 0}, {60, 60, 60}},
+        {PNG_COLOR_TYPE_GRAY, 8, true, {50, 60}, {50}, {100}, {100, 100, 100}, {60, 60, 60}},
+        {PNG_COLOR_TYPE_GRAY, 2, true, {1, 2}, {1}, {3}, {255, 255, 255}, {170, 170, 170}},
+        {PNG_COLOR_TYPE_GRAY, 16, true, {0x3200, 0x3C00}, {0x3200}, {0x6400}, {100, 100, 100}, {60, 60, 60}},
+        {PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 10, 20, 31}, {10, 20, 30}, {200, 100, 50}, {192, 192, 192},
+         {10, 20, 31}},
+        {PNG_COLOR_TYPE_RGB, 8, true, {10, 20, 30, 10, 20, 31}, {10, 20, 30}, {200, 100, 50}, {200, 100, 50},
+         {10, 20, 31}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.colorType) + (c.background ? " with bKGD" : ""));
+        SCOPED_TRACE(std::to_string(c.colorType) + ", depth " + std::to_string(c.bitDepth) +
+                     (c.background ? " with bKGD" : ""));
         PngFixture f;
         f.colorType = c.colorType;
+        f.bitDepth = c.bitDepth;
         f.width = 2;
         f.height = 1;
-        // Left pixel of the transparent colour, right pixel another colour.
-        if (c.colorType == PNG_COLOR_TYPE_GRAY) {
-            f.samples = {50, 60};
-            f.transColor.gray = 50;
-            f.background.gray = 100;
-        } else {
-            f.samples = {10, 20, 30, 10, 20, 31};
-            f.transColor.red = 10;
-            f.transColor.green = 20;
-            f.transColor.blue = 30;
-            f.background.red = 200;
-            f.background.green = 100;
-            f.background.blue = 50;
-        }
+        f.samples = c.samples;
         f.hasTransColor = true;
         f.hasBackground = c.background;
+        if (c.colorType == PNG_COLOR_TYPE_GRAY) {
+            f.transColor.gray = (png_uint_16)c.trans[0];
+            f.background.gray = (png_uint_16)c.back[0];
+        } else {
+            f.transColor.red = (png_uint_16)c.trans[0];
+            f.transColor.green = (png_uint_16)c.trans[1];
+            f.transColor.blue = (png_uint_16)c.trans[2];
+            f.background.red = (png_uint_16)c.back[0];
+            f.background.green = (png_uint_16)c.back[1];
+            f.background.blue = (png_uint_16)c.back[2];
+        }
         CRasterPNG image;
         ASSERT_TRUE(DecodePng(WritePng(f), image)) << image.GetLastError();
         EXPECT_FALSE(image.HasAlpha());
+        EXPECT_EQ(-1, image.GetTransparentIndex());
         RGBQUAD left = image.GetPixelColor(0, 0, false), right = image.GetPixelColor(1, 0, false);
-        EXPECT_TRUE(SameRgb(Rgb(c.expected[0], c.expected[1], c.expected[2]), left)) << RgbText(left);
-        if (c.colorType == PNG_COLOR_TYPE_GRAY)
-            EXPECT_TRUE(SameRgb(Rgb(60, 60, 60), right)) << RgbText(right);
-        else
-            EXPECT_TRUE(SameRgb(Rgb(10, 20, 31), right)) << RgbText(right);
+        EXPECT_TRUE(SameRgb(Rgb(c.left[0], c.left[1], c.left[2]), left)) << RgbText(left);
+        EXPECT_TRUE(SameRgb(Rgb(c.right[0], c.right[1], c.right[2]), right)) << RgbText(right);
     }
 }
 
