@@ -76,33 +76,51 @@ static void Expand2To4Bits(BYTE* row, DWORD width)
     }
 }
 
+// Creates the read or write structure and its info structure; raises the codec's texts.
+static void CreateStructures(PngCodecState& state, bool write)
+{
+    state.row = NULL;
+    state.info = NULL;
+    state.png = write ? png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, PngErrorCallback, PngWarningCallback)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    if (!state.png)
+        throw "Failed to create PNG structure";
+    state.info = png_create_info_struct(state.png);
+    if (!state.info) {
+        if (write)
+            png_destroy_write_struct(&state.png, NULL);
+        else
+            png_destroy_read_struct(&state.png, NULL, NULL);
+        throw "Failed to initialize PNG info structure";
+    }
+}
+
+// Frees the row buffer and both structures; on every path out of a decode or an encode.
+static void DestroyStructures(PngCodecState& state, bool write)
+{
+    free(state.row);
+    state.row = NULL;
+    if (write)
+        png_destroy_write_struct(&state.png, &state.info);
+    else
+        png_destroy_read_struct(&state.png, &state.info, NULL);
+}
+
 bool CRasterPNG::Decode(ImageFile* file)
 {
     if (!file)
         return false;
     PngCodecState state;
-    state.row = NULL;
     try {
-        state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-        if (!state.png)
-            throw "Failed to create PNG structure";
-        state.info = png_create_info_struct(state.png);
-        if (!state.info) {
-            png_destroy_read_struct(&state.png, NULL, NULL);
-            throw "Failed to initialize PNG info structure";
-        }
+        CreateStructures(state, false);
         if (setjmp(png_jmpbuf(state.png))) {
             // The error text is already set (by libpng's message, Create, or left alone on a stop).
-            free(state.row);
-            state.row = NULL;
-            png_destroy_read_struct(&state.png, &state.info, NULL);
+            DestroyStructures(state, false);
             throw "";
         }
         ReadImage(file, state);
-        free(state.row);
-        state.row = NULL;
         png_read_end(state.png, NULL);
-        png_destroy_read_struct(&state.png, &state.info, NULL);
+        DestroyStructures(state, false);
         return true;
     } catch (const char* text) {
         if (*text)
@@ -257,26 +275,14 @@ bool CRasterPNG::Encode(ImageFile* file)
     if (CheckBeforeEncode(file))
         return false;
     PngCodecState state;
-    state.row = NULL;
     try {
-        state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, PngErrorCallback, PngWarningCallback);
-        if (!state.png)
-            throw "Failed to create PNG structure";
-        state.info = png_create_info_struct(state.png);
-        if (!state.info) {
-            png_destroy_write_struct(&state.png, NULL);
-            throw "Failed to initialize PNG info structure";
-        }
+        CreateStructures(state, true);
         if (setjmp(png_jmpbuf(state.png))) {
-            free(state.row);
-            state.row = NULL;
-            png_destroy_write_struct(&state.png, &state.info);
+            DestroyStructures(state, true);
             throw "Error saving PNG file";
         }
         WriteImage(file, state);
-        free(state.row);
-        state.row = NULL;
-        png_destroy_write_struct(&state.png, &state.info);
+        DestroyStructures(state, true);
         return true;
     } catch (const char* text) {
         SetError(text);
