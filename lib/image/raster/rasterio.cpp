@@ -4,6 +4,7 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterpng.h"
 #include "rastertif.h"
 #include <string.h>
 
@@ -57,7 +58,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeJpg,  NULL, NULL},
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  DecodeWith<CRasterTIF>, EncodeWith<CRasterTIF>},
     {ImageTypeTga,  NULL, NULL},
     {ImageTypePcx,  NULL, NULL},

@@ -479,8 +479,17 @@ void CRasterTIF::StoreLabRow(const BYTE* row, size_t length, long y, WORD sample
     }
 }
 
+// Turns the picture from the file's row and column order into top row first, left column first.
 bool CRasterTIF::Orient(WORD orientation)
 {
-    (void)orientation;
-    return true;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: return Mirror();
+    case ORIENTATION_BOTRIGHT: return Flip() && Mirror();
+    case ORIENTATION_BOTLEFT:  return Flip();
+    case ORIENTATION_LEFTTOP:  return RotateRight() && Mirror();
+    case ORIENTATION_RIGHTTOP: return RotateRight();
+    case ORIENTATION_RIGHTBOT: return RotateLeft() && Mirror();
+    case ORIENTATION_LEFTBOT:  return RotateLeft();
+    default:                   return true;
+    }
 }

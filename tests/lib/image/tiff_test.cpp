@@ -409,6 +409,47 @@ TEST_F(Tiff, CutsTheLastTileColumnAndRowToTheImage)
     EXPECT_EQ("", Boxes());
 }
 
+TEST_F(Tiff, TurnsPicturesUprightByTheirOrientation)
+{
+    // The picture, top row first: a b c / d e f. Each file stores it in its orientation's order.
+    const char* picture[] = {"abc", "def"};
+    struct
+    {
+        uint16_t orientation;
+        std::vector<const char*> stored;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, {"abc", "def"}},  {ORIENTATION_TOPRIGHT, {"cba", "fed"}},
+        {ORIENTATION_BOTRIGHT, {"fed", "cba"}}, {ORIENTATION_BOTLEFT, {"def", "abc"}},
+        {ORIENTATION_LEFTTOP, {"ad", "be", "cf"}},  {ORIENTATION_RIGHTTOP, {"cf", "be", "ad"}},
+        {ORIENTATION_RIGHTBOT, {"fc", "eb", "da"}}, {ORIENTATION_LEFTBOT, {"da", "eb", "fc"}},
+    };
+    for (bool withAlpha : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (withAlpha ? " with alpha" : ""));
+            Page p;
+            p.width = (uint32_t)strlen(c.stored[0]);
+            p.height = (uint32_t)c.stored.size();
+            p.orientation = c.orientation;
+            if (withAlpha) {
+                p.samples = 2;
+                p.extra = EXTRASAMPLE_UNASSALPHA;
+            }
+            p.rows = PackRows(p.width, p.height, 8, p.samples, [&](int x, int r, int s) { return (unsigned)c.stored[r][x] + s; });
+            CRaster image;
+            ASSERT_TRUE(DecodeTiff(image, WriteTiff({p}))) << image.GetLastError();
+            ASSERT_EQ(3u, image.GetWidth());
+            ASSERT_EQ(2u, image.GetHeight());
+            for (int r = 0; r < 2; r++)
+                for (int x = 0; x < 3; x++) {
+                    EXPECT_EQ(picture[r][x], (char)image.GetPixelIndex(x, 1 - r)) << x << "," << r;
+                    if (withAlpha) {
+                        EXPECT_EQ(picture[r][x] + 1, AlphaAt(image, x, r)) << x << "," << r;
+                    }
+                }
+        }
+    EXPECT_EQ("", Boxes());
+}
+
 TEST_F(Tiff, SelectsPagesAndCountsThem)
 {
     std::vector<Page> pages = {GreyPage(5, 3), GreyPage(6, 4, COMPRESSION_LZW), GreyPage(7, 5, COMPRESSION_PACKBITS)};
