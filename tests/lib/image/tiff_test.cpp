@@ -931,7 +931,7 @@ struct ShortFile : ImageMemoryFile
 
 TEST_F(Tiff, ReportsEncodeFailures)
 {
-    CRaster image(40, 40, 8), empty;
+    CRaster image(8, 8, 8), empty;
     image.SetGrayPalette();
     FillPattern(image, 256);
     CRasterTIF codec;
@@ -947,10 +947,11 @@ TEST_F(Tiff, ReportsEncodeFailures)
     ShortFile none(0);
     EXPECT_FALSE(codec.Encode(&none));
     EXPECT_STREQ("initialization fail", codec.GetLastError());
+    // Room for the header and the rows, not for the directory: closing the file must tell.
     for (bool append : {false, true}) {
         ShortFile little(200);
         EXPECT_FALSE(codec.Encode(&little, append));
-        EXPECT_NE(std::string::npos, std::string(codec.GetLastError()).find("Error saving TIFF")) << codec.GetLastError();
+        EXPECT_STREQ(append ? "Error saving TIFF directory" : "Error saving TIFF file", codec.GetLastError());
         EXPECT_EQ(nullptr, codec.pTiff);
         EXPECT_EQ(0, codec.nPages);
     }
