@@ -793,6 +793,24 @@ TEST_F(Tiff, WritesAlphaAsAnExtraSample)
                 ASSERT_EQ(image.GetPixelAlpha(x, y), decoded.GetPixelAlpha(x, y)) << x << "," << y;
             }
     }
+
+    // Without a compression of its own, true colour with alpha goes to JPEG with four samples.
+    CRaster image(16, 16, 24);
+    FillPattern(image, 256);
+    image.CreateAlpha();
+    image.FillAlpha(200);
+    Bytes file = EncodeTiff(image);
+    TiffReader tiff(file);
+    ASSERT_TRUE(tiff.t);
+    EXPECT_EQ(COMPRESSION_JPEG, tiff.Get16(TIFFTAG_COMPRESSION));
+    EXPECT_EQ(4, tiff.Get16(TIFFTAG_SAMPLESPERPIXEL));
+    CRaster decoded;
+    ASSERT_TRUE(DecodeTiff(decoded, file)) << decoded.GetLastError();
+    ASSERT_TRUE(decoded.HasAlpha());
+    EXPECT_TRUE(Near(200, decoded.GetPixelAlpha(5, 5), 3));
+    RGBQUAD e = image.GetPixelColor(5, 5, false), d = decoded.GetPixelColor(5, 5, false);
+    EXPECT_TRUE(Near(e.rgbRed, d.rgbRed, 12) && Near(e.rgbGreen, d.rgbGreen, 12) && Near(e.rgbBlue, d.rgbBlue, 12))
+        << RgbText(e) << RgbText(d);
     EXPECT_EQ("", Boxes());
 }
 
