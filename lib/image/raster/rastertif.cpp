@@ -279,6 +279,7 @@ bool CRasterTIF::Decode(ImageFile* file)
             throw kCancelled;
         if (!width || !height || !Create(width, height, depth, ImageTypeTif))
             throw "CRasterTIF can't create image";
+        Clear(0);    // row padding, and rows a damaged strip leaves out, are 0
         if (samples == 4 || (samples == 2 && (bitsPerSample == 8 || bitsPerSample == 16)))
             CreateAlpha();
 

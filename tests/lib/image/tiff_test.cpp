@@ -912,6 +912,38 @@ TEST_F(Tiff, WritesImagesAsPages)
     EXPECT_EQ("", Boxes());
 }
 
+TEST_F(Tiff, SavesAndLoadsThroughFiles)
+{
+    CRaster grey(13, 9, 8), colour(9, 13, 24);
+    grey.SetGrayPalette();
+    FillPattern(grey, 256);
+    FillPattern(colour, 256);
+    colour.info.dwCodecOption = COMPRESSION_LZW;
+    TempFile single(Bytes(), "tiff");
+    ASSERT_TRUE(grey.Save(single.path.c_str(), ImageTypeTif)) << grey.GetLastError();
+    CRaster loaded;
+    ASSERT_TRUE(loaded.Load(single.path.c_str())) << loaded.GetLastError();
+    EXPECT_EQ((DWORD)ImageTypeTif, loaded.info.dwImageType);
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 13; x++)
+            ASSERT_EQ(grey.GetPixelIndex(x, y), loaded.GetPixelIndex(x, y)) << x << "," << y;
+
+    // libtiff reads the directories back to link the next page: the stream is open for both.
+    TempFile pages(Bytes(), "tiff");
+    FILE* stream = fopen(pages.path.c_str(), "w+b");
+    ASSERT_TRUE(stream);
+    CRaster* list[] = {&grey, &colour};
+    EXPECT_TRUE(grey.EncodePages(stream, list, 2, ImageTypeTif)) << grey.GetLastError() << Boxes();
+    fclose(stream);
+    EXPECT_EQ(std::vector<std::string>({"13x9 type 2 page 1/1 Page 1", "9x13 type 2 page 2/2 Page 2"}),
+              PagesOf(ReadBytes(pages.path)));
+    CRaster second;
+    second.info.nFrame = 1;
+    ASSERT_TRUE(second.Load(pages.path.c_str(), ImageTypeTif)) << second.GetLastError();
+    EXPECT_TRUE(SameRgb(colour.GetPixelColor(4, 7), second.GetPixelColor(4, 7)));
+    EXPECT_EQ("", Boxes());
+}
+
 TEST_F(Tiff, RefusesBadPageLists)
 {
     CRaster a(6, 6, 8), b(7, 7, 8);
