@@ -19,6 +19,7 @@ extern "C" {
 }
 
 static const DWORD kJpegBuffer = 4096;
+static const char kNoMemory[] = "CRaster::Create can't allocate memory";
 
 // Moves compressed data between libjpeg and an ImageFile through one buffer, in either
 // direction; lives on the stack of one decode or encode.
@@ -145,12 +146,26 @@ static void JpegErrorExit(j_common_ptr cinfo)
 // Warnings have no reader: the library prints nothing.
 static void JpegOutputMessage(j_common_ptr) {}
 
-static void SetUpErrors(JpegErrorManager& err, char* text)
+static jpeg_error_mgr* SetUpErrors(JpegErrorManager& err, char* text)
 {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = JpegErrorExit;
     err.pub.output_message = JpegOutputMessage;
     err.pText = text;
+    return &err.pub;
+}
+
+// Resolution from a file's EXIF values, truncated; absurd values are held where the header's
+// pixels-per-metre still fit.
+static long ExifDpi(double dpi)
+{
+    if (dpi != dpi)
+        return 0;
+    if (dpi < -1000000.0)
+        return -1000000;
+    if (dpi > 1000000.0)
+        return 1000000;
+    return (long)dpi;
 }
 
 CRasterJPG::CRasterJPG() : CRaster(ImageTypeJpg)
@@ -181,19 +196,18 @@ bool CRasterJPG::Decode(ImageFile* file)
 
     // Everything with a destructor comes before the recovery point.
     JpegFileManager manager(file);
+    if (!manager.pBuffer) {
+        SetError(kNoMemory);
+        return false;
+    }
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = &err.pub;
-    SetUpErrors(err, info.szErrorText);
+    cinfo.err = SetUpErrors(err, info.szErrorText);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    if (!manager.pBuffer) {
-        SetError("CRaster::Create can't allocate memory");
-        longjmp(err.jump, 1);
-    }
     cinfo.src = &manager.src;
     jpeg_read_header(&cinfo, TRUE);
 
@@ -227,9 +241,9 @@ bool CRasterJPG::Decode(ImageFile* file)
 
     if (exif) {
         if (exifInfo.fXResolution && exifInfo.fResolutionUnit)
-            SetXResolution((long)(exifInfo.fXResolution / exifInfo.fResolutionUnit));
+            SetXResolution(ExifDpi(exifInfo.fXResolution / exifInfo.fResolutionUnit));
         if (exifInfo.fYResolution && exifInfo.fResolutionUnit)
-            SetYResolution((long)(exifInfo.fYResolution / exifInfo.fResolutionUnit));
+            SetYResolution(ExifDpi(exifInfo.fYResolution / exifInfo.fResolutionUnit));
     } else if (cinfo.density_unit == 2) {
         SetXResolution((long)floor(cinfo.X_density * 2.54 + 0.5));
         SetYResolution((long)floor(cinfo.Y_density * 2.54 + 0.5));
@@ -298,19 +312,18 @@ bool CRasterJPG::Encode(ImageFile* file)
     }
 
     JpegFileManager manager(file);
+    if (!manager.pBuffer) {
+        SetError(kNoMemory);
+        return false;
+    }
     jpeg_compress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = &err.pub;
-    SetUpErrors(err, info.szErrorText);
+    cinfo.err = SetUpErrors(err, info.szErrorText);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
     }
     jpeg_create_compress(&cinfo);
-    if (!manager.pBuffer) {
-        SetError("CRaster::Create can't allocate memory");
-        longjmp(err.jump, 1);
-    }
     cinfo.dest = &manager.dest;
 
     cinfo.image_width = GetWidth();
