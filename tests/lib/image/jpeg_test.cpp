@@ -251,6 +251,41 @@ TEST(JpegDecode, ResolutionFromExifOrJfif)
     }
 }
 
+// The codec keeps what the EXIF reader found and decodes from where the file stood.
+TEST(JpegDecode, KeepsTheExifRecordAndStartsWhereTheFileStood)
+{
+    TiffWriter t(true);
+    int ifd0 = t.AddDirectory(), ifd1 = t.AddDirectory();
+    t.AddText(ifd0, 0x010F, "Maker");
+    t.AddRational(ifd0, 0x011A, 240, 1);
+    t.AddShort(ifd0, 0x0128, 2);
+    t.SetNext(ifd0, ifd1);
+    t.AddLong(ifd1, 0x0202, 8);
+    t.AddLong(ifd1, 0x0201, 8);
+    JpegWrite w = ColourFile(24, 16);
+    w.app1 = t.Segment();
+    w.comment = "Taken at noon";
+    Bytes file = Bytes{'p', 'a', 'd'};
+    Bytes jpeg = WriteJpeg(w);
+    file.insert(file.end(), jpeg.begin(), jpeg.end());
+
+    CRasterJPG codec;
+    ImageMemoryFile mem(file.data(), (DWORD)file.size());
+    mem.Seek(3, 0);
+    ASSERT_TRUE(codec.Decode(&mem)) << codec.GetLastError();
+    EXPECT_EQ(24u, codec.GetWidth());
+    EXPECT_TRUE(codec.exifInfo.bIsExif);
+    EXPECT_STREQ("Maker", codec.exifInfo.szMake);
+    EXPECT_STREQ("Taken at noon", codec.exifInfo.szComment);
+    EXPECT_EQ(24, codec.exifInfo.nWidth);
+    EXPECT_EQ(16, codec.exifInfo.nHeight);
+    EXPECT_EQ(240, codec.info.nXDpi);
+    EXPECT_EQ(96, codec.info.nYDpi);
+    // The thumbnail lay in the reader's copy of the segment; only its size outlives the reader.
+    EXPECT_EQ(nullptr, codec.exifInfo.pThumbnail);
+    EXPECT_EQ(8u, codec.exifInfo.dwThumbnailSize);
+}
+
 TEST(JpegDecode, QuantisedOutputKeepsAFullPaletteUnderItsRows)
 {
     // Stripes of four colours, top to bottom different, so a moved row start shows.
