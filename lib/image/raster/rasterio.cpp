@@ -5,6 +5,7 @@
 #include "rasterbmp.h"
 #include "rastergif.h"
 #include "rasterjpg.h"
+#include "rasterpng.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -57,7 +58,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
     {ImageTypeTga,  NULL, NULL},
     {ImageTypePcx,  NULL, NULL},

@@ -156,7 +156,7 @@ TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
 {
     Bytes file = SmallBmp();
     for (DWORD type = ImageTypeJpg; type <= 17; type++) {
-        if (type == ImageTypeGif || type == ImageTypeJpg)
+        if (type == ImageTypeGif || type == ImageTypeJpg || type == ImageTypePng)
             continue;
         SCOPED_TRACE(type);
         CRaster image;
