@@ -451,17 +451,6 @@ CRaster GreyImage(const JpegWrite& w)
     return image;
 }
 
-Bytes EncodeBytes(CRaster& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypeJpg))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
-
 TEST(JpegEncode, RoundTripsWithTheImagesResolution)
 {
     JpegWrite colour = ColourFile(37, 21), grey = GreyFile(37, 21);
@@ -483,7 +472,7 @@ TEST(JpegEncode, RoundTripsWithTheImagesResolution)
         c.image.info.nQuality = 95;
         c.image.SetXResolution(300);
         c.image.SetYResolution(200);
-        Bytes file = EncodeBytes(c.image);
+        Bytes file = EncodeBytes(c.image, ImageTypeJpg);
         ASSERT_FALSE(file.empty()) << c.image.GetLastError();
         JpegDecoded ref = DecodeJpeg(file);
         EXPECT_EQ(c.components, ref.components);
@@ -523,16 +512,16 @@ TEST(JpegEncode, QualityBaselineAndSmoothingReachLibjpeg)
     JpegWrite drawn = ColourFile(64, 64);
     CRaster image = ColourImage(drawn);
     image.info.nQuality = 95;
-    Bytes fine = EncodeBytes(image);
+    Bytes fine = EncodeBytes(image, ImageTypeJpg);
     image.info.nQuality = 20;
-    Bytes coarse = EncodeBytes(image);
+    Bytes coarse = EncodeBytes(image, ImageTypeJpg);
     EXPECT_LT(coarse.size(), fine.size());
 
     // Quality 3 needs divisors above 255: 16-bit tables unless baseline is forced.
     image.info.nQuality = 3;
-    EXPECT_EQ(1, QuantisationPrecision(EncodeBytes(image)));
+    EXPECT_EQ(1, QuantisationPrecision(EncodeBytes(image, ImageTypeJpg)));
     image.info.dwCodecOption = JpegBaseline;
-    EXPECT_EQ(0, QuantisationPrecision(EncodeBytes(image)));
+    EXPECT_EQ(0, QuantisationPrecision(EncodeBytes(image, ImageTypeJpg)));
 
     CRasterJPG codec;
     codec.Ghost(&image);
