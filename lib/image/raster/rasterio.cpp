@@ -4,6 +4,7 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterjpg.h"
 #include "rasterpng.h"
 #include "rastertif.h"
 #include <string.h>
@@ -55,7 +56,7 @@ static bool EncodeWith(CRaster& source, ImageFile* file)
 // In the order in which a decode without a type probes them; BMP, the format of every skin, first.
 static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
-    {ImageTypeJpg,  NULL, NULL},
+    {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
     {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},

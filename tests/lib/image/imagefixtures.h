@@ -1,6 +1,7 @@
 // Small helpers shared by the image tests: byte writers and colour comparison.
 #pragma once
 #include "raster.h"
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ inline bool SameRgb(RGBQUAD a, RGBQUAD b)
 inline std::string RgbText(RGBQUAD c)
 {
     return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
+}
+
+// The bytes of an image encoded through the dispatch as `type`; empty when the encoding fails.
+inline Bytes EncodeBytes(CRaster& image, DWORD type)
+{
+    BYTE* buffer = nullptr;
+    long size = 0;
+    if (!image.Encode(buffer, size, type))
+        return Bytes();
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
 }
 
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.

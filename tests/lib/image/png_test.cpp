@@ -186,13 +186,7 @@ bool DecodePng(const Bytes& file, CRasterPNG& image)
 // Encodes through the dispatch (the codec works on a ghost of the image).
 Bytes EncodePng(CRaster& image)
 {
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypePng))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return EncodeBytes(image, ImageTypePng);
 }
 
 // Test pattern: a sample of channel c at (x, y) in 0..maxValue, varied across the image.

@@ -614,11 +614,8 @@ TEST_F(Tiff, ShowsLibtiffMessagesInBoundedMessageBoxes)
 
 Bytes EncodeTiff(CRaster& image)
 {
-    BYTE* buffer = nullptr;
-    long size = 0;
-    EXPECT_TRUE(image.Encode(buffer, size, ImageTypeTif)) << image.GetLastError();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
+    Bytes out = EncodeBytes(image, ImageTypeTif);
+    EXPECT_FALSE(out.empty()) << image.GetLastError();
     return out;
 }
 
