@@ -287,9 +287,21 @@ bool CRasterTIF::Decode(ImageFile* file)
             TiffBuffer raster;
             if (!raster.Allocate((unsigned long long)width * height * 4))
                 throw kNoBuffer;
-            if (!TIFFReadRGBAImage(handle, width, height, (uint32_t*)raster.p, 1))
+            // The rows as the file stores them, bottom row first like the pixel rows: libtiff's
+            // reader would turn orientations 1 to 4 itself but leave 5 to 8 untransposed, so all
+            // of them are turned below as on the strip path.
+            TIFFRGBAImage reader;
+            char message[1024];
+            if (!TIFFRGBAImageOK(handle, message) || !TIFFRGBAImageBegin(&reader, handle, 1, message)) {
+                TIFFError(TIFFFileName(handle), "%s", message);
                 throw kCorrupted;
-            // The raster's rows come bottom row first, like the pixel rows.
+            }
+            reader.orientation = ORIENTATION_TOPLEFT;
+            reader.req_orientation = ORIENTATION_BOTLEFT;
+            bool read = TIFFRGBAImageGet(&reader, (uint32_t*)raster.p, width, height) != 0;
+            TIFFRGBAImageEnd(&reader);
+            if (!read)
+                throw kCorrupted;
             const uint32_t* p = (const uint32_t*)raster.p;
             for (DWORD y = 0; y < height; y++) {
                 if (info.nEscape)
@@ -306,9 +318,9 @@ bool CRasterTIF::Decode(ImageFile* file)
             }
         } else {
             DecodeStrips(handle, bitsPerSample, samples, photometric, rowsPerStrip);
-            if (!Orient(orientation))
-                throw "CRasterTIF can't create image";
         }
+        if (!Orient(orientation))
+            throw "CRasterTIF can't create image";
         TIFFClose(handle);
         return true;
     } catch (const char* text) {

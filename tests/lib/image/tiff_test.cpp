@@ -423,26 +423,29 @@ TEST_F(Tiff, TurnsPicturesUprightByTheirOrientation)
         {ORIENTATION_LEFTTOP, {"ad", "be", "cf"}},  {ORIENTATION_RIGHTTOP, {"cf", "be", "ad"}},
         {ORIENTATION_RIGHTBOT, {"fc", "eb", "da"}}, {ORIENTATION_LEFTBOT, {"da", "eb", "fc"}},
     };
-    for (bool withAlpha : {false, true})
+    // Grey, grey with alpha (strip path), and RGBA (libtiff's RGBA reader).
+    for (uint16_t samples : {1, 2, 4})
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (withAlpha ? " with alpha" : ""));
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", samples " << samples);
             Page p;
             p.width = (uint32_t)strlen(c.stored[0]);
             p.height = (uint32_t)c.stored.size();
             p.orientation = c.orientation;
-            if (withAlpha) {
-                p.samples = 2;
+            p.samples = samples;
+            p.photometric = samples == 4 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+            if (samples > 1)
                 p.extra = EXTRASAMPLE_UNASSALPHA;
-            }
-            p.rows = PackRows(p.width, p.height, 8, p.samples, [&](int x, int r, int s) { return (unsigned)c.stored[r][x] + s; });
+            // Sample s of a pixel is its letter + s, except for an opaque RGBA alpha.
+            p.rows = PackRows(p.width, p.height, 8, samples,
+                              [&](int x, int r, int s) { return s == 3 ? 255u : (unsigned)c.stored[r][x] + s; });
             CRaster image;
             ASSERT_TRUE(DecodeTiff(image, WriteTiff({p}))) << image.GetLastError();
             ASSERT_EQ(3u, image.GetWidth());
             ASSERT_EQ(2u, image.GetHeight());
             for (int r = 0; r < 2; r++)
                 for (int x = 0; x < 3; x++) {
-                    EXPECT_EQ(picture[r][x], (char)image.GetPixelIndex(x, 1 - r)) << x << "," << r;
-                    if (withAlpha) {
+                    EXPECT_EQ(picture[r][x], (char)At(image, x, r).rgbRed) << x << "," << r;
+                    if (samples == 2) {
                         EXPECT_EQ(picture[r][x] + 1, AlphaAt(image, x, r)) << x << "," << r;
                     }
                 }
