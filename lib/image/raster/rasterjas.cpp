@@ -131,8 +131,69 @@ DWORD SniffFormat(ImageFile* file)
     return ImageTypeUnknown;
 }
 
+// Samples (of 4 bytes) of all components together; a damaged header can ask for far more than
+// any image the library can hold.
+const unsigned long long kMaxSamples = 0x10000000ULL;
+
+DWORD Be(const BYTE* p, int bytes)
+{
+    DWORD v = 0;
+    for (int i = 0; i < bytes; i++)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The image and tile sizes of a code stream's size marker, checked before OpenJPEG reads them:
+// it allocates its tile table from them at once, and a damaged size asks for terabytes. In a JP2
+// file the code stream is the contents of the first top-level 'jp2c' box.
+bool HeaderSizeAllowed(ImageFile* file, DWORD format)
+{
+    long start = file->Tell();
+    long at = start;
+    BYTE box[16];
+    if (format == ImageTypeJp2) {
+        for (;;) {
+            if (!file->Seek(at, 0) || file->Read(box, 1, 8) != 8)
+                return false;
+            unsigned long long length = Be(box, 4);
+            long header = 8;
+            if (length == 1) {
+                if (file->Read(box + 8, 1, 8) != 8)
+                    return false;
+                length = ((unsigned long long)Be(box + 8, 4) << 32) | Be(box + 12, 4);
+                header = 16;
+            }
+            if (memcmp(box + 4, "jp2c", 4) == 0) {
+                at += header;
+                break;
+            }
+            if (length < (unsigned long long)header || length > 0x7FFFFFFFULL - at)
+                return false;
+            at += (long)length;
+        }
+    }
+    // SOC, then SIZ: length, capabilities, image size and origin, tile size and origin, components.
+    BYTE siz[42];
+    bool read = file->Seek(at, 0) && file->Read(siz, 1, sizeof(siz)) == sizeof(siz);
+    file->Seek(start, 0);
+    if (!read || Be(siz, 2) != 0xFF4F || Be(siz + 2, 2) != 0xFF51)
+        return false;
+    unsigned long long width = Be(siz + 8, 4), height = Be(siz + 12, 4);
+    unsigned long long x0 = Be(siz + 16, 4), y0 = Be(siz + 20, 4);
+    unsigned long long tileWidth = Be(siz + 24, 4), tileHeight = Be(siz + 28, 4);
+    unsigned long long tileX0 = Be(siz + 32, 4), tileY0 = Be(siz + 36, 4);
+    unsigned long long components = Be(siz + 40, 2);
+    if (width <= x0 || height <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0)
+        return false;
+    // Tiles are numbered in 16 bits.
+    unsigned long long tiles = ((width - tileX0 + tileWidth - 1) / tileWidth) * ((height - tileY0 + tileHeight - 1) / tileHeight);
+    return tiles <= 65535 && (width - x0) * (height - y0) <= kMaxSamples / (components ? components : 1);
+}
+
 opj_image_t* DecodeJpeg2000(ImageFile* file, DWORD format)
 {
+    if (!HeaderSizeAllowed(file, format))
+        throw kJasNoImage;
     OpenJpegCall call(file, opj_create_decompress(format == ImageTypeJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!call.pCodec)
         throw kNoInit;
@@ -190,7 +251,7 @@ opj_image_t* ConvertToSrgb(const opj_image_t* image)
     DWORD width = image->x1 > image->x0 ? image->x1 - image->x0 : in[0].w * in[0].dx;
     DWORD height = image->y1 > image->y0 ? image->y1 - image->y0 : in[0].h * in[0].dy;
     int count = (int)image->numcomps;
-    if ((unsigned long long)width * height * count > 0x10000000ULL)
+    if ((unsigned long long)width * height * count > kMaxSamples)
         return NULL;
     opj_image_cmptparm_t params[64];
     memset(params, 0, sizeof(params));

@@ -200,8 +200,11 @@ opj_image_t* ReadPnm(ImageFile* file)
         precision = maxValue <= 255 ? 8 : 16;
     DWORD fullValue = (1UL << precision) - 1;
     unsigned long long samples = SampleCount(width, height, components);
+    int bytes = maxValue > 255 ? 2 : 1;
+    DWORD rowBytes = (width + 7) / 8;
     // Text samples take at least one byte each; the byte after the header is already taken.
-    if (!binary && samples > BytesLeft(file) + 1)
+    unsigned long long needed = !binary ? samples : bitmap ? (unsigned long long)rowBytes * height : samples * bytes;
+    if (needed > BytesLeft(file) + (binary ? 0 : 1))
         throw kJasNoImage;
 
     ImageHolder holder;
@@ -237,15 +240,12 @@ opj_image_t* ReadPnm(ImageFile* file)
     }
 
     std::vector<BYTE> data;
+    ReadExactly(file, data, needed);
     if (bitmap) {
-        DWORD rowBytes = (width + 7) / 8;
-        ReadExactly(file, data, (unsigned long long)rowBytes * height);
         for (DWORD y = 0; y < height; y++)
             for (DWORD x = 0; x < width; x++)
                 store((size_t)y * width + x, (data[(size_t)y * rowBytes + x / 8] >> (7 - x % 8)) & 1);
     } else {
-        int bytes = maxValue > 255 ? 2 : 1;
-        ReadExactly(file, data, samples * bytes);
         const BYTE* p = data.data();
         for (size_t i = 0; i < samples; i++, p += bytes)
             store(i, bytes == 1 ? p[0] : (DWORD)((p[0] << 8) | p[1]));
