@@ -273,6 +273,26 @@ TEST(Jpeg2000, QualityFiftyKeepsHalfTheRawSizeWithClosePixels)
         }
 }
 
+TEST(Jpeg2000, TinyImagesAndExtremeQualitiesStillEncode)
+{
+    struct Case { DWORD side; BYTE quality; bool colour; };
+    const Case cases[] = {{1, 100, false}, {1, 0, true}, {2, 90, true}, {64, 0, false}, {64, 1, true}, {5, 255, true}};
+    for (DWORD type : {ImageTypeJp2, ImageTypeJpc})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " side " << c.side << " quality " << (int)c.quality);
+            CRaster picture = MakeNoisyPicture(c.colour, c.side);
+            picture.info.nQuality = c.quality;
+            Bytes file = EncodeToBytes(picture, type);
+            ASSERT_FALSE(file.empty()) << picture.GetLastError();
+            CRaster decoded;
+            ASSERT_TRUE(DecodeBytes(decoded, file, type)) << decoded.GetLastError();
+            EXPECT_EQ(c.side, decoded.GetWidth());
+            EXPECT_EQ(picture.GetBpp(), decoded.GetBpp());
+            if (c.quality >= 100)
+                ExpectSamePixels(picture, decoded);
+        }
+}
+
 TEST(Jpeg2000, ThroughFilesAndFromTheMiddleOfAFile)
 {
     // A C stream under the file, where the JP2 writer seeks back to patch box lengths.
@@ -295,7 +315,7 @@ TEST(Jpeg2000, ThroughFilesAndFromTheMiddleOfAFile)
 
 // ---- Components, frames and precisions --------------------------------------------------------
 
-TEST(Jpeg2000, SubsampledComponentsAreFramesOfGrey)
+TEST(Jpeg2000, ComponentsThatAreNotColourAreFramesOfGrey)
 {
     // Full-size luma and two half-size chroma planes: not colour; each component is a frame.
     std::vector<Component> planes = {Ramp(8, 6, 8, false, 0, 5), Ramp(4, 3, 8, false, 100, 1), Ramp(4, 3, 8, false, 200, 2)};
@@ -322,6 +342,15 @@ TEST(Jpeg2000, SubsampledComponentsAreFramesOfGrey)
         EXPECT_FALSE(DecodeBytes(image, stream, ImageTypeJpc));
         EXPECT_STREQ("wrong frame!", image.GetLastError());
     }
+    // At most 64 components.
+    std::vector<Component> many(65, Component{1, 1, 8, false, {7}});
+    CRaster crowded;
+    EXPECT_FALSE(DecodeBytes(crowded, WriteWithOpenJpeg(many, OPJ_CLRSPC_UNSPECIFIED, OPJ_CODEC_J2K), ImageTypeJpc));
+    EXPECT_STREQ("error: too much components", crowded.GetLastError());
+    many.pop_back();
+    ASSERT_TRUE(DecodeBytes(crowded, WriteWithOpenJpeg(many, OPJ_CLRSPC_UNSPECIFIED, OPJ_CODEC_J2K), ImageTypeJpc));
+    EXPECT_EQ(64, crowded.info.nFrameCount);
+
     // One grey component has no second frame.
     CRaster grey = MakePicture(false);
     Bytes pgx = EncodeToBytes(grey, ImageTypePgx);
