@@ -253,21 +253,10 @@ opj_image_t* ConvertToSrgb(const opj_image_t* image)
     int count = (int)image->numcomps;
     if ((unsigned long long)width * height * count > kMaxSamples)
         return NULL;
-    opj_image_cmptparm_t params[64];
-    memset(params, 0, sizeof(params));
-    for (int i = 0; i < count; i++) {
-        params[i].dx = params[i].dy = 1;
-        params[i].w = width;
-        params[i].h = height;
-        params[i].prec = 8;
-    }
     OPJ_COLOR_SPACE space = image->color_space == OPJ_CLRSPC_SYCC && count >= 3 ? OPJ_CLRSPC_SRGB : image->color_space;
-    opj_image_t* out = opj_image_create((OPJ_UINT32)count, params, space);
+    opj_image_t* out = CreateJasImage(count, width, height, 8, false, space);
     if (!out)
         return NULL;
-    out->x0 = out->y0 = 0;
-    out->x1 = width;
-    out->y1 = height;
     for (int i = 0; i < count; i++) {
         const opj_image_comp_t& c = in[i];
         OPJ_INT32* dest = out->comps[i].data;

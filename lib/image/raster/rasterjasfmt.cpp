@@ -10,8 +10,8 @@ const char* const kJasCannotEncode = "error: cannot encode image\n";
 opj_image_t* CreateJasImage(int count, DWORD width, DWORD height, int precision, bool isSigned,
                             OPJ_COLOR_SPACE space)
 {
-    opj_image_cmptparm_t params[3];
-    if (count < 1 || count > 3)
+    opj_image_cmptparm_t params[64];
+    if (count < 1 || count > 64)
         return NULL;
     memset(params, 0, sizeof(params));
     for (int i = 0; i < count; i++) {
@@ -38,6 +38,14 @@ struct ImageHolder
     opj_image_t* pImage = NULL;
     ~ImageHolder() { if (pImage) opj_image_destroy(pImage); }
     opj_image_t* Release() { opj_image_t* p = pImage; pImage = NULL; return p; }
+    // Grey for one component, red, green, blue for three.
+    opj_image_comp_t* Create(int count, DWORD width, DWORD height, int precision, bool isSigned = false)
+    {
+        pImage = CreateJasImage(count, width, height, precision, isSigned, count == 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
+        if (!pImage)
+            throw kJasNoImage;
+        return pImage->comps;
+    }
 };
 
 // Header fields read a byte at a time, with the byte after a field kept for the next one.
@@ -158,10 +166,7 @@ opj_image_t* ReadPgx(ImageFile* file)
     ReadExactly(file, data, SampleCount(width, height, bytes));
 
     ImageHolder holder;
-    holder.pImage = CreateJasImage(1, width, height, (int)precision, isSigned, OPJ_CLRSPC_GRAY);
-    if (!holder.pImage)
-        throw kJasNoImage;
-    OPJ_INT32* out = holder.pImage->comps[0].data;
+    OPJ_INT32* out = holder.Create(1, width, height, (int)precision, isSigned)->data;
     size_t count = (size_t)width * height;
     const BYTE* p = data.data();
     for (size_t i = 0; i < count; i++, p += bytes) {
@@ -208,11 +213,7 @@ opj_image_t* ReadPnm(ImageFile* file)
         throw kJasNoImage;
 
     ImageHolder holder;
-    holder.pImage = CreateJasImage(components, width, height, precision, false,
-                                   components == 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
-    if (!holder.pImage)
-        throw kJasNoImage;
-    opj_image_comp_t* comps = holder.pImage->comps;
+    opj_image_comp_t* comps = holder.Create(components, width, height, precision);
     auto store = [&](size_t sample, DWORD v) {
         if (bitmap)
             v = v ? 0 : 1;
@@ -309,11 +310,7 @@ opj_image_t* ReadRas(ImageFile* file)
     ReadExactly(file, data, rowBytes * height);
 
     ImageHolder holder;
-    holder.pImage = CreateJasImage(components, width, height, precision, false,
-                                   components == 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
-    if (!holder.pImage)
-        throw kJasNoImage;
-    opj_image_comp_t* comps = holder.pImage->comps;
+    opj_image_comp_t* comps = holder.Create(components, width, height, precision);
     bool rgbOrder = type == RasRgb;
     for (DWORD y = 0; y < height; y++) {
         const BYTE* row = data.data() + (size_t)(rowBytes * y);

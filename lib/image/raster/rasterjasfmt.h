@@ -18,7 +18,7 @@ void WritePgx(ImageFile* file, const opj_image_t* image);
 void WritePnm(ImageFile* file, const opj_image_t* image);
 void WriteRas(ImageFile* file, const opj_image_t* image);
 
-// An image of count components of width x height samples of the given precision, origin 0, step
-// 1; NULL when it cannot be allocated.
+// An image of count (1-64) components of width x height samples of the given precision, origin 0,
+// step 1; NULL when it cannot be allocated.
 opj_image_t* CreateJasImage(int count, DWORD width, DWORD height, int precision, bool isSigned,
                             OPJ_COLOR_SPACE space);

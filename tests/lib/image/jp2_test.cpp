@@ -192,6 +192,24 @@ std::vector<RGBQUAD> TopDownColours(const CRaster& image)
     return out;
 }
 
+// An image's bit depth and its pixels, top row first.
+void ExpectPixels(const CRaster& image, WORD bpp, const std::vector<RGBQUAD>& expected)
+{
+    EXPECT_EQ(bpp, image.GetBpp());
+    std::vector<RGBQUAD> pixels = TopDownColours(image);
+    ASSERT_EQ(expected.size(), pixels.size());
+    for (size_t i = 0; i < pixels.size(); i++)
+        EXPECT_PRED2(SameRgb, expected[i], pixels[i]) << "pixel " << i;
+}
+
+std::vector<RGBQUAD> Greys(const std::vector<int>& levels)
+{
+    std::vector<RGBQUAD> out;
+    for (int v : levels)
+        out.push_back(Rgb((BYTE)v, (BYTE)v, (BYTE)v));
+    return out;
+}
+
 void ExpectSamePixels(const CRaster& expected, const CRaster& actual)
 {
     ASSERT_EQ(expected.GetWidth(), actual.GetWidth());
@@ -328,12 +346,8 @@ TEST(Jpeg2000, ComponentsThatAreNotColourAreFramesOfGrey)
         image.info.nFrame = frame;
         ASSERT_TRUE(DecodeBytes(image, stream, ImageTypeJpc)) << image.GetLastError();
         EXPECT_EQ(3, image.info.nFrameCount);
-        EXPECT_EQ(8, image.GetBpp());
         ASSERT_EQ(planes[frame].width, image.GetWidth());
-        ASSERT_EQ(planes[frame].height, image.GetHeight());
-        std::vector<RGBQUAD> pixels = TopDownColours(image);
-        for (size_t i = 0; i < pixels.size(); i++)
-            ASSERT_EQ(planes[frame].samples[i], pixels[i].rgbRed) << "sample " << i;
+        ExpectPixels(image, 8, Greys(planes[frame].samples));
     }
 
     for (long frame : {3L, -1L}) {
@@ -380,10 +394,7 @@ TEST(Jpeg2000, PrecisionsGiveBitDepthsAndWideSamplesAreScaled)
         Bytes stream = WriteWithOpenJpeg({plane}, OPJ_CLRSPC_GRAY, OPJ_CODEC_J2K);
         CRaster image;
         ASSERT_TRUE(DecodeBytes(image, stream, ImageTypeJpc)) << image.GetLastError();
-        EXPECT_EQ(c.bpp, image.GetBpp());
-        std::vector<RGBQUAD> pixels = TopDownColours(image);
-        for (size_t i = 0; i < 4; i++)
-            EXPECT_EQ(c.expected[i], pixels[i].rgbRed) << "sample " << i;
+        ExpectPixels(image, c.bpp, Greys(c.expected));
     }
 }
 
@@ -394,9 +405,7 @@ TEST(Jpeg2000, WideColourAndLumaChromaBecomeEightBitRgb)
     CRaster image;
     ASSERT_TRUE(DecodeBytes(image, WriteWithOpenJpeg(wide, OPJ_CLRSPC_SRGB, OPJ_CODEC_JP2), ImageTypeJp2))
         << image.GetLastError();
-    ASSERT_EQ(24, image.GetBpp());
-    EXPECT_PRED2(SameRgb, Rgb(255, 128, 0), image.GetPixelColor(0, 1));
-    EXPECT_PRED2(SameRgb, Rgb(0, 0, 255), image.GetPixelColor(0, 0));
+    ExpectPixels(image, 24, {Rgb(255, 128, 0), Rgb(0, 0, 255)});
 
     // 10-bit YCbCr with chroma at half size both ways: upsampled and turned into red, green, blue.
     std::vector<Component> ycc = {{2, 2, 10, false, {1023, 0, 0, 1023}}, {1, 1, 10, false, {512}, 2},
@@ -404,11 +413,7 @@ TEST(Jpeg2000, WideColourAndLumaChromaBecomeEightBitRgb)
     Bytes stream = WriteWithOpenJpeg(ycc, OPJ_CLRSPC_SYCC, OPJ_CODEC_JP2);
     CRaster colour;
     ASSERT_TRUE(DecodeBytes(colour, stream, ImageTypeJp2)) << colour.GetLastError();
-    ASSERT_EQ(24, colour.GetBpp());
-    std::vector<RGBQUAD> pixels = TopDownColours(colour);
-    const RGBQUAD expected[4] = {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(255, 255, 255)};
-    for (size_t i = 0; i < 4; i++)
-        EXPECT_PRED2(SameRgb, expected[i], pixels[i]) << "pixel " << i;
+    ExpectPixels(colour, 24, Greys({255, 0, 0, 255}));
 }
 
 // ---- PGX, PNM and Sun raster read from bytes --------------------------------------------------
@@ -428,11 +433,7 @@ TEST(Jpeg2000, PgxFilesOfBothByteOrdersAndSigns)
         SCOPED_TRACE(c.name);
         CRaster image;
         ASSERT_TRUE(DecodeBytes(image, c.file, ImageTypePgx)) << image.GetLastError();
-        EXPECT_EQ(8, image.GetBpp());
-        std::vector<RGBQUAD> pixels = TopDownColours(image);
-        ASSERT_EQ(c.expected.size(), pixels.size());
-        for (size_t i = 0; i < pixels.size(); i++)
-            EXPECT_EQ(c.expected[i], pixels[i].rgbRed) << "sample " << i;
+        ExpectPixels(image, 8, Greys(c.expected));
     }
 }
 
@@ -458,11 +459,7 @@ TEST(Jpeg2000, PnmFilesOfEveryKind)
         CRaster image;
         ASSERT_TRUE(DecodeBytes(image, c.file, ImageTypeUnknown)) << image.GetLastError();
         EXPECT_EQ(ImageTypePnm, image.info.dwImageType);
-        EXPECT_EQ(c.bpp, image.GetBpp());
-        std::vector<RGBQUAD> pixels = TopDownColours(image);
-        ASSERT_EQ(c.expected.size(), pixels.size());
-        for (size_t i = 0; i < pixels.size(); i++)
-            EXPECT_PRED2(SameRgb, c.expected[i], pixels[i]) << "pixel " << i;
+        ExpectPixels(image, c.bpp, c.expected);
     }
 }
 
@@ -488,11 +485,7 @@ TEST(Jpeg2000, SunRasterFilesOfEveryDepth)
         SCOPED_TRACE(c.name);
         CRaster image;
         ASSERT_TRUE(DecodeBytes(image, c.file, ImageTypeRas)) << image.GetLastError();
-        EXPECT_EQ(c.bpp, image.GetBpp());
-        std::vector<RGBQUAD> pixels = TopDownColours(image);
-        ASSERT_EQ(c.expected.size(), pixels.size());
-        for (size_t i = 0; i < pixels.size(); i++)
-            EXPECT_PRED2(SameRgb, c.expected[i], pixels[i]) << "pixel " << i;
+        ExpectPixels(image, c.bpp, c.expected);
     }
 }
 
