@@ -5,6 +5,7 @@
 #include "rasterbmp.h"
 #include "rastergif.h"
 #include "rasterjas.h"
+#include "rasterpng.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -67,7 +68,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeJpg,  NULL, NULL},
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
     {ImageTypeTga,  NULL, NULL},
     {ImageTypePcx,  NULL, NULL},

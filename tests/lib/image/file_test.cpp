@@ -156,7 +156,7 @@ TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
 {
     Bytes file = SmallBmp();
     for (DWORD type = ImageTypeJpg; type <= 17; type++) {
-        if (type == ImageTypeGif || (type >= ImageTypeJp2 && type <= ImageTypeRas))
+        if (type == ImageTypeGif || type == ImageTypePng || (type >= ImageTypeJp2 && type <= ImageTypeRas))
             continue;
         SCOPED_TRACE(type);
         CRaster image;
