@@ -4,6 +4,10 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterico.h"
+#include "rasterpcx.h"
+#include "rastertga.h"
+#include "rasterwbmp.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -27,12 +31,13 @@ template <class Codec>
 static bool DecodeWith(CRaster& target, ImageFile* file, bool named)
 {
     Codec codec;
+    // The codec's own type: CopyInfo replaces it with the caller's.
+    DWORD type = codec.info.dwImageType;
     codec.CopyInfo(target);
     if (codec.Decode(file))
         return target.Transfer(codec);
     if (named) {
         memcpy(target.info.szErrorText, codec.info.szErrorText, sizeof(target.info.szErrorText));
-        DWORD type = codec.info.dwImageType;
         if (type == ImageTypeGif || type == ImageTypeIco || type == ImageTypeTif)
             target.info.nFrameCount = codec.info.nFrameCount;
     }
@@ -54,13 +59,13 @@ static bool EncodeWith(CRaster& source, ImageFile* file)
 static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
     {ImageTypeJpg,  NULL, NULL},
-    {ImageTypeIco,  NULL, NULL},
+    {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
     {ImageTypePng,  NULL, NULL},
     {ImageTypeTif,  NULL, NULL},
-    {ImageTypeTga,  NULL, NULL},
-    {ImageTypePcx,  NULL, NULL},
-    {ImageTypeWbmp, NULL, NULL},
+    {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
+    {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},
+    {ImageTypeWbmp, DecodeWith<CRasterWBMP>, EncodeWith<CRasterWBMP>},
     {ImageTypeWmf,  NULL, NULL},
     {ImageTypeJp2,  NULL, NULL},    // the JPEG-2000 family recognises its own formats (11-15)
 };
