@@ -79,7 +79,9 @@ bool CRasterTGA::Decode(ImageFile* file)
             else
                 ExpandUncompressedLine(row, &head, file, width, y, 0);
         }
-        (void)rightToLeft;
+        // Mirroring needs a second pixel block; an image it cannot turn is not returned unturned.
+        if (rightToLeft && !Mirror())
+            throw "TGA Create failed";
         if (topToBottom && depth == 32)
             FlipAlpha();
         return true;

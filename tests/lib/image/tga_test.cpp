@@ -246,6 +246,38 @@ TEST(TgaDecode, TopToBottomRowsKeepTheirAlphaAndTheIdFieldIsSkipped)
     }
 }
 
+TEST(TgaDecode, DescriptorBitsSetTheRowDirections)
+{
+    // File order: pixel values 1 to 6 with alpha 10 to 60, three to a row.
+    std::vector<unsigned> values;
+    for (unsigned i = 1; i <= 6; i++)
+        values.push_back(i * 10 << 24 | i);
+    struct Case { int descriptor; int at[2][3]; };     // file index shown at (x, y), top row first
+    const Case cases[] = {
+        {0x00, {{3, 4, 5}, {0, 1, 2}}},
+        {0x10, {{5, 4, 3}, {2, 1, 0}}},
+        {0x20, {{0, 1, 2}, {3, 4, 5}}},
+        {0x30, {{2, 1, 0}, {5, 4, 3}}},
+    };
+    for (const Case& c : cases) {
+        for (int type : {2, 10}) {
+            SCOPED_TRACE(testing::Message() << "descriptor " << c.descriptor << ", type " << type);
+            TgaSpec s;
+            s.type = type;
+            s.depth = 32;
+            s.descriptor = c.descriptor;
+            CRaster image;
+            ASSERT_TRUE(DecodeTga(Concat({TgaHeader(s), type == 10 ? Packets(32, values) : Plain(32, values)}), image));
+            for (int top = 0; top < 2; top++)
+                for (int x = 0; x < 3; x++) {
+                    int y = 1 - top, i = c.at[top][x];
+                    EXPECT_EQ(i + 1, image.GetPixelColor(x, y, false).rgbBlue) << x << "," << y;
+                    EXPECT_EQ(10 * (i + 1), image.GetPixelAlpha(x, y)) << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(TgaDecode, RefusalsAndTheirTexts)
 {
     TgaSpec s;
