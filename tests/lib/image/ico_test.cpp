@@ -95,22 +95,9 @@ std::vector<RGBQUAD> Colours(int n)
 
 bool Corner(int x, int y, int w, int h) { return (x == 0 || x == w - 1) && (y == 0 || y == h - 1); }
 
-bool DecodeIco(const Bytes& file, CRaster& image, DWORD type = ImageTypeIco)
-{
-    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
-    return image.Decode(&mem, type);
-}
+bool DecodeIco(const Bytes& file, CRaster& image, DWORD type = ImageTypeIco) { return DecodeBytes(file, image, type); }
 
-Bytes EncodeIco(CRaster& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypeIco))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodeIco(CRaster& image) { return EncodeBytes(image, ImageTypeIco); }
 
 unsigned Le(const Bytes& b, size_t at, int n)
 {

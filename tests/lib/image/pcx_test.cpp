@@ -84,14 +84,6 @@ Bytes Rle(const Bytes& data)
     return out;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 Bytes Palette256()
 {
     Bytes p = {12};
@@ -108,22 +100,9 @@ Bytes Map16()
     return m;
 }
 
-bool DecodePcx(const Bytes& file, CRaster& image, DWORD type = ImageTypePcx)
-{
-    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
-    return image.Decode(&mem, type);
-}
+bool DecodePcx(const Bytes& file, CRaster& image, DWORD type = ImageTypePcx) { return DecodeBytes(file, image, type); }
 
-Bytes EncodePcx(CRaster& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypePcx))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodePcx(CRaster& image) { return EncodeBytes(image, ImageTypePcx); }
 
 // The run-length stream after the header, expanded (for checking what the encoder wrote).
 Bytes Expand(const Bytes& file, size_t count)

@@ -83,30 +83,9 @@ Bytes Plain(int depth, const std::vector<unsigned>& values)
     return out;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+bool DecodeTga(const Bytes& file, CRaster& image, DWORD type = ImageTypeTga) { return DecodeBytes(file, image, type); }
 
-bool DecodeTga(const Bytes& file, CRaster& image, DWORD type = ImageTypeTga)
-{
-    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
-    return image.Decode(&mem, type);
-}
-
-Bytes EncodeTga(CRaster& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypeTga))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodeTga(CRaster& image) { return EncodeBytes(image, ImageTypeTga); }
 
 // A colour map of four entries, blue, green, red.
 Bytes Map4() { return {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}; }

@@ -6,22 +6,9 @@
 
 namespace {
 
-bool DecodeWbmp(const Bytes& file, CRaster& image, DWORD type = ImageTypeWbmp)
-{
-    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
-    return image.Decode(&mem, type);
-}
+bool DecodeWbmp(const Bytes& file, CRaster& image, DWORD type = ImageTypeWbmp) { return DecodeBytes(file, image, type); }
 
-Bytes EncodeWbmp(CRaster& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, ImageTypeWbmp))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodeWbmp(CRaster& image) { return EncodeBytes(image, ImageTypeWbmp); }
 
 }   // namespace
 
