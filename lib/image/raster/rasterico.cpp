@@ -4,6 +4,7 @@
 #include <string.h>
 
 static const char kCantSave[] = "Can't save this image as icon";
+static_assert(sizeof(CRasterICO::icon_header) == 6 && sizeof(CRasterICO::icon_list) == 16, "icon directory layout");
 
 bool CRasterICO::Decode(ImageFile* file)
 {

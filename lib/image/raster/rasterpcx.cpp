@@ -9,6 +9,7 @@ static const char kCancelled[] = "Cancelled";
 // to hold; a file whose data cannot be had is refused with this text.
 static const char kNoMemory[] = "Can't allocate memory";
 static const BYTE kPaletteSignature = 12;
+static_assert(sizeof(CRasterPCX::pcxHeader) == 128, "PCX header layout");
 
 bool CRasterPCX::Decode(ImageFile* file)
 {

@@ -7,6 +7,7 @@
 static const char kCancelled[] = "Cancelled";
 static const char kCorrupted[] = "corrupted TGA";
 static const BYTE kNoPending = 255;
+static_assert(sizeof(CRasterTGA::tgaHead) == 18, "TGA header layout");
 
 // A 15- or 16-bit pixel, little-endian, to blue, green, red; the top bit is not used.
 static void Expand16(const BYTE* word, BYTE* bgr)
