@@ -5,7 +5,9 @@
 #include "rasterbmp.h"
 #include "rastergif.h"
 #include "rasterico.h"
+#include "rasterjpg.h"
 #include "rasterpcx.h"
+#include "rasterpng.h"
 #include "rastertga.h"
 #include "rasterwbmp.h"
 #include <string.h>
@@ -58,10 +60,10 @@ static bool EncodeWith(CRaster& source, ImageFile* file)
 // In the order in which a decode without a type probes them; BMP, the format of every skin, first.
 static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
-    {ImageTypeJpg,  NULL, NULL},
+    {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
     {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
     {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
     {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},

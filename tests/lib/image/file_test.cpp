@@ -156,8 +156,8 @@ TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
 {
     Bytes file = SmallBmp();
     for (DWORD type = ImageTypeJpg; type <= 17; type++) {
-        if (type == ImageTypeGif || type == ImageTypeIco || type == ImageTypeTga || type == ImageTypePcx ||
-            type == ImageTypeWbmp)
+        if (type == ImageTypeGif || type == ImageTypeJpg || type == ImageTypePng || type == ImageTypeIco ||
+            type == ImageTypeTga || type == ImageTypePcx || type == ImageTypeWbmp)
             continue;
         SCOPED_TRACE(type);
         CRaster image;

@@ -28,18 +28,6 @@ inline bool DecodeBytes(const Bytes& file, CRaster& image, DWORD type)
     return image.Decode(&mem, type);
 }
 
-// An image encoded into memory; empty when the encoder refuses it.
-inline Bytes EncodeBytes(CRaster& image, DWORD type)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, type))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
-
 inline RGBQUAD Rgb(BYTE r, BYTE g, BYTE b, BYTE a = 0)
 {
     RGBQUAD q;
@@ -58,6 +46,18 @@ inline bool SameRgb(RGBQUAD a, RGBQUAD b)
 inline std::string RgbText(RGBQUAD c)
 {
     return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
+}
+
+// The bytes of an image encoded through the dispatch as `type`; empty when the encoding fails.
+inline Bytes EncodeBytes(CRaster& image, DWORD type)
+{
+    BYTE* buffer = nullptr;
+    long size = 0;
+    if (!image.Encode(buffer, size, type))
+        return Bytes();
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
 }
 
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.
