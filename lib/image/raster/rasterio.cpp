@@ -4,9 +4,13 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterico.h"
 #include "rasterjpg.h"
 #include "rasterjas.h"
+#include "rasterpcx.h"
 #include "rasterpng.h"
+#include "rastertga.h"
+#include "rasterwbmp.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -40,13 +44,14 @@ template <class Codec>
 static bool DecodeWith(CRaster& target, ImageFile* file, DWORD type)
 {
     Codec codec;
+    // The codec's own type: CopyInfo replaces it with the caller's.
+    DWORD own = codec.info.dwImageType;
     codec.CopyInfo(target);
     if (RunDecode(codec, file, type))
         return target.Transfer(codec);
     if (type != ImageTypeUnknown) {
         memcpy(target.info.szErrorText, codec.info.szErrorText, sizeof(target.info.szErrorText));
-        DWORD found = codec.info.dwImageType;
-        if (found == ImageTypeGif || found == ImageTypeIco || found == ImageTypeTif)
+        if (own == ImageTypeGif || own == ImageTypeIco || own == ImageTypeTif)
             target.info.nFrameCount = codec.info.nFrameCount;
     }
     return false;
@@ -67,13 +72,13 @@ static bool EncodeWith(CRaster& source, ImageFile* file, DWORD type)
 static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
     {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
-    {ImageTypeIco,  NULL, NULL},
+    {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
     {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
-    {ImageTypeTga,  NULL, NULL},
-    {ImageTypePcx,  NULL, NULL},
-    {ImageTypeWbmp, NULL, NULL},
+    {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
+    {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},
+    {ImageTypeWbmp, DecodeWith<CRasterWBMP>, EncodeWith<CRasterWBMP>},
     {ImageTypeWmf,  NULL, NULL},
     {ImageTypeJp2,  DecodeWith<CRasterJAS>, EncodeWith<CRasterJAS>},   // its own formats, 11-15
 };
