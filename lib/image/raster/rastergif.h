@@ -85,7 +85,7 @@ protected:
     void PutBytes(ImageFile* file, const void* data, size_t count);
     void PutColorTable(ImageFile* file);
     static const char* CheckPage(const CRaster* page, const CRaster& first, bool localColorTables);
-    bool WriteFailed(ImageFile* file);
+    bool EndFile(ImageFile* file);
     void StartCodes(int initBits, ImageFile* file);
     void OutputCode(short code);
     void ClearHash(long count);

@@ -39,9 +39,7 @@ bool CRasterGIF::Encode(ImageFile* file)
     EncodeGraphicControl(file);
     EncodeComment(file);
     EncodeImage(file, false);
-    BYTE trailer = 0x3B;
-    PutBytes(file, &trailer, 1);
-    return !WriteFailed(file);
+    return EndFile(file);
 }
 
 // Null for a page that can be written after the first one, else the reason it cannot: its
@@ -96,10 +94,8 @@ bool CRasterGIF::EncodePages(ImageFile* file, CRaster** pages, int count, bool l
         ghost.EncodeGraphicControl(file);
         ghost.EncodeImage(file, localColorTables);
     }
-    bWriteFailed = bWriteFailed || ghost.bWriteFailed;
-    BYTE trailer = 0x3B;
-    PutBytes(file, &trailer, 1);
-    return !WriteFailed(file);
+    bWriteFailed |= ghost.bWriteFailed;
+    return EndFile(file);
 }
 
 bool CRasterGIF::EncodeTrueColor(ImageFile* file)
@@ -136,10 +132,8 @@ bool CRasterGIF::EncodeTrueColor(ImageFile* file)
             tmp.EncodeImage(file, true);
         }
     }
-    bWriteFailed = bWriteFailed || tmp.bWriteFailed;
-    BYTE trailer = 0x3B;
-    PutBytes(file, &trailer, 1);
-    return !WriteFailed(file);
+    bWriteFailed |= tmp.bWriteFailed;
+    return EndFile(file);
 }
 
 // ---- blocks ----------------------------------------------------------------------------------
@@ -175,13 +169,16 @@ void CRasterGIF::PutColorTable(ImageFile* file)
     PutBytes(file, rgb, 3 * n);
 }
 
-bool CRasterGIF::WriteFailed(ImageFile* file)
+// The trailer, then the answer of the whole file: false after any failed write.
+bool CRasterGIF::EndFile(ImageFile* file)
 {
+    BYTE trailer = 0x3B;
+    PutBytes(file, &trailer, 1);
     file->Flush();
     if (!bWriteFailed && file->Error() == 0)
-        return false;
+        return true;
     SetError(kWriteError);
-    return true;
+    return false;
 }
 
 void CRasterGIF::EncodeHeader(ImageFile* file)

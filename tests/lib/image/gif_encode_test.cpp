@@ -43,15 +43,6 @@ void MakePaletteImage(CRaster& image, int width, int height, int bits, Pattern p
             image.SetPixelIndex(x, height - 1 - y, PatternPixel(pattern, x, y, width, bits, &seed));
 }
 
-Bytes TopDownIndices(const CRaster& image)
-{
-    Bytes out;
-    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
-        for (long x = 0; x < (long)image.GetWidth(); x++)
-            out.push_back(image.GetPixelIndex(x, y));
-    return out;
-}
-
 // ---- files ------------------------------------------------------------------------------------
 
 Bytes Contents(ImageMemoryFile& mem)
@@ -64,6 +55,14 @@ Bytes EncodeToBytes(CRasterGIF& gif)
     ImageMemoryFile mem;
     mem.Open();
     EXPECT_TRUE(gif.Encode(&mem)) << gif.GetLastError();
+    return Contents(mem);
+}
+
+Bytes EncodePagesToBytes(CRasterGIF& gif, CRaster** pages, int count, bool localColorTables)
+{
+    ImageMemoryFile mem;
+    mem.Open();
+    EXPECT_TRUE(gif.EncodePages(&mem, pages, count, localColorTables)) << gif.GetLastError();
     return Contents(mem);
 }
 
@@ -513,10 +512,7 @@ TEST(GifEncode, PagesWithLoopsAndPerPageSettings)
             gif.SetLoops(c.loops);
             gif.SetDisposalMethod(1);
             gif.SetComment("anim");
-            ImageMemoryFile mem;
-            mem.Open();
-            ASSERT_TRUE(gif.EncodePages(&mem, list, 3, local)) << gif.GetLastError();
-            Bytes file = Contents(mem);
+            Bytes file = EncodePagesToBytes(gif, list, 3, local);
 
             GiflibReader reader;
             GifPtr g = Giflib(file, &reader);
@@ -658,10 +654,7 @@ TEST(GifEncode, PagesRefused)
 
     // With local tables a deeper page has its own colours and is written.
     CRaster* mixed[2] = {&oneBit, &deep};
-    ImageMemoryFile mem;
-    mem.Open();
-    ASSERT_TRUE(gif.EncodePages(&mem, mixed, 2, true)) << gif.GetLastError();
-    Bytes file = Contents(mem);
+    Bytes file = EncodePagesToBytes(gif, mixed, 2, true);
     GiflibReader reader;
     GifPtr g = Giflib(file, &reader);
     ASSERT_TRUE(g);

@@ -31,6 +31,16 @@ inline std::string RgbText(RGBQUAD c)
     return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
 }
 
+// Indices of the image, top row first.
+inline Bytes TopDownIndices(const CRaster& image)
+{
+    Bytes out;
+    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            out.push_back(image.GetPixelIndex(x, y));
+    return out;
+}
+
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.
 inline Bytes ReadBytes(const std::string& path, bool* pOpened = nullptr)
 {
