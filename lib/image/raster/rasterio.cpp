@@ -4,6 +4,7 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterpng.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -56,7 +57,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeJpg,  NULL, NULL},
     {ImageTypeIco,  NULL, NULL},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, EncodeWith<CRasterGIF>},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
     {ImageTypeTga,  NULL, NULL},
     {ImageTypePcx,  NULL, NULL},

@@ -156,7 +156,7 @@ TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
 {
     Bytes file = SmallBmp();
     for (DWORD type = ImageTypeJpg; type <= 17; type++) {
-        if (type == ImageTypeGif)
+        if (type == ImageTypeGif || type == ImageTypePng)
             continue;
         SCOPED_TRACE(type);
         CRaster image;
