@@ -342,6 +342,32 @@ TEST(GifEncode, CodeStreamsOfEachCompressor)
     EXPECT_GE(lzw.clears, 2);
 }
 
+// A blank canvas of 9 million pixels is one run longer than the decoder's table can describe
+// (about 7.4 million pixels in runs 1, 2, 3, ...): the run codes start over after a forced clear.
+TEST(GifEncode, RunLongerThanTheTable)
+{
+    for (int bits : {1, 8}) {
+        SCOPED_TRACE(bits);
+        CRasterGIF gif;
+        ASSERT_TRUE(gif.Create(3000, 3000, bits, ImageTypeGif));
+        gif.Clear(0xFF);
+        Bytes file = EncodeToBytes(gif);
+        CodeStream codes = ReadCodes(file, FirstImageData(file));
+        EXPECT_TRUE(codes.ended);
+        EXPECT_GE(codes.clears, 2);
+
+        GiflibReader reader;
+        GifPtr g = Giflib(file, &reader);
+        ASSERT_TRUE(g);
+        const GifByteType* raster = g->SavedImages[0].RasterBits;
+        const BYTE last = (BYTE)((1 << bits) - 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < 3000u * 3000u; i++)
+            wrong += raster[i] != last;
+        EXPECT_EQ(0u, wrong);
+    }
+}
+
 // Sub-blocks: at most 254 data bytes for the code compressors, 255 for the run-length one.
 TEST(GifEncode, SubBlockSizes)
 {
