@@ -73,7 +73,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
     {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
     {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
-    {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
+    {ImageTypeGif,  DecodeWith<CRasterGIF>, EncodeWith<CRasterGIF>},
     {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
     {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
@@ -210,7 +210,15 @@ bool CRaster::Encode(BYTE*& buffer, long& size, DWORD type)
 
 bool CRaster::EncodePages(ImageFile* file, CRaster** images, int count, DWORD type)
 {
-    // The multi-page writers (GIF and TIFF) are not built yet.
+    if (type == ImageTypeGif) {
+        CRasterGIF gif;
+        gif.Ghost(this);
+        if (gif.EncodePages(file, images, count, false))
+            return true;
+        memcpy(info.szErrorText, gif.info.szErrorText, sizeof(info.szErrorText));
+        return false;
+    }
+    // The TIFF multi-page writer is not built yet.
     SetError(kNoMultipage);
     return false;
 }

@@ -60,6 +60,16 @@ inline Bytes EncodeBytes(CRaster& image, DWORD type)
     return out;
 }
 
+// Indices of the image, top row first.
+inline Bytes TopDownIndices(const CRaster& image)
+{
+    Bytes out;
+    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            out.push_back(image.GetPixelIndex(x, y));
+    return out;
+}
+
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.
 inline Bytes ReadBytes(const std::string& path, bool* pOpened = nullptr)
 {
