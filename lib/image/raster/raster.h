@@ -107,6 +107,8 @@ public:
     const char* GetLastError() const { return info.szErrorText; }
     long        GetTransparentIndex() const { return info.nTransIndex; }
     void        SetTransparentIndex(long index) { info.nTransIndex = index; }
+    bool        HasTransparentIndex() const { return info.nTransIndex >= 0; }
+    void        SetFramePosition(long left, long top) { info.nFrameLeft = left; info.nFrameTop = top; }
     void        SetTransparentColor(RGBQUAD colour);
     RGBQUAD     GetTransparentColor() const;
     BYTE        GetColorKind() const;

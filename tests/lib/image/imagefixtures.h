@@ -1,6 +1,7 @@
 // Small helpers shared by the image tests: byte writers and colour comparison.
 #pragma once
 #include "raster.h"
+#include "imagememoryfile.h"
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -11,6 +12,21 @@ typedef std::vector<BYTE> Bytes;
 inline void Put16(Bytes& b, unsigned v) { b.push_back((BYTE)v); b.push_back((BYTE)(v >> 8)); }
 inline void Put32(Bytes& b, unsigned v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
 inline void PutBytes(Bytes& b, std::initializer_list<int> list) { for (int v : list) b.push_back((BYTE)v); }
+
+inline Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A file held in memory decoded as the given type (0 probes every codec).
+inline bool DecodeBytes(const Bytes& file, CRaster& image, DWORD type)
+{
+    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
+    return image.Decode(&mem, type);
+}
 
 inline RGBQUAD Rgb(BYTE r, BYTE g, BYTE b, BYTE a = 0)
 {
@@ -41,6 +57,16 @@ inline Bytes EncodeBytes(CRaster& image, DWORD type)
         return Bytes();
     Bytes out(buffer, buffer + size);
     free(buffer);
+    return out;
+}
+
+// Indices of the image, top row first.
+inline Bytes TopDownIndices(const CRaster& image)
+{
+    Bytes out;
+    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            out.push_back(image.GetPixelIndex(x, y));
     return out;
 }
 
