@@ -45,11 +45,6 @@ void MakePaletteImage(CRaster& image, int width, int height, int bits, Pattern p
 
 // ---- files ------------------------------------------------------------------------------------
 
-Bytes Contents(ImageMemoryFile& mem)
-{
-    return Bytes(mem.pBuffer, mem.pBuffer + mem.Size());
-}
-
 Bytes EncodeToBytes(CRasterGIF& gif)
 {
     ImageMemoryFile mem;
@@ -65,21 +60,6 @@ Bytes EncodePagesToBytes(CRasterGIF& gif, CRaster** pages, int count, bool local
     EXPECT_TRUE(gif.EncodePages(&mem, pages, count, localColorTables)) << gif.GetLastError();
     return Contents(mem);
 }
-
-// A memory file that takes the first nLimit bytes and refuses the rest without keeping an error
-// state, as a full device behind a caching layer would.
-struct ShortFile : ImageMemoryFile
-{
-    long nLimit;
-    explicit ShortFile(long limit) : nLimit(limit) { Open(); }
-    size_t Write(const void* buffer, size_t size, size_t count) override
-    {
-        if (Tell() + (long)(size * count) > nLimit)
-            return 0;
-        return ImageMemoryFile::Write(buffer, size, count);
-    }
-    bool PutByte(BYTE c) override { return Write(&c, 1, 1) == 1; }
-};
 
 // ---- giflib -----------------------------------------------------------------------------------
 

@@ -104,3 +104,24 @@ struct TempFile
     }
     ~TempFile() { remove(path.c_str()); }
 };
+
+// The bytes a memory file holds.
+inline Bytes Contents(ImageMemoryFile& mem)
+{
+    return Bytes(mem.pBuffer, mem.pBuffer + mem.Size());
+}
+
+// A memory file that takes the first nLimit bytes and refuses the rest without keeping an error
+// state, as a full device behind a caching layer would.
+struct ShortFile : ImageMemoryFile
+{
+    long nLimit;
+    explicit ShortFile(long limit) : nLimit(limit) { Open(); }
+    size_t Write(const void* buffer, size_t size, size_t count) override
+    {
+        if (Tell() + (long)(size * count) > nLimit)
+            return 0;
+        return ImageMemoryFile::Write(buffer, size, count);
+    }
+    bool PutByte(BYTE c) override { return Write(&c, 1, 1) == 1; }
+};

@@ -860,8 +860,6 @@ std::vector<std::string> PagesOf(const Bytes& file)
     return pages;
 }
 
-Bytes Contents(ImageMemoryFile& file) { return Bytes(file.pBuffer, file.pBuffer + file.Size()); }
-
 TEST_F(Tiff, WritesImagesAsPages)
 {
     CRaster one(10, 4, 1), grey(11, 5, 8), colour(12, 6, 24);
@@ -965,19 +963,6 @@ TEST_F(Tiff, RefusesBadPageLists)
     EXPECT_FALSE(caller.EncodePages((ImageFile*)nullptr, withNull, 2, ImageTypeTif));
     EXPECT_STREQ("invalid file pointer", caller.GetLastError());
 }
-
-// A memory stream that takes no more than a given number of bytes.
-struct ShortFile : ImageMemoryFile
-{
-    long limit;
-    explicit ShortFile(long bytes) : limit(bytes) { Open(); }
-    size_t Write(const void* buffer, size_t size, size_t count) override
-    {
-        if (Tell() + (long)(size * count) > limit)
-            return 0;
-        return ImageMemoryFile::Write(buffer, size, count);
-    }
-};
 
 TEST_F(Tiff, ReportsEncodeFailures)
 {
