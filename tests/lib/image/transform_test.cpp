@@ -104,7 +104,9 @@ TEST(RasterTransform, MirrorAndTurnsMapEveryPixelAndAlphaAtEveryDepth)
             EXPECT_EQ((DWORD)ImageTypePng, result->info.dwImageType);
             EXPECT_EQ(300, result->info.nXDpi);
             EXPECT_EQ(1, result->info.nTransIndex);
-            EXPECT_EQ(0, memcmp(source.GetPalette(), result->GetPalette(), source.GetPaletteSize()));
+            if (c.bpp < 24) {
+                EXPECT_EQ(0, memcmp(source.GetPalette(), result->GetPalette(), source.GetPaletteSize()));
+            }
             EXPECT_EQ(nullptr, result->pSelection);
         }
         // A 1-bit turn leaves the padding of its own rows clear.
