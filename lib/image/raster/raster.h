@@ -208,9 +208,23 @@ public:
     bool RotateLeft(CRaster* dest = NULL);
     bool RotateRight(CRaster* dest = NULL);
     bool Rotate180(CRaster* dest = NULL);
+    // Crop rectangles count top and bottom from the top row; right and bottom are exclusive.
+    bool Crop(long left, long top, long right, long bottom, CRaster* dest = NULL);
+    bool Crop(const RECT& rect, CRaster* dest = NULL);
+    bool CropRotatedRect(long topx, long topy, long width, long height, float angle, CRaster* dest = NULL);
+    bool Expand(long left, long top, long right, long bottom, RGBQUAD canvasColor, CRaster* dest = NULL);
+    bool ExpandCentered(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest = NULL);
+    bool Thumbnail(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest = NULL);
     // Creates temp, cleared to 0, with this image's information block, depth, type and palette:
     // the start of the transforms that keep them.
     bool CreateKeptTemp(CRaster& temp, DWORD width, DWORD height) const;
+
+    // Resampling and free rotation; angles in degrees, positive = clockwise on screen.
+    bool  Rotate(float angle, CRaster* dest = NULL);
+    bool  Resample(long newWidth, long newHeight, int mode = 0, CRaster* dest = NULL);
+    bool  Skew(float xGain, float yGain, long xPivot, long yPivot);
+    bool  CircleWarp(int type, long maxRadius, float coefficient);   // 0 = from the image
+    static float BSplineWeight(float x);
 
     // Drawing onto device contexts and images from GDI handles.
     long    Draw(HDC hdc, long x, long y, long cx = -1, long cy = -1, RECT* clip = NULL);

@@ -169,3 +169,220 @@ TEST(RasterTransform, EmptyImagesAreRefused)
     EXPECT_TRUE(dest.IsValid());
     EXPECT_EQ(2u, dest.GetWidth());
 }
+
+static const WORD kDepths[] = {1, 4, 8, 24};
+
+TEST(RasterTransform, CropCountsRowsFromTheTopAndStartsAFreshInformationBlock)
+{
+    for (WORD bpp : kDepths) {
+        SCOPED_TRACE(testing::Message() << bpp << " bits");
+        CRaster source;
+        Patterned(source, 100, 50, bpp);
+        source.info.rgbTransColor = Rgb(1, 2, 3);
+        source.info.nQuality = 40;
+
+        // Columns 10..19 of the five top rows (45..49 from the bottom); a 4-bit crop starting at an
+        // odd column splits bytes.
+        CRaster image(source), odd(source);
+        ASSERT_TRUE(image.Crop(10, 0, 20, 5));
+        ASSERT_EQ(10u, image.GetWidth());
+        ASSERT_EQ(5u, image.GetHeight());
+        ExpectMapped(source, image, [](long x, long y, long* sx, long* sy) { *sx = x + 10; *sy = y + 45; });
+        ASSERT_TRUE(odd.Crop(3, 7, 12, 9));
+        ExpectMapped(source, odd, [](long x, long y, long* sx, long* sy) { *sx = x + 3; *sy = y + 41; });
+
+        EXPECT_EQ(bpp, image.GetBpp());
+        EXPECT_EQ((DWORD)ImageTypePng, image.info.dwImageType);
+        EXPECT_EQ(nullptr, image.pSelection);
+        EXPECT_EQ(96, image.info.nXDpi);
+        EXPECT_EQ(90, image.info.nQuality);
+        EXPECT_EQ(1, image.info.nTransIndex);
+        EXPECT_TRUE(SameRgb(Rgb(1, 2, 3), image.info.rgbTransColor));
+        if (bpp < 24) {
+            EXPECT_EQ(0, memcmp(source.GetPalette(), image.GetPalette(), source.GetPaletteSize()));
+        }
+    }
+}
+
+TEST(RasterTransform, CropRectangleIsClampedAndMayComeInAnyCornerOrder)
+{
+    CRaster source;
+    Patterned(source, 30, 20, 24);
+    struct CropCase { long left, top, right, bottom; long x0, y0, w, h; };
+    const CropCase cases[] = {
+        {0, 0, 30, 20, 0, 0, 30, 20},          // whole image
+        {-5, -5, 1000, 1000, 0, 0, 30, 20},    // beyond every edge
+        {20, 15, 8, 2, 8, 5, 12, 13},          // both pairs reversed
+        {8, 2, 20, 15, 8, 5, 12, 13},          // the same rectangle in order
+        {25, 12, 99, 99, 25, 0, 5, 8},         // clamped on the right and bottom
+    };
+    for (const CropCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+        CRaster image(source);
+        ASSERT_TRUE(image.Crop(c.left, c.top, c.right, c.bottom));
+        ASSERT_EQ((DWORD)c.w, image.GetWidth());
+        ASSERT_EQ((DWORD)c.h, image.GetHeight());
+        ExpectMapped(source, image, [&](long x, long y, long* sx, long* sy) { *sx = x + c.x0; *sy = y + c.y0; });
+    }
+
+    CRaster image(source);
+    EXPECT_FALSE(image.Crop(5, 0, 5, 10));
+    EXPECT_FALSE(image.Crop(0, 7, 10, 7));
+    EXPECT_FALSE(image.Crop(40, 0, 50, 10));   // both columns clamp to the right edge
+    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_NE(nullptr, image.pSelection);
+
+    // The RECT form, into a destination.
+    CRaster dest;
+    RECT r = {2, 3, 6, 5};
+    ASSERT_TRUE(image.Crop(r, &dest));
+    EXPECT_TRUE(SamePixels(source, image));
+    ASSERT_EQ(4u, dest.GetWidth());
+    ASSERT_EQ(2u, dest.GetHeight());
+    ExpectMapped(source, dest, [](long x, long y, long* sx, long* sy) { *sx = x + 2; *sy = y + 15; });
+
+    CRaster empty;
+    EXPECT_FALSE(empty.Crop(0, 0, 1, 1));
+}
+
+TEST(RasterTransform, CropRotatedRect)
+{
+    // Red counts rows from the top, green columns from the left.
+    CRaster source(60, 60, 24, 0);
+    for (long y = 0; y < 60; y++)
+        for (long x = 0; x < 60; x++)
+            source.SetPixelColor(x, y, Rgb((BYTE)(59 - y), (BYTE)x, 0));
+
+    // Below the angle threshold: the plain crop.
+    CRaster plain(source), nearlyFlat(source);
+    ASSERT_TRUE(plain.Crop(10, 5, 30, 17));
+    ASSERT_TRUE(nearlyFlat.CropRotatedRect(10, 5, 20, 12, 0.0001f));
+    EXPECT_TRUE(SamePixels(plain, nearlyFlat));
+
+    // A quarter turn: the rectangle's width runs down the picture from its corner and its height to
+    // the left. The result is straightened: red grows to the right, green grows upwards.
+    CRaster turned;
+    ASSERT_TRUE(source.CropRotatedRect(40, 10, 20, 12, 1.5707964f, &turned));
+    ASSERT_EQ(20u, turned.GetWidth());
+    ASSERT_EQ(12u, turned.GetHeight());
+    for (long y = 1; y < 11; y++)
+        for (long x = 1; x < 19; x++) {
+            RGBQUAD here = turned.GetPixelColor(x, y), right = turned.GetPixelColor(x + 1, y);
+            RGBQUAD up = turned.GetPixelColor(x, y + 1);
+            ASSERT_EQ(here.rgbRed + 1, right.rgbRed) << x << "," << y;
+            ASSERT_EQ(here.rgbRed, up.rgbRed) << x << "," << y;
+            ASSERT_EQ(here.rgbGreen + 1, up.rgbGreen) << x << "," << y;
+            ASSERT_EQ(here.rgbGreen, right.rgbGreen) << x << "," << y;
+        }
+    // The rows run from the corner's row downwards, the columns from its column leftwards.
+    EXPECT_NEAR(10, turned.GetPixelColor(1, 1).rgbRed, 2);
+    EXPECT_NEAR(40 - 12, turned.GetPixelColor(1, 1).rgbGreen, 2);
+
+    // A small angle keeps the requested size.
+    CRaster tilted(source);
+    ASSERT_TRUE(tilted.CropRotatedRect(20, 10, 30, 20, 0.1f));
+    EXPECT_EQ(30u, tilted.GetWidth());
+    EXPECT_EQ(20u, tilted.GetHeight());
+
+    // A rectangle reaching outside is refused.
+    CRaster image(source);
+    EXPECT_FALSE(image.CropRotatedRect(5, 10, 20, 12, 1.5707964f));   // reaches left of column 0
+    EXPECT_FALSE(image.CropRotatedRect(40, 50, 20, 12, 0.1f));        // reaches below the last row
+    EXPECT_TRUE(SamePixels(source, image));
+}
+
+// The picture of source sits in image with its bottom-left pixel at (left, bottom); every other
+// pixel shows the canvas (a colour, or for palette images index 1).
+static void ExpectOnCanvas(const CRaster& source, const CRaster& image, long left, long bottom, RGBQUAD canvas)
+{
+    long w = (long)source.GetWidth(), h = (long)source.GetHeight();
+    for (long y = 0; y < (long)image.GetHeight(); y++)
+        for (long x = 0; x < (long)image.GetWidth(); x++) {
+            if (x >= left && x < left + w && y >= bottom && y < bottom + h)
+                ASSERT_EQ(PixelValue(source, x - left, y - bottom), PixelValue(image, x, y)) << x << "," << y;
+            else if (image.GetBpp() == 24)
+                ASSERT_TRUE(SameRgb(canvas, image.GetPixelColor(x, y))) << x << "," << y;
+            else
+                ASSERT_EQ(1, image.GetPixelIndex(x, y)) << x << "," << y;
+        }
+}
+
+TEST(RasterTransform, ExpandPlacesThePictureOnTheCanvas)
+{
+    RGBQUAD canvas = Rgb(200, 10, 10);
+    for (WORD bpp : kDepths) {
+        SCOPED_TRACE(testing::Message() << bpp << " bits");
+        CRaster source;
+        Patterned(source, 7, 4, bpp);
+        source.info.rgbTransColor = Rgb(1, 2, 3);
+        if (bpp < 24)
+            source.SetPaletteColor(1, canvas);
+
+        // Two canvas columns on the left, three canvas rows below the picture.
+        CRaster image(source);
+        ASSERT_TRUE(image.Expand(2, 0, 0, 3, canvas));
+        ASSERT_EQ(9u, image.GetWidth());
+        ASSERT_EQ(7u, image.GetHeight());
+        ExpectOnCanvas(source, image, 2, 3, canvas);
+        EXPECT_FALSE(image.HasAlpha());
+        EXPECT_EQ(nullptr, image.pSelection);
+        EXPECT_EQ(96, image.info.nXDpi);
+        EXPECT_EQ(1, image.info.nTransIndex);
+        EXPECT_TRUE(SameRgb(Rgb(1, 2, 3), image.info.rgbTransColor));
+
+        // The odd pixel of a centred enlargement goes to the right and bottom margins.
+        CRaster centred;
+        ASSERT_TRUE(source.ExpandCentered(8, 7, canvas, &centred));
+        ASSERT_EQ(8u, centred.GetWidth());
+        ASSERT_EQ(7u, centred.GetHeight());
+        ExpectOnCanvas(source, centred, 0, 2, canvas);
+        EXPECT_EQ(7u, source.GetWidth());
+
+        EXPECT_FALSE(image.Expand(-1, 0, 0, 0, canvas));
+        EXPECT_FALSE(source.ExpandCentered(6, 9, canvas));
+        EXPECT_EQ(7u, source.GetWidth());
+    }
+    CRaster empty;
+    EXPECT_FALSE(empty.Expand(0, 0, 0, 0, canvas));
+    EXPECT_FALSE(empty.ExpandCentered(1, 1, canvas));
+}
+
+TEST(RasterTransform, ThumbnailFitsThePictureAndCentresIt)
+{
+    RGBQUAD canvas = Rgb(0, 0, 255), colour = Rgb(30, 60, 90);
+    CRaster wide(200, 100, 24, 0);
+    for (long y = 0; y < 100; y++)
+        for (long x = 0; x < 200; x++)
+            wide.SetPixelColor(x, y, colour);
+    CRaster small;
+    small.Create(25, 50, 24, 0);   // already fits: only centred
+    for (long y = 0; y < 50; y++)
+        for (long x = 0; x < 25; x++)
+            small.SetPixelColor(x, y, colour);
+    CRaster strip(1000, 1, 24, 0);   // shrinks to less than a row: kept at one row
+    for (long x = 0; x < 1000; x++)
+        strip.SetPixelColor(x, 0, colour);
+
+    struct ThumbCase { CRaster* image; long w, h; long left, bottom, pw, ph; };
+    const ThumbCase cases[] = {
+        {&wide, 50, 50, 0, 13, 50, 25},   // 13 canvas rows below, 12 above
+        {&small, 50, 50, 12, 0, 25, 50},
+        {&strip, 10, 10, 0, 5, 10, 1},
+    };
+    for (const ThumbCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.image->GetWidth() << "x" << c.image->GetHeight());
+        CRaster thumb;
+        ASSERT_TRUE(c.image->Thumbnail(c.w, c.h, canvas, &thumb));
+        ASSERT_EQ((DWORD)c.w, thumb.GetWidth());
+        ASSERT_EQ((DWORD)c.h, thumb.GetHeight());
+        for (long y = 0; y < c.h; y++)
+            for (long x = 0; x < c.w; x++) {
+                bool picture = x >= c.left && x < c.left + c.pw && y >= c.bottom && y < c.bottom + c.ph;
+                ASSERT_TRUE(SameRgb(picture ? colour : canvas, thumb.GetPixelColor(x, y))) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(200u, wide.GetWidth());
+    EXPECT_FALSE(wide.Thumbnail(0, 10, canvas));
+    CRaster empty;
+    EXPECT_FALSE(empty.Thumbnail(10, 10, canvas));
+}
