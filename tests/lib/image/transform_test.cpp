@@ -386,3 +386,393 @@ TEST(RasterTransform, ThumbnailFitsThePictureAndCentresIt)
     CRaster empty;
     EXPECT_FALSE(empty.Thumbnail(10, 10, canvas));
 }
+
+// A 24-bit w x h image filled with one colour whose row padding holds other bytes, so that a read
+// past a row's end shows.
+static void Uniform(CRaster& image, long w, long h, RGBQUAD colour, WORD bpp = 24)
+{
+    ASSERT_TRUE(image.Create((DWORD)w, (DWORD)h, bpp, 0));
+    memset(image.info.pBits, 0xEE, image.header.biSizeImage);
+    if (bpp < 24) {
+        image.SetPaletteColor(0, colour);
+        image.SetPaletteColor(1, Rgb(0xEE, 0xEE, 0xEE));
+    }
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < w; x++)
+            if (bpp < 24)
+                image.SetPixelIndex(x, y, 0);
+            else
+                image.SetPixelColor(x, y, colour);
+}
+
+// A 24-bit image from rows of red values, bottom row first; green and blue are 0.
+static void RedRows(CRaster& image, long w, long h, const int* reds)
+{
+    ASSERT_TRUE(image.Create((DWORD)w, (DWORD)h, 24, 0));
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < w; x++)
+            image.SetPixelColor(x, y, Rgb((BYTE)reds[y * w + x], 0, 0));
+}
+
+static void ExpectRedRows(const CRaster& image, long w, long h, const int* reds)
+{
+    ASSERT_EQ((DWORD)w, image.GetWidth());
+    ASSERT_EQ((DWORD)h, image.GetHeight());
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < w; x++)
+            EXPECT_EQ(reds[y * w + x], image.GetPixelColor(x, y).rgbRed) << x << "," << y;
+}
+
+TEST(RasterResample, SameSizeCopiesIntoTheDestinationOnly)
+{
+    CRaster source;
+    Patterned(source, 5, 4, 8);
+    CRaster image(source), dest(2, 2, 24, 0);
+    ASSERT_TRUE(image.Resample(5, 4, 2, &dest));
+    EXPECT_TRUE(SamePixels(source, dest));
+    EXPECT_NE(nullptr, dest.pSelection);
+    EXPECT_EQ(300, dest.info.nXDpi);
+    ASSERT_TRUE(image.Resample(5, 4, 0));
+    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_NE(nullptr, image.pSelection);
+
+    EXPECT_FALSE(image.Resample(0, 4, 0));
+    EXPECT_FALSE(image.Resample(5, 0, 1, &dest));
+    EXPECT_EQ(5u, dest.GetWidth());
+    CRaster empty;
+    EXPECT_FALSE(empty.Resample(2, 2, 0));
+}
+
+TEST(RasterResample, AreaAveragingOfTrueColourReductions)
+{
+    // 4 x 4 to 2 x 2: each output pixel is its 2 x 2 block's mean, truncated.
+    const int four[16] = {10, 11, 50, 50, 12, 14, 51, 52, 0, 0, 255, 255, 0, 1, 255, 254};
+    const int fourHalved[4] = {11, 50, 0, 254};
+    CRaster image;
+    RedRows(image, 4, 4, four);
+    image.CreateAlpha();
+    for (long i = 0; i < 16; i++)
+        image.SetPixelAlpha(i % 4, i / 4, (BYTE)(i * 10));
+    RECT r = {0, 0, 2, 2};
+    image.SelectRect(r);
+    image.SetXResolution(200);
+    ASSERT_TRUE(image.Resample(2, 2, 0));
+    ExpectRedRows(image, 2, 2, fourHalved);
+    // Alpha by nearest pixel, the information block kept, the selection gone.
+    EXPECT_EQ(0, image.GetPixelAlpha(0, 0));
+    EXPECT_EQ(20, image.GetPixelAlpha(1, 0));
+    EXPECT_EQ(100, image.GetPixelAlpha(1, 1));
+    EXPECT_EQ(200, image.info.nXDpi);
+    EXPECT_EQ(nullptr, image.pSelection);
+
+    // 3 x 3 to 2 x 2: a pixel straddling two outputs gives half of itself to each, weights
+    // 1, 1/2, 1/2, 1/4 over an area of 2.25.
+    const int three[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    const int threeReduced[4] = {23, 36, 63, 76};
+    RedRows(image, 3, 3, three);
+    ASSERT_TRUE(image.Resample(2, 2, 0));
+    ExpectRedRows(image, 2, 2, threeReduced);
+
+    // Uniform pictures keep their colour; where the ratio is not a whole number of thousandths the
+    // truncated weights may lose one level.
+    struct Size { long w, h, nx, ny; int loss; };
+    const Size sizes[] = {{5, 3, 1, 1, 0}, {5, 5, 2, 2, 0}, {12, 6, 3, 4, 0}, {8, 6, 5, 4, 1}, {7, 3, 3, 2, 1}, {100, 37, 9, 5, 1}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.nx << "x" << s.ny);
+        CRaster uniform;
+        Uniform(uniform, s.w, s.h, Rgb(255, 128, 3));
+        ASSERT_TRUE(uniform.Resample(s.nx, s.ny, 0));
+        for (long y = 0; y < s.ny; y++)
+            for (long x = 0; x < s.nx; x++) {
+                RGBQUAD c = uniform.GetPixelColor(x, y);
+                ASSERT_TRUE(c.rgbRed <= 255 && c.rgbRed >= 255 - s.loss) << RgbText(c) << " at " << x << "," << y;
+                ASSERT_TRUE(c.rgbGreen <= 128 && c.rgbGreen >= 128 - s.loss) << RgbText(c) << " at " << x << "," << y;
+                ASSERT_TRUE(c.rgbBlue <= 3 && c.rgbBlue >= 3 - s.loss) << RgbText(c) << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(RasterResample, BilinearServesPaletteImagesAndEnlargements)
+{
+    // An 8-bit image halved in the default mode is sampled, not averaged: the even pixels, as
+    // nearest palette entries.
+    CRaster grey(4, 4, 8, 0);
+    grey.SetGrayPalette();
+    for (long i = 0; i < 16; i++)
+        grey.SetPixelIndex(i % 4, i / 4, (BYTE)(i * 16));
+    ASSERT_TRUE(grey.Resample(2, 2, 0));
+    ASSERT_EQ(8, grey.GetBpp());
+    EXPECT_EQ(0, grey.GetPixelIndex(0, 0));
+    EXPECT_EQ(32, grey.GetPixelIndex(1, 0));
+    EXPECT_EQ(128, grey.GetPixelIndex(0, 1));
+    EXPECT_EQ(160, grey.GetPixelIndex(1, 1));
+
+    // 2 x 2 to 4 x 4: halfway pixels mix their neighbours, the last column and row repeat.
+    const int two[4] = {0, 100, 200, 50};
+    const int enlarged[16] = {0, 50, 100, 100, 100, 87, 75, 75, 200, 125, 50, 50, 200, 125, 50, 50};
+    CRaster image;
+    RedRows(image, 2, 2, two);
+    ASSERT_TRUE(image.Resample(4, 4, 0));
+    ExpectRedRows(image, 4, 4, enlarged);
+}
+
+TEST(RasterResample, NearestPixelAndCubicBSpline)
+{
+    const int two[4] = {0, 100, 200, 50};
+    const int nearest[16] = {0, 0, 100, 100, 0, 0, 100, 100, 200, 200, 50, 50, 200, 200, 50, 50};
+    CRaster image;
+    RedRows(image, 2, 2, two);
+    ASSERT_TRUE(image.Resample(4, 4, 1));
+    ExpectRedRows(image, 4, 4, nearest);
+
+    // Nearest pixel on a palette image: the nearest entry of the sampled colour.
+    CRaster palette(3, 1, 4, 0);
+    palette.SetPaletteColor(2, Rgb(9, 9, 9));
+    palette.SetPaletteColor(5, Rgb(9, 9, 9));
+    palette.SetPixelIndex(0, 0, 5);
+    ASSERT_TRUE(palette.Resample(1, 2, 1));
+    EXPECT_EQ(2, palette.GetPixelIndex(0, 0));
+    EXPECT_EQ(2, palette.GetPixelIndex(0, 1));
+
+    EXPECT_FLOAT_EQ(0.6666667f, CRaster::BSplineWeight(0));
+    EXPECT_FLOAT_EQ(0.16666667f, CRaster::BSplineWeight(1));
+    EXPECT_FLOAT_EQ(0.16666667f, CRaster::BSplineWeight(-1));
+    EXPECT_FLOAT_EQ(0.0f, CRaster::BSplineWeight(2));
+    for (float a : {0.0f, 0.3f, 0.5f, 0.99f})
+        EXPECT_NEAR(1.0, CRaster::BSplineWeight(a + 1) + CRaster::BSplineWeight(a) + CRaster::BSplineWeight(a - 1) +
+                             CRaster::BSplineWeight(a - 2), 1e-6) << a;
+
+    // 4 x 1 to 2 x 1: output x = 0 sits half a pixel left of the first pixel, weights 1/48, 23/48,
+    // 23/48, 1/48 over columns clamped to 0, 0, 0, 1; output 1 over columns 0 to 3.
+    const int row[4] = {0, 120, 60, 240};
+    const int cubic[2] = {2, 91};
+    RedRows(image, 4, 1, row);
+    ASSERT_TRUE(image.Resample(2, 1, 2));
+    ExpectRedRows(image, 2, 1, cubic);
+}
+
+TEST(RasterResample, EveryModeReadsInsideTheSource)
+{
+    struct Size { long w, h, nx, ny; };
+    const Size sizes[] = {{1, 1, 5, 3}, {3, 1, 1, 4}, {7, 5, 3, 2}, {5, 7, 13, 2}, {6, 6, 6, 11}};
+    for (WORD bpp : {(WORD)8, (WORD)24})
+        for (int mode = 0; mode <= 2; mode++)
+            for (const Size& s : sizes) {
+                SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.nx << "x" << s.ny << " mode " << mode
+                                                << " at " << bpp << " bits");
+                CRaster image;
+                Uniform(image, s.w, s.h, Rgb(60, 120, 240), bpp);
+                ASSERT_TRUE(image.Resample(s.nx, s.ny, mode));
+                for (long y = 0; y < s.ny; y++)
+                    for (long x = 0; x < s.nx; x++) {
+                        RGBQUAD c = image.GetPixelColor(x, y);
+                        // The cubic weights sum to 1 only within single precision.
+                        ASSERT_NEAR(60, c.rgbRed, 1) << x << "," << y;
+                        ASSERT_NEAR(120, c.rgbGreen, 1) << x << "," << y;
+                        ASSERT_NEAR(240, c.rgbBlue, 1) << x << "," << y;
+                    }
+            }
+}
+
+TEST(RasterRotate, NoTurnShiftsByOnePixelAndAddsAnOutsideBorder)
+{
+    for (WORD bpp : {(WORD)8, (WORD)24}) {
+        SCOPED_TRACE(testing::Message() << bpp << " bits");
+        CRaster source;
+        Patterned(source, 6, 4, bpp);
+        source.info.nTransIndex = -1;   // outside: pixel (0, 0)
+        CRaster turned;
+        ASSERT_TRUE(source.Rotate(0, &turned));
+        ASSERT_EQ(8u, turned.GetWidth());
+        ASSERT_EQ(6u, turned.GetHeight());
+        // Output 0 and 1 both sample source 0 (-0.5 and 0.5 truncate to 0); the last column and row
+        // fall outside.
+        ExpectMapped(source, turned, [](long x, long y, long* sx, long* sy) {
+            *sx = x == 0 ? 0 : x - 1;
+            *sy = y == 0 ? 0 : y - 1;
+            if (*sx >= 6 || *sy >= 4)
+                *sx = *sy = -1;
+        });
+        EXPECT_EQ(PixelValue(source, 0, 0), PixelValue(turned, 7, 2));
+        EXPECT_EQ(0, turned.GetPixelAlpha(7, 2));
+        EXPECT_EQ(300, turned.info.nXDpi);
+        EXPECT_EQ(nullptr, turned.pSelection);
+    }
+}
+
+TEST(RasterRotate, RightAnglesMoveWholePixels)
+{
+    // Each result of a 5 x 3 image holds the exact right-angle turn at an offset; around it a
+    // duplicated column and row (the half-pixel truncation) and the outside value. The sizes differ
+    // as the single-precision angle leaves the turned corners a hair to one side.
+    struct TurnAngle { float angle; long w, h, dx, dy; bool (CRaster::*exact)(CRaster*); };
+    const TurnAngle angles[] = {
+        {90, 5, 7, 2, 0, &CRaster::RotateRight},
+        {-90, 6, 7, 1, 2, &CRaster::RotateLeft},
+        {270, 5, 6, 0, 1, &CRaster::RotateLeft},
+        {180, 7, 5, 0, 0, &CRaster::Rotate180},
+    };
+    for (WORD bpp : kDepths)
+        for (const TurnAngle& a : angles) {
+            SCOPED_TRACE(testing::Message() << a.angle << " degrees at " << bpp << " bits");
+            CRaster source;
+            Patterned(source, 5, 3, bpp);
+            source.info.rgbTransColor = Rgb(1, 2, 3);
+            CRaster turned, exact;
+            ASSERT_TRUE(source.Rotate(a.angle, &turned));
+            ASSERT_TRUE((source.*a.exact)(&exact));
+            ASSERT_EQ((DWORD)a.w, turned.GetWidth());
+            ASSERT_EQ((DWORD)a.h, turned.GetHeight());
+            for (long y = 0; y < (long)exact.GetHeight(); y++)
+                for (long x = 0; x < (long)exact.GetWidth(); x++) {
+                    ASSERT_EQ(PixelValue(exact, x, y), PixelValue(turned, x + a.dx, y + a.dy)) << x << "," << y;
+                    ASSERT_EQ(exact.GetPixelAlpha(x, y), turned.GetPixelAlpha(x + a.dx, y + a.dy)) << x << "," << y;
+                }
+            // Some corner of the border lies outside the source: the transparent index or colour.
+            long w = (long)turned.GetWidth() - 1, h = (long)turned.GetHeight() - 1;
+            int outside = 0;
+            for (long k = 0; k < 4; k++) {
+                long x = k & 1 ? w : 0, y = k & 2 ? h : 0;
+                DWORD expected = bpp == 24 ? 0x010203 : 1;
+                outside += PixelValue(turned, x, y) == expected && turned.GetPixelAlpha(x, y) == 0;
+            }
+            EXPECT_GE(outside, 1);
+        }
+}
+
+// An 8-bit image whose pixel (x, y) holds index y * w + x + 1, with alpha 100 + that index and
+// index 0 as the outside value.
+static void Numbered(CRaster& image, long w, long h)
+{
+    ASSERT_TRUE(image.Create((DWORD)w, (DWORD)h, 8, 0));
+    image.SetGrayPalette();
+    image.CreateAlpha();
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < w; x++) {
+            image.SetPixelIndex(x, y, (BYTE)(y * w + x + 1));
+            image.SetPixelAlpha(x, y, (BYTE)(100 + y * w + x + 1));
+        }
+    image.info.nTransIndex = 0;
+}
+
+TEST(RasterWarp, SkewMovesSelectedPixelsByTheirDistanceFromThePivot)
+{
+    CRaster source;
+    Numbered(source, 5, 3);
+    CRaster image(source);
+    ASSERT_TRUE(image.Skew(0, 0, 0, 0));
+    EXPECT_TRUE(SamePixels(source, image));
+
+    // Row y takes the row's pixels y places to the right; column x the pixels trunc((x - 2) / 2)
+    // rows up.
+    struct SkewCase { float xGain, yGain; long xPivot, yPivot; };
+    const SkewCase cases[] = {{1, 0, 0, 0}, {0, 0.5f, 2, 0}, {-1, 0, 0, 1}};
+    for (const SkewCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xGain << " " << c.yGain << " " << c.xPivot << " " << c.yPivot);
+        CRaster skewed(source);
+        ASSERT_TRUE(skewed.Skew(c.xGain, c.yGain, c.xPivot, c.yPivot));
+        ExpectMapped(source, skewed, [&](long x, long y, long* sx, long* sy) {
+            *sx = x + (long)((y - c.yPivot) * c.xGain);
+            *sy = y + (long)((x - c.xPivot) * c.yGain);
+        });
+    }
+    // Spot checks of the mapping above: pixels shifted in from outside are index 0, alpha 0.
+    CRaster skewed(source);
+    ASSERT_TRUE(skewed.Skew(1, 0, 0, 0));
+    EXPECT_EQ(13, skewed.GetPixelIndex(0, 2));
+    EXPECT_EQ(0, skewed.GetPixelIndex(3, 2));
+    EXPECT_EQ(0, skewed.GetPixelAlpha(3, 2));
+
+    // With a selection only its pixels change, and the selection stays.
+    CRaster selected(source);
+    RECT r = {1, 1, 3, 3};
+    selected.SelectRect(r);
+    ASSERT_TRUE(selected.Skew(1, 0, 0, 0));
+    for (long y = 0; y < 3; y++)
+        for (long x = 0; x < 5; x++) {
+            long sx = (x >= 1 && x < 3 && y >= 1) ? x + y : x;
+            EXPECT_EQ(source.GetPixelIndex(sx, y), selected.GetPixelIndex(x, y)) << x << "," << y;
+        }
+    EXPECT_NE(nullptr, selected.pSelection);
+    CRaster empty;
+    EXPECT_FALSE(empty.Skew(1, 0, 0, 0));
+}
+
+TEST(RasterWarp, CircleWarpsByType)
+{
+    CRaster source;
+    Numbered(source, 9, 9);   // centre (4, 4); the default radius trunc(sqrt(32)) = 5
+    // Pixel (6, 4): r = 2, angle pi. Type 0 pulls in to r' = 0.8, type 1 pushes out to sqrt(10),
+    // type 2 turns by 2 radians, type 3 maps angle and radius to columns and rows.
+    struct WarpCase { int type; long sx, sy; };
+    const WarpCase cases[] = {{0, 4, 4}, {1, 7, 4}, {2, 4, 5}, {3, 4, 3}};
+    for (const WarpCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        CRaster image(source);
+        ASSERT_TRUE(image.CircleWarp(c.type, 0, 0));
+        EXPECT_EQ(source.GetPixelIndex(c.sx, c.sy), image.GetPixelIndex(6, 4));
+        EXPECT_EQ(source.GetPixelAlpha(c.sx, c.sy), image.GetPixelAlpha(6, 4));
+        // The centre samples itself, except in type 3, where it maps to column and row 0.
+        EXPECT_EQ(source.GetPixelIndex(c.type < 3 ? 4 : 0, c.type < 3 ? 4 : 0), image.GetPixelIndex(4, 4));
+        EXPECT_EQ(0, image.GetPixelIndex(0, 0));   // beyond the radius: outside
+        EXPECT_EQ(0, image.GetPixelAlpha(0, 0));
+    }
+
+    // Radius 1: only the centre stays.
+    CRaster image(source);
+    ASSERT_TRUE(image.CircleWarp(0, 1, 0));
+    for (long y = 0; y < 9; y++)
+        for (long x = 0; x < 9; x++) {
+            bool centre = x == 4 && y == 4;
+            EXPECT_EQ(centre ? source.GetPixelIndex(x, y) : 0, image.GetPixelIndex(x, y)) << x << "," << y;
+        }
+
+    // Larger types shift each run of 32 columns: x takes x + (x mod 32) - 16.
+    CRaster line;
+    Numbered(line, 40, 1);
+    CRaster shifted(line);
+    ASSERT_TRUE(shifted.CircleWarp(7, 100, 0));
+    ExpectMapped(line, shifted, [](long x, long y, long* sx, long* sy) { *sx = x + (x % 32) - 16; *sy = y; });
+
+    CRaster empty;
+    EXPECT_FALSE(empty.CircleWarp(0, 0, 0));
+}
+
+TEST(RasterWarp, StoppedRunsHandOverDefinedPixels)
+{
+    // Warps stopped before their first row keep the picture; rotation and resampling, which
+    // build a new size, hand over cleared pixels and alpha.
+    CRaster source;
+    Numbered(source, 9, 7);
+    source.info.nEscape = 1;
+    CRaster skewed(source), warped(source);
+    ASSERT_TRUE(skewed.Skew(1, 1, 0, 0));
+    ASSERT_TRUE(warped.CircleWarp(2, 0, 0));
+    EXPECT_TRUE(SamePixels(source, skewed));
+    EXPECT_TRUE(SamePixels(source, warped));
+
+    CRaster colour(9, 7, 24, 0);
+    memset(colour.info.pBits, 0x77, colour.header.biSizeImage);
+    colour.CreateAlpha();
+    colour.info.nEscape = 1;
+    auto cleared = [](const CRaster& image) {
+        for (DWORD i = 0; i < image.header.biSizeImage; i++)
+            if (image.info.pBits[i])
+                return false;
+        return true;
+    };
+    for (CRaster* image : {&source, &colour}) {
+        CRaster turned;
+        ASSERT_TRUE(image->Rotate(30, &turned));
+        EXPECT_TRUE(cleared(turned));
+        EXPECT_EQ(0, turned.GetPixelAlpha(3, 3));
+        for (int mode = 0; mode <= 2; mode++) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << image->GetBpp() << " bits");
+            CRaster smaller, larger;
+            ASSERT_TRUE(image->Resample(4, 3, mode, &smaller));
+            ASSERT_TRUE(image->Resample(20, 9, mode, &larger));
+            EXPECT_TRUE(cleared(smaller));
+            EXPECT_TRUE(cleared(larger));
+        }
+    }
+}
