@@ -226,6 +226,14 @@ public:
     bool  CircleWarp(int type, long maxRadius, float coefficient);   // 0 = from the image
     static float BSplineWeight(float x);
 
+    // Fourier transform of grey images (index v stands for v - 128); direction 1 = forward,
+    // -1 = inverse. Any image pointer may be NULL, but not both sources.
+    bool        FFT2(CRaster* srcReal, CRaster* srcImag, CRaster* dstReal, CRaster* dstImag, long direction,
+                     bool forceFFT, bool magnitude);
+    static bool IsPowerOf2(long n);
+    static bool FFT(long direction, long m, double* x, double* y);   // 2^m values
+    static bool DFT(long direction, long m, double* x1, double* y1, double* x2, double* y2);   // m values
+
     // Drawing onto device contexts and images from GDI handles.
     long    Draw(HDC hdc, long x, long y, long cx = -1, long cy = -1, RECT* clip = NULL);
     long    DrawMasked(HDC hdc, long x, long y, long cx = -1, long cy = -1);
