@@ -139,6 +139,19 @@ bool CRaster::Rotate180(CRaster* dest)
     return Turn(*this, dest, TurnHalf);
 }
 
+// A temporary for crops and enlargements: a fresh information block but this image's transparent
+// index and colour, depth, type and palette; cleared to 0.
+static bool CreateFreshTemp(const CRaster& image, CRaster& temp, long width, long height)
+{
+    if (!temp.Create((DWORD)width, (DWORD)height, image.GetBpp(), image.info.dwImageType))
+        return false;
+    temp.SetPalette(image.GetPalette(), image.GetNumColors());
+    temp.info.nTransIndex = image.info.nTransIndex;
+    temp.info.rgbTransColor = image.info.rgbTransColor;
+    temp.Clear(0);
+    return true;
+}
+
 bool CRaster::Crop(long left, long top, long right, long bottom, CRaster* dest)
 {
     if (!pDib)
@@ -161,12 +174,8 @@ bool CRaster::Crop(long left, long top, long right, long bottom, CRaster* dest)
     long newWidth = right - left, newHeight = endY - startY;
     WORD bpp = header.biBitCount;
     CRaster temp;
-    if (!temp.Create((DWORD)newWidth, (DWORD)newHeight, bpp, info.dwImageType))
+    if (!CreateFreshTemp(*this, temp, newWidth, newHeight))
         return false;
-    temp.SetPalette(GetPalette(), header.biClrUsed);
-    temp.info.nTransIndex = info.nTransIndex;
-    temp.info.rgbTransColor = info.rgbTransColor;
-    temp.Clear(0);
     for (long y = startY; y < endY; y++) {
         const BYTE* src = info.pBits + (size_t)y * info.dwRowBytes;
         BYTE* dst = temp.info.pBits + (size_t)(y - startY) * temp.info.dwRowBytes;
@@ -226,12 +235,8 @@ bool CRaster::Expand(long left, long top, long right, long bottom, RGBQUAD canva
     long newWidth = left + width + right, newHeight = top + height + bottom;
     WORD bpp = header.biBitCount;
     CRaster temp;
-    if (!temp.Create((DWORD)newWidth, (DWORD)newHeight, bpp, info.dwImageType))
+    if (!CreateFreshTemp(*this, temp, newWidth, newHeight))
         return false;
-    temp.SetPalette(GetPalette(), header.biClrUsed);
-    temp.info.nTransIndex = info.nTransIndex;
-    temp.info.rgbTransColor = info.rgbTransColor;
-    temp.Clear(0);
 
     if (bpp < 8) {
         BYTE canvas = temp.GetNearestIndex(canvasColor);

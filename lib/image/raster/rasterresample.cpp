@@ -322,34 +322,45 @@ static RECT VisitedBox(const CRaster& image)
     return box;
 }
 
+// Skews and warps: every selected pixel of the visited box takes the pixel that sourceOf(x, y, &sx,
+// &sy) names. The result starts as a full copy, so unselected pixels, and the rows a stopped run
+// does not reach, keep the picture.
+template <class SourceOf>
+static bool WarpSelected(CRaster& image, const RECT& box, SourceOf sourceOf)
+{
+    CRaster temp(image, TRUE, TRUE, TRUE);
+    if (!temp.pDib)
+        return false;
+    long height = (long)image.GetHeight();
+    for (long y = box.bottom; y < box.top && !image.info.nEscape; y++) {
+        for (long x = box.left; x < box.right; x++) {
+            if (!image.IsSelected(x, y))
+                continue;
+            long sx, sy;
+            sourceOf(x, y, &sx, &sy);
+            CopySample(image, sx, sy, temp, x, y);
+        }
+        image.info.nProgress = y * 100 / height;
+    }
+    return image.Transfer(temp);
+}
+
 bool CRaster::Skew(float xGain, float yGain, long xPivot, long yPivot)
 {
     if (!pDib)
         return false;
-    CRaster temp(*this, TRUE, TRUE, TRUE);
-    if (!temp.pDib)
-        return false;
-    long height = (long)GetHeight();
-    RECT box = VisitedBox(*this);
-    for (long y = box.bottom; y < box.top && !info.nEscape; y++) {
-        for (long x = box.left; x < box.right; x++)
-            if (IsSelected(x, y))
-                CopySample(*this, x + (long)((y - yPivot) * xGain), y + (long)((x - xPivot) * yGain), temp, x, y);
-        info.nProgress = y * 100 / height;
-    }
-    return Transfer(temp);
+    return WarpSelected(*this, VisitedBox(*this), [&](long x, long y, long* sx, long* sy) {
+        *sx = x + (long)((y - yPivot) * xGain);
+        *sy = y + (long)((x - xPivot) * yGain);
+    });
 }
 
 bool CRaster::CircleWarp(int type, long maxRadius, float coefficient)
 {
     if (!pDib)
         return false;
-    CRaster temp(*this, TRUE, TRUE, TRUE);
-    if (!temp.pDib)
-        return false;
-    long height = (long)GetHeight();
     RECT box = VisitedBox(*this);
-    long xm = (long)GetWidth() / 2, ym = height / 2;
+    long xm = (long)GetWidth() / 2, ym = (long)GetHeight() / 2;
     if (maxRadius == 0) {
         float ex = (float)(xm - box.left), ey = (float)(ym - box.bottom);
         maxRadius = (long)sqrtf(ex * ex + ey * ey);
@@ -357,36 +368,29 @@ bool CRaster::CircleWarp(int type, long maxRadius, float coefficient)
     if (coefficient == 0)
         coefficient = 1;
 
-    for (long y = box.bottom; y < box.top && !info.nEscape; y++) {
-        for (long x = box.left; x < box.right; x++) {
-            if (!IsSelected(x, y))
-                continue;
-            float dx = (float)(xm - x), dy = (float)(ym - y);
-            float r = sqrtf(dx * dx + dy * dy);
-            long sx = -1, sy = -1;
-            if (r < (float)maxRadius) {
-                double t = atan2((double)dy, (double)dx);
-                double turned = t, radius = r;
-                switch (type) {
-                case 0: radius = r * r / (float)maxRadius; break;
-                case 1: radius = sqrtf(r * (float)maxRadius); break;
-                case 2: turned = t + r / coefficient; break;
-                default: break;
-                }
-                if (type >= 0 && type <= 2) {
-                    sx = xm - (long)(cos(turned) * radius);
-                    sy = ym - (long)(sin(turned) * radius);
-                } else if (type == 3) {
-                    sx = (long)fabs(box.right * t / 6.2831852);
-                    sy = (long)fabs(box.top * r / (float)maxRadius);
-                } else {
-                    sx = x + (x % 32) - 16;
-                    sy = y;
-                }
-            }
-            CopySample(*this, sx, sy, temp, x, y);
+    return WarpSelected(*this, box, [&](long x, long y, long* sx, long* sy) {
+        float dx = (float)(xm - x), dy = (float)(ym - y);
+        float r = sqrtf(dx * dx + dy * dy);
+        *sx = *sy = -1;   // beyond the radius: the outside value
+        if (r >= (float)maxRadius)
+            return;
+        double t = atan2((double)dy, (double)dx);
+        double turned = t, radius = r;
+        switch (type) {
+        case 0: radius = r * r / (float)maxRadius; break;
+        case 1: radius = sqrtf(r * (float)maxRadius); break;
+        case 2: turned = t + r / coefficient; break;
+        default: break;
         }
-        info.nProgress = y * 100 / height;
-    }
-    return Transfer(temp);
+        if (type >= 0 && type <= 2) {
+            *sx = xm - (long)(cos(turned) * radius);
+            *sy = ym - (long)(sin(turned) * radius);
+        } else if (type == 3) {
+            *sx = (long)fabs(box.right * t / 6.2831852);
+            *sy = (long)fabs(box.top * r / (float)maxRadius);
+        } else {
+            *sx = x + (x % 32) - 16;
+            *sy = y;
+        }
+    });
 }

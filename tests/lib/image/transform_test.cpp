@@ -492,7 +492,7 @@ TEST(RasterResample, AreaAveragingOfTrueColourReductions)
     }
 }
 
-TEST(RasterResample, BilinearServesPaletteImagesAndEnlargements)
+TEST(RasterResample, PaletteHalvingAndEnlargements)
 {
     // An 8-bit image halved in the default mode is sampled, not averaged: the even pixels, as
     // nearest palette entries.
@@ -507,23 +507,25 @@ TEST(RasterResample, BilinearServesPaletteImagesAndEnlargements)
     EXPECT_EQ(128, grey.GetPixelIndex(0, 1));
     EXPECT_EQ(160, grey.GetPixelIndex(1, 1));
 
-    // 2 x 2 to 4 x 4: halfway pixels mix their neighbours, the last column and row repeat.
+    // 2 x 2 to 4 x 4: bilinear halfway pixels mix their neighbours, the last column and row repeat;
+    // the nearest pixel doubles each pixel.
     const int two[4] = {0, 100, 200, 50};
-    const int enlarged[16] = {0, 50, 100, 100, 100, 87, 75, 75, 200, 125, 50, 50, 200, 125, 50, 50};
-    CRaster image;
-    RedRows(image, 2, 2, two);
-    ASSERT_TRUE(image.Resample(4, 4, 0));
-    ExpectRedRows(image, 4, 4, enlarged);
+    struct EnlargeCase { int mode; int red[16]; };
+    const EnlargeCase cases[] = {
+        {0, {0, 50, 100, 100, 100, 87, 75, 75, 200, 125, 50, 50, 200, 125, 50, 50}},
+        {1, {0, 0, 100, 100, 0, 0, 100, 100, 200, 200, 50, 50, 200, 200, 50, 50}},
+    };
+    for (const EnlargeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        CRaster image;
+        RedRows(image, 2, 2, two);
+        ASSERT_TRUE(image.Resample(4, 4, c.mode));
+        ExpectRedRows(image, 4, 4, c.red);
+    }
 }
 
 TEST(RasterResample, NearestPixelAndCubicBSpline)
 {
-    const int two[4] = {0, 100, 200, 50};
-    const int nearest[16] = {0, 0, 100, 100, 0, 0, 100, 100, 200, 200, 50, 50, 200, 200, 50, 50};
-    CRaster image;
-    RedRows(image, 2, 2, two);
-    ASSERT_TRUE(image.Resample(4, 4, 1));
-    ExpectRedRows(image, 4, 4, nearest);
 
     // Nearest pixel on a palette image: the nearest entry of the sampled colour.
     CRaster palette(3, 1, 4, 0);
@@ -546,6 +548,7 @@ TEST(RasterResample, NearestPixelAndCubicBSpline)
     // 23/48, 1/48 over columns clamped to 0, 0, 0, 1; output 1 over columns 0 to 3.
     const int row[4] = {0, 120, 60, 240};
     const int cubic[2] = {2, 91};
+    CRaster image;
     RedRows(image, 4, 1, row);
     ASSERT_TRUE(image.Resample(2, 1, 2));
     ExpectRedRows(image, 2, 1, cubic);
