@@ -221,9 +221,10 @@ public:
 
     // Resampling and free rotation; angles in degrees, positive = clockwise on screen.
     bool  Rotate(float angle, CRaster* dest = NULL);
+    // mode 1 nearest pixel, 2 cubic B-spline, else area averaging (24-bit reductions) or bilinear.
     bool  Resample(long newWidth, long newHeight, int mode = 0, CRaster* dest = NULL);
     bool  Skew(float xGain, float yGain, long xPivot, long yPivot);
-    bool  CircleWarp(int type, long maxRadius, float coefficient);   // 0 = from the image
+    bool  CircleWarp(int type, long maxRadius, float coefficient);   // 0: radius from the box, coefficient 1
     static float BSplineWeight(float x);
 
     // Fourier transform of grey images (index v stands for v - 128); direction 1 = forward,
