@@ -1,0 +1,185 @@
+// Text written into images: one line in one colour, and text boxes with their background, rounded
+// corners, alignment and see-through boxes; the record's defaults and the corrections written
+// back into it.
+#include <gtest/gtest.h>
+#include "imagefixtures.h"
+#include <set>
+#include <utility>
+
+namespace {
+
+// Pixels in (column, row counted from the top), the way the text calls place them.
+using Pixels = std::set<std::pair<long, long>>;
+
+const RGBQUAD kGround = Rgb(10, 200, 90);
+const RGBQUAD kInk = Rgb(250, 20, 40, 77);
+
+void Fill(CRaster& image, RGBQUAD colour)
+{
+    for (long y = 0; y < (long)image.GetHeight(); y++)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            image.SetPixelColor(x, y, colour);
+}
+
+// A 24-bit image whose pixel at (x, y from the top) is (x * 3, y * 5, 77): every pixel differs.
+void FillCoordinates(CRaster& image)
+{
+    long h = (long)image.GetHeight();
+    for (long y = 0; y < h; y++)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            image.SetPixelColor(x, h - 1 - y, Rgb((BYTE)(x * 3), (BYTE)(y * 5), 77));
+}
+
+RGBQUAD At(const CRaster& image, long x, long top)
+{
+    return image.GetPixelColor(x, (long)image.GetHeight() - 1 - top, false);
+}
+
+// Pixels of the image that differ from the other image.
+Pixels Changed(const CRaster& before, const CRaster& after)
+{
+    Pixels out;
+    for (long y = 0; y < (long)after.GetHeight(); y++)
+        for (long x = 0; x < (long)after.GetWidth(); x++)
+            if (!SameRgb(At(before, x, y), At(after, x, y)))
+                out.insert({x, y});
+    return out;
+}
+
+// Pixels of the image that have the colour.
+Pixels WithColour(const CRaster& image, RGBQUAD colour)
+{
+    Pixels out;
+    for (long y = 0; y < (long)image.GetHeight(); y++)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            if (SameRgb(At(image, x, y), colour))
+                out.insert({x, y});
+    return out;
+}
+
+Pixels Shifted(const Pixels& p, long dx, long dy, long width, long height)
+{
+    Pixels out;
+    for (auto& q : p) {
+        long x = q.first + dx, y = q.second + dy;
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            out.insert({x, y});
+    }
+    return out;
+}
+
+RECT Bounds(const Pixels& p)
+{
+    RECT r = {1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (auto& q : p) {
+        r.left = std::min<LONG>(r.left, q.first);
+        r.top = std::min<LONG>(r.top, q.second);
+        r.right = std::max<LONG>(r.right, q.first + 1);
+        r.bottom = std::max<LONG>(r.bottom, q.second + 1);
+    }
+    return r;
+}
+
+// The metrics and the DrawText extent of a text in a font, as a DC on the screen gives them.
+struct Measured
+{
+    TEXTMETRICA tm;
+    RECT extent;
+};
+
+Measured Measure(const LOGFONTA& font, const char* text, UINT format = 0)
+{
+    Measured m;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HFONT f = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, f);
+    GetTextMetricsA(dc, &m.tm);
+    m.extent = RECT{0, 0, 0, 0};
+    DrawTextA(dc, text, -1, &m.extent, format | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    return m;
+}
+
+LOGFONTA Font(const char* face, long size, long weight = 400, BYTE italic = 0)
+{
+    LOGFONTA f;
+    memset(&f, 0, sizeof(f));
+    strcpy(f.lfFaceName, face);
+    f.lfHeight = size;
+    f.lfWeight = weight;
+    f.lfItalic = italic;
+    return f;
+}
+
+// A box style over the record's defaults, box and text in one colour so that the box's shape
+// is what changes.
+CRasterTextStyle Style(const char* text, int alignment, BYTE corner, BYTE opaque = 1)
+{
+    CRasterTextStyle s;
+    CRaster::InitTextStyle(&s);
+    strcpy(s.text, text);
+    s.alignment = alignment;
+    s.cornerPercent = corner;
+    s.opaque = opaque;
+    return s;
+}
+
+} // namespace
+
+TEST(TextStyle, InitClearsTheRecordAndSetsTheDefaults)
+{
+    CRasterTextStyle s;
+    memset(&s, 0xCC, sizeof(s));
+    CRaster::InitTextStyle(&s);
+
+    EXPECT_STREQ("Sample Text 01234\xF5\xFB", s.text);
+    for (size_t i = strlen(s.text); i < sizeof(s.text); i++)
+        ASSERT_EQ(0, s.text[i]) << i;
+    LOGFONTA f;
+    memset(&f, 0, sizeof(f));
+    f.lfHeight = -36;
+    f.lfWeight = 400;
+    f.lfCharSet = EASTEUROPE_CHARSET;
+    f.lfQuality = PROOF_QUALITY;
+    strcpy(f.lfFaceName, "Arial");
+    EXPECT_EQ(0, memcmp(&f, &s.font, sizeof(f)));
+    EXPECT_EQ(RGB(255, 255, 160), s.textColor);
+    EXPECT_EQ(1, s.alignment);
+    EXPECT_EQ(1, s.opaque);
+    EXPECT_EQ(RGB(32, 96, 0), s.backColor);
+    EXPECT_EQ(0.0f, s.backTransparency);
+    EXPECT_EQ(0, s.outline);
+    EXPECT_EQ(20, s.cornerPercent);
+}
+
+TEST(RenderText, PutsTheTextsBottomRowAtYAndLeavesTheRestAlone)
+{
+    CRaster image(160, 80, 24);
+    FillCoordinates(image);
+    CRaster before(image);
+    const long x = 12, y = 60;
+    EXPECT_EQ(1, image.RenderText(NULL, x, y, "Lg", kInk, "Arial", -36, 400, 0, 0, false));
+
+    Pixels changed = Changed(before, image);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed, WithColour(image, kInk));
+    Measured m = Measure(Font("Arial", -36), "Lg");
+    RECT b = Bounds(changed);
+    EXPECT_GE(b.left, x);
+    EXPECT_LE(b.right, x + m.extent.right);
+    // The cell's bottom row is y: the descender of g ends in the descent, L's foot on the baseline.
+    EXPECT_LE(b.bottom - 1, y);
+    EXPECT_GT(b.bottom - 1, y - m.tm.tmDescent);
+    EXPECT_GE(b.top, y - m.tm.tmHeight + 1);
+    long foot = y - m.tm.tmDescent;   // the baseline row
+    long footWidth = 0, topWidth = 0;
+    for (auto& p : changed) {
+        footWidth += p.second == foot && p.first < x + m.extent.right / 2;
+        topWidth += p.second == b.top && p.first < x + m.extent.right / 2;
+    }
+    EXPECT_GT(footWidth, 3 * topWidth) << "L stands upright on the baseline";
+}
