@@ -183,3 +183,99 @@ TEST(RenderText, PutsTheTextsBottomRowAtYAndLeavesTheRestAlone)
     }
     EXPECT_GT(footWidth, 3 * topWidth) << "L stands upright on the baseline";
 }
+
+namespace {
+
+// An image of the depth with the ground and the ink in its palette (palette images), filled
+// with the ground.
+CRaster Canvas(WORD bpp, long width, long height)
+{
+    CRaster image(width, height, bpp);
+    if (bpp == 1) {
+        RGBQUAD pal[2] = {kGround, kInk};
+        image.SetPalette(pal, 2);
+    } else if (bpp <= 8) {
+        image.SetGrayPalette();
+        image.SetPaletteColor(3, kGround);
+        image.SetPaletteColor(bpp == 4 ? 11 : 201, kInk);
+    }
+    Fill(image, kGround);
+    return image;
+}
+
+} // namespace
+
+TEST(RenderText, DrawsTheSamePixelsAtEveryPositionAndDepth)
+{
+    CRaster reference = Canvas(24, 160, 80);
+    CRaster ground(reference);
+    reference.RenderText(NULL, 12, 60, "Lg", kInk, "Arial", -36, 400, 0, 0, false);
+    Pixels text = Changed(ground, reference);
+    ASSERT_FALSE(text.empty());
+
+    struct Case { WORD bpp; long x, y; };
+    const Case cases[] = {
+        {24, 0, 0},      // only the cell's bottom row can be seen
+        {24, 3, 8},      // the descender of g only
+        {24, -7, 30},    // cut on the left
+        {24, 140, 79},   // cut on the right, bottom row
+        {1, 12, 60}, {4, 30, 50}, {8, 12, 60},
+    };
+    HDC screen = GetDC(NULL);
+    for (const Case& c : cases) {
+        CRaster image = Canvas(c.bpp, 160, 80);
+        CRaster before(image);
+        EXPECT_EQ(1, image.RenderText(screen, c.x, c.y, "Lg", kInk, "Arial", -36, 400, 0, 0, false));
+        Pixels changed = Changed(before, image);
+        EXPECT_EQ(Shifted(text, c.x - 12, c.y - 60, 160, 80), changed) << c.bpp << " bits at " << c.x << ", " << c.y;
+        for (auto& p : changed)
+            ASSERT_TRUE(SameRgb(kInk, At(image, p.first, p.second))) << c.bpp << " bits";
+    }
+    ReleaseDC(NULL, screen);
+}
+
+TEST(RenderText, WritesTheColoursFourthByteAsAlphaOnlyWhenAsked)
+{
+    for (bool setAlpha : {false, true}) {
+        CRaster image = Canvas(24, 100, 50);
+        image.CreateAlpha();
+        image.FillAlpha(200);
+        CRaster before(image);
+        image.RenderText(NULL, 5, 45, "Wg", kInk, "Arial", -30, 700, 1, 1, setAlpha);
+        Pixels changed = Changed(before, image);
+        ASSERT_FALSE(changed.empty());
+        for (long y = 0; y < 50; y++)
+            for (long x = 0; x < 100; x++) {
+                bool lit = changed.count({x, 49 - y}) != 0;
+                ASSERT_EQ(lit && setAlpha ? 77 : 200, image.GetPixelAlpha(x, y)) << x << ", " << y;
+            }
+    }
+}
+
+TEST(RenderText, FallsBackToAnotherFaceWhenTheFaceIsMissing)
+{
+    CRaster image = Canvas(24, 200, 60);
+    CRaster before(image);
+    image.RenderText(NULL, 4, 50, "Missing", kInk, "No Such Face At All", -24, 400, 0, 0, false);
+    Pixels changed = Changed(before, image);
+    ASSERT_FALSE(changed.empty());
+    RECT b = Bounds(changed);
+    EXPECT_LE(b.bottom - 1, 50);
+    EXPECT_GT(b.top, 50 - 2 * 24);
+    EXPECT_GT(b.right - b.left, 4 * 12) << "seven letters of a 24-pixel font";
+}
+
+TEST(RenderText, DrawsNothingWithoutPixelsOrText)
+{
+    CRaster empty;
+    EXPECT_EQ(1, empty.RenderText(NULL, 0, 10, "Text", kInk, "Arial", -12, 400, 0, 0, false));
+    CRasterTextStyle style;
+    CRaster::InitTextStyle(&style);
+    EXPECT_EQ(-1, empty.RenderTextBox(NULL, 0, 10, &style, false));
+
+    CRaster image = Canvas(24, 40, 20);
+    CRaster before(image);
+    EXPECT_EQ(1, image.RenderText(NULL, 0, 10, "", kInk, "Arial", -12, 400, 0, 0, false));
+    EXPECT_EQ(1, image.RenderText(NULL, 0, 10, NULL, kInk, "Arial", -12, 400, 0, 0, false));
+    EXPECT_TRUE(Changed(before, image).empty());
+}
