@@ -279,3 +279,218 @@ TEST(RenderText, DrawsNothingWithoutPixelsOrText)
     EXPECT_EQ(1, image.RenderText(NULL, 0, 10, NULL, kInk, "Arial", -12, 400, 0, 0, false));
     EXPECT_TRUE(Changed(before, image).empty());
 }
+
+namespace {
+
+// The box the text box calls draw for a style, worked out from the measured text.
+struct Box
+{
+    long width, height, radius, frame;
+};
+
+Box ExpectedBox(const CRasterTextStyle& s)
+{
+    Measured m = Measure(s.font, s.text, DT_NOPREFIX);
+    long lines = 1;
+    for (const char* p = s.text; *p; p++)
+        lines += *p == 13;
+    long line = m.extent.bottom / lines;
+    Box b = {m.extent.right, m.extent.bottom, 0, 0};
+    if (s.font.lfItalic)
+        b.width += (m.extent.bottom / 2) / lines;
+    if (s.opaque) {
+        b.radius = line * s.cornerPercent / 100;
+        b.frame = (long)(b.radius * 0.29289);
+        b.width += line / 3 + 2 * b.frame;
+        b.height += 2 * b.frame;
+    }
+    return b;
+}
+
+// Rows with pixels of the colour, in runs: the number of separate bands.
+int Bands(const Pixels& p)
+{
+    std::set<long> rows;
+    for (auto& q : p)
+        rows.insert(q.second);
+    int bands = 0;
+    long last = -2;
+    for (long r : rows) {
+        bands += r != last + 1;
+        last = r;
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST(RenderTextBox, WritesItsCorrectionsBackIntoTheRecord)
+{
+    struct Case { int alignment; BYTE corner; float t; int wantAlignment; BYTE wantCorner; float wantT; };
+    const Case cases[] = {
+        {7, 60, 1.5f, 1, 10, 0},
+        {-1, 51, -0.5f, 1, 10, 0},
+        {2, 50, 1.0f, 2, 50, 1.0f},   // exactly 1 is kept, and draws a solid box
+        {0, 0, 0.5f, 0, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        CRaster image(200, 80, 24), same(200, 80, 24);
+        FillCoordinates(image);
+        FillCoordinates(same);
+        CRasterTextStyle s = Style("Box", c.alignment, c.corner), corrected = s;
+        s.backTransparency = c.t;
+        corrected.alignment = c.wantAlignment;
+        corrected.cornerPercent = c.wantCorner;
+        corrected.backTransparency = c.wantT == 1.0f ? 0 : c.wantT;
+        EXPECT_EQ(1, image.RenderTextBox(NULL, 100, 70, &s, false));
+        same.RenderTextBox(NULL, 100, 70, &corrected, false);
+        EXPECT_EQ(c.wantAlignment, s.alignment) << c.alignment;
+        EXPECT_EQ(c.wantCorner, s.cornerPercent) << c.alignment;
+        EXPECT_EQ(c.wantT, s.backTransparency) << c.alignment;
+        EXPECT_TRUE(Changed(same, image).empty()) << c.alignment;
+    }
+}
+
+TEST(RenderTextBox, FillsARoundedBoxPlacedByTheAlignment)
+{
+    struct Case { int alignment; BYTE corner; long x; };
+    const Case cases[] = {
+        {0, 0, 20},     // square corners: the whole rectangle
+        {0, 50, 20},
+        {1, 25, 100},
+        {2, 20, 190},
+        {2, 20, 5},     // right-aligned box wider than x starts at column 0
+        {1, 40, 10},
+    };
+    for (const Case& c : cases) {
+        CRaster image(220, 90, 24);
+        FillCoordinates(image);
+        CRaster before(image);
+        CRasterTextStyle s = Style("Hello", c.alignment, c.corner);
+        s.textColor = s.backColor;   // the box's shape alone
+        const long y = 80;
+        image.RenderTextBox(NULL, c.x, y, &s, false);
+        Box box = ExpectedBox(s);
+        long left = c.x - (c.alignment == 1 ? box.width / 2 : c.alignment == 2 ? box.width : 0);
+        left = std::max(0L, left);
+        std::string label = std::to_string(c.alignment) + "/" + std::to_string(c.corner) + "/" + std::to_string(c.x);
+
+        Pixels changed = Changed(before, image);
+        EXPECT_EQ(changed, WithColour(image, CRaster::ColorrefToQuad(s.backColor))) << label;
+        RECT b = Bounds(changed);
+        EXPECT_EQ(left, b.left) << label;
+        EXPECT_EQ(left + box.width, b.right) << label;
+        EXPECT_EQ(y + 1, b.bottom) << label;
+        EXPECT_EQ(y + 1 - box.height, b.top) << label;
+        long w = b.right - b.left, h = b.bottom - b.top;
+        if (c.corner == 0) {
+            EXPECT_EQ((size_t)(w * h), changed.size()) << label;
+            continue;
+        }
+        // Rounded: the corners are cut, the edges' middles are not, and the shape is symmetric.
+        for (long cx : {b.left, b.right - 1})
+            for (long cy : {b.top, b.bottom - 1})
+                EXPECT_EQ(0u, changed.count({cx, cy})) << label;
+        EXPECT_EQ(1u, changed.count({b.left, b.top + h / 2})) << label;
+        EXPECT_EQ(1u, changed.count({b.left + w / 2, b.top})) << label;
+        for (auto& p : changed) {
+            ASSERT_EQ(1u, changed.count({b.right - 1 - (p.first - b.left), p.second})) << label;
+            ASSERT_EQ(1u, changed.count({p.first, b.bottom - 1 - (p.second - b.top)})) << label;
+        }
+        // Each corner cuts about r(1 - pi/4) pixels; square corners cut none.
+        double cut = 4 * box.radius * box.radius * (1 - 3.14159265 / 4);
+        EXPECT_NEAR(w * h - cut, (double)changed.size(), 4 * box.radius + 4) << label;
+    }
+}
+
+TEST(RenderTextBox, PutsTheTextInsideTheFrameAndWithoutABoxWhereRenderTextDoes)
+{
+    CRaster plain = Canvas(24, 200, 80), boxed = Canvas(24, 200, 80), line = Canvas(24, 200, 80);
+    CRaster before(plain);
+    CRasterTextStyle s = Style("Lg", 0, 40, 0);
+    memset(&s.font, 0, sizeof(s.font));
+    strcpy(s.font.lfFaceName, "Arial");
+    s.font.lfHeight = -36;
+    s.font.lfWeight = 400;
+    s.textColor = RGB(250, 20, 40);
+    line.RenderText(NULL, 30, 60, "Lg", kInk, "Arial", -36, 400, 0, 0, false);
+    plain.RenderTextBox(NULL, 30, 60, &s, false);
+    EXPECT_EQ(40, s.cornerPercent) << "no box, no correction needed";
+    Pixels text = Changed(before, line);
+    EXPECT_EQ(text, Changed(before, plain)) << "without a box the text is not offset";
+
+    s.opaque = 1;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    boxed.RenderTextBox(memory, 30, 60, &s, false);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    Box box = ExpectedBox(s);
+    ASSERT_GT(box.frame, 0);
+    EXPECT_EQ(Shifted(text, box.frame, -box.frame, 200, 80), WithColour(boxed, kInk));
+}
+
+TEST(RenderTextBox, LetsThePictureShowThroughWithTheTransparencyAsWeight)
+{
+    CRaster image(200, 80, 24);
+    FillCoordinates(image);
+    CRaster before(image);
+    CRasterTextStyle s = Style("See", 0, 30);
+    s.backTransparency = 0.25f;
+    image.RenderTextBox(NULL, 10, 70, &s, false);
+    RGBQUAD box = CRaster::ColorrefToQuad(s.backColor), ink = CRaster::ColorrefToQuad(s.textColor);
+    size_t blended = 0;
+    for (auto& p : Changed(before, image)) {
+        RGBQUAD was = At(before, p.first, p.second), now = At(image, p.first, p.second);
+        if (SameRgb(now, ink))
+            continue;
+        RGBQUAD want = Rgb((BYTE)(was.rgbRed * 0.25f + box.rgbRed * 0.75f),
+                           (BYTE)(was.rgbGreen * 0.25f + box.rgbGreen * 0.75f),
+                           (BYTE)(was.rgbBlue * 0.25f + box.rgbBlue * 0.75f));
+        ASSERT_TRUE(SameRgb(want, now)) << p.first << ", " << p.second << ": " << RgbText(now);
+        blended++;
+    }
+    Box b = ExpectedBox(s);
+    EXPECT_GT(blended, (size_t)(b.width * b.height / 2));
+}
+
+TEST(RenderTextBox, CountsLinesByCarriageReturnsForCornersAndItalics)
+{
+    CRaster image(240, 200, 24);
+    FillCoordinates(image);
+    CRaster before(image);
+    CRasterTextStyle s = Style("AB\rCD\rEF", 0, 30);
+    s.font.lfItalic = 1;
+    const long y = 190;
+    image.RenderTextBox(NULL, 8, y, &s, false);
+
+    Box box = ExpectedBox(s);
+    Measured m = Measure(s.font, s.text, DT_NOPREFIX);
+    ASSERT_EQ(3 * m.tm.tmHeight, m.extent.bottom) << "three lines measured";
+    RECT b = Bounds(Changed(before, image));
+    EXPECT_EQ(8, b.left);
+    EXPECT_EQ(8 + box.width, b.right);
+    EXPECT_EQ(y + 1 - box.height, b.top);
+    EXPECT_EQ(y + 1, b.bottom);
+    EXPECT_EQ(3, Bands(WithColour(image, CRaster::ColorrefToQuad(s.textColor))));
+}
+
+TEST(RenderTextBox, GivesBoxAndTextAlphaZeroOnlyWhenAsked)
+{
+    for (bool setAlpha : {false, true}) {
+        CRaster image(200, 80, 24);
+        FillCoordinates(image);
+        image.CreateAlpha();
+        image.FillAlpha(200);
+        CRaster before(image);
+        CRasterTextStyle s = Style("Alpha", 1, 20);
+        image.RenderTextBox(NULL, 100, 70, &s, setAlpha);
+        Pixels changed = Changed(before, image);
+        ASSERT_FALSE(changed.empty());
+        for (long y = 0; y < 80; y++)
+            for (long x = 0; x < 200; x++) {
+                bool drawn = changed.count({x, 79 - y}) != 0;
+                ASSERT_EQ(drawn && setAlpha ? 0 : 200, image.GetPixelAlpha(x, y)) << x << ", " << y;
+            }
+    }
+}
