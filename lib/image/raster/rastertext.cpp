@@ -28,7 +28,7 @@ public:
     {
         if (!dc)
             return;
-        if (section)
+        if (oldBitmap)
             SelectObject(dc, oldBitmap);
         SelectObject(dc, oldFont);
         if (created)

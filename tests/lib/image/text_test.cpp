@@ -277,6 +277,9 @@ TEST(RenderText, DrawsNothingWithoutPixelsOrText)
     CRaster before(image);
     EXPECT_EQ(1, image.RenderText(NULL, 0, 10, "", kInk, "Arial", -12, 400, 0, 0, false));
     EXPECT_EQ(1, image.RenderText(NULL, 0, 10, NULL, kInk, "Arial", -12, 400, 0, 0, false));
+    style.text[0] = 0;
+    EXPECT_EQ(1, image.RenderTextBox(NULL, 0, 10, &style, false));
+    EXPECT_EQ(-1, image.RenderTextBox(NULL, 0, 10, NULL, false));
     EXPECT_TRUE(Changed(before, image).empty());
 }
 
