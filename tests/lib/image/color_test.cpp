@@ -333,6 +333,7 @@ TEST(ShiftRGB, ClampsAndPalettesChangeWhole)
     EXPECT_EQ(RgbText(Rgb(250, 125, 255)), RgbText(image.GetPixelColor(1, 0)));
 
     CRaster palette(2, 1, 1, 0);
+    palette.Clear(0);
     palette.SetPaletteColor(1, Rgb(100, 100, 100));
     palette.SetPixelIndex(1, 0, 1);
     SelectOne(palette, 0, 0);
@@ -451,6 +452,7 @@ TEST(Mean, GreyLevelOverImageOrSelectionBox)
 
     // Rows 10 and above of the box only; the mask itself plays no part.
     CRaster tall(4, 20, 8, 0);
+    tall.Clear(0);
     tall.SetGrayPalette();
     for (long y = 10; y < 20; y++)
         for (long x = 0; x < 4; x++)

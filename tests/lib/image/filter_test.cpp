@@ -270,6 +270,7 @@ TEST(Repair, ChannelCurvatureAndWholeImage)
 
     // A palette image comes back as 24 bits with its alpha channel.
     CRaster palette(3, 3, 4, 0);
+    palette.Clear(0);
     palette.SetStandardPalette();
     palette.SetPixelIndex(1, 1, 9);
     palette.CreateAlpha();
@@ -471,6 +472,7 @@ TEST(UnsharpMask, SharpensEdgesAndKeepsIdentities)
 
     // Grey images take the one-byte path.
     CRaster grey(20, 3, 8, 0);
+    grey.Clear(0);
     grey.SetGrayPalette();
     for (long y = 0; y < 3; y++)
         for (long x = 10; x < 20; x++)
