@@ -283,6 +283,15 @@ public:
     // Frame composition of the GIF decoder.
     void OverlayIndexed(const CRaster& source, long dx, long dy);
 
+    // Exact geometric transforms; dest NULL = this image.
+    bool Mirror();
+    bool RotateLeft(CRaster* dest = NULL);
+    bool RotateRight(CRaster* dest = NULL);
+    bool Rotate180(CRaster* dest = NULL);
+    // Creates temp, cleared to 0, with this image's information block, depth, type and palette:
+    // the start of the transforms that keep them.
+    bool CreateKeptTemp(CRaster& temp, DWORD width, DWORD height) const;
+
     // Drawing onto device contexts and images from GDI handles.
     long    Draw(HDC hdc, long x, long y, long cx = -1, long cy = -1, RECT* clip = NULL);
     long    DrawMasked(HDC hdc, long x, long y, long cx = -1, long cy = -1);

@@ -4,6 +4,13 @@
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
 #include "rastergif.h"
+#include "rasterico.h"
+#include "rasterjpg.h"
+#include "rasterjas.h"
+#include "rasterpcx.h"
+#include "rasterpng.h"
+#include "rastertga.h"
+#include "rasterwbmp.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -11,10 +18,11 @@ static const char kUnknownEncode[] = "Encode: Unknown format";
 static const char kNoMultipage[]   = "Multipage Encode, Unsupported operation for this format";
 
 // One codec's entry points as the dispatch sees them: decode into a target (which takes the
-// codec's result by hand-over), encode a source (which the codec reads as a ghost). A codec that
-// is not built yet has null entries and answers as an unknown format.
-typedef bool (*DecodeProc)(CRaster& target, ImageFile* file, bool named);
-typedef bool (*EncodeProc)(CRaster& source, ImageFile* file);
+// codec's result by hand-over), encode a source (which the codec reads as a ghost). The type is
+// the one asked for (0 when probing); only codecs of several types need it. A codec that is not
+// built yet has null entries and answers as an unknown format.
+typedef bool (*DecodeProc)(CRaster& target, ImageFile* file, DWORD type);
+typedef bool (*EncodeProc)(CRaster& source, ImageFile* file, DWORD type);
 
 struct CodecEntry
 {
@@ -23,28 +31,38 @@ struct CodecEntry
     EncodeProc pfnEncode;
 };
 
+// A codec's own entries; codecs whose entries take more arguments overload these.
 template <class Codec>
-static bool DecodeWith(CRaster& target, ImageFile* file, bool named)
+static bool RunDecode(Codec& codec, ImageFile* file, DWORD) { return codec.Decode(file); }
+template <class Codec>
+static bool RunEncode(Codec& codec, ImageFile* file, DWORD) { return codec.Encode(file); }
+// The JPEG-2000 family serves five types.
+static bool RunDecode(CRasterJAS& codec, ImageFile* file, DWORD type) { return codec.Decode(file, type); }
+static bool RunEncode(CRasterJAS& codec, ImageFile* file, DWORD type) { return codec.Encode(file, type); }
+
+template <class Codec>
+static bool DecodeWith(CRaster& target, ImageFile* file, DWORD type)
 {
     Codec codec;
+    // The codec's own type: CopyInfo replaces it with the caller's.
+    DWORD own = codec.info.dwImageType;
     codec.CopyInfo(target);
-    if (codec.Decode(file))
+    if (RunDecode(codec, file, type))
         return target.Transfer(codec);
-    if (named) {
+    if (type != ImageTypeUnknown) {
         memcpy(target.info.szErrorText, codec.info.szErrorText, sizeof(target.info.szErrorText));
-        DWORD type = codec.info.dwImageType;
-        if (type == ImageTypeGif || type == ImageTypeIco || type == ImageTypeTif)
+        if (own == ImageTypeGif || own == ImageTypeIco || own == ImageTypeTif)
             target.info.nFrameCount = codec.info.nFrameCount;
     }
     return false;
 }
 
 template <class Codec>
-static bool EncodeWith(CRaster& source, ImageFile* file)
+static bool EncodeWith(CRaster& source, ImageFile* file, DWORD type)
 {
     Codec codec;
     codec.Ghost(&source);
-    if (codec.Encode(file))
+    if (RunEncode(codec, file, type))
         return true;
     memcpy(source.info.szErrorText, codec.info.szErrorText, sizeof(source.info.szErrorText));
     return false;
@@ -53,16 +71,16 @@ static bool EncodeWith(CRaster& source, ImageFile* file)
 // In the order in which a decode without a type probes them; BMP, the format of every skin, first.
 static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
-    {ImageTypeJpg,  NULL, NULL},
-    {ImageTypeIco,  NULL, NULL},
+    {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
+    {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
     {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
-    {ImageTypePng,  NULL, NULL},
+    {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
     {ImageTypeTif,  NULL, NULL},
-    {ImageTypeTga,  NULL, NULL},
-    {ImageTypePcx,  NULL, NULL},
-    {ImageTypeWbmp, NULL, NULL},
+    {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
+    {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},
+    {ImageTypeWbmp, DecodeWith<CRasterWBMP>, EncodeWith<CRasterWBMP>},
     {ImageTypeWmf,  NULL, NULL},
-    {ImageTypeJp2,  NULL, NULL},    // the JPEG-2000 family recognises its own formats (11-15)
+    {ImageTypeJp2,  DecodeWith<CRasterJAS>, EncodeWith<CRasterJAS>},   // its own formats, 11-15
 };
 
 static const CodecEntry* FindCodec(DWORD type)
@@ -132,7 +150,7 @@ bool CRaster::Decode(ImageFile* file, DWORD type)
         for (const CodecEntry& c : kCodecs) {
             if (!c.pfnDecode)
                 continue;
-            if (c.pfnDecode(*this, file, false))
+            if (c.pfnDecode(*this, file, ImageTypeUnknown))
                 return true;
             if (file)
                 file->Seek(pos, 0);
@@ -145,7 +163,7 @@ bool CRaster::Decode(ImageFile* file, DWORD type)
         SetError(kUnknownDecode);
         return false;
     }
-    return codec->pfnDecode(*this, file, true);
+    return codec->pfnDecode(*this, file, type);
 }
 
 bool CRaster::Decode(FILE* stream, DWORD type)
@@ -167,7 +185,7 @@ bool CRaster::Encode(ImageFile* file, DWORD type)
         SetError(kUnknownEncode);
         return false;
     }
-    return codec->pfnEncode(*this, file);
+    return codec->pfnEncode(*this, file, type);
 }
 
 bool CRaster::Encode(FILE* stream, DWORD type)

@@ -1,6 +1,8 @@
 // Small helpers shared by the image tests: byte writers and colour comparison.
 #pragma once
 #include "raster.h"
+#include "imagememoryfile.h"
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -10,6 +12,21 @@ typedef std::vector<BYTE> Bytes;
 inline void Put16(Bytes& b, unsigned v) { b.push_back((BYTE)v); b.push_back((BYTE)(v >> 8)); }
 inline void Put32(Bytes& b, unsigned v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
 inline void PutBytes(Bytes& b, std::initializer_list<int> list) { for (int v : list) b.push_back((BYTE)v); }
+
+inline Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A file held in memory decoded as the given type (0 probes every codec).
+inline bool DecodeBytes(const Bytes& file, CRaster& image, DWORD type)
+{
+    ImageMemoryFile mem((BYTE*)file.data(), (DWORD)file.size());
+    return image.Decode(&mem, type);
+}
 
 inline RGBQUAD Rgb(BYTE r, BYTE g, BYTE b, BYTE a = 0)
 {
@@ -29,6 +46,18 @@ inline bool SameRgb(RGBQUAD a, RGBQUAD b)
 inline std::string RgbText(RGBQUAD c)
 {
     return "(" + std::to_string(c.rgbRed) + "," + std::to_string(c.rgbGreen) + "," + std::to_string(c.rgbBlue) + ")";
+}
+
+// The bytes of an image encoded through the dispatch as `type`; empty when the encoding fails.
+inline Bytes EncodeBytes(CRaster& image, DWORD type)
+{
+    BYTE* buffer = nullptr;
+    long size = 0;
+    if (!image.Encode(buffer, size, type))
+        return Bytes();
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
 }
 
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.

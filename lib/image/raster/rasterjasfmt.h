@@ -1,0 +1,24 @@
+// rasterjasfmt.h - the PGX, PNM and Sun raster readers and writers of CRasterJAS. They work on
+// OpenJPEG's image model (components of samples), the model the codec moves into pixels, and
+// throw the codec's failure texts.
+#pragma once
+#include "imagefile.h"
+#include <openjpeg.h>
+
+extern const char* const kJasNoImage;        // a file that cannot be read
+extern const char* const kJasCannotEncode;   // a file that cannot be written
+
+// Readers: the file stands at the format's signature.
+opj_image_t* ReadPgx(ImageFile* file);
+opj_image_t* ReadPnm(ImageFile* file);
+opj_image_t* ReadRas(ImageFile* file);
+
+// Writers of an image of one grey or three red, green, blue components of equal size.
+void WritePgx(ImageFile* file, const opj_image_t* image);
+void WritePnm(ImageFile* file, const opj_image_t* image);
+void WriteRas(ImageFile* file, const opj_image_t* image);
+
+// An image of count (1-64) components of width x height samples of the given precision, origin 0,
+// step 1; NULL when it cannot be allocated.
+opj_image_t* CreateJasImage(int count, DWORD width, DWORD height, int precision, bool isSigned,
+                            OPJ_COLOR_SPACE space);
