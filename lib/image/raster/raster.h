@@ -131,6 +131,8 @@ public:
     const char* GetLastError() const { return info.szErrorText; }
     long        GetTransparentIndex() const { return info.nTransIndex; }
     void        SetTransparentIndex(long index) { info.nTransIndex = index; }
+    bool        HasTransparentIndex() const { return info.nTransIndex >= 0; }
+    void        SetFramePosition(long left, long top) { info.nFrameLeft = left; info.nFrameTop = top; }
     void        SetTransparentColor(RGBQUAD colour);
     RGBQUAD     GetTransparentColor() const;
     BYTE        GetColorKind() const;
@@ -288,9 +290,32 @@ public:
     bool RotateLeft(CRaster* dest = NULL);
     bool RotateRight(CRaster* dest = NULL);
     bool Rotate180(CRaster* dest = NULL);
+    // Crop rectangles count top and bottom from the top row; right and bottom are exclusive.
+    bool Crop(long left, long top, long right, long bottom, CRaster* dest = NULL);
+    bool Crop(const RECT& rect, CRaster* dest = NULL);
+    bool CropRotatedRect(long topx, long topy, long width, long height, float angle, CRaster* dest = NULL);
+    bool Expand(long left, long top, long right, long bottom, RGBQUAD canvasColor, CRaster* dest = NULL);
+    bool ExpandCentered(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest = NULL);
+    bool Thumbnail(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest = NULL);
     // Creates temp, cleared to 0, with this image's information block, depth, type and palette:
     // the start of the transforms that keep them.
     bool CreateKeptTemp(CRaster& temp, DWORD width, DWORD height) const;
+
+    // Resampling and free rotation; angles in degrees, positive = clockwise on screen.
+    bool  Rotate(float angle, CRaster* dest = NULL);
+    // mode 1 nearest pixel, 2 cubic B-spline, else area averaging (24-bit reductions) or bilinear.
+    bool  Resample(long newWidth, long newHeight, int mode = 0, CRaster* dest = NULL);
+    bool  Skew(float xGain, float yGain, long xPivot, long yPivot);
+    bool  CircleWarp(int type, long maxRadius, float coefficient);   // 0: radius from the box, coefficient 1
+    static float BSplineWeight(float x);
+
+    // Fourier transform of grey images (index v stands for v - 128); direction 1 = forward,
+    // -1 = inverse. Any image pointer may be NULL, but not both sources.
+    bool        FFT2(CRaster* srcReal, CRaster* srcImag, CRaster* dstReal, CRaster* dstImag, long direction,
+                     bool forceFFT, bool magnitude);
+    static bool IsPowerOf2(long n);
+    static bool FFT(long direction, long m, double* x, double* y);   // 2^m values
+    static bool DFT(long direction, long m, double* x1, double* y1, double* x2, double* y2);   // m values
 
     // Drawing onto device contexts and images from GDI handles.
     long    Draw(HDC hdc, long x, long y, long cx = -1, long cy = -1, RECT* clip = NULL);

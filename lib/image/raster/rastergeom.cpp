@@ -3,6 +3,7 @@
 #include "raster.h"
 #include <stdlib.h>
 #include <string.h>
+#include <math.h>
 
 bool CRaster::CreateKeptTemp(CRaster& temp, DWORD width, DWORD height) const
 {
@@ -136,4 +137,163 @@ bool CRaster::RotateRight(CRaster* dest)
 bool CRaster::Rotate180(CRaster* dest)
 {
     return Turn(*this, dest, TurnHalf);
+}
+
+// A temporary for crops and enlargements: a fresh information block but this image's transparent
+// index and colour, depth, type and palette; cleared to 0.
+static bool CreateFreshTemp(const CRaster& image, CRaster& temp, long width, long height)
+{
+    if (!temp.Create((DWORD)width, (DWORD)height, image.GetBpp(), image.info.dwImageType))
+        return false;
+    temp.SetPalette(image.GetPalette(), image.GetNumColors());
+    temp.info.nTransIndex = image.info.nTransIndex;
+    temp.info.rgbTransColor = image.info.rgbTransColor;
+    temp.Clear(0);
+    return true;
+}
+
+bool CRaster::Crop(long left, long top, long right, long bottom, CRaster* dest)
+{
+    if (!pDib)
+        return false;
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    left = max(0L, min(left, width));
+    right = max(0L, min(right, width));
+    top = max(0L, min(top, height));
+    bottom = max(0L, min(bottom, height));
+    long startY = height - top, endY = height - bottom;
+    if (left == right || startY == endY)
+        return false;
+    if (right < left) {
+        long t = left; left = right; right = t;
+    }
+    if (endY < startY) {
+        long t = startY; startY = endY; endY = t;
+    }
+
+    long newWidth = right - left, newHeight = endY - startY;
+    WORD bpp = header.biBitCount;
+    CRaster temp;
+    if (!CreateFreshTemp(*this, temp, newWidth, newHeight))
+        return false;
+    for (long y = startY; y < endY; y++) {
+        const BYTE* src = info.pBits + (size_t)y * info.dwRowBytes;
+        BYTE* dst = temp.info.pBits + (size_t)(y - startY) * temp.info.dwRowBytes;
+        if (bpp >= 8)
+            memcpy(dst, src + (size_t)left * bpp / 8, (size_t)newWidth * bpp / 8);
+        else
+            for (long x = 0; x < newWidth; x++)
+                temp.SetPixelIndex(x, y - startY, GetPixelIndex(left + x, y));
+        info.nProgress = y * 100 / endY;
+    }
+    if (pAlpha) {
+        temp.CreateAlpha();
+        if (!temp.pAlpha)
+            return false;
+        for (long y = startY; y < endY; y++)
+            memcpy(temp.pAlpha + (size_t)(y - startY) * newWidth, pAlpha + (size_t)y * width + left, (size_t)newWidth);
+    }
+    return (dest ? dest : this)->Transfer(temp);
+}
+
+bool CRaster::Crop(const RECT& rect, CRaster* dest)
+{
+    return Crop(rect.left, rect.top, rect.right, rect.bottom, dest);
+}
+
+bool CRaster::CropRotatedRect(long topx, long topy, long width, long height, float angle, CRaster* dest)
+{
+    if (fabsf(angle) < 0.0002f)
+        return Crop(topx, topy, topx + width, topy + height, dest);
+
+    float c = cosf(angle), s = sinf(angle);
+    long startX = min(topx, topx - (long)(height * s));
+    long endX = topx + (long)(width * c);
+    long endY = topy + (long)(height * c + width * s);
+    if (!IsInside(startX, topy) || !IsInside(endX, endY))
+        return false;
+
+    CRaster temp(*this, TRUE, FALSE, TRUE);
+    if (!temp.pDib)
+        return false;
+    if (!temp.Crop(startX, topy, endX, endY))
+        return false;
+    if (!temp.Rotate((float)(-angle * 57.29577951308232)))
+        return false;
+    long turnedWidth = (long)temp.GetWidth(), turnedHeight = (long)temp.GetHeight();
+    if (!temp.Crop((turnedWidth - width) / 2, (height + turnedHeight) / 2, (width + turnedWidth) / 2,
+                   (turnedHeight - height) / 2))
+        return false;
+    return (dest ? dest : this)->Transfer(temp);
+}
+
+bool CRaster::Expand(long left, long top, long right, long bottom, RGBQUAD canvasColor, CRaster* dest)
+{
+    if (!pDib || left < 0 || top < 0 || right < 0 || bottom < 0)
+        return false;
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    long newWidth = left + width + right, newHeight = top + height + bottom;
+    WORD bpp = header.biBitCount;
+    CRaster temp;
+    if (!CreateFreshTemp(*this, temp, newWidth, newHeight))
+        return false;
+
+    if (bpp < 8) {
+        BYTE canvas = temp.GetNearestIndex(canvasColor);
+        for (long y = 0; y < newHeight; y++) {
+            for (long x = 0; x < newWidth; x++) {
+                bool inside = x >= left && x < left + width && y >= bottom && y < bottom + height;
+                temp.SetPixelIndex(x, y, inside ? GetPixelIndex(x - left, y - bottom) : canvas);
+            }
+            info.nProgress = y * 100 / newHeight;
+        }
+    } else {
+        if (bpp == 8) {
+            memset(temp.info.pBits, temp.GetNearestIndex(canvasColor), temp.header.biSizeImage);
+        } else {
+            for (long y = 0; y < newHeight; y++) {
+                BYTE* p = temp.info.pBits + (size_t)y * temp.info.dwRowBytes;
+                for (long x = 0; x < newWidth; x++, p += 3) {
+                    p[0] = canvasColor.rgbBlue;
+                    p[1] = canvasColor.rgbGreen;
+                    p[2] = canvasColor.rgbRed;
+                }
+            }
+        }
+        for (long y = 0; y < height; y++)
+            memcpy(temp.info.pBits + (size_t)(bottom + y) * temp.info.dwRowBytes + (size_t)left * bpp / 8,
+                   info.pBits + (size_t)y * info.dwRowBytes, (size_t)width * bpp / 8);
+    }
+    return (dest ? dest : this)->Transfer(temp);
+}
+
+bool CRaster::ExpandCentered(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest)
+{
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    if (!pDib || newWidth < width || newHeight < height)
+        return false;
+    long left = (newWidth - width) / 2;
+    long top = (newHeight - height) / 2;
+    return Expand(left, top, newWidth - left - width, newHeight - top - height, canvasColor, dest);
+}
+
+bool CRaster::Thumbnail(long newWidth, long newHeight, RGBQUAD canvasColor, CRaster* dest)
+{
+    if (!pDib || newWidth < 1 || newHeight < 1)
+        return false;
+    CRaster temp(*this, TRUE, TRUE, TRUE);
+    if (!temp.pDib)
+        return false;
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    if (newWidth < width || newHeight < height) {
+        float aspect = (float)newWidth / (float)newHeight;
+        float factor = width < height * aspect ? (float)newHeight / (float)height : (float)newWidth / (float)width;
+        // At least one pixel each way: a very long image would otherwise shrink to nothing and fail.
+        long targetWidth = max(1L, (long)(width * factor));
+        long targetHeight = max(1L, (long)(factor * height));
+        if (!temp.Resample(targetWidth, targetHeight, 0))
+            return false;
+    }
+    temp.ExpandCentered(newWidth, newHeight, canvasColor);   // refused, and skipped, when larger
+    return (dest ? dest : this)->Transfer(temp);
 }

@@ -18,6 +18,7 @@ CRasterGIF::CRasterGIF() : CRaster(ImageTypeGif)
 {
     nLoops = 0;
     nDisposalMethod = 0;
+    bWriteFailed = false;
     szComment[0] = 0;
     memset(gce, 0, sizeof(gce));
 }

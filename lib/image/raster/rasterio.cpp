@@ -10,6 +10,7 @@
 #include "rasterpcx.h"
 #include "rasterpng.h"
 #include "rastertga.h"
+#include "rastertif.h"
 #include "rasterwbmp.h"
 #include <string.h>
 
@@ -73,9 +74,9 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeBmp,  DecodeWith<CRasterBMP>, EncodeWith<CRasterBMP>},
     {ImageTypeJpg,  DecodeWith<CRasterJPG>, EncodeWith<CRasterJPG>},
     {ImageTypeIco,  DecodeWith<CRasterICO>, EncodeWith<CRasterICO>},
-    {ImageTypeGif,  DecodeWith<CRasterGIF>, NULL},
+    {ImageTypeGif,  DecodeWith<CRasterGIF>, EncodeWith<CRasterGIF>},
     {ImageTypePng,  DecodeWith<CRasterPNG>, EncodeWith<CRasterPNG>},
-    {ImageTypeTif,  NULL, NULL},
+    {ImageTypeTif,  DecodeWith<CRasterTIF>, EncodeWith<CRasterTIF>},
     {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
     {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},
     {ImageTypeWbmp, DecodeWith<CRasterWBMP>, EncodeWith<CRasterWBMP>},
@@ -210,7 +211,22 @@ bool CRaster::Encode(BYTE*& buffer, long& size, DWORD type)
 
 bool CRaster::EncodePages(ImageFile* file, CRaster** images, int count, DWORD type)
 {
-    // The multi-page writers (GIF and TIFF) are not built yet.
+    if (type == ImageTypeGif) {
+        CRasterGIF gif;
+        gif.Ghost(this);
+        if (gif.EncodePages(file, images, count, false))
+            return true;
+        memcpy(info.szErrorText, gif.info.szErrorText, sizeof(info.szErrorText));
+        return false;
+    }
+    if (type == ImageTypeTif) {
+        CRasterTIF tif;
+        tif.Ghost(this);
+        if (tif.Encode(file, images, count))
+            return true;
+        memcpy(info.szErrorText, tif.info.szErrorText, sizeof(info.szErrorText));
+        return false;
+    }
     SetError(kNoMultipage);
     return false;
 }

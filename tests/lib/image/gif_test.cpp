@@ -100,16 +100,6 @@ bool DecodeGif(const Bytes& file, CRaster& image, long frame = 0)
     return image.Decode(&mem, ImageTypeGif);
 }
 
-// Indices of the image, top row first.
-Bytes TopDownIndices(const CRaster& image)
-{
-    Bytes out;
-    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
-        for (long x = 0; x < (long)image.GetWidth(); x++)
-            out.push_back(image.GetPixelIndex(x, y));
-    return out;
-}
-
 const char kSuite[] = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/";
 
 std::vector<std::string> ListFiles(const std::string& dir, const char* suffix)

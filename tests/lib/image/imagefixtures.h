@@ -60,6 +60,16 @@ inline Bytes EncodeBytes(CRaster& image, DWORD type)
     return out;
 }
 
+// Indices of the image, top row first.
+inline Bytes TopDownIndices(const CRaster& image)
+{
+    Bytes out;
+    for (long y = (long)image.GetHeight() - 1; y >= 0; y--)
+        for (long x = 0; x < (long)image.GetWidth(); x++)
+            out.push_back(image.GetPixelIndex(x, y));
+    return out;
+}
+
 // A whole file's bytes; empty, with *pOpened false, when it cannot be opened.
 inline Bytes ReadBytes(const std::string& path, bool* pOpened = nullptr)
 {
@@ -93,4 +103,25 @@ struct TempFile
         fclose(f);
     }
     ~TempFile() { remove(path.c_str()); }
+};
+
+// The bytes a memory file holds.
+inline Bytes Contents(ImageMemoryFile& mem)
+{
+    return Bytes(mem.pBuffer, mem.pBuffer + mem.Size());
+}
+
+// A memory file that takes the first nLimit bytes and refuses the rest without keeping an error
+// state, as a full device behind a caching layer would.
+struct ShortFile : ImageMemoryFile
+{
+    long nLimit;
+    explicit ShortFile(long limit) : nLimit(limit) { Open(); }
+    size_t Write(const void* buffer, size_t size, size_t count) override
+    {
+        if (Tell() + (long)(size * count) > nLimit)
+            return 0;
+        return ImageMemoryFile::Write(buffer, size, count);
+    }
+    bool PutByte(BYTE c) override { return Write(&c, 1, 1) == 1; }
 };
