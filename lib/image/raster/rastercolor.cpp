@@ -260,6 +260,11 @@ bool CRaster::Combine(CRaster* red, CRaster* green, CRaster* blue, CRaster* alph
     if (!red || !green || !blue)
         return false;
     DWORD w = red->GetWidth(), h = red->GetHeight();
+    // The other channels take the red channel's size; the caller's images change.
+    green->Resample((long)w, (long)h, 1, NULL);
+    blue->Resample((long)w, (long)h, 1, NULL);
+    if (alpha)
+        alpha->Resample((long)w, (long)h, 1, NULL);
     // Built apart and moved in at the end, so that this image may also be one of the channels.
     CRaster result;
     result.CopyInfo(*this);

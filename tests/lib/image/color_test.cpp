@@ -220,6 +220,21 @@ TEST(Channels, CombineWithAlphaAndIntoOneOfItsChannels)
     EXPECT_EQ(200, image.GetPixelAlpha(1, 0));
     EXPECT_EQ(RgbText(Rgb(11, 21, 31)), RgbText(image.GetPixelColor(1, 0)));
 
+    // Smaller channels are stretched to the red channel's size by nearest pixel, in place.
+    CRaster wide = Grey(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}), small = Grey(2, 1, {50, 60}), alphaSmall = Grey(1, 1, {9});
+    CRaster same = Grey(4, 2, {0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(image.Combine(&wide, &small, &same, &alphaSmall, ColorSpaceRGB));
+    EXPECT_EQ(4u, small.GetWidth());
+    EXPECT_EQ(2u, small.GetHeight());
+    const int greens[2][4] = {{50, 50, 60, 60}, {50, 50, 60, 60}};
+    for (long y = 0; y < 2; y++)
+        for (long x = 0; x < 4; x++) {
+            RGBQUAD c = image.GetPixelColor(x, y);
+            EXPECT_EQ(y * 4 + x + 1, c.rgbRed);
+            EXPECT_EQ(greens[y][x], c.rgbGreen) << x << "," << y;
+            EXPECT_EQ(9, c.rgbReserved);
+        }
+
     // The red channel image receives the combination.
     ASSERT_TRUE(r.Combine(&r, &g, &b, NULL, ColorSpaceRGB));
     EXPECT_EQ(24, r.GetBpp());
