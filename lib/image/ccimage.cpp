@@ -148,3 +148,10 @@ BOOL CCImage::DrawRop(HDC hdc, short x, short y, short cx, short cy, short srcX,
     DeleteDC(mem);
     return TRUE;
 }
+
+bool CCImage::Colorize(short hue, short saturation)
+{
+    if (hue == -1 || saturation == -1)
+        return false;
+    return CRaster::Colorize((BYTE)hue, (BYTE)saturation);
+}

@@ -36,6 +36,8 @@ public:
     BOOL StretchDrawPart(HDC hdc, long xDst, long yDst, long w, long h, long xSrc, long ySrc, long srcW, long srcH,
                          RECT* clip);
     BOOL DrawRop(HDC hdc, short x, short y, short cx, short cy, short srcX, short srcY, DWORD rop);
+    // -1 for either value means "not given": nothing is done.
+    bool Colorize(short hue, short saturation);
 
 public:
     short nXOffset;

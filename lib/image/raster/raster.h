@@ -29,6 +29,30 @@ enum ImageType
     ImageTypeRas     = 15
 };
 
+// Colour spaces of Combine and Repair; any other value means RGB.
+enum ColorSpace
+{
+    ColorSpaceRGB = 0,
+    ColorSpaceHSL = 1,
+    ColorSpaceYUV = 2,
+    ColorSpaceYIQ = 3,
+    ColorSpaceXYZ = 4
+};
+
+// Pixel operations of CRaster::Mix.
+enum MixOp
+{
+    MixAdd         = 0,
+    MixAnd         = 1,
+    MixXor         = 2,
+    MixOr          = 3,
+    MixMask        = 4,
+    MixSourceCopy  = 5,
+    MixDestCopy    = 6,
+    MixSubtract    = 7,
+    MixSourceBlend = 8
+};
+
 // The information block; always copied as one unit.
 struct ImageInfo
 {
@@ -216,6 +240,62 @@ public:
     bool IncreaseDepth(DWORD bits);
     bool DecreaseDepth(DWORD bits, bool errorDiffusion, RGBQUAD* palette = NULL, DWORD importantColours = 0);
     bool Dither(long method = 0);
+
+    // Colour and channel processing. Colours of the other spaces sit in the red, green and blue
+    // bytes in the order of their names (HSL: hue, saturation, lightness, each 0..255).
+    static RGBQUAD RGBtoHSL(RGBQUAD colour);
+    static RGBQUAD HSLtoRGB(RGBQUAD hsl);
+    static RGBQUAD HSLtoRGB(COLORREF hsl);
+    static float   HueToRGB(float m1, float m2, float hue);
+    static RGBQUAD RGBtoYUV(RGBQUAD colour);
+    static RGBQUAD YUVtoRGB(RGBQUAD yuv);
+    static RGBQUAD RGBtoYIQ(RGBQUAD colour);
+    static RGBQUAD YIQtoRGB(RGBQUAD yiq);
+    static RGBQUAD RGBtoXYZ(RGBQUAD colour);
+    static RGBQUAD XYZtoRGB(RGBQUAD xyz);
+    bool  SplitRGB(CRaster* red, CRaster* green, CRaster* blue);
+    bool  SplitYUV(CRaster* y, CRaster* u, CRaster* v);
+    bool  SplitYIQ(CRaster* y, CRaster* i, CRaster* q);
+    bool  SplitXYZ(CRaster* x, CRaster* y, CRaster* z);
+    bool  SplitHSL(CRaster* hue, CRaster* saturation, CRaster* lightness);
+    bool  SplitCMYK(CRaster* cyan, CRaster* magenta, CRaster* yellow, CRaster* black);
+    bool  Combine(CRaster* red, CRaster* green, CRaster* blue, CRaster* alpha, long colorSpace);
+    bool  Colorize(BYTE hue, BYTE saturation);
+    void  HuePalette(float correction);
+    bool  Light(long brightness, long contrast);
+    bool  Gamma(float gamma);
+    bool  ShiftRGB(long red, long green, long blue);
+    bool  Lut(const BYTE* table);
+    bool  Lut(const BYTE* tableR, const BYTE* tableG, const BYTE* tableB, const BYTE* tableA = NULL);
+    bool  Threshold(BYTE level);
+    float Mean();
+    bool  Noise(long level);
+protected:
+    // The box a selection-aware operation walks: the selection box, or the whole image.
+    void GetProcessBox(long& x0, long& y0, long& x1, long& y1) const;
+    // The unseeded generator of noise and jitter: 0..32767.
+    static long RandomValue();
+public:
+
+    // Neighbourhood filters and image mixing. A window of size k spans k / 2 pixels to the left
+    // and below and k - k / 2 - 1 to the right and above.
+    bool Filter(const long* kernel, long k, long divisor, long offset);
+    bool Erode(long k);
+    bool Dilate(long k);
+    bool Median(long k);
+    bool Contour();
+    bool Jitter(long radius);
+    bool Repair(float radius, long iterations, long colorSpace);
+    bool RepairChannel(CRaster* channel, float radius);
+    void Mix(CRaster& second, long op, long xOffset, long yOffset);
+    void MixFrom(CRaster& second, long xOffset, long yOffset);
+
+    // Unsharp mask: a separable Gaussian blur and the push away from it.
+    bool  UnsharpMask(float radius, float amount, long threshold);
+    long  MakeBlurKernel(float radius, float** kernel);
+    float* MakeBlurTable(const float* kernel, long length);
+    void  BlurLine(const float* table, const float* kernel, long length, const BYTE* source, BYTE* destination,
+                   long count, long bytesPerPixel);
 
     // Frame composition of the GIF decoder.
     void OverlayIndexed(const CRaster& source, long dx, long dy);
