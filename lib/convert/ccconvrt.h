@@ -33,6 +33,18 @@ struct CCFontColorData
     BYTE bFlagB, bFlagI, bFlagU;
 };
 
+// The state machine that recognises a control sequence of a Zarnegar document, byte by byte.
+class CCZarFSM
+{
+public:
+    CCZarFSM() : nState(0) {}
+    // The next state of the first record with that state and byte; 0x7FFF when none.
+    static int Lookup(int nState, BYTE by);
+    // 0: no control sequence; 1: go on; any other value: a sequence code.
+    int Feed(BYTE by);
+    int nState;
+};
+
 class CCConvert
 {
 public:
@@ -55,6 +67,13 @@ public:
                       int nDestSize = -1);
     void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
+
+    // Zarnegar input. The header reader takes the file after the signature and gives the offset
+    // of the text. The tag writer gives 0 when no control sequence starts at p, else the bytes
+    // to skip (302: up to the next byte 14) with the tag text in out; nAvail, when not -1, is
+    // the count of input bytes from p on (bytes past them read as 0).
+    int ReadZarnegarHeader(CFile* pFile);
+    int WriteZarnegarTag(BYTE* p, char* out, int* pFlags, int bTags, int nAvail = -1);
 
     int ConvertChar(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                     BYTE next3, char* out, int nCode, int* pFlags, int nArg);
@@ -83,6 +102,9 @@ public:
     char* lpszTempFile;
 
 private:
+    void ChangeZarFont(int nFont, char* out, int* pFlags, int bTags);
+    int ZarFontSequence(CCZarFSM& ocFSM, BYTE bySecond, BYTE byThird, char* out, int* pFlags,
+                        int bTags);
     struct CODESTATE;
     int FormatCode(const BYTE* p, int nLen, int nCode, int* pFlags, CODESTATE& st);
     int ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg, BOOL bPrint,
@@ -117,4 +139,10 @@ char* ConvertDoc52String(const char* src, char* dest, int* pnArg, int* pnFlags,
 BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnParagOpt,
                       CProgressCtrl* pProgress);
 int CountDoc52Paragraphs(FILE* in);
+
+// Code 55 on files: with *pbZarnegar set a Zarnegar document (the fixed header, the text as
+// line records, the trailer), else plain text that starts with "/Far/". FALSE on a read or
+// write error or no memory; what was written stays.
+const int ZAR_TEMPLATE_SIZE = 5962;
+BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProgress);
 int CountDoc50Paragraphs(FILE* in);
