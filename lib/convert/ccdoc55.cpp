@@ -255,10 +255,11 @@ BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProg
 
     std::string line, text;
     int nKept = 0;
+    BOOL bReadFailed = FALSE;
     while (bOk && lLeft > 0) {
         int nAsk = (int)(lLeft < DOC55_BLOCK - nKept ? lLeft : DOC55_BLOCK - nKept);
         if ((int)fread(pBlock + nKept, 1, nAsk, in) != nAsk) {
-            bOk = FALSE;
+            bReadFailed = TRUE;
             break;
         }
         lLeft -= nAsk;
@@ -313,11 +314,13 @@ BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProg
             memmove(pBlock, pBlock + nKeepFrom, nKept);
         }
     }
-    if (bOk && bZar) {
-        if (!line.empty())
-            bOk = PutLineRecord(out, line);
-        bOk = bOk && Put(out, lpstrEndZarFormat, sizeof lpstrEndZarFormat);
-    }
+    // The text converted before a read error stays; only a whole document gets its trailer.
+    if (bOk && bZar && !line.empty())
+        bOk = PutLineRecord(out, line);
+    if (bOk && bZar && !bReadFailed)
+        bOk = Put(out, lpstrEndZarFormat, sizeof lpstrEndZarFormat);
+    if (bReadFailed)
+        bOk = FALSE;
     if (fflush(out) != 0 || ferror(out))
         bOk = FALSE;
     achRunBuf[0] = 0;

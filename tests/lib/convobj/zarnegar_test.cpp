@@ -372,3 +372,320 @@ TEST_F(ZarTagTest, AnImageCancelsTheOpenReference)
 }
 
 } // namespace
+
+// ---- code 55 -----------------------------------------------------------------------------------
+
+namespace {
+
+// Code 55 over a file; the bytes written.
+std::string Doc55(const std::string& in, bool bZar, BOOL* pbOk = nullptr)
+{
+    FILE* fin = tmpfile();
+    FILE* fout = tmpfile();
+    fwrite(in.data(), 1, in.size(), fin);
+    rewind(fin);
+    int bOption = bZar;
+    BOOL bOk = ConvertDoc55File(fin, fout, &bOption, NULL);
+    if (pbOk)
+        *pbOk = bOk;
+    fseek(fout, 0, SEEK_END);
+    std::string out(ftell(fout), '\0');
+    rewind(fout);
+    out.resize(fread(&out[0], 1, out.size(), fout));
+    fclose(fin);
+    fclose(fout);
+    return out;
+}
+
+std::string rep(const std::string& s, int n)
+{
+    std::string r;
+    for (int i = 0; i < n; i++)
+        r += s;
+    return r;
+}
+
+std::string Template() { return std::string((const char*)Doc55::abyTemplate, ZAR_TEMPLATE_SIZE); }
+std::string Trailer() { return std::string((const char*)Doc55::lpstrEndZarFormat, 9); }
+
+// A letter that both forms write through their maps alone, and that ends no line.
+int PlainLetter()
+{
+    using namespace Code55Zar;
+    return Pick(lpstrPerChasban,
+                {{lpstrErab, lpstrTaZa, lpstrDoubleState, lpstrWithHamzeh, lpstrLa, lpstrAa_E, Doc55::lpstrEndChar,
+                  Code55::lpstrBigHarf, Code55::lpstrAlef, Code55::lpstrWithHamzeh, Code55::lpstrGeumeh},
+                 {chLam, Code55::chLam, 0xB1}});
+}
+std::string ZarOf(int b) { return Out(MapOf(Code55Zar::lpstrChSet, b)); }
+
+// The lines of a written document, from its records; "!" when the records do not parse.
+std::vector<std::string> Lines(const std::string& doc)
+{
+    std::vector<std::string> lines;
+    size_t pos = ZAR_TEMPLATE_SIZE, end = doc.size() - 9;
+    while (pos < end) {
+        if (doc[pos] != 1 || doc[pos + 1] != 0)
+            return {"!"};
+        size_t nLen = (BYTE)doc[pos + 2] | ((BYTE)doc[pos + 3] << 8);
+        pos += 4;
+        if (doc.compare(pos, 2, Bytes({28, 23})) != 0) {
+            if (doc.compare(pos, 2, Bytes({28, 18})) != 0 || nLen < 2)
+                return {"!"};
+            pos += 2;
+            nLen -= 2;
+        }
+        lines.push_back(doc.substr(pos, nLen));
+        pos += nLen;
+    }
+    return pos == end && doc.substr(end) == Trailer() ? lines : std::vector<std::string>{"!"};
+}
+
+TEST(ZarnegarOutput, DocumentIsTemplateRecordsAndTrailer)
+{
+    ASSERT_EQ(Template() + Trailer(), Doc55("", true));
+    const int L = PlainLetter();
+    ASSERT_GT(L, 0);
+    std::string doc = Doc55(Bytes({L, L, L}), true);
+    EXPECT_EQ(Template() + Bytes({1, 0, 5, 0, 28, 18}) + ZarOf(L) + ZarOf(L) + ZarOf(L) + Trailer(), doc);
+
+    // The reader finds the template's fonts and the text right after it.
+    CCConvert conv;
+    EXPECT_EQ(ZAR_TEMPLATE_SIZE, ReadHeader(conv, doc));
+    ASSERT_EQ(30, conv.oaZarFont.GetSize());
+    EXPECT_EQ(1, conv.oaZarFont[17].nKind);
+    EXPECT_NE(1, conv.oaZarFont[22].nKind);
+    EXPECT_STREQ("SMB", conv.oaZarFont[29].achName);
+    EXPECT_EQ(12, conv.oaZarFont[17].nSize);
+}
+
+TEST(ZarnegarOutput, LinesEndAtBreaksAndAtLongLines)
+{
+    const int L = PlainLetter();
+    const std::string l = Bytes({L}), z = ZarOf(L), lineEnd = Bytes({28, 125, 26});
+    struct Case
+    {
+        const char* what;
+        std::string in;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", l + "\r\n" + l, {z + lineEnd, z}},
+        {"paragraph mark", l + "\xB1" + l, {z + lineEnd, z}},
+        {"200 letters, no break byte", rep(l, 200), {rep(z, 200)}},
+        {"a blank before 150 bytes", rep(l, 100) + " " + rep(l, 100), {rep(z, 100) + " " + rep(z, 100)}},
+        {"cut after the first blank past 150", rep(l, 160) + " " + rep(l, 50) + " " + l,
+         {rep(z, 160) + " ", rep(z, 50) + " " + z}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.lines, Lines(Doc55(c.in, true))) << c.what;
+
+    // The length field holds the whole length.
+    std::string doc = Doc55(rep(l, 300), true);
+    EXPECT_EQ(Bytes({1, 0, 302 & 0xFF, 302 >> 8, 28, 18}), doc.substr(ZAR_TEMPLATE_SIZE, 6));
+}
+
+TEST(ZarnegarOutput, LatinTextGoesReversedToTheLeftToRightFont)
+{
+    const int L = PlainLetter();
+    const std::string l = Bytes({L}), z = ZarOf(L);
+    const std::string ltr = Bytes({28, 23}), rtl = Bytes({28, 18}), lineEnd = Bytes({28, 125, 26});
+    EXPECT_EQ(std::vector<std::string>{z + ltr + "cba" + rtl + z}, Lines(Doc55(l + "abc" + l, true)));
+    // Before a line end the right-to-left font comes back with the next record.
+    EXPECT_EQ((std::vector<std::string>{z + ltr + "cba" + lineEnd, z}), Lines(Doc55(l + "abc\r\n" + l, true)));
+    // A line that opens with Latin text has no font of its own in its record head.
+    std::string doc = Doc55("ab" + l, true);
+    EXPECT_EQ(Bytes({1, 0, 7, 0}) + ltr + "ba" + rtl + z, doc.substr(ZAR_TEMPLATE_SIZE, 11));
+
+    // A run that crosses a block of the file comes out once, whole.
+    const std::string run = "the quick brown fox jumps over the lazy dog";
+    std::string in = std::string(970, (char)L) + run + std::string(30, (char)L);
+    std::string reversed(run.rbegin(), run.rend());
+    doc = Doc55(in, true);
+    size_t at = doc.find(ltr + reversed + rtl);
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(std::string::npos, doc.find(ltr, at + 1));
+    std::string all;
+    for (const std::string& line : Lines(doc))
+        all += line;
+    EXPECT_EQ(rep(z, 970) + ltr + reversed + rtl + rep(z, 30), all);
+}
+
+TEST(ZarnegarOutput, AllahGlyphTakesTheLamBeforeIt)
+{
+    using namespace Code55Zar;
+    const int L = PlainLetter();
+    std::string in = Bytes({L, chLam, chLam, 18, chHeh, L});
+    EXPECT_EQ(std::vector<std::string>{ZarOf(L) + Out(chAllah) + ZarOf(L)}, Lines(Doc55(in, true)));
+}
+
+TEST(ZarnegarOutput, PlainFormFramesLatinRuns)
+{
+    const int L = PlainLetter();
+    const std::string m = Out(MapOf(Code55::lpstrChSet, L));
+    EXPECT_EQ("/Far/" + m + "/Lat/word/Far/" + m, Doc55(Bytes({L}) + "word" + Bytes({L}), false));
+    EXPECT_EQ("/Far/", Doc55("", false));
+    // A run across a block boundary is framed once.
+    std::string in = std::string(975, (char)L) + "some english words here" + std::string(10, (char)L);
+    std::string out = Doc55(in, false);
+    EXPECT_NE(std::string::npos, out.find("/Lat/some english words here/Far/"));
+    EXPECT_EQ(out.find("/Lat/"), out.rfind("/Lat/"));
+}
+
+TEST(ZarnegarOutput, WrittenDocumentReadsBack)
+{
+    const int L = PlainLetter();
+    const int T = Code55Zar::lpstrTaZa[0];
+    std::string in = Bytes({L, T, L}) + "abc" + Bytes({L, 13, 10, L, 0xB1}) + "xy";
+    std::string doc = Doc55(in, true);
+    CCConvert conv;
+    for (int& n : conv.anNoteCounter)
+        n = 1;
+    ASSERT_EQ(ZAR_TEMPLATE_SIZE, ReadHeader(conv, doc));
+    // Walk the text as the file driver does: control sequences, else one text byte.
+    std::string text, tags, latin;
+    int nFlags = 0;
+    size_t pos = ZAR_TEMPLATE_SIZE;
+    while (pos < doc.size()) {
+        char out[CONVOUT_FILE];
+        int n = conv.WriteZarnegarTag((BYTE*)&doc[pos], out, &nFlags, 1, int(doc.size() - pos));
+        tags += out;
+        if (n == 0) {
+            (nFlags ? latin : text) += doc[pos];
+            n = 1;
+        }
+        ASSERT_NE(302, n);
+        pos += n;
+    }
+    EXPECT_EQ(doc.size(), pos);
+    const std::string tz = Out(Code55Zar::lpstrChasbanTaZa[1]);
+    EXPECT_EQ(ZarOf(L) + tz + ZarOf(L) + ZarOf(L) + "\x1A" + ZarOf(L) + "\x1A", text);
+    EXPECT_EQ("cbayx", latin);
+    // Every record switches fonts; the right-to-left font is tagged, then the Latin one.
+    size_t rtl = tags.find("<F = r1812 St='N'>");
+    ASSERT_NE(std::string::npos, rtl);
+    EXPECT_EQ(std::string::npos, tags.rfind("</F>", rtl));
+    EXPECT_NE(std::string::npos, tags.find("</F><F = l2312 St='N'>", rtl));
+    // The trailer sets the first note counter.
+    EXPECT_EQ(0, conv.anNoteCounter[0]);
+}
+
+TEST(ZarnegarOutput, DocumentFormRules)
+{
+    using namespace Code55Zar;
+    const int L = PlainLetter();
+    const int alef = lpstrAa_E[0], mark = Pick(lpstrErab, {{}, {14, 18, 20}});
+    const int T = lpstrTaZa[0], D = lpstrDoubleState[0], H = lpstrWithHamzeh[0];
+    struct Case
+    {
+        const char* what;
+        int prev2, prev1;
+        std::string at;
+        std::string out;
+        int n;
+    } cases[] = {
+        {"lam-alef, unjoined", 0, 0, Bytes({chLam, alef}), Bytes({0xBF, lpstrChar[0]}), 2},
+        {"lam-alef, joined", 0, L, Bytes({chLam, alef}), Bytes({0xC0, lpstrChar[0]}), 2},
+        {"lam, a mark, alef", 0, 0, Bytes({chLam, mark, alef}),
+         Bytes({0xBF, MapOf(lpstrChSet, mark), 0xE4, lpstrChar[0]}), 3},
+        {"joined through a mark", L, mark, Bytes({chLam, alef}), Bytes({0xC0, lpstrChar[0]}), 2},
+        {"three-form letter, medial", 0, L, Bytes({T, L}), Out(lpstrChasbanTaZa[1]), 1},
+        {"three-form letter, initial", 0, 0, Bytes({T, L}), Out(lpstrChasbanTaZa[2]), 1},
+        {"three-form letter, final", 0, L, Bytes({T, ' '}), Out(lpstrChasbanTaZa[0]), 1},
+        {"three-form letter, alone", 0, ' ', Bytes({T, ' '}), ZarOf(T), 1},
+        {"two-form letter, joined", 0, L, Bytes({D}), Out(lpstrDoubleState_Ch[0]), 1},
+        {"two-form letter, alone", 0, 0, Bytes({D}), ZarOf(D), 1},
+        {"letter with hamza", 0, 0, Bytes({H}), ZarOf(H) + Out(lpstrHamzeh[0]), 1},
+        {"mark pair 14", 0, L, Bytes({14}), Bytes({0xD8}) + ZarOf(14), 1},
+        {"mark pair 20", 0, L, Bytes({20}), Bytes({0xD8}) + ZarOf(20), 1},
+        {"hamza above", 0, L, Bytes({18}), Bytes({0xD8, 0xD7}), 1},
+        {"paragraph mark", 0, L, Bytes({0xB1}), "\r\n", 1},
+        {"CR LF", 0, L, "\r\n", "\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        std::string s = c.at + Zeros(3);
+        const BYTE* p = (const BYTE*)s.data();
+        char out[CONVOUT_FILE] = "";
+        achRunBuf[0] = 0;
+        bEndOfInput = 1;
+        int n = ConvertChar55Zar((BYTE)c.prev2, (BYTE)c.prev1, p, p[1], p[1] ? p[2] : 0, out);
+        EXPECT_EQ(c.out, std::string(out)) << c.what;
+        EXPECT_EQ(c.n, n) << c.what;
+    }
+}
+
+TEST(ZarnegarOutput, PlainFormRules)
+{
+    using namespace Code55;
+    const int big = lpstrBigHarf[0], g = lpstrGeumeh[0], h = lpstrWithHamzeh[0];
+    auto map = [](int b) { return Out(MapOf(lpstrChSet, b)); };
+    struct Case
+    {
+        const char* what;
+        std::string in, out;
+        int n;
+    } cases[] = {
+        {"guillemet doubled", Bytes({g}), map(g) + map(g), 1},
+        {"shadda pair", Bytes({20}), "\xBE" + map(20), 1},
+        {"end form and its tail", Bytes({big}), map(big) + "\xBF", 1},
+        {"letter with hamza", Bytes({h}), map(h) + Out(lpstrHamzeh[0]) + "\xBF", 1},
+        {"lam-alef", Bytes({chLam, chAlef}), "\xB4", 2},
+        {"lam, a mark, alef", Bytes({chLam, 1, chAlef}), "\xB4" + map(1), 3},
+        {"lam and alef with hamza below", Bytes({chLam, lpstrAlef[2]}), "\xB4" + Out(chHamzaBelow), 2},
+        {"alef with hamza above", Bytes({lpstrAlef[0]}), map(lpstrAlef[0]) + Out(lpstrHamzeh[0]), 1},
+        {"paragraph mark", Bytes({0xB1}), "\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        OneCall r = Call(c.in, 55);
+        EXPECT_EQ(c.out, r.out) << c.what;
+        EXPECT_EQ(c.n, r.nCount) << c.what;
+    }
+}
+
+// A read that fails after some bytes.
+struct FailingInput
+{
+    long pos, nSize, nGood;
+};
+ssize_t FailingRead(void* cookie, char* buf, size_t n)
+{
+    FailingInput& f = *(FailingInput*)cookie;
+    if (f.pos >= f.nGood)
+        return -1;
+    size_t k = std::min<size_t>(n, (size_t)(f.nGood - f.pos));
+    memset(buf, 'a', k);
+    f.pos += (long)k;
+    return (ssize_t)k;
+}
+int FailingSeek(void* cookie, off64_t* pos, int whence)
+{
+    FailingInput& f = *(FailingInput*)cookie;
+    f.pos = (long)((whence == SEEK_END ? f.nSize : whence == SEEK_CUR ? f.pos : 0) + *pos);
+    *pos = f.pos;
+    return 0;
+}
+
+TEST(ZarnegarOutput, ReadAndWriteErrorsFailAndTheProcessGoesOn)
+{
+    for (int bZar = 0; bZar < 2; bZar++) {
+        FailingInput file = {0, 5000, 1500};
+        cookie_io_functions_t io = {FailingRead, NULL, FailingSeek, NULL};
+        FILE* fin = fopencookie(&file, "r", io);
+        FILE* fout = tmpfile();
+        EXPECT_FALSE(ConvertDoc55File(fin, fout, &bZar, NULL));
+        // What was written before the error stays.
+        EXPECT_GT(ftell(fout), bZar ? ZAR_TEMPLATE_SIZE : 5);
+        fclose(fin);
+        fclose(fout);
+    }
+    FILE* full = fopen("/dev/full", "wb");
+    ASSERT_NE(nullptr, full);
+    FILE* fin = tmpfile();
+    fputs("some text", fin);
+    rewind(fin);
+    int bZar = 1;
+    EXPECT_FALSE(ConvertDoc55File(fin, full, &bZar, NULL));
+    fclose(full);
+    fclose(fin);
+}
+
+} // namespace
