@@ -3,6 +3,7 @@
 #include "convtest.h"
 #include <stdio.h>
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -686,6 +687,43 @@ TEST(ZarnegarOutput, ReadAndWriteErrorsFailAndTheProcessGoesOn)
     EXPECT_FALSE(ConvertDoc55File(fin, full, &bZar, NULL));
     fclose(full);
     fclose(fin);
+}
+
+} // namespace
+
+namespace {
+
+// Random bytes as documents and as text: no fault and no read past the input (the sanitizer
+// build checks), every step moves on.
+TEST(ZarnegarRobustness, RandomDocumentsAndText)
+{
+    std::mt19937 rng(55);
+    for (int nRound = 0; nRound < 40; nRound++) {
+        std::string doc = (nRound % 2 ? HeaderStart(true) : HeaderStart(false));
+        size_t n = 2000 + rng() % 6000;
+        for (size_t i = 0; i < n; i++) {
+            unsigned r = rng();
+            // Many zeros and control leads, so that records, runs and sequences occur.
+            doc += (char)(r % 5 == 0 ? 0 : r % 7 == 0 ? 28 : r % 11 == 0 ? 255 : (r >> 8) % 256);
+        }
+        CCConvert conv;
+        int nStart = ReadHeader(conv, doc);
+        EXPECT_GT(nStart, 0);
+        conv.nNoteRefCount = nRound % 3;
+        int nFlags = 0;
+        for (size_t pos = std::min<size_t>(nStart, doc.size()); pos < doc.size();) {
+            std::string rest = doc.substr(pos);
+            char out[CONVOUT_FILE];
+            int k = conv.WriteZarnegarTag((BYTE*)&rest[0], out, &nFlags, nRound % 2, int(rest.size()));
+            ASSERT_LT(strlen(out), (size_t)CONVOUT_FILE);
+            pos += k == 0 || k == 302 ? 1 : k;
+        }
+        EXPECT_LT(strlen(conv.achTaggedFonts), sizeof conv.achTaggedFonts);
+        BOOL bOk = FALSE;
+        std::string text = doc.substr(0, 3000);
+        Doc55(text, nRound % 2 == 0, &bOk);
+        EXPECT_TRUE(bOk);
+    }
 }
 
 } // namespace
