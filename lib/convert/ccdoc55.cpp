@@ -27,8 +27,6 @@ const BYTE ZAR_FONT = 28, ZAR_FONT_LTR = 23, ZAR_FONT_RTL = 18;
 // Bytes of the plain form: the lead of shadda pairs, the tail of big letters, lam-alef.
 const BYTE PLAIN_SHADDA = 0xBE, PLAIN_TAIL = 0xBF, PLAIN_LAM_ALEF = 0xB4;
 
-BOOL IsLatinLetter(BYTE b) { return IsAsciiLetter(b) || (b != 0 && strchr("[]{}", b) != NULL); }
-
 // The byte starts a Latin run, or continues the one held from the previous block.
 BOOL StartsRun(const BYTE* p)
 {
@@ -57,17 +55,11 @@ int RunStep(const BYTE* p, LPSTR out, int nMaxLen, char chGiveBack, PFNWRITERUN 
         achRunBuf[0] = 0;
         return 0;
     }
-    LATINRUN r = CollectLatinRun(p, nMaxLen);
+    BOOL bLetter;
+    LATINRUN r = TakeLatinRun(p, nMaxLen, chGiveBack, &bLetter);
     if (r.bHolding)
         return WriteNothing(out, r.nPos);
-    BOOL bLetter = r.nHeld > 0;
-    for (int i = r.nHeld; i < r.nLen; i++)
-        bLetter = bLetter || IsLatinLetter((BYTE)achRunBuf[i]);
     if (bLetter) {
-        while (r.nPos > 1 && (achRunBuf[r.nLen - 1] == ' ' || achRunBuf[r.nLen - 1] == chGiveBack)) {
-            r.nLen--;
-            r.nPos--;
-        }
         pfnWrite(out, achRunBuf, r.nLen, p[r.nPos]);
     } else {
         LPSTR q = out;
