@@ -140,6 +140,12 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
                       CProgressCtrl* pProgress);
 int CountDoc52Paragraphs(FILE* in);
 
+// Blocks of the file converters: the bytes from the stream's position to its end, and the next
+// block read after nKept kept bytes (at most nBlock in all), NUL-terminated; its length, or -1
+// on a short read.
+long StreamLengthFromHere(FILE* in);
+int ReadConvBlock(FILE* in, BYTE* pBlock, int nKept, int nBlock, long* plLeft);
+
 // Code 55 on files: with *pbZarnegar set a Zarnegar document (the fixed header, the text as
 // line records, the trailer), else plain text that starts with "/Far/". FALSE on a read or
 // write error or no memory; what was written stays.

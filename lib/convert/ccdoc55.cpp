@@ -219,16 +219,6 @@ BOOL PutLineRecord(FILE* out, const std::string& line)
     return Put(out, abyHead, bOwnFont ? 4 : 6) && Put(out, line.data(), line.size());
 }
 
-long BytesLeft(FILE* in)
-{
-    long lHere = ftell(in);
-    if (lHere < 0 || fseek(in, 0, SEEK_END) != 0)
-        return -1;
-    long lEnd = ftell(in);
-    fseek(in, lHere, SEEK_SET);
-    return lEnd - lHere;
-}
-
 } // namespace
 
 BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProgress)
@@ -239,7 +229,7 @@ BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProg
     achRunBuf[0] = 0;
     BYTE* pBlock = new (std::nothrow) BYTE[DOC55_BLOCK + 10];
     char* pOut = new (std::nothrow) char[CONVOUT_FILE];
-    long lLeft = BytesLeft(in);
+    long lLeft = StreamLengthFromHere(in);
     BOOL bOk = pBlock && pOut && lLeft >= 0;
     if (bOk)
         bOk = bZar ? Put(out, abyTemplate, sizeof abyTemplate)
@@ -249,14 +239,11 @@ BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProg
     int nKept = 0;
     BOOL bReadFailed = FALSE;
     while (bOk && lLeft > 0) {
-        int nAsk = (int)(lLeft < DOC55_BLOCK - nKept ? lLeft : DOC55_BLOCK - nKept);
-        if ((int)fread(pBlock + nKept, 1, nAsk, in) != nAsk) {
+        int nData = ReadConvBlock(in, pBlock, nKept, DOC55_BLOCK, &lLeft);
+        if (nData < 0) {
             bReadFailed = TRUE;
             break;
         }
-        lLeft -= nAsk;
-        int nData = nKept + nAsk;
-        pBlock[nData] = 0;
         int nPos = nKept ? DOC55_CONTEXT : 0;
         int nEnd = lLeft > 0 ? nData - DOC55_HOLD : nData;
         if (lLeft == 0)
