@@ -175,9 +175,12 @@ int CCConvert::ReadZarnegarHeader(CFile* pFile)
     memset(achTaggedFonts, 0, sizeof achTaggedFonts);
     oaZarFont.RemoveAll();
 
-    char achVersion[8] = {0};
+    char achVersion[7] = {0};
     pFile->Read(achVersion, 7);
-    BOOL b7500 = strstr(achVersion, "7500") != NULL;
+    // The field is not a string: "7500" may follow a zero byte.
+    BOOL b7500 = FALSE;
+    for (int i = 0; i + 4 <= 7; i++)
+        b7500 = b7500 || memcmp(achVersion + i, "7500", 4) == 0;
     const int nRecord = b7500 ? 32 : 22;
     const long lTable = b7500 ? 1024 : 15;
     long lLength = (long)pFile->GetLength();

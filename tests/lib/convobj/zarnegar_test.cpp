@@ -84,6 +84,11 @@ TEST(ZarnegarHeader, ReadsTheFontTableOfEitherLayout)
     EXPECT_EQ(1, conv.bZarInput);
     EXPECT_EQ(0, conv.nZarFont);
     EXPECT_EQ(0, conv.achTaggedFonts[0]);
+    // The version field is bytes, not a string.
+    std::string zeroFirst = doc;
+    zeroFirst.replace(8, 5, std::string("\0" "7500", 5));
+    EXPECT_EQ(nStart, ReadHeader(conv, zeroFirst));
+    EXPECT_EQ(2, conv.oaZarFont.GetSize());
 
     // Without it: 22-byte records from 15, whose size lies outside the record: unknown.
     std::string old = HeaderStart(false) + FontRecord("CDE", 1, 'N', 0, 22) + FontRecord("FGH", 2, 'N', 0, 22) +
