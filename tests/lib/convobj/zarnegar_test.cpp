@@ -732,3 +732,47 @@ TEST(ZarnegarRobustness, RandomDocumentsAndText)
 }
 
 } // namespace
+
+namespace {
+
+// Real Persian text written as a document: the reader finds every record, and every text byte
+// between them reads as text (no byte of a word starts a control sequence or a note number).
+TEST(ZarnegarOutput, PersianTextReadsBackAsTextBytes)
+{
+    std::vector<std::string> words = PersianWords();
+    ASSERT_FALSE(words.empty()) << "the word list of myspell-fa is missing";
+    std::string cp;
+    for (size_t i = 0; i < words.size() && i < 20000; i++)
+        cp += ToCp1256(words[i * 13 % words.size()]) + (i % 12 == 11 ? "\r\n" : " ");
+    std::string text = Conv(cp, 1);
+    std::string doc = Doc55(text, true);
+    std::vector<std::string> lines = Lines(doc);
+    ASSERT_TRUE(lines.size() > 1000 && lines[0] != "!");
+
+    CCConvert conv;
+    ASSERT_EQ(ZAR_TEMPLATE_SIZE, ReadHeader(conv, doc));
+    std::string read;
+    int nFlags = 0;
+    for (size_t pos = ZAR_TEMPLATE_SIZE; pos < doc.size();) {
+        char out[CONVOUT_FILE];
+        int n = conv.WriteZarnegarTag((BYTE*)&doc[pos], out, &nFlags, 1, int(doc.size() - pos));
+        ASSERT_NE(302, n);
+        if (n == 0) {
+            read += doc[pos];
+            n = 1;
+        }
+        pos += n;
+    }
+    // What the records hold, less the line ends' sequence heads (their 26 stays as text).
+    std::string expected;
+    for (const std::string& line : lines) {
+        std::string s = line;
+        for (size_t at; (at = s.find(Bytes({28, 125, 26}))) != std::string::npos;)
+            s.erase(at, 2);
+        expected += s;
+    }
+    EXPECT_EQ(expected, read);
+    EXPECT_EQ(std::string::npos, read.find_first_of(Bytes({1, 2, 5, 25, 28, 255})));
+}
+
+} // namespace
