@@ -87,6 +87,21 @@ struct ImageInfo
     DWORD    dwUserFlags;
 };
 
+// Text into images: the settings of a text box for CRaster::RenderTextBox, filled with its
+// defaults by CRaster::InitTextStyle.
+struct CRasterTextStyle
+{
+    char     text[4096];         // zero-terminated; a carriage return (13) starts a new line
+    LOGFONTA font;
+    COLORREF textColor;
+    int      alignment;          // 0 left, 1 centred, 2 right; anything else is drawn centred
+    BYTE     opaque;             // nonzero: a background box behind the text
+    COLORREF backColor;
+    float    backTransparency;   // 0..1 exclusive: weight of the picture showing through the box
+    BYTE     outline;            // kept, not drawn
+    BYTE     cornerPercent;      // corner radius in percent of one line's height, at most 50
+};
+
 class CRaster
 {
 public:
@@ -329,6 +344,13 @@ public:
     // Packed DIB exchange.
     HANDLE CopyToGlobalHandle() const;
     bool   CreateFromGlobalHandle(HANDLE block);
+
+    // Text into the pixels; y is the bottom row of the text, counted from the top. The hdc only
+    // serves to make a memory DC (RenderTextBox takes the screen's when it is NULL).
+    long        RenderText(HDC hdc, long x, long y, const char* text, RGBQUAD colour, const char* face, long size,
+                           long weight, BYTE italic, BYTE underline, bool setAlpha);
+    long        RenderTextBox(HDC hdc, long x, long y, CRasterTextStyle* style, bool setAlpha);
+    static void InitTextStyle(CRasterTextStyle* style);
 
 public:
     void*             pDib;          // header, palette and pixel rows in one block; null = empty
