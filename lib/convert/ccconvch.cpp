@@ -107,7 +107,7 @@ const CONVENTRY aConvEntries[CONV_CODES] = {
     /* 52 */ NOCONV,
     /* 53 */ CONV(CK_P1_P_N1_N2_FLAGS, ConvertChar53),
     /* 54 */ CONV(CK_P1_P_N1_N2_FLAGS, ConvertChar54),
-    /* 55 */ CONV(CK_P_N1, NULL),
+    /* 55 */ CONV(CK_P_N1, ConvertChar55),
     /* 56 */ NOCONV,
     /* 57 */ CONV(CK_CUR_N1, NULL),
     /* 58 */ CONV(CK_CUR_N1, NULL),

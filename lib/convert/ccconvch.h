@@ -165,3 +165,7 @@ int ConvertChar76(BYTE cur, BYTE next1, LPSTR out, int nFlags);
 int ConvertChar77(BYTE cur, BYTE next1, LPSTR out, int nFlags);
 int ConvertChar78(BYTE prev1, BYTE cur, BYTE next1, LPSTR out, int nFlags, int nMode);
 int ConvertChar79(BYTE cur, LPSTR out, int nFlags);
+
+// Zarnegar text (code 55): the plain form and the document form of its file converter.
+int ConvertChar55(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar55Zar(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);

@@ -172,3 +172,7 @@ struct LATINRUN
 };
 // Collects at most nMaxLen bytes (held ones included), so that what is written fits the output.
 LATINRUN CollectLatinRun(const BYTE* p, int nMaxLen);
+// Collects the run and, when it holds a letter (or continues a held run), gives back the blanks
+// and chGiveBack bytes at its end (one byte at least stays consumed).
+LATINRUN TakeLatinRun(const BYTE* p, int nMaxLen, char chGiveBack, BOOL* pbLetter);
+BOOL IsLatinLetter(BYTE b);  // an ASCII letter or one of []{}

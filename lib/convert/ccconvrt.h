@@ -34,6 +34,18 @@ struct CCFontColorData
     BYTE bFlagB, bFlagI, bFlagU;
 };
 
+// The state machine that recognises a control sequence of a Zarnegar document, byte by byte.
+class CCZarFSM
+{
+public:
+    CCZarFSM() : nState(0) {}
+    // The next state of the first record with that state and byte; 0x7FFF when none.
+    static int Lookup(int nState, BYTE by);
+    // 0: no control sequence; 1: go on; any other value: a sequence code.
+    int Feed(BYTE by);
+    int nState;
+};
+
 class CCConvert
 {
 public:
@@ -56,6 +68,13 @@ public:
                       int nDestSize = -1);
     void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
+
+    // Zarnegar input. The header reader takes the file after the signature and gives the offset
+    // of the text. The tag writer gives 0 when no control sequence starts at p, else the bytes
+    // to skip (302: up to the next byte 14) with the tag text in out; nAvail, when not -1, is
+    // the count of input bytes from p on (bytes past them read as 0).
+    int ReadZarnegarHeader(CFile* pFile);
+    int WriteZarnegarTag(BYTE* p, char* out, int* pFlags, int bTags, int nAvail = -1);
 
     // The word dictionary (index and record files): see ccwords.cpp. nOutSize, when given, is
     // the size of lpszOut; the output is cut at a word that does not fit and is terminated.
@@ -94,6 +113,9 @@ public:
     char* lpszTempFile;
 
 private:
+    void ChangeZarFont(int nFont, char* out, int* pFlags, int bTags);
+    int ZarFontSequence(CCZarFSM& ocFSM, BYTE bySecond, BYTE byThird, char* out, int* pFlags,
+                        int bTags);
     struct CODESTATE;
     int FormatCode(const BYTE* p, int nLen, int nCode, int* pFlags, CODESTATE& st);
     int ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg, BOOL bPrint,
@@ -129,6 +151,18 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
                       CProgressCtrl* pProgress);
 int CountDoc52Paragraphs(FILE* in);
 int CountDoc50Paragraphs(FILE* in);
+
+// Blocks of the file converters: the bytes from the stream's position to its end, and the next
+// block read after nKept kept bytes (at most nBlock in all), NUL-terminated; its length, or -1
+// on a short read.
+long StreamLengthFromHere(FILE* in);
+int ReadConvBlock(FILE* in, BYTE* pBlock, int nKept, int nBlock, long* plLeft);
+
+// Code 55 on files: with *pbZarnegar set a Zarnegar document (the fixed header, the text as
+// line records, the trailer), else plain text that starts with "/Far/". FALSE on a read or
+// write error or no memory; what was written stays.
+const int ZAR_TEMPLATE_SIZE = 5962;
+BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProgress);
 
 // The word dictionary. Bytes written to out (not terminated); nOutSize and nNotFoundSize bound
 // out and the NUL-terminated not-found list (-1 = unbounded); pnFont carries the current font

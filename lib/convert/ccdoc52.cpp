@@ -147,13 +147,23 @@ char* ConvertDoc52String(const char* src, char* dest, int* pnArg, int* pnFlags, 
 
 // ---- files ---------------------------------------------------------------------------------
 
-static long StreamLengthFromHere(FILE* in)
+long StreamLengthFromHere(FILE* in)
 {
     long lHere = ftell(in);
     fseek(in, 0, SEEK_END);
     long lEnd = ftell(in);
     fseek(in, lHere, SEEK_SET);
     return lEnd - lHere;
+}
+
+int ReadConvBlock(FILE* in, BYTE* pBlock, int nKept, int nBlock, long* plLeft)
+{
+    int nAsk = (int)(*plLeft < nBlock - nKept ? *plLeft : nBlock - nKept);
+    if ((int)fread(pBlock + nKept, 1, nAsk, in) != nAsk)
+        return -1;
+    *plLeft -= nAsk;
+    pBlock[nKept + nAsk] = 0;
+    return nKept + nAsk;
 }
 
 static void PrintParagraphBox(const char* pszCountLine)
@@ -315,14 +325,11 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
     int nCarried = 0;
     long lLeft = StreamLengthFromHere(in);
     while (lLeft > 0) {
-        int nAsk = (int)(lLeft < BLOCK_DATA - nCarried ? lLeft : BLOCK_DATA - nCarried);
-        if ((int)fread(pBlock + nCarried, 1, nAsk, in) != nAsk) {
+        int nData = ReadConvBlock(in, pBlock, nCarried, BLOCK_DATA, &lLeft);
+        if (nData < 0) {
             bOk = FALSE;
             break;
         }
-        lLeft -= nAsk;
-        int nData = nCarried + nAsk;
-        pBlock[nData] = 0;
         int nPos = nCarried ? BLOCK_CONTEXT : 0;
         int nEnd = lLeft > 0 ? nData - BLOCK_HOLD : nData;
 #ifdef CC_HAVE_PROGRESS

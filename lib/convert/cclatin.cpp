@@ -34,9 +34,26 @@ static BOOL StartsLatinRun(BYTE b)
     return IsAsciiLetter(b) || IsAsciiDigit(b) || (b != 0 && strchr("[]{}", b) != NULL);
 }
 
-static BOOL IsLatinLetter(BYTE b)
+BOOL IsLatinLetter(BYTE b)
 {
     return IsAsciiLetter(b) || (b != 0 && strchr("[]{}", b) != NULL);
+}
+
+LATINRUN TakeLatinRun(const BYTE* p, int nMaxLen, char chGiveBack, BOOL* pbLetter)
+{
+    LATINRUN r = CollectLatinRun(p, nMaxLen);
+    *pbLetter = r.nHeld > 0;
+    if (r.bHolding)
+        return r;
+    for (int i = r.nHeld; i < r.nLen; i++)
+        *pbLetter = *pbLetter || IsLatinLetter((BYTE)achRunBuf[i]);
+    if (*pbLetter) {
+        while (r.nPos > 1 && (achRunBuf[r.nLen - 1] == ' ' || achRunBuf[r.nLen - 1] == chGiveBack)) {
+            r.nLen--;
+            r.nPos--;
+        }
+    }
+    return r;
 }
 
 // Writes the run in the buffer: framed when it holds a letter, else byte by byte through the map.
@@ -72,18 +89,10 @@ static int LatinRunStep(const BYTE* p, LPSTR out, const T (&lpstrChSet)[N])
         WriteLatinRun(out, nLen, bLetter, lpstrChSet);
         return 0;
     }
-    LATINRUN r = CollectLatinRun(p, MAX_LATIN_RUN);
+    BOOL bLetter;
+    LATINRUN r = TakeLatinRun(p, MAX_LATIN_RUN, '(', &bLetter);
     if (r.bHolding)
         return WriteNothing(out, r.nPos);
-    BOOL bLetter = r.nHeld > 0;
-    for (int i = r.nHeld; i < r.nLen; i++)
-        bLetter = bLetter || IsLatinLetter((BYTE)achRunBuf[i]);
-    if (bLetter) {
-        while (r.nPos > 1 && (achRunBuf[r.nLen - 1] == ' ' || achRunBuf[r.nLen - 1] == '(')) {
-            r.nLen--;
-            r.nPos--;
-        }
-    }
     WriteLatinRun(out, r.nLen, bLetter, lpstrChSet);
     return r.nPos;
 }

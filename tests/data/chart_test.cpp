@@ -570,3 +570,121 @@ TEST(EncodingChart, Code84LayoutWritesEveryGlyphOnce)
         EXPECT_LT(3 * IndexIn(lpstrFourState, lpstrFourState[i]) + 2, 78);
     EXPECT_EQ(lpstrFourState_Ch[3 * IndexIn(lpstrFourState, in("keheh"))], lpstrDobelState_Ch[0]);
 }
+
+// The Zarnegar document's text: every character of the text encoding has a byte of its own that
+// reads as text (no control, layout, note or sequence byte), and the glyphs the writer adds do
+// not stand for another character.
+TEST(EncodingChart, ZarnegarDocumentWritesEveryCharacterReadably)
+{
+    using namespace Code55Zar;
+    auto fixed = [](int b) {
+        return b == 166 || b == 168 || b == 191 || b == 192 || (b >= 200 && b <= 205) || (b >= 208 && b <= 226) ||
+               b == 228 || b == 229 || b == 255 || b < 32;
+    };
+    std::map<int, std::string> owner;  // document byte -> the character written so
+    for (const Row& r : TheChart().Rows()) {
+        if (!r.HasE0())
+            continue;
+        std::set<int> codes(r.e0.begin(), r.e0.end());
+        for (int c : codes) {
+            int b = lpstrChSet[c];
+            if (r.kind == 'M') {
+                // Marks: one byte of the mark range (pairs are written after 216).
+                EXPECT_TRUE(b >= 208 && b <= 226) << r.name;
+                continue;
+            }
+            if (c == 9 || c == 10 || c == 13)
+                continue;
+            EXPECT_NE(0, b) << r.name;
+            if (r.name != "yeh_hamza") {  // the yeh and the carried hamza
+                EXPECT_FALSE(fixed(b)) << r.name << " at " << b;
+                std::string name = c < 128 ? std::string(1, char(c)) : r.name;
+                auto it = owner.find(b);
+                EXPECT_TRUE(it == owner.end() || it->second == name) << r.name << " and " << it->second;
+                owner[b] = name;
+            }
+        }
+    }
+    // The added glyphs: the three-form letters, the joined right-joining letters, lam-alef and
+    // the "Allah" glyph; lam-alef's and the alefs' bytes after lam.
+    std::vector<int> added = { chAllah };
+    for (int i = 0; lpstrChasbanTaZa[i]; ++i)
+        added.push_back(lpstrChasbanTaZa[i]);
+    for (int i = 0; lpstrDoubleState_Ch[i]; ++i)
+        added.push_back(lpstrDoubleState_Ch[i]);
+    EXPECT_EQ(lpstrLan[1], lpstrDoubleState_Ch[IndexIn(lpstrDoubleState, lpstrLa[0])]);
+    std::set<int> seen;
+    for (int b : added) {
+        EXPECT_FALSE(fixed(b)) << b;
+        EXPECT_EQ(0u, owner.count(b)) << b << " is also " << owner[b];
+        EXPECT_TRUE(seen.insert(b).second) << b;
+    }
+    for (int i = 0; lpstrChar[i]; ++i)
+        EXPECT_EQ(lpstrChSet[lpstrAa_E[i]], lpstrChar[i]);
+    // The byte after the mark pair's lead is a mark, and the rule's hamza above is not one of
+    // the single marks.
+    EXPECT_EQ(lpstrChSet[TheChart().Get("shadda").e0[0]], 216);
+    EXPECT_EQ(lpstrChSet[TheChart().Get("shadda_fatha").e0[0]], lpstrChSet[TheChart().Get("fatha").e0[0]]);
+    for (int c = 1; c < 256; ++c)
+        if (c != 18)
+            EXPECT_NE(215, lpstrChSet[c]) << c;
+}
+
+// The plain Zarnegar text: bytes its rules fix hold only what the rules put there.
+TEST(EncodingChart, PlainZarnegarKeepsItsFixedBytes)
+{
+    using namespace Code55;
+    const Chart& chart = TheChart();
+    for (int c = 128; c < 256; ++c) {
+        int row = chart.RowOfE0(c);
+        if (row < 0)
+            continue;
+        const Row& r = chart.Rows()[size_t(row)];
+        int b = lpstrChSet[c];
+        bool bAlef = r.name == "alef" || r.name == "alef_hamza_above" || r.name == "alef_hamza_below";
+        EXPECT_EQ(bAlef, b == 144) << r.name;
+        for (int f : { 180, 190, 191, 195, 198, 213 })
+            EXPECT_NE(f, b) << r.name;
+    }
+    // End forms are their connecting form and the tail.
+    for (int i = 0; lpstrBigHarf[i]; ++i) {
+        const Row& r = chart.Rows()[size_t(chart.RowOfE0(lpstrBigHarf[i]))];
+        EXPECT_EQ(r.e0[chart::Ini], lpstrChSet[lpstrBigHarf[i]]) << r.name;
+    }
+    EXPECT_EQ('>', lpstrChSet['<']);
+}
+
+// The header that code 55 writes: what the document reader looks for in it.
+TEST(EncodingChart, ZarnegarTemplateHasTheReadersStructure)
+{
+    const BYTE* t = Doc55::abyTemplate;
+    EXPECT_EQ(0, memcmp(t, "ZARNEGAR7500", 12));
+    for (int i = 937; i < 1024; ++i)
+        EXPECT_EQ(0, t[i]) << i;
+    for (int f = 0; f < 30; ++f) {
+        const BYTE* rec = t + 1024 + 32 * f;
+        EXPECT_TRUE(isalpha(rec[0]) && isalnum(rec[1]) && isalnum(rec[2])) << f;
+        EXPECT_EQ(f == 22 ? 0 : 1, rec[3]) << f;
+        EXPECT_GT(rec[23] | (rec[24] << 8), 0) << f;
+    }
+    EXPECT_FALSE(isalpha(t[1984]));
+    // Nine runs of at least 153 zero bytes, the last ending at 5908, each within 1500 bytes of
+    // the one before (of the font table for the first).
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 1984; i < 5962;) {
+        int j = i;
+        while (j < 5962 && t[j] == 0)
+            ++j;
+        if (j - i >= 153)
+            runs.push_back({ i, j });
+        i = j == i ? i + 1 : j;
+    }
+    ASSERT_EQ(9u, runs.size());
+    EXPECT_EQ(5908, runs.back().second);
+    int last = 1984;
+    for (auto& r : runs) {
+        EXPECT_LT(r.first + 153 - last, 1500);
+        last = r.first + 153;
+    }
+    EXPECT_NE(0, t[5908]);
+}

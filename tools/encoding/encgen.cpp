@@ -1094,6 +1094,278 @@ void Code64Layout()
     List("Code64", "lpstrZaed", { R("zwnj").e1, R("zwj").e1, R("lrm").e1, R("rlm").e1 });
 }
 
+// ---- the Zarnegar layouts (code 55 writes them, code 90 reads them back) ---------------------
+
+// Bytes of the Zarnegar document's text that the rules of its writer and reader fix: 166 and
+// 168 (read inside held runs), 191 and 192 (lam of lam-alef, unjoined and joined), 200-205 and
+// 228 (dropped when read; 228 stands between lam, a mark and the alef), 208 the madda, 209-226
+// the marks (216 the shadda, which also leads a mark pair; 215 after it the hamza above), 229
+// (read as the digit zero) and 255 (the second byte of every control sequence).
+bool ZarFixed(int c)
+{
+    return c == 166 || c == 168 || c == 191 || c == 192 || (c >= 200 && c <= 205) || (c >= 208 && c <= 226) ||
+           c == 228 || c == 229 || c == 255;
+}
+
+// The right-to-left font of a Zarnegar document ("the document layout"). Bytes below 128 are
+// ASCII, as in the text encoding: Latin text goes to the left-to-right font, so the codes of the
+// ASCII letters are free in this font and hold the glyphs the text encoding has no code for.
+// Every other text code keeps its code, except the nine that fall on a fixed byte, which take
+// the free codes from 193 on. A letter that the text encoding writes with one code whatever the
+// letter before (tah, zah, the right-joining letters, lam-alef) has its joined glyphs from 65 on.
+struct ZarLayout {
+    Bytes map;                                   // text code -> document byte
+    std::vector<std::pair<int, int>> taza;       // tah, zah: text code, first of three glyphs
+    std::vector<std::pair<int, int>> joined;     // right-joining letters: text code, joined glyph
+    std::map<int, int> marks;                    // text mark -> document mark
+    int allah = 0, hamza = 0;                    // the "Allah" glyph, the hamza over a carrier
+};
+
+ZarLayout ZarnegarDocumentLayout()
+{
+    ZarLayout z;
+    z.map = Identity();
+    Bytes spare;
+    for (int c = 193; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0 && !ZarFixed(c))
+            spare.push_back(c);
+    size_t next = 0;
+    for (int c = 128; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) < 0)
+            z.map[size_t(c)] = 0;    // no text: nothing that could read as a control byte
+        else if (ZarFixed(c)) {
+            if (next == spare.size())
+                throw std::runtime_error("Zarnegar layout: no free code for " + std::to_string(c));
+            z.map[size_t(c)] = spare[next++];
+        }
+    // Marks: the shadda leads the pairs of shadda and fatha, of the superscript alef (216 and
+    // its mark) and of the hamza above (216 215); the madda is 208; the others take 210 on.
+    // 209 is the hamza that the yeh carries.
+    z.hamza = 209;
+    int mark = 210;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'M' || !r.HasE0())
+            continue;
+        int c = r.e0[0], to;
+        if (r.name == "shadda")
+            to = 216;
+        else if (r.name == "madda")
+            to = 208;
+        else if (r.name == "hamza_above")
+            to = 215;
+        else if (r.name == "shadda_fatha")
+            to = -1;    // the fatha's code, after 216
+        else {
+            while (mark == 215 || mark == 216)
+                ++mark;
+            to = mark++;
+        }
+        z.marks[c] = to;
+    }
+    z.marks[R("shadda_fatha").e0[0]] = z.marks[R("fatha").e0[0]];
+    if (mark > 227)
+        throw std::runtime_error("Zarnegar layout: marks beyond 226");
+    for (auto& m : z.marks)
+        z.map[size_t(m.first)] = m.second;
+    // Control bytes would read as sequences, layout bytes or note numbers: only the marks stay.
+    for (int c = 0; c < 32; ++c)
+        if (!z.marks.count(c))
+            z.map[size_t(c)] = 0;
+    for (int c : { 9, 10, 13 })
+        z.map[size_t(c)] = ' ';
+    int extra = 'A';
+    for (const char* name : { "tah", "zah" }) {
+        z.taza.push_back({ R(name).e0[0], extra });
+        extra += 3;
+    }
+    std::set<int> right;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && r.join == 'R' && !KnowsPrev(r))
+            right.insert(r.e0[0]);
+    for (int c : right)
+        z.joined.push_back({ c, extra++ });
+    // The writer drops the lam before the "Allah" glyph when its output begins with '&': that
+    // is the glyph's code, and the text's own '&' takes a code of its own.
+    z.allah = '&';
+    z.map['&'] = extra++;
+    if (extra > 'Z' + 1)
+        throw std::runtime_error("Zarnegar layout: extra glyphs beyond Z");
+    // The yeh with hamza is the yeh and the carried hamza.
+    const Row& yh = R("yeh_hamza");
+    z.map[size_t(yh.e0[chart::Iso])] = z.map[size_t(R("yeh").e0[chart::Iso])];
+    z.map[size_t(yh.e0[chart::Ini])] = z.map[size_t(R("yeh").e0[chart::Ini])];
+    return z;
+}
+
+
+// The fixed header of a Zarnegar document that code 55 writes: the signature, the version
+// "7500", settings up to 936 (a ramp of non-zero bytes), zeros to 1023, 30 font records of 32
+// bytes from 1024 (name, kind 1 = right to left, style, size in twentieths at bytes 23-24),
+// then from 1984 nine pieces of format data (a ramp) each followed by 236 zero bytes, the last
+// ending at 5908, and 54 bytes that the reader steps over (non-zero first). Font 18 is the
+// right-to-left font of the text, font 23 the left-to-right one, font 30 the symbol font "SMB".
+void ZarnegarTemplate()
+{
+    Bytes t(5962, 0);
+    const char* sig = "ZARNEGAR7500";
+    for (int i = 0; sig[i]; ++i)
+        t[size_t(i)] = sig[i];
+    for (int i = 15; i <= 936; ++i)
+        t[size_t(i)] = 1 + (i - 15) % 200;
+    for (int f = 1; f <= 30; ++f) {
+        size_t at = 1024 + size_t(f - 1) * 32;
+        char name[4];
+        snprintf(name, sizeof name, "%c%02d", f == 23 ? 'L' : 'R', f);
+        if (f == 30)
+            snprintf(name, sizeof name, "SMB");
+        for (int i = 0; i < 3; ++i)
+            t[at + size_t(i)] = name[i];
+        t[at + 3] = f == 23 ? 0 : 1;
+        t[at + 4] = 'N';
+        t[at + 23] = 240;    // 12 points
+        t[at + 24] = 0;
+    }
+    const int piece = (5908 - 1984) / 9, zeros = 236;
+    for (int k = 0; k < 9; ++k)
+        for (int i = 0; i < piece - zeros; ++i)
+            t[size_t(1984 + k * piece + i)] = 1 + i % 200;
+    for (int i = 5908; i < 5962; ++i)
+        t[size_t(i)] = 1 + (i - 5908) % 200;
+    Raw("Doc55", "abyTemplate", t);
+}
+
+// Code 55 writes the document layout (ConvertChar55Zar) and, without the document, a plain layout
+// (ConvertChar55) that code 90 reads without the signature: the text encoding's codes with ASCII
+// kept but < and > exchanged; the two-form letters as their connecting code, the end form
+// followed by the tail 191 (lpstrBigHarf); the alefs as 144, the hamza written after them (198
+// above, 195 below), alef madda as 129; lam-alef as 180; the letters with hamza as their carrier,
+// the hamza and the tail; the guillemets as (( and )); the marks from 200 on with the shadda 190
+// before shadda-fatha and shadda-damma. The quotes at 190 and 191 move to 193 and 194.
+void ZarnegarLayouts()
+{
+    // The document layout.
+    {
+        const char* ns = "Code55Zar";
+        ZarLayout z = ZarnegarDocumentLayout();
+        Map(ns, "lpstrChSet", z.map);
+        Bytes per, next, erab;
+        for (const Row& r : g_pChart->Rows()) {
+            if (!r.HasE0())
+                continue;
+            if (r.kind == 'M')
+                erab.push_back(r.e0[0]);
+            if (!IsLetter(r) || r.join == 'U')
+                continue;
+            for (Form f : { chart::Med, chart::Ini })
+                if (r.join == 'D' && std::find(per.begin(), per.end(), r.e0[f]) == per.end())
+                    per.push_back(r.e0[f]);
+            for (Form f : { chart::Fin, chart::Med })
+                if (std::find(next.begin(), next.end(), r.e0[f]) == next.end())
+                    next.push_back(r.e0[f]);
+        }
+        for (const char* name : { "kashida", "zwj" }) {
+            per.push_back(R(name).e0[0]);
+            next.push_back(R(name).e0[0]);
+        }
+        List(ns, "lpstrPerChasban", per);
+        List(ns, "lpstrNextChasban", next);
+        List(ns, "lpstrErab", erab);
+        Bytes taza, tazaCh;
+        for (auto& t : z.taza) {
+            taza.push_back(t.first);
+            for (int i = 0; i < 3; ++i)
+                tazaCh.push_back(t.second + i);    // final, medial, initial
+        }
+        List(ns, "lpstrTaZa", taza);
+        List(ns, "lpstrChasbanTaZa", tazaCh);
+        Pair(ns, "lpstrDoubleState", "lpstrDoubleState_Ch", z.joined);
+        // Lam-alef written as one code: its two glyphs, chosen by the letter before when a byte
+        // that no text code uses follows it (the rule's fixed letter; the library's text never
+        // has it, so lam-alef goes on to its two-form entry).
+        const int la = R("lam_alef").e0[0];
+        int laJoined = 0;
+        for (auto& j : z.joined)
+            if (j.first == la)
+                laJoined = j.second;
+        List(ns, "lpstrLa", { la });
+        List(ns, "lpstrLan", { z.map[size_t(la)], laJoined });
+        const Row& yh = R("yeh_hamza");
+        List(ns, "lpstrWithHamzeh", { yh.e0[chart::Iso], yh.e0[chart::Ini] });
+        List(ns, "lpstrHamzeh", { z.hamza, z.hamza });
+        Bytes aa, ch;
+        for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" }) {
+            aa.push_back(R(name).e0[chart::Fin]);
+            ch.push_back(z.map[size_t(R(name).e0[chart::Fin])]);
+        }
+        List(ns, "lpstrAa_E", aa);
+        List(ns, "lpstrChar", ch);
+        Const(ns, "chLam", R("lam").e0[chart::Ini]);
+        Const(ns, "chHeh", R("heh").e0[chart::Fin]);
+        Const(ns, "chAllah", z.allah);
+        Const(ns, "chLaNext", g_pChart->RowOfE0(188) < 0 ? 188 : SpareTextCodes().at(0));
+    }
+    // The plain layout.
+    {
+        const char* ns = "Code55";
+        Bytes map = Identity();
+        std::swap(map['<'], map['>']);
+        const int quoteSpare[] = { 193, 194 };
+        map[size_t(R("left_quote").e0[0])] = quoteSpare[0];
+        map[size_t(R("right_quote").e0[0])] = quoteSpare[1];
+        Bytes big;
+        const Row& yh = R("yeh_hamza");
+        for (const Row& r : g_pChart->Rows())
+            if (TwoForm(r)) {
+                map[size_t(r.e0[chart::Iso])] = r.e0[chart::Ini];
+                if (r.name != "yeh_hamza")
+                    big.push_back(r.e0[chart::Iso]);
+            }
+        List(ns, "lpstrBigHarf", big);
+        for (const char* name : { "alef", "alef_hamza_above", "alef_hamza_below" })
+            for (int c : R(name).e0)
+                map[size_t(c)] = 144;
+        for (int c : R("alef_madda").e0)
+            map[size_t(c)] = 129;
+        List(ns, "lpstrAlef", { R("alef_hamza_above").e0[chart::Iso], R("alef_hamza_above").e0[chart::Fin],
+                                R("alef_hamza_below").e0[chart::Iso], R("alef_hamza_below").e0[chart::Fin] });
+        List(ns, "lpstrHamzeh", { 198, 195 });
+        map[size_t(yh.e0[chart::Iso])] = map[size_t(yh.e0[chart::Ini])] = R("yeh").e0[chart::Ini];
+        map[size_t(R("waw_hamza").e0[0])] = R("waw").e0[0];
+        List(ns, "lpstrWithHamzeh", { yh.e0[chart::Iso], yh.e0[chart::Ini], R("waw_hamza").e0[0] });
+        map[size_t(R("left_guillemet").e0[0])] = '(';
+        map[size_t(R("right_guillemet").e0[0])] = ')';
+        List(ns, "lpstrGeumeh", { R("left_guillemet").e0[0], R("right_guillemet").e0[0] });
+        int mark = 200;
+        for (const Row& r : g_pChart->Rows()) {
+            if (r.kind != 'M' || !r.HasE0())
+                continue;
+            int c = r.e0[0];
+            if (r.name == "shadda")
+                map[size_t(c)] = 190;
+            else if (r.name == "hamza_above")
+                map[size_t(c)] = 198;
+            else if (r.name == "shadda_fatha" || r.name == "shadda_damma")
+                continue;
+            else
+                map[size_t(c)] = mark++;
+        }
+        map[size_t(R("shadda_fatha").e0[0])] = map[size_t(R("fatha").e0[0])];
+        map[size_t(R("shadda_damma").e0[0])] = map[size_t(R("damma").e0[0])];
+        if (mark > 213)
+            throw std::runtime_error("plain Zarnegar layout: marks reach 213");
+        Map(ns, "lpstrChSet", map);
+        Const(ns, "chLam", R("lam").e0[chart::Ini]);
+        Const(ns, "chAlef", R("alef").e0[chart::Fin]);
+        Const(ns, "chHamzaBelow", 195);
+    }
+    // A line of the document may end after at least 150 bytes at a blank, a sign or a closing bracket.
+    Bytes ends = { ' ', 9, '.', ',', ';', ':', '!', '?', ')', '-' };
+    for (const char* name : { "arabic_comma", "arabic_semicolon", "arabic_question", "left_guillemet", "right_guillemet" })
+        ends.push_back(R(name).e0[0]);
+    List("Doc55", "lpstrEndChar", ends);
+    ZarnegarTemplate();
+}
+
 // ---- the Apple layout that code 3 reads ----------------------------------------------------
 
 // The character of a byte of the Apple layout, 0 for none: the Arabic block of ISO 8859-6
@@ -1974,6 +2246,7 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        ZarnegarLayouts();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -48,7 +48,7 @@ TEST_P(Robustness, MegabyteOfRandomBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Robustness,
-                         testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 61, 64,
+                         testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 55, 61, 64,
                                          72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Code" + std::to_string(info.param);
