@@ -2,6 +2,7 @@
 // strings and files.
 #include "convtest.h"
 #include "ccdocdrv.h"
+#include <random>
 
 namespace {
 
@@ -309,6 +310,36 @@ TEST(Doc4xDrivers, ShortReadFailsAndOutputStaysInItsBuffer)
     // Through the converter object, sized for the most each code writes.
     EXPECT_EQ(Str46(text), Conv(text, 46));
     EXPECT_EQ(Str47(text), Conv(text, 47));
+}
+
+// Seeded random bytes through every driver: nothing is read or written outside the buffers (the
+// sanitizer build checks), and files still convert as strings.
+TEST(Doc4xDrivers, RandomBytes)
+{
+    std::mt19937 rng(46);
+    std::string text(1 << 16, '\0');
+    for (char& c : text)
+        c = (char)(rng() % 255 + 1);
+    EXPECT_EQ(Str46(text), File46(text));
+    EXPECT_EQ(Str46(text, 1, 1), File46(text, 1, 1));
+    // Copied as they are, but the paragraph ends (markup aside).
+    std::string plain = text;
+    std::replace(plain.begin(), plain.end(), '\\', 'a');
+    EXPECT_EQ(plain.size() + std::count(plain.begin(), plain.end(), '\xB1'), Str46(plain, 1).size());
+    Str47(text);
+    File47(text);
+    std::string mls(text.size() * 13 + 1, '\0');
+    char* pEnd = ConvertDoc28String(text.c_str(), &mls[0], (int)mls.size());
+    EXPECT_EQ(strlen(mls.c_str()), size_t(pEnd - mls.c_str()));
+    // Zero bytes inside a file are data.
+    std::string zeros = text;
+    for (size_t i = 0; i < zeros.size(); i += 97)
+        zeros[i] = 0;
+    BOOL bOk = FALSE;
+    File46(zeros, 0, 0, &bOk);
+    EXPECT_TRUE(bOk);
+    File47(zeros, &bOk);
+    EXPECT_TRUE(bOk);
 }
 
 } // namespace
