@@ -82,3 +82,13 @@ inline std::string DriveFile(const std::string& in, const std::function<BOOL(FIL
     fclose(fout);
     return out;
 }
+
+// A unit repeated and cut to nSize bytes.
+inline std::string Repeated(const std::string& unit, size_t nSize)
+{
+    std::string s;
+    while (s.size() < nSize)
+        s += unit;
+    s.resize(nSize);
+    return s;
+}

@@ -263,11 +263,7 @@ std::string PrintText(size_t nSize)
                                           achAllahTail[1], 0xB1, '\r', '\n', lpstrUpErab[0]}) +
                        "\\XX\\\\PP1@2@3@4@5@" + Bytes({lpstrDobelState[2], lpstrDobelState[3], chLam,
                                                         lpstrErab[2], lpstrAa[1], '1', '2'});
-    std::string s;
-    while (s.size() < nSize)
-        s += unit;
-    s.resize(nSize);
-    return s;
+    return Repeated(unit, nSize);
 }
 
 TEST(Doc4xDrivers, FilesConvertInBlocksAsTheString)
