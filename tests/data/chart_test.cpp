@@ -588,8 +588,9 @@ TEST(EncodingChart, MlsCharactersReadBackAsTheyWereWritten)
                      In(Code28::lpstrHamzeh, m))
             << "code " << c;
         EXPECT_TRUE(seen.insert({ m, c }).second) << "codes " << seen[m] << " and " << c;
-        if (!In(Code28::lpstrLa, m))
+        if (!In(Code28::lpstrLa, m)) {
             EXPECT_EQ(c, Code28::lpstrChSet[m]) << "code " << c;
+        }
     }
     auto rowOf = [&](int c) -> const Row& { return chart.Rows()[size_t(chart.RowOfE0(c))]; };
     const char* carriers[] = { "alef_hamza_above", "alef_hamza_above", "waw_hamza", "yeh_hamza" };
