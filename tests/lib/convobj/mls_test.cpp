@@ -2,6 +2,9 @@
 // the string driver, and text written by code 44 read back.
 #include "convtest.h"
 #include "ccdocdrv.h"
+#include "host_files.h"
+#include <fstream>
+#include <sstream>
 #include <iostream>
 
 namespace {
@@ -169,6 +172,20 @@ TEST(MlsRoundTrip, PersianWordsWrittenByCode44ReadBack)
     EXPECT_GT(nWords, 300000);
     EXPECT_LT(nOtherSpelling, nWords / 20);
     std::cout << nOtherSpelling << " words come back in the other spelling\n";
+}
+
+// A string converted into a file gets a buffer that holds what its code writes: code 28 writes 26
+// bytes for a phrase unit of two.
+TEST(MlsString, FileOfAStringHoldsTheWholeOutput)
+{
+    host::TemporaryRoot root;
+    std::string units = Repeated(Bytes({chSalLalah, RTL}), 400);
+    g_Convert.ConvertToFile(units.c_str(), "C:\\out.txt", 28, 0, 0);
+    std::ifstream in(root.Path() + "/c/out.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(26u * 200, ss.str().size());
+    EXPECT_EQ(Conv(units, 28), ss.str());
 }
 
 } // namespace
