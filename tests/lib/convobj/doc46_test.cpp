@@ -105,7 +105,7 @@ TEST(Doc47Core, Rules)
 {
     using namespace Code47;
     int mark = lpstrErab[0], t = lpstrTaZa[0];
-    int next = Pick(lpstrChasbanToNext, { { lpstrErab } });
+    int next = Pick(lpstrChasbanToNext, { { lpstrErab }, {} });
     EXPECT_EQ("\r\n", Core47("\xB1").out);
     for (int j = 0; j < 2; j++) {
         for (int i = 0; lpstrAa[i]; i++) {
@@ -164,7 +164,7 @@ TEST(Doc46Core, LigaturesAndMarks)
 {
     using namespace Code46;
     int up = lpstrUpErab[0], down = lpstrDounErab[0];
-    int plain = Pick(lpstrDobelState, { { lpstrFarUp, lpstrFarDoun } });
+    int plain = Pick(lpstrDobelState, { { lpstrFarUp, lpstrFarDoun }, {} });
     EXPECT_EQ(Out(lpstrFarUpErab[0]), Core46(Bytes({up}), 0, 0).out);  // at the start
     EXPECT_EQ(Out(lpstrFarUpErab[0]), Core46(Bytes({up}), 0, lpstrFarUp[0]).out);
     EXPECT_EQ(Ch46(up), Core46(Bytes({up}), 0, plain).out);
@@ -183,7 +183,7 @@ TEST(Doc46Core, LigaturesAndMarks)
         EXPECT_EQ(Out(lpstrAllah[j]), allah.out);
     }
     // Through a mark: the mark stays unless a mark above follows the alef or the alef is the third.
-    int below = Pick(lpstrErab, { { lpstrUpErab } });
+    int below = Pick(lpstrErab, { { lpstrUpErab }, {} });
     struct Case { std::string s; std::string out; } cases[] = {
         { Bytes({chLam, below, lpstrAa[0], 'a'}), Out(chLamForm) + Ch46(below) + Out(lpstrAlefs[0]) },
         { Bytes({chLam, up, lpstrAa[0], 'a'}), Out(chLamForm) + Out(lpstrFarUpErab[0]) + Out(lpstrAlefs[0]) },
@@ -202,7 +202,7 @@ TEST(Doc46Core, LigaturesAndMarks)
         EXPECT_EQ(Ch46(chLam), lam.out);
     }
     // Three-form letters look through up to two marks.
-    int t = lpstrTaZa[1], next = Pick(lpstrNextChasban, { { lpstrErab } });
+    int t = lpstrTaZa[1], next = Pick(lpstrNextChasban, { { lpstrErab }, {} });
     EXPECT_EQ(Out(lpstrChasbanTaZa[5]), Core46(Bytes({t, below, below, next})).out);
     EXPECT_EQ(Out(lpstrChasbanTaZa[4]), Core46(Bytes({t, below, next}), 1).out);
     EXPECT_EQ(Ch46(t), Core46(Bytes({t, below, below, below, next})).out);

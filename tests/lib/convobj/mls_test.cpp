@@ -88,7 +88,7 @@ TEST(MlsUnits, LigaturesPhraseAndLettersWithHamza)
 
 TEST(MlsJoining, FormsFromTheNeighbours)
 {
-    int per = Pick(lpstrPerChasban, { { lpstrErab } }), next = Pick(lpstrChasbanToNext);
+    int per = Pick(lpstrPerChasban, { { lpstrErab }, {} }), next = Pick(lpstrChasbanToNext);
     int mark = lpstrErab[0], mad = Pick(lpstrMad), third = 1;  // third: the marked unit's unread byte
     ASSERT_FALSE(Contains(lpstrPerChasban, third));
     int a = lpstrA[0];
@@ -123,7 +123,7 @@ TEST(MlsString, DriverContextEndsAndBounds)
     // The first letter has nothing before it and the last nothing after it; a damaged byte is
     // stepped over until the units line up.
     int a = lpstrA[0], d = lpstrDoubelState[0];
-    int per = Pick(lpstrPerChasban, { { lpstrErab, lpstrDoubelState, lpstrFourState } });
+    int per = Pick(lpstrPerChasban, { { lpstrErab, lpstrDoubelState, lpstrFourState }, {} });
     std::string units = Bytes({a, RTL, 0x7F, per, RTL, a, RTL, d, RTL});
     std::string want = Ch(a) + Ch(per) + Out(lpstrA_Ch[0]) + Ch(d);
     std::string buf(64, '\0');
