@@ -687,6 +687,8 @@ TEST(EncodingChart, ZarnegarTemplateHasTheReadersStructure)
         last = r.first + 153;
     }
     EXPECT_NE(0, t[5908]);
+}
+
 // MLS text: code 44 writes every text character as an MLS code that code 28 can map (below 243,
 // not the line end, not the codes code 28 reads as ligatures, the phrase or the writer's filler),
 // and code 28 maps it back to that character; its joined forms stay forms of the same letter.
