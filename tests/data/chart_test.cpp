@@ -570,3 +570,38 @@ TEST(EncodingChart, Code84LayoutWritesEveryGlyphOnce)
         EXPECT_LT(3 * IndexIn(lpstrFourState, lpstrFourState[i]) + 2, 78);
     EXPECT_EQ(lpstrFourState_Ch[3 * IndexIn(lpstrFourState, in("keheh"))], lpstrDobelState_Ch[0]);
 }
+
+// Every character of the text encoding can be loaded from each of the editor's formats 4104,
+// 4103, 4102 and 4098 (marks only from 4104, the one that keeps them): through the load's map or
+// through the rule that makes it (ligatures, joined forms, marked forms).
+TEST(EncodingChart, EditorFormatLoadsReachEveryTextCharacter)
+{
+    struct Format {
+        int nCode;
+        const BYTE* map;
+        bool bMarks;
+        std::vector<const BYTE*> made;   // outputs of the load's rules
+    };
+    const Format formats[] = {
+        { 8, Code08::lpstrChSet, true, { Code08::lpstrAa, Code08::lpstrA } },
+        { 19, Code19::lpstrChSet, false, { Code19::lpstrNewAin_Gain } },
+        { 25, Code25::lpstrChSet, false, {} },
+        { 32, Code32::lpstrChSet, false, { Code32::lpstrNewState } },
+    };
+    for (const Format& f : formats) {
+        EXPECT_EQ(f.map[0], 0) << f.nCode;
+        std::set<int> reach;
+        for (int b = 1; b < 256; ++b)
+            reach.insert(f.map[b]);
+        for (const BYTE* t : f.made)
+            for (int i = 0; t[i]; ++i)
+                reach.insert(t[i]);
+        for (const Row& r : TheChart().Rows()) {
+            if (!r.HasE0() || (r.kind == 'M' && !f.bMarks))
+                continue;
+            for (int c : r.e0)
+                if (c > 0)
+                    EXPECT_TRUE(reach.count(c)) << "code " << f.nCode << " never loads " << r.name << " (" << c << ")";
+        }
+    }
+}

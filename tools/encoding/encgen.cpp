@@ -1857,6 +1857,153 @@ void WindowsText()
     List("Code78", "lpstrFarDoun", deep);
 }
 
+// ---- the editor's file formats 4098, 4102, 4103, 4104 (loads 32, 25, 19, 8) -----------------
+
+// Each format is the text encoding's codes but for the bytes its load and save rules fix; the
+// text characters standing at those bytes move to the spare text codes from 193 on (the fixed
+// ones skipped), in the order given. Save is the format byte of each text code, load its inverse.
+struct EditorFormat {
+    Bytes save, load;
+    Bytes spare;   // spare codes left after the moved characters, for the format's own bytes
+};
+
+EditorFormat MakeEditorFormat(const Bytes& fixed, const Bytes& moved)
+{
+    EditorFormat f;
+    f.save = Identity();
+    for (int c : SpareTextCodes())
+        if (std::find(fixed.begin(), fixed.end(), c) == fixed.end())
+            f.spare.push_back(c);
+    for (int c : moved) {
+        f.save[size_t(c)] = f.spare.front();
+        f.spare.erase(f.spare.begin());
+    }
+    f.load = Identity();
+    for (int c = 0; c < 256; ++c)
+        if (f.save[size_t(c)] != c)
+            f.load[size_t(f.save[size_t(c)])] = c;
+    // The paragraph mark is CR LF in the file.
+    f.load[13] = R("paragraph").e0[0];
+    f.load[10] = 0;
+    return f;
+}
+
+// The format bytes of the editor's formats, as the saves write them: text code -> byte.
+EditorFormat Format4104()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211 }, { R("thal").e0[0], R("reh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    // 235 lam + alef madda, 236 lam + alef with hamza above, then that ligature with fatha and
+    // damma, and lam + alef.
+    f.load[235] = lam;
+    f.load[236] = 0;   // written from lpstrAa and lpstrA: lam, then the alef
+    f.load[size_t(f.spare[0])] = lam;
+    f.load[size_t(f.spare[1])] = lam;
+    f.load[size_t(f.spare[2])] = R("lam_alef").e0[0];
+    return f;
+}
+
+EditorFormat Format4102()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211, 238 }, { R("jeh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    f.save[size_t(lam)] = 238;
+    f.load[238] = lam;
+    return f;
+}
+
+EditorFormat Format4103()
+{
+    EditorFormat f = MakeEditorFormat({ 139, 250 }, { R("right_guillemet").e0[0], R("yeh").e0[chart::Iso] });
+    for (const char* name : { "ain", "ghain" }) {
+        const Row& r = R(name);
+        f.save[size_t(r.e0[chart::Fin])] = r.e0[chart::Iso];
+        f.save[size_t(r.e0[chart::Med])] = r.e0[chart::Ini];
+    }
+    f.load[139] = 0;
+    f.load[250] = R("heh").e0[chart::Med];   // written after a joining letter
+    return f;
+}
+
+// The seven letters of format 4098 whose end form is their connecting form and 142.
+const char* const kMarked4098[] = { "beh", "peh", "teh", "theh", "noon", "feh", "qaf" };
+
+EditorFormat Format4098()
+{
+    const int zwj = R("zwj").e0[0];
+    EditorFormat f = MakeEditorFormat({ 142, 143, 144, 184, 185, 193 },
+                                      { R("beh").e0[chart::Med], R("yeh_hamza").e0[chart::Iso], R("yeh_hamza").e0[chart::Med] });
+    for (const char* name : kMarked4098)
+        f.save[size_t(R(name).e0[chart::Iso])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.save[size_t(zwj)] = 144;
+    f.load[144] = zwj;
+    f.load[142] = f.load[143] = 0;
+    f.load[184] = R("alef").e0[chart::Fin];
+    f.load[185] = R("alef_madda").e0[chart::Fin];
+    f.load[193] = R("alef_hamza_above").e0[chart::Fin];
+    return f;
+}
+
+void EditorFormatLoads()
+{
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    // The marks of the older formats: all but shadda with superscript alef, dammatan, fathatan.
+    Bytes marks14;
+    for (int c : marks)
+        if (c != R("shadda_superscript_alef").e0[0] && c != R("shadda_dammatan").e0[0] && c != R("shadda_fathatan").e0[0])
+            marks14.push_back(c);
+
+    // 4104: lam-alef ligatures loaded as lam, the alef and its mark.
+    EditorFormat f8 = Format4104();
+    Map("Code08", "lpstrChSet", f8.load);
+    List("Code08", "lpstrErab", marks14);
+    const int alefMaddaJ = R("alef_madda").e0[chart::Fin], alefHamzaJ = R("alef_hamza_above").e0[chart::Fin];
+    List("Code08", "lpstrLa", { 235, 236, f8.spare[0], f8.spare[1] });
+    List("Code08", "lpstrAa", { alefMaddaJ, R("lam").e0[chart::Med], alefHamzaJ, alefHamzaJ });
+    List("Code08", "lpstrA", { alefMaddaJ, alefHamzaJ, R("fatha").e0[0], R("damma").e0[0] });
+
+    // 4102: lam (238) and an alef load as lam-alef.
+    Map("Code25", "lpstrChSet", Format4102().load);
+    List("Code25", "lpstrA", { R("alef").e0[chart::Fin], alefMaddaJ, alefHamzaJ, R("alef_hamza_below").e0[chart::Fin] });
+
+    // 4103: ain and ghain joined to the letter before when its text code joins them.
+    Map("Code19", "lpstrChSet", Format4103().load);
+    List("Code19", "lpstrChasban", joiners);
+    Pair("Code19", "lpstrAin_Gain", "lpstrNewAin_Gain",
+         { { R("ain").e0[chart::Iso], R("ain").e0[chart::Fin] }, { R("ain").e0[chart::Ini], R("ain").e0[chart::Med] },
+           { R("ghain").e0[chart::Iso], R("ghain").e0[chart::Fin] }, { R("ghain").e0[chart::Ini], R("ghain").e0[chart::Med] } });
+
+    // 4098: the marker letters, and the joiner 144 between letters that join anyway.
+    EditorFormat f32 = Format4098();
+    Map("Code32", "lpstrChSet", f32.load);
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4098)
+        marked.push_back({ f32.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Iso] });
+    Pair("Code32", "lpstrDoubelState", "lpstrNewState", marked);
+    Bytes prev;
+    for (int c : joiners)
+        prev.push_back(f32.save[size_t(c)]);
+    prev.push_back(f32.save[size_t(R("kashida").e0[0])]);
+    prev.push_back(144);
+    List("Code32", "lpstrPerChasban", prev);
+    // The letters that join the letter before: every byte of the dual-joining letters (the count
+    // leaves no room for the right-joining ones, before which a 144 stays), the kashida and 144.
+    std::set<int> next;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && r.join == 'D')
+            for (int c : r.e0)
+                if (c >= 0)
+                    next.insert(f32.save[size_t(c)]);
+    next.insert(f32.save[size_t(R("kashida").e0[0])]);
+    next.insert(144);
+    List("Code32", "lpstrChasbanToNext", Bytes(next.begin(), next.end()));
+}
+
 // ---- output ----------------------------------------------------------------------------------
 
 std::string CArray(const Table& t)
@@ -1963,6 +2110,7 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        EditorFormatLoads();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
