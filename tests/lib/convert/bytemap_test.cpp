@@ -331,6 +331,142 @@ TEST(ByteMap, PrefixedFormsAndTheMappedNextByte)
     Check(v);
 }
 
+// ---- loads of the editor's formats ------------------------------------------------------------
+
+TEST(ByteMap, LoadOfFormat4104WritesLigaturesAsLamAndAlef)
+{
+    using namespace Code08;
+    std::vector<Case> v;
+    int i = IndexOfChar(lpstrLa, 235);
+    int k = PickIndex(lpstrLa, { {}, { 235 } });
+    int l = lpstrLa[k], mark = Pick(lpstrErab), other = Plain({ lpstrLa, lpstrErab }, { 208, 210, 211 });
+    bool bDef = Defined({ lpstrLa, lpstrErab, lpstrAa, lpstrA });
+    std::string ml = Out(MapOf(lpstrChSet, l));
+    for (int b : { 208, 210, 211 })
+        v.push_back({ "tail", 8, B(b), 0, "", 1, true });
+    v.push_back({ "235 writes its alef alone", 8, Bytes({ 235, mark }), 0, Out(MapOf(lpstrChSet, 235)) + Out(lpstrAa[i]), 1, bDef && i >= 0 });
+    v.push_back({ "ligature", 8, Bytes({ l, other }), 0, ml + Out(lpstrAa[k]) + Out(lpstrA[k]), 1, bDef });
+    v.push_back({ "ligature and mark", 8, Bytes({ l, mark }), 0, ml + Out(MapOf(lpstrChSet, mark)) + Out(lpstrAa[k]) + Out(lpstrA[k]), 2, bDef });
+    v.push_back({ "ligature at the end", 8, B(l), 0, ml + Out(lpstrAa[k]) + Out(lpstrA[k]), 1, bDef });
+    v.push_back({ "other byte", 8, B(other), 0, Out(MapOf(lpstrChSet, other)), 1, true });
+    Check(v);
+}
+
+TEST(ByteMap, LoadOfFormat4103JoinsAinAndGhainByTheMappedPreviousByte)
+{
+    using namespace Code19;
+    std::vector<Case> v;
+    bool bDef = Defined({ lpstrAin_Gain, lpstrNewAin_Gain, lpstrChasban });
+    int joins = -1, lone = -1;
+    for (int b = 1; b < 256 && (joins < 0 || lone < 0); b++) {
+        if (b == 139 || Contains(lpstrAin_Gain, b))
+            continue;
+        if (Contains(lpstrChasban, MapOf(lpstrChSet, b)) ? joins < 0 : lone < 0)
+            (Contains(lpstrChasban, MapOf(lpstrChSet, b)) ? joins : lone) = b;
+    }
+    v.push_back({ "139 dropped", 19, B(139), 0, "", 1, true });
+    for (int i = 0; i < 4; i++) {
+        int a = lpstrAin_Gain[i];
+        v.push_back({ "after a byte that maps to a joining letter", 19, Bytes({ joins, a }), 1, Out(lpstrNewAin_Gain[i]), 1, bDef && joins > 0 });
+        v.push_back({ "after another byte", 19, Bytes({ lone, a }), 1, Out(MapOf(lpstrChSet, a)), 1, bDef });
+        v.push_back({ "at the start", 19, B(a), 0, Out(MapOf(lpstrChSet, a)), 1, bDef && !Contains(lpstrChasban, MapOf(lpstrChSet, 32)) });
+    }
+    Check(v);
+}
+
+// Every word of the word list, as code 1 loads it, can be written in each format so that the
+// load gives it back: written byte by byte, each time the byte whose load, with the bytes before
+// it, gives the longest part of the word (or such a byte and one that writes nothing by itself,
+// a marker). A character the layout cannot carry, or a rule that
+// takes bytes it should not, leaves a word unwritable.
+TEST(ByteMap, EditorFormatsCarryEveryWord)
+{
+    std::vector<std::string> texts;
+    std::vector<std::string> words = PersianWords();
+    for (size_t i = 0; i < words.size(); i += std::max<size_t>(1, words.size() / 300)) {
+        std::string cp = ToCp1256(words[i]);
+        if (!cp.empty())
+            texts.push_back(DriveString(cp, 1));
+    }
+    if (texts.empty())
+        GTEST_SKIP() << "no Persian word list";
+    for (int nLoad : { 8, 19, 25, 32 }) {
+        SCOPED_TRACE(nLoad);
+        std::vector<int> silent;
+        for (int b = 1; b < 256; b++)
+            if (DriveString(B(b), nLoad).empty())
+                silent.push_back(b);
+        int nBad = 0;
+        for (const std::string& text : texts) {
+            std::string written, loaded;
+            while (loaded.size() < text.size()) {
+                std::string best, bestLoaded;
+                auto Try = [&](const std::string& w) {
+                    std::string l = DriveString(w, nLoad);
+                    if (l.size() > bestLoaded.size() && text.compare(0, l.size(), l) == 0)
+                        best = w, bestLoaded = l;
+                };
+                for (int b = 1; b < 256; b++)
+                    Try(written + (char)b);
+                // A letter may need a byte that writes nothing by itself after it (a marker).
+                for (int b = 1; b < 256 && bestLoaded.size() <= loaded.size(); b++)
+                    for (int m : silent)
+                        Try(written + (char)b + (char)m);
+                if (bestLoaded.size() <= loaded.size())
+                    break;
+                written = best, loaded = bestLoaded;
+            }
+            if (loaded != text && nBad++ < 5)
+                ADD_FAILURE() << "cannot write " << testing::PrintToString(text) << ", got as far as " << testing::PrintToString(loaded);
+        }
+        EXPECT_EQ(nBad, 0);
+    }
+}
+
+// Load after save gives the text back, for the Persian word list as code 1 loads it; the cases
+// each format loses by its rules are left out (4102: lam with alef madda or hamza becomes
+// lam-alef; 4104: a mark other than fatha and damma on lam with alef with hamza moves before lam).
+TEST(ByteMap, EditorFormatsLoadWhatTheirSavesWrite)
+{
+    struct { int nSave, nLoad; } pairs[] = { { 40, 8 }, { 42, 19 }, { 43, 25 }, { 45, 32 } };
+    std::vector<std::string> texts;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (!cp.empty())
+            texts.push_back(DriveString(cp, 1));
+    }
+    if (texts.empty())
+        GTEST_SKIP() << "no Persian word list";
+    int nRun = 0;
+    for (auto& p : pairs) {
+        if (FindConverter(p.nSave, 0)->pfn == NULL)
+            continue;
+        nRun++;
+        SCOPED_TRACE(p.nSave);
+        int nBad = 0;
+        for (const std::string& t : texts) {
+            std::string text = t;
+            if (p.nLoad != 8) {   // formats without marks
+                std::string bare;
+                for (char c : text)
+                    if (!Contains(Code40::lpstrErab, (BYTE)c))
+                        bare += c;
+                text = bare;
+            }
+            if (p.nLoad == 25 && (text.find(Bytes({ 241, 137 })) != std::string::npos ||
+                                  text.find(Bytes({ 241, 134 })) != std::string::npos ||
+                                  text.find(Bytes({ 241, 136 })) != std::string::npos))
+                continue;
+            std::string back = DriveString(DriveString(text, p.nSave), p.nLoad);
+            if (back != text && nBad++ < 5)
+                ADD_FAILURE() << "word " << t.size() << " bytes: " << testing::PrintToString(text) << " -> " << testing::PrintToString(back);
+        }
+        EXPECT_EQ(nBad, 0);
+    }
+    if (nRun == 0)
+        GTEST_SKIP() << "the save converters of the formats are not built yet";
+}
+
 // ---- every member -----------------------------------------------------------------------------
 
 // Over every byte after every byte: 1 or 2 consumed, never past the end, at most four bytes.

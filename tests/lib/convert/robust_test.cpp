@@ -49,7 +49,10 @@ TEST_P(Robustness, MegabyteOfRandomBytes)
 
 INSTANTIATE_TEST_SUITE_P(Codes, Robustness,
                          testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 61, 64,
-                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86),
+                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86,
+                                         5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                         21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34,
+                                         35),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Code" + std::to_string(info.param);
                          });
