@@ -776,9 +776,10 @@ void Display()
         Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
-// A code page shaped straight into the glyph encoding (codes 2 and 86): rowAt gives the chart
-// row of an input byte (-1 for none).
-void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
+// A code page shaped straight into the glyph encoding (codes 2, 80 and 86): rowAt gives the chart
+// row of an input byte (-1 for none). The four-form letters' glyphs stand P only, both, N only,
+// or with bNextFirst N only, both, P only.
+void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt, bool bNextFirst = false)
 {
     Bytes chset(256, 0), next, prev, erab, aa, la, four, fourCh;
     for (int b = 1; b < 256; ++b) {
@@ -799,7 +800,7 @@ void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
         if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
             four.push_back(b);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
-                fourCh.push_back(r.E1Form(f));
+                fourCh.push_back(r.E1Form(bNextFirst ? Form(chart::Fin + chart::Ini - f) : f));
         }
     }
     Map(ns, "lpstrChSet", chset);
@@ -1776,8 +1777,10 @@ void CodePageSaves()
     List("Code82", "lpstrDoubleState_Ch", l.twoCh);
     Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
 
-    // Code 86 is code 2 over the second code page.
+    // Code 86 is code 2 over the second code page; code 80 shapes the same text with its forms
+    // in the other order.
     GlyphLoad("Code86", RowAt228);
+    GlyphLoad("Code80", RowAt228, true);
 }
 
 // ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
@@ -1855,6 +1858,210 @@ void WindowsText()
             deep.push_back(R(name).E1Form(f));
     List("Code78", "lpstrFarUp", tall);
     List("Code78", "lpstrFarDoun", deep);
+}
+
+// ---- the text editor's own file formats 4098, 4101, 4102, 4103 and 4104 ---------------------
+
+// Each format stores the text encoding's codes, but for the bytes its save and load rules give a
+// meaning of their own (tails, ligatures, a joined form); the characters that stand there in the
+// text encoding move to the first codes from 193 on that neither the text encoding nor the format
+// uses. `save` maps a text code to the format's byte, `load` a byte back to its text code (what
+// the load rules write for a byte that no rule of theirs takes); both start as these moves.
+struct EditorFormat {
+    Bytes save = Identity(), load = Identity();
+    std::set<int> own;
+    Bytes ligatures;   // spare codes the format gives to ligatures of its own
+    int nSpare = 193;
+
+    explicit EditorFormat(const Bytes& ownBytes) : own(ownBytes.begin(), ownBytes.end())
+    {
+        for (int c : ownBytes)
+            if (g_pChart->RowOfE0(c) >= 0) {
+                int s = Spare();
+                save[size_t(c)] = s;
+                load[size_t(s)] = c;
+            }
+        // The saves write the paragraph mark as CR LF; a load takes CR LF back as the mark.
+        load[13] = R("paragraph").e0[0];
+        load[10] = 0;
+    }
+    int Spare()
+    {
+        while (nSpare < 256 && (g_pChart->RowOfE0(nSpare) >= 0 || own.count(nSpare)))
+            ++nSpare;
+        if (nSpare > 255)
+            throw std::runtime_error("an editor format has no spare code left");
+        own.insert(nSpare);
+        return nSpare++;
+    }
+    // The format writes the letter's end form as its connecting glyph and a tail byte after it.
+    void EndAsConnecting(const Row& r) { save[size_t(r.e0[chart::Fin])] = save[size_t(r.e0[chart::Ini])]; }
+    // Heh after a letter that joins it: the form joined to that letter, whatever code it had.
+    Bytes HehJoined() const
+    {
+        const auto& h = R("heh").e0;
+        return { save[size_t(h[chart::Fin])], save[size_t(h[chart::Fin])], save[size_t(h[chart::Med])],
+                 save[size_t(h[chart::Med])] };
+    }
+};
+
+// The letters the editor's formats draw at their end as a glyph and a tail byte, in the order of
+// the lists (`lpstrDomDar`), with their group: the group picks the tail where a format has several.
+const std::vector<std::pair<const char*, int>> kTailedLetters = {
+    { "beh", 0 }, { "peh", 0 }, { "teh", 0 }, { "theh", 0 }, { "seen", 1 }, { "sheen", 1 },
+    { "sad", 1 }, { "dad", 1 }, { "feh", 2 }, { "qaf", 2 }, { "noon", 0 } };
+
+// The tailed letters' end forms, and each one's tail byte in the format.
+void TailedLetters(const std::string& ns, const std::function<int(const char*, int)>& tailOf)
+{
+    Bytes letters, tails;
+    for (auto [name, group] : kTailedLetters) {
+        letters.push_back(R(name).e0[chart::Fin]);
+        tails.push_back(tailOf(name, group));
+    }
+    List(ns, "lpstrDomDar", letters);
+    List(ns, "lpstrDom", tails);
+}
+
+// Format 4101 (save 51, load 70): tails 160 (beh group), 131 (sad, dad, feh, qaf) and 144 after
+// the connecting glyph of the marker letters seen, sheen and noon, which the load turns back into
+// their end forms; 138 is alef with kasratan (the save's 130 6).
+EditorFormat Format4101()
+{
+    EditorFormat f({ 131, 138, 144, 160 });
+    for (const char* name : { "seen", "sheen", "noon" })
+        f.EndAsConnecting(R(name));
+    f.load[138] = R("alef").e0[chart::Iso];
+    return f;
+}
+
+void Format4101Tables()
+{
+    EditorFormat f = Format4101();
+    const std::set<std::string> markers = { "seen", "sheen", "noon" };
+    Map("Code51", "lpstrChSet", f.save);
+    List("Code51", "lpstrChasbanHe", f.HehJoined());
+    TailedLetters("Code51", [&](const char* name, int group) {
+        return markers.count(name) ? 144 : group == 0 ? 160 : 131;
+    });
+    // The load: the marker letters' connecting glyph before 144 is their end form.
+    Bytes conn, end;
+    for (const char* name : { "seen", "sheen", "noon" }) {
+        conn.push_back(f.save[size_t(R(name).e0[chart::Ini])]);
+        end.push_back(R(name).e0[chart::Fin]);
+    }
+    Map("Code70", "lpstrChSet", f.load);
+    List("Code70", "lpstrDoubelState", conn);
+    List("Code70", "lpstrNewState", end);
+    // Codes 65, 66, 67, 68 and 71 share the marker letters.
+    for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
+        List(code, "lpstrDomDar", conn);
+    List("Code67", "lpstrDobelState", conn);
+}
+
+// Format 4098 (save 45, load 32): tail 142 after the connecting glyph of seven marker letters
+// (the load turns it back into their end form), 143 after the end glyphs of sad, dad, feh and
+// qaf; 184, 185, 193 lam with alef, alef madda, alef with hamza above; 144 a joiner the load
+// drops between joining letters.
+const char* const k4098Markers[] = { "beh", "peh", "teh", "theh", "seen", "sheen", "noon" };
+
+EditorFormat Format4098()
+{
+    EditorFormat f({ 142, 143, 144, 184, 185, 193 });
+    for (const char* name : k4098Markers)
+        f.EndAsConnecting(R(name));
+    const Bytes& alefs = Data("Code45", "lpstrAa");
+    const int lamAlefs[] = { 184, 185, 193 };
+    for (size_t i = 0; i < 3; ++i)
+        f.load[size_t(lamAlefs[i])] = alefs[i];   // the load writes lam before it
+    return f;
+}
+
+void Format4098Tables()
+{
+    EditorFormat f = Format4098();
+    Map("Code45", "lpstrChSet", f.save);
+    List("Code45", "lpstrChasbanHe", f.HehJoined());
+    List("Code45", "lpstrLa_A", { 184, 185, 193 });
+    TailedLetters("Code45", [](const char* name, int) {
+        return std::any_of(std::begin(k4098Markers), std::end(k4098Markers),
+                           [&](const char* m) { return std::string(m) == name; }) ? 142 : 143;
+    });
+}
+
+// Format 4102 (save 43, load 25): tails 208 (beh group), 210 (seen group), 211 (feh, qaf) after
+// the end glyphs; lam's connecting form at 238, which with a following alef (free or joined) the
+// load reads as lam-alef.
+EditorFormat Format4102()
+{
+    EditorFormat f({ 208, 210, 211, 238 });
+    f.save[size_t(R("lam").e0[chart::Ini])] = 238;
+    f.load[238] = R("lam").e0[chart::Ini];
+    return f;
+}
+
+void Format4102Tables()
+{
+    EditorFormat f = Format4102();
+    Map("Code43", "lpstrChSet", f.save);
+    List("Code43", "lpstrTabdilHe", f.HehJoined());
+    TailedLetters("Code43", [](const char*, int group) { return group == 0 ? 208 : group == 1 ? 210 : 211; });
+}
+
+// Format 4103 (save 42, load 19): 250 heh's medial form after a letter that joins it (through
+// up to two marks); ain and ghain have a free and an initial glyph only, and the load gives them
+// the form joined to the letter before when that letter joins; 139 a byte the load drops.
+EditorFormat Format4103()
+{
+    EditorFormat f({ 139, 250 });
+    for (const char* name : { "ain", "ghain" }) {
+        const auto& c = R(name).e0;
+        f.save[size_t(c[chart::Fin])] = f.save[size_t(c[chart::Iso])];
+        f.save[size_t(c[chart::Med])] = f.save[size_t(c[chart::Ini])];
+    }
+    f.load[250] = R("heh").e0[chart::Med];
+    return f;
+}
+
+void Format4103Tables()
+{
+    EditorFormat f = Format4103();
+    Raw("Code42", "lpstrChSet", f.save);
+}
+
+// Format 4104 (save 40, load 8): 235 lam with alef madda, 236 lam with alef with hamza above,
+// three spare codes for lam, alef with hamza above and fatha or damma, and for lam, alef and kasra
+// (`lpstrTabdilErab`); tails 208 (beh group), 210 (seen group), 211 (feh, qaf) after the end
+// glyphs of the first ten tailed letters; noon and yeh are drawn whole. The format keeps the
+// marks; it has no LRM and RLM (`lpstrA`, dropped).
+EditorFormat Format4104()
+{
+    EditorFormat f({ 208, 210, 211, 235, 236 });
+    f.ligatures = { f.Spare(), f.Spare(), f.Spare() };
+    for (int b : f.ligatures)
+        f.load[size_t(b)] = R("lam").e0[chart::Ini];   // the load writes the alef and mark after
+    f.load[235] = R("lam").e0[chart::Ini];
+    f.load[236] = R("lam_alef").e0[0];   // the hamza is lost: the text encoding has no such ligature
+    return f;
+}
+
+void Format4104Tables()
+{
+    EditorFormat f = Format4104();
+    Map("Code40", "lpstrChSet", f.save);
+    List("Code40", "lpstrTabdilHe", f.HehJoined());
+    List("Code40", "lpstrA", { R("lrm").e0[0], R("rlm").e0[0] });
+    List("Code40", "lpstrErb", { R("fatha").e0[0], R("damma").e0[0] });
+    List("Code40", "lpstrTabdilErab", f.ligatures);
+    Bytes letters, tails;
+    for (auto [name, group] : kTailedLetters) {
+        letters.push_back(R(name).e0[chart::Fin]);
+        if (tails.size() < 10)
+            tails.push_back(group == 0 ? 208 : group == 1 ? 210 : 211);
+    }
+    letters.push_back(R("yeh").e0[chart::Fin]);
+    List("Code40", "lpstrDomDar", letters);
+    List("Code40", "lpstrDom", tails);
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -1963,6 +2170,11 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        Format4101Tables();
+        Format4098Tables();
+        Format4102Tables();
+        Format4103Tables();
+        Format4104Tables();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -48,8 +48,10 @@ TEST_P(Robustness, MegabyteOfRandomBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Robustness,
-                         testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 61, 64,
-                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86),
+                         testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 39, 40, 41, 42, 43,
+                                         44, 45, 51, 53, 54, 57, 58, 59, 60, 61, 62, 63, 64,
+                                         65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77,
+                                         78, 79, 80, 81, 82, 83, 84, 85, 86),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Code" + std::to_string(info.param);
                          });
