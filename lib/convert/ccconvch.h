@@ -166,6 +166,37 @@ int ConvertChar77(BYTE cur, BYTE next1, LPSTR out, int nFlags);
 int ConvertChar78(BYTE prev1, BYTE cur, BYTE next1, LPSTR out, int nFlags, int nMode);
 int ConvertChar79(BYTE cur, LPSTR out, int nFlags);
 
+// Byte maps with small rules (codes 5-35); 8, 19, 25, 32 load the editor's formats 4104, 4103,
+// 4102, 4098.
+int ConvertChar05(BYTE cur, LPSTR out);
+int ConvertChar06(BYTE cur, LPSTR out);
+int ConvertChar07(BYTE cur, LPSTR out);
+int ConvertChar08(BYTE cur, LPSTR out, BYTE next1);
+int ConvertChar09(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar12(BYTE cur, LPSTR out);
+int ConvertChar13(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar14(BYTE cur, LPSTR out);
+int ConvertChar15(const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar16(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar17(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar18(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar19(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar20(BYTE prev1, const BYTE* p, LPSTR out);
+int ConvertChar21(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar22(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar23(BYTE cur, LPSTR out);
+int ConvertChar24(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar25(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar26(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar27(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar29(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar30(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar31(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar32(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar33(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar34(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar35(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+
 // Byte maps: saves of the text editor's older formats and other layouts.
 int ConvertChar39(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int nArg);
 int ConvertChar40(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out);

@@ -571,6 +571,41 @@ TEST(EncodingChart, Code84LayoutWritesEveryGlyphOnce)
     EXPECT_EQ(lpstrFourState_Ch[3 * IndexIn(lpstrFourState, in("keheh"))], lpstrDobelState_Ch[0]);
 }
 
+// Every character of the text encoding can be loaded from each of the editor's formats 4104,
+// 4103, 4102 and 4098 (marks only from 4104, the one that keeps them): through the load's map or
+// through the rule that makes it (ligatures, joined forms, marked forms).
+TEST(EncodingChart, EditorFormatLoadsReachEveryTextCharacter)
+{
+    struct Format {
+        int nCode;
+        const BYTE* map;
+        bool bMarks;
+        std::vector<const BYTE*> made;   // outputs of the load's rules
+    };
+    const Format formats[] = {
+        { 8, Code08::lpstrChSet, true, { Code08::lpstrAa, Code08::lpstrA } },
+        { 19, Code19::lpstrChSet, false, { Code19::lpstrNewAin_Gain } },
+        { 25, Code25::lpstrChSet, false, {} },
+        { 32, Code32::lpstrChSet, false, { Code32::lpstrNewState } },
+    };
+    for (const Format& f : formats) {
+        EXPECT_EQ(f.map[0], 0) << f.nCode;
+        std::set<int> reach;
+        for (int b = 1; b < 256; ++b)
+            reach.insert(f.map[b]);
+        for (const BYTE* t : f.made)
+            for (int i = 0; t[i]; ++i)
+                reach.insert(t[i]);
+        for (const Row& r : TheChart().Rows()) {
+            if (!r.HasE0() || (r.kind == 'M' && !f.bMarks))
+                continue;
+            for (int c : r.e0)
+                if (c > 0)
+                    EXPECT_TRUE(reach.count(c)) << "code " << f.nCode << " never loads " << r.name << " (" << c << ")";
+        }
+    }
+}
+
 // The text editor's formats: every character of the text encoding writes a byte of its own
 // (forms of one letter may share one), and no character writes a byte that the format's rules
 // give a meaning of their own (tails, ligatures, the marker, the joined heh).
@@ -598,7 +633,8 @@ TEST(EncodingChart, EditorFormatsWriteEveryCharacterOnce)
     std::set<int> own4104 = { 208, 210, 211, 235, 236 };
     own4104.insert(Code40::lpstrTabdilErab, Code40::lpstrTabdilErab + 3);
     ExpectEditorFormat("4101", Code51::lpstrChSet, { 131, 138, 144, 160 });
-    ExpectEditorFormat("4098", Code45::lpstrChSet, { 142, 143, 144, 184, 185, 193 });
+    // 4098's 144 is the ZWJ, which the load drops only between joining letters.
+    ExpectEditorFormat("4098", Code45::lpstrChSet, { 142, 143, 184, 185, 193 });
     ExpectEditorFormat("4102", Code43::lpstrChSet, { 208, 210, 211 });
     ExpectEditorFormat("4103", Code42::lpstrChSet, { 139, 250 });
     ExpectEditorFormat("4104", Code40::lpstrChSet, own4104);

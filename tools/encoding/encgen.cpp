@@ -1860,77 +1860,231 @@ void WindowsText()
     List("Code78", "lpstrFarDoun", deep);
 }
 
-// ---- the text editor's own file formats 4098, 4101, 4102, 4103 and 4104 ---------------------
+// ---- the editor's file formats 4098, 4102, 4103, 4104 (loads 32, 25, 19, 8) -----------------
 
-// Each format stores the text encoding's codes, but for the bytes its save and load rules give a
-// meaning of their own (tails, ligatures, a joined form); the characters that stand there in the
-// text encoding move to the first codes from 193 on that neither the text encoding nor the format
-// uses. `save` maps a text code to the format's byte, `load` a byte back to its text code (what
-// the load rules write for a byte that no rule of theirs takes); both start as these moves.
+// Each format is the text encoding's codes but for the bytes its load and save rules fix; the
+// text characters standing at those bytes move to the spare text codes from 193 on (the fixed
+// ones skipped), in the order given. Save is the format byte of each text code, load its inverse.
 struct EditorFormat {
-    Bytes save = Identity(), load = Identity();
-    std::set<int> own;
-    Bytes ligatures;   // spare codes the format gives to ligatures of its own
-    int nSpare = 193;
-
-    explicit EditorFormat(const Bytes& ownBytes) : own(ownBytes.begin(), ownBytes.end())
-    {
-        for (int c : ownBytes)
-            if (g_pChart->RowOfE0(c) >= 0) {
-                int s = Spare();
-                save[size_t(c)] = s;
-                load[size_t(s)] = c;
-            }
-        // The saves write the paragraph mark as CR LF; a load takes CR LF back as the mark.
-        load[13] = R("paragraph").e0[0];
-        load[10] = 0;
-    }
-    int Spare()
-    {
-        while (nSpare < 256 && (g_pChart->RowOfE0(nSpare) >= 0 || own.count(nSpare)))
-            ++nSpare;
-        if (nSpare > 255)
-            throw std::runtime_error("an editor format has no spare code left");
-        own.insert(nSpare);
-        return nSpare++;
-    }
-    // The format writes the letter's end form as its connecting glyph and a tail byte after it.
-    void EndAsConnecting(const Row& r) { save[size_t(r.e0[chart::Fin])] = save[size_t(r.e0[chart::Ini])]; }
-    // Heh after a letter that joins it: the form joined to that letter, whatever code it had.
-    Bytes HehJoined() const
-    {
-        const auto& h = R("heh").e0;
-        return { save[size_t(h[chart::Fin])], save[size_t(h[chart::Fin])], save[size_t(h[chart::Med])],
-                 save[size_t(h[chart::Med])] };
-    }
+    Bytes save, load;
+    Bytes spare;   // spare codes left after the moved characters, for the format's own bytes
 };
 
-// The letters the editor's formats draw at their end as a glyph and a tail byte, in the order of
-// the lists (`lpstrDomDar`), with their group: the group picks the tail where a format has several.
+EditorFormat MakeEditorFormat(const Bytes& fixed, const Bytes& moved)
+{
+    EditorFormat f;
+    f.save = Identity();
+    for (int c : SpareTextCodes())
+        if (std::find(fixed.begin(), fixed.end(), c) == fixed.end())
+            f.spare.push_back(c);
+    for (int c : moved) {
+        f.save[size_t(c)] = f.spare.front();
+        f.spare.erase(f.spare.begin());
+    }
+    f.load = Identity();
+    for (int c = 0; c < 256; ++c)
+        if (f.save[size_t(c)] != c)
+            f.load[size_t(f.save[size_t(c)])] = c;
+    // The paragraph mark is CR LF in the file.
+    f.load[13] = R("paragraph").e0[0];
+    f.load[10] = 0;
+    return f;
+}
+
+// The format bytes of the editor's formats, as the saves write them: text code -> byte.
+EditorFormat Format4104()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211 }, { R("thal").e0[0], R("reh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    // 235 lam + alef madda, 236 lam + alef with hamza above, then that ligature with fatha and
+    // damma, and lam + alef.
+    f.load[235] = lam;
+    f.load[236] = 0;   // written from lpstrAa and lpstrA: lam, then the alef
+    f.load[size_t(f.spare[0])] = lam;
+    f.load[size_t(f.spare[1])] = lam;
+    f.load[size_t(f.spare[2])] = R("lam_alef").e0[0];
+    return f;
+}
+
+EditorFormat Format4102()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211, 238 }, { R("jeh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    f.save[size_t(lam)] = 238;
+    f.load[238] = lam;
+    return f;
+}
+
+EditorFormat Format4103()
+{
+    EditorFormat f = MakeEditorFormat({ 139, 250 }, { R("right_guillemet").e0[0], R("yeh").e0[chart::Iso] });
+    for (const char* name : { "ain", "ghain" }) {
+        const Row& r = R(name);
+        f.save[size_t(r.e0[chart::Fin])] = r.e0[chart::Iso];
+        f.save[size_t(r.e0[chart::Med])] = r.e0[chart::Ini];
+    }
+    f.load[139] = 0;
+    f.load[250] = R("heh").e0[chart::Med];   // written after a joining letter
+    return f;
+}
+
+// The seven letters of format 4098 whose end form is their connecting form and 142.
+const char* const kMarked4098[] = { "beh", "peh", "teh", "theh", "noon", "feh", "qaf" };
+
+EditorFormat Format4098()
+{
+    const int zwj = R("zwj").e0[0];
+    EditorFormat f = MakeEditorFormat({ 142, 143, 144, 184, 185, 193 },
+                                      { R("beh").e0[chart::Med], R("yeh_hamza").e0[chart::Iso], R("yeh_hamza").e0[chart::Med] });
+    for (const char* name : kMarked4098)
+        f.save[size_t(R(name).e0[chart::Iso])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.save[size_t(zwj)] = 144;
+    f.load[144] = zwj;
+    f.load[142] = f.load[143] = 0;
+    f.load[184] = R("alef").e0[chart::Fin];
+    f.load[185] = R("alef_madda").e0[chart::Fin];
+    f.load[193] = R("alef_hamza_above").e0[chart::Fin];
+    return f;
+}
+
+void EditorFormatLoads()
+{
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    // The marks of the older formats: all but shadda with superscript alef, dammatan, fathatan.
+    Bytes marks14;
+    for (int c : marks)
+        if (c != R("shadda_superscript_alef").e0[0] && c != R("shadda_dammatan").e0[0] && c != R("shadda_fathatan").e0[0])
+            marks14.push_back(c);
+
+    // 4104: lam-alef ligatures loaded as lam, the alef and its mark.
+    EditorFormat f8 = Format4104();
+    Map("Code08", "lpstrChSet", f8.load);
+    List("Code08", "lpstrErab", marks14);
+    const int alefMaddaJ = R("alef_madda").e0[chart::Fin], alefHamzaJ = R("alef_hamza_above").e0[chart::Fin];
+    List("Code08", "lpstrLa", { 235, 236, f8.spare[0], f8.spare[1] });
+    List("Code08", "lpstrAa", { alefMaddaJ, R("lam").e0[chart::Med], alefHamzaJ, alefHamzaJ });
+    List("Code08", "lpstrA", { alefMaddaJ, alefHamzaJ, R("fatha").e0[0], R("damma").e0[0] });
+
+    // 4102: lam (238) and an alef load as lam-alef.
+    Map("Code25", "lpstrChSet", Format4102().load);
+    List("Code25", "lpstrA", { R("alef").e0[chart::Fin], alefMaddaJ, alefHamzaJ, R("alef_hamza_below").e0[chart::Fin] });
+
+    // 4103: ain and ghain joined to the letter before when its text code joins them.
+    Map("Code19", "lpstrChSet", Format4103().load);
+    List("Code19", "lpstrChasban", joiners);
+    Pair("Code19", "lpstrAin_Gain", "lpstrNewAin_Gain",
+         { { R("ain").e0[chart::Iso], R("ain").e0[chart::Fin] }, { R("ain").e0[chart::Ini], R("ain").e0[chart::Med] },
+           { R("ghain").e0[chart::Iso], R("ghain").e0[chart::Fin] }, { R("ghain").e0[chart::Ini], R("ghain").e0[chart::Med] } });
+
+    // 4098: the marker letters, and the joiner 144 between letters that join anyway.
+    EditorFormat f32 = Format4098();
+    Map("Code32", "lpstrChSet", f32.load);
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4098)
+        marked.push_back({ f32.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Iso] });
+    Pair("Code32", "lpstrDoubelState", "lpstrNewState", marked);
+    Bytes prev;
+    for (int c : joiners)
+        prev.push_back(f32.save[size_t(c)]);
+    prev.push_back(f32.save[size_t(R("kashida").e0[0])]);
+    prev.push_back(144);
+    List("Code32", "lpstrPerChasban", prev);
+    // The letters that join the letter before: every byte of the dual-joining letters (the count
+    // leaves no room for the right-joining ones, before which a 144 stays), the kashida and 144.
+    std::set<int> next;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && r.join == 'D')
+            for (int c : r.e0)
+                if (c >= 0)
+                    next.insert(f32.save[size_t(c)]);
+    next.insert(f32.save[size_t(R("kashida").e0[0])]);
+    next.insert(144);
+    List("Code32", "lpstrChasbanToNext", Bytes(next.begin(), next.end()));
+}
+
+// ---- the saves of the editor's formats 4098, 4102, 4103, 4104, and format 4101 ---------------
+
+// The letters the editor's formats draw at their end as a head and a tail byte (`lpstrDomDar`),
+// with their group, which picks the tail where a format has several.
 const std::vector<std::pair<const char*, int>> kTailedLetters = {
     { "beh", 0 }, { "peh", 0 }, { "teh", 0 }, { "theh", 0 }, { "seen", 1 }, { "sheen", 1 },
     { "sad", 1 }, { "dad", 1 }, { "feh", 2 }, { "qaf", 2 }, { "noon", 0 } };
 
-// The tailed letters' end forms, and each one's tail byte in the format.
-void TailedLetters(const std::string& ns, const std::function<int(const char*, int)>& tailOf)
+// Heh after a letter that joins it: its form joined to that letter, whatever code it had.
+Bytes HehJoined(const Bytes& save)
+{
+    const auto& h = R("heh").e0;
+    return { save[size_t(h[chart::Fin])], save[size_t(h[chart::Fin])], save[size_t(h[chart::Med])],
+             save[size_t(h[chart::Med])] };
+}
+
+// The tailed letters' end forms and each one's tail (the first nTails letters have one).
+void TailedLetters(const std::string& ns, const std::function<int(const std::string&, int)>& tailOf,
+                   size_t nTails = 11)
 {
     Bytes letters, tails;
     for (auto [name, group] : kTailedLetters) {
         letters.push_back(R(name).e0[chart::Fin]);
-        tails.push_back(tailOf(name, group));
+        if (tails.size() < nTails)
+            tails.push_back(tailOf(name, group));
     }
+    if (letters.size() < size_t(Entries(ns, "lpstrDomDar")))
+        letters.push_back(R("yeh").e0[chart::Fin]);   // code 40's twelfth letter, drawn whole
     List(ns, "lpstrDomDar", letters);
     List(ns, "lpstrDom", tails);
 }
 
-// Format 4101 (save 51, load 70): tails 160 (beh group), 131 (sad, dad, feh, qaf) and 144 after
-// the connecting glyph of the marker letters seen, sheen and noon, which the load turns back into
-// their end forms; 138 is alef with kasratan (the save's 130 6).
+int TailByGroup(int group) { return group == 0 ? 208 : group == 1 ? 210 : 211; }
+
+void EditorFormatSaves()
+{
+    // 4104: the ligatures of lam with its alefs and marks; tails after the first ten letters; no
+    // LRM and RLM.
+    EditorFormat f40 = Format4104();
+    Map("Code40", "lpstrChSet", f40.save);
+    List("Code40", "lpstrTabdilHe", HehJoined(f40.save));
+    List("Code40", "lpstrA", { R("lrm").e0[0], R("rlm").e0[0] });
+    List("Code40", "lpstrErb", { R("fatha").e0[0], R("damma").e0[0] });
+    List("Code40", "lpstrTabdilErab", { f40.spare[0], f40.spare[1], f40.spare[2] });
+    TailedLetters("Code40", [](const std::string&, int group) { return TailByGroup(group); }, 10);
+
+    EditorFormat f43 = Format4102();
+    Map("Code43", "lpstrChSet", f43.save);
+    List("Code43", "lpstrTabdilHe", HehJoined(f43.save));
+    TailedLetters("Code43", [](const std::string&, int group) { return TailByGroup(group); });
+
+    Raw("Code42", "lpstrChSet", Format4103().save);
+
+    EditorFormat f45 = Format4098();
+    Map("Code45", "lpstrChSet", f45.save);
+    List("Code45", "lpstrChasbanHe", HehJoined(f45.save));
+    List("Code45", "lpstrLa_A", { 184, 185, 193 });
+    TailedLetters("Code45", [](const std::string& name, int) {
+        for (const char* m : kMarked4098)
+            if (name == m)
+                return 142;
+        return 143;
+    });
+}
+
+// Format 4101 (save 51, load 70): tails 160 (beh group but noon) and 131 (sad, dad, feh, qaf)
+// after the end forms; 144 after the connecting form of the marker letters seen, sheen and noon,
+// which the load turns back into their end forms; 138 alef with kasratan (the save's 130 6, the
+// load's alef and 6). Moved: alef joined (131), left guillemet (138), peh's end form (144).
+const char* const kMarked4101[] = { "seen", "sheen", "noon" };
+
 EditorFormat Format4101()
 {
-    EditorFormat f({ 131, 138, 144, 160 });
-    for (const char* name : { "seen", "sheen", "noon" })
-        f.EndAsConnecting(R(name));
+    EditorFormat f = MakeEditorFormat({ 131, 138, 144, 160 },
+                                      { R("alef").e0[chart::Fin], R("left_guillemet").e0[0], R("peh").e0[chart::Fin] });
+    for (const char* name : kMarked4101)
+        f.save[size_t(R(name).e0[chart::Fin])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.load[131] = f.load[144] = f.load[160] = 0;
     f.load[138] = R("alef").e0[chart::Iso];
     return f;
 }
@@ -1938,130 +2092,23 @@ EditorFormat Format4101()
 void Format4101Tables()
 {
     EditorFormat f = Format4101();
-    const std::set<std::string> markers = { "seen", "sheen", "noon" };
     Map("Code51", "lpstrChSet", f.save);
-    List("Code51", "lpstrChasbanHe", f.HehJoined());
-    TailedLetters("Code51", [&](const char* name, int group) {
-        return markers.count(name) ? 144 : group == 0 ? 160 : 131;
+    List("Code51", "lpstrChasbanHe", HehJoined(f.save));
+    TailedLetters("Code51", [](const std::string& name, int group) {
+        for (const char* m : kMarked4101)
+            if (name == m)
+                return 144;
+        return group == 0 ? 160 : 131;
     });
-    // The load: the marker letters' connecting glyph before 144 is their end form.
-    Bytes conn, end;
-    for (const char* name : { "seen", "sheen", "noon" }) {
-        conn.push_back(f.save[size_t(R(name).e0[chart::Ini])]);
-        end.push_back(R(name).e0[chart::Fin]);
-    }
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4101)
+        marked.push_back({ f.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Fin] });
     Map("Code70", "lpstrChSet", f.load);
-    List("Code70", "lpstrDoubelState", conn);
-    List("Code70", "lpstrNewState", end);
+    Pair("Code70", "lpstrDoubelState", "lpstrNewState", marked);
     // Codes 65, 66, 67, 68 and 71 share the marker letters.
     for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
-        List(code, "lpstrDomDar", conn);
-    List("Code67", "lpstrDobelState", conn);
-}
-
-// Format 4098 (save 45, load 32): tail 142 after the connecting glyph of seven marker letters
-// (the load turns it back into their end form), 143 after the end glyphs of sad, dad, feh and
-// qaf; 184, 185, 193 lam with alef, alef madda, alef with hamza above; 144 a joiner the load
-// drops between joining letters.
-const char* const k4098Markers[] = { "beh", "peh", "teh", "theh", "seen", "sheen", "noon" };
-
-EditorFormat Format4098()
-{
-    EditorFormat f({ 142, 143, 144, 184, 185, 193 });
-    for (const char* name : k4098Markers)
-        f.EndAsConnecting(R(name));
-    const Bytes& alefs = Data("Code45", "lpstrAa");
-    const int lamAlefs[] = { 184, 185, 193 };
-    for (size_t i = 0; i < 3; ++i)
-        f.load[size_t(lamAlefs[i])] = alefs[i];   // the load writes lam before it
-    return f;
-}
-
-void Format4098Tables()
-{
-    EditorFormat f = Format4098();
-    Map("Code45", "lpstrChSet", f.save);
-    List("Code45", "lpstrChasbanHe", f.HehJoined());
-    List("Code45", "lpstrLa_A", { 184, 185, 193 });
-    TailedLetters("Code45", [](const char* name, int) {
-        return std::any_of(std::begin(k4098Markers), std::end(k4098Markers),
-                           [&](const char* m) { return std::string(m) == name; }) ? 142 : 143;
-    });
-}
-
-// Format 4102 (save 43, load 25): tails 208 (beh group), 210 (seen group), 211 (feh, qaf) after
-// the end glyphs; lam's connecting form at 238, which with a following alef (free or joined) the
-// load reads as lam-alef.
-EditorFormat Format4102()
-{
-    EditorFormat f({ 208, 210, 211, 238 });
-    f.save[size_t(R("lam").e0[chart::Ini])] = 238;
-    f.load[238] = R("lam").e0[chart::Ini];
-    return f;
-}
-
-void Format4102Tables()
-{
-    EditorFormat f = Format4102();
-    Map("Code43", "lpstrChSet", f.save);
-    List("Code43", "lpstrTabdilHe", f.HehJoined());
-    TailedLetters("Code43", [](const char*, int group) { return group == 0 ? 208 : group == 1 ? 210 : 211; });
-}
-
-// Format 4103 (save 42, load 19): 250 heh's medial form after a letter that joins it (through
-// up to two marks); ain and ghain have a free and an initial glyph only, and the load gives them
-// the form joined to the letter before when that letter joins; 139 a byte the load drops.
-EditorFormat Format4103()
-{
-    EditorFormat f({ 139, 250 });
-    for (const char* name : { "ain", "ghain" }) {
-        const auto& c = R(name).e0;
-        f.save[size_t(c[chart::Fin])] = f.save[size_t(c[chart::Iso])];
-        f.save[size_t(c[chart::Med])] = f.save[size_t(c[chart::Ini])];
-    }
-    f.load[250] = R("heh").e0[chart::Med];
-    return f;
-}
-
-void Format4103Tables()
-{
-    EditorFormat f = Format4103();
-    Raw("Code42", "lpstrChSet", f.save);
-}
-
-// Format 4104 (save 40, load 8): 235 lam with alef madda, 236 lam with alef with hamza above,
-// three spare codes for lam, alef with hamza above and fatha or damma, and for lam, alef and kasra
-// (`lpstrTabdilErab`); tails 208 (beh group), 210 (seen group), 211 (feh, qaf) after the end
-// glyphs of the first ten tailed letters; noon and yeh are drawn whole. The format keeps the
-// marks; it has no LRM and RLM (`lpstrA`, dropped).
-EditorFormat Format4104()
-{
-    EditorFormat f({ 208, 210, 211, 235, 236 });
-    f.ligatures = { f.Spare(), f.Spare(), f.Spare() };
-    for (int b : f.ligatures)
-        f.load[size_t(b)] = R("lam").e0[chart::Ini];   // the load writes the alef and mark after
-    f.load[235] = R("lam").e0[chart::Ini];
-    f.load[236] = R("lam_alef").e0[0];   // the hamza is lost: the text encoding has no such ligature
-    return f;
-}
-
-void Format4104Tables()
-{
-    EditorFormat f = Format4104();
-    Map("Code40", "lpstrChSet", f.save);
-    List("Code40", "lpstrTabdilHe", f.HehJoined());
-    List("Code40", "lpstrA", { R("lrm").e0[0], R("rlm").e0[0] });
-    List("Code40", "lpstrErb", { R("fatha").e0[0], R("damma").e0[0] });
-    List("Code40", "lpstrTabdilErab", f.ligatures);
-    Bytes letters, tails;
-    for (auto [name, group] : kTailedLetters) {
-        letters.push_back(R(name).e0[chart::Fin]);
-        if (tails.size() < 10)
-            tails.push_back(group == 0 ? 208 : group == 1 ? 210 : 211);
-    }
-    letters.push_back(R("yeh").e0[chart::Fin]);
-    List("Code40", "lpstrDomDar", letters);
-    List("Code40", "lpstrDom", tails);
+        List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
+    List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -2170,11 +2217,9 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        EditorFormatLoads();
+        EditorFormatSaves();
         Format4101Tables();
-        Format4098Tables();
-        Format4102Tables();
-        Format4103Tables();
-        Format4104Tables();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
