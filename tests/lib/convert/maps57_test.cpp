@@ -1,28 +1,8 @@
 // Byte maps with pairs, expansions, following markers and joining forms (codes 57-80), the
 // load of the editor's format 4101 (code 70) and its round trip with the save (code 51).
-#include "cctest.h"
+#include "cccases.h"
 
 namespace {
-
-struct Case
-{
-    std::string what;
-    std::string in;
-    size_t nPos;
-    std::string out;
-    int nCount;
-};
-
-void ExpectCases(int nCode, const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        OneCall r = CallAt(c.in, c.nPos, nCode);
-        EXPECT_EQ(c.out, r.out) << "code " << nCode << ": " << c.what;
-        EXPECT_EQ(c.nCount, r.nCount) << "code " << nCode << ": " << c.what;
-    }
-}
-
-std::string Str(std::initializer_list<int> bytes) { return Bytes(bytes); }
 
 // Where two texts first differ, with the bytes around it.
 std::string Difference(const std::string& a, const std::string& b)

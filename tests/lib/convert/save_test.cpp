@@ -1,29 +1,9 @@
 // The saves of the text editor's older formats (codes 40, 42, 43, 45, 51), code 41's glyph
 // shaping and code 39's big letters: each member's rules in order, with bytes picked by role.
-#include "cctest.h"
+#include "cccases.h"
 #include <set>
 
 namespace {
-
-struct Case
-{
-    std::string what;
-    std::string in;
-    size_t nPos;
-    std::string out;
-    int nCount;
-};
-
-void ExpectCases(int nCode, const std::vector<Case>& cases, int nArg = 0)
-{
-    for (const Case& c : cases) {
-        OneCall r = CallAt(c.in, c.nPos, nCode, 0, nArg);
-        EXPECT_EQ(c.out, r.out) << "code " << nCode << ": " << c.what;
-        EXPECT_EQ(c.nCount, r.nCount) << "code " << nCode << ": " << c.what;
-    }
-}
-
-std::string Str(std::initializer_list<int> bytes) { return Bytes(bytes); }
 
 // A byte above 127 that is in none of the tables and none of the bytes the rules name: the map
 // alone converts it.
