@@ -196,3 +196,30 @@ int ConvertChar32(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
 int ConvertChar33(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
 int ConvertChar34(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar35(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+
+// Byte maps: saves of the text editor's older formats and other layouts.
+int ConvertChar39(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int nArg);
+int ConvertChar40(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar41(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar42(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar43(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+
+// Byte maps with pairs, markers and joining forms; code 70 loads the editor's format 4101.
+int ConvertChar57(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar58(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar59(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar60(const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar62(BYTE cur, LPSTR out);
+int ConvertChar63(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar65(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar66(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar67(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar68(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar69(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar70(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar71(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar74(BYTE cur, LPSTR out);
+int ConvertChar75(BYTE cur, LPSTR out);
+int ConvertChar80(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);

@@ -776,9 +776,10 @@ void Display()
         Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
-// A code page shaped straight into the glyph encoding (codes 2 and 86): rowAt gives the chart
-// row of an input byte (-1 for none).
-void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
+// A code page shaped straight into the glyph encoding (codes 2, 80 and 86): rowAt gives the chart
+// row of an input byte (-1 for none). The four-form letters' glyphs stand P only, both, N only,
+// or with bNextFirst N only, both, P only.
+void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt, bool bNextFirst = false)
 {
     Bytes chset(256, 0), next, prev, erab, aa, la, four, fourCh;
     for (int b = 1; b < 256; ++b) {
@@ -799,7 +800,7 @@ void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
         if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
             four.push_back(b);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
-                fourCh.push_back(r.E1Form(f));
+                fourCh.push_back(r.E1Form(bNextFirst ? Form(chart::Fin + chart::Ini - f) : f));
         }
     }
     Map(ns, "lpstrChSet", chset);
@@ -1776,8 +1777,10 @@ void CodePageSaves()
     List("Code82", "lpstrDoubleState_Ch", l.twoCh);
     Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
 
-    // Code 86 is code 2 over the second code page.
+    // Code 86 is code 2 over the second code page; code 80 shapes the same text with its forms
+    // in the other order.
     GlyphLoad("Code86", RowAt228);
+    GlyphLoad("Code80", RowAt228, true);
 }
 
 // ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
@@ -2103,6 +2106,110 @@ void Format4098Readers()
     }
 }
 
+// ---- the saves of the editor's formats 4098, 4102, 4103, 4104, and format 4101 ---------------
+
+// The letters the editor's formats draw at their end as a head and a tail byte (`lpstrDomDar`),
+// with their group, which picks the tail where a format has several.
+const std::vector<std::pair<const char*, int>> kTailedLetters = {
+    { "beh", 0 }, { "peh", 0 }, { "teh", 0 }, { "theh", 0 }, { "seen", 1 }, { "sheen", 1 },
+    { "sad", 1 }, { "dad", 1 }, { "feh", 2 }, { "qaf", 2 }, { "noon", 0 } };
+
+// Heh after a letter that joins it: its form joined to that letter, whatever code it had.
+Bytes HehJoined(const Bytes& save)
+{
+    const auto& h = R("heh").e0;
+    return { save[size_t(h[chart::Fin])], save[size_t(h[chart::Fin])], save[size_t(h[chart::Med])],
+             save[size_t(h[chart::Med])] };
+}
+
+// The tailed letters' end forms and each one's tail (the first nTails letters have one).
+void TailedLetters(const std::string& ns, const std::function<int(const std::string&, int)>& tailOf,
+                   size_t nTails = 11)
+{
+    Bytes letters, tails;
+    for (auto [name, group] : kTailedLetters) {
+        letters.push_back(R(name).e0[chart::Fin]);
+        if (tails.size() < nTails)
+            tails.push_back(tailOf(name, group));
+    }
+    if (letters.size() < size_t(Entries(ns, "lpstrDomDar")))
+        letters.push_back(R("yeh").e0[chart::Fin]);   // code 40's twelfth letter, drawn whole
+    List(ns, "lpstrDomDar", letters);
+    List(ns, "lpstrDom", tails);
+}
+
+int TailByGroup(int group) { return group == 0 ? 208 : group == 1 ? 210 : 211; }
+
+void EditorFormatSaves()
+{
+    // 4104: the ligatures of lam with its alefs and marks; tails after the first ten letters; no
+    // LRM and RLM.
+    EditorFormat f40 = Format4104();
+    Map("Code40", "lpstrChSet", f40.save);
+    List("Code40", "lpstrTabdilHe", HehJoined(f40.save));
+    List("Code40", "lpstrA", { R("lrm").e0[0], R("rlm").e0[0] });
+    List("Code40", "lpstrErb", { R("fatha").e0[0], R("damma").e0[0] });
+    List("Code40", "lpstrTabdilErab", { f40.spare[0], f40.spare[1], f40.spare[2] });
+    TailedLetters("Code40", [](const std::string&, int group) { return TailByGroup(group); }, 10);
+
+    EditorFormat f43 = Format4102();
+    Map("Code43", "lpstrChSet", f43.save);
+    List("Code43", "lpstrTabdilHe", HehJoined(f43.save));
+    TailedLetters("Code43", [](const std::string&, int group) { return TailByGroup(group); });
+
+    Raw("Code42", "lpstrChSet", Format4103().save);
+
+    EditorFormat f45 = Format4098();
+    Map("Code45", "lpstrChSet", f45.save);
+    List("Code45", "lpstrChasbanHe", HehJoined(f45.save));
+    List("Code45", "lpstrLa_A", { 184, 185, 193 });
+    TailedLetters("Code45", [](const std::string& name, int) {
+        for (const char* m : kMarked4098)
+            if (name == m)
+                return 142;
+        return 143;
+    });
+}
+
+// Format 4101 (save 51, load 70): tails 160 (beh group but noon) and 131 (sad, dad, feh, qaf)
+// after the end forms; 144 after the connecting form of the marker letters seen, sheen and noon,
+// which the load turns back into their end forms; 138 alef with kasratan (the save's 130 6, the
+// load's alef and 6). Moved: alef joined (131), left guillemet (138), peh's end form (144).
+const char* const kMarked4101[] = { "seen", "sheen", "noon" };
+
+EditorFormat Format4101()
+{
+    EditorFormat f = MakeEditorFormat({ 131, 138, 144, 160 },
+                                      { R("alef").e0[chart::Fin], R("left_guillemet").e0[0], R("peh").e0[chart::Fin] });
+    for (const char* name : kMarked4101)
+        f.save[size_t(R(name).e0[chart::Fin])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.load[131] = f.load[144] = f.load[160] = 0;
+    f.load[138] = R("alef").e0[chart::Iso];
+    return f;
+}
+
+void Format4101Tables()
+{
+    EditorFormat f = Format4101();
+    Map("Code51", "lpstrChSet", f.save);
+    List("Code51", "lpstrChasbanHe", HehJoined(f.save));
+    TailedLetters("Code51", [](const std::string& name, int group) {
+        for (const char* m : kMarked4101)
+            if (name == m)
+                return 144;
+        return group == 0 ? 160 : 131;
+    });
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4101)
+        marked.push_back({ f.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Fin] });
+    Map("Code70", "lpstrChSet", f.load);
+    Pair("Code70", "lpstrDoubelState", "lpstrNewState", marked);
+    // Codes 65, 66, 67, 68 and 71 share the marker letters.
+    for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
+        List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
+    List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
+}
+
 // ---- output ----------------------------------------------------------------------------------
 
 std::string CArray(const Table& t)
@@ -2211,6 +2318,8 @@ int main(int argc, char** argv)
         Code84Layout();
         EditorFormatLoads();
         Format4098Readers();
+        EditorFormatSaves();
+        Format4101Tables();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
