@@ -1973,6 +1973,13 @@ void EditorFormatLoads()
     // 4102: lam (238) and an alef load as lam-alef.
     Map("Code25", "lpstrChSet", Format4102().load);
     List("Code25", "lpstrA", { R("alef").e0[chart::Fin], alefMaddaJ, alefHamzaJ, R("alef_hamza_below").e0[chart::Fin] });
+    // Code 26 shares code 25's alefs: it reads format 4102 written without tails, which write
+    // nothing there too.
+    Bytes load26 = Format4102().load;
+    for (int b : { 208, 210, 211 })
+        load26[size_t(b)] = 0;
+    Map("Code26", "lpstrChSet", load26);
+    Copy("Code26", "lpstrA", "Code25");
 
     // 4103: ain and ghain joined to the letter before when its text code joins them.
     Map("Code19", "lpstrChSet", Format4103().load);
