@@ -1965,6 +1965,13 @@ void EditorFormatLoads()
     EditorFormat f8 = Format4104();
     Map("Code08", "lpstrChSet", f8.load);
     List("Code08", "lpstrErab", marks14);
+    // Codes 6, 7 and 9 drop the same marks; code 5 also shadda with dammatan and fathatan.
+    for (const char* code : { "Code06", "Code07", "Code09" })
+        List(code, "lpstrErab", marks14);
+    Bytes marks16 = marks14;
+    for (const char* name : { "shadda_dammatan", "shadda_fathatan" })
+        marks16.push_back(R(name).e0[0]);
+    List("Code05", "lpstrErab", marks16);
     const int alefMaddaJ = R("alef_madda").e0[chart::Fin], alefHamzaJ = R("alef_hamza_above").e0[chart::Fin];
     List("Code08", "lpstrLa", { 235, 236, f8.spare[0], f8.spare[1] });
     List("Code08", "lpstrAa", { alefMaddaJ, R("lam").e0[chart::Med], alefHamzaJ, alefHamzaJ });
