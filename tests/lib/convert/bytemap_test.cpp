@@ -59,7 +59,7 @@ TEST(ByteMap, PlainMapsSkipTheirListThenMap)
         v.push_back({ "mark skipped", 5, B(e) + "a", 0, "", 1, Defined(lpstrErab) });
         v.push_back({ "other byte mapped", 5, B(x), 0, Out(MapOf(lpstrChSet, x)), 1, true });
         // The two marks only code 5 drops pass through the maps of 6 and 7.
-        int only5 = Pick(lpstrErab, { { Code06::lpstrErab } });
+        int only5 = Pick(lpstrErab, { { Code06::lpstrErab }, {} });
         bool bDef = Defined({ lpstrErab, Code06::lpstrErab });
         v.push_back({ "code 5's own mark, code 6", 6, B(only5), 0, Out(MapOf(Code06::lpstrChSet, only5)), 1, bDef && only5 > 0 });
         v.push_back({ "code 5's own mark, code 7", 7, B(only5), 0, Out(MapOf(Code07::lpstrChSet, only5)), 1, bDef && only5 > 0 });
@@ -86,13 +86,13 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
     }
     {
         using namespace Code12;
-        int i = PickIndex(lpstrLa, { { lpstrChar } });
+        int i = PickIndex(lpstrLa, { { lpstrChar }, {} });
         v.push_back({ "skip", 12, B(Pick(lpstrChar)), 0, "", 1, Defined(lpstrChar) });
         v.push_back({ "two-byte letter", 12, i < 0 ? "" : B(lpstrLa[i]), 0, i < 0 ? "" : Out(MapOf(lpstrChSet, lpstrLa[i])) + Out(lpstrAa[i]), 1, Defined({ lpstrChar, lpstrLa }) && i >= 0 });
     }
     {
         using namespace Code13;
-        int m = Pick(lpstrErab), ch = Pick(lpstrChar, { { lpstrErab } });
+        int m = Pick(lpstrErab), ch = Pick(lpstrChar, { { lpstrErab }, {} });
         int i = IndexOfChar(lpstrErab, m);
         int other = Plain({ lpstrChar, lpstrErab, lpstrAa, lpstrYe });
         bool bDef = Defined({ lpstrErab, lpstrChar, lpstrAa, lpstrYe });
@@ -105,15 +105,15 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
             bool bFirst = IndexOfChar(lpstrAa, a) == j && !Contains(lpstrErab, a);
             v.push_back({ "letter of lpstrAa", 13, Bytes({ a, other }), 0, Out(MapOf(lpstrChSet, a)) + B(second[j]), 2, bDef && bFirst });
         }
-        int y = Pick(lpstrYe, { { lpstrErab, lpstrAa } });
+        int y = Pick(lpstrYe, { { lpstrErab, lpstrAa }, {} });
         v.push_back({ "letter of lpstrYe", 13, Bytes({ y, 'x' }), 0, Out(MapOf(lpstrChSet, y)) + B(208), 2, bDef && y > 0 });
         // At the end of the input the second byte is still written, but nothing past the end is taken.
         v.push_back({ "letter of lpstrYe at the end", 13, B(y), 0, Out(MapOf(lpstrChSet, y)) + B(208), 1, bDef && y > 0 });
     }
     {
         using namespace Code15;
-        Excluded early{ { lpstrChar } };
-        int big = Pick(lpstrBigHarf, early), m = Pick(lpstrErab, { { lpstrChar, lpstrBigHarf } });
+        Excluded early{ { lpstrChar }, {} };
+        int big = Pick(lpstrBigHarf, early), m = Pick(lpstrErab, { { lpstrChar, lpstrBigHarf }, {} });
         bool bDef = Defined({ lpstrChar, lpstrBigHarf, lpstrErab, lpstrErb, lpstrLa });
         std::string mb = Out(MapOf(lpstrChSet, big));
         v.push_back({ "skip", 15, B(Pick(lpstrChar)), 0, "", 1, bDef });
@@ -121,9 +121,9 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
         v.push_back({ "big letter before 66", 15, Bytes({ big, 66 }), 0, mb + B(254), 1, bDef });
         v.push_back({ "big letter, mark, 66", 15, Bytes({ big, m, 66 }), 0, mb + Out(MapOf(lpstrChSet, m)) + B(254), 2, bDef });
         v.push_back({ "big letter, mark, end", 15, Bytes({ big, m }), 0, mb, 1, bDef });
-        int e = Pick(lpstrErb, { { lpstrChar, lpstrBigHarf } });
+        int e = Pick(lpstrErb, { { lpstrChar, lpstrBigHarf }, {} });
         v.push_back({ "lpstrErb", 15, B(e), 0, B(248) + Out(MapOf(lpstrChSet, e)), 1, bDef && e > 0 });
-        int l = PickIndex(lpstrLa, { { lpstrChar, lpstrBigHarf, lpstrErb } });
+        int l = PickIndex(lpstrLa, { { lpstrChar, lpstrBigHarf, lpstrErb }, {} });
         v.push_back({ "lpstrLa", 15, l < 0 ? "" : B(lpstrLa[l]), 0, l < 0 ? "" : Out(MapOf(lpstrChSet, lpstrLa[l])) + Out(lpstrAa[l]), 1, bDef && l >= 0 });
     }
     {
@@ -571,9 +571,11 @@ TEST(ByteMap, BytesBeyondTheShortMapsWriteNothing)
             EXPECT_EQ(r.nCount, 1);
         }
     // A big letter of code 15 beyond the map keeps only its 254.
-    for (int b = 244; b < 256; b++)
-        if (Contains(Code15::lpstrBigHarf, b) && !Contains(Code15::lpstrChar, b))
+    for (int b = 244; b < 256; b++) {
+        if (Contains(Code15::lpstrBigHarf, b) && !Contains(Code15::lpstrChar, b)) {
             EXPECT_EQ(Call(Bytes({ b, 'x' }), 15).out, B(254));
+        }
+    }
 }
 
 // Every member writes a whole string: a short output after a long one in the file conversion's
