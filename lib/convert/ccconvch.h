@@ -169,3 +169,60 @@ int ConvertChar79(BYTE cur, LPSTR out, int nFlags);
 // Zarnegar text (code 55): the plain form and the document form of its file converter.
 int ConvertChar55(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar55Zar(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+// Byte maps with small rules (codes 5-35); 8, 19, 25, 32 load the editor's formats 4104, 4103,
+// 4102, 4098.
+int ConvertChar05(BYTE cur, LPSTR out);
+int ConvertChar06(BYTE cur, LPSTR out);
+int ConvertChar07(BYTE cur, LPSTR out);
+int ConvertChar08(BYTE cur, LPSTR out, BYTE next1);
+int ConvertChar09(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar12(BYTE cur, LPSTR out);
+int ConvertChar13(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar14(BYTE cur, LPSTR out);
+int ConvertChar15(const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar16(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar17(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar18(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar19(BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar20(BYTE prev1, const BYTE* p, LPSTR out);
+int ConvertChar21(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar22(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar23(BYTE cur, LPSTR out);
+int ConvertChar24(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar25(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar26(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar27(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar29(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar30(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar31(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar32(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar33(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar34(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar35(BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+
+// Byte maps: saves of the text editor's older formats and other layouts.
+int ConvertChar39(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int nArg);
+int ConvertChar40(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar41(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar42(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar43(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out);
+int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+
+// Byte maps with pairs, markers and joining forms; code 70 loads the editor's format 4101.
+int ConvertChar57(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar58(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar59(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar60(const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar62(BYTE cur, LPSTR out);
+int ConvertChar63(BYTE cur, BYTE next1, LPSTR out);
+int ConvertChar65(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar66(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar67(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar68(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar69(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar70(const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar71(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out);
+int ConvertChar74(BYTE cur, LPSTR out);
+int ConvertChar75(BYTE cur, LPSTR out);
+int ConvertChar80(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);

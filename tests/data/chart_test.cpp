@@ -756,4 +756,100 @@ TEST(EncodingChart, PrintCodesKeepLettersAndMarks)
     EXPECT_EQ(Code28::lpstrLelah[2], Code46::achAllahTail[0]);
     EXPECT_EQ(Code28::lpstrLelah[3], Code46::achAllahTail[1]);
     EXPECT_EQ(Code46::chLam, Code28::lpstrLelah[0]);
+// Every character of the text encoding can be loaded from each of the editor's formats 4104,
+// 4103, 4102 and 4098 (marks only from 4104, the one that keeps them): through the load's map or
+// through the rule that makes it (ligatures, joined forms, marked forms).
+TEST(EncodingChart, EditorFormatLoadsReachEveryTextCharacter)
+{
+    struct Format {
+        int nCode;
+        const BYTE* map;
+        bool bMarks;
+        std::vector<const BYTE*> made;   // outputs of the load's rules
+    };
+    const Format formats[] = {
+        { 8, Code08::lpstrChSet, true, { Code08::lpstrAa, Code08::lpstrA } },
+        { 19, Code19::lpstrChSet, false, { Code19::lpstrNewAin_Gain } },
+        { 25, Code25::lpstrChSet, false, {} },
+        { 32, Code32::lpstrChSet, false, { Code32::lpstrNewState } },
+    };
+    for (const Format& f : formats) {
+        EXPECT_EQ(f.map[0], 0) << f.nCode;
+        std::set<int> reach;
+        for (int b = 1; b < 256; ++b)
+            reach.insert(f.map[b]);
+        for (const BYTE* t : f.made)
+            for (int i = 0; t[i]; ++i)
+                reach.insert(t[i]);
+        for (const Row& r : TheChart().Rows()) {
+            if (!r.HasE0() || (r.kind == 'M' && !f.bMarks))
+                continue;
+            for (int c : r.e0)
+                if (c > 0)
+                    EXPECT_TRUE(reach.count(c)) << "code " << f.nCode << " never loads " << r.name << " (" << c << ")";
+        }
+    }
+}
+
+// The text editor's formats: every character of the text encoding writes a byte of its own
+// (forms of one letter may share one), and no character writes a byte that the format's rules
+// give a meaning of their own (tails, ligatures, the marker, the joined heh).
+template <size_t N>
+void ExpectEditorFormat(const char* what, const BYTE (&save)[N], std::set<int> own)
+{
+    std::map<int, int> seen;
+    for (int g = 1; g < 256; ++g) {
+        int row = TheChart().RowOfE0(g);
+        if (row < 0 || g == 177)
+            continue;
+        int b = save[g];
+        EXPECT_NE(0, b) << what << ": code " << g;
+        EXPECT_FALSE(own.count(b)) << what << ": code " << g << " writes the format's own byte " << b;
+        auto it = seen.find(b);
+        if (it != seen.end()) {
+            EXPECT_EQ(TheChart().RowOfE0(it->second), row) << what << ": codes " << it->second << " and " << g << " write " << b;
+        }
+        seen.insert({ b, g });
+    }
+}
+
+TEST(EncodingChart, EditorFormatsWriteEveryCharacterOnce)
+{
+    std::set<int> own4104 = { 208, 210, 211, 235, 236 };
+    own4104.insert(Code40::lpstrTabdilErab, Code40::lpstrTabdilErab + 3);
+    ExpectEditorFormat("4101", Code51::lpstrChSet, { 131, 138, 144, 160 });
+    // 4098's 144 is the ZWJ, which the load drops only between joining letters.
+    ExpectEditorFormat("4098", Code45::lpstrChSet, { 142, 143, 184, 185, 193 });
+    ExpectEditorFormat("4102", Code43::lpstrChSet, { 208, 210, 211 });
+    ExpectEditorFormat("4103", Code42::lpstrChSet, { 139, 250 });
+    ExpectEditorFormat("4104", Code40::lpstrChSet, own4104);
+    // Only lam's connecting form stands at 4102's 238, the byte that lam-alef starts with.
+    for (int g = 1; g < 256; ++g) {
+        if (Code43::lpstrChSet[g] == 238) {
+            EXPECT_EQ(TheChart().Get("lam").e0[chart::Ini], g);
+        }
+    }
+}
+
+// The tails and the ligature bytes of the saves are the bytes their loads skip or expand, and
+// the letters written with the marker are the load's marker letters.
+TEST(EncodingChart, EditorFormatTailsAreTheLoadsBytes)
+{
+    const std::set<int> tails4101 = { 131, 144, 160 }, tails4098 = { 142, 143 }, tails4102 = { 208, 210, 211 };
+    for (int i = 0; Code51::lpstrDom[i]; ++i) {
+        EXPECT_TRUE(tails4101.count(Code51::lpstrDom[i]));
+        EXPECT_TRUE(tails4098.count(Code45::lpstrDom[i]));
+        EXPECT_TRUE(tails4102.count(Code43::lpstrDom[i]));
+        int end = Code51::lpstrDomDar[i];
+        if (Code51::lpstrDom[i] == 144) {
+            int k = IndexIn(Code70::lpstrNewState, end);
+            ASSERT_GE(k, 0) << "letter " << end;
+            EXPECT_EQ(Code51::lpstrChSet[end], Code70::lpstrDoubelState[k]);
+        } else {
+            EXPECT_EQ(end, Code70::lpstrChSet[Code51::lpstrChSet[end]]) << "letter " << end;
+        }
+    }
+    for (int i = 0; Code40::lpstrDom[i]; ++i)
+        EXPECT_TRUE(tails4102.count(Code40::lpstrDom[i]));
+    EXPECT_EQ(3, (int)std::strlen((const char*)Code70::lpstrNewState));
 }

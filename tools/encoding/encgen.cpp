@@ -776,9 +776,10 @@ void Display()
         Pair(code, "lpstrEngSymbol", "lpstrNewSymbol", eng);
 }
 
-// A code page shaped straight into the glyph encoding (codes 2 and 86): rowAt gives the chart
-// row of an input byte (-1 for none).
-void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
+// A code page shaped straight into the glyph encoding (codes 2, 80 and 86): rowAt gives the chart
+// row of an input byte (-1 for none). The four-form letters' glyphs stand P only, both, N only,
+// or with bNextFirst N only, both, P only.
+void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt, bool bNextFirst = false)
 {
     Bytes chset(256, 0), next, prev, erab, aa, la, four, fourCh;
     for (int b = 1; b < 256; ++b) {
@@ -799,7 +800,7 @@ void GlyphLoad(const std::string& ns, const std::function<int(int)>& rowAt)
         if (r.join == 'D' && IsLetter(r) && r.fold.empty()) {
             four.push_back(b);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })   // joined before, both, joined after
-                fourCh.push_back(r.E1Form(f));
+                fourCh.push_back(r.E1Form(bNextFirst ? Form(chart::Fin + chart::Ini - f) : f));
         }
     }
     Map(ns, "lpstrChSet", chset);
@@ -2259,8 +2260,10 @@ void CodePageSaves()
     List("Code82", "lpstrDoubleState_Ch", l.twoCh);
     Brackets("Code82", par, [&](int b) { return map82[size_t(b)]; }, false);
 
-    // Code 86 is code 2 over the second code page.
+    // Code 86 is code 2 over the second code page; code 80 shapes the same text with its forms
+    // in the other order.
     GlyphLoad("Code86", RowAt228);
+    GlyphLoad("Code80", RowAt228, true);
 }
 
 // ---- glyph text for Windows fonts (codes 78 and 79) ------------------------------------------
@@ -2338,6 +2341,370 @@ void WindowsText()
             deep.push_back(R(name).E1Form(f));
     List("Code78", "lpstrFarUp", tall);
     List("Code78", "lpstrFarDoun", deep);
+}
+
+// ---- the editor's file formats 4098, 4102, 4103, 4104 (loads 32, 25, 19, 8) -----------------
+
+// Each format is the text encoding's codes but for the bytes its load and save rules fix; the
+// text characters standing at those bytes move to the spare text codes from 193 on (the fixed
+// ones skipped), in the order given. Save is the format byte of each text code, load its inverse.
+struct EditorFormat {
+    Bytes save, load;
+    Bytes spare;   // spare codes left after the moved characters, for the format's own bytes
+};
+
+EditorFormat MakeEditorFormat(const Bytes& fixed, const Bytes& moved)
+{
+    EditorFormat f;
+    f.save = Identity();
+    for (int c : SpareTextCodes())
+        if (std::find(fixed.begin(), fixed.end(), c) == fixed.end())
+            f.spare.push_back(c);
+    for (int c : moved) {
+        f.save[size_t(c)] = f.spare.front();
+        f.spare.erase(f.spare.begin());
+    }
+    f.load = Identity();
+    for (int c = 0; c < 256; ++c)
+        if (f.save[size_t(c)] != c)
+            f.load[size_t(f.save[size_t(c)])] = c;
+    // The paragraph mark is CR LF in the file.
+    f.load[13] = R("paragraph").e0[0];
+    f.load[10] = 0;
+    return f;
+}
+
+// The format bytes of the editor's formats, as the saves write them: text code -> byte.
+EditorFormat Format4104()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211 }, { R("thal").e0[0], R("reh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    // 235 lam + alef madda, 236 lam + alef with hamza above, then that ligature with fatha and
+    // damma, and lam + alef.
+    f.load[235] = lam;
+    f.load[236] = 0;   // written from lpstrAa and lpstrA: lam, then the alef
+    f.load[size_t(f.spare[0])] = lam;
+    f.load[size_t(f.spare[1])] = lam;
+    f.load[size_t(f.spare[2])] = R("lam_alef").e0[0];
+    return f;
+}
+
+EditorFormat Format4102()
+{
+    EditorFormat f = MakeEditorFormat({ 208, 210, 211, 238 }, { R("jeh").e0[0] });
+    const int lam = R("lam").e0[chart::Med];
+    f.save[size_t(lam)] = 238;
+    f.load[238] = lam;
+    return f;
+}
+
+EditorFormat Format4103()
+{
+    EditorFormat f = MakeEditorFormat({ 139, 250 }, { R("right_guillemet").e0[0], R("yeh").e0[chart::Iso] });
+    for (const char* name : { "ain", "ghain" }) {
+        const Row& r = R(name);
+        f.save[size_t(r.e0[chart::Fin])] = r.e0[chart::Iso];
+        f.save[size_t(r.e0[chart::Med])] = r.e0[chart::Ini];
+    }
+    f.load[139] = 0;
+    f.load[250] = R("heh").e0[chart::Med];   // written after a joining letter
+    return f;
+}
+
+// The seven letters of format 4098 whose end form is their connecting form and 142.
+const char* const kMarked4098[] = { "beh", "peh", "teh", "theh", "noon", "feh", "qaf" };
+
+EditorFormat Format4098()
+{
+    const int zwj = R("zwj").e0[0];
+    EditorFormat f = MakeEditorFormat({ 142, 143, 144, 184, 185, 193 },
+                                      { R("beh").e0[chart::Med], R("yeh_hamza").e0[chart::Iso], R("yeh_hamza").e0[chart::Med] });
+    for (const char* name : kMarked4098)
+        f.save[size_t(R(name).e0[chart::Iso])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.save[size_t(zwj)] = 144;
+    f.load[144] = zwj;
+    f.load[142] = f.load[143] = 0;
+    f.load[184] = R("alef").e0[chart::Fin];
+    f.load[185] = R("alef_madda").e0[chart::Fin];
+    f.load[193] = R("alef_hamza_above").e0[chart::Fin];
+    return f;
+}
+
+void EditorFormatLoads()
+{
+    const Bytes& joiners = Data("CCFarsiTables", "lpstrE");
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    // The marks of the older formats: all but shadda with superscript alef, dammatan, fathatan.
+    Bytes marks14;
+    for (int c : marks)
+        if (c != R("shadda_superscript_alef").e0[0] && c != R("shadda_dammatan").e0[0] && c != R("shadda_fathatan").e0[0])
+            marks14.push_back(c);
+
+    // 4104: lam-alef ligatures loaded as lam, the alef and its mark.
+    EditorFormat f8 = Format4104();
+    Map("Code08", "lpstrChSet", f8.load);
+    List("Code08", "lpstrErab", marks14);
+    // Codes 6, 7 and 9 drop the same marks; code 5 also shadda with dammatan and fathatan.
+    for (const char* code : { "Code06", "Code07", "Code09" })
+        List(code, "lpstrErab", marks14);
+    Bytes marks16 = marks14;
+    for (const char* name : { "shadda_dammatan", "shadda_fathatan" })
+        marks16.push_back(R(name).e0[0]);
+    List("Code05", "lpstrErab", marks16);
+    const int alefMaddaJ = R("alef_madda").e0[chart::Fin], alefHamzaJ = R("alef_hamza_above").e0[chart::Fin];
+    List("Code08", "lpstrLa", { 235, 236, f8.spare[0], f8.spare[1] });
+    List("Code08", "lpstrAa", { alefMaddaJ, R("lam").e0[chart::Med], alefHamzaJ, alefHamzaJ });
+    List("Code08", "lpstrA", { alefMaddaJ, alefHamzaJ, R("fatha").e0[0], R("damma").e0[0] });
+
+    // 4102: lam (238) and an alef load as lam-alef.
+    Map("Code25", "lpstrChSet", Format4102().load);
+    List("Code25", "lpstrA", { R("alef").e0[chart::Fin], alefMaddaJ, alefHamzaJ, R("alef_hamza_below").e0[chart::Fin] });
+    // Code 26 shares code 25's alefs: it reads format 4102 written without tails, which write
+    // nothing there too.
+    Bytes load26 = Format4102().load;
+    for (int b : { 208, 210, 211 })
+        load26[size_t(b)] = 0;
+    Map("Code26", "lpstrChSet", load26);
+    Copy("Code26", "lpstrA", "Code25");
+
+    // 4103: ain and ghain joined to the letter before when its text code joins them.
+    Map("Code19", "lpstrChSet", Format4103().load);
+    List("Code19", "lpstrChasban", joiners);
+    Pair("Code19", "lpstrAin_Gain", "lpstrNewAin_Gain",
+         { { R("ain").e0[chart::Iso], R("ain").e0[chart::Fin] }, { R("ain").e0[chart::Ini], R("ain").e0[chart::Med] },
+           { R("ghain").e0[chart::Iso], R("ghain").e0[chart::Fin] }, { R("ghain").e0[chart::Ini], R("ghain").e0[chart::Med] } });
+
+    // 4098: the marker letters, and the joiner 144 between letters that join anyway.
+    EditorFormat f32 = Format4098();
+    Map("Code32", "lpstrChSet", f32.load);
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4098)
+        marked.push_back({ f32.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Iso] });
+    Pair("Code32", "lpstrDoubelState", "lpstrNewState", marked);
+    Bytes prev;
+    for (int c : joiners)
+        prev.push_back(f32.save[size_t(c)]);
+    prev.push_back(f32.save[size_t(R("kashida").e0[0])]);
+    prev.push_back(144);
+    List("Code32", "lpstrPerChasban", prev);
+    // The letters that join the letter before: the bytes the save writes for the codes that say
+    // so (end and medial forms; a letter with one code joins both ways) of the typed letters, and
+    // the kashida. The lam-alef bytes and the untyped letters would pass the count.
+    std::set<int> next;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && IsTyped(r) && r.join != 'U')
+            for (int c : r.e0)
+                if (r.e0[chart::Fin] == c || r.e0[chart::Med] == c)
+                    next.insert(f32.save[size_t(c)]);
+    next.insert(f32.save[size_t(R("kashida").e0[0])]);
+    List("Code32", "lpstrChasbanToNext", Bytes(next.begin(), next.end()));
+}
+
+// Codes 29, 30, 33 and 35 read format 4098 too (their seven marker letters and prev-lists are
+// code 32's): code 30 into the text encoding as code 32 does, without its joiner and lam-alef
+// rules (a lam-alef byte is lam-alef); codes 29, 33 and 35 into the glyph encoding, each letter
+// in the form its neighbours call for.
+void Format4098Readers()
+{
+    EditorFormat f = Format4098();
+    const Bytes& prev = Data("Code32", "lpstrPerChasban");
+    Bytes next;   // without the entries that complete code 32's list
+    for (int c : Data("Code32", "lpstrChasbanToNext"))
+        if (std::find(next.begin(), next.end(), c) == next.end())
+            next.push_back(c);
+    const Bytes& marked = Data("Code32", "lpstrDoubelState");
+
+    Bytes text = f.load;
+    for (int b : { 184, 185, 193 })
+        text[size_t(b)] = R("lam_alef").e0[0];
+    Map("Code30", "lpstrChSet", text);
+    Copy("Code30", "lpstrDoubelState", "Code32");
+    Copy("Code30", "lpstrNewState", "Code32");
+
+    // The glyph of a format byte, alone or after a letter that joins it; 0 for none.
+    const char* const laRows[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" };
+    auto glyph = [&](int b, bool bJoined) -> int {
+        const int laBytes[3] = { 184, 185, 193 };
+        for (int k = 0; k < 3; ++k)
+            if (b == laBytes[k])
+                return R(laRows[k]).E1Form(bJoined ? chart::Fin : chart::Iso);
+        int c = f.load[size_t(b)];
+        int row = c > 0 ? g_pChart->RowOfE0(c) : -1;
+        if (row < 0)
+            return c > 0 && c < 128 ? c : 0;
+        int g = E1Of(g_pChart->Rows()[size_t(row)], c, bJoined);
+        return g > 0 ? g : 0;
+    };
+    const int taZa[2] = { R("tah").e0[0], R("zah").e0[0] };
+    const Bytes withHamzeh = { f.save[size_t(R("alef_hamza_above").e0[chart::Iso])], f.save[size_t(R("alef_hamza_below").e0[chart::Iso])],
+                               f.save[size_t(R("waw_hamza").e0[0])], f.save[size_t(R("yeh_hamza").e0[chart::Iso])],
+                               f.save[size_t(R("yeh_hamza").e0[chart::Med])] };
+    auto twoForm = [&](bool bWithoutHamzeh) {
+        std::vector<std::pair<int, int>> v;
+        for (int b = 1; b < 256; ++b) {
+            if (b == taZa[0] || b == taZa[1] || b == 184 || b == 185 || b == 193 || b == R("alef_maksura").e0[0])
+                continue;
+            if (bWithoutHamzeh && std::find(withHamzeh.begin(), withHamzeh.end(), b) != withHamzeh.end())
+                continue;
+            if (glyph(b, false) != glyph(b, true))
+                v.push_back({ b, glyph(b, true) });
+        }
+        return v;
+    };
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = glyph(b, false);
+    for (const char* ns : { "Code29", "Code33", "Code35" }) {
+        bool b33 = std::string(ns) == "Code33";
+        Bytes m = map;
+        Bytes prevSorted = prev;
+        std::sort(prevSorted.begin(), prevSorted.end());
+        List(ns, b33 || std::string(ns) == "Code35" ? "lpstrPerChasban" : "lpstrChasbanToNext", prevSorted);
+        List(ns, b33 || std::string(ns) == "Code35" ? "lpstrChasbanToNext" : "lpstrPerChasban", next);
+        Bytes joined, alone;
+        for (int b : marked) {
+            joined.push_back(R(g_pChart->Rows()[size_t(g_pChart->RowOfE0(f.load[size_t(b)]))].name).E1Form(chart::Fin));
+            alone.push_back(R(g_pChart->Rows()[size_t(g_pChart->RowOfE0(f.load[size_t(b)]))].name).E1Form(chart::Iso));
+        }
+        List(ns, "lpstrDomDar", marked);
+        List(ns, "lpstrChasbanHarf_B", joined);
+        List(ns, std::string(ns) == "Code35" ? "lpstrHarf_B" : "lpstrNewHarf_B", alone);
+        List(ns, "lpstrTaZa", { taZa[0], taZa[1] });
+        Bytes forms(6);
+        for (int t = 0; t < 2; ++t) {
+            const Row& r = g_pChart->Rows()[size_t(g_pChart->RowOfE0(taZa[t]))];
+            const Form order[3] = { chart::Fin, chart::Med, chart::Ini };   // previous only, both, next only
+            for (int k = 0; k < 3; ++k)
+                forms[size_t(b33 ? 3 * t + k : t + 2 * k)] = r.E1Form(order[k]);
+        }
+        List(ns, "lpstrChasbanTaZa", forms);
+        if (b33) {
+            // Letters with hamza are their carrier's glyph and the hamza mark.
+            Bytes to, hamzeh;
+            const char* carriers[5] = { "alef", "alef", "waw", "yeh", "yeh" };
+            for (int h = 0; h < 5; ++h) {
+                const Row& c = R(carriers[h]);
+                bool bConn = h == 4;
+                m[size_t(withHamzeh[size_t(h)])] = c.E1Form(bConn ? chart::Ini : chart::Iso);
+                to.push_back(c.E1Form(bConn ? chart::Med : chart::Fin));
+                hamzeh.push_back(R(h == 1 ? "hamza_below" : "hamza_above").e1);
+            }
+            List(ns, "lpstrWithHamzeh", withHamzeh);
+            List(ns, "lpstrChasbanTo", to);
+            List(ns, "lpstrHamzeh", hamzeh);
+        }
+        Pair(ns, b33 || std::string(ns) == "Code29" ? "lpstrDobelState" : "lpstrChasban",
+             b33 || std::string(ns) == "Code29" ? "lpstrNewChasban" : "lpstrTabdil_Ch", twoForm(b33));
+        Map(ns, "lpstrChSet", m);
+    }
+}
+
+// ---- the saves of the editor's formats 4098, 4102, 4103, 4104, and format 4101 ---------------
+
+// The letters the editor's formats draw at their end as a head and a tail byte (`lpstrDomDar`),
+// with their group, which picks the tail where a format has several.
+const std::vector<std::pair<const char*, int>> kTailedLetters = {
+    { "beh", 0 }, { "peh", 0 }, { "teh", 0 }, { "theh", 0 }, { "seen", 1 }, { "sheen", 1 },
+    { "sad", 1 }, { "dad", 1 }, { "feh", 2 }, { "qaf", 2 }, { "noon", 0 } };
+
+// Heh after a letter that joins it: its form joined to that letter, whatever code it had.
+Bytes HehJoined(const Bytes& save)
+{
+    const auto& h = R("heh").e0;
+    return { save[size_t(h[chart::Fin])], save[size_t(h[chart::Fin])], save[size_t(h[chart::Med])],
+             save[size_t(h[chart::Med])] };
+}
+
+// The tailed letters' end forms and each one's tail (the first nTails letters have one).
+void TailedLetters(const std::string& ns, const std::function<int(const std::string&, int)>& tailOf,
+                   size_t nTails = 11)
+{
+    Bytes letters, tails;
+    for (auto [name, group] : kTailedLetters) {
+        letters.push_back(R(name).e0[chart::Fin]);
+        if (tails.size() < nTails)
+            tails.push_back(tailOf(name, group));
+    }
+    if (letters.size() < size_t(Entries(ns, "lpstrDomDar")))
+        letters.push_back(R("yeh").e0[chart::Fin]);   // code 40's twelfth letter, drawn whole
+    List(ns, "lpstrDomDar", letters);
+    List(ns, "lpstrDom", tails);
+}
+
+int TailByGroup(int group) { return group == 0 ? 208 : group == 1 ? 210 : 211; }
+
+void EditorFormatSaves()
+{
+    // 4104: the ligatures of lam with its alefs and marks; tails after the first ten letters; no
+    // LRM and RLM.
+    EditorFormat f40 = Format4104();
+    Map("Code40", "lpstrChSet", f40.save);
+    List("Code40", "lpstrTabdilHe", HehJoined(f40.save));
+    List("Code40", "lpstrA", { R("lrm").e0[0], R("rlm").e0[0] });
+    List("Code40", "lpstrErb", { R("fatha").e0[0], R("damma").e0[0] });
+    List("Code40", "lpstrTabdilErab", { f40.spare[0], f40.spare[1], f40.spare[2] });
+    TailedLetters("Code40", [](const std::string&, int group) { return TailByGroup(group); }, 10);
+
+    EditorFormat f43 = Format4102();
+    Map("Code43", "lpstrChSet", f43.save);
+    List("Code43", "lpstrTabdilHe", HehJoined(f43.save));
+    TailedLetters("Code43", [](const std::string&, int group) { return TailByGroup(group); });
+
+    Raw("Code42", "lpstrChSet", Format4103().save);
+
+    EditorFormat f45 = Format4098();
+    Map("Code45", "lpstrChSet", f45.save);
+    List("Code45", "lpstrChasbanHe", HehJoined(f45.save));
+    List("Code45", "lpstrLa_A", { 184, 185, 193 });
+    TailedLetters("Code45", [](const std::string& name, int) {
+        for (const char* m : kMarked4098)
+            if (name == m)
+                return 142;
+        return 143;
+    });
+}
+
+// Format 4101 (save 51, load 70): tails 160 (beh group but noon) and 131 (sad, dad, feh, qaf)
+// after the end forms; 144 after the connecting form of the marker letters seen, sheen and noon,
+// which the load turns back into their end forms; 138 alef with kasratan (the save's 130 6, the
+// load's alef and 6). Moved: alef joined (131), left guillemet (138), peh's end form (144).
+const char* const kMarked4101[] = { "seen", "sheen", "noon" };
+
+EditorFormat Format4101()
+{
+    EditorFormat f = MakeEditorFormat({ 131, 138, 144, 160 },
+                                      { R("alef").e0[chart::Fin], R("left_guillemet").e0[0], R("peh").e0[chart::Fin] });
+    for (const char* name : kMarked4101)
+        f.save[size_t(R(name).e0[chart::Fin])] = f.save[size_t(R(name).e0[chart::Med])];
+    f.load[131] = f.load[144] = f.load[160] = 0;
+    f.load[138] = R("alef").e0[chart::Iso];
+    return f;
+}
+
+void Format4101Tables()
+{
+    EditorFormat f = Format4101();
+    Map("Code51", "lpstrChSet", f.save);
+    List("Code51", "lpstrChasbanHe", HehJoined(f.save));
+    TailedLetters("Code51", [](const std::string& name, int group) {
+        for (const char* m : kMarked4101)
+            if (name == m)
+                return 144;
+        return group == 0 ? 160 : 131;
+    });
+    std::vector<std::pair<int, int>> marked;
+    for (const char* name : kMarked4101)
+        marked.push_back({ f.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Fin] });
+    Map("Code70", "lpstrChSet", f.load);
+    Pair("Code70", "lpstrDoubelState", "lpstrNewState", marked);
+    // Codes 65, 66, 67, 68 and 71 share the marker letters.
+    for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
+        List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
+    List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -2449,6 +2816,10 @@ int main(int argc, char** argv)
         Code85Layout();
         Code84Layout();
         ZarnegarLayouts();
+        EditorFormatLoads();
+        Format4098Readers();
+        EditorFormatSaves();
+        Format4101Tables();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

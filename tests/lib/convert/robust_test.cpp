@@ -47,9 +47,18 @@ TEST_P(Robustness, MegabyteOfRandomBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Robustness,
-                         testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 55, 61, 64,
-                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86),
+// Every code that converts position by position: all but the document codes, which the
+// dispatcher never calls.
+std::vector<int> PositionCodes()
+{
+    std::vector<int> v;
+    for (int nCode = 0; nCode <= 93; nCode++)
+        if (nCode != 28 && (nCode < 46 || nCode > 50) && nCode != 52 && nCode != 56)
+            v.push_back(nCode);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Robustness, testing::ValuesIn(PositionCodes()),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Code" + std::to_string(info.param);
                          });

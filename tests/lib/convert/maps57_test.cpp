@@ -1,0 +1,253 @@
+// Byte maps with pairs, expansions, following markers and joining forms (codes 57-80), the
+// load of the editor's format 4101 (code 70) and its round trip with the save (code 51).
+#include "cccases.h"
+
+namespace {
+
+// Where two texts first differ, with the bytes around it.
+std::string Difference(const std::string& a, const std::string& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        i++;
+    if (i == a.size() && i == b.size())
+        return "";
+    auto hex = [&](const std::string& s) {
+        std::string r;
+        for (size_t k = i < 4 ? 0 : i - 4; k < s.size() && k < i + 4; k++)
+            r += std::to_string((BYTE)s[k]) + " ";
+        return r;
+    };
+    return "at " + std::to_string(i) + ": " + hex(a) + "| " + hex(b);
+}
+
+TEST(Load4101, RulesInOrder)
+{
+    using namespace Code70;
+    SKIP_UNLESS_DEFINED(lpstrDoubelState, lpstrNewState);
+    const int plain = PickByte(128, 255, {{lpstrDoubelState}, {138, 144, 160, 131}});
+    std::vector<Case> cases = {
+        {"marker", Str({144}), 0, "", 1},
+        {"tail 160", Str({160}), 0, "", 1},
+        {"tail 131", Str({131}), 0, "", 1},
+        {"alef with kasratan", Str({138}), 0, Out(MapOf(lpstrChSet, 138)) + Out(6), 1},
+        {"plain byte", Str({plain}), 0, Out(MapOf(lpstrChSet, plain)), 1},
+        {"line end", Str({13, 10}), 0, Out(MapOf(lpstrChSet, 13)), 1},
+    };
+    for (int i = 0; i < 3; i++) {
+        int c = lpstrDoubelState[i];
+        cases.push_back({"marker letter before the marker", Str({c, 144}), 0, Out(lpstrNewState[i]), 1});
+        cases.push_back({"marker letter before a tail", Str({c, 160}), 0, Out(MapOf(lpstrChSet, c)), 1});
+        cases.push_back({"marker letter at the end", Str({c}), 0, Out(MapOf(lpstrChSet, c)), 1});
+    }
+    ExpectCases(70, cases);
+    // The marker after its letter is dropped at its own position.
+    EXPECT_EQ(Out(lpstrNewState[0]), DriveString(Str({lpstrDoubelState[0], 144}), 70));
+}
+
+// The library's text of every word of the Persian word list, through code page 1256 and code 1.
+std::vector<std::string> TextWords()
+{
+    std::vector<std::string> words;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (!cp.empty())
+            words.push_back(DriveString(cp, 1));
+    }
+    return words;
+}
+
+TEST(Load4101, SaveAndLoadGiveTheWordListBack)
+{
+    using namespace Code51;
+    std::vector<std::string> words = TextWords();
+    if (words.empty())
+        GTEST_SKIP() << "the Persian word list is not installed";
+    int nChecked = 0, nTailed = 0;
+    std::string text;
+    for (const std::string& w : words) {
+        // The save drops marks: only text without them comes back whole.
+        bool bMarks = false;
+        for (char c : w)
+            bMarks = bMarks || Contains(lpstrErab, (BYTE)c);
+        if (bMarks)
+            continue;
+        std::string saved = DriveString(w, 51);
+        EXPECT_EQ("", Difference(w, DriveString(saved, 70))) << "word " << nChecked;
+        for (char c : w)
+            nTailed += Contains(lpstrDomDar, (BYTE)c);
+        nChecked++;
+        if (text.size() < 20000)
+            text += w + (nChecked % 10 ? " " : "\xB1");
+    }
+    EXPECT_GT(nChecked, (int)words.size() * 9 / 10);
+    EXPECT_GT(nTailed, 0);
+    // Running text, paragraph marks included.
+    EXPECT_EQ("", Difference(text, DriveString(DriveString(text, 51), 70)));
+}
+
+TEST(MarkerMaps, FollowingMarkerAndSkippedBytes)
+{
+    SKIP_UNLESS_DEFINED(Code68::lpstrDomDar, Code65::lpstrDomDar, Code66::lpstrDomDar, Code71::lpstrDomDar,
+                        Code67::lpstrDobelState);
+    const int m = Code68::lpstrDomDar[1];
+    const int other = PickByte(128, 255, {{Code68::lpstrDomDar}, {138, 144, 160}});
+    ExpectCases(68, {
+        {"marker letter before the marker", Str({m, 144}), 0, Out(Code68::lpstrChasban[1]), 1},
+        {"marker letter alone", Str({m, other}), 0, Out(MapOf(Code68::lpstrChSet, m)), 1},
+        {"the marker goes to the map", Str({144}), 0, Out(MapOf(Code68::lpstrChSet, 144)), 1},
+    });
+    ExpectCases(65, {
+        {"138 with 12", Str({138}), 0, Out(MapOf(Code65::lpstrChSet, 138)) + Out(12), 1},
+        {"marker letter before the marker", Str({m, 144}), 0, Out(Code65::lpstrChasban[1]), 1},
+        {"marker letter at the end", Str({m}), 0, Out(MapOf(Code65::lpstrChSet, m)), 1},
+    });
+    const int d0 = Code67::lpstrDom[0], d1 = Code67::lpstrDom[1];
+    ExpectCases(67, {
+        {"marker byte", Str({d0}), 0, "", 1},
+        {"second marker byte", Str({d1}), 0, "", 1},
+        {"marker letter before a marker byte", Str({m, d1}), 0, Out(Code67::lpstrChasban[1]), 1},
+        {"marker letter before 144", Str({m, other}), 0, Out(MapOf(Code67::lpstrChSet, m)), 1},
+    });
+}
+
+TEST(JoiningMarkerMaps, Code66And71)
+{
+    SKIP_UNLESS_DEFINED(Code66::lpstrDomDar, Code71::lpstrDomDar);
+    const int m = Code66::lpstrDomDar[2];
+    const int none = 32;
+    for (int nCode : {66, 71}) {
+        ExpectCases(nCode, {
+            {"144 dropped", Str({144}), 0, "", 1},
+            {"160 dropped", Str({160}), 0, "", 1},
+        });
+    }
+    ExpectCases(66, {
+        {"marker letter before the marker", Str({none, m, 144}), 1, Out(Code66::lpstrNewHarf_B[2]), 1},
+        {"marker letter before anything else", Str({none, m, none}), 1, Out(MapOf(Code66::lpstrChSet, m)), 1},
+    });
+    // Code 71 gives its marker letter the form when anything but 144 follows.
+    ExpectCases(71, {
+        {"marker letter before anything else", Str({none, m, none}), 1, Out(Code71::lpstrNewHarf[2]), 1},
+        {"marker letter at the end", Str({none, m}), 1, Out(Code71::lpstrNewHarf[2]), 1},
+        {"marker letter before the marker", Str({none, m, 144}), 1, Out(MapOf(Code71::lpstrChSet, m)), 1},
+    });
+}
+
+TEST(JoiningMarkerMaps, FormsFromTheNeighbours)
+{
+    SKIP_UNLESS_DEFINED(Code66::lpstrPerChasban, Code66::lpstrChasbanToNext, Code66::lpstrTaZa,
+                        Code66::lpstrDobelState, Code71::lpstrWithHamzeh);
+    using namespace Code66;
+    const int p = Pick(lpstrPerChasban, {{lpstrDomDar, lpstrTaZa}, {144, 160}});
+    const int n = Pick(lpstrChasbanToNext, {{}, {144, 160}});
+    const int ta = lpstrTaZa[1];
+    const int two = Pick(lpstrDobelState, {{lpstrDomDar, lpstrTaZa}, {144, 160}});
+    ExpectCases(66, {
+        {"three-form both", Str({p, ta, n}), 1, Out(lpstrChasbanTaZa[4]), 1},
+        {"three-form next only", Str({32, ta, n}), 1, Out(lpstrChasbanTaZa[5]), 1},
+        {"three-form previous only", Str({p, ta, 32}), 1, Out(lpstrChasbanTaZa[3]), 1},
+        {"two-form joined", Str({p, two}), 1, Out(lpstrNewChasban[IndexOfChar(lpstrDobelState, two)]), 1},
+    });
+    using namespace Code71;
+    const int p71 = Pick(Code71::lpstrPerChasban, {{Code71::lpstrWithHamzeh}, {144, 160}});
+    ExpectCases(71, {
+        {"fourth hamza letter after a joiner", Str({p71, Code71::lpstrWithHamzeh[3]}), 1, Str({182, Code71::lpstrHamzeh[3]}), 1},
+        {"fourth hamza letter alone", Str({32, Code71::lpstrWithHamzeh[3]}), 1,
+         Out(MapOf(Code71::lpstrChSet, Code71::lpstrWithHamzeh[3])) + Out(Code71::lpstrHamzeh[3]), 1},
+    });
+}
+
+TEST(PairMaps, FixedBytes)
+{
+    ExpectCases(62, {{"Allah", Str({221}), 0, Str({241, 241, 18, 246}), 1}});
+    ExpectCases(58, {{"Allah", Str({242, 'a'}), 0, Str({241, 241, 18, 246}), 1}});
+    ExpectCases(69, {
+        {"241 and 142", Str({241, 142}), 0, Out(184), 2},
+        {"241 and another byte", Str({241, 143}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
+        {"241 at the end", Str({241}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
+    });
+}
+
+TEST(PairMaps, LamPairsByTheSecondByte)
+{
+    SKIP_UNLESS_DEFINED(Code57::lpstrLa, Code57::lpstrNext, Code59::lpstrLa, Code58::lpstrLa);
+    using namespace Code57;
+    const int la = lpstrLa[1];
+    ExpectCases(57, {
+        {"fatha-like 203", Str({la, 203}), 0, Out(lpstrLa_Aa[1]), 2},
+        {"210", Str({la, 210}), 0, Out(lpstrLa_A[1]), 2},
+        {"211", Str({la, 211}), 0, Out(lpstrLa_E[1]), 2},
+        {"205", Str({la, 205}), 0, Out(MapOf(lpstrChSet, la)), 1},
+        {"at the end", Str({la}), 0, Out(MapOf(lpstrChSet, la)), 1},
+        {"65 and 241", Str({65, 241}), 0, Out(Contains(lpstrLa, 65) ? 73 : MapOf(lpstrChSet, 65)), Contains(lpstrLa, 65) ? 2 : 1},
+    });
+}
+
+TEST(PlainMaps, SkipsAndTails)
+{
+    SKIP_UNLESS_DEFINED(Code74::lpstrAlamat, Code75::lpstrAlamat, Code75::lpstrDomDar);
+    ExpectCases(74, {{"sign", Str({Code74::lpstrAlamat[0]}), 0, "", 1}});
+    ExpectCases(75, {{"sign", Str({Code75::lpstrAlamat[0]}), 0, "", 1},
+                     {"tailed", Str({Code75::lpstrDomDar[0]}), 0,
+                      Out(MapOf(Code75::lpstrChSet, Code75::lpstrDomDar[0])) + Out(Code75::lpstrDom[0]), 1}});
+}
+
+TEST(ShortMaps, BytesBeyondTheMapWriteNothing)
+{
+    for (int nCode : {57, 58, 60, 62, 63})
+        EXPECT_EQ("", CallAt(Str({255}), 0, nCode).out) << "code " << nCode;
+    for (int nCode : {74, 75})
+        for (int b : {252, 253, 254, 255})
+            EXPECT_EQ("", CallAt(Str({b}), 0, nCode).out) << "code " << nCode << " byte " << b;
+    for (int b : {252, 253, 254, 255})
+        EXPECT_EQ("", CallAt(Str({b}), 0, 80).out) << "byte " << b;
+}
+
+TEST(TwoSidedShaping, LineEndsAndSkippedByte)
+{
+    using namespace Code80;
+    const int letter = Pick(lpstrFourState, {{lpstrErbDoun}, {13, 228, 243, 254}});
+    ExpectCases(80, {
+        {"lone CR", Str({13, 'a'}), 0, "\r\n", 1},
+        {"CR at the end", Str({13}), 0, "\r\n", 1},
+        {"CR LF", Str({13, 10}), 0, Out(MapOf(lpstrChSet, 13)), 1},
+        {"254", Str({254}), 0, "", 1},
+        {"254 between letters", Str({letter, 254, letter}), 1, "", 1},
+    });
+    const std::string blank = Out(MapOf(lpstrChSet, ' '));
+    EXPECT_EQ(blank + "\r\n" + blank + Out(MapOf(lpstrChSet, 13)) + Out(MapOf(lpstrChSet, 10)),
+              DriveString(" \r \r\n", 80));
+}
+
+TEST(TwoSidedShaping, FormsFromBothNeighboursThroughOneMark)
+{
+    using namespace Code80;
+    SKIP_UNLESS_DEFINED(lpstrFourState, lpstrFourState_Ch, lpstrNextChasban, lpstrPerChasban, lpstrErab);
+    const Excluded special = {{lpstrErab, lpstrErbDoun, lpstrAa, lpstrFarUp}, {13, 228, 243, 254}};
+    const int i = PickIndex(lpstrFourState, special);
+    ASSERT_GE(i, 0);
+    const int c = lpstrFourState[i];
+    const int p = Pick(lpstrPerChasban, special);
+    const int n = Pick(lpstrNextChasban, special);
+    const int none = 32;
+    const int mark = Pick(lpstrErab, {{lpstrErbDoun}, {243}});
+    ExpectCases(80, {
+        {"both", Str({p, c, n}), 1, Out(lpstrFourState_Ch[3 * i + 1]), 1},
+        {"both through marks", Str({p, mark, c, mark, n}), 2, Out(lpstrFourState_Ch[3 * i + 1]), 1},
+        {"next only", Str({none, c, n}), 1, Out(lpstrFourState_Ch[3 * i]), 1},
+        {"previous only", Str({p, c, none}), 1, Out(lpstrFourState_Ch[3 * i + 2]), 1},
+        {"previous only at the end", Str({p, c}), 1, Out(lpstrFourState_Ch[3 * i + 2]), 1},
+        {"previous behind two marks", Str({p, mark, mark, c}), 3, Out(MapOf(lpstrChSet, c)), 1},
+        {"alone", Str({none, c, none}), 1, Out(MapOf(lpstrChSet, c)), 1},
+        {"alone at the end", Str({none, c}), 1, Out(MapOf(lpstrChSet, c)), 1},
+    });
+    std::vector<Case> lam;
+    for (int k = 0; k < 4; k++) {
+        lam.push_back({"lam-alef alone", Str({none, 228, lpstrAa[k]}), 1, Out(lpstrLa[2 * k]), 2});
+        lam.push_back({"lam-alef joined", Str({p, 228, lpstrAa[k]}), 1, Out(lpstrLa[2 * k + 1]), 2});
+    }
+    ExpectCases(80, lam);
+}
+
+} // namespace
