@@ -756,6 +756,8 @@ TEST(EncodingChart, PrintCodesKeepLettersAndMarks)
     EXPECT_EQ(Code28::lpstrLelah[2], Code46::achAllahTail[0]);
     EXPECT_EQ(Code28::lpstrLelah[3], Code46::achAllahTail[1]);
     EXPECT_EQ(Code46::chLam, Code28::lpstrLelah[0]);
+}
+
 // Every character of the text encoding can be loaded from each of the editor's formats 4104,
 // 4103, 4102 and 4098 (marks only from 4104, the one that keeps them): through the load's map or
 // through the rule that makes it (ligatures, joined forms, marked forms).
