@@ -2109,6 +2109,10 @@ void Format4101Tables()
     for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
         List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
     List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
+    // The second bytes that the lam pairs of codes 57, 58 and 59 name: the pair consumes them.
+    List("Code57", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
+    List("Code59", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
+    List("Code58", "lpstrNext", { 203, 210, 211 });
 }
 
 // ---- output ----------------------------------------------------------------------------------
