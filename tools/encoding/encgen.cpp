@@ -1994,17 +1994,116 @@ void EditorFormatLoads()
     prev.push_back(f32.save[size_t(R("kashida").e0[0])]);
     prev.push_back(144);
     List("Code32", "lpstrPerChasban", prev);
-    // The letters that join the letter before: every byte of the dual-joining letters (the count
-    // leaves no room for the right-joining ones, before which a 144 stays), the kashida and 144.
+    // The letters that join the letter before: the bytes the save writes for the codes that say
+    // so (end and medial forms; a letter with one code joins both ways) of the typed letters, and
+    // the kashida. The lam-alef bytes and the untyped letters would pass the count.
     std::set<int> next;
     for (const Row& r : g_pChart->Rows())
-        if (r.HasE0() && IsLetter(r) && r.join == 'D')
+        if (r.HasE0() && IsLetter(r) && IsTyped(r) && r.join != 'U')
             for (int c : r.e0)
-                if (c >= 0)
+                if (r.e0[chart::Fin] == c || r.e0[chart::Med] == c)
                     next.insert(f32.save[size_t(c)]);
     next.insert(f32.save[size_t(R("kashida").e0[0])]);
-    next.insert(144);
     List("Code32", "lpstrChasbanToNext", Bytes(next.begin(), next.end()));
+}
+
+// Codes 29, 30, 33 and 35 read format 4098 too (their seven marker letters and prev-lists are
+// code 32's): code 30 into the text encoding as code 32 does, without its joiner and lam-alef
+// rules (a lam-alef byte is lam-alef); codes 29, 33 and 35 into the glyph encoding, each letter
+// in the form its neighbours call for.
+void Format4098Readers()
+{
+    EditorFormat f = Format4098();
+    const Bytes& prev = Data("Code32", "lpstrPerChasban");
+    Bytes next;   // without the entries that complete code 32's list
+    for (int c : Data("Code32", "lpstrChasbanToNext"))
+        if (std::find(next.begin(), next.end(), c) == next.end())
+            next.push_back(c);
+    const Bytes& marked = Data("Code32", "lpstrDoubelState");
+
+    Bytes text = f.load;
+    for (int b : { 184, 185, 193 })
+        text[size_t(b)] = R("lam_alef").e0[0];
+    Map("Code30", "lpstrChSet", text);
+    Copy("Code30", "lpstrDoubelState", "Code32");
+    Copy("Code30", "lpstrNewState", "Code32");
+
+    // The glyph of a format byte, alone or after a letter that joins it; 0 for none.
+    const char* const laRows[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" };
+    auto glyph = [&](int b, bool bJoined) -> int {
+        const int laBytes[3] = { 184, 185, 193 };
+        for (int k = 0; k < 3; ++k)
+            if (b == laBytes[k])
+                return R(laRows[k]).E1Form(bJoined ? chart::Fin : chart::Iso);
+        int c = f.load[size_t(b)];
+        int row = c > 0 ? g_pChart->RowOfE0(c) : -1;
+        if (row < 0)
+            return c > 0 && c < 128 ? c : 0;
+        int g = E1Of(g_pChart->Rows()[size_t(row)], c, bJoined);
+        return g > 0 ? g : 0;
+    };
+    const int taZa[2] = { R("tah").e0[0], R("zah").e0[0] };
+    const Bytes withHamzeh = { f.save[size_t(R("alef_hamza_above").e0[chart::Iso])], f.save[size_t(R("alef_hamza_below").e0[chart::Iso])],
+                               f.save[size_t(R("waw_hamza").e0[0])], f.save[size_t(R("yeh_hamza").e0[chart::Iso])],
+                               f.save[size_t(R("yeh_hamza").e0[chart::Med])] };
+    auto twoForm = [&](bool bWithoutHamzeh) {
+        std::vector<std::pair<int, int>> v;
+        for (int b = 1; b < 256; ++b) {
+            if (b == taZa[0] || b == taZa[1] || b == 184 || b == 185 || b == 193 || b == R("alef_maksura").e0[0])
+                continue;
+            if (bWithoutHamzeh && std::find(withHamzeh.begin(), withHamzeh.end(), b) != withHamzeh.end())
+                continue;
+            if (glyph(b, false) != glyph(b, true))
+                v.push_back({ b, glyph(b, true) });
+        }
+        return v;
+    };
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = glyph(b, false);
+    for (const char* ns : { "Code29", "Code33", "Code35" }) {
+        bool b33 = std::string(ns) == "Code33";
+        Bytes m = map;
+        Bytes prevSorted = prev;
+        std::sort(prevSorted.begin(), prevSorted.end());
+        List(ns, b33 || std::string(ns) == "Code35" ? "lpstrPerChasban" : "lpstrChasbanToNext", prevSorted);
+        List(ns, b33 || std::string(ns) == "Code35" ? "lpstrChasbanToNext" : "lpstrPerChasban", next);
+        Bytes joined, alone;
+        for (int b : marked) {
+            joined.push_back(R(g_pChart->Rows()[size_t(g_pChart->RowOfE0(f.load[size_t(b)]))].name).E1Form(chart::Fin));
+            alone.push_back(R(g_pChart->Rows()[size_t(g_pChart->RowOfE0(f.load[size_t(b)]))].name).E1Form(chart::Iso));
+        }
+        List(ns, "lpstrDomDar", marked);
+        List(ns, "lpstrChasbanHarf_B", joined);
+        List(ns, std::string(ns) == "Code35" ? "lpstrHarf_B" : "lpstrNewHarf_B", alone);
+        List(ns, "lpstrTaZa", { taZa[0], taZa[1] });
+        Bytes forms(6);
+        for (int t = 0; t < 2; ++t) {
+            const Row& r = g_pChart->Rows()[size_t(g_pChart->RowOfE0(taZa[t]))];
+            const Form order[3] = { chart::Fin, chart::Med, chart::Ini };   // previous only, both, next only
+            for (int k = 0; k < 3; ++k)
+                forms[size_t(b33 ? 3 * t + k : t + 2 * k)] = r.E1Form(order[k]);
+        }
+        List(ns, "lpstrChasbanTaZa", forms);
+        if (b33) {
+            // Letters with hamza are their carrier's glyph and the hamza mark.
+            Bytes to, hamzeh;
+            const char* carriers[5] = { "alef", "alef", "waw", "yeh", "yeh" };
+            for (int h = 0; h < 5; ++h) {
+                const Row& c = R(carriers[h]);
+                bool bConn = h == 4;
+                m[size_t(withHamzeh[size_t(h)])] = c.E1Form(bConn ? chart::Ini : chart::Iso);
+                to.push_back(c.E1Form(bConn ? chart::Med : chart::Fin));
+                hamzeh.push_back(R(h == 1 ? "hamza_below" : "hamza_above").e1);
+            }
+            List(ns, "lpstrWithHamzeh", withHamzeh);
+            List(ns, "lpstrChasbanTo", to);
+            List(ns, "lpstrHamzeh", hamzeh);
+        }
+        Pair(ns, b33 || std::string(ns) == "Code29" ? "lpstrDobelState" : "lpstrChasban",
+             b33 || std::string(ns) == "Code29" ? "lpstrNewChasban" : "lpstrTabdil_Ch", twoForm(b33));
+        Map(ns, "lpstrChSet", m);
+    }
 }
 
 // ---- the saves of the editor's formats 4098, 4102, 4103, 4104, and format 4101 ---------------
@@ -2222,6 +2321,7 @@ int main(int argc, char** argv)
         Code85Layout();
         Code84Layout();
         EditorFormatLoads();
+        Format4098Readers();
         EditorFormatSaves();
         Format4101Tables();
         Placeholders();

@@ -2,6 +2,7 @@
 // beyond the short maps, the byte 0 and the end of the input, and the loads of the editor's
 // formats 4098, 4102, 4103 and 4104.
 #include "cctest.h"
+#include "ccconvrt.h"
 
 namespace {
 
@@ -374,12 +375,39 @@ TEST(ByteMap, LoadOfFormat4103JoinsAinAndGhainByTheMappedPreviousByte)
     Check(v);
 }
 
-// Every word of the word list, as code 1 loads it, can be written in each format so that the
-// load gives it back: written byte by byte, each time the byte whose load, with the bytes before
-// it, gives the longest part of the word (or such a byte and one that writes nothing by itself,
-// a marker). A character the layout cannot carry, or a rule that
-// takes bytes it should not, leaves a word unwritable.
-TEST(ByteMap, EditorFormatsCarryEveryWord)
+// Text in a format, written byte by byte: each time the byte whose load, with the bytes before
+// it, gives the longest part of the text (or such a byte and one that writes nothing by itself,
+// a marker). Shorter than the text's load where the format cannot carry it.
+std::string WriteFor(const std::string& text, int nLoad, std::string* pLoaded = nullptr)
+{
+    std::vector<int> silent;
+    for (int b = 1; b < 256; b++)
+        if (DriveString(B(b), nLoad).empty())
+            silent.push_back(b);
+    std::string written, loaded;
+    while (loaded.size() < text.size()) {
+        std::string best, bestLoaded;
+        auto Try = [&](const std::string& w) {
+            std::string l = DriveString(w, nLoad);
+            if (l.size() > bestLoaded.size() && text.compare(0, l.size(), l) == 0)
+                best = w, bestLoaded = l;
+        };
+        for (int b = 1; b < 256; b++)
+            Try(written + (char)b);
+        for (int b = 1; b < 256 && bestLoaded.size() <= loaded.size(); b++)
+            for (int m : silent)
+                Try(written + (char)b + (char)m);
+        if (bestLoaded.size() <= loaded.size())
+            break;
+        written = best, loaded = bestLoaded;
+    }
+    if (pLoaded)
+        *pLoaded = loaded;
+    return written;
+}
+
+// Words of the word list as code 1 loads them, a few hundred spread over the list.
+std::vector<std::string> SampleTexts()
 {
     std::vector<std::string> texts;
     std::vector<std::string> words = PersianWords();
@@ -388,38 +416,55 @@ TEST(ByteMap, EditorFormatsCarryEveryWord)
         if (!cp.empty())
             texts.push_back(DriveString(cp, 1));
     }
+    return texts;
+}
+
+// Every word can be written in each format so that the load gives it back: a character the
+// layout cannot carry, or a rule that takes bytes it should not, leaves a word unwritable.
+TEST(ByteMap, EditorFormatsCarryEveryWord)
+{
+    std::vector<std::string> texts = SampleTexts();
     if (texts.empty())
         GTEST_SKIP() << "no Persian word list";
     for (int nLoad : { 8, 19, 25, 32 }) {
         SCOPED_TRACE(nLoad);
-        std::vector<int> silent;
-        for (int b = 1; b < 256; b++)
-            if (DriveString(B(b), nLoad).empty())
-                silent.push_back(b);
         int nBad = 0;
         for (const std::string& text : texts) {
-            std::string written, loaded;
-            while (loaded.size() < text.size()) {
-                std::string best, bestLoaded;
-                auto Try = [&](const std::string& w) {
-                    std::string l = DriveString(w, nLoad);
-                    if (l.size() > bestLoaded.size() && text.compare(0, l.size(), l) == 0)
-                        best = w, bestLoaded = l;
-                };
-                for (int b = 1; b < 256; b++)
-                    Try(written + (char)b);
-                // A letter may need a byte that writes nothing by itself after it (a marker).
-                for (int b = 1; b < 256 && bestLoaded.size() <= loaded.size(); b++)
-                    for (int m : silent)
-                        Try(written + (char)b + (char)m);
-                if (bestLoaded.size() <= loaded.size())
-                    break;
-                written = best, loaded = bestLoaded;
-            }
+            std::string loaded;
+            WriteFor(text, nLoad, &loaded);
             if (loaded != text && nBad++ < 5)
                 ADD_FAILURE() << "cannot write " << testing::PrintToString(text) << ", got as far as " << testing::PrintToString(loaded);
         }
         EXPECT_EQ(nBad, 0);
+    }
+}
+
+// Codes 29, 33 and 35 draw format 4098 in the glyph encoding as code 52 draws the text that code
+// 32 loads from it. Words with yeh's connecting code are left out: code 52 draws it in its
+// initial form after a joining letter too.
+TEST(ByteMap, Format4098InGlyphsAsTheDisplayShapesItsLoad)
+{
+    std::vector<std::string> texts = SampleTexts();
+    if (texts.empty())
+        GTEST_SKIP() << "no Persian word list";
+    for (int nCode : { 29, 33, 35 }) {
+        SCOPED_TRACE(nCode);
+        int nBad = 0, nAll = 0;
+        for (const std::string& text : texts) {
+            const char chYehConnecting = (char)254;   // a code the chart pins
+            if (text.find(chYehConnecting) != std::string::npos)
+                continue;
+            std::string file = WriteFor(text, 32);
+            std::vector<char> shaped(text.size() * 4 + 8);
+            int nArg = 0, nFlags = 0;
+            bPrevJoins = 0;
+            ConvertDoc52String(text.c_str(), shaped.data(), &nArg, &nFlags);
+            std::string glyphs = DriveString(file, nCode);
+            nAll++;
+            if (glyphs != shaped.data() && nBad++ < 5)
+                ADD_FAILURE() << testing::PrintToString(text) << " file " << testing::PrintToString(file) << ": " << testing::PrintToString(glyphs) << " != " << testing::PrintToString(std::string(shaped.data()));
+        }
+        EXPECT_EQ(nBad, 0) << "of " << nAll;
     }
 }
 
