@@ -57,23 +57,32 @@ static int YehStep(BYTE cur, BYTE next1, LPSTR out, const TY* lpstrYe, const TYY
     return i >= 0 && next1 == 208 ? Write1(out, lpstrYee[i], 2) : -1;
 }
 
+// Codes 57 and 59 after 59's skip: the lam pairs, yeh with 208, the map.
+template <class TM, size_t N, class TL, class TAa, class TA, class TE, class TN, class TY, class TYY>
+static int LamYehMap(BYTE cur, BYTE next1, LPSTR out, const TM (&lpstrChSet)[N],
+                     const TL* lpstrLa, const TAa* lpstrLa_Aa, const TA* lpstrLa_A,
+                     const TE* lpstrLa_E, const TN* lpstrNext, const TY* lpstrYe,
+                     const TYY* lpstrYee, BOOL bCode59)
+{
+    TRY(LamPairStep(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
+                    lpstrNext, bCode59));
+    TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
+    return Write1(out, MapAt(lpstrChSet, cur));
+}
+
 int ConvertChar57(BYTE cur, BYTE next1, LPSTR out)
 {
     using namespace Code57;
-    TRY(LamPairStep(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
-                    lpstrNext, FALSE));
-    TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return LamYehMap(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
+                     lpstrNext, lpstrYe, lpstrYee, FALSE);
 }
 
 int ConvertChar59(BYTE cur, BYTE next1, LPSTR out)
 {
     using namespace Code59;
     TRY(SkipStep(cur, out, lpstrAlamat));
-    TRY(LamPairStep(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
-                    lpstrNext, TRUE));
-    TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return LamYehMap(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
+                     lpstrNext, lpstrYe, lpstrYee, TRUE);
 }
 
 int ConvertChar58(BYTE cur, BYTE next1, LPSTR out)

@@ -25,6 +25,19 @@ static int HehStep(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TH* lpstrH
     return Write1(out, lpstrForms[i]);
 }
 
+// The first steps of the saves that drop marks: a mark writes nothing, the paragraph mark CR LF,
+// heh its joined form.
+template <class TE, class TH, class TF, class TJ>
+static int SaveStart(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TE* lpstrErab,
+                     const TH* lpstrHe, const TF* lpstrForms, const TJ* joining)
+{
+    if (InTable(lpstrErab, cur))
+        return WriteNothing(out);
+    if (cur == PARAGRAPH_MARK)
+        return Write2(out, 13, 10);
+    return HehStep(prev2, prev1, cur, out, lpstrHe, lpstrForms, joining, lpstrErab);
+}
+
 // A letter drawn at its end as its glyph and a tail byte; a letter past the tails has no tail.
 template <class TM, size_t N, class TD, class TT, size_t M>
 static int TailStep(BYTE cur, LPSTR out, const TM (&lpstrChSet)[N], const TD* lpstrDomDar,
@@ -47,11 +60,7 @@ int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 {
     using namespace Code51;
     BYTE cur = *p;
-    if (InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if (cur == PARAGRAPH_MARK)
-        return Write2(out, 13, 10);
-    TRY(HehStep(prev2, prev1, cur, out, lpstrHe, lpstrChasbanHe, lpstrPerChasban, lpstrErab));
+    TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrChasbanHe, lpstrPerChasban));
     if (cur == 130 && next1 == 6)
         return Write1(out, 138);  // the 6 is converted at the next position
     TRY(TailStep(cur, out, lpstrChSet, lpstrDomDar, lpstrDom));
@@ -61,11 +70,7 @@ int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out)
 {
     using namespace Code45;
-    if (InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if (cur == PARAGRAPH_MARK)
-        return Write2(out, 13, 10);
-    TRY(HehStep(prev2, prev1, cur, out, lpstrHe, lpstrChasbanHe, lpstrPerChasban, lpstrErab));
+    TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrChasbanHe, lpstrPerChasban));
     int i = cur == 241 ? IndexIn(lpstrAa, next1) : -1;
     if (i >= 0)
         return Write1(out, lpstrLa_A[i], 2);
@@ -76,11 +81,7 @@ int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out)
 int ConvertChar43(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
 {
     using namespace Code43;
-    if (InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if (cur == PARAGRAPH_MARK)
-        return Write2(out, 13, 10);
-    TRY(HehStep(prev2, prev1, cur, out, lpstrHe, lpstrTabdilHe, lpstrChasban, lpstrErab));
+    TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrTabdilHe, lpstrChasban));
     TRY(TailStep(cur, out, lpstrChSet, lpstrDomDar, lpstrDom));
     return Write1(out, MapAt(lpstrChSet, cur));
 }

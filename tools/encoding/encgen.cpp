@@ -1721,6 +1721,47 @@ void Code04Layout()
     List(ns, "lpstrAllah", { 228, 241, 231 });
 }
 
+// Code 39 writes the library's text in the Apple layout (its rules write lam 228 with alef 199
+// or alef with hamza above 195, and the madda 222 after alef madda): each character at its Apple
+// byte, keheh as kaf, alef madda free as alef (the rule adds the madda); characters the layout
+// lacks write nothing. In mode 0 the Persian letters and the two letters the rule marks with 236
+// (heh's end form, alef madda joined) go through lpstrZelkGachPaj.
+void AppleSave()
+{
+    auto appleOf = [](const Row& r) {
+        uint32_t u = r.ucs.size() == 1 ? r.ucs[0] : 0;
+        if (u == 0x06CC)
+            u = 0x064A;
+        if (u == 0x06A9)
+            u = 0x0643;
+        for (int b = 128; b < 256; ++b)
+            if (u && AppleUcs(b) == u)
+                return b;
+        return 0;
+    };
+    Bytes map(256, 0);
+    for (int c = 1; c < 128; ++c)
+        map[size_t(c)] = c;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0())
+            for (int c : r.e0)
+                if (c >= 128)
+                    map[size_t(c)] = appleOf(r);
+    map[size_t(R("alef_madda").e0[chart::Iso])] = appleOf(R("alef"));
+    Map("Code39", "lpstrChSet", map);
+    std::vector<std::pair<int, int>> persian;
+    for (const char* name : { "peh", "tcheh", "gaf", "keheh" })
+        for (Form f : { chart::Fin, chart::Ini })
+            persian.push_back({ R(name).e0[f], appleOf(R(name)) });
+    persian.push_back({ R("jeh").e0[0], appleOf(R("jeh")) });
+    persian.push_back({ R("heh").e0[chart::Fin], appleOf(R("heh")) });
+    persian.push_back({ R("alef_madda").e0[chart::Fin], appleOf(R("alef_madda")) });
+    Pair("Code39", "lpstrZelkGachPaj", "lpstrGachPaj", persian);
+    List("Code39", "lpstrAa", { R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin],
+                                R("alef_hamza_below").e0[chart::Fin] });
+    List("Code39", "lpstrLA", kAppleLamAlefs);
+}
+
 // ---- the second code page and the converters that read or write it ---------------------------
 
 // The second code page ("the 228 layout") of the editor's format 4099 and of codes 36, 53 and
@@ -2705,6 +2746,10 @@ void Format4101Tables()
     for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
         List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
     List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
+    // The second bytes that the lam pairs of codes 57, 58 and 59 name: the pair consumes them.
+    List("Code57", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
+    List("Code59", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
+    List("Code58", "lpstrNext", { 203, 210, 211 });
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -2811,6 +2856,7 @@ int main(int argc, char** argv)
         Code64Layout();
         AppleLoad();
         Code04Layout();
+        AppleSave();
         Code00Layout();
         Code81Layout();
         Code85Layout();

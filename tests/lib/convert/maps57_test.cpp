@@ -167,11 +167,18 @@ TEST(PairMaps, FixedBytes)
         {"241 and another byte", Str({241, 143}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
         {"241 at the end", Str({241}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
     });
+    const int alef = Code63::lpstrAlef[1];
+    ExpectCases(63, {
+        {"alef and 225", Str({alef, 225}), 0, Out(Code63::lpstrNewAlef[IndexOfChar(Code63::lpstrAlef, alef)]), 2},
+        {"alef and another byte", Str({alef, 224}), 0, Out(MapOf(Code63::lpstrChSet, alef)), 1},
+        {"alef at the end", Str({alef}), 0, Out(MapOf(Code63::lpstrChSet, alef)), 1},
+    });
 }
 
 TEST(PairMaps, LamPairsByTheSecondByte)
 {
-    SKIP_UNLESS_DEFINED(Code57::lpstrLa, Code57::lpstrNext, Code59::lpstrLa, Code58::lpstrLa);
+    // The letters may still be the layout's placeholder (255): the rule's order and counts hold
+    // for any letter of the list.
     using namespace Code57;
     const int la = lpstrLa[1];
     ExpectCases(57, {
@@ -180,16 +187,36 @@ TEST(PairMaps, LamPairsByTheSecondByte)
         {"211", Str({la, 211}), 0, Out(lpstrLa_E[1]), 2},
         {"205", Str({la, 205}), 0, Out(MapOf(lpstrChSet, la)), 1},
         {"at the end", Str({la}), 0, Out(MapOf(lpstrChSet, la)), 1},
+        {"241", Str({la, 241}), 0, Out(MapOf(lpstrChSet, la)), 2},
         {"65 and 241", Str({65, 241}), 0, Out(Contains(lpstrLa, 65) ? 73 : MapOf(lpstrChSet, 65)), Contains(lpstrLa, 65) ? 2 : 1},
     });
+    // Yeh with 208, unless the layout's lam letters take it first.
+    if (!Contains(lpstrLa, lpstrYe[2]))
+        ExpectCases(57, {{"yeh and 208", Str({lpstrYe[2], 208}), 0, Out(lpstrYee[2]), 2}});
+    const int la59 = Code59::lpstrLa[0];
+    ExpectCases(59, {
+        {"sign", Str({Code59::lpstrAlamat[0]}), 0, "", 1},
+        {"209", Str({la59, 209}), 0, Out(Contains(Code59::lpstrAlamat, la59) ? 0 : Code59::lpstrLa_A[0]),
+         Contains(Code59::lpstrAlamat, la59) ? 1 : 2},
+        {"66 and 241", Str({66, 241}), 0, Out(Contains(Code59::lpstrLa, 66) ? 39 : MapOf(Code59::lpstrChSet, 66)),
+         Contains(Code59::lpstrLa, 66) ? 2 : 1},
+    });
+    const int la58 = Code58::lpstrLa[1];
+    if (!Contains(Code58::lpstrAlamat, la58))
+        ExpectCases(58, {
+            {"203", Str({la58, 203}), 0, Out(Code58::lpstrAa[1]), 2},
+            {"210", Str({la58, 210}), 0, Out(Code58::lpstrA[1]), 2},
+            {"211", Str({la58, 211}), 0, Out(Code58::lpstrE[1]), 2},
+            {"204 is not the rule's", Str({la58, 204}), 0, Out(MapOf(Code58::lpstrChSet, la58)), 1},
+        });
 }
 
 TEST(PlainMaps, SkipsAndTails)
 {
-    SKIP_UNLESS_DEFINED(Code74::lpstrAlamat, Code75::lpstrAlamat, Code75::lpstrDomDar);
     ExpectCases(74, {{"sign", Str({Code74::lpstrAlamat[0]}), 0, "", 1}});
-    ExpectCases(75, {{"sign", Str({Code75::lpstrAlamat[0]}), 0, "", 1},
-                     {"tailed", Str({Code75::lpstrDomDar[0]}), 0,
+    ExpectCases(75, {{"sign", Str({Code75::lpstrAlamat[0]}), 0, "", 1}});
+    SKIP_UNLESS_DEFINED(Code75::lpstrAlamat, Code75::lpstrDomDar);
+    ExpectCases(75, {{"tailed", Str({Code75::lpstrDomDar[0]}), 0,
                       Out(MapOf(Code75::lpstrChSet, Code75::lpstrDomDar[0])) + Out(Code75::lpstrDom[0]), 1}});
 }
 

@@ -262,3 +262,34 @@ TEST(BigLetterSave, PersianLettersAndLamAlefsOfTheLayout)
 }
 
 } // namespace
+
+namespace {
+
+// Code 39 writes the layout that code 3 reads: the word list comes back in Persian mode, but
+// for the free alef madda, which code 3's rule writes as 128, and the ZWNJ and keheh, which the
+// layout lacks (keheh is written as kaf), the letters around jeh, whose joining code 3 reads
+// the other way round, and lam with alef madda, which code 3 writes with its rule's 228.
+TEST(BigLetterSave, AppleTextLoadsBackInPersianMode)
+{
+    int nChecked = 0, nBad = 0;
+    DriveArgs persian;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (cp.empty())
+            continue;
+        std::string text = DriveString(cp, 1);
+        if (text.find_first_of("\x80\x81\xAA\xAB\xEE") != std::string::npos ||
+            text.find("\xF1\x89") != std::string::npos)
+            continue;
+        std::string back = DriveString(DriveString(text, 39, persian), 3, persian);
+        nChecked++;
+        if (back != text && nBad++ < 5)
+            ADD_FAILURE() << testing::PrintToString(text) << " -> " << testing::PrintToString(back);
+    }
+    if (nChecked == 0)
+        GTEST_SKIP() << "the Persian word list is not installed";
+    EXPECT_EQ(0, nBad) << "of " << nChecked;
+    EXPECT_GT(nChecked, 1000);
+}
+
+} // namespace
