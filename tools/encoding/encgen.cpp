@@ -1924,6 +1924,245 @@ void Write(const std::string& strHeader, const std::string& strSource)
     std::ofstream(strSource) << c.str();
 }
 
+
+// ---- the print-font glyph sets of the document conversions 48, 49 and 50 ---------------------
+
+// The glyphs a conversion adds to a font, numbered by what they draw: one code per key, the
+// first free code from 1 on that is no control byte the text treats specially (TAB, LF, CR),
+// no backslash (markup would start there) and not reserved by a rule's arithmetic.
+struct GlyphSet {
+    std::string what;
+    std::map<std::string, int> codes;
+    std::set<int> taken;
+    int next = 1;
+    int Get(const std::string& key)
+    {
+        auto it = codes.find(key);
+        if (it != codes.end())
+            return it->second;
+        while (next < 256 && (taken.count(next) || next == 9 || next == 10 || next == 13 || next == 92))
+            ++next;
+        if (next > 255) {
+            g_aErrors.push_back(what + ": no code left for " + key);
+            return 255;
+        }
+        taken.insert(next);
+        return codes[key] = next++;
+    }
+};
+
+// The dual-joining letters in chart order: the letters that have a form in front of another.
+std::vector<const Row*> DualJoiners()
+{
+    return Rows([](const Row& r) { return r.kind == 'L' && r.join == 'D' && r.HasE0() && r.name != "yeh_hamza"; });
+}
+
+// The text-encoding marks in code order.
+Bytes TextMarks()
+{
+    Bytes v;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            v.push_back(r.e0[0]);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+const Row& RowOfText(int c) { return g_pChart->Rows()[size_t(g_pChart->RowOfE0(c))]; }
+
+// Code 50: the text view's glyphs (code 52's map) and the glyphs of font-and-colour entry 1,
+// which the conversion writes inside a "\i" 1 ... "\E" span. A form of a letter in front of a
+// following letter depends on the following letter's skeleton group, so families of one group
+// share their glyphs: reh and zain; jeem, hah and khah; yeh in both its rules.
+void Doc50Layout()
+{
+    const char* ns = "Code50";
+    GlyphSet span, view;
+    span.what = "Code50 set 1";
+    view.what = "Code50 view extras";
+    // The rules write reh and zain minus 0x10 inside a span: those set-1 codes are theirs.
+    span.taken.insert(R("reh").e0[0] - 0x10);
+    span.taken.insert(R("zain").e0[0] - 0x10);
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes per;
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    Bytes notNext;
+    for (const char* n : { "dal", "thal", "reh", "zain", "jeh", "waw" })
+        notNext.push_back(R(n).e0[0]);
+    List(ns, "lpstrNotNextChasban", notNext);
+    List(ns, "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+
+    Bytes marks = TextMarks();
+    List(ns, "lpstrErab", marks);
+    Bytes erb(marks.begin(), marks.begin() + 14), viw;
+    for (int m : erb)
+        viw.push_back(RowOfText(m).e1);
+    List(ns, "lpstrErb", erb);
+    List(ns, "lpstrViwErb", viw);
+    std::vector<std::pair<int, int>> tanvin;
+    for (const char* n : { "fathatan", "dammatan", "shadda_dammatan", "shadda_fathatan" })
+        tanvin.push_back({ R(n).e0[0], span.Get(std::string("tanvin:") + n) });
+    Pair(ns, "lpstrTanvinErb", "lpstrTanvinViwErb", tanvin);
+    Bytes hamze(25, 0);
+    for (int m : marks)
+        if (m < 25)
+            hamze[size_t(m)] = span.Get("hamza with " + RowOfText(m).name);
+    Map(ns, "lpstrHamzeErbs", hamze);
+    // The doubling marks: the shadda's glyph, then the vowel's.
+    Pair(ns, "lpstrTashdid", "lpstrEe", { { R("shadda").e0[0], R("superscript_alef").e1 },
+                                          { R("shadda_fatha").e0[0], R("fatha").e1 } });
+    Const(ns, "chTashdid", R("shadda").e1);
+
+    Copy(ns, "lpstrTaZa", "Code52");
+    Copy(ns, "lpstrChasbanTaZa", "Code52");
+    List(ns, "lpstrDoubelState", Data("Code52", "lpstrDobelState"));
+    List(ns, "lpstrDoubelState_Ch", Data("Code52", "lpstrDobelState_Ch"));
+    Copy(ns, "lpstrAa", "Code52");
+    Copy(ns, "lpstrLa_A", "Code52");
+    List(ns, "lpstrAlef", { R("alef_madda").e0[chart::Iso], R("alef_madda").e0[chart::Fin] });
+    List(ns, "lpstrAlefYe", { R("alef").e0[chart::Iso], R("alef").e0[chart::Fin], R("yeh").e0[chart::Iso],
+                              R("yeh").e0[chart::Fin] });
+
+    // Letters before a letter: the first n dual-joining letters, in the form that joins the
+    // next one (joined to the one before: medial; not joined: initial).
+    std::vector<const Row*> dual = DualJoiners();
+    auto prev = [&](const char* name, int n, bool bJoined) {
+        Bytes v;
+        for (int i = 0; i < n && i < int(dual.size()); ++i)
+            v.push_back(dual[size_t(i)]->e0[bJoined ? chart::Med : chart::Ini]);
+        List(ns, name, v);
+        return v;
+    };
+    auto forms = [&](const char* name, const Bytes& letters, int n, const std::string& group, bool bJoined) {
+        Bytes v;
+        for (int i = 0; i < n && i < int(letters.size()); ++i)
+            v.push_back(span.Get(group + ":" + RowOfText(letters[size_t(i)]).name + (bJoined ? ":joined" : ":free")));
+        List(ns, name, v);
+    };
+    Bytes pre = prev("lpstrPrevRe", 10, true);
+    forms("lpstrChasbanToRe", pre, 10, "re", true);
+    forms("lpstrNotChasbanToRe", pre, 4, "re", false);
+    pre = prev("lpstrPrevZe", 6, true);
+    forms("lpstrChasbanToZe", pre, 6, "re", true);
+    forms("lpstrChasbanToNon", pre, 6, "noon", true);
+    pre = prev("lpstrPrevReZe", 13, true);
+    forms("lpstrChasbanToReZe", pre, 13, "re2", true);
+    forms("lpstrNotChasbanToReZe", pre, 13, "re2", false);
+    pre = prev("lpstrPrevBigMim", 6, false);
+    forms("lpstrNotChasbanToBigMim", pre, 6, "bigmeem", false);
+    pre = prev("lpstrBigMimChasban", 7, true);
+    forms("lpstrChasbanToBigMim", pre, 7, "bigmeem", true);
+    pre = prev("lpstrPrevGim", 9, false);
+    forms("lpstrChasbanToGim", pre, 9, "jeem", false);
+    pre = prev("lpstrPrevHe", 11, false);
+    forms("lpstrChasbanToHe", pre, 12, "jeem", false);
+    pre = prev("lpstrPrevKhe", 7, false);
+    forms("lpstrChasbanToKhe", pre, 7, "jeem", false);
+    pre = prev("lpstrPrevMim", 11, false);
+    forms("lpstrNotChasbanToMim", pre, 11, "meem", false);
+    pre = prev("lpstrPrevYe", 14, true);
+    forms("lpstrChasbanToYe", pre, 11, "yeh", true);
+    forms("lpstrNotChasbanToYe", pre, 14, "yeh", false);
+    pre = prev("lpstrPrevYee", 8, true);
+    forms("lpstrChasbanToYee", pre, 6, "yeh", true);
+    forms("lpstrNotChasbanToYee", pre, 8, "yeh", false);
+    pre = prev("lpstrHe_GerdChasban", 8, true);
+    forms("lpstrChasbanToHe_Gerd", pre, 8, "heh", true);
+    pre = prev("lpstrHe_GerdNoChasban", 9, false);
+    forms("lpstrNotChasbanToHe_Gerd", pre, 9, "heh", false);
+    // Kaf before a letter, and a letter after meem or lam: the following letter is the key.
+    Bytes after = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("lam").e0[chart::Fin],
+                    R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrPrevKaf", after);
+    forms("lpstrChasbanToKaf", after, 5, "kaf", true);
+    forms("lpstrNotChasbanToKaf", after, 5, "kaf", false);
+    List(ns, "lpstrKoll", { Data(ns, "lpstrChasbanToKaf")[1], Data(ns, "lpstrNotChasbanToKaf")[1] });
+    Bytes next = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                   R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin], R("heh").e0[chart::Fin] };
+    List(ns, "lpstrNextLam", next);
+    forms("lpstrChasbanToNextLam", next, 6, "lam", true);
+    List(ns, "lpstrNextMim", next);
+    forms("lpstrChasbanToMim", next, 6, "meem after", false);
+
+    // Symbol letters.
+    Bytes f1 = { 0x82, 0x83 };
+    for (char c : std::string("cfjklmpurswvz#.`"))
+        f1.push_back(c);
+    f1.push_back(0x84);
+    f1.push_back('[');
+    f1.push_back(']');
+    List(ns, "lpstrFormat1", f1);
+    std::string sum = "bdgt$?&@!<";
+    Bytes f2;
+    for (char c : std::string("ehinqxoy^>") + sum + "\\")
+        f2.push_back(c);
+    List(ns, "lpstrFormat2", f2);
+    std::vector<std::pair<int, int>> sumPairs;
+    for (char c : sum)
+        sumPairs.push_back({ c, span.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2Viw", sumPairs);
+    Bytes fmt;
+    for (char c : std::string("123mz#u"))
+        fmt.push_back(c);
+    fmt.push_back(0x84);
+    List(ns, "lpstrFormat", fmt);
+    std::vector<std::pair<int, int>> hroof;
+    for (const char* n : { "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza" })
+        hroof.push_back({ R(n).e0[0], R(n).E1Form(chart::Fin) });
+    Pair(ns, "lpstrHroof", "lpstrHroofChasban", hroof);
+    std::vector<std::pair<int, int>> adad, yee;
+    for (int d = 0; d < 10; ++d)
+        adad.push_back({ '0' + d, span.Get("digit " + std::to_string(d)) });
+    Pair(ns, "lpstrAdad", "lpstrNewAdad", adad);
+    for (const Row* r : { &R("alef_madda"), &R("yeh"), &R("yeh") })
+        yee.push_back({ r == &R("alef_madda") ? r->e0[chart::Fin] : 0, r->E1Form(chart::Iso) });
+    yee[1].first = R("yeh").e0[chart::Iso];
+    yee[2].first = R("yeh").e0[chart::Fin];
+    Pair(ns, "lpstrYee", "lpstrNewYee", yee);
+    Raw(ns, "lpstrTxtFormat", { '\\', 'i', 1, 0x45, '\\', 'E' });
+
+    // Single letters.
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    Const(ns, "chLa", R("lam_alef").e0[0]);
+    Const(ns, "chKaf", R("keheh").e0[chart::Med]);
+    Const(ns, "chMim", R("meem").e0[chart::Med]);
+    Const(ns, "chBMim", R("meem").e0[chart::Fin]);
+    Const(ns, "chAllahEnd", R("heh").e0[chart::Fin]);
+    Const(ns, "chHe", R("heh").e0[chart::Fin]);
+    Const(ns, "chHej", R("hah").e0[chart::Fin]);
+    Const(ns, "chJim", R("jeem").e0[chart::Fin]);
+    Const(ns, "chKhe", R("khah").e0[chart::Fin]);
+    Const(ns, "chNon", R("noon").e0[chart::Fin]);
+    Const(ns, "chRe", R("reh").e0[0]);
+    Const(ns, "chZe", R("zain").e0[0]);
+    Const(ns, "chYe", R("yeh").e0[chart::Fin]);
+    Const(ns, "chYee", R("alef_maksura").e0[0]);
+
+    // The glyphs the rules write by themselves: inside a span from set 1, else from the view's
+    // extras.
+    for (const char* n : { "chAllahJoined0", "chAllahJoinedKasra", "chAllahJoined1", "ch8204Span", "chKafOne",
+                           "chKafOneJoined", "chBMimTwo", "chBMimTwoJoined", "chQuoteSpan", "chLaWithA",
+                           "chLaWithAJoined", "chKafLam", "chKafLam06", "chKafLam13", "chKafA", "chSymC", "chSymJ",
+                           "chSymK", "chSymL", "chSymP", "chSymR", "chSymS", "chSymV", "chSymW", "chSymF",
+                           "chSymFJoined", "chSymUJoin", "chSymU02", "chSymU0E", "chSymU", "chSymDot", "chSymGrave",
+                           "chSymOpen", "chSymClose", "chHamzaSemi1", "chHamzaSemi2", "chHamzaMark1", "chHamzaMark2",
+                           "chHamzaMark3", "chSymESpan", "chSymO", "chSymCaretSpan", "chSymGtSpan", "chLam88Span",
+                           "chLamMarkA", "chLamMarkAJoined", "chMimReZe", "ch8A07Span", "chYeeYeSpan", "ch8C02",
+                           "ch8C02Joined", "ch8C02Tail", "chAlefYe06", "chYeeSpan" })
+        Const(ns, n, span.Get(n));
+    for (const char* n : { "chParenEnd", "chAllah0", "chAllahKasra", "chAllah1", "ch8204", "chTail0E",
+                           "chQuoteLead", "chQuoteLeadJoined", "chQuoteGlyph", "chSymFTail", "chSymM",
+                           "chSymZJoined1", "chSymZJoined2", "chSymZ", "chSymHash1", "chSymHash2", "chSymDotTail",
+                           "chSymGraveTail", "chHamza17", "chHamza17Joined", "chHamza17Tail", "chSymE", "chSymH",
+                           "chSymI", "chSymN", "chSymQ", "chSymX", "chSymY1", "chSymY2", "chSymCaret1",
+                           "chSymCaret2", "chSymGt1", "chSymGt2", "chSymGt3", "chLam86", "chLam86Joined", "chLam88",
+                           "chLam88Joined", "ch8A07First", "ch8A07Second", "chYee89Joined" })
+        Const(ns, n, view.Get(n));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1963,6 +2202,7 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        Doc50Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

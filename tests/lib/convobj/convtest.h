@@ -3,6 +3,10 @@
 #pragma once
 #include "ccconvrt.h"
 #include "../convert/cctest.h"
+#include <stdio.h>
+#include <string.h>
+#include <algorithm>
+#include <functional>
 #include <string>
 
 // A string through the global object; the destination has room for the largest growth.
@@ -30,4 +34,52 @@ inline int JoiningLetter()
         if (Code52::lpstrJoinsNext[i] >= 0x80 && Contains(Code52::lpstrChasbanToNext, Code52::lpstrJoinsNext[i]))
             return Code52::lpstrJoinsNext[i];
     return 0;
+}
+
+// A stream that claims more bytes than it gives (its bytes are "1").
+struct ShortFile
+{
+    off64_t pos, nClaimed, nReal;
+};
+inline ssize_t ShortRead(void* cookie, char* buf, size_t n)
+{
+    ShortFile& f = *(ShortFile*)cookie;
+    size_t nGive = f.pos < f.nReal ? std::min(n, (size_t)(f.nReal - f.pos)) : 0;
+    memset(buf, '1', nGive);
+    f.pos += nGive;
+    return (ssize_t)nGive;
+}
+inline int ShortSeek(void* cookie, off64_t* pos, int whence)
+{
+    ShortFile& f = *(ShortFile*)cookie;
+    f.pos = (whence == SEEK_END ? f.nClaimed : whence == SEEK_CUR ? f.pos : 0) + *pos;
+    *pos = f.pos;
+    return 0;
+}
+inline FILE* OpenShortFile(ShortFile* pFile)
+{
+    cookie_io_functions_t io = { ShortRead, NULL, ShortSeek, NULL };
+    return fopencookie(pFile, "r", io);
+}
+
+// Bytes through a file driver over temporary streams: the output file's bytes.
+inline std::string DriveFile(const std::string& in, const std::function<BOOL(FILE*, FILE*)>& drive,
+                             BOOL* pbOk = nullptr)
+{
+    FILE* fin = tmpfile();
+    FILE* fout = tmpfile();
+    fwrite(in.data(), 1, in.size(), fin);
+    rewind(fin);
+    BOOL bOk = drive(fin, fout);
+    if (pbOk)
+        *pbOk = bOk;
+    fflush(fout);
+    fseek(fout, 0, SEEK_END);
+    std::string out(ftell(fout), '\0');
+    rewind(fout);
+    size_t n = fread(&out[0], 1, out.size(), fout);
+    out.resize(n);
+    fclose(fin);
+    fclose(fout);
+    return out;
 }

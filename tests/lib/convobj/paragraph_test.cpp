@@ -10,23 +10,10 @@ namespace {
 std::string ConvertFileBytes(const std::string& in, int nParagOpt, BOOL* pbOk = nullptr,
                              int nArg = 0, int nFlags = 0)
 {
-    FILE* fin = tmpfile();
-    FILE* fout = tmpfile();
-    fwrite(in.data(), 1, in.size(), fin);
-    rewind(fin);
     bPrevJoins = 0;
-    BOOL bOk = ConvertDoc52File(fin, fout, &nArg, &nFlags, &nParagOpt, NULL);
-    if (pbOk)
-        *pbOk = bOk;
-    fflush(fout);
-    fseek(fout, 0, SEEK_END);
-    std::string out(ftell(fout), '\0');
-    rewind(fout);
-    size_t n = fread(&out[0], 1, out.size(), fout);
-    out.resize(n);
-    fclose(fin);
-    fclose(fout);
-    return out;
+    return DriveFile(in, [&](FILE* fin, FILE* fout) {
+        return ConvertDoc52File(fin, fout, &nArg, &nFlags, &nParagOpt, NULL);
+    }, pbOk);
 }
 
 int CountOf(const std::string& in, int (*count)(FILE*))
@@ -112,32 +99,10 @@ TEST(FileConversion, BlocksConvertAsTheString)
     }
 }
 
-// A stream that claims more bytes than it gives.
-struct ShortFile
-{
-    off64_t pos, nClaimed, nReal;
-};
-ssize_t ShortRead(void* cookie, char* buf, size_t n)
-{
-    ShortFile& f = *(ShortFile*)cookie;
-    size_t nGive = f.pos < f.nReal ? std::min(n, (size_t)(f.nReal - f.pos)) : 0;
-    memset(buf, '1', nGive);
-    f.pos += nGive;
-    return (ssize_t)nGive;
-}
-int ShortSeek(void* cookie, off64_t* pos, int whence)
-{
-    ShortFile& f = *(ShortFile*)cookie;
-    f.pos = (whence == SEEK_END ? f.nClaimed : whence == SEEK_CUR ? f.pos : 0) + *pos;
-    *pos = f.pos;
-    return 0;
-}
-
 TEST(FileConversion, ShortReadFailsAndTheProcessGoesOn)
 {
     ShortFile file = { 0, 5000, 1500 };
-    cookie_io_functions_t io = { ShortRead, NULL, ShortSeek, NULL };
-    FILE* fin = fopencookie(&file, "r", io);
+    FILE* fin = OpenShortFile(&file);
     FILE* fout = tmpfile();
     int nArg = 0, nFlags = 0, nParag = 0;
     EXPECT_FALSE(ConvertDoc52File(fin, fout, &nArg, &nFlags, &nParag, NULL));

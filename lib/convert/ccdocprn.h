@@ -1,0 +1,21 @@
+// ccdocprn.h - the document converters of codes 48, 49 (print markup for the printer fonts) and
+// 50 (glyphs for the text view with a second glyph set).
+#pragma once
+#include <afxwin.h>
+#include <stdio.h>
+
+class CProgressCtrl;
+
+// Code 50: the text view's glyphs, with the extra glyphs in a "\i" 1 ... "\E" span.
+extern BYTE bDoc50Flag;   // the letter converted last joins the next one
+int ConvertDoc50Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2,
+                     BYTE next3, BYTE* out, int* rnOutAdvance);
+// nDestSize as in CCConvert::Convert: the output is cut to fit it, zero included.
+char* ConvertDoc50String(const char* src, char* dest, int nDestSize = -1);
+// FALSE on a read error or an index the paragraph-indexed layout cannot hold; what was
+// written stays.
+BOOL ConvertDoc50File(FILE* in, FILE* out, int nParagOpt, CProgressCtrl* pProgress);
+
+// The conversions of codes 48 to 50 keep state between positions; each conversion starts it
+// afresh, so that the same text always converts alike.
+void ResetDoc50State();
