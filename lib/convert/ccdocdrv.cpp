@@ -1,0 +1,217 @@
+// ccdocdrv.cpp - what the drivers of the print codes share (markup keys, output, the walks over
+// strings and files, the joining rule of codes 46 and 47) and the drivers of codes 28, 46, 47.
+#include "ccdocdrv.h"
+#include "ccconvin.h"
+#include "zelk_tables.h"
+#include <ctype.h>
+#include <string.h>
+#if __has_include(<afxcmn.h>)
+#include <afxcmn.h>
+#define CC_HAVE_PROGRESS
+#endif
+
+// ---- markup keys -----------------------------------------------------------------------------
+
+// Only to recognise markup so that it passes unchanged; the print engine has its own table.
+const CCFormatKeyData aFormatKeys[] = {
+    { "CF", "#" }, { "CB", "#" }, { "FA", "#" }, { "BE", "" }, { "BD", "" },
+    { "IE", "" }, { "ID", "" }, { "SE", "" }, { "SD", "" }, { "UE", "" },
+    { "UD", "" }, { "FS", "#" }, { "OF", "" }, { "UF", "" }, { "SH", "#" },
+    { "X1", "" }, { "X2", "" }, { "XX", "$" }, { "AC", "" }, { "AF", "" },
+    { "AL", "" }, { "AR", "" }, { "DW", "#" }, { "DR", "#" }, { "PI", "#" },
+    { "GS", "#" }, { "GD", "#" }, { "PC", "####" }, { "PP", "#####" }, { "P1", "" },
+    { "P2", "" }, { "P3", "" }, { "P4", "" }, { "PB", "" }, { "PE", "" },
+    { "TB", "" }, { "TE", "" }, { "DB", "#" }, { "DT", "#" }, { "HD", "" },
+    { "HE", "" }, { "HO", "" }, { "HV", "" }, { "FD", "" }, { "FE", "" },
+    { "FO", "" }, { "FV", "" }, { "T@", "" }, { "S@", "" }, { "FN", "" },
+    { "", "" },
+};
+
+int FindFormatKey(const char* key)
+{
+    for (int i = 0; aFormatKeys[i].achKey[0]; i++)
+        if (strcmp(aFormatKeys[i].achKey, key) == 0)
+            return i;
+    return -1;
+}
+
+const char* GetFormatKeyPattern(int i)
+{
+    return aFormatKeys[i].achPattern;
+}
+
+int CountDigitGroups(int n, const char* s)
+{
+    int nCount = 0;
+    while (n > 0 && s[nCount] && s[nCount + 1]) {
+        while (IsAsciiDigit((BYTE)s[nCount]))
+            nCount++;
+        if (!s[nCount])
+            break;  // the run reaches the end: no byte ends it
+        nCount++;
+        n--;
+    }
+    return nCount ? nCount : -1;
+}
+
+// The argument scan sees at most this many bytes after the key.
+const int KEY_SCAN = 25;
+
+int FormatKeyLength(const BYTE* p)
+{
+    if (p[0] != '\\' || !p[1] || !p[2])
+        return 0;
+    char achFormatKey[3] = { (char)toupper(p[1]), (char)toupper(p[2]), 0 };
+    int i = FindFormatKey(achFormatKey);
+    if (i < 0)
+        return 0;
+    const char* pattern = GetFormatKeyPattern(i);
+    if (pattern[0] == '#') {
+        char achBuff[KEY_SCAN + 1];
+        int k = 0;
+        while (k < KEY_SCAN && p[3 + k]) {
+            achBuff[k] = (char)p[3 + k];
+            k++;
+        }
+        achBuff[k] = 0;
+        int n = CountDigitGroups((int)strlen(pattern), achBuff);
+        return n > 0 ? 3 + n : 3;
+    }
+    if (pattern[0] == '$')
+        return p[3] ? 4 : 3;
+    return 3;
+}
+
+// ---- output ----------------------------------------------------------------------------------
+
+void CCDocOut::Flush()
+{
+    if (fp && nLen > 0)
+        fwrite(pBuf, 1, nLen, fp);
+    if (fp)
+        nLen = 0;
+}
+
+void CCDocOut::Put(const BYTE* p, int n)
+{
+    if (fp) {
+        if (nLen + n > nCap)
+            Flush();
+        if (n > nCap) {
+            fwrite(p, 1, n, fp);
+            return;
+        }
+    } else if (nCap >= 0 && n > nCap - 1 - nLen) {
+        n = nCap - 1 - nLen;
+    }
+    if (n <= 0)
+        return;
+    memcpy(pBuf + nLen, p, n);
+    nLen += n;
+}
+
+void CCDocOut::Put(const BYTE* s)
+{
+    Put(s, (int)strlen((const char*)s));
+}
+
+// ---- walks -----------------------------------------------------------------------------------
+
+// Moves p on by n bytes, stopping at the zero that ends the data.
+static inline const BYTE* Advance(const BYTE* p, int n)
+{
+    for (int k = 0; k < n && *p; k++)
+        p++;
+    return p;
+}
+
+int WalkDocString(const char* src, char* dest, int nDestSize, PFNDOCSTEP pfnStep, void* pCtx)
+{
+    if (nDestSize == 0)
+        return 0;
+    CCDocOut out = { (BYTE*)dest, 0, nDestSize, NULL };
+    const BYTE* pStart = (const BYTE*)src;
+    const BYTE* p = pStart;
+    while (*p && !out.IsFull())
+        p = Advance(p, pfnStep(pStart, p, out, pCtx));
+    dest[out.nLen] = 0;
+    return out.nLen;
+}
+
+const int DOC_BLOCK = 1000;
+const int DOC_CONTEXT = 10;
+const int DOC_HOLD = 40;  // longer than a key with its scanned argument and the core's look-ahead
+
+BOOL WalkDocFile(FILE* in, FILE* out, PFNDOCSTEP pfnStep, void* pCtx, CProgressCtrl* pProgress)
+{
+    BYTE* pBlock = new BYTE[DOC_BLOCK + 10];
+    CCDocOut ob = { new BYTE[DOC_BLOCK + 10], 0, DOC_BLOCK + 10, out };
+    long lHere = ftell(in);
+    fseek(in, 0, SEEK_END);
+    long lLeft = ftell(in) - lHere;
+    fseek(in, lHere, SEEK_SET);
+    BOOL bOk = TRUE;
+    int nCarried = 0;
+    while (lLeft > 0) {
+        int nAsk = (int)(lLeft < DOC_BLOCK - nCarried ? lLeft : DOC_BLOCK - nCarried);
+        if ((int)fread(pBlock + nCarried, 1, nAsk, in) != nAsk) {
+            bOk = FALSE;
+            break;
+        }
+        lLeft -= nAsk;
+        int nData = nCarried + nAsk;
+        pBlock[nData] = 0;
+        int nPos = nCarried ? DOC_CONTEXT : 0;
+        int nEnd = lLeft > 0 ? nData - DOC_HOLD : nData;
+#ifdef CC_HAVE_PROGRESS
+        if (pProgress)
+            pProgress->StepIt();
+#else
+        (void)pProgress;
+#endif
+        while (nPos < nEnd) {
+            // A zero inside the file is data: the step sees it as the end of what follows.
+            int n = pfnStep(pBlock, pBlock + nPos, ob, pCtx);
+            nPos += n < 1 ? 1 : n;
+        }
+        if (nPos > nData)
+            nPos = nData;
+        ob.Flush();
+        if (lLeft > 0) {
+            int nKeepFrom = nPos - DOC_CONTEXT;
+            nCarried = nData - nKeepFrom;
+            memmove(pBlock, pBlock + nKeepFrom, nCarried);
+        }
+    }
+    ob.Flush();
+    delete[] pBlock;
+    delete[] ob.pBuf;
+    return bOk;
+}
+
+void UpdateJoinsAfter(BYTE c)
+{
+    if (c >= 0x80)
+        bPrevJoins = InTable(Code52::lpstrJoinsNext, c);
+    if (c == ' ' || c == '\r' || c == '\n')
+        bPrevJoins = 0;
+}
+
+int DocOutputFactor(int nCode)
+{
+    switch (nCode) {
+    case 28:
+        return (DOC28_OUT - 1) / 2;  // the phrase, for a unit of two bytes
+    case 46:
+        return 3;
+    case 47:
+        return 2;
+    case 48:
+    case 49:
+        return 22;
+    case 50:
+        return 10;
+    default:
+        return 1;
+    }
+}
