@@ -16,6 +16,18 @@ char* ConvertDoc50String(const char* src, char* dest, int nDestSize = -1);
 // written stays.
 BOOL ConvertDoc50File(FILE* in, FILE* out, int nParagOpt, CProgressCtrl* pProgress);
 
+// Code 48: print markup with the glyphs of fonts 9 and 10.
+extern int bPrevJoinsPrn;   // the letter converted last joins the next one (codes 48 and 49)
+// nLen: 0 for a zero-ended output, else its length (the number markup holds zero bytes).
+int ConvertDoc48Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2,
+                     BYTE next3, BYTE* out, int* rnOutAdvance, int* nLen);
+int ConvertDoc48Char(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, BYTE* out);
+void ComposeDoc48Marks(int nFirst, int nSecond, BYTE* out);
+// The number of bytes written (the output may hold zero bytes); nDestSize as above.
+int ConvertDoc48String(const char* src, char* dest, int nDestSize = -1);
+BOOL ConvertDoc48File(FILE* in, FILE* out, CProgressCtrl* pProgress);
+void ResetDoc48State();
+
 // The conversions of codes 48 to 50 keep state between positions; each conversion starts it
 // afresh, so that the same text always converts alike.
 void ResetDoc50State();

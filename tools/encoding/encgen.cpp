@@ -1949,7 +1949,42 @@ struct GlyphSet {
         taken.insert(next);
         return codes[key] = next++;
     }
+    // n consecutive codes for one key (a glyph with its neighbours); the first of them.
+    int GetRun(const std::string& key, int n)
+    {
+        auto it = codes.find(key);
+        if (it != codes.end())
+            return it->second;
+        int c = next;
+        auto free = [&](int x) { return x < 256 && !taken.count(x) && x != 9 && x != 10 && x != 13 && x != 92; };
+        for (;; ++c) {
+            bool ok = true;
+            for (int k = 0; k < n; ++k)
+                ok = ok && free(c + k);
+            if (ok || c > 255)
+                break;
+        }
+        if (c > 255) {
+            g_aErrors.push_back(what + ": no run left for " + key);
+            return 255 - n;
+        }
+        for (int k = 0; k < n; ++k)
+            taken.insert(c + k);
+        return codes[key] = c;
+    }
 };
+
+// The first n dual-joining letters in the form that joins the next one: medial when the letter
+// before joins them, else initial.
+Bytes LettersBefore(int n, bool bJoined);
+
+// The glyphs of letters in front of a following letter of a group: one per letter, group and
+// joining state, so that families of one skeleton share their glyphs.
+Bytes FormsOf(GlyphSet& set, const Bytes& letters, int n, const std::string& group, bool bJoined);
+
+// The letters the print conversions' rules name: lam, lam-alef, kaf, meem, the following
+// letters of the ligature families and the end of the word ligature.
+void PrintLetters(const std::string& ns);
 
 // The dual-joining letters in chart order: the letters that have a form in front of another.
 std::vector<const Row*> DualJoiners()
@@ -1969,6 +2004,41 @@ Bytes TextMarks()
 }
 
 const Row& RowOfText(int c) { return g_pChart->Rows()[size_t(g_pChart->RowOfE0(c))]; }
+
+Bytes LettersBefore(int n, bool bJoined)
+{
+    std::vector<const Row*> dual = DualJoiners();
+    Bytes v;
+    for (int i = 0; i < n && i < int(dual.size()); ++i)
+        v.push_back(dual[size_t(i)]->e0[bJoined ? chart::Med : chart::Ini]);
+    return v;
+}
+
+Bytes FormsOf(GlyphSet& set, const Bytes& letters, int n, const std::string& group, bool bJoined)
+{
+    Bytes v;
+    for (int i = 0; i < n && i < int(letters.size()); ++i)
+        v.push_back(set.Get(group + ":" + RowOfText(letters[size_t(i)]).name + (bJoined ? ":joined" : ":free")));
+    return v;
+}
+
+void PrintLetters(const std::string& ns)
+{
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    Const(ns, "chLa", R("lam_alef").e0[0]);
+    Const(ns, "chKaf", R("keheh").e0[chart::Med]);
+    Const(ns, "chMim", R("meem").e0[chart::Med]);
+    Const(ns, "chBMim", R("meem").e0[chart::Fin]);
+    Const(ns, "chAllahEnd", R("heh").e0[chart::Fin]);
+    Const(ns, "chHe", R("heh").e0[chart::Fin]);
+    Const(ns, "chHej", R("hah").e0[chart::Fin]);
+    Const(ns, "chJim", R("jeem").e0[chart::Fin]);
+    Const(ns, "chKhe", R("khah").e0[chart::Fin]);
+    Const(ns, "chNon", R("noon").e0[chart::Fin]);
+    Const(ns, "chRe", R("reh").e0[0]);
+    Const(ns, "chZe", R("zain").e0[0]);
+    Const(ns, "chYe", R("yeh").e0[chart::Fin]);
+}
 
 // Code 50: the text view's glyphs (code 52's map) and the glyphs of font-and-colour entry 1,
 // which the conversion writes inside a "\i" 1 ... "\E" span. A form of a letter in front of a
@@ -2026,21 +2096,14 @@ void Doc50Layout()
     List(ns, "lpstrAlefYe", { R("alef").e0[chart::Iso], R("alef").e0[chart::Fin], R("yeh").e0[chart::Iso],
                               R("yeh").e0[chart::Fin] });
 
-    // Letters before a letter: the first n dual-joining letters, in the form that joins the
-    // next one (joined to the one before: medial; not joined: initial).
-    std::vector<const Row*> dual = DualJoiners();
+    // Letters before a letter: the first n dual-joining letters.
     auto prev = [&](const char* name, int n, bool bJoined) {
-        Bytes v;
-        for (int i = 0; i < n && i < int(dual.size()); ++i)
-            v.push_back(dual[size_t(i)]->e0[bJoined ? chart::Med : chart::Ini]);
+        Bytes v = LettersBefore(n, bJoined);
         List(ns, name, v);
         return v;
     };
     auto forms = [&](const char* name, const Bytes& letters, int n, const std::string& group, bool bJoined) {
-        Bytes v;
-        for (int i = 0; i < n && i < int(letters.size()); ++i)
-            v.push_back(span.Get(group + ":" + RowOfText(letters[size_t(i)]).name + (bJoined ? ":joined" : ":free")));
-        List(ns, name, v);
+        List(ns, name, FormsOf(span, letters, n, group, bJoined));
     };
     Bytes pre = prev("lpstrPrevRe", 10, true);
     forms("lpstrChasbanToRe", pre, 10, "re", true);
@@ -2125,20 +2188,7 @@ void Doc50Layout()
     Raw(ns, "lpstrTxtFormat", { '\\', 'i', 1, 0x45, '\\', 'E' });
 
     // Single letters.
-    Const(ns, "chLam", R("lam").e0[chart::Ini]);
-    Const(ns, "chLa", R("lam_alef").e0[0]);
-    Const(ns, "chKaf", R("keheh").e0[chart::Med]);
-    Const(ns, "chMim", R("meem").e0[chart::Med]);
-    Const(ns, "chBMim", R("meem").e0[chart::Fin]);
-    Const(ns, "chAllahEnd", R("heh").e0[chart::Fin]);
-    Const(ns, "chHe", R("heh").e0[chart::Fin]);
-    Const(ns, "chHej", R("hah").e0[chart::Fin]);
-    Const(ns, "chJim", R("jeem").e0[chart::Fin]);
-    Const(ns, "chKhe", R("khah").e0[chart::Fin]);
-    Const(ns, "chNon", R("noon").e0[chart::Fin]);
-    Const(ns, "chRe", R("reh").e0[0]);
-    Const(ns, "chZe", R("zain").e0[0]);
-    Const(ns, "chYe", R("yeh").e0[chart::Fin]);
+    PrintLetters(ns);
     Const(ns, "chYee", R("alef_maksura").e0[0]);
 
     // The glyphs the rules write by themselves: inside a span from set 1, else from the view's
@@ -2161,6 +2211,131 @@ void Doc50Layout()
                            "chSymCaret2", "chSymGt1", "chSymGt2", "chSymGt3", "chLam86", "chLam86Joined", "chLam88",
                            "chLam88Joined", "ch8A07First", "ch8A07Second", "chYee89Joined" })
         Const(ns, n, view.Get(n));
+}
+
+
+// Code 48: print markup for the printer fonts. Font 9 draws the letters as the glyph encoding
+// does (code 52's map; its lam-alefs from the plain alef on and its digits are the runs that
+// chLaBase and chDigitBase start); the marks are drawn with their glyph-encoding glyphs. The
+// glyphs of font 10 and the fixed glyphs G1-G41 are numbered in the conversion's own set,
+// letters in front of a letter by skeleton group as in code 50.
+void Doc48Layout()
+{
+    const char* ns = "Code48";
+    GlyphSet set;
+    set.what = "Code48 glyphs";
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes marks = TextMarks(), per;
+    List(ns, "lpstrErab", marks);
+    std::vector<std::pair<int, int>> erb;
+    for (int m : marks)
+        erb.push_back({ m, RowOfText(m).e1 });
+    Pair(ns, "lpstrErb", "lpstrNewErb", erb);
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    List(ns, "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    List(ns, "lpstrAa", { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin], R("alef_hamza_below").e0[chart::Fin] });
+    Bytes alef;
+    for (const char* n : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" })
+        for (Form f : { chart::Iso, chart::Fin })
+            alef.push_back(R(n).e0[f]);
+    List(ns, "lpstrAlef", alef);
+    List(ns, "lpstrAllah", { R("allah").e1, set.Get("allah joined") });
+    Bytes adad;
+    for (int d = 0; d < 10; ++d)
+        adad.push_back('0' + d);
+    List(ns, "lpstrAdad", adad);
+    auto chars = [](const std::string& str) { return Bytes(str.begin(), str.end()); };
+    Bytes f1 = chars("adhifmnoqxyz*#");
+    f1.push_back(R("hamza").e0[0]);
+    List(ns, "lpstrFormat1", f1);
+    List(ns, "lpstrFormat2", chars("bcejklprstuvw$.?&@!\\^<>[]`"));
+    std::vector<std::pair<int, int>> sum;
+    for (char c : std::string("bcejklprstv$?&@!\\<"))
+        sum.push_back({ c, set.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2QP", sum);
+    Bytes ee = { R("yeh").e0[chart::Iso], R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] }, newEe;
+    for (int c : ee)
+        for (int j = 0; j < 2; ++j)
+            newEe.push_back(set.Get("before kasra:" + std::to_string(c) + (j ? ":joined" : ":free")));
+    List(ns, "lpstrEe", ee);
+    List(ns, "lpstrNewEe", newEe);
+    std::vector<std::pair<int, int>> tanvin;
+    for (const char* n : { "fathatan", "kasratan", "dammatan", "shadda_dammatan", "shadda_fathatan" })
+        tanvin.push_back({ R(n).e0[0], R(n).e1 });
+    Pair(ns, "lpstrTanvin", "lpstrTanvin_Ch", tanvin);
+    List(ns, "lpstrYeN2", { R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] });
+
+    // Letters in front of a letter.
+    auto pair = [&](const char* src, const char* trg, int n, int nTrg, const std::string& group, bool bJoined) {
+        Bytes letters = LettersBefore(n, bJoined);
+        List(ns, src, letters);
+        List(ns, trg, FormsOf(set, letters, nTrg, group, bJoined));
+    };
+    {
+        Bytes he = LettersBefore(11, true), t = FormsOf(set, he, 11, "heh", false), tj = FormsOf(set, he, 11, "heh", true);
+        t.insert(t.end(), tj.begin(), tj.end());
+        List(ns, "lpstrBeforHe", he);
+        List(ns, "lpstrBeforHe_Ch", t);
+    }
+    pair("lpstrBeforHej", "lpstrBeforHej_Ch", 14, 14, "jeem", false);
+    pair("lpstrBeforJim", "lpstrBeforJim_Ch", 12, 12, "jeem", false);
+    pair("lpstrBeforKhe", "lpstrBeforKhe_Ch", 9, 9, "jeem", false);
+    pair("lpstrBeforMim", "lpstrBeforMim_Ch", 14, 14, "meem", false);
+    pair("lpstrBeforZe", "lpstrBeforZe_Ch", 6, 6, "re", true);
+    pair("lpstrBeforBMim", "lpstrBeforBMim_Ch", 7, 6, "bigmeem", false);
+    pair("lpstrBChasbanToBMim", "lpstrBChasbanToBMim_Ch", 8, 8, "bigmeem", true);
+    pair("lpstrChasbanToRe", "lpstrChasbanToRe_Ch", 10, 10, "re", true);
+    pair("lpstrChasbanToReB", "lpstrChasbanToReB_Ch", 4, 4, "re", false);
+    pair("lpstrChasbanToNon", "lpstrChasbanToNon_Ch", 6, 6, "noon", true);
+    List(ns, "lpstrChasbanToYe", LettersBefore(18, true));
+    pair("lpstrChasbanToYeA", "lpstrChasbanToYeA_Ch", 16, 16, "yeh", false);
+    pair("lpstrChasbanToYeB", "lpstrChasbanToYeB_Ch", 17, 17, "yeh", true);
+    // Kaf and lam in front of a letter: the following letter is the key.
+    Bytes afterKaf = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrChasbanToKaf", afterKaf);
+    List(ns, "lpstrChasbanToKaf_ChA", FormsOf(set, afterKaf, 4, "kaf", false));
+    List(ns, "lpstrChasbanToKaf_ChB", FormsOf(set, afterKaf, 4, "kaf", true));
+    Bytes afterLam = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                       R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin] };
+    Bytes lam2(afterLam.begin(), afterLam.begin() + 2), lam4(afterLam.begin(), afterLam.begin() + 4);
+    List(ns, "lpstrChasbanToLam", lam2);
+    List(ns, "lpstrChasbanToLam_Ch", FormsOf(set, lam2, 2, "lam", true));
+    List(ns, "lpstrChasbanToLamB", lam4);
+    List(ns, "lpstrChasbanToLamB_Ch", FormsOf(set, lam4, 4, "lam", false));
+    List(ns, "lpstrChasbanToLamD", afterLam);
+    List(ns, "lpstrChasbanToLamD_Ch", FormsOf(set, afterLam, 5, "lam with mark", false));
+
+    PrintLetters(ns);
+    // The fixed glyphs; those a rule moves by the joining state have their neighbour free.
+    for (int g = 1; g <= 41; ++g) {
+        std::string name = "G" + std::to_string(g);
+        if (g == 12 || g == 30)
+            Const(ns, name, set.GetRun(name, 2));
+        else if (g == 16 || g == 32)
+            Const(ns, name, set.GetRun(name, 2) + 1);
+        else
+            Const(ns, name, set.Get(name));
+    }
+    Const(ns, "chLaBase", R("lam_alef").e1);
+    Const(ns, "chDigitBase", R("digit_0").e1);
+
+    // The letter forms of plain positions.
+    const char* cns = "Code48Char";
+    List(cns, "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    Copy(cns, "lpstrTaZa", "Code52");
+    Copy(cns, "lpstrChasbanTaZa", "Code52");
+    Copy(cns, "lpstrDobelState", "Code52");
+    Copy(cns, "lpstrDobelState_Ch", "Code52");
+    List(cns, "lpstrA", { R("alef_madda").e0[chart::Fin], R("alef").e0[chart::Fin] });
+    List(cns, "lpstrLa", { R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                           R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin) });
+    Bytes fmt = chars("123mz");
+    fmt.push_back(R("hamza").e0[0]);
+    fmt.push_back('#');
+    List(cns, "lpstrFormat", fmt);
 }
 
 } // namespace
@@ -2202,6 +2377,7 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
+        Doc48Layout();
         Doc50Layout();
         Placeholders();
     } catch (const std::exception& e) {
