@@ -1,6 +1,7 @@
 // ccconvrt.cpp - the converter object, its string drivers and the global instance.
 #include "ccconvrt.h"
 #include "ccconvch.h"
+#include "ccdocdrv.h"
 #include "ccfstrm.h"
 #include <limits.h>
 #include <stdio.h>
@@ -408,6 +409,28 @@ static inline BOOL IsDocCode(int nCode)
     return nCode == 28 || (nCode >= 46 && nCode <= 50) || nCode == 52;
 }
 
+// The string driver of a document code; the codes whose drivers are still missing write nothing.
+static void ConvertDocString(int nCode, LPCSTR lpszSrc, LPSTR lpszDest, int nDestSize, int nArg,
+                             int nFlags)
+{
+    switch (nCode) {
+    case 28:
+        ConvertDoc28String(lpszSrc, lpszDest, nDestSize);
+        break;
+    case 46:
+        ConvertDoc46String(lpszSrc, lpszDest, nFlags, nArg, nDestSize);
+        break;
+    case 47:
+        ConvertDoc47String(lpszSrc, lpszDest, nDestSize);
+        break;
+    case 52:
+        ConvertDoc52String(lpszSrc, lpszDest, &nArg, &nFlags, nDestSize);
+        break;
+    default:
+        break;
+    }
+}
+
 // One position of the string at pStart: the context, then the converter of the code (with
 // bPrint, code 78's converter called directly with nMode). The output is in achOut.
 int CCConvert::ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg,
@@ -454,9 +477,7 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
     achRunBuf[0] = 0;
 
     if (IsDocCode(nCode)) {
-        // The other document codes have no converter yet: their output stays empty.
-        if (nCode == 52)
-            ConvertDoc52String(lpszSrc, lpszDest, &nArg, &nFlags, nDestSize);
+        ConvertDocString(nCode, lpszSrc, lpszDest, nDestSize, nArg, nFlags);
         return (int)strlen(lpszDest);
     }
 
@@ -522,11 +543,11 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
 
     int nSrcLen = (int)strlen(lpszSrc);
     if (IsDocCode(nCode)) {
-        // Code 52 writes at most one byte per byte read.
-        char* pBuf = new char[2 * nSrcLen + 1];
+        // Sized for the most a code writes per byte read.
+        int nSize = DocOutputFactor(nCode) * nSrcLen + 1;
+        char* pBuf = new char[nSize];
         *pBuf = 0;
-        if (nCode == 52)
-            ConvertDoc52String(lpszSrc, pBuf, &nArg, &nFlags, 2 * nSrcLen + 1);
+        ConvertDocString(nCode, lpszSrc, pBuf, nSize, nArg, nFlags);
         file.Write(pBuf, (UINT)strlen(pBuf));
         delete[] pBuf;
         return;

@@ -215,3 +215,83 @@ int DocOutputFactor(int nCode)
         return 1;
     }
 }
+
+// ---- drivers of codes 46 and 47 -------------------------------------------------------------
+
+struct CCDoc4xCtx
+{
+    int nCode;
+    int nFlags, nArg;  // code 46
+    BOOL bFile;        // code 47: a backslash without a key is converted, and the "x" rule
+};
+
+// A core step at p, with the context as the drivers give it: nothing past the end is read.
+static int Doc4xCore(const CCDoc4xCtx& ctx, const BYTE* pStart, const BYTE* p, CCDocOut& out)
+{
+    BYTE next1 = p[1];
+    BYTE next2 = next1 ? p[2] : 0;
+    BYTE next3 = next2 ? p[3] : 0;
+    BYTE prev1 = p > pStart ? p[-1] : 0;
+    BYTE achStep[50];
+    int n = ctx.nCode == 46
+                ? ConvertDoc46Core(prev1, *p, next1, next2, next3, achStep, ctx.nFlags, ctx.nArg)
+                : ConvertDoc47Core(prev1, *p, next1, next2, achStep);
+    out.Put(achStep);
+    UpdateJoinsAfter(p[n - 1]);
+    return n;
+}
+
+static inline BOOL IsLetterByte(BYTE b)
+{
+    return IsAsciiLetter(b) || b >= 0x80;
+}
+
+static int Doc4xStep(const BYTE* pStart, const BYTE* p, CCDocOut& out, void* pCtx)
+{
+    const CCDoc4xCtx& ctx = *(const CCDoc4xCtx*)pCtx;
+    if (*p == '\\') {
+        int n = FormatKeyLength(p);
+        if (!n && (ctx.nCode == 46 || !ctx.bFile))
+            n = p[1] ? (p[2] ? 3 : 2) : 1;  // a backslash and the two bytes after it
+        if (n) {
+            out.Put(p, n);
+            return n;
+        }
+    }
+    if (ctx.nCode == 47 && ctx.bFile && p > pStart && (p[-1] == 'x' || p[-1] == 'X') &&
+        IsLetterByte(*p)) {
+        // A letter after "x" stays as it is; the byte after it is converted in the same step,
+        // with its own neighbours.
+        out.Put(p, 1);
+        return p[1] ? 1 + Doc4xCore(ctx, pStart, p + 1, out) : 1;
+    }
+    return Doc4xCore(ctx, pStart, p, out);
+}
+
+char* ConvertDoc46String(const char* src, char* dest, int nFlags, int nArg, int nDestSize)
+{
+    bPrevJoins = 0;
+    CCDoc4xCtx ctx = { 46, nFlags, nArg, FALSE };
+    WalkDocString(src, dest, nDestSize, Doc4xStep, &ctx);
+    return dest;
+}
+
+char* ConvertDoc47String(const char* src, char* dest, int nDestSize)
+{
+    bPrevJoins = 0;
+    CCDoc4xCtx ctx = { 47, 0, 0, FALSE };
+    WalkDocString(src, dest, nDestSize, Doc4xStep, &ctx);
+    return dest;
+}
+
+BOOL ConvertDoc46File(FILE* in, FILE* out, int nFlags, int nArg)
+{
+    CCDoc4xCtx ctx = { 46, nFlags, nArg, TRUE };
+    return WalkDocFile(in, out, Doc4xStep, &ctx, NULL);
+}
+
+BOOL ConvertDoc47File(FILE* in, FILE* out)
+{
+    CCDoc4xCtx ctx = { 47, 0, 0, TRUE };
+    return WalkDocFile(in, out, Doc4xStep, &ctx, NULL);
+}

@@ -843,6 +843,223 @@ Bytes SpareTextCodes()
     return v;
 }
 
+// ---- MLS documents and the print codes 46 and 47 ------------------------------------------------
+
+// MLS characters: the text encoding's codes, but for those that MLS units use (128, the line end,
+// is the ZWNJ here; 249, the extension, heh's initial form), lam with alef madda or hamza above
+// (no text code; the first two spare codes), and every character from 243 on, which an MLS
+// reader cannot map (it maps the codes below 243; 243 means nothing): these take the next spare
+// text codes from 193 on, in code order.
+Bytes MlsCharacters()
+{
+    Bytes mls = Identity(), spare = SpareTextCodes();
+    size_t k = 2;
+    mls[size_t(R("zwnj").e0[0])] = spare[k++];
+    mls[size_t(R("heh").e0[chart::Ini])] = spare[k++];
+    for (int c = 243; c < 256; ++c)
+        if (g_pChart->RowOfE0(c) >= 0 && c != R("heh").e0[chart::Ini])
+            mls[size_t(c)] = spare[k++];
+    return mls;
+}
+
+// MLS codes that code 44 never writes but an MLS text may hold, after those MlsCharacters takes.
+struct MlsExtra {
+    int nHehYeh, nLelah, nSalLalah;
+};
+MlsExtra MlsExtraCodes()
+{
+    Bytes mls = MlsCharacters(), spare = SpareTextCodes();
+    size_t nUsed = 2;   // the two ligatures
+    for (int c = 0; c < 256; ++c)
+        nUsed += mls[size_t(c)] != c;
+    return { spare[nUsed], spare[nUsed + 1], spare[nUsed + 2] };
+}
+
+// A list as its rule gave it, before Fit completed it with its last entry.
+Bytes Unfilled(Bytes v)
+{
+    while (v.size() > 1 && v[v.size() - 1] == v[v.size() - 2])
+        v.pop_back();
+    return v;
+}
+
+// Code 28 reads MLS text (as code 44 writes it) back into the text encoding. Code 44 writes each
+// letter in the form the text gives it, so those codes map back as they are; a letter's free
+// code (its unjoined form) takes the form its neighbours ask for, as an MLS text of bare
+// characters needs.
+void MlsInput()
+{
+    const char* ns = "Code28";
+    Bytes mls = MlsCharacters(), spare = SpareTextCodes();
+    MlsExtra extra = MlsExtraCodes();
+    Bytes chset = Identity();
+    chset[size_t(R("zwnj").e0[0])] = 0;   // 128 is the line end
+    for (int c = 1; c < 256; ++c)
+        if (mls[size_t(c)] != c)
+            chset[size_t(mls[size_t(c)])] = c;
+    const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above" };
+    const Bytes& la = Data("Code44", "lpstrLa_A");
+    for (int i = 0; i < 3; ++i)   // a ligature is lam, then its alef joined to it
+        chset[size_t(la[size_t(i)])] = R(alefs[i]).e0[chart::Fin];
+    chset[size_t(extra.nHehYeh)] = R("heh").e0[chart::Iso];
+    chset[size_t(extra.nLelah)] = chset[size_t(extra.nSalLalah)] = 0;
+    chset[0] = chset[243] = 0;
+    Map(ns, "lpstrChSet", chset);
+    // Code 44 writes its extension (at heh's initial text code) after a letter with a tail.
+    List(ns, "lpstrChar", { R("heh").e0[chart::Ini] });
+    List(ns, "lpstrLa", Bytes(la.begin(), la.begin() + 3));
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    // The word ligature as the text spells it (lam, lam, shadda with superscript alef, heh), and
+    // the blessing phrase, with its vowels, in 26 codes.
+    int lam = R("lam").e0[chart::Ini], heh = R("heh").e0[chart::Fin];
+    Raw(ns, "lpstrLelah", { lam, lam, R("shadda_superscript_alef").e0[0], heh });
+    int fatha = R("fatha").e0[0], shaddaFatha = R("shadda_fatha").e0[0];
+    Raw(ns, "achSalLalah", { R("sad").e0[chart::Ini], fatha, lam, shaddaFatha, R("yeh").e0[chart::Fin], ' ',
+                             R("alef").e0[chart::Iso], lam, lam, R("shadda_superscript_alef").e0[0], heh, ' ',
+                             R("ain").e0[chart::Ini], fatha, lam, R("yeh").e0[chart::Med], heh, R("kasra").e0[0], ' ',
+                             R("waw").e0[0], ' ',
+                             R("seen").e0[chart::Ini], fatha, lam, shaddaFatha, R("meem").e0[chart::Fin] });
+    Const(ns, "chLelah", extra.nLelah);
+    Const(ns, "chSalLalah", extra.nSalLalah);
+    // Heh with yeh above, which the text encoding writes as heh and the hamza mark.
+    Pair(ns, "lpstrHamzeh", "lpstrErb", { { extra.nHehYeh, R("hamza_above").e0[0] } });
+    // Marks keep their codes. Code 44 writes 48 for shadda with kasra before a further mark (read
+    // as shadda with kasra) and 64 for kasra with shadda and kasra, which is dropped: 64 is also
+    // the attribute of a Latin unit, so as a mark code it would join letters across one.
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    Bytes erab = marks, zelk = marks;
+    erab.push_back('0');
+    zelk.push_back(R("shadda_kasra").e0[0]);
+    List(ns, "lpstrErab", erab);
+    List(ns, "lpstrZelkErab", zelk);
+    List(ns, "lpstrMad", { '@' });
+
+    std::vector<std::pair<int, int>> a, dobel;
+    Bytes four, fourCh, per, toNext, toNextFin;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" })
+        a.push_back({ mls[size_t(R(name).e0[chart::Iso])], R(name).e0[chart::Fin] });
+    for (const Row& r : g_pChart->Rows()) {
+        if (!r.HasE0() || !(IsLetter(r) && (r.join == 'D' || r.join == 'R')))
+            continue;
+        int iso = mls[size_t(r.e0[chart::Iso])];
+        toNext.push_back(iso);
+        if (r.e0[chart::Fin] != r.e0[chart::Iso])
+            toNextFin.push_back(mls[size_t(r.e0[chart::Fin])]);
+        if (r.join != 'D')
+            continue;
+        per.push_back(iso);
+        bool bTwo = r.e0[chart::Iso] == r.e0[chart::Fin] && r.e0[chart::Med] == r.e0[chart::Ini] &&
+                    r.e0[chart::Iso] != r.e0[chart::Med];
+        bool bFour = r.e0[chart::Iso] != r.e0[chart::Fin] && r.e0[chart::Med] != r.e0[chart::Ini];
+        if (bTwo)
+            dobel.push_back({ iso, r.e0[chart::Med] });
+        if (bFour) {
+            four.push_back(iso);
+            for (Form f : { chart::Fin, chart::Med, chart::Ini })
+                fourCh.push_back(r.e0[f]);
+        }
+    }
+    Pair(ns, "lpstrA", "lpstrA_Ch", a);
+    Pair(ns, "lpstrDoubelState", "lpstrDoubelState_Ch", dobel);
+    List(ns, "lpstrFourState", four);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    // Connecting forward: the dual-joining letters' free codes, the kashida and the ZWJ.
+    per.push_back(mls[size_t(R("kashida").e0[0])]);
+    per.push_back(mls[size_t(R("zwj").e0[0])]);
+    List(ns, "lpstrPerChasban", per);
+    // Taking a connection: every joining letter's free code, then the end forms that have codes
+    // of their own.
+    toNext.insert(toNext.end(), toNextFin.begin(), toNextFin.end());
+    List(ns, "lpstrChasbanToNext", toNext);
+}
+
+// The print codes read the text encoding and draw the glyph encoding: code 47 with code 52's
+// letters, forms and ligatures; code 46 the same letters with its own ligature scheme (the plain
+// lam-alef glyph as the lead, then the alef's mark), the word ligature and mark placement. The
+// glyph encoding has no tailed letters and no letters of two glyphs: code 46's lists of those
+// stay placeholders.
+void PrintCodes()
+{
+    Bytes marks;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+    std::sort(marks.begin(), marks.end());
+    const Bytes& chset = Data("Code52", "lpstrChSet");
+    for (const char* ns : { "Code46", "Code47" }) {
+        Map(ns, "lpstrChSet", chset);
+        List(ns, "lpstrErab", marks);
+        Copy(ns, "lpstrTaZa", "Code52");
+        Copy(ns, "lpstrChasbanTaZa", "Code52");
+    }
+    Const("Code47", "chLam", R("lam").e0[chart::Ini]);
+    List("Code47", "lpstrAa", Data("Code44", "lpstrA"));
+    List("Code47", "lpstrLaA", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin),
+                                 R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                                 R("lam_alef_hamza_above").E1Form(chart::Iso), R("lam_alef_hamza_above").E1Form(chart::Fin) });
+    Copy("Code47", "lpstrDobelState", "Code52");
+    Copy("Code47", "lpstrDobelState_Ch", "Code52");
+    List("Code47", "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+
+    const char* ns = "Code46";
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    const char* alefs[] = { "alef_madda", "alef_hamza_above", "alef_hamza_below", "alef" };
+    const char* alefMarks[] = { "madda", "hamza_above", "hamza_below" };
+    Bytes aa, alefGlyphs;
+    for (const char* name : alefs)
+        aa.push_back(R(name).e0[chart::Fin]);
+    for (const char* name : alefMarks)
+        alefGlyphs.push_back(R(name).e1);
+    List(ns, "lpstrAa", aa);
+    List(ns, "lpstrAlefs", alefGlyphs);
+    if (R("lam_alef").E1Form(chart::Fin) != R("lam_alef").E1Form(chart::Iso) + 1)
+        g_aErrors.push_back("Code46: the joined lam-alef must follow the free one");
+    Const(ns, "chLamForm", R("lam_alef").E1Form(chart::Iso));
+    List(ns, "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    Bytes dobel = Unfilled(Data("Code52", "lpstrDobelState"));
+    const Bytes& dobelCh = Data("Code52", "lpstrDobelState_Ch");
+    List(ns, "lpstrDobelState", dobel);
+    List(ns, "lpstrDobelState_Ch", Bytes(dobelCh.begin(), dobelCh.begin() + long(dobel.size())));
+    List(ns, "lpstrAllah", { R("allah").e1, R("allah").e1 });
+    Raw(ns, "achAllahTail", { R("shadda_superscript_alef").e0[0], R("heh").e0[chart::Fin] });
+    // The glyph encoding's marks have one glyph each; the diacritic data places them, so the
+    // raised and lowered forms are the same glyphs. Above: the marks of classes 1 and 3 but the
+    // madda (13 of 14); below: class 2.
+    std::vector<std::pair<int, int>> up, down;
+    for (int c : marks) {
+        const Row& r = g_pChart->Rows()[size_t(g_pChart->RowOfE0(c))];
+        if ((r.markClass == 1 || r.markClass == 3) && r.name != "madda")
+            up.push_back({ c, r.e1 });
+        if (r.markClass == 2)
+            down.push_back({ c, r.e1 });
+    }
+    Pair(ns, "lpstrUpErab", "lpstrFarUpErab", up);
+    Pair(ns, "lpstrDounErab", "lpstrFarEe", down);
+    // Tall letters (the alefs, lam, keheh, gaf, tah) and the letters that end below the line.
+    Bytes tall, deep;
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf", "tah" }) {
+        std::set<int> codes(R(name).e0.begin(), R(name).e0.end());
+        tall.insert(tall.end(), codes.begin(), codes.end());
+    }
+    for (const char* name : { "reh", "zain", "jeh", "waw", "waw_hamza" })
+        deep.push_back(R(name).e0[0]);
+    for (const char* name : { "meem", "noon", "yeh" }) {
+        std::set<int> codes = { R(name).e0[chart::Iso], R(name).e0[chart::Fin] };
+        deep.insert(deep.end(), codes.begin(), codes.end());
+    }
+    List(ns, "lpstrFarUp", tall);
+    List(ns, "lpstrFarDoun", deep);
+    Const(ns, "chVavTail", 0);
+    Copy(ns, "lpstrAdad", "Code52");
+    Copy(ns, "lpstrArabicAdad", "Code52");
+    Const(ns, "chLang1Letter", R("keheh").e0[chart::Iso]);
+    Raw(ns, "achLang1Letter", { R("kaf").E1Form(chart::Iso), R("keheh").E1Form(chart::Fin) });
+}
+
 void OtherLayouts()
 {
     // Code 2: Windows-1256 text shaped straight into the glyph encoding.
@@ -871,20 +1088,16 @@ void OtherLayouts()
     List("Code44", "lpstrMlsErab", marks);
     Copy("Code44", "lpstrAlamat", "Code38");
     List("Code44", "lpstrA", { R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] });
-    // MLS characters are the text encoding's codes, but for the two that MLS units use (128, the
-    // line end, is the ZWNJ here; 249, the extension, heh's initial form) and for lam with alef
-    // madda or hamza, which take the first text codes from 193 on that no character uses.
-    Bytes mls = Identity(), spare = SpareTextCodes();
-    mls[size_t(R("zwnj").e0[0])] = spare[2];
-    mls[size_t(R("heh").e0[chart::Ini])] = spare[3];
+    // MLS characters (see MlsCharacters).
+    Bytes mls = MlsCharacters(), spare = SpareTextCodes();
     Map("Code44", "lpstrChSet", mls);
     List("Code44", "lpstrLa_A", { R("lam_alef").e0[0], spare[0], spare[1] });
     // A hamza before alef, waw or yeh is written as the letter that carries it.
     Pair("Code44", "lpstrErb", "lpstrHamzeh",
-         { { R("alef").e0[chart::Iso], R("alef_hamza_above").e0[chart::Iso] },
-           { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin] },
-           { R("waw").e0[0], R("waw_hamza").e0[0] },
-           { R("yeh").e0[chart::Iso], R("yeh_hamza").e0[chart::Iso] } });
+         { { R("alef").e0[chart::Iso], mls[size_t(R("alef_hamza_above").e0[chart::Iso])] },
+           { R("alef").e0[chart::Fin], mls[size_t(R("alef_hamza_above").e0[chart::Fin])] },
+           { R("waw").e0[0], mls[size_t(R("waw_hamza").e0[0])] },
+           { R("yeh").e0[chart::Iso], mls[size_t(R("yeh_hamza").e0[chart::Iso])] } });
 
     // The save converters read the text encoding: its marks, its joiners (with and without the
     // marks), heh's four codes and the alefs that follow lam.
@@ -932,19 +1145,6 @@ void OtherLayouts()
         }
     List("Code41", "lpstrNextChasban", next41);
 
-    // Document code 46 draws in the library's glyph encoding as code 52 does.
-    Map("Code46", "lpstrChSet", Data("Code52", "lpstrChSet"));
-    List("Code46", "lpstrErab", marks);
-    List("Code46", "lpstrAa", alefsAfterLam);
-    List("Code46", "lpstrLaA", { R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin),
-                                 R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
-                                 R("lam_alef_hamza_above").E1Form(chart::Iso), R("lam_alef_hamza_above").E1Form(chart::Fin) });
-    for (const char* name : { "lpstrTaZa", "lpstrChasbanTaZa", "lpstrDobelState", "lpstrDobelState_Ch" })
-        Copy("Code46", name, "Code52");
-    List("Code46", "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
-    // MLS text read back: its marks are the text encoding's (see code 44).
-    List("Code28", "lpstrErab", marks);
-    List("Code28", "lpstrZelkErab", marks);
     // The Zarnegar document's line prefix and line end, and its trailer.
     Raw("Doc55", "lpstrZarFormat", { 1, 0, 0, 0, 28, 18, 28, 125, 26 });
     Raw("Doc55", "lpstrEndZarFormat", { 223, 255, 5, 0, 0, 0, 0, 0, 0 });
@@ -2364,6 +2564,8 @@ int main(int argc, char** argv)
         CodePage1256();
         Display();
         OtherLayouts();
+        MlsInput();
+        PrintCodes();
         CodePageSaves();
         WindowsText();
         Code61Layout();
