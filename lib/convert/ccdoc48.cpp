@@ -511,7 +511,7 @@ int ConvertDoc48Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, B
     return n > nAvail ? nAvail : n;
 }
 
-// ---- drivers -------------------------------------------------------------------------------
+// ---- drivers of codes 48 and 49 -------------------------------------------------------------
 
 namespace {
 
@@ -519,6 +519,7 @@ const BYTE PARAGRAPH_MARK = 0xB1;
 
 struct Doc48Ctx
 {
+    int nCode;   // 48 or 49
     BOOL bFile;
     BOOL bCentred;
     BOOL bVerbatim;
@@ -594,12 +595,30 @@ int Doc48Step(const BYTE* pStart, const BYTE* p, CCDocOut& out, void* pv)
             return 2;
         }
     }
+    // Code 49's string driver writes a letter after "x" as it stands.
+    if (ctx.nCode == 49 && !ctx.bFile && p > pStart && (p[-1] == 'x' || p[-1] == 'X') &&
+        (IsAsciiLetter(*p) || *p >= 0x80)) {
+        out.Put(p, 1);
+        ctx.nText++;
+        UpdateJoinsPrn(p, 1);
+        return 1;
+    }
     BYTE achStep[OUT_AREA + 2];
     BYTE next1 = p[1], next2 = next1 ? p[2] : 0, next3 = next2 ? p[3] : 0;
-    int nMove = 0, nLen = 0;
-    int n = ConvertDoc48Core(p - pStart >= 3 ? p[-3] : ' ', p - pStart >= 2 ? p[-2] : ' ',
-                             p - pStart >= 1 ? p[-1] : ' ', *p, next1, next2, next3, achStep, &nMove,
-                             &nLen);
+    BYTE prev3 = p - pStart >= 3 ? p[-3] : ' ', prev2 = p - pStart >= 2 ? p[-2] : ' ',
+         prev1 = p - pStart >= 1 ? p[-1] : ' ';
+    int nMove = 0, nLen = 0, n;
+    if (ctx.nCode == 49) {
+        n = ConvertDoc49Core(prev3, prev2, prev1, *p, next1, next2, next3, achStep, &nMove);
+        if (n == 0) {
+            // The first call of the conversion: its switch, then the position itself.
+            out.Put(achStep);
+            ctx.nText += (long)strlen((const char*)achStep);
+            n = ConvertDoc49Core(prev3, prev2, prev1, *p, next1, next2, next3, achStep, &nMove);
+        }
+    } else {
+        n = ConvertDoc48Core(prev3, prev2, prev1, *p, next1, next2, next3, achStep, &nMove, &nLen);
+    }
     UpdateJoinsPrn(p, n);
     if (nMove)
         MoveBack(out, ctx, nMove);
@@ -616,7 +635,7 @@ int ConvertDoc48String(const char* src, char* dest, int nDestSize)
 {
     ResetDoc48State();
     bPrevJoinsPrn = 0;
-    Doc48Ctx ctx = { FALSE, FALSE, FALSE, 0 };
+    Doc48Ctx ctx = { 48, FALSE, FALSE, FALSE, 0 };
     return WalkDocString(src, dest, nDestSize, Doc48Step, &ctx);
 }
 
@@ -624,6 +643,40 @@ BOOL ConvertDoc48File(FILE* in, FILE* out, CProgressCtrl* pProgress)
 {
     ResetDoc48State();
     fputs("\\FA0@", out);
-    Doc48Ctx ctx = { TRUE, FALSE, FALSE, 0 };
+    Doc48Ctx ctx = { 48, TRUE, FALSE, FALSE, 0 };
     return WalkDocFile(in, out, Doc48Step, &ctx, pProgress);
+}
+
+// The switch to font 9 that the core writes at its first call, put before everything else so
+// that markup at the start of the text comes after it.
+static int FirstSwitch49(BYTE* out)
+{
+    ResetDoc49State();
+    int nMove;
+    ConvertDoc49Core(' ', ' ', ' ', ' ', 0, 0, 0, out, &nMove);
+    return (int)strlen((const char*)out);
+}
+
+char* ConvertDoc49String(const char* src, char* dest, int nDestSize)
+{
+    bPrevJoinsPrn = 0;
+    BYTE achFirst[OUT_AREA + 2];
+    int n = FirstSwitch49(achFirst);
+    if (nDestSize >= 0 && nDestSize <= n) {
+        if (nDestSize > 0)
+            *dest = 0;
+        return dest;
+    }
+    memcpy(dest, achFirst, n);
+    Doc48Ctx ctx = { 49, FALSE, FALSE, FALSE, 0 };
+    WalkDocString(src, dest + n, nDestSize < 0 ? -1 : nDestSize - n, Doc48Step, &ctx);
+    return dest;
+}
+
+BOOL ConvertDoc49File(FILE* in, FILE* out)
+{
+    BYTE achFirst[OUT_AREA + 2];
+    fwrite(achFirst, 1, FirstSwitch49(achFirst), out);
+    Doc48Ctx ctx = { 49, TRUE, FALSE, FALSE, 0 };
+    return WalkDocFile(in, out, Doc48Step, &ctx, NULL);
 }

@@ -28,6 +28,15 @@ int ConvertDoc48String(const char* src, char* dest, int nDestSize = -1);
 BOOL ConvertDoc48File(FILE* in, FILE* out, CProgressCtrl* pProgress);
 void ResetDoc48State();
 
+// Code 49: print markup with fonts 9, 10 and 11 and marks of their own. The core consumes
+// nothing at the first call of a conversion, which writes the switch to font 9.
+int ConvertDoc49Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2,
+                     BYTE next3, BYTE* out, int* rnOutAdvance);
+int ConvertDoc49Char(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, BYTE* out);
+char* ConvertDoc49String(const char* src, char* dest, int nDestSize = -1);
+BOOL ConvertDoc49File(FILE* in, FILE* out);
+void ResetDoc49State();
+
 // The conversions of codes 48 to 50 keep state between positions; each conversion starts it
 // afresh, so that the same text always converts alike.
 void ResetDoc50State();

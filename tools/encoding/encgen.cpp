@@ -2538,6 +2538,184 @@ void Doc48Layout()
     List(cns, "lpstrFormat", fmt);
 }
 
+
+// Code 49: print markup with fonts 9, 10 and 11, marks drawn as glyphs of their own. Font 9 is
+// drawn as code 48's; the glyphs of fonts 10 and 11 are numbered in two sets: the fixed glyphs
+// H1-H56 (the digit glyphs of font 11 are five runs of ten) with the mark glyphs, and the letter
+// forms in front of a letter, by skeleton group as in codes 48 and 50.
+void Doc49Layout()
+{
+    const char* ns = "Code49";
+    GlyphSet fixed, forms;
+    fixed.what = "Code49 fixed glyphs";
+    forms.what = "Code49 letter forms";
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes marks = TextMarks();
+    List(ns, "lpstrErab", marks);
+    // Mark 6 is the shadda with superscript alef of the word ligature, mark 1 the kasra.
+    Bytes erb;
+    for (const char* n : { "fatha", "kasra", "damma", "sukun", "fathatan", "kasratan", "shadda_superscript_alef",
+                           "dammatan", "shadda", "superscript_alef", "madda", "hamza_above", "shadda_dammatan",
+                           "shadda_fatha" })
+        erb.push_back(R(n).e0[0]);
+    List(ns, "lpstrErb", erb);
+    auto markGlyphs = [&](const char* name, const std::string& cls) {
+        Bytes v;
+        for (int m : erb)
+            v.push_back(fixed.Get(cls + ":" + RowOfText(m).name));
+        List(ns, name, v);
+    };
+    Bytes near;
+    for (int m : erb)
+        near.push_back(RowOfText(m).e1);
+    List(ns, "lpstrNewErbNear", near);
+    List(ns, "lpstrFarUpErb", near);
+    markGlyphs("lpstrNewErbRight", "right");
+    markGlyphs("lpstrNewErbFarUp", "far up");
+    markGlyphs("lpstrMediumeErab", "medium");
+    Bytes erb2 = { erb[0], erb[2], erb[4], erb[7] }, erb3 = { erb[1], erb[3], erb[5], erb[8] }, g2, g3;
+    for (int m : erb2)
+        g2.push_back(fixed.Get("lam-alef 2:" + RowOfText(m).name));
+    for (int m : erb3)
+        g3.push_back(fixed.Get("lam-alef 3:" + RowOfText(m).name));
+    Pair(ns, "lpstrErb2", "lpstrNewErb2", { { erb2[0], g2[0] }, { erb2[1], g2[1] }, { erb2[2], g2[2] }, { erb2[3], g2[3] } });
+    Pair(ns, "lpstrErb3", "lpstrNewErb3", { { erb3[0], g3[0] }, { erb3[1], g3[1] }, { erb3[2], g3[2] }, { erb3[3], g3[3] } });
+
+    // Letter classes.
+    auto forms2 = [](std::initializer_list<const char*> names, std::initializer_list<Form> fs) {
+        Bytes v;
+        for (const char* n : names)
+            for (Form f : fs)
+                if (std::find(v.begin(), v.end(), R(n).e0[f]) == v.end())
+                    v.push_back(R(n).e0[f]);
+        return v;
+    };
+    List(ns, "lpstrArizLetter", forms2({ "seen", "sheen", "sad", "dad", "feh", "qaf", "noon" }, { chart::Med }));
+    Bytes up = forms2({ "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf" },
+                      { chart::Iso, chart::Fin });
+    List(ns, "lpstrUpLetter", up);
+    Bytes farUp = up;
+    for (int c : forms2({ "tah", "zah", "kaf", "lam_alef" }, { chart::Iso, chart::Fin }))
+        farUp.push_back(c);
+    List(ns, "lpstrFarUp", farUp);
+    List(ns, "lpstrFarDoun", forms2({ "reh", "zain", "jeh", "waw", "waw_hamza", "noon", "yeh", "meem", "jeem", "hah" },
+                                    { chart::Iso }));
+    List(ns, "lpstrMediumeHarf", LettersBefore(17, true));
+    List(ns, "lpstrLeftErab", forms2({ "dal", "thal", "alef_maksura", "teh_marbuta", "hamza", "beh", "peh", "teh",
+                                       "theh", "feh" }, { chart::Iso }));
+    List(ns, "lpstrZeroDoune", LettersBefore(27, false));
+    List(ns, "lpstrJimAyn", forms2({ "jeem", "tcheh", "hah", "khah", "ain", "ghain" }, { chart::Ini, chart::Med }));
+
+    Bytes per;
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    List(ns, "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+    List("Code49Char", "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+    List(ns, "lpstrAa", { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin], R("alef_hamza_below").e0[chart::Fin] });
+    List(ns, "lpstrAlefs", { R("alef").E1Form(chart::Fin), R("alef_hamza_above").E1Form(chart::Fin),
+                             R("alef_hamza_below").E1Form(chart::Fin) });
+    List(ns, "lpstrAlef", { R("alef").e0[chart::Iso], R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Iso],
+                            R("alef_madda").e0[chart::Fin] });
+    List(ns, "lpstrAllah", { R("allah").e1, fixed.Get("allah joined") });
+    auto chars = [](const std::string& str) { return Bytes(str.begin(), str.end()); };
+    List(ns, "lpstrAdad", chars("0123456789"));
+    Bytes f1 = chars("afmz#[]");
+    f1.push_back(R("hamza").e0[0]);
+    List(ns, "lpstrFormat1", f1);
+    List(ns, "lpstrFormat2", chars("bcdehijklnopqrsuvwtxy$&@.`?\\^<>"));
+    std::vector<std::pair<int, int>> sum;
+    for (char c : std::string("bcdjklprstv$&@?\\<"))
+        sum.push_back({ c, forms.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2QP", sum);
+    List(ns, "lpstrTashdid", { R("shadda").e0[0], R("shadda_fatha").e0[0] });
+    List(ns, "lpstrEe", { fixed.Get("ee superscript_alef"), fixed.Get("ee fatha") });
+    List(ns, "lpstrFarEe", { fixed.Get("far ee superscript_alef"), fixed.Get("far ee fatha") });
+    Bytes tanvin, tanvinCh;
+    for (const char* n : { "fathatan", "kasratan", "dammatan", "shadda_dammatan", "shadda_fathatan" }) {
+        tanvin.push_back(R(n).e0[0]);
+        tanvinCh.push_back(forms.Get(std::string("tanwin ") + n));
+        tanvinCh.push_back(forms.Get(std::string("tanwin over tall ") + n));
+    }
+    List(ns, "lpstrTanvin", tanvin);
+    List(ns, "lpstrTanvin_Ch", tanvinCh);
+    List(ns, "lpstrYeN2", { R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] });
+
+    auto pair = [&](const char* src, const char* trg, int n, int nTrg, const std::string& group, bool bJoined) {
+        Bytes letters = LettersBefore(n, bJoined);
+        List(ns, src, letters);
+        List(ns, trg, FormsOf(forms, letters, nTrg, group, bJoined));
+        return letters;
+    };
+    {
+        Bytes he = LettersBefore(11, true), t = FormsOf(forms, he, 11, "heh", false), tj = FormsOf(forms, he, 11, "heh", true);
+        t.insert(t.end(), tj.begin(), tj.end());
+        List(ns, "lpstrBeforHe", he);
+        List(ns, "lpstrBeforHe_Ch", t);
+    }
+    Bytes hej = pair("lpstrBeforHej", "lpstrBeforHej_Ch", 14, 14, "jeem", false);
+    Bytes jim = pair("lpstrBeforJim", "lpstrBeforJim_Ch", 12, 12, "jeem", false);
+    pair("lpstrBeforKhe", "lpstrBeforKhe_Ch", 9, 9, "jeem", false);
+    Bytes mim = pair("lpstrBeforMim", "lpstrBeforMim_Ch", 14, 14, "meem", false);
+    pair("lpstrBeforZe", "lpstrBeforZe_Ch", 6, 6, "re", true);
+    Bytes bm = pair("lpstrBeforBMim", "lpstrBeforBMim_Ch", 7, 6, "bigmeem", false);
+    pair("lpstrBChasbanToBMim", "lpstrBChasbanToBMim_Ch", 8, 8, "bigmeem", true);
+    Bytes re = pair("lpstrChasbanToRe", "lpstrChasbanToRe_Ch", 10, 10, "re", true);
+    pair("lpstrChasbanToReB", "lpstrChasbanToReB_Ch", 4, 4, "re", false);
+    pair("lpstrChasbanToNon", "lpstrChasbanToNon_Ch", 6, 6, "noon", true);
+    List(ns, "lpstrChasbanToYe", LettersBefore(18, true));
+    Bytes yeA = pair("lpstrChasbanToYeA", "lpstrChasbanToYeA_Ch", 16, 16, "yeh", false);
+    Bytes yeB = pair("lpstrChasbanToYeB", "lpstrChasbanToYeB_Ch", 17, 17, "yeh", true);
+    // The letters whose ligature glyph lies in font 11: the first of each list.
+    List(ns, "lpstrChasban_BM", Bytes(bm.begin(), bm.begin() + 4));
+    List(ns, "lpstrChasban_G", Bytes(jim.begin(), jim.begin() + 4));
+    List(ns, "lpstrChasban_H", Bytes(hej.begin(), hej.begin() + 4));
+    List(ns, "lpstrChasban_M", Bytes(mim.begin(), mim.begin() + 4));
+    List(ns, "lpstrChasban_Ye", Bytes(yeB.begin(), yeB.begin() + 4));
+    List(ns, "lpstrToYeInQ3A", Bytes(yeA.begin(), yeA.begin() + 4));
+    List(ns, "lpstrToYeInQ3B", Bytes(yeB.begin(), yeB.begin() + 4));
+    List(ns, "achReFont11", Bytes(re.begin(), re.begin() + 4));
+    Bytes afterLam = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                       R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin], R("heh").e0[chart::Fin],
+                       R("meem").e0[chart::Fin], R("yeh").e0[chart::Iso], R("heh").e0[chart::Iso] };
+    auto after = [&](const char* src, const char* trg, int n, const std::string& group, bool bJoined) {
+        Bytes v(afterLam.begin(), afterLam.begin() + n);
+        List(ns, src, v);
+        List(ns, trg, FormsOf(forms, v, n, group, bJoined));
+    };
+    after("lpstrChasbanToLam", "lpstrChasbanToLam_Ch", 2, "lam", true);
+    after("lpstrChasbanToLamB", "lpstrChasbanToLamB_Ch", 4, "lam", false);
+    after("lpstrChasbanToLamC", "lpstrChasbanToLamC_Ch", 9, "lam", false);
+    after("lpstrChasbanToLamD", "lpstrChasbanToLamD_Ch", 5, "lam with mark", false);
+    List(ns, "lpstrChasban_L", Bytes(afterLam.begin(), afterLam.begin() + 2));
+    after("lpstrAfterMim", "lpstrAfterMim_Ch", 6, "meem before", false);
+    Bytes afterKaf = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrNextOfKaf", afterKaf);
+    List(ns, "lpstrNextOfKaf_ChA", FormsOf(forms, afterKaf, 4, "kaf", true));
+    List(ns, "lpstrNextOfKaf_ChB", FormsOf(forms, afterKaf, 4, "kaf", false));
+    Bytes fmt = chars("123mz");
+    fmt.push_back(R("hamza").e0[0]);
+    fmt.push_back('#');
+    List("Code49Char", "lpstrFormat", fmt);
+
+    PrintLetters(ns);
+    // The fixed glyphs: the digit runs of font 11, and the neighbours the joining state picks.
+    for (int h = 1; h <= 56; ++h) {
+        std::string name = "H" + std::to_string(h);
+        int c;
+        if (h == 5)
+            c = fixed.GetRun(name, 11) + 1;   // ten digits, and the glyph before it
+        else if (h >= 6 && h <= 9)
+            c = fixed.GetRun(name, 10);
+        else if (h == 14 || h == 26 || h == 40 || h == 42 || h == 43 || h == 48 || h == 49)
+            c = fixed.GetRun(name, 2);
+        else
+            c = fixed.Get(name);
+        Const(ns, name, c);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2580,6 +2758,7 @@ int main(int argc, char** argv)
         Code85Layout();
         Code84Layout();
         Doc48Layout();
+        Doc49Layout();
         Doc50Layout();
         Placeholders();
     } catch (const std::exception& e) {
