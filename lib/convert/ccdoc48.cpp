@@ -538,23 +538,6 @@ void UpdateJoinsPrn(const BYTE* p, int n)
         bPrevJoinsPrn = 0;
 }
 
-// Moves the output back, never before the text this conversion wrote.
-void MoveBack(CCDocOut& out, Doc48Ctx& ctx, int nMove)
-{
-    long nBack = -nMove;
-    if (nBack > ctx.nText)
-        nBack = ctx.nText;
-    if (!out.fp && nBack > out.nLen)
-        nBack = out.nLen;   // a string cut short holds less than was converted
-    if (nBack <= out.nLen) {
-        out.nLen -= (int)nBack;
-    } else {
-        out.Flush();
-        fseek(out.fp, -nBack, SEEK_CUR);
-    }
-    ctx.nText -= nBack;
-}
-
 int Doc48Step(const BYTE* pStart, const BYTE* p, CCDocOut& out, void* pv)
 {
     Doc48Ctx& ctx = *(Doc48Ctx*)pv;
@@ -621,15 +604,39 @@ int Doc48Step(const BYTE* pStart, const BYTE* p, CCDocOut& out, void* pv)
     }
     UpdateJoinsPrn(p, n);
     if (nMove)
-        MoveBack(out, ctx, nMove);
+        ctx.nText -= MoveDocOutBack(out, ctx.nText, nMove);
     if (!nLen)
         nLen = (int)strlen((const char*)achStep);
-    out.Put(achStep, nLen);
+    PutDocStep(out, achStep, nLen);
     ctx.nText += nLen;
     return n;
 }
 
 } // namespace
+
+long MoveDocOutBack(CCDocOut& out, long nWritten, int nMove)
+{
+    long nBack = -nMove;
+    if (nBack > nWritten)
+        nBack = nWritten;
+    if (!out.fp && nBack > out.nLen)
+        nBack = out.nLen;   // a string cut short holds less than was converted
+    if (nBack <= out.nLen) {
+        out.nLen -= (int)nBack;
+    } else {
+        out.Flush();
+        fseek(out.fp, -nBack, SEEK_CUR);
+    }
+    return nBack;
+}
+
+void PutDocStep(CCDocOut& out, const BYTE* p, int n)
+{
+    if (!out.fp && out.nCap >= 0 && out.nLen + n > out.nCap - 1)
+        out.nCap = out.nLen + 1;   // full: the walk stops here
+    else
+        out.Put(p, n);
+}
 
 int ConvertDoc48String(const char* src, char* dest, int nDestSize)
 {

@@ -6,10 +6,6 @@
 #include "ccconvrt.h"
 #include "ccdocio.h"
 #include "zelk_tables.h"
-#if __has_include(<afxcmn.h>)
-#include <afxcmn.h>
-#define CC_HAVE_PROGRESS
-#endif
 
 using namespace Code50;
 
@@ -27,8 +23,6 @@ void ResetDoc50State()
 }
 
 namespace {
-
-const BYTE PARAGRAPH_MARK = 0xB1;
 
 // Input codes the rules name by value.
 const BYTE MARK_02 = 0x02, MARK_04 = 0x04, MARK_06 = 0x06, MARK_07 = 0x07, MARK_0C = 0x0C,
@@ -593,169 +587,83 @@ int ConvertDoc50Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, B
 
 namespace {
 
-// The destination of the string driver: bytes appended at a position that the output move
-// may take back, never before the start and never past the given size.
-struct Dest
+const BYTE PARAGRAPH_MARK_50 = 0xB1;
+
+struct Doc50Ctx
 {
-    BYTE* p;
-    int nLen;
-    int nRoom;   // bytes that may be written, the zero excluded; -1 unbounded
-    void Move(int nMove)
-    {
-        if (nMove < -nLen)
-            nMove = -nLen;
-        nLen += nMove;
-    }
-    BOOL Put(const BYTE* s, int n)
-    {
-        if (nRoom >= 0 && nLen + n > nRoom)
-            return FALSE;
-        memcpy(p + nLen, s, n);
-        nLen += n;
-        return TRUE;
-    }
+    BOOL bParag;
+    CCParagIndex idx;
+    long nText;   // bytes written since the start of the text
 };
+
+int Doc50Step(const BYTE* pStart, const BYTE* p, CCDocOut& out, void* pv)
+{
+    Doc50Ctx& ctx = *(Doc50Ctx*)pv;
+    CCParagIndex& idx = ctx.idx;
+    int nLen = FormatCodeLength(p);
+    if (nLen) {
+        out.Put(p, nLen);
+        idx.nParagLen += nLen;
+        idx.dnPos += nLen;
+        ctx.nText += nLen;
+        return nLen;
+    }
+    if (ctx.bParag && *p == PARAGRAPH_MARK_50 && idx.nRemaining > 0) {
+        out.Flush();
+        idx.EndParagraph(out.fp);
+        return 1;
+    }
+    BYTE achStep[20];
+    BYTE next1 = p[1], next2 = next1 ? p[2] : 0, next3 = next2 ? p[3] : 0;
+    int nMove = 0;
+    int n = ConvertDoc50Core(p - pStart >= 3 ? p[-3] : ' ', p - pStart >= 2 ? p[-2] : ' ',
+                             p - pStart >= 1 ? p[-1] : ' ', *p, next1, next2, next3, achStep, &nMove);
+    if (nMove) {
+        // Never before the text, nor into the paragraph written before.
+        long nBack = MoveDocOutBack(out, ctx.bParag ? (long)idx.nParagLen : ctx.nText, nMove);
+        idx.dnPos -= nBack;
+        idx.nParagLen -= nBack;
+        ctx.nText -= nBack;
+    }
+    int nOut = (int)strlen((const char*)achStep);
+    PutDocStep(out, achStep, nOut);
+    idx.nParagLen += nOut;
+    idx.dnPos += nOut;
+    ctx.nText += nOut;
+    return n;
+}
 
 } // namespace
 
 char* ConvertDoc50String(const char* src, char* dest, int nDestSize)
 {
     ResetDoc50State();
-    if (nDestSize == 0)
-        return dest;
-    Dest d = { (BYTE*)dest, 0, nDestSize < 0 ? -1 : nDestSize - 1 };
-    const BYTE* pStart = (const BYTE*)src;
-    const BYTE* p = pStart;
-    BYTE achStep[20];
-    BOOL bFits = TRUE;
-    while (*p && bFits) {
-        int nLen = FormatCodeLength(p);
-        if (nLen) {
-            bFits = d.Put(p, nLen);
-            p += nLen;
-            continue;
-        }
-        BYTE next1 = p[1];
-        BYTE next2 = next1 ? p[2] : 0;
-        BYTE next3 = next2 ? p[3] : 0;
-        int nMove = 0;
-        int n = ConvertDoc50Core(p - pStart >= 3 ? p[-3] : ' ', p - pStart >= 2 ? p[-2] : ' ',
-                                 p - pStart >= 1 ? p[-1] : ' ', *p, next1, next2, next3, achStep,
-                                 &nMove);
-        d.Move(nMove);
-        bFits = d.Put(achStep, (int)strlen((const char*)achStep));
-        p += n;
-    }
-    d.p[d.nLen] = 0;
+    Doc50Ctx ctx = { FALSE, { 0, -1, 0, 0, 0, 0, FALSE }, 0 };
+    WalkDocString(src, dest, nDestSize, Doc50Step, &ctx);
     return dest;
 }
 
 BOOL ConvertDoc50File(FILE* in, FILE* out, int nParagOpt, CProgressCtrl* pProgress)
 {
     ResetDoc50State();
-    BYTE* pBlock = new BYTE[BLOCK_DATA + 10];
-    CCOutBuf ob = { new BYTE[BLOCK_DATA + 10], 0, out };
-    BYTE achStep[20];
-    BOOL bParag = nParagOpt != 0;
-    CCParagIndex idx = { 0, -1, 0, 0, 0, 0, FALSE };
-    unsigned long dnStart = 0;
-    if (bParag) {
+    Doc50Ctx ctx = { nParagOpt != 0, { 0, -1, 0, 0, 0, 0, FALSE }, 0 };
+    if (ctx.bParag) {
         int n = CountDoc50Paragraphs(in);
-        if (n > 0xFFFF) {
-            delete[] pBlock;
-            delete[] ob.pBuf;
+        if (n > 0xFFFF)
             return FALSE;
-        }
-        idx.nRemaining = n;
+        ctx.idx.nRemaining = n;
         fseek(out, 0, SEEK_SET);
         PutU16(out, n);
-        idx.dnParagAddr = idx.dnPos = dnStart = 4 + 6 * n;
-        fseek(out, (long)idx.dnPos, SEEK_SET);
+        ctx.idx.dnParagAddr = ctx.idx.dnPos = 4 + 6 * n;
+        fseek(out, (long)ctx.idx.dnPos, SEEK_SET);
     }
-
-    BOOL bOk = TRUE;
-    int nCarried = 0;
-    long lLeft = StreamLengthFromHere(in);
-    while (lLeft > 0) {
-        int nAsk = (int)(lLeft < BLOCK_DATA - nCarried ? lLeft : BLOCK_DATA - nCarried);
-        if ((int)fread(pBlock + nCarried, 1, nAsk, in) != nAsk) {
-            bOk = FALSE;
-            break;
-        }
-        lLeft -= nAsk;
-        int nData = nCarried + nAsk;
-        pBlock[nData] = 0;
-        int nPos = nCarried ? BLOCK_CONTEXT : 0;
-        int nEnd = lLeft > 0 ? nData - BLOCK_HOLD : nData;
-#ifdef CC_HAVE_PROGRESS
-        if (pProgress)
-            pProgress->StepIt();
-#else
-        (void)pProgress;
-#endif
-        while (nPos < nEnd) {
-            const BYTE* p = pBlock + nPos;
-            int nLen = FormatCodeLength(p);
-            if (nLen) {
-                ob.Put(p, nLen);
-                idx.nParagLen += nLen;
-                idx.dnPos += nLen;
-                nPos += nLen;
-                continue;
-            }
-            if (bParag && *p == PARAGRAPH_MARK && idx.nRemaining > 0) {
-                ob.Flush();
-                idx.EndParagraph(out);
-                nPos++;
-                continue;
-            }
-            // Blanks before the file's start; a carried block keeps ten bytes of context.
-            BYTE prev[3];
-            for (int k = 1; k <= 3; k++)
-                prev[k - 1] = nPos - k >= 0 ? p[-k] : ' ';
-            BYTE next1 = p[1];
-            BYTE next2 = next1 ? p[2] : 0;
-            BYTE next3 = next2 ? p[3] : 0;
-            int nMove = 0;
-            int n = ConvertDoc50Core(prev[2], prev[1], prev[0], *p, next1, next2, next3, achStep,
-                                     &nMove);
-            nPos += n;
-            if (nMove) {
-                // Never before the start of the text, nor into the paragraph written before.
-                unsigned long nBack = (unsigned long)-nMove;
-                unsigned long nWritten = bParag ? idx.nParagLen : idx.dnPos - dnStart;
-                if (nBack > nWritten)
-                    nBack = nWritten;
-                if ((int)nBack <= ob.nLen) {
-                    ob.nLen -= (int)nBack;
-                } else {
-                    ob.Flush();
-                    fseek(out, -(long)nBack, SEEK_CUR);
-                }
-                idx.dnPos -= nBack;
-                idx.nParagLen -= nBack;
-            }
-            int nOut = (int)strlen((const char*)achStep);
-            ob.Put(achStep, nOut);
-            idx.nParagLen += nOut;
-            idx.dnPos += nOut;
-        }
-        ob.Flush();
-        if (lLeft > 0) {
-            int nKeepFrom = nPos - BLOCK_CONTEXT;
-            nCarried = nData - nKeepFrom;
-            memmove(pBlock, pBlock + nKeepFrom, nCarried);
-        }
-    }
-
-    if (bOk && bParag) {
+    BOOL bOk = WalkDocFile(in, out, Doc50Step, &ctx, pProgress);
+    if (bOk && ctx.bParag) {
         fseek(out, 2, SEEK_SET);
-        PutU16(out, idx.nMaxParagLen);
-        fseek(out, (long)idx.dnPos, SEEK_SET);
-        if (idx.bBad)
+        PutU16(out, ctx.idx.nMaxParagLen);
+        fseek(out, (long)ctx.idx.dnPos, SEEK_SET);
+        if (ctx.idx.bBad)
             bOk = FALSE;
     }
-    delete[] pBlock;
-    delete[] ob.pBuf;
     return bOk;
 }

@@ -1,10 +1,14 @@
 // ccdocprn.h - the document converters of codes 48, 49 (print markup for the printer fonts) and
 // 50 (glyphs for the text view with a second glyph set).
 #pragma once
-#include <afxwin.h>
-#include <stdio.h>
+#include "ccdocdrv.h"
 
-class CProgressCtrl;
+// Takes the output back by a core's move (a negative count), never before the nWritten bytes
+// the conversion wrote; gives the bytes taken back.
+long MoveDocOutBack(CCDocOut& out, long nWritten, int nMove);
+// Puts one step's output whole: into a string too short for it nothing goes, and the output
+// ends there, so that no markup is cut in two.
+void PutDocStep(CCDocOut& out, const BYTE* p, int n);
 
 // Code 50: the text view's glyphs, with the extra glyphs in a "\i" 1 ... "\E" span.
 extern BYTE bDoc50Flag;   // the letter converted last joins the next one

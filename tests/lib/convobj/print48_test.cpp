@@ -23,24 +23,14 @@ std::string Marks(int a, int b)
     return (const char*)out;
 }
 
-struct Step
+CoreStep Core48(const std::string& s, size_t nPos, int bJoined)
 {
-    std::string out;
-    int n, nMove;
-};
-
-Step Core48(const std::string& s, size_t nPos, int bJoined)
-{
-    auto at = [&](long i) -> BYTE {
-        return i < 0 ? ' ' : (size_t)i < s.size() ? (BYTE)s[(size_t)i] : 0;
-    };
-    long p = (long)nPos;
-    BYTE next1 = at(p + 1), next2 = next1 ? at(p + 2) : 0, next3 = next2 ? at(p + 3) : 0;
+    CoreContext c = ContextAt(s, nPos);
     bPrevJoinsPrn = bJoined;
     BYTE out[24];
-    Step r;
+    CoreStep r;
     int nLen = 0;
-    r.n = ConvertDoc48Core(at(p - 3), at(p - 2), at(p - 1), at(p), next1, next2, next3, out, &r.nMove, &nLen);
+    r.n = ConvertDoc48Core(c.prev3, c.prev2, c.prev1, c.cur, c.next1, c.next2, c.next3, out, &r.nMove, &nLen);
     r.out = nLen ? std::string((const char*)out, nLen) : std::string((const char*)out);
     return r;
 }
@@ -77,15 +67,7 @@ TEST(Doc48Marks, ComposedOverTheCarrier)
 TEST(Doc48Core, RulesByCase)
 {
     int bmimLast = lpstrBeforBMim[strlen((const char*)lpstrBeforBMim_Ch)];
-    struct Case
-    {
-        const char* what;
-        std::string s;
-        size_t nPos;
-        int bJoined;
-        std::string out;
-        int n, nMove;
-    } cases[] = {
+    const CoreCase cases[] = {
         { "( writes nothing", "(", 0, 0, "", 1, 0 },
         { ") opens font 10 with the ornament", ")", 0, 0, "\\FA10@" + Out(G10), 1, 0 },
         { "ligature before heh after 1", Bytes({ '1', lpstrBeforHe[0], chHe }), 1, 0, Slot(lpstrBeforHe_Ch[0]), 2, -1 },
@@ -119,10 +101,10 @@ TEST(Doc48Core, RulesByCase)
         { "digit without an ornament", "5", 0, 0, Out(MapOf(lpstrChSet, '5')), 1, 0 },
         { "lam at the end", Bytes({ chLam }), 0, 0, Out(MapOf(lpstrChSet, chLam)), 1, 0 },
     };
-    for (const Case& c : cases) {
+    for (const CoreCase& c : cases) {
         SCOPED_TRACE(c.what);
         ResetDoc48State();
-        Step r = Core48(c.s, c.nPos, c.bJoined);
+        CoreStep r = Core48(c.s, c.nPos, c.bJoined);
         EXPECT_EQ(c.out, r.out);
         EXPECT_EQ(c.n, r.n);
         EXPECT_EQ(c.nMove, r.nMove);

@@ -32,27 +32,17 @@ std::string Body49(const std::string& s)
     return out.substr(5);
 }
 
-struct Step
+CoreStep Core49(const std::string& s, size_t nPos, int bJoined)
 {
-    std::string out;
-    int n, nMove;
-};
-
-Step Core49(const std::string& s, size_t nPos, int bJoined)
-{
-    auto at = [&](long i) -> BYTE {
-        return i < 0 ? ' ' : (size_t)i < s.size() ? (BYTE)s[(size_t)i] : 0;
-    };
-    long p = (long)nPos;
-    BYTE next1 = at(p + 1), next2 = next1 ? at(p + 2) : 0, next3 = next2 ? at(p + 3) : 0;
+    CoreContext c = ContextAt(s, nPos);
     ResetDoc49State();
     BYTE out[24];
     int nMove;
     EXPECT_EQ(0, ConvertDoc49Core(' ', ' ', ' ', 'a', 0, 0, 0, out, &nMove));   // the first call
     EXPECT_EQ("\\FA9@", std::string((const char*)out));
     bPrevJoinsPrn = bJoined;
-    Step r;
-    r.n = ConvertDoc49Core(at(p - 3), at(p - 2), at(p - 1), at(p), next1, next2, next3, out, &r.nMove);
+    CoreStep r;
+    r.n = ConvertDoc49Core(c.prev3, c.prev2, c.prev1, c.cur, c.next1, c.next2, c.next3, out, &r.nMove);
     r.out = (const char*)out;
     EXPECT_LE(r.out.size(), 21u);
     return r;
@@ -61,15 +51,7 @@ Step Core49(const std::string& s, size_t nPos, int bJoined)
 TEST(Doc49Core, RulesByCase)
 {
     int bmimLast = lpstrBeforBMim[strlen((const char*)lpstrBeforBMim_Ch)];
-    struct Case
-    {
-        const char* what;
-        std::string s;
-        size_t nPos;
-        int bJoined;
-        std::string out;
-        int n, nMove;
-    } cases[] = {
+    const CoreCase cases[] = {
         { "( writes nothing", "(", 0, 0, "", 1, 0 },
         { ") writes the ornament", ")", 0, 0, Tmpl(H4), 1, 0 },
         { "mark 3 after alef", Bytes({ lpstrAlef[0], lpstrErb[3] }), 1, 0, Tmpl(H10), 1, 0 },
@@ -95,9 +77,9 @@ TEST(Doc49Core, RulesByCase)
         { "tanwin over a tall letter", Bytes({ lpstrFarUp[0], lpstrTanvin[0] }), 1, 0, Tmpl(lpstrTanvin_Ch[1]), 1, 0 },
         { "lam at the end", Bytes({ chLam }), 0, 0, Out(MapOf(lpstrChSet, chLam)), 1, 0 },
     };
-    for (const Case& c : cases) {
+    for (const CoreCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Step r = Core49(c.s, c.nPos, c.bJoined);
+        CoreStep r = Core49(c.s, c.nPos, c.bJoined);
         EXPECT_EQ(c.out, r.out);
         EXPECT_EQ(c.n, r.n);
         EXPECT_EQ(c.nMove, r.nMove);
@@ -122,7 +104,7 @@ TEST(Doc49String, MovesNeverBeforeTheStart)
     // The word ligature after lam and mark 7 moves back 14 bytes, more than its string wrote:
     // the move stops at the start of the converted text, after the switch.
     std::string s = Bytes({ chLam, lpstrErb[7], chLam, lpstrErb[6], chAllahEnd });
-    Step r = Core49(s, 2, 0);
+    CoreStep r = Core49(s, 2, 0);
     std::string out = Conv49(s);
     EXPECT_EQ("\\FA9@", out.substr(0, 5));
     EXPECT_NE(std::string::npos, out.find(r.out));

@@ -17,24 +17,14 @@ std::string Span(std::initializer_list<int> glyphs)
     return s + CLOSE;
 }
 
-struct Step
-{
-    std::string out;
-    int n, nMove;
-};
-
 // One core call at position nPos of s, with the joining state given.
-Step Core50(const std::string& s, size_t nPos, int bJoined)
+CoreStep Core50(const std::string& s, size_t nPos, int bJoined)
 {
-    auto at = [&](long i) -> BYTE {
-        return i < 0 ? ' ' : (size_t)i < s.size() ? (BYTE)s[(size_t)i] : 0;
-    };
-    long p = (long)nPos;
-    BYTE next1 = at(p + 1), next2 = next1 ? at(p + 2) : 0, next3 = next2 ? at(p + 3) : 0;
+    CoreContext c = ContextAt(s, nPos);
     bDoc50Flag = (BYTE)bJoined;
     BYTE out[20];
-    Step r;
-    r.n = ConvertDoc50Core(at(p - 3), at(p - 2), at(p - 1), at(p), next1, next2, next3, out, &r.nMove);
+    CoreStep r;
+    r.n = ConvertDoc50Core(c.prev3, c.prev2, c.prev1, c.cur, c.next1, c.next2, c.next3, out, &r.nMove);
     r.out = (const char*)out;
     return r;
 }
@@ -52,15 +42,7 @@ TEST(Doc50Core, RulesByCase)
     int beh = Pick(lpstrPerChasban, { { lpstrNotNextChasban, lpstrDoubelState, lpstrFormat1 }, {} });
     int reIndex = 0, reNoForm = (int)strlen((const char*)lpstrNotChasbanToRe);
     int lateRe = lpstrPrevRe[reNoForm];
-    struct Case
-    {
-        const char* what;
-        std::string s;
-        size_t nPos;
-        int bJoined;
-        std::string out;
-        int n, nMove;
-    } cases[] = {
+    const CoreCase cases[] = {
         { "( closes the span", "(", 0, 0, Out(chParenEnd) + CLOSE, 1, 0 },
         { ") opens it", ")", 0, 0, OPEN, 1, 0 },
         { "word ligature after lam", Bytes({ chLam, chLam, 0x0C, chAllahEnd }), 1, 0,
@@ -99,10 +81,10 @@ TEST(Doc50Core, RulesByCase)
         { "lam at the end consumes one", Bytes({ chLam }), 0, 0, Out(MapOf(lpstrChSet, chLam)), 1, 0 },
         { "lam and a mark at the end", Bytes({ chLam, lpstrErb[2] }), 0, 0, Out(MapOf(lpstrChSet, chLam)), 1, 0 },
     };
-    for (const Case& c : cases) {
+    for (const CoreCase& c : cases) {
         SCOPED_TRACE(c.what);
         ResetDoc50State();
-        Step r = Core50(c.s, c.nPos, c.bJoined);
+        CoreStep r = Core50(c.s, c.nPos, c.bJoined);
         EXPECT_EQ(c.out, r.out);
         EXPECT_EQ(c.n, r.n);
         EXPECT_EQ(c.nMove, r.nMove);
