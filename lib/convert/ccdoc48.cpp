@@ -21,41 +21,18 @@ void ResetDoc48State()
 
 namespace {
 
-const char TEMPLATE[] = "\\FA10@ \\FA9@";
-const int TEMPLATE_LEN = 12, SLOT = 6;
 const int OUT_AREA = 22;
 
 inline int Mark(BYTE b) { return IndexIn(lpstrErb, b); }
 inline BOOL IsMark(BYTE b) { return Mark(b) >= 0; }
 inline BOOL IsMarkK(BYTE b, int k) { return b && b == lpstrErb[k]; }
 
-struct Out
+// The marks of x and y appended to the output.
+void Marks(CCPrnOut& o, int nFirst, int nSecond)
 {
-    BYTE* p;
-    int n;
-    void Put(BYTE b)
-    {
-        if (b)
-            p[n++] = b;
-    }
-    void Text(const char* s)
-    {
-        while (*s)
-            p[n++] = (BYTE)*s++;
-    }
-    // The template: a glyph in its slot is drawn in font 10, what follows it in font 9.
-    void Template(BYTE chSlot)
-    {
-        memcpy(p, TEMPLATE, TEMPLATE_LEN);
-        p[SLOT] = chSlot ? chSlot : ' ';
-        n = TEMPLATE_LEN;
-    }
-    void Marks(int nFirst, int nSecond)
-    {
-        ComposeDoc48Marks(nFirst, nSecond, p + n);
-        n += (int)strlen((const char*)p + n);
-    }
-};
+    ComposeDoc48Marks(nFirst, nSecond, o.p + o.n);
+    o.n += (int)strlen((const char*)o.p + o.n);
+}
 
 struct Ctx
 {
@@ -69,17 +46,17 @@ struct Ctx
 // none: a family whose blank slot still applies writes a blank then.
 template <class IsX, class Form>
 int Family(const Ctx& c, IsX isX, Form form, BOOL bBlank, BOOL bFirst, BOOL bMark0, BYTE chAfter,
-           Out& o, int* pnAdv, int nAdv)
+           CCPrnOut& o, int* pnAdv, int nAdv)
 {
     if (bFirst && isX(c.next1)) {
         BYTE g = form(c.next1, FALSE);
         if (g || bBlank) {
-            o.Template(g);
+            o.Template(0, g);
             int m = Mark(c.next2);
             if (bMark0 && m == 0)
                 o.Put(G34);
             else
-                o.Marks(-1, m);
+                Marks(o, -1, m);
             o.Put(chAfter);
             *pnAdv = nAdv;
             return 2 + (m >= 0 ? 1 : 0);
@@ -88,13 +65,13 @@ int Family(const Ctx& c, IsX isX, Form form, BOOL bBlank, BOOL bFirst, BOOL bMar
     if (IsMark(c.next1) && isX(c.next2)) {
         BYTE g = form(c.next2, IsMarkK(c.next1, 1));
         if (g || bBlank) {
-            o.Template(g);
+            o.Template(0, g);
             int m = Mark(c.next3);
             if (bMark0 && m == 0) {
-                o.Marks(Mark(c.next1), -1);
+                Marks(o, Mark(c.next1), -1);
                 o.Put(G34);
             } else {
-                o.Marks(Mark(c.next1), m);
+                Marks(o, Mark(c.next1), m);
             }
             o.Put(chAfter);
             *pnAdv = nAdv;
@@ -105,7 +82,7 @@ int Family(const Ctx& c, IsX isX, Form form, BOOL bBlank, BOOL bFirst, BOOL bMar
 }
 
 // Rule 23: the ligature families, in their order.
-int Ligatures(const Ctx& c, Out& o, int* pnAdv)
+int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
 {
     const BYTE cur = c.cur;
     const int j = c.j;
@@ -184,7 +161,7 @@ int Ligatures(const Ctx& c, Out& o, int* pnAdv)
     return 0;
 }
 
-int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
+int Rules(const Ctx& c, CCPrnOut& o, int* pnAdv, int* pnLen)
 {
     const BYTE cur = c.cur, prev1 = c.prev1, prev2 = c.prev2, next1 = c.next1, next2 = c.next2,
                next3 = c.next3;
@@ -205,7 +182,7 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
             j = 0;
         }
         o.Put(lpstrAllah[j]);
-        o.Marks(Mark(prev1), Mark(next3));
+        Marks(o, Mark(prev1), Mark(next3));
         *pnAdv = IsMarkK(prev1, 9) ? -3 : IsMarkK(prev1, 1) ? -2 : -1;
         return 3 + (IsMark(next3) ? 1 : 0);
     }
@@ -224,28 +201,28 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
     }
     if (cur == chLam && IsMark(next1) && (i = IndexIn(lpstrAa, next2)) >= 0) {
         o.Put((BYTE)(chLaBase + j + 2 * i));
-        o.Marks(Mark(next1), Mark(next3));
+        Marks(o, Mark(next1), Mark(next3));
         if (i == 0)
             o.Put(G6);
         return 3 + (IsMark(next3) ? 1 : 0);
     }
     if (cur == chLam && (i = IndexIn(lpstrAa, next1)) >= 0) {
         o.Put((BYTE)(chLaBase + j + 2 * i));
-        o.Marks(-1, Mark(next2));
+        Marks(o, -1, Mark(next2));
         if (i == 0)
             o.Put(G6);
         return 2 + (IsMark(next2) ? 1 : 0);
     }
     if (cur == chLam && IsMark(next1) && next2 == lpstrAlef[3]) {
         o.Put((BYTE)(chLaBase + j));
-        o.Marks(Mark(next1), Mark(next3));
+        Marks(o, Mark(next1), Mark(next3));
         return 3 + (IsMark(next3) ? 1 : 0);
     }
     if (cur == chLa) {
         // Only marks are taken with it: a letter after it is converted at its own position.
         int m1 = Mark(next1), m2 = m1 >= 0 ? Mark(next2) : -1;
         o.Put((BYTE)(chLaBase + j));
-        o.Marks(m1, m2);
+        Marks(o, m1, m2);
         return 1 + (m1 >= 0 ? 1 : 0) + (m2 >= 0 ? 1 : 0);
     }
     if (IsMark(cur) && prev1 == chLam && next1 == lpstrAlef[3] && next2 == 'm') {
@@ -281,7 +258,7 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
         return nDigits;
     }
     if (cur == chBMim && prev1 == '2') {
-        o.Template((BYTE)(G12 + j));
+        o.Template(0, (BYTE)(G12 + j));
         *pnAdv = -1;
         return 1;
     }
@@ -328,27 +305,27 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
         case 'u':
             if (j && (InTable(lpstrNextChasban, next1) ||
                       ((next1 == '1' || next1 == '2') && InTable(lpstrNextChasban, next2))))
-                o.Template(bAfterMark1 ? G4 : G1);
+                o.Template(0, bAfterMark1 ? G4 : G1);
             else
-                o.Template(bAfterMark1 ? G25 : G13);
+                o.Template(0, bAfterMark1 ? G25 : G13);
             return 1;
-        case 'w': o.Template(InTable(lpstrNextChasban, next1) ? G2 : G26); return 1;
-        case '.': o.Template(G22); o.Put(G1); return 1;
-        case '`': o.Template(G27); o.Put(G4); return 1;
-        case '^': o.Template(G28); o.Put(G25); return 1;
-        case '>': o.Template(G28); o.Put(G21); o.Put(G25); return 1;
-        case ']': o.Template(G29); o.Put(j ? G22 : G37); return 1;
-        case '[': o.Template(G24); o.Put(j ? G22 : G37); return 1;
+        case 'w': o.Template(0, InTable(lpstrNextChasban, next1) ? G2 : G26); return 1;
+        case '.': o.Template(0, G22); o.Put(G1); return 1;
+        case '`': o.Template(0, G27); o.Put(G4); return 1;
+        case '^': o.Template(0, G28); o.Put(G25); return 1;
+        case '>': o.Template(0, G28); o.Put(G21); o.Put(G25); return 1;
+        case ']': o.Template(0, G29); o.Put(j ? G22 : G37); return 1;
+        case '[': o.Template(0, G24); o.Put(j ? G22 : G37); return 1;
         default:
-            o.Template(EntryAt(lpstrSumF2QP, IndexIn(lpstrSumForm2, cur)));
+            o.Template(0, EntryAt(lpstrSumF2QP, IndexIn(lpstrSumForm2, cur)));
             return 1;
         }
     }
     if (cur == chKaf && prev1 == '1') {
-        o.Template((BYTE)(G30 + j));
+        o.Template(0, (BYTE)(G30 + j));
         *pnAdv = -1;
         if (IsMark(next1)) {
-            o.Marks(Mark(next1), -1);
+            Marks(o, Mark(next1), -1);
             return 2;
         }
         return 1;
@@ -358,16 +335,16 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
         if (next1 == chLa || (next1 == chLam && InTable(lpstrAa, x))) {
             BOOL bMarkIsNext3 = !(next2 && next2 < 0x18);
             BYTE m = bMarkIsNext3 ? next3 : next2;
-            o.Template(G31);
+            o.Template(0, G31);
             o.Put(MapAt(lpstrChSet, cur));
-            o.Marks(Mark(m), bMarkIsNext3 ? -1 : Mark(next3));
+            Marks(o, Mark(m), bMarkIsNext3 ? -1 : Mark(next3));
             *pnAdv = -2;
             return bMarkIsNext3 || IsMark(next3) ? 4 : 3;
         }
     }
     if (cur == chKaf && prev1 == '2' && (i = IndexIn(lpstrChasbanToKaf, next1)) >= 0) {
-        o.Template(j ? EntryAt(lpstrChasbanToKaf_ChB, i) : EntryAt(lpstrChasbanToKaf_ChA, i));
-        o.Marks(-1, Mark(next2));
+        o.Template(0, j ? EntryAt(lpstrChasbanToKaf_ChB, i) : EntryAt(lpstrChasbanToKaf_ChA, i));
+        Marks(o, -1, Mark(next2));
         *pnAdv = -1;
         return 2 + (IsMark(next2) ? 1 : 0);
     }
@@ -376,7 +353,7 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
          (IsMark(next1) && next2 == '2' && next3 == chKaf))) {
         o.Put((BYTE)(G32 - j));
         if (IsMark(next1))
-            o.Marks(Mark(next1), -1);
+            Marks(o, Mark(next1), -1);
         o.Put(G33);
         return 1 + (IsMark(next1) ? 1 : 0);
     }
@@ -387,8 +364,8 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
         return 1;
     }
     if (cur == chKaf && prev1 == '2' && IsMark(next1) && (i = IndexIn(lpstrChasbanToKaf, next2)) >= 0) {
-        o.Template(j ? EntryAt(lpstrChasbanToKaf_ChB, i) : EntryAt(lpstrChasbanToKaf_ChA, i));
-        o.Marks(Mark(next1), Mark(next3));
+        o.Template(0, j ? EntryAt(lpstrChasbanToKaf_ChB, i) : EntryAt(lpstrChasbanToKaf_ChA, i));
+        Marks(o, Mark(next1), Mark(next3));
         *pnAdv = -1;
         return 3 + (IsMark(next3) ? 1 : 0);
     }
@@ -399,13 +376,13 @@ int Rules(const Ctx& c, Out& o, int* pnAdv, int* pnLen)
         int a = IndexIn(lpstrChasbanToYeA, cur), b = IndexIn(lpstrChasbanToYeB, cur);
         BYTE g = j ? (b >= 0 ? EntryAt(lpstrChasbanToYeB_Ch, b) : 0) : (a >= 0 ? EntryAt(lpstrChasbanToYeA_Ch, a) : 0);
         if (g && next1 == chYe) {
-            o.Template(g);
-            o.Marks(-1, Mark(next2));
+            o.Template(0, g);
+            Marks(o, -1, Mark(next2));
             return 2 + (IsMark(next2) ? 1 : 0);
         }
         if (g && IsMark(next1) && InTable(lpstrYeN2, next2)) {
-            o.Template(g);
-            o.Marks(Mark(next1), Mark(next3));
+            o.Template(0, g);
+            Marks(o, Mark(next1), Mark(next3));
             return 3 + (IsMark(next3) ? 1 : 0);
         }
     }
@@ -502,7 +479,7 @@ int ConvertDoc48Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, B
     memset(out, 0, OUT_AREA);
     *rnOutAdvance = 0;
     *nLen = 0;
-    Out o = { out, 0 };
+    CCPrnOut o = { out, 0 };
     int n = Rules(c, o, rnOutAdvance, nLen);
     if (!*nLen)
         out[o.n] = 0;

@@ -21,40 +21,12 @@ void ResetDoc49State()
 
 namespace {
 
-const char TEMPLATE[] = "\\FA10@ \\FA9@";
-const int TEMPLATE_LEN = 12, OUT_AREA = 22;
+const int OUT_AREA = 22;
 
 inline int Mark(BYTE b) { return IndexIn(lpstrErb, b); }
 inline BOOL IsMark(BYTE b) { return Mark(b) >= 0; }
 inline BOOL IsMarkK(BYTE b, int k) { return b && b == lpstrErb[k]; }
 inline bool In(const BYTE* t, BYTE b) { return InTable(t, b) != 0; }
-
-struct Out
-{
-    BYTE* p;
-    int n;
-    void Put(BYTE b)
-    {
-        if (b)
-            p[n++] = b;
-    }
-    // The template at a position; its slot (position + 6) draws in font 10, or in font 11.
-    void Template(int at, BYTE chSlot, BOOL bFont11 = FALSE)
-    {
-        memcpy(p + at, TEMPLATE, TEMPLATE_LEN);
-        if (bFont11)
-            p[at + 4] = '1';
-        p[at + 6] = chSlot ? chSlot : ' ';
-        n = at + TEMPLATE_LEN;
-    }
-    void At(int at, BYTE b) { p[at] = b; }
-    // "\FA9@" at a position, ending the output there.
-    void Font9(int at)
-    {
-        memcpy(p + at, "\\FA9@", 5);
-        n = at + 5;
-    }
-};
 
 struct Ctx
 {
@@ -85,7 +57,7 @@ struct Row
     BOOL bFirst, bSecond;
 };
 
-int TryRow(const Ctx& c, const Row& r, Out& o, int* pnAdv)
+int TryRow(const Ctx& c, const Row& r, CCPrnOut& o, int* pnAdv)
 {
     if (r.bFirst && r.isX(c, c.next1)) {
         *pnAdv = -1;
@@ -150,7 +122,7 @@ BYTE Form(const BYTE* src, const BYTE* trg, int nTrg, BYTE cur)
 }
 #define FORM(t, cur) Form(t, t##_Ch, int(sizeof t##_Ch) - 1, cur)
 
-int Ligatures(const Ctx& c, Out& o, int* pnAdv)
+int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
 {
     const Row rows[] = {
         // a: heh, any joining state, always font 11.
@@ -302,7 +274,7 @@ int Ligatures(const Ctx& c, Out& o, int* pnAdv)
     return 0;
 }
 
-int Rules(const Ctx& c, Out& o, int* pnAdv)
+int Rules(const Ctx& c, CCPrnOut& o, int* pnAdv)
 {
     const BYTE cur = c.cur, prev1 = c.prev1, prev2 = c.prev2, next1 = c.next1, next2 = c.next2,
                next3 = c.next3;
@@ -706,7 +678,7 @@ int ConvertDoc49Core(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, B
         strcpy((char*)out, "\\FA9@");
         return 0;
     }
-    Out o = { out, 0 };
+    CCPrnOut o = { out, 0 };
     int n = Rules(c, o, rnOutAdvance);
     out[o.n] = 0;
     int nAvail = next1 ? (next2 ? (next3 ? 4 : 3) : 2) : 1;

@@ -2,6 +2,40 @@
 // 50 (glyphs for the text view with a second glyph set).
 #pragma once
 #include "ccdocdrv.h"
+#include <string.h>
+
+// The output of one step of codes 48 and 49: glyphs, text, and the template "\FA10@ \FA9@"
+// whose slot (its seventh byte) draws in font 10, or in font 11.
+struct CCPrnOut
+{
+    BYTE* p;
+    int n;
+    void Put(BYTE b)
+    {
+        if (b)
+            p[n++] = b;
+    }
+    void Text(const char* s)
+    {
+        while (*s)
+            p[n++] = (BYTE)*s++;
+    }
+    void Template(int at, BYTE chSlot, BOOL bFont11 = FALSE)
+    {
+        memcpy(p + at, "\\FA10@ \\FA9@", 12);
+        if (bFont11)
+            p[at + 4] = '1';
+        p[at + 6] = chSlot ? chSlot : ' ';
+        n = at + 12;
+    }
+    void At(int at, BYTE b) { p[at] = b; }
+    // "\FA9@" at a position, ending the output there.
+    void Font9(int at)
+    {
+        memcpy(p + at, "\\FA9@", 5);
+        n = at + 5;
+    }
+};
 
 // Takes the output back by a core's move (a negative count), never before the nWritten bytes
 // the conversion wrote; gives the bytes taken back.
