@@ -52,10 +52,28 @@ struct Row
     bool (*isX)(const Ctx&, BYTE);
     BYTE (*slot)(const Ctx&, BYTE x, BOOL bSecond, int k);   // 0: the letter has no form
     bool (*font11)(const Ctx&, BYTE x, BOOL bSecond);
-    // Draws mark k of the second form; returns FALSE to draw it in the second slot instead.
-    int nMarkKind;   // 0 second slot or switch; 1 after the template then H31; 2 near/right
+    // How mark k of the second form is drawn: 'a' wide or near, 'e' wide, 'f' raised, 'u' raised
+    // over the tall letters, 'r' wide, raised or near, 'd' raised in font 11, else near; 'm' and
+    // 'c' after the template (meem: the tall letters' raised glyph or the mark's own; lam: raised).
+    char chMarks;
+    char chRow;   // 'e' noon, 'h' big meem, 'j' jeem, hah, khah: the rows' additions
     BOOL bFirst, bSecond;
 };
+
+BYTE RowMark(char chMarks, BYTE cur, BYTE mark, int k, BOOL bFont11)
+{
+    switch (chMarks) {
+    case 'a': return In(lpstrArizLetter, cur) ? EntryAt(lpstrNewErbRight, k) : EntryAt(lpstrNewErbNear, k);
+    case 'e': return EntryAt(lpstrNewErbRight, k);
+    case 'f': return EntryAt(lpstrNewErbFarUp, k);
+    case 'u': return In(lpstrUpLetter, cur) ? EntryAt(lpstrNewErbFarUp, k) : EntryAt(lpstrNewErbNear, k);
+    case 'r': return MarkOver(cur, k, TRUE, FALSE);
+    case 'd': return bFont11 ? EntryAt(lpstrNewErbFarUp, k) : EntryAt(lpstrNewErbNear, k);
+    case 'm': return In(lpstrUpLetter, cur) ? EntryAt(lpstrFarUpErb, k) : MapAt(lpstrChSet, mark);
+    case 'c': return EntryAt(lpstrFarUpErb, k);
+    default: return EntryAt(lpstrNewErbNear, k);
+    }
+}
 
 int TryRow(const Ctx& c, const Row& r, CCPrnOut& o, int* pnAdv)
 {
@@ -64,6 +82,12 @@ int TryRow(const Ctx& c, const Row& r, CCPrnOut& o, int* pnAdv)
         BYTE g = r.slot(c, c.next1, FALSE, -1);
         if (g) {
             o.Template(0, g, r.font11(c, c.next1, FALSE));
+            int m = Mark(c.next2);
+            if (r.chRow == 'e' && m >= 0) {
+                // Noon: a mark after it is drawn too.
+                o.Put(EntryAt(lpstrNewErbNear, m));
+                return 3;
+            }
             return 2;
         }
     }
@@ -74,29 +98,43 @@ int TryRow(const Ctx& c, const Row& r, CCPrnOut& o, int* pnAdv)
         if (!g)
             return 0;
         BOOL bFont11 = r.font11(c, c.next2, TRUE);
-        o.Template(0, g, r.nMarkKind == 0 && bFont11);
-        BYTE mg = r.nMarkKind == 1 ? (In(lpstrUpLetter, c.cur) ? EntryAt(lpstrFarUpErb, k) : MapAt(lpstrChSet, c.next1))
-                                   : MarkOver(c.cur, k, TRUE, TRUE);
-        if (r.nMarkKind == 1) {
+        BOOL bAfter = r.chMarks == 'm' || r.chMarks == 'c';
+        o.Template(0, g, !bAfter && bFont11);
+        BYTE mg = RowMark(r.chMarks, c.cur, c.next1, k, bFont11);
+        BYTE chMark7 = r.chRow == 'e' ? H21 : H1;
+        if (r.chRow == 'h' && (k == 1 || k == 7)) {
+            o.Put(H3);
             if (k == 7)
+                o.Put(H14);
+        } else if (r.chRow == 'j' && k == 1) {
+            o.Put(H2);
+        } else if (bAfter) {
+            if (k == 7 && r.chMarks == 'm')
                 o.Put(H1);
             o.Put(mg);
+            if (k == 7 && r.chMarks == 'c')
+                o.Put(H2);
             o.Put(H31);
         } else if (bFont11) {
             // The mark in the second slot, drawn after the letter's glyph.
             o.Template(7, mg);
             if (k == 7) {
-                o.At(14, H1);
+                o.At(14, chMark7);
                 o.Font9(15);
             }
         } else {
             o.At(7, mg);
             if (k == 7) {
-                o.At(8, H1);
+                o.At(8, chMark7);
                 o.Font9(9);
             } else {
                 o.Font9(8);
             }
+        }
+        int m = Mark(c.next3);
+        if (r.chRow == 'e' && m >= 0) {
+            o.Put(EntryAt(lpstrNewErbNear, m));
+            return 4;
         }
         return 3;
     }
@@ -131,7 +169,7 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
               int i = IndexIn(lpstrBeforHe, x.cur);
               return i < 0 ? (BYTE)0 : EntryAt(lpstrBeforHe_Ch, x.j ? 11 + i : i);
           },
-          Always, 2, TRUE, TRUE },
+          Always, 'a', 0, TRUE, TRUE },
         // e: noon, joined.
         { IsChNon,
           [](const Ctx& x, BYTE, BOOL bSecond, int k) {
@@ -140,7 +178,7 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
               int i = IndexIn(lpstrChasbanToNon, x.cur);
               return i == 5 && bSecond && k == 1 ? H54 : FORM(lpstrChasbanToNon, x.cur);
           },
-          Never, 0, TRUE, TRUE },
+          Never, 'e', 'e', TRUE, TRUE },
         // f: reh.
         { IsChRe,
           [](const Ctx& x, BYTE, BOOL bSecond, int k) {
@@ -152,7 +190,7 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
           [](const Ctx& x, BYTE, BOOL bSecond) {
               return bSecond ? In(lpstrChasbanToReB, x.cur) : (!x.j || In(achReFont11, x.cur));
           },
-          0, TRUE, TRUE },
+          'r', 0, TRUE, TRUE },
         // g: zain, joined.
         { IsChZe,
           [](const Ctx& x, BYTE, BOOL bSecond, int k) {
@@ -161,7 +199,7 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
               int i = IndexIn(lpstrBeforZe, x.cur);
               return i == 5 && bSecond && k == 1 ? H56 : FORM(lpstrBeforZe, x.cur);
           },
-          Never, 0, TRUE, TRUE },
+          Never, 'f', 0, TRUE, TRUE },
         // h: big meem; the form table is one short of its letters.
         { IsChBMim,
           [](const Ctx& x, BYTE, BOOL, int) {
@@ -174,25 +212,25 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
                   return In(lpstrChasban_BM, x.cur) || (x.cur == lpstrBChasbanToBMim[1] && !x.j);
               return !x.j || IndexIn(lpstrBChasbanToBMim, x.cur) > 5;
           },
-          0, TRUE, TRUE },
+          'f', 'h', TRUE, TRUE },
         // j-m: jeem, hah, khah, meem, not joined.
         { IsChJim, [](const Ctx& x, BYTE, BOOL, int) { return x.j ? (BYTE)0 : FORM(lpstrBeforJim, x.cur); },
           [](const Ctx& x, BYTE, BOOL bSecond) {
               return bSecond ? In(lpstrChasban_G, x.cur) : IndexIn(lpstrBeforJim, x.cur) > 5;
           },
-          0, TRUE, TRUE },
+          'u', 'j', TRUE, TRUE },
         { IsChHej, [](const Ctx& x, BYTE, BOOL, int) { return x.j ? (BYTE)0 : FORM(lpstrBeforHej, x.cur); },
           [](const Ctx& x, BYTE, BOOL bSecond) {
               return bSecond ? In(lpstrChasban_H, x.cur) : IndexIn(lpstrBeforHej, x.cur) > 5;
           },
-          0, TRUE, TRUE },
+          'u', 'j', TRUE, TRUE },
         { IsChKhe, [](const Ctx& x, BYTE, BOOL, int) { return x.j ? (BYTE)0 : FORM(lpstrBeforKhe, x.cur); },
-          [](const Ctx& x, BYTE, BOOL) { return x.cur == lpstrBeforKhe[6]; }, 0, TRUE, TRUE },
+          [](const Ctx& x, BYTE, BOOL) { return x.cur == lpstrBeforKhe[6]; }, 'u', 'j', TRUE, TRUE },
         { IsChMim, [](const Ctx& x, BYTE, BOOL, int) { return x.j ? (BYTE)0 : FORM(lpstrBeforMim, x.cur); },
           [](const Ctx& x, BYTE, BOOL bSecond) {
               return bSecond ? In(lpstrChasban_M, x.cur) : IndexIn(lpstrBeforMim, x.cur) > 5;
           },
-          1, TRUE, TRUE },
+          'm', 0, TRUE, TRUE },
     };
     int n;
     if (c.prev1 != '1')
@@ -210,12 +248,12 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
                     [](const Ctx&, BYTE b, BOOL) {
                         return In(lpstrChasban_L, b) && IndexIn(lpstrChasbanToLamC, b) > 1;
                     },
-                    0, TRUE, FALSE };
+                    'n', 0, TRUE, FALSE };
         if ((n = TryRow(c, lam, o, pnAdv)))
             return n;
         Row lamD = { [](const Ctx& x, BYTE b) { return !x.j && In(lpstrChasbanToLamD, b); },
                      [](const Ctx&, BYTE b, BOOL, int) { return FORM(lpstrChasbanToLamD, b); },
-                     [](const Ctx&, BYTE b, BOOL) { return IndexIn(lpstrChasbanToLamD, b) == 4; }, 1, FALSE, TRUE };
+                     [](const Ctx&, BYTE b, BOOL) { return IndexIn(lpstrChasbanToLamD, b) == 4; }, 'c', 0, FALSE, TRUE };
         if ((n = TryRow(c, lamD, o, pnAdv)))
             return n;
         Row lamB = { [](const Ctx& x, BYTE b) {
@@ -224,7 +262,7 @@ int Ligatures(const Ctx& c, CCPrnOut& o, int* pnAdv)
                      [](const Ctx& x, BYTE b, BOOL, int) {
                          return x.j && In(lpstrChasbanToLam, b) ? FORM(lpstrChasbanToLam, b) : FORM(lpstrChasbanToLamB, b);
                      },
-                     [](const Ctx&, BYTE b, BOOL) { return In(lpstrChasban_L, b); }, 0, FALSE, TRUE };
+                     [](const Ctx&, BYTE b, BOOL) { return In(lpstrChasban_L, b); }, 'd', 0, FALSE, TRUE };
         if ((n = TryRow(c, lamB, o, pnAdv)))
             return n;
     }
