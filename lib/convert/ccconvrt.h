@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 class CProgressCtrl;
+class CFile;
 
 // A font of the Zarnegar document being read.
 struct CCZarFontData
@@ -55,6 +56,16 @@ public:
                       int nDestSize = -1);
     void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
+
+    // The word dictionary (index and record files): see ccwords.cpp. nOutSize, when given, is
+    // the size of lpszOut; the output is cut at a word that does not fit and is terminated.
+    // -1 when the list cannot be allocated or the log file cannot be created.
+    int ConvertWords(LPCSTR lpszText, LPSTR lpszOut, CFile* pRecords, CFile* pIndex, float fScale,
+                     LPCSTR lpszLogFile, int nOutSize = -1);
+    // Writes "NotFound.txt" in the current folder. FALSE when a file cannot be opened, a buffer
+    // cannot be allocated or the input reads short; what was written stays.
+    BOOL ConvertWordsFile(CFile* pIn, CFile* pOut, LPCSTR lpszRecordFile, LPCSTR lpszIndexFile,
+                          float fScale, CProgressCtrl* pProgress);
 
     int ConvertChar(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                     BYTE next3, char* out, int nCode, int* pFlags, int nArg);
@@ -118,3 +129,12 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
                       CProgressCtrl* pProgress);
 int CountDoc52Paragraphs(FILE* in);
 int CountDoc50Paragraphs(FILE* in);
+
+// The word dictionary. Bytes written to out (not terminated); nOutSize and nNotFoundSize bound
+// out and the NUL-terminated not-found list (-1 = unbounded); pnFont carries the current font
+// from one call to the next (NULL: none is current at the start).
+int ConvertWordsCore(CFile* pRecords, CFile* pIndex, float fScale, const char* text, char* out,
+                     char* lpszNotFound, int nOutSize = -1, int nNotFoundSize = -1,
+                     int* pnFont = NULL);
+int FindDictWord(const char* word, CFile* pIndex, int nRecords);
+BYTE GetWordMarkGlyph(BYTE nKind);

@@ -34,6 +34,23 @@ static BYTE* PutTaZa(BYTE* q, int i, BOOL bJoinsNext, const TF (&forms)[N], BOOL
     return q;
 }
 
+// The last steps: a letter joined to the one before takes its joined form (a backslash doubled,
+// so that it reads as no markup), anything else its map entry.
+template <class TD, size_t ND, class TM, size_t NM>
+static BYTE* PutLetter(BYTE* q, BYTE cur, BOOL bDone, const TD* dobel, const TD (&dobelCh)[ND],
+                       const TM (&chset)[NM])
+{
+    int i;
+    if (bDone)
+        return q;
+    if (bPrevJoins && (i = IndexIn(dobel, cur)) >= 0) {
+        BYTE b = EntryAt(dobelCh, i);
+        q = Put(q, b);
+        return b == '\\' ? Put(q, b) : q;
+    }
+    return cur ? Put(q, MapAt(chset, cur)) : q;
+}
+
 int ConvertDoc47Core(BYTE /*prev1*/, BYTE cur, BYTE next1, BYTE next2, BYTE* out)
 {
     using namespace Code47;
@@ -61,15 +78,7 @@ int ConvertDoc47Core(BYTE /*prev1*/, BYTE cur, BYTE next1, BYTE next2, BYTE* out
                           (InTable(lpstrErab, next1) && InTable(lpstrChasbanToNext, next2));
         q = PutTaZa(q, i, bJoinsNext, lpstrChasbanTaZa, &bDone);
     }
-    if (!bDone && bPrevJoins && (i = IndexIn(lpstrDobelState, cur)) >= 0) {
-        BYTE b = EntryAt(lpstrDobelState_Ch, i);
-        q = Put(q, b);
-        if (b == '\\')
-            q = Put(q, b);
-        bDone = TRUE;
-    }
-    if (!bDone && cur)
-        q = Put(q, MapAt(lpstrChSet, cur));
+    q = PutLetter(q, cur, bDone, lpstrDobelState, lpstrDobelState_Ch, lpstrChSet);
     *q = 0;
     return n;
 }
@@ -124,15 +133,7 @@ int ConvertDoc46Core(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, B
     if (!bDone && (i = IndexIn(lpstrTaZa, cur)) >= 0)
         q = PutTaZa(q, i, JoinsThrough(lpstrNextChasban, lpstrErab, next1, next2, next3),
                     lpstrChasbanTaZa, &bDone);
-    if (!bDone && bPrevJoins && (i = IndexIn(lpstrDobelState, cur)) >= 0) {
-        BYTE b = EntryAt(lpstrDobelState_Ch, i);
-        q = Put(q, b);
-        if (b == '\\')
-            q = Put(q, b);
-        bDone = TRUE;
-    }
-    if (!bDone && cur)
-        q = Put(q, MapAt(lpstrChSet, cur));
+    q = PutLetter(q, cur, bDone, lpstrDobelState, lpstrDobelState_Ch, lpstrChSet);
     *q = 0;
     return n;
 }

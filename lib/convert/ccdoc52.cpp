@@ -2,13 +2,10 @@
 // and file drivers, and the paragraph-indexed file it writes.
 #include "ccconvrt.h"
 #include "ccconvin.h"
+#include "ccdocdrv.h"
 #include "ccdocio.h"
 #include "zelk_tables.h"
 #include <string.h>
-#if __has_include(<afxcmn.h>)
-#include <afxcmn.h>
-#define CC_HAVE_PROGRESS
-#endif
 
 using namespace Code52;
 
@@ -212,86 +209,64 @@ int CountDoc50Paragraphs(FILE* in)
     return n;
 }
 
+// One item of the code-52 file driver: a format code, a paragraph end in paragraph mode, or a
+// core step.
+struct CCDoc52FileCtx
+{
+    int* pnArg;
+    int* pnFlags;
+    BOOL bParag;
+    CCParagIndex* pIdx;
+};
+
+static int Doc52FileStep(const BYTE* pBlock, const BYTE* p, CCDocOut& out, void* pCtx)
+{
+    CCDoc52FileCtx& ctx = *(CCDoc52FileCtx*)pCtx;
+    CCParagIndex& idx = *ctx.pIdx;
+    int nLen = FormatCodeLength(p);
+    if (nLen) {
+        SwitchLanguage(p, nLen, ctx.pnArg, ctx.pnFlags);
+        out.Put(p, nLen);
+        idx.nParagLen += nLen;
+        idx.dnPos += nLen;
+        return nLen;
+    }
+    if (ctx.bParag && *p == PARAGRAPH_MARK) {
+        out.Flush();
+        idx.EndParagraph(out.fp);
+        bPrevJoins = 0;
+        return 1;
+    }
+    BYTE achStep[4];
+    BYTE next1 = p[1];
+    BYTE next2 = next1 ? p[2] : 0;
+    int n = ConvertDoc52Core(p > pBlock ? p[-1] : 0, *p, next1, next2, achStep, ctx.pnArg,
+                             ctx.pnFlags);
+    UpdateJoins(p[n - 1]);
+    size_t nOut = strlen((const char*)achStep);
+    out.Put(achStep, (int)nOut);
+    idx.nParagLen += nOut;
+    idx.dnPos += nOut;
+    return n;
+}
+
 BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnParagOpt,
                       CProgressCtrl* pProgress)
 {
-    BYTE* pBlock = new BYTE[BLOCK_DATA + 10];
-    CCOutBuf ob = { new BYTE[BLOCK_DATA + 10], 0, out };
-    BYTE achStep[4];
     BOOL bParag = pnParagOpt && *pnParagOpt;
     CCParagIndex idx = { 0, -1, 0, 0, 0, 0, FALSE };
     if (bParag) {
         int n = CountDoc52Paragraphs(in);
-        if (n > 0xFFFF) {
-            delete[] pBlock;
-            delete[] ob.pBuf;
+        if (n > 0xFFFF)
             return FALSE;
-        }
         idx.nRemaining = n;
         fseek(out, 0, SEEK_SET);
         PutU16(out, n);
         idx.dnParagAddr = idx.dnPos = 4 + 6 * n;
         fseek(out, (long)idx.dnPos, SEEK_SET);
     }
-
-    BOOL bOk = TRUE;
-    int nCarried = 0;
-    long lLeft = StreamLengthFromHere(in);
-    while (lLeft > 0) {
-        int nAsk = (int)(lLeft < BLOCK_DATA - nCarried ? lLeft : BLOCK_DATA - nCarried);
-        if ((int)fread(pBlock + nCarried, 1, nAsk, in) != nAsk) {
-            bOk = FALSE;
-            break;
-        }
-        lLeft -= nAsk;
-        int nData = nCarried + nAsk;
-        pBlock[nData] = 0;
-        int nPos = nCarried ? BLOCK_CONTEXT : 0;
-        int nEnd = lLeft > 0 ? nData - BLOCK_HOLD : nData;
-#ifdef CC_HAVE_PROGRESS
-        if (pProgress)
-            pProgress->StepIt();
-#else
-        (void)pProgress;
-#endif
-        while (nPos < nEnd) {
-            const BYTE* p = pBlock + nPos;
-            int nLen = FormatCodeLength(p);
-            if (nLen) {
-                SwitchLanguage(p, nLen, pnArg, pnFlags);
-                ob.Put(p, nLen);
-                idx.nParagLen += nLen;
-                idx.dnPos += nLen;
-                nPos += nLen;
-                continue;
-            }
-            if (bParag && *p == PARAGRAPH_MARK) {
-                ob.Flush();
-                idx.EndParagraph(out);
-                bPrevJoins = 0;
-                nPos++;
-                continue;
-            }
-            BYTE next1 = p[1];
-            BYTE next2 = next1 ? p[2] : 0;
-            int n = ConvertDoc52Core(nPos > 0 ? p[-1] : 0, *p, next1, next2, achStep, pnArg,
-                                     pnFlags);
-            nPos += n;
-            UpdateJoins(pBlock[nPos - 1]);
-            size_t nOut = strlen((const char*)achStep);
-            ob.Put(achStep, (int)nOut);
-            idx.nParagLen += nOut;
-            idx.dnPos += nOut;
-        }
-        ob.Flush();
-        if (lLeft > 0) {
-            // Keep what was not consumed, with the context before it.
-            int nKeepFrom = nPos - BLOCK_CONTEXT;
-            nCarried = nData - nKeepFrom;
-            memmove(pBlock, pBlock + nKeepFrom, nCarried);
-        }
-    }
-
+    CCDoc52FileCtx ctx = { pnArg, pnFlags, bParag, &idx };
+    BOOL bOk = WalkDocFile(in, out, Doc52FileStep, &ctx, pProgress);
     if (bOk && bParag) {
         if (idx.nRemaining > 0)
             idx.EndParagraph(out);
@@ -301,7 +276,5 @@ BOOL ConvertDoc52File(FILE* in, FILE* out, int* pnArg, int* pnFlags, int* pnPara
         if (idx.bBad)
             bOk = FALSE;
     }
-    delete[] pBlock;
-    delete[] ob.pBuf;
     return bOk;
 }

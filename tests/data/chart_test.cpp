@@ -683,3 +683,72 @@ TEST(PrintGlyphSets, Code49DigitRunsAreApart)
                         lpstrEe, lpstrFarEe, lpstrTanvin_Ch, lpstrSumF2QP, lpstrBeforHe_Ch, lpstrAfterMim_Ch,
                         lpstrNextOfKaf_ChA, lpstrNextOfKaf_ChB, lpstrChasbanToLamC_Ch }, "code 49");
 }
+
+// MLS text: code 44 writes every text character as an MLS code that code 28 can map (below 243,
+// not the line end, not the codes code 28 reads as ligatures, the phrase or the writer's filler),
+// and code 28 maps it back to that character; its joined forms stay forms of the same letter.
+TEST(EncodingChart, MlsCharactersReadBackAsTheyWereWritten)
+{
+    const Chart& chart = TheChart();
+    std::map<int, int> seen;
+    for (int c = 1; c < 256; ++c) {
+        if (chart.RowOfE0(c) < 0)
+            continue;
+        int m = Code44::lpstrChSet[c];
+        EXPECT_LT(m, 243) << "code " << c;
+        EXPECT_NE(0x80, m) << "code " << c;
+        EXPECT_FALSE(In(Code28::lpstrChar, m) || m == Code28::chLelah || m == Code28::chSalLalah ||
+                     In(Code28::lpstrHamzeh, m))
+            << "code " << c;
+        EXPECT_TRUE(seen.insert({ m, c }).second) << "codes " << seen[m] << " and " << c;
+        if (!In(Code28::lpstrLa, m)) {
+            EXPECT_EQ(c, Code28::lpstrChSet[m]) << "code " << c;
+        }
+    }
+    auto rowOf = [&](int c) -> const Row& { return chart.Rows()[size_t(chart.RowOfE0(c))]; };
+    const char* carriers[] = { "alef_hamza_above", "alef_hamza_above", "waw_hamza", "yeh_hamza" };
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(carriers[k], rowOf(Code28::lpstrChSet[Code44::lpstrHamzeh[k]]).name);
+    auto sameLetter = [&](int mls, int form) {
+        return chart.RowOfE0(Code28::lpstrChSet[mls]) == chart.RowOfE0(form);
+    };
+    for (int i = 0; Code28::lpstrA[i]; ++i)
+        EXPECT_TRUE(sameLetter(Code28::lpstrA[i], Code28::lpstrA_Ch[i])) << i;
+    for (int i = 0; Code28::lpstrDoubelState[i]; ++i)
+        EXPECT_TRUE(sameLetter(Code28::lpstrDoubelState[i], Code28::lpstrDoubelState_Ch[i])) << i;
+    for (int i = 0; Code28::lpstrFourState[i]; ++i)
+        for (int f = 0; f < 3; ++f)
+            EXPECT_TRUE(sameLetter(Code28::lpstrFourState[i], Code28::lpstrFourState_Ch[3 * i + f])) << i;
+    // A ligature is lam and an alef joined to it.
+    for (int i = 0; Code28::lpstrLa[i]; ++i) {
+        int alef = Code28::lpstrChSet[Code28::lpstrLa[i]];
+        EXPECT_EQ(alef, rowOf(alef).e0[chart::Fin]) << i;
+        EXPECT_EQ(0u, rowOf(alef).name.rfind("alef", 0)) << i;
+    }
+}
+
+// The print codes: ligature glyphs belong to the alef they are made with, marks keep their glyph
+// in every placement, and the word ligature is the text's spelling of it.
+TEST(EncodingChart, PrintCodesKeepLettersAndMarks)
+{
+    const Chart& chart = TheChart();
+    const char* ligs[] = { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" };
+    const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above" };
+    for (int i = 0; Code47::lpstrAa[i]; ++i) {
+        EXPECT_EQ(chart.RowOfE0(Code47::lpstrAa[i]), chart.RowOfE0(chart.Get(alefs[i]).e0[0]));
+        EXPECT_EQ(chart.Get(ligs[i]).e1, Code47::lpstrLaA[2 * i]);
+        EXPECT_EQ(RowOfGlyph(Code47::lpstrLaA[2 * i]).name, RowOfGlyph(Code47::lpstrLaA[2 * i + 1]).name);
+    }
+    EXPECT_EQ("lam_alef", RowOfGlyph(Code46::chLamForm).name);
+    EXPECT_EQ("lam_alef", RowOfGlyph(Code46::chLamForm + 1).name);
+    for (int i = 0; i < 3; ++i)   // the alef's mark: the ligature's alef carries it
+        EXPECT_EQ('M', RowOfGlyph(Code46::lpstrAlefs[i]).kind);
+    for (int i = 0; Code46::lpstrUpErab[i]; ++i)
+        EXPECT_EQ(Code46::lpstrChSet[Code46::lpstrUpErab[i]], Code46::lpstrFarUpErab[i]);
+    for (int i = 0; Code46::lpstrDounErab[i]; ++i)
+        EXPECT_EQ(Code46::lpstrChSet[Code46::lpstrDounErab[i]], Code46::lpstrFarEe[i]);
+    EXPECT_EQ("allah", RowOfGlyph(Code46::lpstrAllah[0]).name);
+    EXPECT_EQ(Code28::lpstrLelah[2], Code46::achAllahTail[0]);
+    EXPECT_EQ(Code28::lpstrLelah[3], Code46::achAllahTail[1]);
+    EXPECT_EQ(Code46::chLam, Code28::lpstrLelah[0]);
+}

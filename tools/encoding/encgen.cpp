@@ -1155,6 +1155,17 @@ void OtherLayouts()
                               "paragraph" })
         ends.push_back(R(name).e0[0]);
     List("DocWords", "lpstrEndChar", ends);
+    // The dictionary's mark kinds draw the glyph encoding's marks; a kind without one stands
+    // for itself.
+    Bytes markGlyph;
+    for (int k = 0; k < 14; ++k)
+        markGlyph.push_back(k);
+    const std::pair<int, const char*> kinds[] = { { 1, "fatha" }, { 2, "fatha" }, { 3, "kasra" }, { 4, "kasra" },
+                                                  { 5, "damma" }, { 6, "sukun" }, { 7, "shadda" }, { 10, "fathatan" },
+                                                  { 11, "kasratan" }, { 12, "dammatan" }, { 13, "hamza_above" } };
+    for (const auto& k : kinds)
+        markGlyph[size_t(k.first)] = R(k.second).e1;
+    Raw("DocWords", "lpstrMarkGlyph", markGlyph);
 
     // The markers "/Lat/" and "/Far/" share their first three bytes.
     for (int code = 87; code <= 93; ++code)

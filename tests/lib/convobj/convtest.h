@@ -36,7 +36,7 @@ inline int JoiningLetter()
     return 0;
 }
 
-// A stream that claims more bytes than it gives (its bytes are "1").
+// A stream that claims more bytes than it gives (its bytes are '1').
 struct ShortFile
 {
     off64_t pos, nClaimed, nReal;
@@ -62,7 +62,7 @@ inline FILE* OpenShortFile(ShortFile* pFile)
     return fopencookie(pFile, "r", io);
 }
 
-// Bytes through a file driver over temporary streams: the output file's bytes.
+// The bytes a file driver writes for the input bytes, through a pair of temporary streams.
 inline std::string DriveFile(const std::string& in, const std::function<BOOL(FILE*, FILE*)>& drive,
                              BOOL* pbOk = nullptr)
 {
@@ -77,8 +77,7 @@ inline std::string DriveFile(const std::string& in, const std::function<BOOL(FIL
     fseek(fout, 0, SEEK_END);
     std::string out(ftell(fout), '\0');
     rewind(fout);
-    size_t n = fread(&out[0], 1, out.size(), fout);
-    out.resize(n);
+    out.resize(fread(&out[0], 1, out.size(), fout));
     fclose(fin);
     fclose(fout);
     return out;
@@ -115,3 +114,13 @@ struct CoreCase
     std::string out;
     int n, nMove;
 };
+
+// A unit repeated and cut to nSize bytes.
+inline std::string Repeated(const std::string& unit, size_t nSize)
+{
+    std::string s;
+    while (s.size() < nSize)
+        s += unit;
+    s.resize(nSize);
+    return s;
+}

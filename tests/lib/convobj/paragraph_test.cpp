@@ -80,11 +80,7 @@ std::string MixedText(size_t nSize)
     std::string unit = Bytes({j, lpstrTaZa[0], j, lpstrSkipCtl[0], lpstrDobelState[0], ' ',
                               chLam, lpstrAa[0], ' ', chLam, lpstrRightErab[0], lpstrAa[1]}) +
                        "\\M\\001\\002\\003\\004\r\n12 34\\L";
-    std::string s;
-    while (s.size() < nSize)
-        s += unit;
-    s.resize(nSize);
-    return s;
+    return Repeated(unit, nSize);
 }
 
 TEST(FileConversion, BlocksConvertAsTheString)
