@@ -116,6 +116,7 @@ TEST(Doc49String, MovesNeverBeforeTheStart)
     EXPECT_EQ("\\FA12@", Body49("\\FA12@"));
     EXPECT_EQ("\\ac" + Body49("d") + "\r\n", Body49("\\Yd\\E"));
     EXPECT_EQ(Body49("x") + "b", Body49("xb"));
+    EXPECT_EQ(Conv49(")123d"), Conv(")123d", 49));
 }
 
 std::string File49(const std::string& in, BOOL* pbOk = nullptr)

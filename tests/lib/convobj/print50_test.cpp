@@ -101,6 +101,9 @@ TEST(Doc50String, ParenthesesDigitsAndMoves)
     // A format code is copied whole, and a move never reaches into it... but does replace the 1.
     EXPECT_EQ("\\L" + Span({ chKafOne }), Conv50(Bytes({ '\\', 'L', '1', chKaf })));
     EXPECT_EQ("", Conv50(""));
+    // The converter object hands code 50 to this driver.
+    std::string text = Bytes({ '1', chKaf, ')', '3', '(', 'c' });
+    EXPECT_EQ(Conv50(text), Conv(text, 50));
 }
 
 TEST(Doc50String, JoiningThroughMarks)
