@@ -161,11 +161,7 @@ std::string MixedText48(size_t nSize)
                                lpstrErb[9], chLam, lpstrErb[8], chAllahEnd, ')', '4', '5', '(', 'd', 'w', chLam,
                                lpstrAa[0], '2', chKaf, lpstrChasbanToKaf[0], lpstrErb[5], 0xB1 }) +
                        "\\FA12@\\PC1,2,3,4,\\Ydd\\E";
-    std::string s;
-    while (s.size() < nSize)
-        s += unit;
-    s.resize(nSize);
-    return s;
+    return Repeated(unit, nSize);
 }
 
 TEST(Doc48File, BlocksConvertAsTheString)

@@ -131,10 +131,7 @@ TEST(Doc49File, BlocksConvertAsTheString)
                                '(', 'd', 'w', chLam, lpstrAa[0], lpstrLeftErab[0], lpstrErb[7], 0xB1 }) +
                        "\\FA12@\\PC1,2,3,4,";
     for (size_t nSize : { 1, 1000, 1041, 2077, 5003 }) {
-        std::string text;
-        while (text.size() < nSize)
-            text += unit;
-        text.resize(nSize);
+        std::string text = Repeated(unit, nSize);
         SCOPED_TRACE(nSize);
         EXPECT_EQ(Conv49(text), File49(text));
     }

@@ -156,11 +156,7 @@ std::string MixedText50(size_t nSize)
                                chLam, 0x02, chLam, 0x0C, chAllahEnd, '2', chBMim, ')', '4', '5', '(', 'c', 'f', chLam,
                                lpstrAa[0], '2', chKaf, lpstrPrevKaf[0], lpstrErb[5] }) +
                        "\\M\\001\\002\\003\\004 \\b12345678";
-    std::string s;
-    while (s.size() < nSize)
-        s += unit;
-    s.resize(nSize);
-    return s;
+    return Repeated(unit, nSize);
 }
 
 TEST(Doc50File, BlocksConvertAsTheString)
