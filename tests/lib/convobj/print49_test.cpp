@@ -110,8 +110,7 @@ TEST(Doc49String, MovesNeverBeforeTheStart)
     std::string s = Bytes({ chLam, lpstrErb[7], chLam, lpstrErb[6], chAllahEnd });
     CoreStep r = Core49(s, 2, 0);
     std::string out = Conv49(s);
-    EXPECT_EQ("\\FA9@", out.substr(0, 5));
-    EXPECT_NE(std::string::npos, out.find(r.out));
+    EXPECT_EQ("\\FA9@" + r.out, out);
     // Markup passes, "\Y" centres, "\E" ends the line; a letter after "x" stays as it is.
     EXPECT_EQ("\\FA12@", Body49("\\FA12@"));
     EXPECT_EQ("\\ac" + Body49("d") + "\r\n", Body49("\\Yd\\E"));
