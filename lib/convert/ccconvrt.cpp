@@ -2,6 +2,7 @@
 #include "ccconvrt.h"
 #include "ccconvch.h"
 #include "ccdocdrv.h"
+#include "ccdocprn.h"
 #include "ccfstrm.h"
 #include <limits.h>
 #include <stdio.h>
@@ -409,9 +410,10 @@ static inline BOOL IsDocCode(int nCode)
     return nCode == 28 || (nCode >= 46 && nCode <= 50) || nCode == 52;
 }
 
-// The string driver of a document code; the codes whose drivers are still missing write nothing.
-static void ConvertDocString(int nCode, LPCSTR lpszSrc, LPSTR lpszDest, int nDestSize, int nArg,
-                             int nFlags)
+// The string driver of a document code; the length of what it wrote (code 48's output may hold
+// zero bytes).
+static int ConvertDocString(int nCode, LPCSTR lpszSrc, LPSTR lpszDest, int nDestSize, int nArg,
+                            int nFlags)
 {
     switch (nCode) {
     case 28:
@@ -423,12 +425,21 @@ static void ConvertDocString(int nCode, LPCSTR lpszSrc, LPSTR lpszDest, int nDes
     case 47:
         ConvertDoc47String(lpszSrc, lpszDest, nDestSize);
         break;
+    case 48:
+        return ConvertDoc48String(lpszSrc, lpszDest, nDestSize);
+    case 49:
+        ConvertDoc49String(lpszSrc, lpszDest, nDestSize);
+        break;
+    case 50:
+        ConvertDoc50String(lpszSrc, lpszDest, nDestSize);
+        break;
     case 52:
         ConvertDoc52String(lpszSrc, lpszDest, &nArg, &nFlags, nDestSize);
         break;
     default:
         break;
     }
+    return (int)strlen(lpszDest);
 }
 
 // One position of the string at pStart: the context, then the converter of the code (with
@@ -547,8 +558,8 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
         int nSize = DocOutputFactor(nCode) * nSrcLen + 1;
         char* pBuf = new char[nSize];
         *pBuf = 0;
-        ConvertDocString(nCode, lpszSrc, pBuf, nSize, nArg, nFlags);
-        file.Write(pBuf, (UINT)strlen(pBuf));
+        int nLen = ConvertDocString(nCode, lpszSrc, pBuf, nSize, nArg, nFlags);
+        file.Write(pBuf, (UINT)nLen);
         delete[] pBuf;
         return;
     }

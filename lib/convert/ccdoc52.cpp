@@ -3,6 +3,7 @@
 #include "ccconvrt.h"
 #include "ccconvin.h"
 #include "ccdocdrv.h"
+#include "ccdocio.h"
 #include "zelk_tables.h"
 #include <string.h>
 
@@ -226,46 +227,6 @@ int CountDoc50Paragraphs(FILE* in)
     PrintParagraphBox(achLine);
     return n;
 }
-
-static void PutU16(FILE* out, unsigned n)
-{
-    fputc(n & 0xFF, out);
-    fputc((n >> 8) & 0xFF, out);
-}
-
-static void PutU32(FILE* out, unsigned long n)
-{
-    PutU16(out, n & 0xFFFF);
-    PutU16(out, (n >> 16) & 0xFFFF);
-}
-
-// The index of a paragraph-indexed file as the driver writes it.
-struct CCParagIndex
-{
-    int nRemaining;
-    int dnParag;
-    unsigned nMaxParagLen;
-    unsigned long dnParagAddr;
-    unsigned long nParagLen;
-    unsigned long dnPos;   // output position
-    BOOL bBad;             // a paragraph too long for the layout
-
-    void EndParagraph(FILE* out)
-    {
-        if (nParagLen >= 32768)
-            bBad = TRUE;
-        if (nParagLen > nMaxParagLen)
-            nMaxParagLen = (unsigned)nParagLen;
-        dnParag++;
-        fseek(out, 4 + 6 * dnParag, SEEK_SET);
-        PutU32(out, dnParagAddr);
-        PutU16(out, (unsigned)nParagLen);
-        fseek(out, (long)dnPos, SEEK_SET);
-        dnParagAddr = dnPos;
-        nParagLen = 0;
-        nRemaining--;
-    }
-};
 
 // One item of the code-52 file driver: a format code, a paragraph end in paragraph mode, or a
 // core step.

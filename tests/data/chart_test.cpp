@@ -687,6 +687,117 @@ TEST(EncodingChart, ZarnegarTemplateHasTheReadersStructure)
         last = r.first + 153;
     }
     EXPECT_NE(0, t[5908]);
+namespace {
+
+// The glyphs a print conversion writes in a slot or a span: never the backslash, which would
+// start markup, and never the zero, which would end it.
+void ExpectPrintGlyphs(std::initializer_list<const BYTE*> tables, const char* what)
+{
+    for (const BYTE* t : tables)
+        for (int i = 0; t[i]; ++i)
+            EXPECT_NE('\\', t[i]) << what << " table " << (const void*)t << " entry " << i;
+}
+
+// Letters in front of a letter: a form table gives each letter of its list its own glyph.
+void ExpectOneFormPerLetter(const BYTE* letters, const BYTE* forms, const char* what)
+{
+    std::map<int, int> formOf;
+    for (int i = 0; letters[i] && forms[i]; ++i) {
+        auto it = formOf.find(forms[i]);
+        if (it != formOf.end())
+            EXPECT_EQ(it->second, letters[i]) << what << " entry " << i;
+        formOf[forms[i]] = letters[i];
+    }
+}
+
+} // namespace
+
+TEST(PrintGlyphSets, Code50SpansHoldNoMarkup)
+{
+    using namespace Code50;
+    EXPECT_EQ(0, std::memcmp(lpstrTxtFormat, "\\i\x01\x45\\E", 6));
+    ExpectPrintGlyphs({ lpstrViwErb, lpstrTanvinViwErb, lpstrChasbanToRe, lpstrNotChasbanToRe, lpstrChasbanToZe,
+                        lpstrChasbanToNon, lpstrChasbanToReZe, lpstrNotChasbanToReZe, lpstrChasbanToBigMim,
+                        lpstrNotChasbanToBigMim, lpstrChasbanToGim, lpstrChasbanToHe, lpstrChasbanToKhe,
+                        lpstrNotChasbanToMim, lpstrChasbanToMim, lpstrChasbanToYe, lpstrNotChasbanToYe,
+                        lpstrChasbanToYee, lpstrNotChasbanToYee, lpstrChasbanToKaf, lpstrNotChasbanToKaf,
+                        lpstrChasbanToHe_Gerd, lpstrNotChasbanToHe_Gerd, lpstrChasbanToNextLam, lpstrSumF2Viw,
+                        lpstrNewAdad }, "code 50");
+    // Reh and zain draw themselves in a span 0x10 below their codes: no form lies there.
+    for (const BYTE* t : { lpstrChasbanToRe, lpstrNotChasbanToRe, lpstrChasbanToZe, lpstrChasbanToReZe,
+                           lpstrNotChasbanToReZe, lpstrChasbanToNon, lpstrSumF2Viw, lpstrNewAdad })
+        for (int b : { chRe - 0x10, chZe - 0x10 })
+            EXPECT_FALSE(In(t, b)) << b;
+    // The letters before a letter join it, and the letters the families wait for are letters.
+    for (const BYTE* t : { lpstrPrevRe, lpstrPrevZe, lpstrPrevReZe, lpstrBigMimChasban, lpstrPrevGim, lpstrPrevHe,
+                           lpstrPrevKhe, lpstrPrevMim, lpstrPrevYe, lpstrHe_GerdChasban })
+        for (int i = 0; t[i]; ++i)
+            EXPECT_TRUE(In(lpstrPerChasban, t[i])) << i;
+    for (int c : { chHe, chHej, chJim, chKhe, chMim, chBMim, chNon, chRe, chZe, chYe, chKaf })
+        EXPECT_GE(c, 0x80);
+    EXPECT_EQ(Code52::chLam, chLam);
+    ExpectOneFormPerLetter(lpstrPrevRe, lpstrChasbanToRe, "reh");
+    ExpectOneFormPerLetter(lpstrPrevYe, lpstrNotChasbanToYe, "yeh");
+    // Marks are the text encoding's marks, below 0x18 as the rules test them.
+    for (int i = 0; lpstrErab[i]; ++i)
+        EXPECT_LT(lpstrErab[i], 0x18);
+}
+
+TEST(PrintGlyphSets, Code48RunsAreTheGlyphEncodings)
+{
+    using namespace Code48;
+    // chLaBase + joined + 2i: lam with alef i of lpstrAa, free and joined.
+    for (int i = 0; lpstrAa[i]; ++i) {
+        const Row& alef = TheChart().Rows()[size_t(TheChart().RowOfE0(lpstrAa[i]))];
+        for (int j = 0; j < 2; ++j) {
+            const Row& lig = RowOfGlyph(chLaBase + j + 2 * i);
+            EXPECT_EQ('G', lig.kind);
+            EXPECT_EQ(alef.ucs, std::vector<uint32_t>(lig.ucs.begin() + 1, lig.ucs.end())) << i;
+        }
+    }
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(Code52::lpstrChSet['0' + d], chDigitBase + IndexIn(lpstrAdad, '0' + d));
+    // The glyphs a rule moves by the joining state have their neighbour to themselves.
+    std::set<int> fixed = { G1, G2, G3, G4, G5, G6, G7, G8, G9, G10, G11, G12, G13, G14, G15, G16, G17, G18, G19,
+                            G20, G21, G22, G23, G24, G25, G26, G27, G28, G29, G30, G31, G32, G33, G34, G35, G36,
+                            G37, G38, G39, G40, G41 };
+    EXPECT_EQ(41u, fixed.size());
+    for (int g : { G12 + 1, G16 - 1, G30 + 1, G32 - 1 })
+        EXPECT_EQ(0u, fixed.count(g)) << g;
+    ExpectPrintGlyphs({ lpstrBeforHe_Ch, lpstrBeforHej_Ch, lpstrBeforJim_Ch, lpstrBeforKhe_Ch, lpstrBeforMim_Ch,
+                        lpstrBeforZe_Ch, lpstrBeforBMim_Ch, lpstrBChasbanToBMim_Ch, lpstrChasbanToRe_Ch,
+                        lpstrChasbanToReB_Ch, lpstrChasbanToNon_Ch, lpstrChasbanToKaf_ChA, lpstrChasbanToKaf_ChB,
+                        lpstrChasbanToLam_Ch, lpstrChasbanToLamB_Ch, lpstrChasbanToLamD_Ch, lpstrChasbanToYeA_Ch,
+                        lpstrChasbanToYeB_Ch, lpstrSumF2QP, lpstrNewErb, lpstrNewEe }, "code 48");
+    // The form table of the big meem is one shorter than its letters, as the rules have it.
+    EXPECT_EQ(std::strlen((const char*)lpstrBeforBMim), std::strlen((const char*)lpstrBeforBMim_Ch) + 1);
+    // Mark 8 is the word ligature's mark, marks 1 and 9 the ones it may follow.
+    EXPECT_EQ(TheChart().Get("shadda_superscript_alef").e0[0], lpstrErb[8]);
+    EXPECT_EQ(TheChart().Get("kasra").e0[0], lpstrErb[1]);
+}
+
+TEST(PrintGlyphSets, Code49DigitRunsAreApart)
+{
+    using namespace Code49;
+    std::set<int> used;
+    auto take = [&](int from, int n) {
+        for (int k = 0; k < n; ++k)
+            EXPECT_TRUE(used.insert(from + k).second) << from + k;
+    };
+    take(H5 - 1, 11);
+    for (int h : { H6, H7, H8, H9 })
+        take(h, 10);
+    for (int h : { H1, H2, H3, H4, H10, H11, H12, H13, H15, H16, H17, H18, H19, H20, H21, H22, H23, H24, H25,
+                   H27, H28, H29, H30, H31, H32, H33, H34, H35, H36, H37, H38, H39, H41, H44, H45, H46, H47,
+                   H50, H51, H52, H53, H54, H55, H56 })
+        take(h, 1);
+    for (int h : { H14, H26, H40, H42, H43, H48, H49 })
+        take(h, 2);
+    EXPECT_EQ(TheChart().Get("shadda_superscript_alef").e0[0], lpstrErb[6]);
+    EXPECT_EQ(TheChart().Get("kasra").e0[0], lpstrErb[1]);
+    ExpectPrintGlyphs({ lpstrNewErbRight, lpstrNewErbFarUp, lpstrMediumeErab, lpstrNewErb2, lpstrNewErb3,
+                        lpstrEe, lpstrFarEe, lpstrTanvin_Ch, lpstrSumF2QP, lpstrBeforHe_Ch, lpstrAfterMim_Ch,
+                        lpstrNextOfKaf_ChA, lpstrNextOfKaf_ChB, lpstrChasbanToLamC_Ch }, "code 49");
 }
 
 // MLS text: code 44 writes every text character as an MLS code that code 28 can map (below 243,

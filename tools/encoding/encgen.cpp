@@ -2819,6 +2819,598 @@ void Write(const std::string& strHeader, const std::string& strSource)
     std::ofstream(strSource) << c.str();
 }
 
+
+// ---- the print-font glyph sets of the document conversions 48, 49 and 50 ---------------------
+
+// The glyphs a conversion adds to a font, numbered by what they draw: one code per key, the
+// first free code from 1 on that is no control byte the text treats specially (TAB, LF, CR),
+// no backslash (markup would start there) and not reserved by a rule's arithmetic.
+struct GlyphSet {
+    std::string what;
+    std::map<std::string, int> codes;
+    std::set<int> taken;
+    int next = 1;
+    int Get(const std::string& key)
+    {
+        auto it = codes.find(key);
+        if (it != codes.end())
+            return it->second;
+        while (next < 256 && (taken.count(next) || next == 9 || next == 10 || next == 13 || next == 92))
+            ++next;
+        if (next > 255) {
+            g_aErrors.push_back(what + ": no code left for " + key);
+            return 255;
+        }
+        taken.insert(next);
+        return codes[key] = next++;
+    }
+    // n consecutive codes for one key (a glyph with its neighbours); the first of them.
+    int GetRun(const std::string& key, int n)
+    {
+        auto it = codes.find(key);
+        if (it != codes.end())
+            return it->second;
+        int c = next;
+        auto free = [&](int x) { return x < 256 && !taken.count(x) && x != 9 && x != 10 && x != 13 && x != 92; };
+        for (;; ++c) {
+            bool ok = true;
+            for (int k = 0; k < n; ++k)
+                ok = ok && free(c + k);
+            if (ok || c > 255)
+                break;
+        }
+        if (c > 255) {
+            g_aErrors.push_back(what + ": no run left for " + key);
+            return 255 - n;
+        }
+        for (int k = 0; k < n; ++k)
+            taken.insert(c + k);
+        return codes[key] = c;
+    }
+};
+
+// The first n dual-joining letters in the form that joins the next one: medial when the letter
+// before joins them, else initial.
+Bytes LettersBefore(int n, bool bJoined);
+
+// The glyphs of letters in front of a following letter of a group: one per letter, group and
+// joining state, so that families of one skeleton share their glyphs.
+Bytes FormsOf(GlyphSet& set, const Bytes& letters, int n, const std::string& group, bool bJoined);
+
+// The letters the print conversions' rules name: lam, lam-alef, kaf, meem, the following
+// letters of the ligature families and the end of the word ligature.
+void PrintLetters(const std::string& ns);
+
+// The dual-joining letters in chart order: the letters that have a form in front of another.
+std::vector<const Row*> DualJoiners()
+{
+    return Rows([](const Row& r) { return r.kind == 'L' && r.join == 'D' && r.HasE0() && r.name != "yeh_hamza"; });
+}
+
+// The text-encoding marks in code order.
+Bytes TextMarks()
+{
+    Bytes v;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0())
+            v.push_back(r.e0[0]);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+const Row& RowOfText(int c) { return g_pChart->Rows()[size_t(g_pChart->RowOfE0(c))]; }
+
+Bytes LettersBefore(int n, bool bJoined)
+{
+    std::vector<const Row*> dual = DualJoiners();
+    Bytes v;
+    for (int i = 0; i < n && i < int(dual.size()); ++i)
+        v.push_back(dual[size_t(i)]->e0[bJoined ? chart::Med : chart::Ini]);
+    return v;
+}
+
+Bytes FormsOf(GlyphSet& set, const Bytes& letters, int n, const std::string& group, bool bJoined)
+{
+    Bytes v;
+    for (int i = 0; i < n && i < int(letters.size()); ++i)
+        v.push_back(set.Get(group + ":" + RowOfText(letters[size_t(i)]).name + (bJoined ? ":joined" : ":free")));
+    return v;
+}
+
+void PrintLetters(const std::string& ns)
+{
+    Const(ns, "chLam", R("lam").e0[chart::Ini]);
+    Const(ns, "chLa", R("lam_alef").e0[0]);
+    Const(ns, "chKaf", R("keheh").e0[chart::Med]);
+    Const(ns, "chMim", R("meem").e0[chart::Med]);
+    Const(ns, "chBMim", R("meem").e0[chart::Fin]);
+    Const(ns, "chAllahEnd", R("heh").e0[chart::Fin]);
+    Const(ns, "chHe", R("heh").e0[chart::Fin]);
+    Const(ns, "chHej", R("hah").e0[chart::Fin]);
+    Const(ns, "chJim", R("jeem").e0[chart::Fin]);
+    Const(ns, "chKhe", R("khah").e0[chart::Fin]);
+    Const(ns, "chNon", R("noon").e0[chart::Fin]);
+    Const(ns, "chRe", R("reh").e0[0]);
+    Const(ns, "chZe", R("zain").e0[0]);
+    Const(ns, "chYe", R("yeh").e0[chart::Fin]);
+}
+
+// Code 50: the text view's glyphs (code 52's map) and the glyphs of font-and-colour entry 1,
+// which the conversion writes inside a "\i" 1 ... "\E" span. A form of a letter in front of a
+// following letter depends on the following letter's skeleton group, so families of one group
+// share their glyphs: reh and zain; jeem, hah and khah; yeh in both its rules.
+void Doc50Layout()
+{
+    const char* ns = "Code50";
+    GlyphSet span, view;
+    span.what = "Code50 set 1";
+    view.what = "Code50 view extras";
+    // The rules write reh and zain minus 0x10 inside a span: those set-1 codes are theirs.
+    span.taken.insert(R("reh").e0[0] - 0x10);
+    span.taken.insert(R("zain").e0[0] - 0x10);
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes per;
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    Bytes notNext;
+    for (const char* n : { "dal", "thal", "reh", "zain", "jeh", "waw" })
+        notNext.push_back(R(n).e0[0]);
+    List(ns, "lpstrNotNextChasban", notNext);
+    List(ns, "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+
+    Bytes marks = TextMarks();
+    List(ns, "lpstrErab", marks);
+    Bytes erb(marks.begin(), marks.begin() + 14), viw;
+    for (int m : erb)
+        viw.push_back(RowOfText(m).e1);
+    List(ns, "lpstrErb", erb);
+    List(ns, "lpstrViwErb", viw);
+    std::vector<std::pair<int, int>> tanvin;
+    for (const char* n : { "fathatan", "dammatan", "shadda_dammatan", "shadda_fathatan" })
+        tanvin.push_back({ R(n).e0[0], span.Get(std::string("tanvin:") + n) });
+    Pair(ns, "lpstrTanvinErb", "lpstrTanvinViwErb", tanvin);
+    Bytes hamze(25, 0);
+    for (int m : marks)
+        if (m < 25)
+            hamze[size_t(m)] = span.Get("hamza with " + RowOfText(m).name);
+    Map(ns, "lpstrHamzeErbs", hamze);
+    // The doubling marks: the shadda's glyph, then the vowel's.
+    Pair(ns, "lpstrTashdid", "lpstrEe", { { R("shadda").e0[0], R("superscript_alef").e1 },
+                                          { R("shadda_fatha").e0[0], R("fatha").e1 } });
+    Const(ns, "chTashdid", R("shadda").e1);
+
+    Copy(ns, "lpstrTaZa", "Code52");
+    Copy(ns, "lpstrChasbanTaZa", "Code52");
+    List(ns, "lpstrDoubelState", Data("Code52", "lpstrDobelState"));
+    List(ns, "lpstrDoubelState_Ch", Data("Code52", "lpstrDobelState_Ch"));
+    Copy(ns, "lpstrAa", "Code52");
+    Copy(ns, "lpstrLa_A", "Code52");
+    List(ns, "lpstrAlef", { R("alef_madda").e0[chart::Iso], R("alef_madda").e0[chart::Fin] });
+    List(ns, "lpstrAlefYe", { R("alef").e0[chart::Iso], R("alef").e0[chart::Fin], R("yeh").e0[chart::Iso],
+                              R("yeh").e0[chart::Fin] });
+
+    // Letters before a letter: the first n dual-joining letters.
+    auto prev = [&](const char* name, int n, bool bJoined) {
+        Bytes v = LettersBefore(n, bJoined);
+        List(ns, name, v);
+        return v;
+    };
+    auto forms = [&](const char* name, const Bytes& letters, int n, const std::string& group, bool bJoined) {
+        List(ns, name, FormsOf(span, letters, n, group, bJoined));
+    };
+    Bytes pre = prev("lpstrPrevRe", 10, true);
+    forms("lpstrChasbanToRe", pre, 10, "re", true);
+    forms("lpstrNotChasbanToRe", pre, 4, "re", false);
+    pre = prev("lpstrPrevZe", 6, true);
+    forms("lpstrChasbanToZe", pre, 6, "re", true);
+    forms("lpstrChasbanToNon", pre, 6, "noon", true);
+    pre = prev("lpstrPrevReZe", 13, true);
+    forms("lpstrChasbanToReZe", pre, 13, "re2", true);
+    forms("lpstrNotChasbanToReZe", pre, 13, "re2", false);
+    pre = prev("lpstrPrevBigMim", 6, false);
+    forms("lpstrNotChasbanToBigMim", pre, 6, "bigmeem", false);
+    pre = prev("lpstrBigMimChasban", 7, true);
+    forms("lpstrChasbanToBigMim", pre, 7, "bigmeem", true);
+    pre = prev("lpstrPrevGim", 9, false);
+    forms("lpstrChasbanToGim", pre, 9, "jeem", false);
+    pre = prev("lpstrPrevHe", 11, false);
+    forms("lpstrChasbanToHe", pre, 12, "jeem", false);
+    pre = prev("lpstrPrevKhe", 7, false);
+    forms("lpstrChasbanToKhe", pre, 7, "jeem", false);
+    pre = prev("lpstrPrevMim", 11, false);
+    forms("lpstrNotChasbanToMim", pre, 11, "meem", false);
+    pre = prev("lpstrPrevYe", 14, true);
+    forms("lpstrChasbanToYe", pre, 11, "yeh", true);
+    forms("lpstrNotChasbanToYe", pre, 14, "yeh", false);
+    pre = prev("lpstrPrevYee", 8, true);
+    forms("lpstrChasbanToYee", pre, 6, "yeh", true);
+    forms("lpstrNotChasbanToYee", pre, 8, "yeh", false);
+    pre = prev("lpstrHe_GerdChasban", 8, true);
+    forms("lpstrChasbanToHe_Gerd", pre, 8, "heh", true);
+    pre = prev("lpstrHe_GerdNoChasban", 9, false);
+    forms("lpstrNotChasbanToHe_Gerd", pre, 9, "heh", false);
+    // Kaf before a letter, and a letter after meem or lam: the following letter is the key.
+    Bytes after = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("lam").e0[chart::Fin],
+                    R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrPrevKaf", after);
+    forms("lpstrChasbanToKaf", after, 5, "kaf", true);
+    forms("lpstrNotChasbanToKaf", after, 5, "kaf", false);
+    List(ns, "lpstrKoll", { Data(ns, "lpstrChasbanToKaf")[1], Data(ns, "lpstrNotChasbanToKaf")[1] });
+    Bytes next = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                   R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin], R("heh").e0[chart::Fin] };
+    List(ns, "lpstrNextLam", next);
+    forms("lpstrChasbanToNextLam", next, 6, "lam", true);
+    List(ns, "lpstrNextMim", next);
+    forms("lpstrChasbanToMim", next, 6, "meem after", false);
+
+    // Symbol letters.
+    Bytes f1 = { 0x82, 0x83 };
+    for (char c : std::string("cfjklmpurswvz#.`"))
+        f1.push_back(c);
+    f1.push_back(0x84);
+    f1.push_back('[');
+    f1.push_back(']');
+    List(ns, "lpstrFormat1", f1);
+    std::string sum = "bdgt$?&@!<";
+    Bytes f2;
+    for (char c : std::string("ehinqxoy^>") + sum + "\\")
+        f2.push_back(c);
+    List(ns, "lpstrFormat2", f2);
+    std::vector<std::pair<int, int>> sumPairs;
+    for (char c : sum)
+        sumPairs.push_back({ c, span.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2Viw", sumPairs);
+    Bytes fmt;
+    for (char c : std::string("123mz#u"))
+        fmt.push_back(c);
+    fmt.push_back(0x84);
+    List(ns, "lpstrFormat", fmt);
+    std::vector<std::pair<int, int>> hroof;
+    for (const char* n : { "dal", "thal", "reh", "zain", "jeh", "waw", "waw_hamza" })
+        hroof.push_back({ R(n).e0[0], R(n).E1Form(chart::Fin) });
+    Pair(ns, "lpstrHroof", "lpstrHroofChasban", hroof);
+    std::vector<std::pair<int, int>> adad, yee;
+    for (int d = 0; d < 10; ++d)
+        adad.push_back({ '0' + d, span.Get("digit " + std::to_string(d)) });
+    Pair(ns, "lpstrAdad", "lpstrNewAdad", adad);
+    for (const Row* r : { &R("alef_madda"), &R("yeh"), &R("yeh") })
+        yee.push_back({ r == &R("alef_madda") ? r->e0[chart::Fin] : 0, r->E1Form(chart::Iso) });
+    yee[1].first = R("yeh").e0[chart::Iso];
+    yee[2].first = R("yeh").e0[chart::Fin];
+    Pair(ns, "lpstrYee", "lpstrNewYee", yee);
+    Raw(ns, "lpstrTxtFormat", { '\\', 'i', 1, 0x45, '\\', 'E' });
+
+    // Single letters.
+    PrintLetters(ns);
+    Const(ns, "chYee", R("alef_maksura").e0[0]);
+
+    // The glyphs the rules write by themselves: inside a span from set 1, else from the view's
+    // extras.
+    for (const char* n : { "chAllahJoined0", "chAllahJoinedKasra", "chAllahJoined1", "ch8204Span", "chKafOne",
+                           "chKafOneJoined", "chBMimTwo", "chBMimTwoJoined", "chQuoteSpan", "chLaWithA",
+                           "chLaWithAJoined", "chKafLam", "chKafLam06", "chKafLam13", "chKafA", "chSymC", "chSymJ",
+                           "chSymK", "chSymL", "chSymP", "chSymR", "chSymS", "chSymV", "chSymW", "chSymF",
+                           "chSymFJoined", "chSymUJoin", "chSymU02", "chSymU0E", "chSymU", "chSymDot", "chSymGrave",
+                           "chSymOpen", "chSymClose", "chHamzaSemi1", "chHamzaSemi2", "chHamzaMark1", "chHamzaMark2",
+                           "chHamzaMark3", "chSymESpan", "chSymO", "chSymCaretSpan", "chSymGtSpan", "chLam88Span",
+                           "chLamMarkA", "chLamMarkAJoined", "chMimReZe", "ch8A07Span", "chYeeYeSpan", "ch8C02",
+                           "ch8C02Joined", "ch8C02Tail", "chAlefYe06", "chYeeSpan" })
+        Const(ns, n, span.Get(n));
+    for (const char* n : { "chParenEnd", "chAllah0", "chAllahKasra", "chAllah1", "ch8204", "chTail0E",
+                           "chQuoteLead", "chQuoteLeadJoined", "chQuoteGlyph", "chSymFTail", "chSymM",
+                           "chSymZJoined1", "chSymZJoined2", "chSymZ", "chSymHash1", "chSymHash2", "chSymDotTail",
+                           "chSymGraveTail", "chHamza17", "chHamza17Joined", "chHamza17Tail", "chSymE", "chSymH",
+                           "chSymI", "chSymN", "chSymQ", "chSymX", "chSymY1", "chSymY2", "chSymCaret1",
+                           "chSymCaret2", "chSymGt1", "chSymGt2", "chSymGt3", "chLam86", "chLam86Joined", "chLam88",
+                           "chLam88Joined", "ch8A07First", "ch8A07Second", "chYee89Joined" })
+        Const(ns, n, view.Get(n));
+}
+
+
+// Code 48: print markup for the printer fonts. Font 9 draws the letters as the glyph encoding
+// does (code 52's map; its lam-alefs from the plain alef on and its digits are the runs that
+// chLaBase and chDigitBase start); the marks are drawn with their glyph-encoding glyphs. The
+// glyphs of font 10 and the fixed glyphs G1-G41 are numbered in the conversion's own set,
+// letters in front of a letter by skeleton group as in code 50.
+void Doc48Layout()
+{
+    const char* ns = "Code48";
+    GlyphSet set;
+    set.what = "Code48 glyphs";
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes marks = TextMarks(), per;
+    List(ns, "lpstrErab", marks);
+    std::vector<std::pair<int, int>> erb;
+    for (int m : marks)
+        erb.push_back({ m, RowOfText(m).e1 });
+    Pair(ns, "lpstrErb", "lpstrNewErb", erb);
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    List(ns, "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    List(ns, "lpstrAa", { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin], R("alef_hamza_below").e0[chart::Fin] });
+    Bytes alef;
+    for (const char* n : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below" })
+        for (Form f : { chart::Iso, chart::Fin })
+            alef.push_back(R(n).e0[f]);
+    List(ns, "lpstrAlef", alef);
+    List(ns, "lpstrAllah", { R("allah").e1, set.Get("allah joined") });
+    Bytes adad;
+    for (int d = 0; d < 10; ++d)
+        adad.push_back('0' + d);
+    List(ns, "lpstrAdad", adad);
+    auto chars = [](const std::string& str) { return Bytes(str.begin(), str.end()); };
+    Bytes f1 = chars("adhifmnoqxyz*#");
+    f1.push_back(R("hamza").e0[0]);
+    List(ns, "lpstrFormat1", f1);
+    List(ns, "lpstrFormat2", chars("bcejklprstuvw$.?&@!\\^<>[]`"));
+    std::vector<std::pair<int, int>> sum;
+    for (char c : std::string("bcejklprstv$?&@!\\<"))
+        sum.push_back({ c, set.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2QP", sum);
+    Bytes ee = { R("yeh").e0[chart::Iso], R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] }, newEe;
+    for (int c : ee)
+        for (int j = 0; j < 2; ++j)
+            newEe.push_back(set.Get("before kasra:" + std::to_string(c) + (j ? ":joined" : ":free")));
+    List(ns, "lpstrEe", ee);
+    List(ns, "lpstrNewEe", newEe);
+    std::vector<std::pair<int, int>> tanvin;
+    for (const char* n : { "fathatan", "kasratan", "dammatan", "shadda_dammatan", "shadda_fathatan" })
+        tanvin.push_back({ R(n).e0[0], R(n).e1 });
+    Pair(ns, "lpstrTanvin", "lpstrTanvin_Ch", tanvin);
+    List(ns, "lpstrYeN2", { R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] });
+
+    // Letters in front of a letter.
+    auto pair = [&](const char* src, const char* trg, int n, int nTrg, const std::string& group, bool bJoined) {
+        Bytes letters = LettersBefore(n, bJoined);
+        List(ns, src, letters);
+        List(ns, trg, FormsOf(set, letters, nTrg, group, bJoined));
+    };
+    {
+        Bytes he = LettersBefore(11, true), t = FormsOf(set, he, 11, "heh", false), tj = FormsOf(set, he, 11, "heh", true);
+        t.insert(t.end(), tj.begin(), tj.end());
+        List(ns, "lpstrBeforHe", he);
+        List(ns, "lpstrBeforHe_Ch", t);
+    }
+    pair("lpstrBeforHej", "lpstrBeforHej_Ch", 14, 14, "jeem", false);
+    pair("lpstrBeforJim", "lpstrBeforJim_Ch", 12, 12, "jeem", false);
+    pair("lpstrBeforKhe", "lpstrBeforKhe_Ch", 9, 9, "jeem", false);
+    pair("lpstrBeforMim", "lpstrBeforMim_Ch", 14, 14, "meem", false);
+    pair("lpstrBeforZe", "lpstrBeforZe_Ch", 6, 6, "re", true);
+    pair("lpstrBeforBMim", "lpstrBeforBMim_Ch", 7, 6, "bigmeem", false);
+    pair("lpstrBChasbanToBMim", "lpstrBChasbanToBMim_Ch", 8, 8, "bigmeem", true);
+    pair("lpstrChasbanToRe", "lpstrChasbanToRe_Ch", 10, 10, "re", true);
+    pair("lpstrChasbanToReB", "lpstrChasbanToReB_Ch", 4, 4, "re", false);
+    pair("lpstrChasbanToNon", "lpstrChasbanToNon_Ch", 6, 6, "noon", true);
+    List(ns, "lpstrChasbanToYe", LettersBefore(18, true));
+    pair("lpstrChasbanToYeA", "lpstrChasbanToYeA_Ch", 16, 16, "yeh", false);
+    pair("lpstrChasbanToYeB", "lpstrChasbanToYeB_Ch", 17, 17, "yeh", true);
+    // Kaf and lam in front of a letter: the following letter is the key.
+    Bytes afterKaf = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrChasbanToKaf", afterKaf);
+    List(ns, "lpstrChasbanToKaf_ChA", FormsOf(set, afterKaf, 4, "kaf", false));
+    List(ns, "lpstrChasbanToKaf_ChB", FormsOf(set, afterKaf, 4, "kaf", true));
+    Bytes afterLam = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                       R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin] };
+    Bytes lam2(afterLam.begin(), afterLam.begin() + 2), lam4(afterLam.begin(), afterLam.begin() + 4);
+    List(ns, "lpstrChasbanToLam", lam2);
+    List(ns, "lpstrChasbanToLam_Ch", FormsOf(set, lam2, 2, "lam", true));
+    List(ns, "lpstrChasbanToLamB", lam4);
+    List(ns, "lpstrChasbanToLamB_Ch", FormsOf(set, lam4, 4, "lam", false));
+    List(ns, "lpstrChasbanToLamD", afterLam);
+    List(ns, "lpstrChasbanToLamD_Ch", FormsOf(set, afterLam, 5, "lam with mark", false));
+
+    PrintLetters(ns);
+    // The fixed glyphs; those a rule moves by the joining state have their neighbour free.
+    for (int g = 1; g <= 41; ++g) {
+        std::string name = "G" + std::to_string(g);
+        if (g == 12 || g == 30)
+            Const(ns, name, set.GetRun(name, 2));
+        else if (g == 16 || g == 32)
+            Const(ns, name, set.GetRun(name, 2) + 1);
+        else
+            Const(ns, name, set.Get(name));
+    }
+    Const(ns, "chLaBase", R("lam_alef").e1);
+    Const(ns, "chDigitBase", R("digit_0").e1);
+
+    // The letter forms of plain positions.
+    const char* cns = "Code48Char";
+    List(cns, "lpstrNextChasban", Data("Code52", "lpstrChasbanToNext"));
+    Copy(cns, "lpstrTaZa", "Code52");
+    Copy(cns, "lpstrChasbanTaZa", "Code52");
+    Copy(cns, "lpstrDobelState", "Code52");
+    Copy(cns, "lpstrDobelState_Ch", "Code52");
+    List(cns, "lpstrA", { R("alef_madda").e0[chart::Fin], R("alef").e0[chart::Fin] });
+    List(cns, "lpstrLa", { R("lam_alef_madda").E1Form(chart::Iso), R("lam_alef_madda").E1Form(chart::Fin),
+                           R("lam_alef").E1Form(chart::Iso), R("lam_alef").E1Form(chart::Fin) });
+    Bytes fmt = chars("123mz");
+    fmt.push_back(R("hamza").e0[0]);
+    fmt.push_back('#');
+    List(cns, "lpstrFormat", fmt);
+}
+
+
+// Code 49: print markup with fonts 9, 10 and 11, marks drawn as glyphs of their own. Font 9 is
+// drawn as code 48's; the glyphs of fonts 10 and 11 are numbered in two sets: the fixed glyphs
+// H1-H56 (the digit glyphs of font 11 are five runs of ten) with the mark glyphs, and the letter
+// forms in front of a letter, by skeleton group as in codes 48 and 50.
+void Doc49Layout()
+{
+    const char* ns = "Code49";
+    GlyphSet fixed, forms;
+    fixed.what = "Code49 fixed glyphs";
+    forms.what = "Code49 letter forms";
+    Copy(ns, "lpstrChSet", "Code52");
+    Bytes marks = TextMarks();
+    List(ns, "lpstrErab", marks);
+    // Mark 6 is the shadda with superscript alef of the word ligature, mark 1 the kasra.
+    Bytes erb;
+    for (const char* n : { "fatha", "kasra", "damma", "sukun", "fathatan", "kasratan", "shadda_superscript_alef",
+                           "dammatan", "shadda", "superscript_alef", "madda", "hamza_above", "shadda_dammatan",
+                           "shadda_fatha" })
+        erb.push_back(R(n).e0[0]);
+    List(ns, "lpstrErb", erb);
+    auto markGlyphs = [&](const char* name, const std::string& cls) {
+        Bytes v;
+        for (int m : erb)
+            v.push_back(fixed.Get(cls + ":" + RowOfText(m).name));
+        List(ns, name, v);
+    };
+    Bytes near;
+    for (int m : erb)
+        near.push_back(RowOfText(m).e1);
+    List(ns, "lpstrNewErbNear", near);
+    List(ns, "lpstrFarUpErb", near);
+    markGlyphs("lpstrNewErbRight", "right");
+    markGlyphs("lpstrNewErbFarUp", "far up");
+    markGlyphs("lpstrMediumeErab", "medium");
+    Bytes erb2 = { erb[0], erb[2], erb[4], erb[7] }, erb3 = { erb[1], erb[3], erb[5], erb[8] }, g2, g3;
+    for (int m : erb2)
+        g2.push_back(fixed.Get("lam-alef 2:" + RowOfText(m).name));
+    for (int m : erb3)
+        g3.push_back(fixed.Get("lam-alef 3:" + RowOfText(m).name));
+    Pair(ns, "lpstrErb2", "lpstrNewErb2", { { erb2[0], g2[0] }, { erb2[1], g2[1] }, { erb2[2], g2[2] }, { erb2[3], g2[3] } });
+    Pair(ns, "lpstrErb3", "lpstrNewErb3", { { erb3[0], g3[0] }, { erb3[1], g3[1] }, { erb3[2], g3[2] }, { erb3[3], g3[3] } });
+
+    // Letter classes.
+    auto forms2 = [](std::initializer_list<const char*> names, std::initializer_list<Form> fs) {
+        Bytes v;
+        for (const char* n : names)
+            for (Form f : fs)
+                if (std::find(v.begin(), v.end(), R(n).e0[f]) == v.end())
+                    v.push_back(R(n).e0[f]);
+        return v;
+    };
+    List(ns, "lpstrArizLetter", forms2({ "seen", "sheen", "sad", "dad", "feh", "qaf", "noon" }, { chart::Med }));
+    Bytes up = forms2({ "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf" },
+                      { chart::Iso, chart::Fin });
+    List(ns, "lpstrUpLetter", up);
+    Bytes farUp = up;
+    for (int c : forms2({ "tah", "zah", "kaf", "lam_alef" }, { chart::Iso, chart::Fin }))
+        farUp.push_back(c);
+    List(ns, "lpstrFarUp", farUp);
+    List(ns, "lpstrFarDoun", forms2({ "reh", "zain", "jeh", "waw", "waw_hamza", "noon", "yeh", "meem", "jeem", "hah" },
+                                    { chart::Iso }));
+    List(ns, "lpstrMediumeHarf", LettersBefore(17, true));
+    List(ns, "lpstrLeftErab", forms2({ "dal", "thal", "alef_maksura", "teh_marbuta", "hamza", "beh", "peh", "teh",
+                                       "theh", "feh" }, { chart::Iso }));
+    List(ns, "lpstrZeroDoune", LettersBefore(27, false));
+    List(ns, "lpstrJimAyn", forms2({ "jeem", "tcheh", "hah", "khah", "ain", "ghain" }, { chart::Ini, chart::Med }));
+
+    Bytes per;
+    for (int c : Data("Code52", "lpstrJoinsNext"))
+        if (c >= 0x80)
+            per.push_back(c);
+    List(ns, "lpstrPerChasban", per);
+    List(ns, "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+    List("Code49Char", "lpstrChasbanToNext", Data("Code52", "lpstrChasbanToNext"));
+    List(ns, "lpstrAa", { R("alef").e0[chart::Fin], R("alef_hamza_above").e0[chart::Fin], R("alef_hamza_below").e0[chart::Fin] });
+    List(ns, "lpstrAlefs", { R("alef").E1Form(chart::Fin), R("alef_hamza_above").E1Form(chart::Fin),
+                             R("alef_hamza_below").E1Form(chart::Fin) });
+    List(ns, "lpstrAlef", { R("alef").e0[chart::Iso], R("alef").e0[chart::Fin], R("alef_madda").e0[chart::Iso],
+                            R("alef_madda").e0[chart::Fin] });
+    List(ns, "lpstrAllah", { R("allah").e1, fixed.Get("allah joined") });
+    auto chars = [](const std::string& str) { return Bytes(str.begin(), str.end()); };
+    List(ns, "lpstrAdad", chars("0123456789"));
+    Bytes f1 = chars("afmz#[]");
+    f1.push_back(R("hamza").e0[0]);
+    List(ns, "lpstrFormat1", f1);
+    List(ns, "lpstrFormat2", chars("bcdehijklnopqrsuvwtxy$&@.`?\\^<>"));
+    std::vector<std::pair<int, int>> sum;
+    for (char c : std::string("bcdjklprstv$&@?\\<"))
+        sum.push_back({ c, forms.Get(std::string("symbol ") + c) });
+    Pair(ns, "lpstrSumForm2", "lpstrSumF2QP", sum);
+    List(ns, "lpstrTashdid", { R("shadda").e0[0], R("shadda_fatha").e0[0] });
+    List(ns, "lpstrEe", { fixed.Get("ee superscript_alef"), fixed.Get("ee fatha") });
+    List(ns, "lpstrFarEe", { fixed.Get("far ee superscript_alef"), fixed.Get("far ee fatha") });
+    Bytes tanvin, tanvinCh;
+    for (const char* n : { "fathatan", "kasratan", "dammatan", "shadda_dammatan", "shadda_fathatan" }) {
+        tanvin.push_back(R(n).e0[0]);
+        tanvinCh.push_back(forms.Get(std::string("tanwin ") + n));
+        tanvinCh.push_back(forms.Get(std::string("tanwin over tall ") + n));
+    }
+    List(ns, "lpstrTanvin", tanvin);
+    List(ns, "lpstrTanvin_Ch", tanvinCh);
+    List(ns, "lpstrYeN2", { R("yeh").e0[chart::Fin], R("alef_maksura").e0[0] });
+
+    auto pair = [&](const char* src, const char* trg, int n, int nTrg, const std::string& group, bool bJoined) {
+        Bytes letters = LettersBefore(n, bJoined);
+        List(ns, src, letters);
+        List(ns, trg, FormsOf(forms, letters, nTrg, group, bJoined));
+        return letters;
+    };
+    {
+        Bytes he = LettersBefore(11, true), t = FormsOf(forms, he, 11, "heh", false), tj = FormsOf(forms, he, 11, "heh", true);
+        t.insert(t.end(), tj.begin(), tj.end());
+        List(ns, "lpstrBeforHe", he);
+        List(ns, "lpstrBeforHe_Ch", t);
+    }
+    Bytes hej = pair("lpstrBeforHej", "lpstrBeforHej_Ch", 14, 14, "jeem", false);
+    Bytes jim = pair("lpstrBeforJim", "lpstrBeforJim_Ch", 12, 12, "jeem", false);
+    pair("lpstrBeforKhe", "lpstrBeforKhe_Ch", 9, 9, "jeem", false);
+    Bytes mim = pair("lpstrBeforMim", "lpstrBeforMim_Ch", 14, 14, "meem", false);
+    pair("lpstrBeforZe", "lpstrBeforZe_Ch", 6, 6, "re", true);
+    Bytes bm = pair("lpstrBeforBMim", "lpstrBeforBMim_Ch", 7, 6, "bigmeem", false);
+    pair("lpstrBChasbanToBMim", "lpstrBChasbanToBMim_Ch", 8, 8, "bigmeem", true);
+    Bytes re = pair("lpstrChasbanToRe", "lpstrChasbanToRe_Ch", 10, 10, "re", true);
+    pair("lpstrChasbanToReB", "lpstrChasbanToReB_Ch", 4, 4, "re", false);
+    pair("lpstrChasbanToNon", "lpstrChasbanToNon_Ch", 6, 6, "noon", true);
+    List(ns, "lpstrChasbanToYe", LettersBefore(18, true));
+    Bytes yeA = pair("lpstrChasbanToYeA", "lpstrChasbanToYeA_Ch", 16, 16, "yeh", false);
+    Bytes yeB = pair("lpstrChasbanToYeB", "lpstrChasbanToYeB_Ch", 17, 17, "yeh", true);
+    // The letters whose ligature glyph lies in font 11: the first of each list.
+    List(ns, "lpstrChasban_BM", Bytes(bm.begin(), bm.begin() + 4));
+    List(ns, "lpstrChasban_G", Bytes(jim.begin(), jim.begin() + 4));
+    List(ns, "lpstrChasban_H", Bytes(hej.begin(), hej.begin() + 4));
+    List(ns, "lpstrChasban_M", Bytes(mim.begin(), mim.begin() + 4));
+    List(ns, "lpstrChasban_Ye", Bytes(yeB.begin(), yeB.begin() + 4));
+    List(ns, "lpstrToYeInQ3A", Bytes(yeA.begin(), yeA.begin() + 4));
+    List(ns, "lpstrToYeInQ3B", Bytes(yeB.begin(), yeB.begin() + 4));
+    List(ns, "achReFont11", Bytes(re.begin(), re.begin() + 4));
+    Bytes afterLam = { R("meem").e0[chart::Med], R("jeem").e0[chart::Fin], R("hah").e0[chart::Fin],
+                       R("khah").e0[chart::Fin], R("yeh").e0[chart::Fin], R("heh").e0[chart::Fin],
+                       R("meem").e0[chart::Fin], R("yeh").e0[chart::Iso], R("heh").e0[chart::Iso] };
+    auto after = [&](const char* src, const char* trg, int n, const std::string& group, bool bJoined) {
+        Bytes v(afterLam.begin(), afterLam.begin() + n);
+        List(ns, src, v);
+        List(ns, trg, FormsOf(forms, v, n, group, bJoined));
+    };
+    after("lpstrChasbanToLam", "lpstrChasbanToLam_Ch", 2, "lam", true);
+    after("lpstrChasbanToLamB", "lpstrChasbanToLamB_Ch", 4, "lam", false);
+    after("lpstrChasbanToLamC", "lpstrChasbanToLamC_Ch", 9, "lam", false);
+    after("lpstrChasbanToLamD", "lpstrChasbanToLamD_Ch", 5, "lam with mark", false);
+    List(ns, "lpstrChasban_L", Bytes(afterLam.begin(), afterLam.begin() + 2));
+    after("lpstrAfterMim", "lpstrAfterMim_Ch", 6, "meem before", false);
+    Bytes afterKaf = { R("alef").e0[chart::Fin], R("lam").e0[chart::Med], R("meem").e0[chart::Med], R("yeh").e0[chart::Fin] };
+    List(ns, "lpstrNextOfKaf", afterKaf);
+    List(ns, "lpstrNextOfKaf_ChA", FormsOf(forms, afterKaf, 4, "kaf", true));
+    List(ns, "lpstrNextOfKaf_ChB", FormsOf(forms, afterKaf, 4, "kaf", false));
+    Bytes fmt = chars("123mz");
+    fmt.push_back(R("hamza").e0[0]);
+    fmt.push_back('#');
+    List("Code49Char", "lpstrFormat", fmt);
+
+    PrintLetters(ns);
+    // The fixed glyphs: the digit runs of font 11, and the neighbours the joining state picks.
+    for (int h = 1; h <= 56; ++h) {
+        std::string name = "H" + std::to_string(h);
+        int c;
+        if (h == 5)
+            c = fixed.GetRun(name, 11) + 1;   // ten digits, and the glyph before it
+        else if (h >= 6 && h <= 9)
+            c = fixed.GetRun(name, 10);
+        else if (h == 14 || h == 26 || h == 40 || h == 42 || h == 43 || h == 48 || h == 49)
+            c = fixed.GetRun(name, 2);
+        else
+            c = fixed.Get(name);
+        Const(ns, name, c);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2866,6 +3458,9 @@ int main(int argc, char** argv)
         Format4098Readers();
         EditorFormatSaves();
         Format4101Tables();
+        Doc48Layout();
+        Doc49Layout();
+        Doc50Layout();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

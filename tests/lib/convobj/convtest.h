@@ -83,6 +83,38 @@ inline std::string DriveFile(const std::string& in, const std::function<BOOL(FIL
     return out;
 }
 
+// The context a print core sees at position nPos of s: blanks before the text, zeros after it.
+struct CoreContext
+{
+    BYTE prev3, prev2, prev1, cur, next1, next2, next3;
+};
+inline CoreContext ContextAt(const std::string& s, size_t nPos)
+{
+    auto at = [&](long i) -> BYTE { return i < 0 ? ' ' : (size_t)i < s.size() ? (BYTE)s[(size_t)i] : 0; };
+    long p = (long)nPos;
+    CoreContext c = { at(p - 3), at(p - 2), at(p - 1), at(p), at(p + 1), 0, 0 };
+    c.next2 = c.next1 ? at(p + 2) : 0;
+    c.next3 = c.next2 ? at(p + 3) : 0;
+    return c;
+}
+
+// One step of a print core, and a case of a core's rules: the text, the position, the joining
+// state, and what the step writes, consumes and moves.
+struct CoreStep
+{
+    std::string out;
+    int n, nMove;
+};
+struct CoreCase
+{
+    const char* what;
+    std::string s;
+    size_t nPos;
+    int bJoined;
+    std::string out;
+    int n, nMove;
+};
+
 // A unit repeated and cut to nSize bytes.
 inline std::string Repeated(const std::string& unit, size_t nSize)
 {
