@@ -687,6 +687,8 @@ TEST(EncodingChart, ZarnegarTemplateHasTheReadersStructure)
         last = r.first + 153;
     }
     EXPECT_NE(0, t[5908]);
+}
+
 namespace {
 
 // The glyphs a print conversion writes in a slot or a span: never the backslash, which would
