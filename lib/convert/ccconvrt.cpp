@@ -452,6 +452,7 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
         return 0;
     bEndOfInput = 1;
     achRunBuf[0] = 0;
+    ResetMarkedRuns();
 
     if (IsDocCode(nCode)) {
         // The other document codes have no converter yet: their output stays empty.
@@ -516,6 +517,7 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     CCFileStream file(lpszDestFile, FSTRM_ABSOLUTE | FSTRM_WRITE);
     bEndOfInput = 1;
     achRunBuf[0] = 0;
+    ResetMarkedRuns();
     ASSERT(!file.IsFailed());
     if (file.IsFailed() || !*lpszSrc)
         return;
