@@ -49,7 +49,8 @@ TEST_P(Robustness, MegabyteOfRandomBytes)
 
 INSTANTIATE_TEST_SUITE_P(Codes, Robustness,
                          testing::Values(0, 1, 2, 3, 4, 10, 11, 36, 37, 38, 44, 53, 54, 61, 64,
-                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86),
+                                         72, 73, 76, 77, 78, 79, 81, 82, 83, 84, 85, 86, 87,
+                                         88, 89, 90, 91, 92, 93),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Code" + std::to_string(info.param);
                          });
