@@ -96,6 +96,19 @@ int FormSteps(const MARKED& m, BYTE cur, JOIN j, LPSTR out)
     return Write1(out, MapOf(m, cur));
 }
 
+// Steps 1-5: the member's skip test, the markers, the Latin run; then the joining test. -1 when
+// the byte goes on to the member's own cases.
+int OpeningSteps(const MARKED& m, BOOL bSkip, BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur,
+                 BYTE next1, BYTE next2, BYTE next3, LPSTR out, JOIN& j)
+{
+    if (bSkip)
+        return WriteNothing(out);
+    int n = MarkerStep(m.nCode, cur, next1, next2, out);
+    if (n < 0)
+        j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
+    return n;
+}
+
 #define SKELETON(ns, two, twoCh, big, dounBig, tail, dounTail, chset, nchset)                     \
     MARKED{code, ns::lpstrNextChasban, ns::lpstrPerChasban, ns::lpstrErab, ns::lpstrFourState,  \
            ns::lpstrFourState_Ch, sizeof ns::lpstrFourState_Ch, two, twoCh, sizeof twoCh, big,  \
@@ -111,11 +124,10 @@ int ConvertChar87(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code87, lpstrDoubleState, lpstrDobelState_Ch, lpstrBigHarf,
                                      lpstrDounBigHarf, chK2, chK3, lpstrChSet, sizeof lpstrChSet);
     int n, k;
-    if (InTable(lpstrChar, cur))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if (cur == chK4 && next1 == chK1 && (k = IndexIn(lpstrErb, next2)) >= 0)
         return Write1(out, EntryAt(lpstrLa, k));
     if ((k = IndexIn(lpstrYe, cur)) >= 0 && next1 == chK1)
@@ -133,11 +145,10 @@ int ConvertChar88(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code88, lpstrDoubleState, lpstrDobelState_Ch, NULL, NULL,
                                      0, 0, NULL, 0);
     int n;
-    if (InTable(lpstrChar, cur) || InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur) || InTable(lpstrErab, cur);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if (cur == chK1 && j.bPrev)
         return Write1(out, chK2);
     return FormSteps(m, cur, j, out);
@@ -151,11 +162,10 @@ int ConvertChar89(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code89, lpstrDoubleState, lpstrDobelState_Ch, lpstrBigHarf,
                                      lpstrDounBigHarf, chK4, chK5, lpstrChSet, sizeof lpstrChSet);
     int n, k;
-    if (InTable(lpstrChar, cur) || InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur) || InTable(lpstrErab, cur);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if (cur == 141 && j.bPrev)
         return Write1(out, 194);
     if ((k = IndexIn(lpstrTe, cur)) >= 0 && j.bPrev)
@@ -177,13 +187,12 @@ int ConvertChar90(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code90, lpstrDoubelState, lpstrDoubelState_Ch, NULL, NULL,
                                      0, 0, lpstrChSet, sizeof lpstrChSet);
     int n, k;
-    if (InTable(lpstrChar, cur) || (cur == 139 && prev1 >= 65))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur) || (cur == 139 && prev1 >= 65);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
     if (nRunCount90 != 0)
         return WriteHeldRun(&nRunCount90, FALSE, out);
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if (cur == chK4 && (k = IndexIn(lpstrErb, next1)) >= 0)
         return Write1(out, EntryAt(lpstrTashdid, k), 2);
     if (cur == '(' && next1 == '(')
@@ -222,11 +231,10 @@ int ConvertChar91(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code91, lpstrDoubelState, lpstrDoubelState_Ch, NULL, NULL,
                                      0, 0, lpstrChSet, sizeof lpstrChSet);
     int n, k;
-    if (cur == 191)
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = cur == 191;
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if ((k = IndexIn(lpstrTwoState, cur)) >= 0)
         return Write2(out, EntryAt(lpstrTwoState_Ch, 2 * k + (j.bPrev ? 1 : 0)),
                       EntryAt(lpstrMad, k));
@@ -241,11 +249,10 @@ int ConvertChar92(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code92, lpstrDoubelState, lpstrDoubelState_Ch, lpstrBigHarf,
                                      lpstrDounBigHarf, chK4, chK5, lpstrChSet, sizeof lpstrChSet);
     int n;
-    if (InTable(lpstrChar, cur) || InTable(lpstrErab, cur))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur) || InTable(lpstrErab, cur);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if (cur == chK1 && j.bPrev)
         return next1 == chK9 ? Write1(out, chK3, 2) : Write1(out, chK2);
     if (cur == chK1 && InTable(lpstrAn, next1))
@@ -263,11 +270,10 @@ int ConvertChar93(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE
     static const MARKED m = SKELETON(Code93, lpstrDoubelState, lpstrDoubelState_Ch, NULL, NULL,
                                      0, 0, lpstrChSet, sizeof lpstrChSet);
     int n, k, h;
-    if (InTable(lpstrChar, cur))
-        return WriteNothing(out);
-    if ((n = MarkerStep(code, cur, next1, next2, out)) >= 0)
+    BOOL bSkip = InTable(lpstrChar, cur);
+    JOIN j;
+    if ((n = OpeningSteps(m, bSkip, prev3, prev2, prev1, cur, next1, next2, next3, out, j)) >= 0)
         return n;
-    JOIN j = JoinTest(m, prev3, prev2, prev1, next1, next2, next3);
     if ((k = IndexIn(lpstrTwoState, cur)) >= 0 && (h = IndexIn(lpstrHamzeh, next1)) >= 0) {
         BOOL b144 = cur == 144;
         if (h == 0)
