@@ -2023,6 +2023,21 @@ void MarkedLayouts()
         four93Ini.push_back(four91Ch[3 * k + 2]);
     List("Code93", "lpstrDoubelState_Ch", four93Ini);
 
+    // Symbols of a Zarnegar document's symbol font: the text encoding has no glyphs for them, so
+    // a record is the symbol's name in parentheses; the brackets, whose records are one byte
+    // long, stay brackets. Members with single bytes keep the key.
+    const std::string keys = "123456789:;<=>()";
+    Bytes records(17 * 30, 0);
+    for (int k = 0; k < 16; ++k) {
+        std::string text = k < 14 ? "(symbol " + std::to_string(k + 1) + ")" : std::string(1, keys[size_t(k)]) + " ";
+        for (size_t i = 0; i < text.size(); ++i)
+            records[size_t(30 * k) + i] = (unsigned char)text[i];
+    }
+    for (const char* ns : { "Code87Zar", "Code88Zar", "Code89Zar", "Code90Zar", "Code92Zar" })
+        Grid(ns, "aachSymbol", records);
+    for (const char* ns : { "Code91Zar", "Code93Zar" })
+        List(ns, "lpstrSymbol", Bytes(keys.begin(), keys.end()));
+
     // Not defined yet: code 90 (the layout the Zarnegar writer defines) and the members for
     // Zarnegar documents. Their fixed bytes match no text (255) until then.
     for (const char* name : { "chK1", "chK2", "chK3", "chK4" })

@@ -168,3 +168,31 @@ TEST(ZarnegarInput, RandomBytesInEveryFlagCombination)
         }
     ResetMarkedRuns();
 }
+
+TEST(ZarnegarInput, SymbolFontKeysWriteTheirSymbols)
+{
+    ZarFlags sym;
+    sym.bSymbol = 1;
+    struct { int nCode; const BYTE (*records)[30]; const BYTE* single; } members[] = {
+        {87, Code87Zar::aachSymbol, NULL}, {88, Code88Zar::aachSymbol, NULL},
+        {89, Code89Zar::aachSymbol, NULL}, {90, Code90Zar::aachSymbol, NULL},
+        {91, NULL, Code91Zar::lpstrSymbol}, {92, Code92Zar::aachSymbol, NULL},
+        {93, NULL, Code93Zar::lpstrSymbol},
+    };
+    for (auto& m : members) {
+        SCOPED_TRACE(m.nCode);
+        ResetMarkedRuns();
+        std::string first = m.records ? std::string((const char*)m.records[0]) : Out(m.single[0]);
+        std::string paren = m.records ? Out(m.records[14][0]) : Out(m.single[14]);
+        EXPECT_EQ(first, ZarAt("1", 0, m.nCode, sym).out);
+        EXPECT_EQ(paren, ZarAt("(", 0, m.nCode, sym).out);
+        if (m.records)  // outside the symbol font "1" is a digit
+            EXPECT_NE(first, ZarAt("1", 0, m.nCode, ZarFlags()).out);
+        // While a run is held only member 92 writes the symbol at once.
+        EXPECT_EQ("", Hold("ab", m.nCode));
+        sym.nRun = 1;
+        EXPECT_EQ(m.nCode == 92 ? first : "", ZarAt("1", 0, m.nCode, sym).out);
+        sym.nRun = 0;
+        ResetMarkedRuns();
+    }
+}
