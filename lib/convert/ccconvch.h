@@ -158,14 +158,6 @@ int ConvertChar37(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar61(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar73(const BYTE* p, BYTE next1, LPSTR out);
 
-// Markup, edit text and MLS.
-int ConvertChar44(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
-int ConvertChar64(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out, int nLastIArg);
-int ConvertChar76(BYTE cur, BYTE next1, LPSTR out, int nFlags);
-int ConvertChar77(BYTE cur, BYTE next1, LPSTR out, int nFlags);
-int ConvertChar78(BYTE prev1, BYTE cur, BYTE next1, LPSTR out, int nFlags, int nMode);
-int ConvertChar79(BYTE cur, LPSTR out, int nFlags);
-
 // Letters in one form with Latin runs framed by markers (codes 87-93), and the same codes for
 // input with the Zarnegar signature. Each code keeps a Latin-run flag and a held-run count
 // between calls; the drivers reset them at the start of every conversion.
@@ -188,3 +180,11 @@ int ConvertChar90Zar(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, BYTE nex
 int ConvertChar91Zar(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
 int ConvertChar92Zar(BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
 int ConvertChar93Zar(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, int nRun, int nMode, int bSymbolFont, LPSTR out);
+
+// Markup, edit text and MLS.
+int ConvertChar44(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
+int ConvertChar64(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out, int nLastIArg);
+int ConvertChar76(BYTE cur, BYTE next1, LPSTR out, int nFlags);
+int ConvertChar77(BYTE cur, BYTE next1, LPSTR out, int nFlags);
+int ConvertChar78(BYTE prev1, BYTE cur, BYTE next1, LPSTR out, int nFlags, int nMode);
+int ConvertChar79(BYTE cur, LPSTR out, int nFlags);
