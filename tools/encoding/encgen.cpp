@@ -2148,6 +2148,7 @@ int main(int argc, char** argv)
         LatinRunLayout("Code11", { "alef_hamza_above", "alef_hamza_below" });
         LatinRunLayout("Code37", { "alef_hamza_above", "waw_hamza", "alef_hamza_below" });
         LatinRunLayout("Code73", { "alef_hamza_above", "alef_hamza_below" });
+        MarkedLayouts();
         Code64Layout();
         AppleLoad();
         Code04Layout();
@@ -2155,7 +2156,6 @@ int main(int argc, char** argv)
         Code81Layout();
         Code85Layout();
         Code84Layout();
-        MarkedLayouts();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());
