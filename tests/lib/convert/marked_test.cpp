@@ -138,12 +138,16 @@ TEST(MarkedText, LettersTakeTheirFormsByJoining)
         SCOPED_TRACE(f.nCode);
         Excluded ex{f.own, {}};
         ex.tables.push_back(f.four);
-        int k = PickIndex(f.two, ex);
-        int two = f.two[k], join = Pick(f.next, {f.own, {}}), mark = Pick(f.erab, {f.own, {}});
+        int join = Pick(f.next, {f.own, {}}), mark = Pick(f.erab, {f.own, {}});
         int q = PickIndex(f.four, {f.own, {}});
         int four = f.four[q], prev = Pick(f.prev, {f.own, {}});
         ASSERT_GT(mark, 0);
-        std::string before = Out(f.twoCh[k]), none = DriveString(Bytes({two}), f.nCode);
+        // Codes 91 and 93 keep every letter in the three-form set: its form joined after stands
+        // for the two-form letter's.
+        int k = PickIndex(f.two, ex);
+        int two = k >= 0 ? f.two[k] : four;
+        std::string before = Out(k >= 0 ? f.twoCh[k] : f.fourCh[3 * q + 2]);
+        std::string none = DriveString(Bytes({two}), f.nCode);
         struct { std::string in; size_t nPos; std::string out; } cases[] = {
             {Bytes({two, join}), 0, before},
             {Bytes({two, mark, join}), 0, before},
