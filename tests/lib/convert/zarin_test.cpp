@@ -196,3 +196,22 @@ TEST(ZarnegarInput, SymbolFontKeysWriteTheirSymbols)
         ResetMarkedRuns();
     }
 }
+
+TEST(ZarnegarInput, LetterAndMarkPairsOfTheRules)
+{
+    // The pairs whose bytes the rules fix; the others wait for the members' layouts.
+    struct { int nCode; std::string in; std::string out; int nCount; } cases[] = {
+        {88, Bytes({65, 208}), Out(141), 1},
+        {88, Bytes({208}), "", 1},
+        {92, Bytes({65, 211}), Out(138), 2},
+        {92, Bytes({65, 208}), Out(137), 2},
+        {92, Bytes({66, 209}), Out(142), 2},
+        {92, Bytes({65, 209}), Out(MapOf(Code92Zar::lpstrChSet, 65)), 1},
+    };
+    for (auto& c : cases) {
+        ResetMarkedRuns();
+        OneCall r = ZarAt(c.in, 0, c.nCode, ZarFlags());
+        EXPECT_EQ(c.out, r.out) << c.nCode << " " << (int)(BYTE)c.in[0];
+        EXPECT_EQ(c.nCount, r.nCount) << c.nCode << " " << (int)(BYTE)c.in[0];
+    }
+}
