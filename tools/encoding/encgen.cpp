@@ -2010,6 +2010,7 @@ void MarkedLayouts()
 
     // Code 93 (no writer): the text encoding with letters in one form; a hamza after alef, waw or
     // yeh makes the letter that carries it.
+    Map("Code93", "lpstrChSet", Identity());   // its map stops before 254
     List("Code93", "lpstrChar", { R("hamza").e0[0], hamzaAbove, below11 });
     List("Code93", "lpstrHamzeh", { hamzaAbove, below11, R("hamza").e0[0] });
     List("Code93", "lpstrTwoState", { alef.e0[chart::Iso], alef.e0[chart::Fin], R("waw").e0[0],
