@@ -158,6 +158,29 @@ int ConvertChar37(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar61(const BYTE* p, BYTE next1, LPSTR out);
 int ConvertChar73(const BYTE* p, BYTE next1, LPSTR out);
 
+// Letters in one form with Latin runs framed by markers (codes 87-93), and the same codes for
+// input with the Zarnegar signature. Each code keeps a Latin-run flag and a held-run count
+// between calls; the drivers reset them at the start of every conversion.
+extern int nRunCount90;  // held run of code 90, shared by its two converters
+void ResetMarkedRuns();  // Latin-run flags and held-run counts
+void ResetZarRuns();     // held-run counts only
+// Writes the held run reversed (with CR LF when bLineEnd), empties it and gives 0.
+int WriteHeldRun(int* pCount, BOOL bLineEnd, LPSTR out);
+int ConvertChar87(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar88(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar89(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar90(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar91(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar92(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar93(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertChar87Zar(BYTE cur, BYTE next1, BYTE next2, BYTE next3, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar88Zar(BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar89Zar(BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar90Zar(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, BYTE next3, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar91Zar(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar92Zar(BYTE cur, BYTE next1, BYTE next2, int nRun, int nMode, int bSymbolFont, LPSTR out);
+int ConvertChar93Zar(BYTE prev1, BYTE cur, BYTE next1, BYTE next2, BYTE next3, int nRun, int nMode, int bSymbolFont, LPSTR out);
+
 // Markup, edit text and MLS.
 int ConvertChar44(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out);
 int ConvertChar64(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out, int nLastIArg);

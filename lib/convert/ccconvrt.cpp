@@ -486,6 +486,7 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
         return 0;
     bEndOfInput = 1;
     achRunBuf[0] = 0;
+    ResetMarkedRuns();
 
     if (IsDocCode(nCode)) {
         ConvertDocString(nCode, lpszSrc, lpszDest, nDestSize, nArg, nFlags);
@@ -548,6 +549,7 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     CCFileStream file(lpszDestFile, FSTRM_ABSOLUTE | FSTRM_WRITE);
     bEndOfInput = 1;
     achRunBuf[0] = 0;
+    ResetMarkedRuns();
     ASSERT(!file.IsFailed());
     if (file.IsFailed() || !*lpszSrc)
         return;

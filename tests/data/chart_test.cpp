@@ -406,6 +406,83 @@ TEST(EncodingChart, LatinRunLayoutsWriteEveryGlyphOnce)
     }
 }
 
+// The readers of the marker writers' text take back every text code the writer keeps apart, and
+// only the bytes their own rules name are left out of their maps.
+TEST(EncodingChart, MarkedReadersUndoTheWritersMaps)
+{
+    struct Pair {
+        int nWriter;
+        const BYTE* write;
+        size_t nWrite;
+        const BYTE* read;
+    };
+    const Pair pairs[] = {
+        { 11, Code11::lpstrChSet, sizeof Code11::lpstrChSet, Code87::lpstrChSet },
+        { 37, Code37::lpstrChSet, sizeof Code37::lpstrChSet, Code89::lpstrChSet },
+        { 61, Code61::lpstrChSet, sizeof Code61::lpstrChSet, Code91::lpstrChSet },
+        { 73, Code73::lpstrChSet, sizeof Code73::lpstrChSet, Code92::lpstrChSet },
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(testing::Message() << "writer " << p.nWriter);
+        std::map<int, int> writers;  // byte -> how many text codes write it
+        for (size_t c = 1; c + 1 < p.nWrite; ++c)
+            writers[p.write[c]]++;
+        for (size_t c = 1; c + 1 < p.nWrite; ++c) {
+            if (TheChart().RowOfE0(int(c)) < 0 || writers[p.write[c]] != 1 || p.write[c] == 0)
+                continue;
+            EXPECT_EQ(int(c), p.read[p.write[c]]) << "code " << c << " written as " << int(p.write[c]);
+        }
+        for (int c = 0; c < 128; ++c)
+            EXPECT_EQ(c, p.read[c]);
+    }
+}
+
+// The readers shape into the text encoding: a letter's forms are codes of the same letter, the
+// joining lists hold letters that join on that side, and the marks are stepped over.
+TEST(EncodingChart, MarkedReaderFormsBelongToTheirLetters)
+{
+    const Chart& chart = TheChart();
+    auto row = [&](int c) { return chart.RowOfE0(c); };
+    struct Forms {
+        int nCode;
+        const BYTE *four, *fourCh, *two, *twoCh;
+    };
+    const Forms forms[] = {
+        { 87, Code87::lpstrFourState, Code87::lpstrFourState_Ch, Code87::lpstrDoubleState, Code87::lpstrDobelState_Ch },
+        { 89, Code89::lpstrFourState, Code89::lpstrFourState_Ch, Code89::lpstrDoubleState, Code89::lpstrDobelState_Ch },
+        { 91, Code91::lpstrFourState, Code91::lpstrFourState_Ch, Code91::lpstrDoubelState, Code91::lpstrDoubelState_Ch },
+        { 92, Code92::lpstrFourState, Code92::lpstrFourState_Ch, Code92::lpstrDoubelState, Code92::lpstrDoubelState_Ch },
+        { 93, Code93::lpstrFourState, Code93::lpstrFourState_Ch, Code93::lpstrDoubelState, Code93::lpstrDoubelState_Ch },
+    };
+    for (const Forms& f : forms) {
+        SCOPED_TRACE(testing::Message() << "code " << f.nCode);
+        for (int k = 0; f.four[k]; ++k) {
+            int i = IndexIn(f.four, f.four[k]);
+            for (int n = 0; n < 3; ++n)
+                EXPECT_EQ(row(f.four[i]), row(f.fourCh[3 * i + n])) << "letter " << int(f.four[i]);
+        }
+        for (int k = 0; f.two[k]; ++k) {
+            int i = IndexIn(f.two, f.two[k]);
+            EXPECT_EQ(row(f.two[i]), row(f.twoCh[i]));
+            EXPECT_NE(f.two[i], f.twoCh[i]);
+        }
+    }
+    for (int k = 0; Code87::lpstrPerChasban[k]; ++k) {
+        const Row& r = chart.Rows()[size_t(row(Code87::lpstrPerChasban[k]))];
+        EXPECT_EQ('D', r.join) << r.name;
+        EXPECT_EQ(r.e0[chart::Ini], Code87::lpstrPerChasban[k]) << r.name;
+    }
+    for (int k = 0; Code87::lpstrNextChasban[k]; ++k) {
+        const Row& r = chart.Rows()[size_t(row(Code87::lpstrNextChasban[k]))];
+        EXPECT_TRUE(r.join == 'D' || r.join == 'R') << r.name;
+    }
+    // The writers' second parts are marks to the joining test, and no letter is.
+    for (int b : { 198, 199 })
+        EXPECT_TRUE(In(Code87::lpstrErab, b));
+    for (int k = 0; Code87::lpstrErab[k]; ++k)
+        EXPECT_FALSE(In(Code87::lpstrNextChasban, Code87::lpstrErab[k]) || In(Code87::lpstrPerChasban, Code87::lpstrErab[k]));
+}
+
 // Code 64 with an \i argument writes what code 78 writes: its map, then the second byte of a
 // two-part glyph; the rest of a row is empty.
 TEST(EncodingChart, Code64ArgumentTextIsTheWindowsText)

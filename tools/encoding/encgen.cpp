@@ -2752,6 +2752,199 @@ void Format4101Tables()
     List("Code58", "lpstrNext", { 203, 210, 211 });
 }
 
+// ---- text with letters in one form and Latin runs marked (codes 87-93, read back) -----------
+
+// Codes 87, 89, 91 and 92 read back what the marker writers 11, 37, 61 and 73 write, into the
+// text encoding. The writers keep the text encoding's letter forms, so the readers' joining
+// lists only have to agree with them: a letter's unjoined code is its one form, and the forms
+// the joining test gives are the text encoding's own. The text encoding draws the tail with the
+// end form, so the tail bytes the readers write are none (0). Their maps undo the writer's map.
+Bytes UndoMap(const std::string& writer)
+{
+    const Bytes& w = Data(writer, "lpstrChSet");
+    Bytes back = Identity();
+    for (int c = 128; c < int(w.size()); ++c)
+        if (w[size_t(c)] != c && w[size_t(c)] > 0 && g_pChart->RowOfE0(w[size_t(c)]) < 0)
+            back[size_t(w[size_t(c)])] = c;
+    return back;
+}
+
+void MarkedLayouts()
+{
+    // Shared: letters that join the letter before (their unjoined codes), letters that join the
+    // letter after (their connecting codes), the marks with the writers' second parts, the
+    // letters with four codes.
+    Bytes next, prev, marks, four;
+    Bytes fourCh87, two, twoCh, four91, four91Ch;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind == 'M' && r.HasE0())
+            marks.push_back(r.e0[0]);
+        if (r.kind != 'L' || !r.HasE0() || r.join == 'U')
+            continue;
+        next.push_back(r.e0[chart::Iso]);
+        if (r.join != 'D')
+            continue;
+        prev.push_back(r.e0[chart::Ini]);
+        if (KnowsPrev(r)) {
+            four.push_back(r.e0[chart::Iso]);
+            for (Form f : { chart::Fin, chart::Med, chart::Ini })
+                fourCh87.push_back(r.e0[f]);
+        } else if (TwoForm(r) && r.name != "lam") {   // lam takes its forms by the lam-alef rule
+            two.push_back(r.e0[chart::Iso]);
+            twoCh.push_back(r.e0[chart::Ini]);
+        }
+    }
+    // Code 91's three-form set holds every letter with forms: a two-form letter joined before
+    // only is its end code, joined on both sides or after only its connecting code.
+    four91 = four;
+    four91Ch = fourCh87;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'L' && r.join == 'D' && TwoForm(r)) {
+            four91.push_back(r.e0[chart::Iso]);
+            for (Form f : { chart::Fin, chart::Med, chart::Ini })
+                four91Ch.push_back(r.e0[f]);
+        }
+    // The writers' second parts of a letter are stepped over as marks. Their hamza below is not:
+    // its spare code is a letter of code 73's layout.
+    marks.push_back(198);
+    marks.push_back(199);
+    const int hamzaAbove = R("hamza_above").e0[0];
+    Bytes big(two.begin(), two.begin() + 8), dounBig(two.begin() + 8, two.begin() + 12);
+    for (int code = 87; code <= 93; ++code) {
+        std::string ns = "Code" + std::to_string(code);
+        if (code != 90)
+            List(ns, "lpstrNextChasban", next);
+        List(ns, "lpstrPerChasban", prev);
+        List(ns, "lpstrErab", marks);
+        if (code == 91 || code == 93) {
+            List(ns, "lpstrFourState", four91);
+            List(ns, "lpstrFourState_Ch", four91Ch);
+        } else {
+            List(ns, "lpstrFourState", four);
+            List(ns, "lpstrFourState_Ch", fourCh87);
+        }
+    }
+    auto twoForms = [&](const std::string& ns, const char* a, const char* b, size_t n) {
+        List(ns, a, Bytes(two.begin(), two.begin() + long(std::min(n, two.size()))));
+        List(ns, b, Bytes(twoCh.begin(), twoCh.begin() + long(std::min(n, twoCh.size()))));
+    };
+    for (const char* ns : { "Code87", "Code88", "Code89" })
+        twoForms(ns, "lpstrDoubleState", "lpstrDobelState_Ch", 20);
+    twoForms("Code92", "lpstrDoubelState", "lpstrDoubelState_Ch", 20);
+    // Code 91's letters are all in its three-form set: its two-form list repeats four of them,
+    // which never reach that step.
+    List("Code91", "lpstrDoubelState", Bytes(four91.begin(), four91.begin() + 10));
+    Bytes four91Ini;
+    for (size_t k = 0; k < 10; ++k)
+        four91Ini.push_back(four91Ch[3 * k + 2]);
+    List("Code91", "lpstrDoubelState_Ch", four91Ini);
+    for (const char* ns : { "Code87", "Code89", "Code92" }) {
+        List(ns, "lpstrBigHarf", big);
+        List(ns, "lpstrDounBigHarf", dounBig);
+    }
+    const Row& alef = R("alef");
+    const Row& alefMadda = R("alef_madda");
+
+    // Code 87 reads code 11: lam, 198 and the tail are lam-alef; the connecting yeh and 198 the
+    // joined yeh with hamza. Letters with hamza come back as the letter and the hamza mark.
+    const int below11 = Data("Code11", "lpstrHamzeh")[1];
+    Map("Code87", "lpstrChSet", UndoMap("Code11"));
+    List("Code87", "lpstrChar", { 191, 198, below11 });
+    Const("Code87", "chK1", 198);
+    Const("Code87", "chK2", 0);
+    Const("Code87", "chK3", 0);
+    Const("Code87", "chK4", R("lam").e0[chart::Med]);
+    Pair("Code87", "lpstrErb", "lpstrLa", { { Data("Code11", "lpstrErab")[0], Data("Code11", "lpstrLa")[0] } });
+    Pair("Code87", "lpstrYe", "lpstrWithHamzeh", { { R("yeh").e0[chart::Med], Data("Code11", "lpstrWithHamzeh")[0] } });
+    Pair("Code87", "lpstrA", "lpstrA_Ch", { { alef.e0[chart::Iso], alef.e0[chart::Fin] },
+                                           { alefMadda.e0[chart::Iso], alefMadda.e0[chart::Fin] } });
+
+    // Code 88: the text encoding itself, letters in one form; the directional marks are dropped
+    // and a free alef after a joining letter joins it.
+    List("Code88", "lpstrChar", { R("lrm").e0[0], R("rlm").e0[0], R("zwj").e0[0] });
+    Const("Code88", "chK1", alef.e0[chart::Iso]);
+    Const("Code88", "chK2", alef.e0[chart::Fin]);
+
+    // Code 89 reads code 37: an alef before the hamza above or below is the alef with it; 198
+    // after the unjoined heh closes it. The hamza on waw comes back as waw.
+    const Bytes hamzeh37 = Data("Code37", "lpstrHamzeh");
+    Map("Code89", "lpstrChSet", UndoMap("Code37"));
+    List("Code89", "lpstrChar", { 191, 198, hamzeh37[0], hamzeh37[1] });
+    Const("Code89", "chK1", 198);
+    Const("Code89", "chK2", hamzeh37[0]);
+    Const("Code89", "chK3", hamzeh37[1]);
+    Const("Code89", "chK4", 0);
+    Const("Code89", "chK5", 0);
+    Const("Code89", "chK6", R("heh").e0[chart::Iso]);
+    Const("Code89", "chK7", R("heh").e0[chart::Iso]);
+    Pair("Code89", "lpstrTe", "lpstrTe_Ch", { { alef.e0[chart::Iso], alef.e0[chart::Fin] },
+                                             { alefMadda.e0[chart::Iso], alefMadda.e0[chart::Fin] } });
+    List("Code89", "lpstrAa", { alef.e0[chart::Iso], alef.e0[chart::Fin] });
+    List("Code89", "lpstrNew_Aa", { R("alef_hamza_above").e0[chart::Iso], R("alef_hamza_above").e0[chart::Fin] });
+    List("Code89", "lpstrNew_E", { R("alef_hamza_below").e0[chart::Iso], R("alef_hamza_below").e0[chart::Fin] });
+
+    // Code 91 reads code 61: 180 is lam's end form with the byte 204 after it.
+    Map("Code91", "lpstrChSet", UndoMap("Code61"));
+    List("Code91", "lpstrTwoState", { 180 });
+    List("Code91", "lpstrTwoState_Ch", { R("lam").e0[chart::Iso], R("lam").e0[chart::Iso] });
+    List("Code91", "lpstrMad", { 204 });
+
+    // Code 92 reads code 73: a free alef before the hamza above is the alef with it (joined
+    // when a letter joins it), and « is 138 with 199 after it.
+    const Bytes hamzeh73 = Data("Code73", "lpstrHamzeh");
+    Map("Code92", "lpstrChSet", UndoMap("Code73"));
+    List("Code92", "lpstrChar", { 191, 199, hamzeh73[0], hamzeh73[1] });
+    List("Code92", "lpstrAn", { hamzeh73[0] });
+    const int guillemet = R("left_guillemet").e0[0];
+    for (auto [name, value] : std::vector<std::pair<const char*, int>>{
+             { "chK1", alef.e0[chart::Iso] }, { "chK2", alef.e0[chart::Fin] },
+             { "chK3", R("alef_hamza_above").e0[chart::Fin] }, { "chK4", 0 }, { "chK5", 0 },
+             { "chK6", 199 }, { "chK7", R("alef_hamza_above").e0[chart::Iso] }, { "chK8", guillemet },
+             { "chK9", hamzeh73[0] }, { "chK10", guillemet } })
+        Const("Code92", name, value);
+
+    // Code 93 (no writer): the text encoding with letters in one form; a hamza after alef, waw or
+    // yeh makes the letter that carries it.
+    Map("Code93", "lpstrChSet", Identity());   // its map stops before 254
+    List("Code93", "lpstrChar", { R("hamza").e0[0], hamzaAbove, below11 });
+    List("Code93", "lpstrHamzeh", { hamzaAbove, below11, R("hamza").e0[0] });
+    List("Code93", "lpstrTwoState", { alef.e0[chart::Iso], alef.e0[chart::Fin], R("waw").e0[0],
+                                      R("yeh").e0[chart::Iso], R("yeh").e0[chart::Med] });
+    List("Code93", "lpstrWhitHamzeh", { R("waw_hamza").e0[0], R("waw_hamza").e0[0], R("yeh_hamza").e0[chart::Iso],
+                                        R("yeh_hamza").e0[chart::Iso], R("yeh_hamza").e0[chart::Med],
+                                        R("yeh_hamza").e0[chart::Med] });
+    List("Code93", "lpstrDoubelState", Bytes(four91.begin(), four91.begin() + 12));
+    Bytes four93Ini;
+    for (size_t k = 0; k < 12; ++k)
+        four93Ini.push_back(four91Ch[3 * k + 2]);
+    List("Code93", "lpstrDoubelState_Ch", four93Ini);
+
+    // Symbols of a Zarnegar document's symbol font: the text encoding has no glyphs for them, so
+    // a record is the symbol's name in parentheses; the brackets, whose records are one byte
+    // long, stay brackets. Members with single bytes keep the key.
+    const std::string keys = "123456789:;<=>()";
+    Bytes records(17 * 30, 0);
+    for (int k = 0; k < 16; ++k) {
+        std::string text = k < 14 ? "(symbol " + std::to_string(k + 1) + ")" : std::string(1, keys[size_t(k)]) + " ";
+        for (size_t i = 0; i < text.size(); ++i)
+            records[size_t(30 * k) + i] = (unsigned char)text[i];
+    }
+    for (const char* ns : { "Code87Zar", "Code88Zar", "Code89Zar", "Code90Zar", "Code92Zar" })
+        Grid(ns, "aachSymbol", records);
+    for (const char* ns : { "Code91Zar", "Code93Zar" })
+        List(ns, "lpstrSymbol", Bytes(keys.begin(), keys.end()));
+
+    // Not defined yet: code 90 (the layout the Zarnegar writer defines) and the members for
+    // Zarnegar documents. Their fixed bytes match no text (255) until then.
+    for (const char* name : { "chK1", "chK2", "chK3", "chK4" })
+        Const("Code90", name, 255);
+    for (auto [ns, n] : std::vector<std::pair<const char*, int>>{ { "Code87Zar", 3 }, { "Code88Zar", 0 }, { "Code89Zar", 2 },
+                                                                 { "Code90Zar", 6 }, { "Code91Zar", 0 }, { "Code92Zar", 1 },
+                                                                 { "Code93Zar", 1 } })
+        for (int k = 0; k <= n; ++k)
+            Const(ns, "chK" + std::to_string(k), 255);
+}
+
 // ---- output ----------------------------------------------------------------------------------
 
 std::string CArray(const Table& t)
@@ -3445,6 +3638,7 @@ int main(int argc, char** argv)
         LatinRunLayout("Code11", { "alef_hamza_above", "alef_hamza_below" });
         LatinRunLayout("Code37", { "alef_hamza_above", "waw_hamza", "alef_hamza_below" });
         LatinRunLayout("Code73", { "alef_hamza_above", "alef_hamza_below" });
+        MarkedLayouts();
         Code64Layout();
         AppleLoad();
         Code04Layout();

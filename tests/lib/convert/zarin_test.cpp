@@ -1,0 +1,217 @@
+// Codes 87-93 for documents with the Zarnegar signature: held runs, layout bytes, symbols.
+#include "cctest.h"
+#include "ccconvrt.h"
+#include <random>
+
+namespace {
+
+const int kZarCodes[] = {87, 88, 89, 90, 91, 92, 93};
+
+struct ZarFlags
+{
+    int nRun = 0, nMode = 0, bSymbol = 0;
+};
+
+// One call of a member at nPos of s, as the document converter makes it.
+OneCall ZarAt(const std::string& s, size_t nPos, int nCode, ZarFlags f)
+{
+    const BYTE* pStart = (const BYTE*)s.c_str();
+    lpInputStart = pStart;
+    char out[CONVOUT_FILE];
+    DriveArgs a;
+    a.bZarInput = 1;
+    a.bZarMode = f.nMode;
+    a.bSymbolFont = f.bSymbol;
+    OneCall r;
+    r.nFlags = f.nRun;
+    r.nCount = DrivePosition(pStart, pStart + nPos, out, sizeof out, nCode, &r.nFlags, a);
+    r.out = out;
+    lpInputStart = NULL;
+    return r;
+}
+
+// Feeds every byte of s with the run flag set and mode 0; gives what was written meanwhile.
+std::string Hold(const std::string& s, int nCode)
+{
+    std::string written;
+    ZarFlags run;
+    run.nRun = 1;
+    for (size_t i = 0; i < s.size();) {
+        OneCall r = ZarAt(s, i, nCode, run);
+        written += r.out;
+        i += r.nCount;
+    }
+    return written;
+}
+
+// A Latin letter that no member drops or takes into a rule of its own.
+const char kRun[] = "xyz";
+
+} // namespace
+
+TEST(ZarnegarInput, HeldRunComesOutReversedWhenTheFlagDrops)
+{
+    for (int nCode : kZarCodes) {
+        SCOPED_TRACE(nCode);
+        ResetMarkedRuns();
+        EXPECT_EQ("", Hold(kRun, nCode));
+        OneCall r = ZarAt(".", 0, nCode, ZarFlags());
+        EXPECT_EQ(0, r.nCount);
+        EXPECT_EQ("zyx", r.out);
+        // The byte itself is converted by the next call, with nothing held.
+        r = ZarAt(".", 0, nCode, ZarFlags());
+        EXPECT_EQ(1, r.nCount);
+        EXPECT_NE("zyx", r.out);
+        // A layout byte writes the held run too, then its line end.
+        EXPECT_EQ("", Hold(kRun, nCode));
+        std::string lf = Bytes({19});
+        ZarFlags run;
+        run.nRun = 1;
+        EXPECT_EQ("zyx", ZarAt(lf, 0, nCode, run).out);
+        EXPECT_EQ("\r\n", ZarAt(lf, 0, nCode, run).out);
+    }
+}
+
+TEST(ZarnegarInput, RunBytesInModeOneAndBytesThatVanish)
+{
+    ZarFlags now;
+    now.nRun = 1;
+    now.nMode = 1;
+    for (int nCode : kZarCodes) {
+        SCOPED_TRACE(nCode);
+        ResetMarkedRuns();
+        EXPECT_EQ("x", ZarAt("x", 0, nCode, now).out);
+        EXPECT_EQ("'", ZarAt(Bytes({168}), 0, nCode, now).out);
+        for (int b : {166, 200, 205})
+            EXPECT_EQ("", ZarAt(Bytes({b}), 0, nCode, now).out) << b;
+        // Held, 168 keeps its byte; 166 is not held at all.
+        EXPECT_EQ("", Hold(Bytes({'a', 168, 166, 'b'}), nCode));
+        EXPECT_EQ(Bytes({'b', 168, 'a'}), ZarAt(".", 0, nCode, ZarFlags()).out);
+        // Layout bytes and other control bytes.
+        EXPECT_EQ("\r\n", ZarAt(Bytes({26}), 0, nCode, ZarFlags()).out);
+        EXPECT_EQ(nCode == 90 ? "   " : "", ZarAt(Bytes({16}), 0, nCode, ZarFlags()).out);
+        EXPECT_EQ("", ZarAt(Bytes({5}), 0, nCode, ZarFlags()).out);
+    }
+    EXPECT_EQ("", ZarAt(Bytes({208}), 0, 88, ZarFlags()).out);
+    EXPECT_EQ("", ZarAt(Bytes({250}), 0, 88, now).out);
+}
+
+TEST(ZarnegarInput, LongRunsBreakAtABlankAndNeverPassTheBuffer)
+{
+    for (int nCode : kZarCodes) {
+        SCOPED_TRACE(nCode);
+        ResetMarkedRuns();
+        // 80 bytes held: the next blank writes them with a line end and starts the next piece.
+        std::string run(80, 'x');
+        run[0] = 'a';
+        EXPECT_EQ("", Hold(run, nCode));
+        ZarFlags f;
+        f.nRun = 1;
+        OneCall r = ZarAt(" ", 0, nCode, f);
+        EXPECT_EQ(0, r.nCount);
+        EXPECT_EQ(std::string(79, 'x') + "a\r\n", r.out);
+        EXPECT_EQ("", ZarAt(" ", 0, nCode, f).out);
+        EXPECT_EQ(" ", ZarAt(".", 0, nCode, ZarFlags()).out);
+        // A run without blanks: written in pieces that fit the buffer, and nothing lost.
+        std::string big(2500, 'y');
+        std::string written = Hold(big, nCode);
+        written += ZarAt(".", 0, nCode, ZarFlags()).out;
+        EXPECT_EQ(big, written);
+    }
+}
+
+TEST(ZarnegarInput, EveryConversionStartsWithNothingHeld)
+{
+    char dest[100];
+    g_Convert.bZarInput = 1;
+    for (int nCode : kZarCodes) {
+        SCOPED_TRACE(nCode);
+        g_Convert.ConvertString("abc", dest, nCode, 0, 1, 0, sizeof dest);
+        EXPECT_STREQ("", dest);  // held at the end of the input
+        g_Convert.ConvertString(" ", dest, nCode, 0, 0, 0, sizeof dest);
+        EXPECT_EQ(std::string::npos, std::string(dest).find("cba"));
+    }
+    g_Convert.bZarInput = 0;
+}
+
+TEST(ZarnegarInput, PlainCode90WritesARunHeldForIt)
+{
+    ResetMarkedRuns();
+    EXPECT_EQ("", Hold("ab", 90));
+    OneCall r = CallAt(".", 0, 90);
+    EXPECT_EQ(0, r.nCount);
+    EXPECT_EQ("ba", r.out);
+    EXPECT_EQ(1, CallAt(".", 0, 90).nCount);
+}
+
+TEST(ZarnegarInput, RandomBytesInEveryFlagCombination)
+{
+    std::mt19937 rng(7);
+    std::string text(1 << 18, '\0');
+    for (char& c : text)
+        c = (char)(1 + rng() % 255);
+    for (int nCode : kZarCodes)
+        for (int v = 0; v < 8; v++) {
+            DriveArgs a;
+            a.bZarInput = 1;
+            a.nFlags = v & 1;
+            a.bZarMode = (v >> 1) & 1;
+            a.bSymbolFont = (v >> 2) & 1;
+            ResetMarkedRuns();
+            DriveStats stats;
+            DriveString(text, nCode, a, &stats);
+            EXPECT_LT(stats.nLongestOut, (size_t)CONVOUT_STRING) << nCode << " " << v;
+            std::vector<std::string> blocks;
+            for (size_t i = 0; i < 20000; i += 1000)
+                blocks.push_back(text.substr(i, 1000));
+            DriveBlocks(blocks, nCode, a);
+        }
+    ResetMarkedRuns();
+}
+
+TEST(ZarnegarInput, SymbolFontKeysWriteTheirSymbols)
+{
+    ZarFlags sym;
+    sym.bSymbol = 1;
+    struct { int nCode; const BYTE (*records)[30]; const BYTE* single; } members[] = {
+        {87, Code87Zar::aachSymbol, NULL}, {88, Code88Zar::aachSymbol, NULL},
+        {89, Code89Zar::aachSymbol, NULL}, {90, Code90Zar::aachSymbol, NULL},
+        {91, NULL, Code91Zar::lpstrSymbol}, {92, Code92Zar::aachSymbol, NULL},
+        {93, NULL, Code93Zar::lpstrSymbol},
+    };
+    for (auto& m : members) {
+        SCOPED_TRACE(m.nCode);
+        ResetMarkedRuns();
+        std::string first = m.records ? std::string((const char*)m.records[0]) : Out(m.single[0]);
+        std::string paren = m.records ? Out(m.records[14][0]) : Out(m.single[14]);
+        EXPECT_EQ(first, ZarAt("1", 0, m.nCode, sym).out);
+        EXPECT_EQ(paren, ZarAt("(", 0, m.nCode, sym).out);
+        if (m.records)  // outside the symbol font "1" is a digit
+            EXPECT_NE(first, ZarAt("1", 0, m.nCode, ZarFlags()).out);
+        // While a run is held only member 92 writes the symbol at once.
+        EXPECT_EQ("", Hold("ab", m.nCode));
+        sym.nRun = 1;
+        EXPECT_EQ(m.nCode == 92 ? first : "", ZarAt("1", 0, m.nCode, sym).out);
+        sym.nRun = 0;
+        ResetMarkedRuns();
+    }
+}
+
+TEST(ZarnegarInput, LetterAndMarkPairsOfTheRules)
+{
+    // The pairs whose bytes the rules fix; the others wait for the members' layouts.
+    struct { int nCode; std::string in; std::string out; int nCount; } cases[] = {
+        {88, Bytes({65, 208}), Out(141), 1},
+        {88, Bytes({208}), "", 1},
+        {92, Bytes({65, 211}), Out(138), 2},
+        {92, Bytes({65, 208}), Out(137), 2},
+        {92, Bytes({66, 209}), Out(142), 2},
+        {92, Bytes({65, 209}), Out(MapOf(Code92Zar::lpstrChSet, 65)), 1},
+    };
+    for (auto& c : cases) {
+        ResetMarkedRuns();
+        OneCall r = ZarAt(c.in, 0, c.nCode, ZarFlags());
+        EXPECT_EQ(c.out, r.out) << c.nCode << " " << (int)(BYTE)c.in[0];
+        EXPECT_EQ(c.nCount, r.nCount) << c.nCode << " " << (int)(BYTE)c.in[0];
+    }
+}
