@@ -703,8 +703,9 @@ TEST(EncodingChart, ZarnegarDocumentWritesEveryCharacterReadably)
     EXPECT_EQ(lpstrChSet[TheChart().Get("shadda").e0[0]], 216);
     EXPECT_EQ(lpstrChSet[TheChart().Get("shadda_fatha").e0[0]], lpstrChSet[TheChart().Get("fatha").e0[0]]);
     for (int c = 1; c < 256; ++c)
-        if (c != 18)
+        if (c != 18) {
             EXPECT_NE(215, lpstrChSet[c]) << c;
+        }
 }
 
 // The plain Zarnegar text: bytes its rules fix hold only what the rules put there.
@@ -783,8 +784,9 @@ void ExpectOneFormPerLetter(const BYTE* letters, const BYTE* forms, const char* 
     std::map<int, int> formOf;
     for (int i = 0; letters[i] && forms[i]; ++i) {
         auto it = formOf.find(forms[i]);
-        if (it != formOf.end())
+        if (it != formOf.end()) {
             EXPECT_EQ(it->second, letters[i]) << what << " entry " << i;
+        }
         formOf[forms[i]] = letters[i];
     }
 }
@@ -977,8 +979,9 @@ TEST(EncodingChart, EditorFormatLoadsReachEveryTextCharacter)
             if (!r.HasE0() || (r.kind == 'M' && !f.bMarks))
                 continue;
             for (int c : r.e0)
-                if (c > 0)
+                if (c > 0) {
                     EXPECT_TRUE(reach.count(c)) << "code " << f.nCode << " never loads " << r.name << " (" << c << ")";
+                }
         }
     }
 }
