@@ -1,0 +1,718 @@
+// metafile.cpp - enhanced metafiles: reading their bits, converting Windows metafiles, headers,
+// palettes and playback onto a DC through the ordinary GDI calls. Records outside the supported
+// set (docs/decisions/gdi.md) are skipped; a damaged record stream stops playback.
+#include <windows.h>
+
+#include "gdi_internal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace gdi {
+namespace {
+
+uint32_t Get32(const BYTE* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+int32_t  GetL(const BYTE* p) { return int32_t(Get32(p)); }
+uint16_t Get16(const BYTE* p) { return uint16_t(p[0] | p[1] << 8); }
+int16_t  GetS(const BYTE* p) { return int16_t(Get16(p)); }
+
+constexpr size_t kEmfHeaderMin = 88;   // up to szlMillimeters
+constexpr size_t kWmfHeader = 18;
+
+// An enhanced metafile in memory. One converted from a Windows metafile keeps the Windows
+// records and plays them directly, with the window of the drawing mapped onto the target rect.
+class EnhMetafile : public Object {
+public:
+    EnhMetafile() : Object(OBJ_ENHMETAFILE) {}
+    bool                bWindows = false;
+    std::vector<BYTE>   bytes;
+    ENHMETAHEADER       header = {};
+    std::vector<PALETTEENTRY> palette;
+};
+
+EnhMetafile* Find(HENHMETAFILE h)
+{
+    auto* p = LookupAs<EnhMetafile>(reinterpret_cast<HGDIOBJ>(h), OBJ_ENHMETAFILE);
+    if (!p)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return p;
+}
+
+HENHMETAFILE Add(std::unique_ptr<EnhMetafile> p)
+{
+    return reinterpret_cast<HENHMETAFILE>(Register(std::move(p)));
+}
+
+// ---- playback ---------------------------------------------------------------------------------
+// The metafile's own mapping; the DC gets its composition with the frame-to-rect scaling.
+struct Mapping {
+    int   nMode = MM_TEXT;
+    POINT ptWinOrg = {0, 0};
+    SIZE  szWinExt = {1, 1};
+    POINT ptViewOrg = {0, 0};
+    SIZE  szViewExt = {1, 1};
+};
+
+class Player {
+public:
+    Player(HDC hdc, const RECT& rc, size_t nObjects) : m_hdc(hdc), m_rc(rc), m_objects(std::min<size_t>(nObjects, 65535))
+    {
+        m_nOuterSave = SaveDC(hdc);
+    }
+    ~Player()
+    {
+        RestoreDC(m_hdc, m_nOuterSave);
+        for (HGDIOBJ h : m_objects)
+            if (h)
+                DeleteObject(h);
+    }
+    bool Ready() const { return m_nOuterSave != 0; }
+
+    void PlayEmf(const EnhMetafile& mf);
+    void PlayWmf(const EnhMetafile& mf);
+
+private:
+    void ApplyEmfMapping();
+    void ApplyWmfMapping();
+    void Save() { if (SaveDC(m_hdc)) { m_saved.push_back(m_map); } }
+    void Restore(int nRelative);
+    HGDIOBJ* Slot(uint32_t i) { return i < m_objects.size() ? &m_objects[i] : nullptr; }
+    void Store(uint32_t i, HGDIOBJ h);
+    int  WmfFreeSlot() const;
+    void Select(HGDIOBJ h) { if (h) SelectObject(m_hdc, h); }
+    void Delete(uint32_t i);
+    void DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                     uint32_t cbBits, const BITMAPINFO** ppbmi, const void** ppBits);
+
+    HDC      m_hdc;
+    RECT     m_rc;
+    int      m_nOuterSave = 0;
+    std::vector<HGDIOBJ> m_objects;
+    Mapping  m_map;
+    std::vector<Mapping> m_saved;
+    std::vector<BYTE> m_dib;   // a checked DIB header and colour table, aligned
+    // The frame in reference-device pixels (EMF).
+    RECT     m_rcFrame = {0, 0, 1, 1};
+};
+
+void Player::Store(uint32_t i, HGDIOBJ h)
+{
+    HGDIOBJ* p = Slot(i);
+    if (!p) {
+        if (h)
+            DeleteObject(h);
+        return;
+    }
+    if (*p)
+        Delete(i);
+    *p = h;
+}
+
+void Player::Delete(uint32_t i)
+{
+    HGDIOBJ* p = Slot(i);
+    if (!p || !*p)
+        return;
+    // A selected object is swapped for a stock one first, as DeleteObject refuses it.
+    DWORD dwType = GetObjectType(*p);
+    if (GetCurrentObject(m_hdc, dwType) == *p)
+        SelectObject(m_hdc, GetStockObject(dwType == OBJ_PEN ? BLACK_PEN : dwType == OBJ_BRUSH ? WHITE_BRUSH : SYSTEM_FONT));
+    if (DeleteObject(*p))
+        *p = nullptr;
+}
+
+int Player::WmfFreeSlot() const
+{
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        if (!m_objects[i])
+            return int(i);
+    return -1;
+}
+
+void Player::Restore(int nRelative)
+{
+    // Only the metafile's own saves can be undone; the caller's state stays.
+    if (nRelative >= 0 || size_t(-nRelative) > m_saved.size())
+        return;
+    if (!RestoreDC(m_hdc, nRelative))
+        return;
+    m_map = m_saved[m_saved.size() - size_t(-nRelative)];
+    m_saved.resize(m_saved.size() - size_t(-nRelative));
+}
+
+int64_t Clamp(int64_t v) { return std::max<int64_t>(-0x3FFFFFFF, std::min<int64_t>(0x3FFFFFFF, v)); }
+
+// Logical -> reference device (the metafile's mapping) -> target (frame onto rect), as one
+// anisotropic mapping: window ext = We * frame, viewport ext = Ve * rect.
+void Player::ApplyEmfMapping()
+{
+    const Mapping& m = m_map;
+    int64_t we[2] = {1, 1}, ve[2] = {1, 1};
+    int64_t wo[2] = {m.ptWinOrg.x, m.ptWinOrg.y}, vo[2] = {m.ptViewOrg.x, m.ptViewOrg.y};
+    // Other modes than these play as MM_TEXT (one logical unit per reference pixel).
+    switch (m.nMode) {
+    case MM_ANISOTROPIC:
+    case MM_ISOTROPIC:
+        we[0] = m.szWinExt.cx; we[1] = m.szWinExt.cy;
+        ve[0] = m.szViewExt.cx; ve[1] = m.szViewExt.cy;
+        break;
+    default:
+        break;
+    }
+    int64_t fo[2] = {m_rcFrame.left, m_rcFrame.top};
+    int64_t fw[2] = {m_rcFrame.right - m_rcFrame.left, m_rcFrame.bottom - m_rcFrame.top};
+    int64_t rw[2] = {m_rc.right - m_rc.left, m_rc.bottom - m_rc.top};
+    int64_t ro[2] = {m_rc.left, m_rc.top};
+    int64_t wext[2], vext[2], vorg[2];
+    for (int i = 0; i < 2; ++i) {
+        if (we[i] == 0) we[i] = 1;
+        if (fw[i] == 0) fw[i] = 1;
+        wext[i] = we[i] * fw[i];
+        vext[i] = ve[i] * rw[i];
+        int64_t g = std::gcd(wext[i] < 0 ? -wext[i] : wext[i], vext[i] < 0 ? -vext[i] : vext[i]);
+        if (g > 1) { wext[i] /= g; vext[i] /= g; }
+        if (vext[i] == 0) vext[i] = 1;
+        vorg[i] = ro[i] + (vo[i] - fo[i]) * rw[i] / fw[i];
+    }
+    SetMapMode(m_hdc, MM_ANISOTROPIC);
+    SetWindowOrgEx(m_hdc, int(Clamp(wo[0])), int(Clamp(wo[1])), nullptr);
+    SetWindowExtEx(m_hdc, int(Clamp(wext[0])), int(Clamp(wext[1])), nullptr);
+    SetViewportOrgEx(m_hdc, int(Clamp(vorg[0])), int(Clamp(vorg[1])), nullptr);
+    SetViewportExtEx(m_hdc, int(Clamp(vext[0])), int(Clamp(vext[1])), nullptr);
+}
+
+// A Windows metafile's window is mapped onto the target rect; its own mapping mode and viewport
+// records are ignored, as the conversion into an anisotropic picture does.
+void Player::ApplyWmfMapping()
+{
+    SetMapMode(m_hdc, MM_ANISOTROPIC);
+    SetWindowOrgEx(m_hdc, m_map.ptWinOrg.x, m_map.ptWinOrg.y, nullptr);
+    SetWindowExtEx(m_hdc, m_map.szWinExt.cx ? m_map.szWinExt.cx : 1, m_map.szWinExt.cy ? m_map.szWinExt.cy : 1, nullptr);
+    SetViewportOrgEx(m_hdc, m_rc.left, m_rc.top, nullptr);
+    int cx = m_rc.right - m_rc.left, cy = m_rc.bottom - m_rc.top;
+    SetViewportExtEx(m_hdc, cx ? cx : 1, cy ? cy : 1, nullptr);
+}
+
+
+// The header and colour table of a packed DIB in a Windows metafile record (0 when too short).
+uint32_t WmfDibHeaderSize(const BYTE* p, size_t cb)
+{
+    if (cb < sizeof(BITMAPINFOHEADER))
+        return 0;
+    uint32_t biSize = Get32(p);
+    uint16_t nBpp = Get16(p + 14);
+    uint64_t nUsed = Get32(p + 32);
+    uint64_t n = nBpp <= 8 ? (nUsed ? nUsed : (uint64_t(1) << nBpp)) : 0;
+    uint64_t total = uint64_t(biSize) + n * 4 + (Get32(p + 16) == BI_BITFIELDS ? 12 : 0);
+    return total > cb ? 0 : uint32_t(total);
+}
+
+// Checks a packed DIB inside a record (header at offBmi, pixels at offBits) and gives pointers
+// to both when the pixels cover every row the header claims; else NULL.
+void Player::DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                         uint32_t cbBits, const BITMAPINFO** ppbmi, const void** ppBits)
+{
+    *ppbmi = nullptr;
+    *ppBits = nullptr;
+    if (cbBmi < sizeof(BITMAPINFOHEADER) || offBmi > cb || cb - offBmi < cbBmi || offBits > cb || cb - offBits < cbBits)
+        return;
+    const BYTE* pHead = pRec + offBmi;
+    uint32_t biSize = Get32(pHead);
+    int32_t cx = GetL(pHead + 4), cy = GetL(pHead + 8);
+    uint16_t nBpp = Get16(pHead + 14);
+    uint32_t uCompression = Get32(pHead + 16), nUsed = Get32(pHead + 32);
+    if (biSize < sizeof(BITMAPINFOHEADER) || biSize > cbBmi || cx <= 0 || cy == 0 || cy == INT32_MIN)
+        return;
+    if (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 16 && nBpp != 24 && nBpp != 32)
+        return;
+    uint64_t nColors = nBpp <= 8 ? (nUsed ? nUsed : (1u << nBpp)) : 0;
+    if (nBpp <= 8 && nColors > (1u << nBpp))
+        return;
+    uint64_t cbTable = nColors * 4 + (uCompression == BI_BITFIELDS ? 12 : 0);
+    if (uCompression != BI_RGB && !(uCompression == BI_BITFIELDS && (nBpp == 16 || nBpp == 32)))
+        return;
+    if (biSize + cbTable > cbBmi)
+        return;
+    uint64_t nStride = ((uint64_t(cx) * nBpp + 31) / 32) * 4;
+    if (nStride * uint64_t(cy < 0 ? -int64_t(cy) : cy) > cbBits)
+        return;
+    // The colour table must follow the header: copy both into one aligned block.
+    m_dib.assign(pHead, pHead + biSize + cbTable);
+    m_dib.resize(std::max<size_t>(m_dib.size(), sizeof(BITMAPINFO)));
+    *ppbmi = reinterpret_cast<const BITMAPINFO*>(m_dib.data());
+    *ppBits = pRec + offBits;
+}
+
+constexpr DWORD kEmrPolygon = 3, kEmrPolyline = 4, kEmrSetWindowExt = 9, kEmrSetWindowOrg = 10,
+    kEmrSetViewportExt = 11, kEmrSetViewportOrg = 12, kEmrSetMapMode = 17, kEmrSetBkMode = 18,
+    kEmrSetPolyFillMode = 19, kEmrSetRop2 = 20, kEmrSetStretchBltMode = 21, kEmrSetTextAlign = 22,
+    kEmrSetTextColor = 24, kEmrSetBkColor = 25, kEmrMoveTo = 27, kEmrSaveDC = 33, kEmrRestoreDC = 34,
+    kEmrSelectObject = 37, kEmrCreatePen = 38, kEmrCreateBrush = 39, kEmrDeleteObject = 40,
+    kEmrEllipse = 42, kEmrRectangle = 43, kEmrRoundRect = 44, kEmrLineTo = 54, kEmrSetDIBitsToDevice = 80,
+    kEmrStretchDIBits = 81, kEmrCreateFont = 82, kEmrExtTextOutA = 83, kEmrExtTextOutW = 84,
+    kEmrPolygon16 = 86, kEmrPolyline16 = 87;
+
+void Player::PlayEmf(const EnhMetafile& mf)
+{
+    const ENHMETAHEADER& h = mf.header;
+    // The frame (0.01 mm) in reference pixels; the bounds stand in for a missing frame.
+    RECT rcFrame = {h.rclBounds.left, h.rclBounds.top, h.rclBounds.right + 1, h.rclBounds.bottom + 1};
+    if (h.szlMillimeters.cx > 0 && h.szlMillimeters.cy > 0 && h.rclFrame.right > h.rclFrame.left &&
+        h.rclFrame.bottom > h.rclFrame.top) {
+        auto px = [](int64_t v, int64_t dev, int64_t mm) { return int(Clamp(v * dev / (mm * 100))); };
+        rcFrame = {px(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx), px(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
+                   px(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx), px(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy)};
+    }
+    m_rcFrame = rcFrame;
+    ApplyEmfMapping();
+
+    const BYTE* pb = mf.bytes.data();
+    size_t cbAll = mf.bytes.size(), pos = 0;
+    std::vector<POINT> pts;
+    std::string text;
+    while (pos + 8 <= cbAll) {
+        DWORD iType = Get32(pb + pos), nSize = Get32(pb + pos + 4);
+        if (nSize < 8 || nSize % 4 || nSize > cbAll - pos)
+            return;   // damaged: stop
+        const BYTE* r = pb + pos;
+        const BYTE* d = r + 8;
+        size_t cb = nSize - 8;   // parameter bytes
+        pos += nSize;
+        auto need = [&](size_t n) { return cb >= n; };
+        switch (iType) {
+        case EMR_EOF:
+            return;
+        case kEmrSetWindowExt: case kEmrSetWindowOrg: case kEmrSetViewportExt: case kEmrSetViewportOrg:
+            if (need(8)) {
+                LONG x = GetL(d), y = GetL(d + 4);
+                if (iType == kEmrSetWindowExt && x && y) m_map.szWinExt = {x, y};
+                if (iType == kEmrSetViewportExt && x && y) m_map.szViewExt = {x, y};
+                if (iType == kEmrSetWindowOrg) m_map.ptWinOrg = {x, y};
+                if (iType == kEmrSetViewportOrg) m_map.ptViewOrg = {x, y};
+                ApplyEmfMapping();
+            }
+            break;
+        case kEmrSetMapMode:
+            if (need(4)) { m_map.nMode = int(Get32(d)); ApplyEmfMapping(); }
+            break;
+        case kEmrSetBkMode: if (need(4)) SetBkMode(m_hdc, int(Get32(d))); break;
+        case kEmrSetPolyFillMode: if (need(4)) SetPolyFillMode(m_hdc, int(Get32(d))); break;
+        case kEmrSetRop2: if (need(4)) SetROP2(m_hdc, int(Get32(d))); break;
+        case kEmrSetStretchBltMode: if (need(4)) SetStretchBltMode(m_hdc, int(Get32(d))); break;
+        case kEmrSetTextAlign: if (need(4)) SetTextAlign(m_hdc, Get32(d)); break;
+        case kEmrSetTextColor: if (need(4)) SetTextColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
+        case kEmrSetBkColor: if (need(4)) SetBkColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
+        case kEmrMoveTo: if (need(8)) MoveToEx(m_hdc, GetL(d), GetL(d + 4), nullptr); break;
+        case kEmrLineTo: if (need(8)) LineTo(m_hdc, GetL(d), GetL(d + 4)); break;
+        case kEmrSaveDC: Save(); break;
+        case kEmrRestoreDC: if (need(4)) { Restore(GetL(d)); ApplyEmfMapping(); } break;
+        case kEmrSelectObject:
+            if (need(4)) {
+                DWORD i = Get32(d);
+                if (i & ENHMETA_STOCK_OBJECT)
+                    Select(GetStockObject(int(i & 0x7FFFFFFF)));
+                else if (HGDIOBJ* p = Slot(i))
+                    Select(*p);
+            }
+            break;
+        case kEmrDeleteObject: if (need(4)) Delete(Get32(d)); break;
+        case kEmrCreatePen:
+            if (need(20))
+                Store(Get32(d), CreatePen(int(Get32(d + 4)), GetL(d + 8), Get32(d + 16) & 0x00FFFFFF));
+            break;
+        case kEmrCreateBrush:
+            if (need(16)) {
+                LOGBRUSH lb = {Get32(d + 4), Get32(d + 8) & 0x00FFFFFF, Get32(d + 12)};
+                Store(Get32(d), CreateBrushIndirect(&lb));
+            }
+            break;
+        case kEmrCreateFont:
+            // ihFont, then a wide-character LOGFONT (92 bytes).
+            if (need(4 + 92)) {
+                LOGFONTA lf = {};
+                const BYTE* f = d + 4;
+                lf.lfHeight = GetL(f); lf.lfWidth = GetL(f + 4); lf.lfEscapement = GetL(f + 8);
+                lf.lfOrientation = GetL(f + 12); lf.lfWeight = GetL(f + 16);
+                std::memcpy(&lf.lfItalic, f + 20, 8);
+                for (int i = 0; i < LF_FACESIZE - 1; ++i) {
+                    uint16_t c = Get16(f + 28 + 2 * i);
+                    if (!c) break;
+                    lf.lfFaceName[i] = c < 256 ? char(c) : '?';
+                }
+                Store(Get32(d), CreateFontIndirectA(&lf));
+            }
+            break;
+        case kEmrRectangle: case kEmrEllipse: case kEmrRoundRect:
+            if (need(16)) {
+                int l = GetL(d), t = GetL(d + 4), rr = GetL(d + 8), b = GetL(d + 12);
+                // Recorded rectangles are inclusive; GDI's exclude the right and bottom edges.
+                if (iType == kEmrRectangle) Rectangle(m_hdc, l, t, rr + 1, b + 1);
+                else if (iType == kEmrEllipse) Ellipse(m_hdc, l, t, rr + 1, b + 1);
+                else if (need(24)) RoundRect(m_hdc, l, t, rr + 1, b + 1, GetL(d + 16), GetL(d + 20));
+            }
+            break;
+        case kEmrPolygon: case kEmrPolyline: case kEmrPolygon16: case kEmrPolyline16:
+            if (need(20)) {
+                bool b16 = iType == kEmrPolygon16 || iType == kEmrPolyline16;
+                uint64_t n = Get32(d + 16), each = b16 ? 4 : 8;
+                if (n > (cb - 20) / each)
+                    return;   // damaged: more points than the record holds
+                pts.resize(n);
+                for (size_t i = 0; i < n; ++i) {
+                    const BYTE* q = d + 20 + i * each;
+                    pts[i] = b16 ? POINT{GetS(q), GetS(q + 2)} : POINT{GetL(q), GetL(q + 4)};
+                }
+                if (iType == kEmrPolygon || iType == kEmrPolygon16) Polygon(m_hdc, pts.data(), int(n));
+                else Polyline(m_hdc, pts.data(), int(n));
+            }
+            break;
+        case kEmrExtTextOutA: case kEmrExtTextOutW:
+            // bounds, graphics mode, two scales, then the text: reference, count, offset, options, rect, offDx.
+            if (need(16 + 12 + 40)) {
+                const BYTE* t = d + 28;
+                int x = GetL(t), y = GetL(t + 4);
+                uint64_t n = Get32(t + 8), off = Get32(t + 12);
+                UINT uOptions = Get32(t + 16);
+                RECT rc = {GetL(t + 20), GetL(t + 24), GetL(t + 28), GetL(t + 32)};
+                size_t each = iType == kEmrExtTextOutW ? 2 : 1;
+                if (off > nSize || n > (nSize - off) / each)
+                    return;
+                text.resize(n);
+                for (size_t i = 0; i < n; ++i) {
+                    uint16_t c = each == 2 ? Get16(r + off + 2 * i) : r[off + i];
+                    text[i] = c < 256 ? char(c) : '?';
+                }
+                ExtTextOutA(m_hdc, x, y, uOptions & (ETO_OPAQUE | ETO_CLIPPED), &rc, text.data(), UINT(n), nullptr);
+            }
+            break;
+        case kEmrSetDIBitsToDevice:
+            // bounds, xDest, yDest, xSrc, ySrc, cx, cy, offBmi, cbBmi, offBits, cbBits, usage, start, lines.
+            if (need(16 + 52)) {
+                const BYTE* q = d + 16;
+                const BITMAPINFO* pbmi;
+                const void* pv;
+                DibToDevice(r, nSize, Get32(q + 24), Get32(q + 28), Get32(q + 32), Get32(q + 36), &pbmi, &pv);
+                if (!pbmi) break;
+                UINT nStart = Get32(q + 44), nLines = Get32(q + 48);
+                LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
+                if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
+                SetDIBitsToDevice(m_hdc, GetL(q), GetL(q + 4), Get32(q + 16), Get32(q + 20), GetL(q + 8),
+                                  GetL(q + 12), nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
+            }
+            break;
+        case kEmrStretchDIBits:
+            // bounds, xDest, yDest, xSrc, ySrc, cxSrc, cySrc, offBmi, cbBmi, offBits, cbBits, usage, rop, cxDest, cyDest.
+            if (need(16 + 56)) {
+                const BYTE* q = d + 16;
+                const BITMAPINFO* pbmi;
+                const void* pv;
+                DibToDevice(r, nSize, Get32(q + 24), Get32(q + 28), Get32(q + 32), Get32(q + 36), &pbmi, &pv);
+                if (!pbmi) break;
+                StretchDIBits(m_hdc, GetL(q), GetL(q + 4), GetL(q + 48), GetL(q + 52), GetL(q + 8), GetL(q + 12),
+                              GetL(q + 16), GetL(q + 20), pv, pbmi, DIB_RGB_COLORS, Get32(q + 44));
+            }
+            break;
+        default:
+            break;   // not supported: skipped
+        }
+    }
+}
+
+
+constexpr WORD kMetaEof = 0x0000, kMetaSaveDC = 0x001E, kMetaCreatePalette = 0x00F7, kMetaSetBkMode = 0x0102,
+    kMetaSetRop2 = 0x0104, kMetaSetPolyFillMode = 0x0106, kMetaSetStretchBltMode = 0x0107,
+    kMetaRestoreDC = 0x0127, kMetaSelectObject = 0x012D, kMetaSetTextAlign = 0x012E,
+    kMetaDibCreatePatternBrush = 0x0142, kMetaDeleteObject = 0x01F0, kMetaCreatePatternBrush = 0x01F9,
+    kMetaSetBkColor = 0x0201, kMetaSetTextColor = 0x0209, kMetaSetWindowOrg = 0x020B,
+    kMetaSetWindowExt = 0x020C, kMetaLineTo = 0x0213, kMetaMoveTo = 0x0214, kMetaCreatePen = 0x02FA,
+    kMetaCreateFont = 0x02FB, kMetaCreateBrush = 0x02FC, kMetaPolygon = 0x0324, kMetaPolyline = 0x0325,
+    kMetaEllipse = 0x0418, kMetaRectangle = 0x041B, kMetaTextOut = 0x0521, kMetaRoundRect = 0x061C,
+    kMetaCreateRegion = 0x06FF, kMetaExtTextOut = 0x0A32, kMetaSetDIBToDev = 0x0D33, kMetaStretchDIB = 0x0F43;
+
+void Player::PlayWmf(const EnhMetafile& mf)
+{
+    m_map.szWinExt = {m_rc.right - m_rc.left, m_rc.bottom - m_rc.top};
+    ApplyWmfMapping();
+    const BYTE* pb = mf.bytes.data();
+    size_t cbAll = mf.bytes.size(), pos = Get16(pb + 2) * size_t(2);
+    std::vector<POINT> pts;
+    while (pos + 6 <= cbAll) {
+        uint64_t nSize = uint64_t(Get32(pb + pos)) * 2;
+        WORD wFunc = Get16(pb + pos + 4);
+        if (nSize < 6 || nSize > cbAll - pos)
+            return;   // damaged: stop
+        const BYTE* r = pb + pos;
+        const BYTE* d = r + 6;
+        size_t cb = size_t(nSize) - 6;
+        pos += size_t(nSize);
+        auto need = [&](size_t n) { return cb >= n; };
+        auto s16 = [&](size_t i) { return int(GetS(d + 2 * i)); };
+        switch (wFunc) {
+        case kMetaEof:
+            return;
+        case kMetaSetWindowOrg:
+            if (need(4)) { m_map.ptWinOrg = {s16(1), s16(0)}; ApplyWmfMapping(); }
+            break;
+        case kMetaSetWindowExt:
+            if (need(4) && s16(0) && s16(1)) { m_map.szWinExt = {s16(1), s16(0)}; ApplyWmfMapping(); }
+            break;
+        case kMetaSetBkMode: if (need(2)) SetBkMode(m_hdc, s16(0)); break;
+        case kMetaSetRop2: if (need(2)) SetROP2(m_hdc, s16(0)); break;
+        case kMetaSetPolyFillMode: if (need(2)) SetPolyFillMode(m_hdc, s16(0)); break;
+        case kMetaSetStretchBltMode: if (need(2)) SetStretchBltMode(m_hdc, s16(0)); break;
+        case kMetaSetTextAlign: if (need(2)) SetTextAlign(m_hdc, Get16(d)); break;
+        case kMetaSetBkColor: if (need(4)) SetBkColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
+        case kMetaSetTextColor: if (need(4)) SetTextColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
+        case kMetaMoveTo: if (need(4)) MoveToEx(m_hdc, s16(1), s16(0), nullptr); break;
+        case kMetaLineTo: if (need(4)) LineTo(m_hdc, s16(1), s16(0)); break;
+        case kMetaSaveDC: Save(); break;
+        case kMetaRestoreDC: if (need(2)) { Restore(s16(0)); ApplyWmfMapping(); } break;
+        case kMetaSelectObject: if (need(2)) if (HGDIOBJ* p = Slot(Get16(d))) Select(*p); break;
+        case kMetaDeleteObject: if (need(2)) Delete(Get16(d)); break;
+        case kMetaCreatePen: case kMetaCreateBrush: case kMetaCreateFont:
+        case kMetaCreatePalette: case kMetaCreatePatternBrush: case kMetaDibCreatePatternBrush: case kMetaCreateRegion: {
+            // Every creation takes the lowest free slot, also those of objects not played.
+            HGDIOBJ h = nullptr;
+            if (wFunc == kMetaCreatePen && need(10))
+                h = CreatePen(s16(0), s16(1), Get32(d + 6) & 0x00FFFFFF);
+            else if (wFunc == kMetaCreateBrush && need(8)) {
+                LOGBRUSH lb = {Get16(d), Get32(d + 2) & 0x00FFFFFF, Get16(d + 6)};
+                h = CreateBrushIndirect(&lb);
+            } else if (wFunc == kMetaCreateFont && need(18)) {
+                LOGFONTA lf = {};
+                lf.lfHeight = s16(0); lf.lfWidth = s16(1); lf.lfEscapement = s16(2);
+                lf.lfOrientation = s16(3); lf.lfWeight = s16(4);
+                std::memcpy(&lf.lfItalic, d + 10, 8);
+                for (size_t i = 0; i < LF_FACESIZE - 1 && 18 + i < cb && d[18 + i]; ++i)
+                    lf.lfFaceName[i] = char(d[18 + i]);
+                h = CreateFontIndirectA(&lf);
+            } else {
+                // A placeholder keeps the slot taken; a real object stands in so deletes balance.
+                h = CreateSolidBrush(0);
+            }
+            int i = WmfFreeSlot();
+            if (i < 0) {
+                if (h) DeleteObject(h);
+            } else {
+                m_objects[size_t(i)] = h;
+            }
+            break;
+        }
+        case kMetaRectangle: case kMetaEllipse:
+            if (need(8)) {
+                if (wFunc == kMetaRectangle) Rectangle(m_hdc, s16(3), s16(2), s16(1), s16(0));
+                else Ellipse(m_hdc, s16(3), s16(2), s16(1), s16(0));
+            }
+            break;
+        case kMetaRoundRect:
+            if (need(12)) RoundRect(m_hdc, s16(5), s16(4), s16(3), s16(2), s16(1), s16(0));
+            break;
+        case kMetaPolygon: case kMetaPolyline:
+            if (need(2)) {
+                size_t n = Get16(d);
+                if (n > (cb - 2) / 4)
+                    return;
+                pts.resize(n);
+                for (size_t i = 0; i < n; ++i)
+                    pts[i] = {s16(1 + 2 * i), s16(2 + 2 * i)};
+                if (wFunc == kMetaPolygon) Polygon(m_hdc, pts.data(), int(n));
+                else Polyline(m_hdc, pts.data(), int(n));
+            }
+            break;
+        case kMetaTextOut:
+            // count, the text padded to a word, y, x.
+            if (need(2)) {
+                size_t n = Get16(d), padded = (n + 1) & ~size_t(1);
+                if (cb < 2 + padded + 4)
+                    return;
+                const BYTE* q = d + 2 + padded;
+                TextOutA(m_hdc, GetS(q + 2), GetS(q), reinterpret_cast<const char*>(d + 2), int(n));
+            }
+            break;
+        case kMetaExtTextOut:
+            // y, x, count, options, [rect], text.
+            if (need(8)) {
+                size_t n = Get16(d + 4), off = 8;
+                UINT uOptions = Get16(d + 6);
+                RECT rc = {0, 0, 0, 0};
+                if (uOptions & (ETO_OPAQUE | ETO_CLIPPED)) {
+                    if (!need(16)) return;
+                    rc = {s16(4), s16(5), s16(6), s16(7)};
+                    off = 16;
+                }
+                if (cb - off < n)
+                    return;
+                ExtTextOutA(m_hdc, s16(1), s16(0), uOptions & (ETO_OPAQUE | ETO_CLIPPED), &rc,
+                            reinterpret_cast<const char*>(d + off), UINT(n), nullptr);
+            }
+            break;
+        case kMetaSetDIBToDev:
+            // usage, lines, start, ySrc, xSrc, cy, cx, yDest, xDest, then the packed DIB.
+            if (need(18 + sizeof(BITMAPINFOHEADER))) {
+                const BITMAPINFO* pbmi;
+                const void* pv;
+                const BYTE* pDib = d + 18;
+                size_t cbDib = cb - 18;
+                uint32_t cbHead = WmfDibHeaderSize(pDib, cbDib);
+                DibToDevice(pDib, cbDib, 0, cbHead, cbHead, uint32_t(cbDib - cbHead), &pbmi, &pv);
+                if (!pbmi) break;
+                UINT nStart = Get16(d + 4), nLines = Get16(d + 2);
+                LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
+                if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
+                SetDIBitsToDevice(m_hdc, s16(8), s16(7), DWORD(Get16(d + 12)), DWORD(Get16(d + 10)), s16(4), s16(3),
+                                  nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
+            }
+            break;
+        case kMetaStretchDIB:
+            // rop, usage, cySrc, cxSrc, ySrc, xSrc, cyDest, cxDest, yDest, xDest, then the packed DIB.
+            if (need(22 + sizeof(BITMAPINFOHEADER))) {
+                const BITMAPINFO* pbmi;
+                const void* pv;
+                const BYTE* pDib = d + 22;
+                size_t cbDib = cb - 22;
+                uint32_t cbHead = WmfDibHeaderSize(pDib, cbDib);
+                DibToDevice(pDib, cbDib, 0, cbHead, cbHead, uint32_t(cbDib - cbHead), &pbmi, &pv);
+                if (!pbmi) break;
+                StretchDIBits(m_hdc, s16(10), s16(9), s16(8), s16(7), s16(6), s16(5), s16(4), s16(3), pv, pbmi,
+                              DIB_RGB_COLORS, Get32(d));
+            }
+            break;
+        default:
+            break;   // not supported: skipped
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace gdi
+
+// ---- the Win32 calls --------------------------------------------------------------------------
+using gdi::EnhMetafile;
+
+HENHMETAFILE WINAPI SetEnhMetaFileBits(UINT nSize, const BYTE* pb)
+{
+    if (!pb || nSize < gdi::kEmfHeaderMin) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    DWORD nHead = gdi::Get32(pb + 4);
+    if (gdi::Get32(pb) != EMR_HEADER || gdi::Get32(pb + 40) != ENHMETA_SIGNATURE || nHead < gdi::kEmfHeaderMin ||
+        nHead % 4 || nHead > nSize) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    auto p = std::make_unique<EnhMetafile>();
+    p->bytes.assign(pb, pb + nSize);
+    std::memcpy(&p->header, pb, std::min<size_t>(nHead, sizeof(ENHMETAHEADER)));
+    p->header.nBytes = nSize;
+    // The palette travels in the end-of-file record: count, offset from the record's start.
+    size_t pos = 0;
+    while (pos + 8 <= nSize) {
+        DWORD iType = gdi::Get32(pb + pos), cb = gdi::Get32(pb + pos + 4);
+        if (cb < 8 || cb % 4 || cb > nSize - pos)
+            break;
+        if (iType == EMR_EOF) {
+            if (cb >= 20) {
+                uint64_t n = gdi::Get32(pb + pos + 8), off = gdi::Get32(pb + pos + 12);
+                if (n && off <= cb && n <= (cb - off) / 4)
+                    for (uint64_t i = 0; i < n; ++i) {
+                        const BYTE* e = pb + pos + off + 4 * i;
+                        p->palette.push_back({e[0], e[1], e[2], e[3]});
+                    }
+            }
+            break;
+        }
+        pos += cb;
+    }
+    p->header.nPalEntries = DWORD(p->palette.size());
+    return gdi::Add(std::move(p));
+}
+
+HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef, const METAFILEPICT* lpMFP)
+{
+    if (!lpMeta16Data || nSize < gdi::kWmfHeader) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    WORD wType = gdi::Get16(lpMeta16Data), wHead = gdi::Get16(lpMeta16Data + 2);
+    if ((wType != 1 && wType != 2) || wHead != gdi::kWmfHeader / 2) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    auto p = std::make_unique<EnhMetafile>();
+    p->bWindows = true;
+    p->bytes.assign(lpMeta16Data, lpMeta16Data + nSize);
+    ENHMETAHEADER& h = p->header;
+    h.iType = EMR_HEADER;
+    h.nSize = sizeof(ENHMETAHEADER);
+    h.dSignature = ENHMETA_SIGNATURE;
+    h.nVersion = 0x10000;
+    h.nBytes = nSize;
+    h.nHandles = WORD(std::min<unsigned>(0xFFFF, gdi::Get16(lpMeta16Data + 10) + 1u));
+    HDC hdc = hdcRef ? hdcRef : GetDC(nullptr);
+    h.szlDevice = {GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES)};
+    h.szlMillimeters = {GetDeviceCaps(hdc, HORZSIZE), GetDeviceCaps(hdc, VERTSIZE)};
+    int nDpiX = GetDeviceCaps(hdc, LOGPIXELSX), nDpiY = GetDeviceCaps(hdc, LOGPIXELSY);
+    if (!hdcRef)
+        ReleaseDC(nullptr, hdc);
+    h.szlMicrometers = {h.szlMillimeters.cx * 1000, h.szlMillimeters.cy * 1000};
+    // The picture's suggested size (0.01 mm) is the frame; without one the frame stays empty.
+    if (lpMFP && lpMFP->xExt > 0 && lpMFP->yExt > 0) {
+        h.rclFrame = {0, 0, lpMFP->xExt, lpMFP->yExt};
+        h.rclBounds = {0, 0, LONG(int64_t(lpMFP->xExt) * nDpiX / 2540), LONG(int64_t(lpMFP->yExt) * nDpiY / 2540)};
+    }
+    return gdi::Add(std::move(p));
+}
+
+UINT WINAPI GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, LPENHMETAHEADER lpEnhMetaHeader)
+{
+    EnhMetafile* p = gdi::Find(hemf);
+    if (!p)
+        return 0;
+    if (!lpEnhMetaHeader)
+        return sizeof(ENHMETAHEADER);
+    UINT n = std::min<UINT>(nSize, sizeof(ENHMETAHEADER));
+    std::memcpy(lpEnhMetaHeader, &p->header, n);
+    return n;
+}
+
+UINT WINAPI GetEnhMetaFilePaletteEntries(HENHMETAFILE hemf, UINT nNumEntries, LPPALETTEENTRY lpPaletteEntries)
+{
+    EnhMetafile* p = gdi::Find(hemf);
+    if (!p)
+        return GDI_ERROR;
+    if (!lpPaletteEntries)
+        return UINT(p->palette.size());
+    UINT n = std::min<UINT>(nNumEntries, UINT(p->palette.size()));
+    std::copy_n(p->palette.begin(), n, lpPaletteEntries);
+    return n;
+}
+
+BOOL WINAPI PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect)
+{
+    EnhMetafile* p = gdi::Find(hmf);
+    if (!p || !lprect)
+        return FALSE;
+    size_t nObjects = p->bWindows ? gdi::Get16(p->bytes.data() + 10) : p->header.nHandles;
+    gdi::Player player(hdc, *lprect, nObjects);
+    if (!player.Ready())
+        return FALSE;
+    if (p->bWindows)
+        player.PlayWmf(*p);
+    else
+        player.PlayEmf(*p);
+    return TRUE;
+}
+
+BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE hmf)
+{
+    if (!gdi::Find(hmf))
+        return FALSE;
+    return gdi::Destroy(reinterpret_cast<HGDIOBJ>(hmf)) ? TRUE : FALSE;
+}
