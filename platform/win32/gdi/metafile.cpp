@@ -48,6 +48,30 @@ HENHMETAFILE Add(std::unique_ptr<EnhMetafile> p)
     return reinterpret_cast<HENHMETAFILE>(Register(std::move(p)));
 }
 
+// The bytes of a DIB's header, bit masks and colour table when they fit in cb and describe an
+// uncompressed or bit-field DIB; else 0.
+uint32_t DibHeaderSize(const BYTE* p, size_t cb)
+{
+    if (cb < sizeof(BITMAPINFOHEADER))
+        return 0;
+    uint32_t biSize = Get32(p), uCompression = Get32(p + 16);
+    uint16_t nBpp = Get16(p + 14);
+    uint64_t nUsed = Get32(p + 32);
+    if (biSize < sizeof(BITMAPINFOHEADER))
+        return 0;
+    if (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 16 && nBpp != 24 && nBpp != 32)
+        return 0;
+    if (uCompression != BI_RGB && !(uCompression == BI_BITFIELDS && (nBpp == 16 || nBpp == 32)))
+        return 0;
+    // Deeper DIBs may carry an optional table of biClrUsed entries.
+    uint64_t nMax = nBpp <= 8 ? (uint64_t(1) << nBpp) : 256;
+    uint64_t n = nBpp <= 8 && !nUsed ? nMax : nUsed;
+    if (n > nMax)
+        return 0;
+    uint64_t total = uint64_t(biSize) + n * 4 + (uCompression == BI_BITFIELDS ? 12 : 0);
+    return total > cb ? 0 : uint32_t(total);
+}
+
 // ---- playback ---------------------------------------------------------------------------------
 // The metafile's own mapping; the DC gets its composition with the frame-to-rect scaling.
 struct Mapping {
@@ -88,6 +112,12 @@ private:
     void Delete(uint32_t i);
     void DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
                      uint32_t cbBits, const BITMAPINFO** ppbmi, const void** ppBits);
+    // A packed DIB (header, table, pixels) at the end of a Windows metafile record.
+    void PackedDib(const BYTE* pDib, size_t cb, const BITMAPINFO** ppbmi, const void** ppBits)
+    {
+        uint32_t cbHead = DibHeaderSize(pDib, cb);
+        DibToDevice(pDib, cb, 0, cbHead, cbHead, uint32_t(cb - cbHead), ppbmi, ppBits);
+    }
 
     HDC      m_hdc;
     RECT     m_rc;
@@ -199,19 +229,6 @@ void Player::ApplyWmfMapping()
 }
 
 
-// The header and colour table of a packed DIB in a Windows metafile record (0 when too short).
-uint32_t WmfDibHeaderSize(const BYTE* p, size_t cb)
-{
-    if (cb < sizeof(BITMAPINFOHEADER))
-        return 0;
-    uint32_t biSize = Get32(p);
-    uint16_t nBpp = Get16(p + 14);
-    uint64_t nUsed = Get32(p + 32);
-    uint64_t n = nBpp <= 8 ? (nUsed ? nUsed : (uint64_t(1) << nBpp)) : 0;
-    uint64_t total = uint64_t(biSize) + n * 4 + (Get32(p + 16) == BI_BITFIELDS ? 12 : 0);
-    return total > cb ? 0 : uint32_t(total);
-}
-
 // Checks a packed DIB inside a record (header at offBmi, pixels at offBits) and gives pointers
 // to both when the pixels cover every row the header claims; else NULL.
 void Player::DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
@@ -222,27 +239,16 @@ void Player::DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t 
     if (cbBmi < sizeof(BITMAPINFOHEADER) || offBmi > cb || cb - offBmi < cbBmi || offBits > cb || cb - offBits < cbBits)
         return;
     const BYTE* pHead = pRec + offBmi;
-    uint32_t biSize = Get32(pHead);
+    uint32_t cbHead = DibHeaderSize(pHead, cbBmi);
     int32_t cx = GetL(pHead + 4), cy = GetL(pHead + 8);
     uint16_t nBpp = Get16(pHead + 14);
-    uint32_t uCompression = Get32(pHead + 16), nUsed = Get32(pHead + 32);
-    if (biSize < sizeof(BITMAPINFOHEADER) || biSize > cbBmi || cx <= 0 || cy == 0 || cy == INT32_MIN)
-        return;
-    if (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 16 && nBpp != 24 && nBpp != 32)
-        return;
-    uint64_t nColors = nBpp <= 8 ? (nUsed ? nUsed : (1u << nBpp)) : 0;
-    if (nBpp <= 8 && nColors > (1u << nBpp))
-        return;
-    uint64_t cbTable = nColors * 4 + (uCompression == BI_BITFIELDS ? 12 : 0);
-    if (uCompression != BI_RGB && !(uCompression == BI_BITFIELDS && (nBpp == 16 || nBpp == 32)))
-        return;
-    if (biSize + cbTable > cbBmi)
+    if (!cbHead || cx <= 0 || cy == 0 || cy == INT32_MIN)
         return;
     uint64_t nStride = ((uint64_t(cx) * nBpp + 31) / 32) * 4;
     if (nStride * uint64_t(cy < 0 ? -int64_t(cy) : cy) > cbBits)
         return;
     // The colour table must follow the header: copy both into one aligned block.
-    m_dib.assign(pHead, pHead + biSize + cbTable);
+    m_dib.assign(pHead, pHead + cbHead);
     m_dib.resize(std::max<size_t>(m_dib.size(), sizeof(BITMAPINFO)));
     *ppbmi = reinterpret_cast<const BITMAPINFO*>(m_dib.data());
     *ppBits = pRec + offBits;
@@ -350,10 +356,10 @@ void Player::PlayEmf(const EnhMetafile& mf)
         case kEmrRectangle: case kEmrEllipse: case kEmrRoundRect:
             if (need(16)) {
                 int l = GetL(d), t = GetL(d + 4), rr = GetL(d + 8), b = GetL(d + 12);
-                // Recorded rectangles are inclusive; GDI's exclude the right and bottom edges.
-                if (iType == kEmrRectangle) Rectangle(m_hdc, l, t, rr + 1, b + 1);
-                else if (iType == kEmrEllipse) Ellipse(m_hdc, l, t, rr + 1, b + 1);
-                else if (need(24)) RoundRect(m_hdc, l, t, rr + 1, b + 1, GetL(d + 16), GetL(d + 20));
+                // The box is recorded as it was given to the call.
+                if (iType == kEmrRectangle) Rectangle(m_hdc, l, t, rr, b);
+                else if (iType == kEmrEllipse) Ellipse(m_hdc, l, t, rr, b);
+                else if (need(24)) RoundRect(m_hdc, l, t, rr, b, GetL(d + 16), GetL(d + 20));
             }
             break;
         case kEmrPolygon: case kEmrPolyline: case kEmrPolygon16: case kEmrPolyline16:
@@ -556,10 +562,7 @@ void Player::PlayWmf(const EnhMetafile& mf)
             if (need(18 + sizeof(BITMAPINFOHEADER))) {
                 const BITMAPINFO* pbmi;
                 const void* pv;
-                const BYTE* pDib = d + 18;
-                size_t cbDib = cb - 18;
-                uint32_t cbHead = WmfDibHeaderSize(pDib, cbDib);
-                DibToDevice(pDib, cbDib, 0, cbHead, cbHead, uint32_t(cbDib - cbHead), &pbmi, &pv);
+                PackedDib(d + 18, cb - 18, &pbmi, &pv);
                 if (!pbmi) break;
                 UINT nStart = Get16(d + 4), nLines = Get16(d + 2);
                 LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
@@ -573,10 +576,7 @@ void Player::PlayWmf(const EnhMetafile& mf)
             if (need(22 + sizeof(BITMAPINFOHEADER))) {
                 const BITMAPINFO* pbmi;
                 const void* pv;
-                const BYTE* pDib = d + 22;
-                size_t cbDib = cb - 22;
-                uint32_t cbHead = WmfDibHeaderSize(pDib, cbDib);
-                DibToDevice(pDib, cbDib, 0, cbHead, cbHead, uint32_t(cbDib - cbHead), &pbmi, &pv);
+                PackedDib(d + 22, cb - 22, &pbmi, &pv);
                 if (!pbmi) break;
                 StretchDIBits(m_hdc, s16(10), s16(9), s16(8), s16(7), s16(6), s16(5), s16(4), s16(3), pv, pbmi,
                               DIB_RGB_COLORS, Get32(d));

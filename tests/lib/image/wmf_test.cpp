@@ -43,10 +43,10 @@ Bytes EnhancedDrawing(RECT bounds, const std::vector<PALETTEENTRY>& palette = {}
     Emf e;
     e.Rec(mfbuild::kEmrCreateBrush, {1, BS_SOLID, (int32_t)kRed, 0});
     e.Rec(mfbuild::kEmrSelectObject, {1});
-    e.Rec(mfbuild::kEmrRectangle, {0, 0, 47, 47});
+    e.Rec(mfbuild::kEmrRectangle, {0, 0, 48, 48});
     e.Rec(mfbuild::kEmrCreateBrush, {2, BS_SOLID, (int32_t)kBlue, 0});
     e.Rec(mfbuild::kEmrSelectObject, {2});
-    e.Rec(mfbuild::kEmrEllipse, {64, 0, 95, 47});
+    e.Rec(mfbuild::kEmrEllipse, {64, 0, 96, 48});
     return e.Bits(bounds, 4, palette);
 }
 
@@ -205,9 +205,9 @@ TEST(WmfDecode, DamagedRecordStreamKeepsWhatWasDrawn)
     Emf e;
     e.Rec(mfbuild::kEmrCreateBrush, {1, BS_SOLID, (int32_t)kRed, 0});
     e.Rec(mfbuild::kEmrSelectObject, {1});
-    e.Rec(mfbuild::kEmrRectangle, {0, 0, 47, 47});
+    e.Rec(mfbuild::kEmrRectangle, {0, 0, 48, 48});
     e.Rec(mfbuild::kEmrPolygon, {0, 0, 0, 0, 0x40000000, 70, 10});   // far more points than held
-    e.Rec(mfbuild::kEmrRectangle, {60, 0, 95, 47});
+    e.Rec(mfbuild::kEmrRectangle, {60, 0, 96, 48});
     CRasterWMF codec;
     ASSERT_TRUE(DecodeWmf(e.Bits({0, 0, 96, 48}), codec));
     EXPECT_EQ(kRed, At(codec, 24, 24));

@@ -47,16 +47,28 @@ struct Canvas {
     }
 };
 
-// A red square (10..29 inclusive, black outline) and a blue ellipse at 50..89 x 10..39.
+// A packed 1 x 1 24-bit DIB of one colour.
+Bytes OnePixelDib(COLORREF cr)
+{
+    Bytes dib;
+    for (uint32_t v : {40u, 1u, 1u}) Put32(dib, v);
+    Put16(dib, 1);
+    Put16(dib, 24);
+    for (int i = 0; i < 6; ++i) Put32(dib, 0);
+    Put32(dib, (GetBValue(cr)) | (GetGValue(cr) << 8) | (GetRValue(cr) << 16));
+    return dib;
+}
+
+// A red square over pixels 10..29 (black outline) and a blue ellipse over 50..89 x 10..39.
 Emf Shapes()
 {
     Emf e;
     e.Rec(kEmrCreateBrush, {1, BS_SOLID, int32_t(kRed), 0});
     e.Rec(kEmrSelectObject, {1});
-    e.Rec(kEmrRectangle, {10, 10, 29, 29});
+    e.Rec(kEmrRectangle, {10, 10, 30, 30});
     e.Rec(kEmrCreateBrush, {2, BS_SOLID, int32_t(kBlue), 0});
     e.Rec(kEmrSelectObject, {2});
-    e.Rec(kEmrEllipse, {50, 10, 89, 39});
+    e.Rec(kEmrEllipse, {50, 10, 90, 40});
     e.Rec(kEmrSelectObject, {int32_t(ENHMETA_STOCK_OBJECT | WHITE_BRUSH)});
     e.Rec(kEmrDeleteObject, {1});
     return e;
@@ -70,8 +82,8 @@ TEST(EnhMetafile, PlaysShapesIntoTheRectAndScales)
     Canvas one(100, 50);
     ASSERT_TRUE(one.Play(bits, {0, 0, 100, 50}));
     EXPECT_EQ(kRed, one.At(20, 20));
-    EXPECT_EQ(kBlack, one.At(10, 20));      // outline in the default pen
-    EXPECT_EQ(kBlack, one.At(29, 20));      // recorded rectangles include their right edge
+    EXPECT_EQ(kBlack, one.At(10, 20));      // the default pen's outline
+    EXPECT_EQ(kBlack, one.At(29, 20));      // the box excludes its right edge: 29 is the last column
     EXPECT_EQ(kWhite, one.At(9, 20));
     EXPECT_EQ(kWhite, one.At(31, 20));
     EXPECT_EQ(kBlue, one.At(70, 25));
@@ -139,6 +151,13 @@ TEST(EnhMetafile, StretchesDibsAndDrawsText)
     rec.insert(rec.end(), dib.begin(), dib.end());
     Emf e;
     e.Raw(kEmrStretchDIBits, rec);
+    // One green pixel set at (60, 40).
+    Bytes set;
+    for (int32_t v : {0, 0, 0, 0, 60, 40, 0, 0, 1, 1, 76, 40, 76 + 40, 4, DIB_RGB_COLORS, 0, 1})
+        Put32(set, uint32_t(v));
+    Bytes green = OnePixelDib(RGB(0, 255, 0));
+    set.insert(set.end(), green.begin(), green.end());
+    e.Raw(kEmrSetDIBitsToDevice, set);
 
     // "Hi" in the text colour at (40, 10), transparent.
     e.Rec(kEmrSetTextColor, {int32_t(kBlue)});
@@ -155,6 +174,8 @@ TEST(EnhMetafile, StretchesDibsAndDrawsText)
     EXPECT_EQ(kRed, c.At(12, 25));
     EXPECT_EQ(kBlue, c.At(25, 25));
     EXPECT_EQ(kWhite, c.At(31, 31));
+    EXPECT_EQ(RGB(0, 255, 0), c.At(60, 40));
+    EXPECT_EQ(kWhite, c.At(61, 40));
     int nText = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 35; x < 100; ++x)
@@ -246,11 +267,11 @@ TEST(EnhMetafile, DamagedRecordsStopPlaybackCleanly)
         Emf e;
         e.Rec(kEmrCreateBrush, {1, BS_SOLID, int32_t(kRed), 0});
         e.Rec(kEmrSelectObject, {1});
-        e.Rec(kEmrRectangle, {0, 0, 19, 19});
+        e.Rec(kEmrRectangle, {0, 0, 20, 20});
         k.damage(e);
         e.Rec(kEmrCreateBrush, {2, BS_SOLID, int32_t(kBlue), 0});
         e.Rec(kEmrSelectObject, {2});
-        e.Rec(kEmrRectangle, {30, 0, 49, 19});
+        e.Rec(kEmrRectangle, {30, 0, 50, 20});
         Canvas c(50, 20);
         ASSERT_TRUE(c.Play(e.Bits({0, 0, 50, 20}), {0, 0, 50, 20}));
         EXPECT_EQ(kRed, c.At(10, 10));
@@ -272,6 +293,12 @@ TEST(WinMetafile, ConvertedAndPlayedWithItsWindowOnTheRect)
     w.Rec(kMetaMoveTo, {450, 0});
     w.Rec(kMetaLineTo, {450, 1000});
     w.Rec(kMetaPolygon, {3, 600, 100, 900, 100, 600, 400});
+    // A green pixel stretched over window (0, 400)-(100, 500), over the line's left end.
+    Bytes stretch;
+    for (int v : {0x0020, 0x00CC, DIB_RGB_COLORS, 1, 1, 0, 0, 100, 100, 400, 0}) Put16(stretch, uint32_t(v));
+    Bytes green = OnePixelDib(RGB(0, 255, 0));
+    stretch.insert(stretch.end(), green.begin(), green.end());
+    w.Raw(kMetaStretchDIB, stretch);
     Bytes bits = w.Bits();
     METAFILEPICT pict = {MM_ANISOTROPIC, 2646, 1323, nullptr};
     HENHMETAFILE h = SetWinMetaFileBits(UINT(bits.size()), bits.data(), nullptr, &pict);
@@ -288,6 +315,8 @@ TEST(WinMetafile, ConvertedAndPlayedWithItsWindowOnTheRect)
     EXPECT_EQ(kBlack, c.At(10, 20));
     EXPECT_EQ(kWhite, c.At(31, 20));
     EXPECT_EQ(kBlue, c.At(50, 45));
+    EXPECT_EQ(RGB(0, 255, 0), c.At(5, 45));
+    EXPECT_EQ(kBlue, c.At(12, 45));
     EXPECT_EQ(kRed, c.At(62, 15));      // inside the polygon, the selected red brush
     EXPECT_EQ(kWhite, c.At(85, 35));
 }

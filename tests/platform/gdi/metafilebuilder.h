@@ -133,7 +133,7 @@ enum : uint32_t {
     kEmrPolygon = 3, kEmrPolyline = 4, kEmrSetWindowExt = 9, kEmrSetWindowOrg = 10, kEmrSetViewportExt = 11,
     kEmrSetMapMode = 17, kEmrSetBkMode = 18, kEmrSetTextColor = 24, kEmrMoveTo = 27, kEmrSaveDC = 33,
     kEmrRestoreDC = 34, kEmrSelectObject = 37, kEmrCreatePen = 38, kEmrCreateBrush = 39, kEmrDeleteObject = 40,
-    kEmrEllipse = 42, kEmrRectangle = 43, kEmrLineTo = 54, kEmrStretchDIBits = 81, kEmrExtTextOutW = 84,
+    kEmrEllipse = 42, kEmrRectangle = 43, kEmrLineTo = 54, kEmrSetDIBitsToDevice = 80, kEmrStretchDIBits = 81, kEmrExtTextOutW = 84,
 };
 
 }  // namespace mfbuild
