@@ -20,6 +20,9 @@ uint32_t Get32(const BYTE* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 int32_t  GetL(const BYTE* p) { return int32_t(Get32(p)); }
 uint16_t Get16(const BYTE* p) { return uint16_t(p[0] | p[1] << 8); }
 int16_t  GetS(const BYTE* p) { return int16_t(Get16(p)); }
+// A recorded coordinate or extent, held to the 28 bits GDI coordinates keep, so no later sum
+// of two of them overflows.
+int32_t  GetC(const BYTE* p) { return std::max(-(1 << 27), std::min(1 << 27, GetL(p))); }
 
 constexpr size_t kEmfHeaderMin = 88;   // up to szlMillimeters
 constexpr size_t kWmfHeader = 18;
@@ -72,6 +75,15 @@ uint32_t DibHeaderSize(const BYTE* p, size_t cb)
     return total > cb ? 0 : uint32_t(total);
 }
 
+// A solid, hatched or null brush; other styles carry pointers or bitmaps a record cannot give.
+HBRUSH PlainBrush(UINT uStyle, COLORREF cr, UINT uHatch)
+{
+    if (uStyle != BS_SOLID && uStyle != BS_NULL && !(uStyle == BS_HATCHED && uHatch <= HS_DIAGCROSS))
+        return nullptr;
+    LOGBRUSH lb = {uStyle, cr & 0x00FFFFFF, uHatch};
+    return CreateBrushIndirect(&lb);
+}
+
 // ---- playback ---------------------------------------------------------------------------------
 // The metafile's own mapping; the DC gets its composition with the frame-to-rect scaling.
 struct Mapping {
@@ -103,6 +115,11 @@ public:
 private:
     void ApplyEmfMapping();
     void ApplyWmfMapping();
+    void SetMapping(const int64_t* wo, const int64_t* we, const int64_t* vo, const int64_t* ve);
+    bool Fits(const POINT* pts, size_t n) const;
+    int  PenWidth(int nWidth) const;
+    bool Fits(int x, int y) const { POINT pt = {x, y}; return Fits(&pt, 1); }
+    bool Fits(int x0, int y0, int x1, int y1) const { POINT pts[2] = {{x0, y0}, {x1, y1}}; return Fits(pts, 2); }
     void Save() { if (SaveDC(m_hdc)) { m_saved.push_back(m_map); } }
     void Restore(int nRelative);
     HGDIOBJ* Slot(uint32_t i) { return i < m_objects.size() ? &m_objects[i] : nullptr; }
@@ -126,6 +143,7 @@ private:
     Mapping  m_map;
     std::vector<Mapping> m_saved;
     std::vector<BYTE> m_dib;   // a checked DIB header and colour table, aligned
+    struct { int64_t wo[2], we[2], vo[2], ve[2]; } m_xf = {{0, 0}, {1, 1}, {0, 0}, {1, 1}};   // as set on the DC
     // The frame in reference-device pixels (EMF).
     RECT     m_rcFrame = {0, 0, 1, 1};
 };
@@ -167,12 +185,13 @@ int Player::WmfFreeSlot() const
 void Player::Restore(int nRelative)
 {
     // Only the metafile's own saves can be undone; the caller's state stays.
-    if (nRelative >= 0 || size_t(-nRelative) > m_saved.size())
+    size_t nBack = size_t(-int64_t(nRelative));
+    if (nRelative >= 0 || nBack > m_saved.size())
         return;
     if (!RestoreDC(m_hdc, nRelative))
         return;
-    m_map = m_saved[m_saved.size() - size_t(-nRelative)];
-    m_saved.resize(m_saved.size() - size_t(-nRelative));
+    m_map = m_saved[m_saved.size() - nBack];
+    m_saved.resize(m_saved.size() - nBack);
 }
 
 int64_t Clamp(int64_t v) { return std::max<int64_t>(-0x3FFFFFFF, std::min<int64_t>(0x3FFFFFFF, v)); }
@@ -209,23 +228,59 @@ void Player::ApplyEmfMapping()
         if (vext[i] == 0) vext[i] = 1;
         vorg[i] = ro[i] + (vo[i] - fo[i]) * rw[i] / fw[i];
     }
+    SetMapping(wo, wext, vorg, vext);
+}
+
+void Player::SetMapping(const int64_t* wo, const int64_t* we, const int64_t* vo, const int64_t* ve)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_xf.wo[i] = Clamp(wo[i]);
+        m_xf.we[i] = we[i] ? Clamp(we[i]) : 1;
+        m_xf.vo[i] = Clamp(vo[i]);
+        m_xf.ve[i] = ve[i] ? Clamp(ve[i]) : 1;
+    }
     SetMapMode(m_hdc, MM_ANISOTROPIC);
-    SetWindowOrgEx(m_hdc, int(Clamp(wo[0])), int(Clamp(wo[1])), nullptr);
-    SetWindowExtEx(m_hdc, int(Clamp(wext[0])), int(Clamp(wext[1])), nullptr);
-    SetViewportOrgEx(m_hdc, int(Clamp(vorg[0])), int(Clamp(vorg[1])), nullptr);
-    SetViewportExtEx(m_hdc, int(Clamp(vext[0])), int(Clamp(vext[1])), nullptr);
+    SetWindowOrgEx(m_hdc, int(m_xf.wo[0]), int(m_xf.wo[1]), nullptr);
+    SetWindowExtEx(m_hdc, int(m_xf.we[0]), int(m_xf.we[1]), nullptr);
+    SetViewportOrgEx(m_hdc, int(m_xf.vo[0]), int(m_xf.vo[1]), nullptr);
+    SetViewportExtEx(m_hdc, int(m_xf.ve[0]), int(m_xf.ve[1]), nullptr);
+}
+
+// A pen wider than the target's perimeter covers it anyway; wider ones are held to that, as
+// drawing with them costs with the square of their width.
+int Player::PenWidth(int nWidth) const
+{
+    int64_t nMax = 2 * (int64_t(m_rc.right) - m_rc.left + m_rc.bottom - m_rc.top) + 2;
+    int64_t we = m_xf.we[0] < 0 ? -m_xf.we[0] : m_xf.we[0], ve = m_xf.ve[0] < 0 ? -m_xf.ve[0] : m_xf.ve[0];
+    int64_t w = nWidth < 0 ? -int64_t(nWidth) : nWidth;
+    if (w * ve / we <= nMax)
+        return nWidth;
+    return int(std::max<int64_t>(1, std::min<int64_t>(w, nMax * we / ve)));
+}
+
+// Whether points land within the 28 bits of device space GDI draws in; drawings reaching further
+// are skipped, as their coordinates could not be worked with.
+bool Player::Fits(const POINT* pts, size_t n) const
+{
+    constexpr int64_t kLimit = int64_t(1) << 27;
+    for (size_t k = 0; k < n; ++k) {
+        int64_t v[2] = {pts[k].x, pts[k].y};
+        for (int i = 0; i < 2; ++i) {
+            int64_t d = (v[i] - m_xf.wo[i]) * m_xf.ve[i] / m_xf.we[i] + m_xf.vo[i];
+            if (d < -kLimit || d > kLimit)
+                return false;
+        }
+    }
+    return true;
 }
 
 // A Windows metafile's window is mapped onto the target rect; its own mapping mode and viewport
 // records are ignored, as the conversion into an anisotropic picture does.
 void Player::ApplyWmfMapping()
 {
-    SetMapMode(m_hdc, MM_ANISOTROPIC);
-    SetWindowOrgEx(m_hdc, m_map.ptWinOrg.x, m_map.ptWinOrg.y, nullptr);
-    SetWindowExtEx(m_hdc, m_map.szWinExt.cx ? m_map.szWinExt.cx : 1, m_map.szWinExt.cy ? m_map.szWinExt.cy : 1, nullptr);
-    SetViewportOrgEx(m_hdc, m_rc.left, m_rc.top, nullptr);
-    int cx = m_rc.right - m_rc.left, cy = m_rc.bottom - m_rc.top;
-    SetViewportExtEx(m_hdc, cx ? cx : 1, cy ? cy : 1, nullptr);
+    const int64_t wo[2] = {m_map.ptWinOrg.x, m_map.ptWinOrg.y}, we[2] = {m_map.szWinExt.cx, m_map.szWinExt.cy};
+    const int64_t vo[2] = {m_rc.left, m_rc.top}, ve[2] = {m_rc.right - m_rc.left, m_rc.bottom - m_rc.top};
+    SetMapping(wo, we, vo, ve);
 }
 
 
@@ -295,7 +350,7 @@ void Player::PlayEmf(const EnhMetafile& mf)
             return;
         case kEmrSetWindowExt: case kEmrSetWindowOrg: case kEmrSetViewportExt: case kEmrSetViewportOrg:
             if (need(8)) {
-                LONG x = GetL(d), y = GetL(d + 4);
+                LONG x = GetC(d), y = GetC(d + 4);
                 if (iType == kEmrSetWindowExt && x && y) m_map.szWinExt = {x, y};
                 if (iType == kEmrSetViewportExt && x && y) m_map.szViewExt = {x, y};
                 if (iType == kEmrSetWindowOrg) m_map.ptWinOrg = {x, y};
@@ -313,8 +368,8 @@ void Player::PlayEmf(const EnhMetafile& mf)
         case kEmrSetTextAlign: if (need(4)) SetTextAlign(m_hdc, Get32(d)); break;
         case kEmrSetTextColor: if (need(4)) SetTextColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
         case kEmrSetBkColor: if (need(4)) SetBkColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
-        case kEmrMoveTo: if (need(8)) MoveToEx(m_hdc, GetL(d), GetL(d + 4), nullptr); break;
-        case kEmrLineTo: if (need(8)) LineTo(m_hdc, GetL(d), GetL(d + 4)); break;
+        case kEmrMoveTo: if (need(8) && Fits(GetC(d), GetC(d + 4))) MoveToEx(m_hdc, GetC(d), GetC(d + 4), nullptr); break;
+        case kEmrLineTo: if (need(8) && Fits(GetC(d), GetC(d + 4))) LineTo(m_hdc, GetC(d), GetC(d + 4)); break;
         case kEmrSaveDC: Save(); break;
         case kEmrRestoreDC: if (need(4)) { Restore(GetL(d)); ApplyEmfMapping(); } break;
         case kEmrSelectObject:
@@ -329,12 +384,11 @@ void Player::PlayEmf(const EnhMetafile& mf)
         case kEmrDeleteObject: if (need(4)) Delete(Get32(d)); break;
         case kEmrCreatePen:
             if (need(20))
-                Store(Get32(d), CreatePen(int(Get32(d + 4)), GetL(d + 8), Get32(d + 16) & 0x00FFFFFF));
+                Store(Get32(d), CreatePen(int(Get32(d + 4)), PenWidth(GetC(d + 8)), Get32(d + 16) & 0x00FFFFFF));
             break;
         case kEmrCreateBrush:
             if (need(16)) {
-                LOGBRUSH lb = {Get32(d + 4), Get32(d + 8) & 0x00FFFFFF, Get32(d + 12)};
-                Store(Get32(d), CreateBrushIndirect(&lb));
+                Store(Get32(d), PlainBrush(Get32(d + 4), Get32(d + 8), Get32(d + 12)));
             }
             break;
         case kEmrCreateFont:
@@ -342,8 +396,8 @@ void Player::PlayEmf(const EnhMetafile& mf)
             if (need(4 + 92)) {
                 LOGFONTA lf = {};
                 const BYTE* f = d + 4;
-                lf.lfHeight = GetL(f); lf.lfWidth = GetL(f + 4); lf.lfEscapement = GetL(f + 8);
-                lf.lfOrientation = GetL(f + 12); lf.lfWeight = GetL(f + 16);
+                lf.lfHeight = GetC(f); lf.lfWidth = GetC(f + 4); lf.lfEscapement = GetC(f + 8);
+                lf.lfOrientation = GetC(f + 12); lf.lfWeight = GetC(f + 16);
                 std::memcpy(&lf.lfItalic, f + 20, 8);
                 for (int i = 0; i < LF_FACESIZE - 1; ++i) {
                     uint16_t c = Get16(f + 28 + 2 * i);
@@ -355,11 +409,13 @@ void Player::PlayEmf(const EnhMetafile& mf)
             break;
         case kEmrRectangle: case kEmrEllipse: case kEmrRoundRect:
             if (need(16)) {
-                int l = GetL(d), t = GetL(d + 4), rr = GetL(d + 8), b = GetL(d + 12);
+                int l = GetC(d), t = GetC(d + 4), rr = GetC(d + 8), b = GetC(d + 12);
                 // The box is recorded as it was given to the call.
+                if (!Fits(l, t, rr, b))
+                    break;
                 if (iType == kEmrRectangle) Rectangle(m_hdc, l, t, rr, b);
                 else if (iType == kEmrEllipse) Ellipse(m_hdc, l, t, rr, b);
-                else if (need(24)) RoundRect(m_hdc, l, t, rr, b, GetL(d + 16), GetL(d + 20));
+                else if (need(24)) RoundRect(m_hdc, l, t, rr, b, GetC(d + 16), GetC(d + 20));
             }
             break;
         case kEmrPolygon: case kEmrPolyline: case kEmrPolygon16: case kEmrPolyline16:
@@ -371,8 +427,10 @@ void Player::PlayEmf(const EnhMetafile& mf)
                 pts.resize(n);
                 for (size_t i = 0; i < n; ++i) {
                     const BYTE* q = d + 20 + i * each;
-                    pts[i] = b16 ? POINT{GetS(q), GetS(q + 2)} : POINT{GetL(q), GetL(q + 4)};
+                    pts[i] = b16 ? POINT{GetS(q), GetS(q + 2)} : POINT{GetC(q), GetC(q + 4)};
                 }
+                if (!Fits(pts.data(), n))
+                    break;
                 if (iType == kEmrPolygon || iType == kEmrPolygon16) Polygon(m_hdc, pts.data(), int(n));
                 else Polyline(m_hdc, pts.data(), int(n));
             }
@@ -381,10 +439,10 @@ void Player::PlayEmf(const EnhMetafile& mf)
             // bounds, graphics mode, two scales, then the text: reference, count, offset, options, rect, offDx.
             if (need(16 + 12 + 40)) {
                 const BYTE* t = d + 28;
-                int x = GetL(t), y = GetL(t + 4);
+                int x = GetC(t), y = GetC(t + 4);
                 uint64_t n = Get32(t + 8), off = Get32(t + 12);
                 UINT uOptions = Get32(t + 16);
-                RECT rc = {GetL(t + 20), GetL(t + 24), GetL(t + 28), GetL(t + 32)};
+                RECT rc = {GetC(t + 20), GetC(t + 24), GetC(t + 28), GetC(t + 32)};
                 size_t each = iType == kEmrExtTextOutW ? 2 : 1;
                 if (off > nSize || n > (nSize - off) / each)
                     return;
@@ -393,6 +451,8 @@ void Player::PlayEmf(const EnhMetafile& mf)
                     uint16_t c = each == 2 ? Get16(r + off + 2 * i) : r[off + i];
                     text[i] = c < 256 ? char(c) : '?';
                 }
+                if (!Fits(x, y) || !Fits(rc.left, rc.top, rc.right, rc.bottom))
+                    break;
                 ExtTextOutA(m_hdc, x, y, uOptions & (ETO_OPAQUE | ETO_CLIPPED), &rc, text.data(), UINT(n), nullptr);
             }
             break;
@@ -407,8 +467,10 @@ void Player::PlayEmf(const EnhMetafile& mf)
                 UINT nStart = Get32(q + 44), nLines = Get32(q + 48);
                 LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
                 if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
-                SetDIBitsToDevice(m_hdc, GetL(q), GetL(q + 4), Get32(q + 16), Get32(q + 20), GetL(q + 8),
-                                  GetL(q + 12), nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
+                if (!Fits(GetC(q), GetC(q + 4)))
+                    break;
+                SetDIBitsToDevice(m_hdc, GetC(q), GetC(q + 4), DWORD(std::max(0, GetC(q + 16))), DWORD(std::max(0, GetC(q + 20))), GetC(q + 8),
+                                  GetC(q + 12), nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
             }
             break;
         case kEmrStretchDIBits:
@@ -419,8 +481,10 @@ void Player::PlayEmf(const EnhMetafile& mf)
                 const void* pv;
                 DibToDevice(r, nSize, Get32(q + 24), Get32(q + 28), Get32(q + 32), Get32(q + 36), &pbmi, &pv);
                 if (!pbmi) break;
-                StretchDIBits(m_hdc, GetL(q), GetL(q + 4), GetL(q + 48), GetL(q + 52), GetL(q + 8), GetL(q + 12),
-                              GetL(q + 16), GetL(q + 20), pv, pbmi, DIB_RGB_COLORS, Get32(q + 44));
+                if (!Fits(GetC(q), GetC(q + 4), GetC(q) + GetC(q + 48), GetC(q + 4) + GetC(q + 52)))
+                    break;
+                StretchDIBits(m_hdc, GetC(q), GetC(q + 4), GetC(q + 48), GetC(q + 52), GetC(q + 8), GetC(q + 12),
+                              GetC(q + 16), GetC(q + 20), pv, pbmi, DIB_RGB_COLORS, Get32(q + 44));
             }
             break;
         default:
@@ -474,8 +538,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
         case kMetaSetTextAlign: if (need(2)) SetTextAlign(m_hdc, Get16(d)); break;
         case kMetaSetBkColor: if (need(4)) SetBkColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
         case kMetaSetTextColor: if (need(4)) SetTextColor(m_hdc, Get32(d) & 0x00FFFFFF); break;
-        case kMetaMoveTo: if (need(4)) MoveToEx(m_hdc, s16(1), s16(0), nullptr); break;
-        case kMetaLineTo: if (need(4)) LineTo(m_hdc, s16(1), s16(0)); break;
+        case kMetaMoveTo: if (need(4) && Fits(s16(1), s16(0))) MoveToEx(m_hdc, s16(1), s16(0), nullptr); break;
+        case kMetaLineTo: if (need(4) && Fits(s16(1), s16(0))) LineTo(m_hdc, s16(1), s16(0)); break;
         case kMetaSaveDC: Save(); break;
         case kMetaRestoreDC: if (need(2)) { Restore(s16(0)); ApplyWmfMapping(); } break;
         case kMetaSelectObject: if (need(2)) if (HGDIOBJ* p = Slot(Get16(d))) Select(*p); break;
@@ -485,10 +549,9 @@ void Player::PlayWmf(const EnhMetafile& mf)
             // Every creation takes the lowest free slot, also those of objects not played.
             HGDIOBJ h = nullptr;
             if (wFunc == kMetaCreatePen && need(10))
-                h = CreatePen(s16(0), s16(1), Get32(d + 6) & 0x00FFFFFF);
+                h = CreatePen(s16(0), PenWidth(s16(1)), Get32(d + 6) & 0x00FFFFFF);
             else if (wFunc == kMetaCreateBrush && need(8)) {
-                LOGBRUSH lb = {Get16(d), Get32(d + 2) & 0x00FFFFFF, Get16(d + 6)};
-                h = CreateBrushIndirect(&lb);
+                h = PlainBrush(Get16(d), Get32(d + 2), Get16(d + 6));
             } else if (wFunc == kMetaCreateFont && need(18)) {
                 LOGFONTA lf = {};
                 lf.lfHeight = s16(0); lf.lfWidth = s16(1); lf.lfEscapement = s16(2);
@@ -510,13 +573,13 @@ void Player::PlayWmf(const EnhMetafile& mf)
             break;
         }
         case kMetaRectangle: case kMetaEllipse:
-            if (need(8)) {
+            if (need(8) && Fits(s16(3), s16(2), s16(1), s16(0))) {
                 if (wFunc == kMetaRectangle) Rectangle(m_hdc, s16(3), s16(2), s16(1), s16(0));
                 else Ellipse(m_hdc, s16(3), s16(2), s16(1), s16(0));
             }
             break;
         case kMetaRoundRect:
-            if (need(12)) RoundRect(m_hdc, s16(5), s16(4), s16(3), s16(2), s16(1), s16(0));
+            if (need(12) && Fits(s16(5), s16(4), s16(3), s16(2))) RoundRect(m_hdc, s16(5), s16(4), s16(3), s16(2), s16(1), s16(0));
             break;
         case kMetaPolygon: case kMetaPolyline:
             if (need(2)) {
@@ -526,6 +589,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 pts.resize(n);
                 for (size_t i = 0; i < n; ++i)
                     pts[i] = {s16(1 + 2 * i), s16(2 + 2 * i)};
+                if (!Fits(pts.data(), n))
+                    break;
                 if (wFunc == kMetaPolygon) Polygon(m_hdc, pts.data(), int(n));
                 else Polyline(m_hdc, pts.data(), int(n));
             }
@@ -537,7 +602,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 if (cb < 2 + padded + 4)
                     return;
                 const BYTE* q = d + 2 + padded;
-                TextOutA(m_hdc, GetS(q + 2), GetS(q), reinterpret_cast<const char*>(d + 2), int(n));
+                if (Fits(GetS(q + 2), GetS(q)))
+                    TextOutA(m_hdc, GetS(q + 2), GetS(q), reinterpret_cast<const char*>(d + 2), int(n));
             }
             break;
         case kMetaExtTextOut:
@@ -553,6 +619,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 }
                 if (cb - off < n)
                     return;
+                if (!Fits(s16(1), s16(0)) || !Fits(rc.left, rc.top, rc.right, rc.bottom))
+                    break;
                 ExtTextOutA(m_hdc, s16(1), s16(0), uOptions & (ETO_OPAQUE | ETO_CLIPPED), &rc,
                             reinterpret_cast<const char*>(d + off), UINT(n), nullptr);
             }
@@ -567,6 +635,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 UINT nStart = Get16(d + 4), nLines = Get16(d + 2);
                 LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
                 if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
+                if (!Fits(s16(8), s16(7)))
+                    break;
                 SetDIBitsToDevice(m_hdc, s16(8), s16(7), DWORD(Get16(d + 12)), DWORD(Get16(d + 10)), s16(4), s16(3),
                                   nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
             }
@@ -578,6 +648,8 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 const void* pv;
                 PackedDib(d + 22, cb - 22, &pbmi, &pv);
                 if (!pbmi) break;
+                if (!Fits(s16(10), s16(9), s16(10) + s16(8), s16(9) + s16(7)))
+                    break;
                 StretchDIBits(m_hdc, s16(10), s16(9), s16(8), s16(7), s16(6), s16(5), s16(4), s16(3), pv, pbmi,
                               DIB_RGB_COLORS, Get32(d));
             }

@@ -349,3 +349,39 @@ TEST(WinMetafile, DamagedRecordsStopPlaybackCleanly)
         EXPECT_EQ(kWhite, c.At(40, 10));
     }
 }
+
+TEST(EnhMetafile, ScrambledBytesNeverReachPastTheRecords)
+{
+    // Both kinds of metafile with bytes overwritten at pseudo-random places: playback may draw
+    // anything or stop, but must stay inside the bits (the sanitizer build checks).
+    Emf e = Shapes();
+    e.Rec(kEmrPolygon, {0, 0, 0, 0, 3, 1, 1, 20, 1, 1, 20});
+    Bytes set;
+    for (int32_t v : {0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 76, 40, 116, 4, 0, 0, 1}) Put32(set, uint32_t(v));
+    Bytes dib = OnePixelDib(kRed);
+    set.insert(set.end(), dib.begin(), dib.end());
+    e.Raw(kEmrSetDIBitsToDevice, set);
+    Wmf w;
+    w.Rec(kMetaCreateBrush, {BS_SOLID, 0x00FF, 0x0000, 0});
+    w.Rec(kMetaSelectObject, {0});
+    w.Rec(kMetaPolygon, {3, 1, 1, 20, 1, 1, 20});
+    w.Rec(kMetaTextOut, {2, 0x4141, 5, 5});
+    const Bytes sources[] = {e.Bits({0, 0, 20, 20}), w.Bits()};
+    uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245 + 12345; return seed >> 8; };
+    Canvas c(20, 20);
+    RECT rc = {0, 0, 20, 20};
+    for (int round = 0; round < 4000; ++round) {
+        const Bytes& source = sources[round % 2];
+        Bytes b = source;
+        int nFlips = 1 + int(next() % 6);
+        for (int k = 0; k < nFlips; ++k)
+            b[18 + next() % (b.size() - 18)] = BYTE(next());
+        HENHMETAFILE h = round % 2 ? SetWinMetaFileBits(UINT(b.size()), b.data(), nullptr, nullptr)
+                                   : SetEnhMetaFileBits(UINT(b.size()), b.data());
+        if (h) {
+            PlayEnhMetaFile(c.hdc, h, &rc);
+            EXPECT_TRUE(DeleteEnhMetaFile(h));
+        }
+    }
+}
