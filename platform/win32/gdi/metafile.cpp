@@ -125,6 +125,11 @@ private:
     HGDIOBJ* Slot(uint32_t i) { return i < m_objects.size() ? &m_objects[i] : nullptr; }
     void Store(uint32_t i, HGDIOBJ h);
     int  WmfFreeSlot() const;
+    // DIB records once their DIB is checked (pbmi NULL: nothing); SetDib's extents are pixels.
+    void SetDib(int x, int y, int cx, int cy, int xSrc, int ySrc, UINT nStart, UINT nLines, const BITMAPINFO* pbmi,
+                const void* pv);
+    void StretchDib(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const BITMAPINFO* pbmi,
+                    const void* pv, DWORD dwRop);
     void Select(HGDIOBJ h) { if (h) SelectObject(m_hdc, h); }
     void Delete(uint32_t i);
     void DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
@@ -309,6 +314,25 @@ void Player::DibToDevice(const BYTE* pRec, size_t cb, uint32_t offBmi, uint32_t 
     *ppBits = pRec + offBits;
 }
 
+void Player::SetDib(int x, int y, int cx, int cy, int xSrc, int ySrc, UINT nStart, UINT nLines,
+                    const BITMAPINFO* pbmi, const void* pv)
+{
+    if (!pbmi || !Fits(x, y))
+        return;
+    UINT cyDib = UINT(std::abs(pbmi->bmiHeader.biHeight));
+    if (nStart > cyDib || nLines > cyDib - nStart)
+        return;
+    SetDIBitsToDevice(m_hdc, x, y, DWORD(std::max(0, cx)), DWORD(std::max(0, cy)), xSrc, ySrc, nStart, nLines, pv, pbmi,
+                      DIB_RGB_COLORS);
+}
+
+void Player::StretchDib(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc,
+                        const BITMAPINFO* pbmi, const void* pv, DWORD dwRop)
+{
+    if (pbmi && Fits(x, y, x + cx, y + cy))
+        StretchDIBits(m_hdc, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc, pv, pbmi, DIB_RGB_COLORS, dwRop);
+}
+
 constexpr DWORD kEmrPolygon = 3, kEmrPolyline = 4, kEmrSetWindowExt = 9, kEmrSetWindowOrg = 10,
     kEmrSetViewportExt = 11, kEmrSetViewportOrg = 12, kEmrSetMapMode = 17, kEmrSetBkMode = 18,
     kEmrSetPolyFillMode = 19, kEmrSetRop2 = 20, kEmrSetStretchBltMode = 21, kEmrSetTextAlign = 22,
@@ -463,14 +487,8 @@ void Player::PlayEmf(const EnhMetafile& mf)
                 const BITMAPINFO* pbmi;
                 const void* pv;
                 DibToDevice(r, nSize, Get32(q + 24), Get32(q + 28), Get32(q + 32), Get32(q + 36), &pbmi, &pv);
-                if (!pbmi) break;
-                UINT nStart = Get32(q + 44), nLines = Get32(q + 48);
-                LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
-                if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
-                if (!Fits(GetC(q), GetC(q + 4)))
-                    break;
-                SetDIBitsToDevice(m_hdc, GetC(q), GetC(q + 4), DWORD(std::max(0, GetC(q + 16))), DWORD(std::max(0, GetC(q + 20))), GetC(q + 8),
-                                  GetC(q + 12), nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
+                SetDib(GetC(q), GetC(q + 4), GetC(q + 16), GetC(q + 20), GetC(q + 8), GetC(q + 12), Get32(q + 44),
+                       Get32(q + 48), pbmi, pv);
             }
             break;
         case kEmrStretchDIBits:
@@ -480,11 +498,8 @@ void Player::PlayEmf(const EnhMetafile& mf)
                 const BITMAPINFO* pbmi;
                 const void* pv;
                 DibToDevice(r, nSize, Get32(q + 24), Get32(q + 28), Get32(q + 32), Get32(q + 36), &pbmi, &pv);
-                if (!pbmi) break;
-                if (!Fits(GetC(q), GetC(q + 4), GetC(q) + GetC(q + 48), GetC(q + 4) + GetC(q + 52)))
-                    break;
-                StretchDIBits(m_hdc, GetC(q), GetC(q + 4), GetC(q + 48), GetC(q + 52), GetC(q + 8), GetC(q + 12),
-                              GetC(q + 16), GetC(q + 20), pv, pbmi, DIB_RGB_COLORS, Get32(q + 44));
+                StretchDib(GetC(q), GetC(q + 4), GetC(q + 48), GetC(q + 52), GetC(q + 8), GetC(q + 12), GetC(q + 16),
+                           GetC(q + 20), pbmi, pv, Get32(q + 44));
             }
             break;
         default:
@@ -631,14 +646,7 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 const BITMAPINFO* pbmi;
                 const void* pv;
                 PackedDib(d + 18, cb - 18, &pbmi, &pv);
-                if (!pbmi) break;
-                UINT nStart = Get16(d + 4), nLines = Get16(d + 2);
-                LONG cyDib = std::abs(pbmi->bmiHeader.biHeight);
-                if (nStart > UINT(cyDib) || nLines > UINT(cyDib) - nStart) break;
-                if (!Fits(s16(8), s16(7)))
-                    break;
-                SetDIBitsToDevice(m_hdc, s16(8), s16(7), DWORD(Get16(d + 12)), DWORD(Get16(d + 10)), s16(4), s16(3),
-                                  nStart, nLines, pv, pbmi, DIB_RGB_COLORS);
+                SetDib(s16(8), s16(7), Get16(d + 12), Get16(d + 10), s16(4), s16(3), Get16(d + 4), Get16(d + 2), pbmi, pv);
             }
             break;
         case kMetaStretchDIB:
@@ -647,11 +655,7 @@ void Player::PlayWmf(const EnhMetafile& mf)
                 const BITMAPINFO* pbmi;
                 const void* pv;
                 PackedDib(d + 22, cb - 22, &pbmi, &pv);
-                if (!pbmi) break;
-                if (!Fits(s16(10), s16(9), s16(10) + s16(8), s16(9) + s16(7)))
-                    break;
-                StretchDIBits(m_hdc, s16(10), s16(9), s16(8), s16(7), s16(6), s16(5), s16(4), s16(3), pv, pbmi,
-                              DIB_RGB_COLORS, Get32(d));
+                StretchDib(s16(10), s16(9), s16(8), s16(7), s16(6), s16(5), s16(4), s16(3), pbmi, pv, Get32(d));
             }
             break;
         default:
