@@ -617,3 +617,49 @@ int      WINAPI GetClipBox(HDC hdc, LPRECT lprect);
 int      WINAPI GetClipRgn(HDC hdc, HRGN hrgn);
 BOOL     WINAPI PtVisible(HDC hdc, int x, int y);
 BOOL     WINAPI RectVisible(HDC hdc, const RECT* lprect);
+
+// ---- metafiles --------------------------------------------------------------------------------
+// Enhanced metafiles are read from their bits (or converted from a Windows metafile's bits) and
+// played onto a DC; recording them is not supported. Playback covers the records simple drawings
+// use (docs/decisions/gdi.md lists them) and skips the others.
+typedef struct tagMETAFILEPICT {
+    LONG      mm;
+    LONG      xExt;
+    LONG      yExt;
+    HMETAFILE hMF;
+} METAFILEPICT, *LPMETAFILEPICT;
+
+typedef struct tagENHMETAHEADER {
+    DWORD iType;            // EMR_HEADER
+    DWORD nSize;
+    RECTL rclBounds;        // device units, inclusive
+    RECTL rclFrame;         // 0.01 mm, inclusive
+    DWORD dSignature;       // ENHMETA_SIGNATURE
+    DWORD nVersion;
+    DWORD nBytes;
+    DWORD nRecords;
+    WORD  nHandles;
+    WORD  sReserved;
+    DWORD nDescription;
+    DWORD offDescription;
+    DWORD nPalEntries;
+    SIZEL szlDevice;        // reference device, pixels
+    SIZEL szlMillimeters;   // reference device, millimetres
+    DWORD cbPixelFormat;
+    DWORD offPixelFormat;
+    DWORD bOpenGL;
+    SIZEL szlMicrometers;
+} ENHMETAHEADER, *LPENHMETAHEADER;
+
+#define EMR_HEADER          1
+#define EMR_EOF             14
+#define ENHMETA_SIGNATURE   0x464D4520
+#define ENHMETA_STOCK_OBJECT 0x80000000
+
+HENHMETAFILE WINAPI SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
+HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef,
+                                       const METAFILEPICT* lpMFP);
+UINT     WINAPI GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, LPENHMETAHEADER lpEnhMetaHeader);
+UINT     WINAPI GetEnhMetaFilePaletteEntries(HENHMETAFILE hemf, UINT nNumEntries, LPPALETTEENTRY lpPaletteEntries);
+BOOL     WINAPI PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect);
+BOOL     WINAPI DeleteEnhMetaFile(HENHMETAFILE hmf);

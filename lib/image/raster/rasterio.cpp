@@ -12,6 +12,7 @@
 #include "rastertga.h"
 #include "rastertif.h"
 #include "rasterwbmp.h"
+#include "rasterwmf.h"
 #include <string.h>
 
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
@@ -80,7 +81,7 @@ static const CodecEntry kCodecs[] = {
     {ImageTypeTga,  DecodeWith<CRasterTGA>, EncodeWith<CRasterTGA>},
     {ImageTypePcx,  DecodeWith<CRasterPCX>, EncodeWith<CRasterPCX>},
     {ImageTypeWbmp, DecodeWith<CRasterWBMP>, EncodeWith<CRasterWBMP>},
-    {ImageTypeWmf,  NULL, NULL},
+    {ImageTypeWmf,  DecodeWith<CRasterWMF>, EncodeWith<CRasterWMF>},
     {ImageTypeJp2,  DecodeWith<CRasterJAS>, EncodeWith<CRasterJAS>},   // its own formats, 11-15
 };
 

@@ -155,8 +155,8 @@ TEST(RasterFiles, LoadProbesAndKeepsTheNamedCodecsText)
 TEST(RasterFiles, CodecsNotBuiltAnswerAsUnknown)
 {
     Bytes file = SmallBmp();
-    // The metafile codec is not built; 16 and 17 are no type.
-    for (DWORD type : {(DWORD)ImageTypeWmf, (DWORD)16, (DWORD)17}) {
+    // 16 and 17 are no type.
+    for (DWORD type : {(DWORD)16, (DWORD)17}) {
         SCOPED_TRACE(type);
         CRaster image;
         ImageMemoryFile mem(file.data(), (DWORD)file.size());
