@@ -100,12 +100,11 @@ int ZarSteps(const ZARMEMBER& z, BYTE cur, BOOL bDrop, int nRun, int nMode, int 
     return SymbolStep(z, cur, bSymbolFont, out);
 }
 
-// The two or three bytes of lam, lam (and heh): the "Allah" ligature.
-template <class T, size_t N>
-int WriteLelah(LPSTR out, const T (&lpstrLelah)[N], int nParts)
+// The two or three bytes of lam, lam (and heh): the "Allah" ligature. Every member's table
+// holds the nParts entries it names.
+int WriteLelah(LPSTR out, const BYTE* lpstrLelah, int nParts)
 {
-    return WriteSeq(out, 1, {EntryAt(lpstrLelah, 0), EntryAt(lpstrLelah, 0), EntryAt(lpstrLelah, 1),
-                             nParts == 3 ? EntryAt(lpstrLelah, 2) : 0});
+    return WriteSeq(out, 1, {lpstrLelah[0], lpstrLelah[0], lpstrLelah[1], nParts == 3 ? lpstrLelah[2] : 0});
 }
 
 } // namespace
