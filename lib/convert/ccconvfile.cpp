@@ -19,6 +19,7 @@ const int FILE_BLOCK = 1000;    // bytes of the file in a block, kept bytes incl
 const int FILE_CONTEXT = 10;    // bytes kept before the first position of a later block
 const int FILE_HOLD = 80;       // bytes held back for the next block while more follows
 const int FILE_ZEROS = 8;       // zeros after the data: look-ahead past the end reads 0
+const int FILE_SEEN_BACK = 40;  // of the bytes held back, the last ones may be hidden
 const size_t FONT_TAG_KEEP = 22;  // a closing and an opening font tag stay with the run
 const size_t ACC_KEEP_MAX = 3000; // beyond this a run's insertion point is given up
 const int MAX_NOTE_REFS = 19;   // dnNoteRefPos ends with a 0
@@ -75,6 +76,26 @@ std::string Reversed(std::string s)
 {
     std::reverse(s.begin(), s.end());
     return s;
+}
+
+// Where the converters' view of a block that more follows ends. A run held over a block end goes
+// on only at a byte that may start a run, so the view ends after a byte that ends every run, or
+// else inside a word or a number, within the last bytes held back.
+BOOL IsDigitByte(BYTE b) { return b >= '0' && b <= '9'; }
+BOOL IsLetterByte(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+int SeenEnd(const BYTE* pBlock, int nData)
+{
+    const int nFrom = nData - FILE_SEEN_BACK;
+    for (int j = nData; j > nFrom; j--)
+        if (pBlock[j - 1] >= 127 || pBlock[j - 1] == 13 || pBlock[j - 1] == 10)
+            return j;
+    for (int j = nData - 1; j > nFrom; j--) {
+        BYTE a = pBlock[j - 1], b = pBlock[j];
+        if ((IsDigitByte(a) && IsDigitByte(b)) || (IsLetterByte(a) && IsLetterByte(b)))
+            return j;
+    }
+    return nData;
 }
 
 // Block mode: the positions of the source, their outputs collected per block, and the notes of
@@ -135,16 +156,21 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
             lRemaining -= nAsk;
         }
         int nData = nCarried + nGot;
-        memset(pBlock + nData, 0, FILE_ZEROS);
         // While more follows, the last bytes wait for the next block, so that a run or a
-        // sequence near the end is converted whole.
+        // sequence near the end is converted whole; what the converters see ends where a run
+        // cannot go on, if it can.
         int nEnd = lRemaining > 0 ? nData - FILE_HOLD : nData;
+        int nSeen = lRemaining > 0 ? SeenEnd(pBlock, nData) : nData;
+        BYTE abyAfter[FILE_ZEROS];
+        memcpy(abyAfter, pBlock + nSeen, FILE_ZEROS);
+        memset(pBlock + nSeen, 0, FILE_ZEROS);
         StepProgress(pProgress);
         bEndOfInput = lRemaining > 0 ? 0 : 1;
         lpInputStart = pBlock;
         int nPos = nFirst;
-        ConvertBlock(nPos, nEnd, nData);
+        ConvertBlock(nPos, nEnd, nSeen);
         lpInputStart = NULL;
+        memcpy(pBlock + nSeen, abyAfter, FILE_ZEROS);
         EndBlock();
         if (lRemaining <= 0)
             break;
@@ -268,9 +294,11 @@ void CCBlockConversion::AfterPosition(char* out)
         } else {
             m_title.assign(out, std::min<size_t>(strlen(out), 49));
         }
-    } else if (c.bNoteEnd) {
+    } else if (c.bNoteEnd && c.bInNote) {
         EndNote();
     } else {
+        // An end of note outside a note ends nothing; the text before it stays where it is.
+        c.bNoteEnd = 0;
         m_acc += out;
         if (m_nFlags && strstr(out, "<F ="))
             m_nFontTagPos = m_acc.size();
