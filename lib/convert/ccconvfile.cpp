@@ -86,7 +86,7 @@ BOOL IsLetterByte(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= '
 
 int SeenEnd(const BYTE* pBlock, int nData)
 {
-    const int nFrom = nData - FILE_SEEN_BACK;
+    const int nFrom = std::max(0, nData - FILE_SEEN_BACK);
     for (int j = nData; j > nFrom; j--)
         if (pBlock[j - 1] >= 127 || pBlock[j - 1] == 13 || pBlock[j - 1] == 10)
             return j;
