@@ -6,6 +6,7 @@
 #include "ccdocdrv.h"
 #include "ccdocprn.h"
 #include "host_files.h"
+#include <afxcmn.h>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -363,6 +364,32 @@ TEST_F(FileTest, HeldRunGoesAfterItsFontTagAcrossBlocks)
     ASSERT_NE(std::string::npos, at);
     EXPECT_EQ("</F><F = l2312 St='N'>abc" + std::string(950, 'w') + "</F><F = r1812 St='N'>",
               out.substr(at, 22 + 953 + 22));
+}
+
+TEST_F(FileTest, ProgressAdvancesPerBlockOrLine)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 300, 100, NULL, NULL));
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD, CRect(0, 0, 200, 20), &parent, 1));
+    progress.SetRange(0, 100);
+    struct Case
+    {
+        std::string in;
+        int nCode, bLines, nSteps;
+    } cases[] = {
+        {std::string(2500, 'a'), 1, 0, 3},   // 1000 bytes, 910 after the 90 kept, the rest
+        {std::string(1000, 'a'), 1, 0, 1},
+        {"a\r\nb\r\nc", 1, 1, 3},
+    };
+    for (const Case& c : cases) {
+        progress.SetPos(0);
+        Put("in.bin", c.in);
+        EXPECT_EQ(1, conv.ConvertFile("C:\\in.bin", "C:\\out.bin", c.nCode, c.bLines, 0, 0, 0, 0, 0, &progress));
+        EXPECT_EQ(c.nSteps, progress.GetPos()) << c.nCode << " " << c.bLines;
+    }
+    progress.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
