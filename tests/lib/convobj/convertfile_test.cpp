@@ -199,7 +199,7 @@ TEST_F(FileTest, MlsHeaderAndSignature)
 TEST_F(FileTest, MlsDocumentReadsAsItsText)
 {
     using namespace Code28;
-    const int letters[] = {Pick(lpstrDoubelState), PickByte(0xC1, 0xFE, {{lpstrDoubelState}}), 0xE1, 0xC7};
+    const int letters[] = {Pick(lpstrDoubelState), PickByte(0xC1, 0xFE, {{lpstrDoubelState}, {}}), lpstrLa[0], lpstrHamzeh[0]};
     std::mt19937 rng(5);
     std::string units;
     while (units.size() < 4000) {
@@ -219,7 +219,7 @@ TEST_F(FileTest, MlsDocumentReadsAsItsText)
         EXPECT_EQ(expected, Run(header + u, 28)) << nSize;
     }
     // The header of a document written by code 44 is skipped too.
-    std::string text = Run(Bytes({0xC7, 0xE1}) + "abc", 44);
+    std::string text = Run(Bytes({lpstrLa[0], lpstrHamzeh[0]}) + "abc", 44);
     EXPECT_EQ(Run(text, 28), Run(PrefixOf(44) + text.substr(400), 28));
 }
 
