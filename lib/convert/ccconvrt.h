@@ -69,6 +69,11 @@ public:
     void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
 
+    // A whole file into another (ccconvfile.cpp): 1 on success; 0 when a file cannot be opened,
+    // memory runs out, a read comes short or a document converter fails (what was written stays).
+    int ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReverseLines, int nParagOpt,
+                    int nArg, int nFlags, int bZarnegar, int bAnnotations, CProgressCtrl* pProgress);
+
     // Zarnegar input. The header reader takes the file after the signature and gives the offset
     // of the text. The tag writer gives 0 when no control sequence starts at p, else the bytes
     // to skip (302: up to the next byte 14) with the tag text in out; nAvail, when not -1, is
