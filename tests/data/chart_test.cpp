@@ -470,7 +470,9 @@ TEST(EncodingChart, MarkedReaderFormsBelongToTheirLetters)
     for (int k = 0; Code87::lpstrPerChasban[k]; ++k) {
         const Row& r = chart.Rows()[size_t(row(Code87::lpstrPerChasban[k]))];
         EXPECT_EQ('D', r.join) << r.name;
-        EXPECT_EQ(r.e0[chart::Ini], Code87::lpstrPerChasban[k]) << r.name;
+        // A code that joins on: connecting, or the medial code of a four-code letter.
+        EXPECT_TRUE(r.e0[chart::Ini] == Code87::lpstrPerChasban[k] || r.e0[chart::Med] == Code87::lpstrPerChasban[k])
+            << r.name;
     }
     for (int k = 0; Code87::lpstrNextChasban[k]; ++k) {
         const Row& r = chart.Rows()[size_t(row(Code87::lpstrNextChasban[k]))];

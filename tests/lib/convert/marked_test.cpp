@@ -65,6 +65,7 @@ std::vector<FORMS> AllForms()
     { using namespace Code87; v.push_back({87, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar, lpstrErb, lpstrLa, lpstrYe, lpstrA}}); }
     { using namespace Code88; v.push_back({88, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar}}); }
     { using namespace Code89; v.push_back({89, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar, lpstrTe, lpstrAa}}); }
+    { using namespace Code90; v.push_back({90, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrErb, lpstrAa, lpstrTwoState, lpstrErbHamzeh}}); }
     { using namespace Code91; v.push_back({91, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrTwoState}}); }
     { using namespace Code92; v.push_back({92, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrAn}}); }
     { using namespace Code93; v.push_back({93, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrTwoState}}); }
@@ -268,4 +269,33 @@ TEST(MarkedRoundTrip, WritersAndReadersOverTheWordList)
         EXPECT_GT(nKept, words.size() / 5) << pr[0] << " -> " << pr[1];
         printf("%d->%d: %zu of %zu words round-trip\n", pr[0], pr[1], nKept - nBad, words.size());
     }
+}
+
+TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
+{
+    std::vector<std::string> words = TextWords();
+    if (words.empty())
+        GTEST_SKIP() << "no Persian word list";
+    // The writer takes lam, any byte and the joined alef as lam-alef followed by that byte: the
+    // alef moves before it.
+    auto moved = [](const std::string& w) {
+        for (size_t i = 0; i + 2 < w.size(); i++)
+            if ((BYTE)w[i] == Code55::chLam && (BYTE)w[i + 2] == Code55::chAlef)
+                return true;
+        return false;
+    };
+    size_t nBad = 0, nKept = 0;
+    std::string first;
+    for (const std::string& w : words) {
+        if (moved(w))
+            continue;
+        nKept++;
+        ResetMarkedRuns();
+        std::string plain = DriveString(w, 55);
+        std::string back = DriveString(plain, 90);
+        if (back != w && nBad++ < 10)
+            first += Hex(w) + "-> " + Hex(plain) + "-> " + Hex(back) + "\n";
+    }
+    EXPECT_EQ(nBad, 0u) << first;
+    EXPECT_GT(nKept, words.size() * 9 / 10);
 }
