@@ -2951,13 +2951,6 @@ void MarkedLayouts()
     for (const char* ns : { "Code91Zar", "Code93Zar" })
         List(ns, "lpstrSymbol", Bytes(keys.begin(), keys.end()));
 
-    // Not defined yet: the members for Zarnegar documents. Their fixed bytes match no text (255)
-    // until then.
-    for (auto [ns, n] : std::vector<std::pair<const char*, int>>{ { "Code87Zar", 3 }, { "Code88Zar", 0 }, { "Code89Zar", 2 },
-                                                                 { "Code90Zar", 6 }, { "Code91Zar", 0 }, { "Code92Zar", 1 },
-                                                                 { "Code93Zar", 1 } })
-        for (int k = 0; k <= n; ++k)
-            Const(ns, "chK" + std::to_string(k), 255);
 }
 
 // Code 90 reads the plain Zarnegar layout that code 55 writes, back into the text encoding. The
@@ -3049,6 +3042,179 @@ void Code90Layout()
     Const(ns, "chK2", 180);
     Const(ns, "chK3", R("lam").e0[chart::Ini]);
     Const(ns, "chK4", shadda);
+}
+
+// Codes 87-93 read a Zarnegar document's text (what ConvertChar55Zar writes) back into the text
+// encoding. Every member's map undoes the document layout: a byte comes back as the first text
+// code written as it (a code kept comes back as itself), the glyphs from 65 on as their letters,
+// the marks as the text's marks, 191 and 192 (lam of lam-alef) as lam, 229 as the digit zero;
+// 200-205, 228 and 255 write nothing. The members whose maps stop at 228 lose the letters from
+// 229 on, as their maps' length has it. Cases the layout has no text for name a byte no text
+// code is written as (`none`), so they never fire.
+void ZarnegarReaders()
+{
+    ZarLayout z = ZarnegarDocumentLayout();
+    Bytes back = Identity();
+    std::set<int> taken;
+    for (int c = 0; c < 256; ++c)
+        if (z.map[size_t(c)] == c)
+            taken.insert(c);
+    for (int c = 0; c < 256; ++c) {
+        int t = z.map[size_t(c)];
+        if (t > 0 && !taken.count(t) && !(t < 32 && c >= 32)) {
+            back[size_t(t)] = c;
+            taken.insert(t);
+        }
+    }
+    for (auto& t : z.taza)
+        for (int i = 0; i < 3; ++i)
+            back[size_t(t.second + i)] = t.first;
+    for (auto& j : z.joined)
+        back[size_t(j.second)] = j.first;
+    back[size_t(z.map['&'])] = '&';
+    const int lam = R("lam").e0[chart::Ini];
+    back[191] = back[192] = lam;
+    back[229] = '0';
+    for (int c : { 200, 201, 202, 203, 204, 205, 228, 255 })
+        back[size_t(c)] = 0;
+    back[size_t(z.hamza)] = back[215] = R("hamza_above").e0[0];
+    int none = 0;
+    for (int c = 193; c < 256 && !none; ++c)
+        if (!taken.count(c) && !ZarFixed(c) && back[size_t(c)] == c)
+            none = c;
+    if (!none)
+        throw std::runtime_error("Zarnegar readers: no byte is free");
+    for (int code = 87; code <= 93; ++code)
+        Map("Code" + std::to_string(code) + "Zar", "lpstrChSet", back);
+    // Bytes of the layout that carry no text.
+    const Bytes alamat = { 228, 200, 201, 202, 203, 204, 205 };
+    for (auto [ns, n] : std::vector<std::pair<const char*, size_t>>{
+             { "Code87Zar", 7 }, { "Code88Zar", 3 }, { "Code89Zar", 7 }, { "Code90Zar", 7 }, { "Code91Zar", 7 },
+             { "Code92Zar", 7 }, { "Code93Zar", 7 } })
+        List(ns, "lpstrAlamat", Bytes(alamat.begin(), alamat.begin() + long(n)));
+    const Row& yeh = R("yeh");
+    const Row& yh = R("yeh_hamza");
+    const Bytes ye = { z.map[size_t(yeh.e0[chart::Iso])], z.map[size_t(yeh.e0[chart::Ini])] };
+    const Bytes yee = { yh.e0[chart::Iso], yh.e0[chart::Ini] };
+    const int heh = R("heh").e0[chart::Fin], hamzaAbove = R("hamza_above").e0[0];
+    const Bytes alefs = Data("Code55Zar", "lpstrChar"), alefText = Data("Code55Zar", "lpstrAa_E");
+    const int lamAlef = R("lam_alef").e0[0];
+    const Row& alef = R("alef");
+    // A carrier and the hamza after it: waw, the free alef and the joined one.
+    const Bytes carriers = { R("waw").e0[0], alef.e0[chart::Iso], alef.e0[chart::Fin] };
+    const Bytes carried = { R("waw_hamza").e0[0], R("alef_hamza_above").e0[chart::Iso], R("alef_hamza_above").e0[chart::Fin] };
+    for (const char* ns : { "Code87Zar", "Code89Zar", "Code90Zar", "Code91Zar", "Code93Zar" }) {
+        List(ns, "lpstrYe", ye);
+        List(ns, "lpstrYee", yee);
+    }
+    // "Allah": lam, lam, the hamza mark the writer reads there, heh.
+    List("Code87Zar", "lpstrLelah", { lam, hamzaAbove, heh });
+    List("Code90Zar", "lpstrLelah", { lam, hamzaAbove, heh });
+    for (const char* ns : { "Code88Zar", "Code89Zar", "Code92Zar" })
+        List(ns, "lpstrLelah", { lam, heh });
+
+    // Member 87: lam, a mark and the plain alef is lam-alef and the mark; lam (191/192) and the
+    // madda or the hamza is lam-alef; a carrier and the hamza the letter with it.
+    List("Code87Zar", "lpstrA_E", { alefs[0] });
+    List("Code87Zar", "lpstrLaA", { lamAlef });
+    List("Code87Zar", "lpstrChar", carriers);
+    List("Code87Zar", "lpstrNewChar", carried);
+    List("Code87Zar", "lpstrLa", { 191, 192 });
+    List("Code87Zar", "lpstrLa_A", { lamAlef, lamAlef });
+    List("Code87Zar", "lpstrLa_e", { lamAlef, lamAlef });
+    List("Code87Zar", "lpstrBigHarf", { none });
+    List("Code87Zar", "lpstrDom", { none });
+    Const("Code87Zar", "chK0", z.allah);
+    Const("Code87Zar", "chK1", 215);
+    Const("Code87Zar", "chK2", 215);
+    Const("Code87Zar", "chK3", z.hamza);
+    Const("Code88Zar", "chK0", z.allah);
+
+    // Member 89: lam before the hamza or the madda is lam-alef; the tails and the tah's pairs
+    // have no text.
+    List("Code89Zar", "lpstrBigHarf", { none });
+    List("Code89Zar", "lpstrDom", { none });
+    List("Code89Zar", "lpstrLa", { 191, 192 });
+    List("Code89Zar", "lpstrNext", { 215, 208 });
+    List("Code89Zar", "lpstrLa_e", { lamAlef, lamAlef });
+    List("Code89Zar", "lpstrA_E", { none });
+    List("Code89Zar", "lpstrA", { none });
+    Const("Code89Zar", "chK0", z.allah);
+    Const("Code89Zar", "chK1", none);
+    Const("Code89Zar", "chK2", z.hamza);
+
+    // Member 90: the shadda pairs, lam-alef with its alef, the free alef and the madda (alef
+    // madda) or the carried hamza (alef with hamza), a carrier and the hamza, the yeh with hamza
+    // over up to two marks, "Allah".
+    const Bytes& m = z.map;
+    Pair("Code90Zar", "lpstrErab", "lpstrZelkErb",
+         { { m[size_t(R("fatha").e0[0])], R("shadda_fatha").e0[0] },
+           { m[size_t(R("superscript_alef").e0[0])], R("superscript_alef").e0[0] },
+           { 215, hamzaAbove } });
+    List("Code90Zar", "lpstrLa", { 191, 192 });
+    List("Code90Zar", "lpstrA_E", Bytes(alefs.begin(), alefs.begin() + 3));
+    List("Code90Zar", "lpstrA", Bytes(alefText.begin(), alefText.begin() + 3));
+    List("Code90Zar", "lpstrAa", { none, alef.e0[chart::Iso] });   // 128 + k: only 129 is a letter
+    List("Code90Zar", "lpstrE", { none, R("alef_hamza_above").e0[chart::Iso] });
+    List("Code90Zar", "lpstrWithAn", { none });
+    List("Code90Zar", "lpstrChar", carriers);
+    List("Code90Zar", "lpstrNewChar", carried);
+    for (auto [name, value] : std::vector<std::pair<const char*, int>>{
+             { "chK1", z.hamza }, { "chK2", z.hamza }, { "chK3", 215 }, { "chK4", none }, { "chK5", lam }, { "chK6", z.allah } })
+        Const("Code90Zar", name, value);
+
+    // Member 91: the text has one code per mark, so a mark after a tall or deep letter stays
+    // itself; the letters that take a second byte have none.
+    Bytes up, down, tall, deep;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'M' || !r.HasE0())
+            continue;
+        (r.name == "kasra" || r.name == "kasratan" ? down : up).push_back(m[size_t(r.e0[0])]);
+    }
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf", "kaf", "tah", "zah" })
+        for (int c : R(name).e0)
+            if (std::find(tall.begin(), tall.end(), m[size_t(c)]) == tall.end() && m[size_t(c)])
+                tall.push_back(m[size_t(c)]);
+    for (const char* name : { "reh", "zain", "jeh", "waw", "waw_hamza", "noon", "yeh", "meem", "jeem", "hah", "khah", "tcheh", "ain", "ghain" })
+        for (int c : R(name).e0)
+            if (std::find(deep.begin(), deep.end(), m[size_t(c)]) == deep.end() && m[size_t(c)])
+                deep.push_back(m[size_t(c)]);
+    auto backOf = [&](const Bytes& v) {
+        Bytes o;
+        for (int b : v)
+            o.push_back(back[size_t(b)]);
+        return o;
+    };
+    up.resize(std::min(up.size(), size_t(12)));
+    tall.resize(std::min(tall.size(), size_t(21)));
+    deep.resize(std::min(deep.size(), size_t(38)));
+    List("Code91Zar", "lpstrUpErb", up);
+    List("Code91Zar", "lpstrFarUpErb", backOf(up));
+    List("Code91Zar", "lpstrFarUpChar", tall);
+    List("Code91Zar", "lpstrDounErb", down);
+    List("Code91Zar", "lpstrFarDounErb", backOf(down));
+    List("Code91Zar", "lpstrFarDounChar", deep);
+    List("Code91Zar", "lpstrChar", { none });
+    List("Code91Zar", "lpstrNewChar", { none });
+    Const("Code91Zar", "chK0", z.hamza);
+
+    // Member 92: the tails have no text.
+    List("Code92Zar", "lpstrBigHarf", { none });
+    List("Code92Zar", "lpstrDom", { none });
+    Const("Code92Zar", "chK0", z.allah);
+    Const("Code92Zar", "chK1", none);
+
+    // Member 93: a carrier and the yeh's hamza; lam (191/192) and the plain alef is lam-alef.
+    List("Code93Zar", "lpstrLan", { none });
+    List("Code93Zar", "lpstrA", { none });
+    List("Code93Zar", "lpstrNewA", { none });
+    List("Code93Zar", "lpstrChar", ye);
+    List("Code93Zar", "lpstrNewChar", yee);
+    List("Code93Zar", "lpstrLa", { 191, 192 });
+    List("Code93Zar", "lpstrA_E", { alefs[0] });
+    List("Code93Zar", "lpstrLa_A", { lamAlef });
+    Const("Code93Zar", "chK0", z.hamza);
+    Const("Code93Zar", "chK1", none);
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -3755,6 +3921,7 @@ int main(int argc, char** argv)
         Code84Layout();
         ZarnegarLayouts();
         Code90Layout();
+        ZarnegarReaders();
         EditorFormatLoads();
         Format4098Readers();
         EditorFormatSaves();

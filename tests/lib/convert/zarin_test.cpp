@@ -44,6 +44,45 @@ std::string Hold(const std::string& s, int nCode)
     return written;
 }
 
+// The document text the Zarnegar writer makes of text-encoding text (no Latin runs).
+std::string DocText(const std::string& s)
+{
+    std::string doc;
+    achRunBuf[0] = 0;
+    bEndOfInput = 1;
+    const BYTE* p0 = (const BYTE*)s.c_str();
+    for (size_t i = 0; i < s.size();) {
+        const BYTE* p = p0 + i;
+        char out[CONVOUT_FILE] = "";
+        BYTE prev1 = i >= 1 ? p[-1] : 32, prev2 = i >= 2 ? p[-2] : 32;
+        int n = ConvertChar55Zar(prev2, prev1, p, p[1], p[1] ? p[2] : 0, out);
+        doc += out;
+        i += n;
+    }
+    return doc;
+}
+
+// A member's reading of document text, with no flag set.
+std::string ReadDoc(const std::string& doc, int nCode)
+{
+    std::string text;
+    ResetMarkedRuns();
+    for (size_t i = 0; i < doc.size();) {
+        OneCall r = ZarAt(doc, i, nCode, ZarFlags());
+        text += r.out;
+        i += r.nCount;
+    }
+    return text;
+}
+
+std::string Hex(const std::string& s)
+{
+    std::string h;
+    for (unsigned char c : s)
+        h += std::to_string(c) + " ";
+    return h;
+}
+
 // A Latin letter that no member drops or takes into a rule of its own.
 const char kRun[] = "xyz";
 
@@ -214,4 +253,25 @@ TEST(ZarnegarInput, LetterAndMarkPairsOfTheRules)
         EXPECT_EQ(c.out, r.out) << c.nCode << " " << (int)(BYTE)c.in[0];
         EXPECT_EQ(c.nCount, r.nCount) << c.nCode << " " << (int)(BYTE)c.in[0];
     }
+}
+
+TEST(ZarnegarInput, DocumentTextOfTheWordListReadsBack)
+{
+    std::vector<std::string> words;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (!cp.empty())
+            words.push_back(DriveString(cp, 1));
+    }
+    if (words.empty())
+        GTEST_SKIP() << "no Persian word list";
+    size_t nBad = 0;
+    std::string first;
+    for (const std::string& w : words) {
+        std::string doc = DocText(w);
+        std::string back = ReadDoc(doc, 90);
+        if (back != w && nBad++ < 10)
+            first += Hex(w) + "-> " + Hex(doc) + "-> " + Hex(back) + "\n";
+    }
+    EXPECT_EQ(nBad, 0u) << first;
 }
