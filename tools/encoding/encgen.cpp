@@ -2972,11 +2972,12 @@ void Code90Layout()
     for (int c : Data("Code55", "lpstrBigHarf"))
         tailed.insert(w[size_t(c)]);
     for (int c = 0; c < 256; ++c)
-        if (w[size_t(c)] == c && !tailed.count(c))
+        if (w[size_t(c)] == c && !tailed.count(c) && (c < 128 || g_pChart->RowOfE0(c) >= 0))
             taken.insert(c);    // a code the writer keeps comes back as itself
     for (int c = 0; c < 256; ++c) {
         int t = w[size_t(c)];
-        if (t == c || t == 0 || (c < 128) != (t < 128) || carried.count(c) || taken.count(t))
+        // The guillemets are written as ASCII brackets: those stay brackets.
+        if (t == c || t == 0 || (t < 128 && c >= 128) || carried.count(c) || taken.count(t))
             continue;
         back[size_t(t)] = c;
         taken.insert(t);

@@ -338,3 +338,22 @@ TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
     EXPECT_EQ(nBad, 0u) << first;
     EXPECT_GT(nKept, words.size() * 9 / 10);
 }
+
+TEST(MarkedRoundTrip, PlainZarnegarMarksReadBackBetweenLetters)
+{
+    // Every mark the writer gives a byte of its own (from 200 on), between a connecting letter
+    // and a letter. The shadda pairs (the shadda's byte leads) and the hamza above (written as
+    // an alef's hamza) are not among them.
+    using namespace Code90;
+    const int conn = lpstrDoubelState[0], end = MapOf(lpstrChSet, conn);
+    std::string seen;
+    for (int c = 1; c < 32; c++) {
+        int b = MapOf(Code55::lpstrChSet, c);
+        if (b < 200 || seen.find((char)b) != std::string::npos)
+            continue;
+        seen += (char)b;
+        std::string w = Bytes({conn, c, end});
+        ResetMarkedRuns();
+        EXPECT_EQ(w, DriveString(DriveString(w, 55), 90)) << c;
+    }
+}
