@@ -337,6 +337,7 @@ TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
     }
     EXPECT_EQ(nBad, 0u) << first;
     EXPECT_GT(nKept, words.size() * 9 / 10);
+    printf("55->90: %zu of %zu words round-trip\n", nKept - nBad, words.size());
 }
 
 TEST(MarkedRoundTrip, PlainZarnegarMarksReadBackBetweenLetters)
