@@ -1089,8 +1089,10 @@ TEST(EncodingChart, ZarnegarReadersUndoTheWritersLayouts)
         if (r < 0 || b == c || In(Code55::lpstrWithHamzeh, c))
             continue;
         const Row& row = chart.Rows()[size_t(r)];
-        if (row.kind == 'M' && b >= 128 && Code90::lpstrChSet[b])   // a mark comes back as a mark
-            EXPECT_EQ('M', chart.Rows()[size_t(chart.RowOfE0(Code90::lpstrChSet[b]))].kind) << row.name;
+        if (row.kind == 'M' && b >= 128 && Code90::lpstrChSet[b]) {   // a mark comes back as a mark
+            int back = chart.RowOfE0(Code90::lpstrChSet[b]);
+            EXPECT_TRUE(back >= 0 && chart.Rows()[size_t(back)].kind == 'M') << row.name;
+        }
         if (tailed.count(b))
             EXPECT_EQ(row.e0[chart::Iso], Code90::lpstrChSet[b]) << row.name;
     }
