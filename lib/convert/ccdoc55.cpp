@@ -118,7 +118,7 @@ int ConvertChar55(const BYTE* p, BYTE next1, LPSTR out)
         return Write2(out, by, PLAIN_TAIL);
     if (cur == chLam && next1 != 0) {
         if ((k = IndexIn(lpstrAlef, next1)) >= 0)
-            return Write2(out, PLAIN_LAM_ALEF, k <= 1 ? lpstrHamzeh[0] : chHamzaBelow, 2);
+            return Write2(out, chLamHamza, k <= 1 ? lpstrHamzeh[0] : chHamzaBelow, 2);
         if (next1 == chAlef)
             return Write1(out, PLAIN_LAM_ALEF, 2);
         if (p[2] == chAlef)

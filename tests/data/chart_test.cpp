@@ -470,7 +470,9 @@ TEST(EncodingChart, MarkedReaderFormsBelongToTheirLetters)
     for (int k = 0; Code87::lpstrPerChasban[k]; ++k) {
         const Row& r = chart.Rows()[size_t(row(Code87::lpstrPerChasban[k]))];
         EXPECT_EQ('D', r.join) << r.name;
-        EXPECT_EQ(r.e0[chart::Ini], Code87::lpstrPerChasban[k]) << r.name;
+        // A code that joins on: connecting, or the medial code of a four-code letter.
+        EXPECT_TRUE(r.e0[chart::Ini] == Code87::lpstrPerChasban[k] || r.e0[chart::Med] == Code87::lpstrPerChasban[k])
+            << r.name;
     }
     for (int k = 0; Code87::lpstrNextChasban[k]; ++k) {
         const Row& r = chart.Rows()[size_t(row(Code87::lpstrNextChasban[k]))];
@@ -1047,4 +1049,61 @@ TEST(EncodingChart, EditorFormatTailsAreTheLoadsBytes)
     for (int i = 0; Code40::lpstrDom[i]; ++i)
         EXPECT_TRUE(tails4102.count(Code40::lpstrDom[i]));
     EXPECT_EQ(3, (int)std::strlen((const char*)Code70::lpstrNewState));
+}
+
+TEST(EncodingChart, ZarnegarReadersUndoTheWritersLayouts)
+{
+    const Chart& chart = TheChart();
+    const Row& yh = chart.Get("yeh_hamza");
+    // Document layout: every text code the writer keeps apart comes back, in every member whose
+    // map reaches its byte; the letters with hamza are their carrier and a hamza.
+    struct Member {
+        int nCode;
+        const BYTE* map;
+        size_t nSize;
+    };
+    const Member members[] = {
+        { 87, Code87Zar::lpstrChSet, sizeof Code87Zar::lpstrChSet - 1 }, { 88, Code88Zar::lpstrChSet, 208 },
+        { 89, Code89Zar::lpstrChSet, sizeof Code89Zar::lpstrChSet - 1 }, { 90, Code90Zar::lpstrChSet, sizeof Code90Zar::lpstrChSet - 1 },
+        { 91, Code91Zar::lpstrChSet, sizeof Code91Zar::lpstrChSet - 1 }, { 92, Code92Zar::lpstrChSet, sizeof Code92Zar::lpstrChSet - 1 },
+        { 93, Code93Zar::lpstrChSet, sizeof Code93Zar::lpstrChSet - 1 },
+    };
+    std::set<int> seen;
+    for (int c = 1; c < 256; ++c) {
+        int b = Code55Zar::lpstrChSet[c];
+        // A code written as another's byte (shadda and fatha: the pair's second byte) comes back
+        // by the pair's rule.
+        if (chart.RowOfE0(c) < 0 || b == 0 || b == ' ' || c == yh.e0[chart::Iso] || c == yh.e0[chart::Ini] ||
+            !seen.insert(b).second)
+            continue;
+        for (const Member& m : members)
+            if (size_t(b) < m.nSize)
+                EXPECT_EQ(c, m.map[b]) << "code " << m.nCode << ", text code " << c;
+    }
+    EXPECT_EQ(size_t(256), sizeof Code90Zar::lpstrChSet - 1);
+    // Plain layout: code 90's map gives every byte the writer writes for one text code back,
+    // the connecting codes of the tailed letters as their end codes.
+    std::set<int> tailed;
+    for (int i = 0; Code55::lpstrBigHarf[i]; ++i)
+        tailed.insert(Code55::lpstrChSet[Code55::lpstrBigHarf[i]]);
+    for (int c = 1; c < 256; ++c) {
+        int b = Code55::lpstrChSet[c];
+        int r = chart.RowOfE0(c);
+        if (r < 0 || b == c || In(Code55::lpstrWithHamzeh, c))
+            continue;
+        const Row& row = chart.Rows()[size_t(r)];
+        if (row.kind == 'M' && b >= 128 && Code90::lpstrChSet[b]) {   // a mark comes back as a mark
+            int back = chart.RowOfE0(Code90::lpstrChSet[b]);
+            EXPECT_TRUE(back >= 0 && chart.Rows()[size_t(back)].kind == 'M') << row.name;
+        }
+        if (tailed.count(b))
+            EXPECT_EQ(row.e0[chart::Iso], Code90::lpstrChSet[b]) << row.name;
+    }
+    // The bytes the writer gives lam before an alef and before an alef with hamza differ, and
+    // neither stands for a letter of its own in the plain layout.
+    EXPECT_NE(Code90::chK1, Code90::chK2);
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_NE(Code90::chK1, Code55::lpstrChSet[c]) << c;
+        EXPECT_NE(Code90::chK2, Code55::lpstrChSet[c]) << c;
+    }
 }

@@ -1530,7 +1530,10 @@ void ZarnegarLayouts()
         List(ns, "lpstrAlef", { R("alef_hamza_above").e0[chart::Iso], R("alef_hamza_above").e0[chart::Fin],
                                 R("alef_hamza_below").e0[chart::Iso], R("alef_hamza_below").e0[chart::Fin] });
         List(ns, "lpstrHamzeh", { 198, 195 });
-        map[size_t(yh.e0[chart::Iso])] = map[size_t(yh.e0[chart::Ini])] = R("yeh").e0[chart::Ini];
+        // The free yeh with hamza stands on the free yeh, the joined one on the connecting yeh,
+        // so that a reader can tell them apart (both are written with the tail).
+        map[size_t(yh.e0[chart::Iso])] = R("yeh").e0[chart::Iso];
+        map[size_t(yh.e0[chart::Ini])] = R("yeh").e0[chart::Ini];
         map[size_t(R("waw_hamza").e0[0])] = R("waw").e0[0];
         List(ns, "lpstrWithHamzeh", { yh.e0[chart::Iso], yh.e0[chart::Ini], R("waw_hamza").e0[0] });
         map[size_t(R("left_guillemet").e0[0])] = '(';
@@ -1558,6 +1561,10 @@ void ZarnegarLayouts()
         Const(ns, "chLam", R("lam").e0[chart::Ini]);
         Const(ns, "chAlef", R("alef").e0[chart::Fin]);
         Const(ns, "chHamzaBelow", 195);
+        // Lam before an alef with hamza: lam's end code, which the layout never writes (the end
+        // form is the connecting code and the tail), so that the reader keeps the hamza apart
+        // from plain lam-alef.
+        Const(ns, "chLamHamza", R("lam").e0[chart::Iso]);
     }
     // A line of the document may end after at least 150 bytes at a blank, a sign or a closing bracket.
     Bytes ends = { ' ', 9, '.', ',', ';', ':', '!', '?', ')', '-' };
@@ -2759,6 +2766,9 @@ void Format4101Tables()
 // lists only have to agree with them: a letter's unjoined code is its one form, and the forms
 // the joining test gives are the text encoding's own. The text encoding draws the tail with the
 // end form, so the tail bytes the readers write are none (0). Their maps undo the writer's map.
+// The marks the readers step over; code 90's are added once the plain Zarnegar layout is made.
+Bytes g_markedErab;
+
 Bytes UndoMap(const std::string& writer)
 {
     const Bytes& w = Data(writer, "lpstrChSet");
@@ -2784,7 +2794,13 @@ void MarkedLayouts()
         next.push_back(r.e0[chart::Iso]);
         if (r.join != 'D')
             continue;
-        prev.push_back(r.e0[chart::Ini]);
+        // The letter after the joined yeh with hamza finds it as its writer writes it (code 11
+        // and the plain Zarnegar layout: yeh and hamza); the medial codes of the four-code
+        // letters join on as well, and the list holds 29.
+        if (r.name != "yeh_hamza")
+            prev.push_back(r.e0[chart::Ini]);
+        if (KnowsPrev(r) && r.e0[chart::Med] != r.e0[chart::Ini])
+            prev.push_back(r.e0[chart::Med]);
         if (KnowsPrev(r)) {
             four.push_back(r.e0[chart::Iso]);
             for (Form f : { chart::Fin, chart::Med, chart::Ini })
@@ -2808,6 +2824,7 @@ void MarkedLayouts()
     // its spare code is a letter of code 73's layout.
     marks.push_back(198);
     marks.push_back(199);
+    g_markedErab = marks;
     const int hamzaAbove = R("hamza_above").e0[0];
     Bytes big(two.begin(), two.begin() + 8), dounBig(two.begin() + 8, two.begin() + 12);
     for (int code = 87; code <= 93; ++code) {
@@ -2815,13 +2832,13 @@ void MarkedLayouts()
         if (code != 90)
             List(ns, "lpstrNextChasban", next);
         List(ns, "lpstrPerChasban", prev);
-        List(ns, "lpstrErab", marks);
         if (code == 91 || code == 93) {
             List(ns, "lpstrFourState", four91);
             List(ns, "lpstrFourState_Ch", four91Ch);
         } else {
             List(ns, "lpstrFourState", four);
-            List(ns, "lpstrFourState_Ch", fourCh87);
+            if (code != 90)   // code 90's letters already stand in their forms
+                List(ns, "lpstrFourState_Ch", fourCh87);
         }
     }
     auto twoForms = [&](const std::string& ns, const char* a, const char* b, size_t n) {
@@ -2934,15 +2951,271 @@ void MarkedLayouts()
     for (const char* ns : { "Code91Zar", "Code93Zar" })
         List(ns, "lpstrSymbol", Bytes(keys.begin(), keys.end()));
 
-    // Not defined yet: code 90 (the layout the Zarnegar writer defines) and the members for
-    // Zarnegar documents. Their fixed bytes match no text (255) until then.
-    for (const char* name : { "chK1", "chK2", "chK3", "chK4" })
-        Const("Code90", name, 255);
-    for (auto [ns, n] : std::vector<std::pair<const char*, int>>{ { "Code87Zar", 3 }, { "Code88Zar", 0 }, { "Code89Zar", 2 },
-                                                                 { "Code90Zar", 6 }, { "Code91Zar", 0 }, { "Code92Zar", 1 },
-                                                                 { "Code93Zar", 1 } })
-        for (int k = 0; k <= n; ++k)
-            Const(ns, "chK" + std::to_string(k), 255);
+}
+
+// Code 90 reads the plain Zarnegar layout that code 55 writes, back into the text encoding. The
+// layout keeps the text encoding's codes but writes a two-form letter as its connecting code (the
+// end form with the tail 191 after it), the alefs as 144 and 129 with the hamza after them, lam
+// and alef as 180 (lam's end code before an alef with hamza), the letters with hamza as their
+// carrier, the hamza and the tail, the marks from 200 on with the shadda at 190.
+void Code90Layout()
+{
+    const char* ns = "Code90";
+    const Bytes& w = Data("Code55", "lpstrChSet");
+    const Row& yh = R("yeh_hamza");
+    std::set<int> carried = { yh.e0[chart::Iso], yh.e0[chart::Ini], R("waw_hamza").e0[0] };
+    // The map undoes the writer's: the first text code written as a byte comes back for it (a
+    // connecting code gives its end code, 144 the free alef); < and > are exchanged back; the
+    // hamza bytes and the one code the writer's marks leave write nothing.
+    Bytes back = Identity();
+    std::set<int> taken, tailed;
+    for (int c : Data("Code55", "lpstrBigHarf"))
+        tailed.insert(w[size_t(c)]);
+    for (int c = 0; c < 256; ++c)
+        if (w[size_t(c)] == c && !tailed.count(c) && (c < 128 || g_pChart->RowOfE0(c) >= 0))
+            taken.insert(c);    // a code the writer keeps comes back as itself
+    for (int c = 0; c < 256; ++c) {
+        int t = w[size_t(c)];
+        // The guillemets are written as ASCII brackets: those stay brackets.
+        if (t == c || t == 0 || (t < 128 && c >= 128) || carried.count(c) || taken.count(t))
+            continue;
+        back[size_t(t)] = c;
+        taken.insert(t);
+    }
+    const int above = Data("Code55", "lpstrHamzeh")[0], below = Data("Code55", "lpstrHamzeh")[1];
+    for (int c : { above, below, 213 })
+        back[size_t(c)] = 0;
+    Map(ns, "lpstrChSet", back);
+    // Marks: the shared list holds the writer's mark bytes too (200 on; the shadda's 190 is a
+    // quote of the other layouts and stays out).
+    Bytes marks = g_markedErab;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0() && w[size_t(r.e0[0])] >= 200 &&
+            std::find(marks.begin(), marks.end(), w[size_t(r.e0[0])]) == marks.end())
+            marks.push_back(w[size_t(r.e0[0])]);
+    for (int code = 87; code <= 93; ++code)
+        List("Code" + std::to_string(code), "lpstrErab", marks);
+    // A letter joins on when a letter that joins the letter before follows it: every byte such
+    // a letter is written as, and lam-alef's byte. The list holds 41: the lam-alef glyph, lam
+    // before an alef with hamza, the shadda, ZWJ and the kashida, which the writer also puts after
+    // a connecting letter, find no place (the letter before them comes back as its end form).
+    const int shadda = w[size_t(R("shadda").e0[0])];
+    Bytes next;
+    auto add = [&](int b) {
+        if (b > 0 && std::find(next.begin(), next.end(), b) == next.end())
+            next.push_back(b);
+    };
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && r.join != 'U' && !carried.count(r.e0[0]))
+            for (Form f : { chart::Fin, chart::Med })
+                if (r.name != "alef_maksura")
+                    add(w[size_t(r.e0[f])]);
+    add(180);
+    List(ns, "lpstrNextChasban", next);
+    // The three-form letters already stand in their forms: the step keeps the code.
+    Bytes fourCh;
+    for (int c : Data(ns, "lpstrFourState"))
+        for (int i = 0; i < 3; ++i)
+            fourCh.push_back(c);
+    List(ns, "lpstrFourState_Ch", fourCh);
+    // Two-form letters: the connecting code joins on; alone it is the end form (the map).
+    Bytes two;
+    for (int c : Data("Code55", "lpstrBigHarf"))
+        two.push_back(w[size_t(c)]);
+    List(ns, "lpstrDoubelState", two);
+    List(ns, "lpstrDoubelState_Ch", two);
+    List(ns, "lpstrChar", { 191 });
+    const Row& alef = R("alef");
+    const Row& madda = R("alef_madda");
+    Pair(ns, "lpstrAa", "lpstrAa_Ch", { { w[size_t(alef.e0[chart::Iso])], alef.e0[chart::Fin] },
+                                        { w[size_t(madda.e0[chart::Iso])], madda.e0[chart::Fin] } });
+    // The shadda before fatha or damma is the shadda with the vowel.
+    Pair(ns, "lpstrErb", "lpstrTashdid", { { w[size_t(R("fatha").e0[0])], R("shadda_fatha").e0[0] },
+                                           { w[size_t(R("damma").e0[0])], R("shadda_damma").e0[0] } });
+    List(ns, "lpstrErbHamzeh", { above, below });
+    // The carriers of the letters with hamza: the free and connecting yeh, and waw.
+    List(ns, "lpstrHamzeh", { above });
+    List(ns, "lpstrTwoState", { w[size_t(yh.e0[chart::Iso])], w[size_t(yh.e0[chart::Ini])], w[size_t(R("waw_hamza").e0[0])] });
+    List(ns, "lpstrWithHamzeh1", { yh.e0[chart::Iso], yh.e0[chart::Ini] });
+    List(ns, "lpstrWithHamzeh2", { yh.e0[chart::Iso], yh.e0[chart::Iso], yh.e0[chart::Ini], yh.e0[chart::Ini],
+                                   R("waw_hamza").e0[0], R("waw_hamza").e0[0] });
+    Const(ns, "chK1", Data("Code55", "chLamHamza")[0]);
+    Const(ns, "chK2", 180);
+    Const(ns, "chK3", R("lam").e0[chart::Ini]);
+    Const(ns, "chK4", shadda);
+}
+
+// Codes 87-93 read a Zarnegar document's text (what ConvertChar55Zar writes) back into the text
+// encoding. Every member's map undoes the document layout: a byte comes back as the first text
+// code written as it (a code kept comes back as itself), the glyphs from 65 on as their letters,
+// the marks as the text's marks, 191 and 192 (lam of lam-alef) as lam, 229 as the digit zero;
+// 200-205, 228 and 255 write nothing. The members whose maps stop at 228 lose the letters from
+// 229 on, as their maps' length has it. Cases the layout has no text for name a byte no text
+// code is written as (`none`), so they never fire.
+void ZarnegarReaders()
+{
+    ZarLayout z = ZarnegarDocumentLayout();
+    Bytes back = Identity();
+    std::set<int> taken;
+    for (int c = 0; c < 256; ++c)
+        if (z.map[size_t(c)] == c)
+            taken.insert(c);
+    for (int c = 0; c < 256; ++c) {
+        int t = z.map[size_t(c)];
+        if (t > 0 && !taken.count(t) && !(t < 32 && c >= 32)) {
+            back[size_t(t)] = c;
+            taken.insert(t);
+        }
+    }
+    for (auto& t : z.taza)
+        for (int i = 0; i < 3; ++i)
+            back[size_t(t.second + i)] = t.first;
+    for (auto& j : z.joined)
+        back[size_t(j.second)] = j.first;
+    back[size_t(z.map['&'])] = '&';
+    const int lam = R("lam").e0[chart::Ini];
+    back[191] = back[192] = lam;
+    back[229] = '0';
+    for (int c : { 200, 201, 202, 203, 204, 205, 228, 255 })
+        back[size_t(c)] = 0;
+    back[size_t(z.hamza)] = back[215] = R("hamza_above").e0[0];
+    int none = 0;
+    for (int c = 193; c < 256 && !none; ++c)
+        if (!taken.count(c) && !ZarFixed(c) && back[size_t(c)] == c)
+            none = c;
+    if (!none)
+        throw std::runtime_error("Zarnegar readers: no byte is free");
+    for (int code = 87; code <= 93; ++code)
+        Map("Code" + std::to_string(code) + "Zar", "lpstrChSet", back);
+    // Bytes of the layout that carry no text.
+    const Bytes alamat = { 228, 200, 201, 202, 203, 204, 205 };
+    for (auto [ns, n] : std::vector<std::pair<const char*, size_t>>{
+             { "Code87Zar", 7 }, { "Code88Zar", 3 }, { "Code89Zar", 7 }, { "Code90Zar", 7 }, { "Code91Zar", 7 },
+             { "Code92Zar", 7 }, { "Code93Zar", 7 } })
+        List(ns, "lpstrAlamat", Bytes(alamat.begin(), alamat.begin() + long(n)));
+    const Row& yeh = R("yeh");
+    const Row& yh = R("yeh_hamza");
+    const Bytes ye = { z.map[size_t(yeh.e0[chart::Iso])], z.map[size_t(yeh.e0[chart::Ini])] };
+    const Bytes yee = { yh.e0[chart::Iso], yh.e0[chart::Ini] };
+    const int heh = R("heh").e0[chart::Fin], hamzaAbove = R("hamza_above").e0[0];
+    const Bytes alefs = Data("Code55Zar", "lpstrChar"), alefText = Data("Code55Zar", "lpstrAa_E");
+    const int lamAlef = R("lam_alef").e0[0];
+    const Row& alef = R("alef");
+    // A carrier and the hamza after it: waw, the free alef and the joined one.
+    const Bytes carriers = { R("waw").e0[0], alef.e0[chart::Iso], alef.e0[chart::Fin] };
+    const Bytes carried = { R("waw_hamza").e0[0], R("alef_hamza_above").e0[chart::Iso], R("alef_hamza_above").e0[chart::Fin] };
+    for (const char* ns : { "Code87Zar", "Code89Zar", "Code90Zar", "Code91Zar", "Code93Zar" }) {
+        List(ns, "lpstrYe", ye);
+        List(ns, "lpstrYee", yee);
+    }
+    // "Allah": lam, lam, the hamza mark the writer reads there, heh.
+    List("Code87Zar", "lpstrLelah", { lam, hamzaAbove, heh });
+    List("Code90Zar", "lpstrLelah", { lam, hamzaAbove, heh });
+    for (const char* ns : { "Code88Zar", "Code89Zar", "Code92Zar" })
+        List(ns, "lpstrLelah", { lam, heh });
+
+    // Member 87: lam, a mark and the plain alef is lam-alef and the mark; lam (191/192) and the
+    // madda or the hamza is lam-alef; a carrier and the hamza the letter with it.
+    List("Code87Zar", "lpstrA_E", { alefs[0] });
+    List("Code87Zar", "lpstrLaA", { lamAlef });
+    List("Code87Zar", "lpstrChar", carriers);
+    List("Code87Zar", "lpstrNewChar", carried);
+    List("Code87Zar", "lpstrLa", { 191, 192 });
+    List("Code87Zar", "lpstrLa_A", { lamAlef, lamAlef });
+    List("Code87Zar", "lpstrLa_e", { lamAlef, lamAlef });
+    List("Code87Zar", "lpstrBigHarf", { none });
+    List("Code87Zar", "lpstrDom", { none });
+    Const("Code87Zar", "chK0", z.allah);
+    Const("Code87Zar", "chK1", 215);
+    Const("Code87Zar", "chK2", 215);
+    Const("Code87Zar", "chK3", z.hamza);
+    Const("Code88Zar", "chK0", z.allah);
+
+    // Member 89: lam before the hamza or the madda is lam-alef; the tails and the tah's pairs
+    // have no text.
+    List("Code89Zar", "lpstrBigHarf", { none });
+    List("Code89Zar", "lpstrDom", { none });
+    List("Code89Zar", "lpstrLa", { 191, 192 });
+    List("Code89Zar", "lpstrNext", { 215, 208 });
+    List("Code89Zar", "lpstrLa_e", { lamAlef, lamAlef });
+    List("Code89Zar", "lpstrA_E", { none });
+    List("Code89Zar", "lpstrA", { none });
+    Const("Code89Zar", "chK0", z.allah);
+    Const("Code89Zar", "chK1", none);
+    Const("Code89Zar", "chK2", z.hamza);
+
+    // Member 90: the shadda pairs, lam-alef with its alef, the free alef and the madda (alef
+    // madda) or the carried hamza (alef with hamza), a carrier and the hamza, the yeh with hamza
+    // over up to two marks, "Allah".
+    const Bytes& m = z.map;
+    Pair("Code90Zar", "lpstrErab", "lpstrZelkErb",
+         { { m[size_t(R("fatha").e0[0])], R("shadda_fatha").e0[0] },
+           { m[size_t(R("superscript_alef").e0[0])], R("superscript_alef").e0[0] },
+           { 215, hamzaAbove } });
+    List("Code90Zar", "lpstrLa", { 191, 192 });
+    List("Code90Zar", "lpstrA_E", Bytes(alefs.begin(), alefs.begin() + 3));
+    List("Code90Zar", "lpstrA", Bytes(alefText.begin(), alefText.begin() + 3));
+    List("Code90Zar", "lpstrAa", { none, alef.e0[chart::Iso] });   // 128 + k: only 129 is a letter
+    List("Code90Zar", "lpstrE", { none, R("alef_hamza_above").e0[chart::Iso] });
+    List("Code90Zar", "lpstrWithAn", { none });
+    List("Code90Zar", "lpstrChar", carriers);
+    List("Code90Zar", "lpstrNewChar", carried);
+    for (auto [name, value] : std::vector<std::pair<const char*, int>>{
+             { "chK1", z.hamza }, { "chK2", z.hamza }, { "chK3", 215 }, { "chK4", none }, { "chK5", lam }, { "chK6", z.allah } })
+        Const("Code90Zar", name, value);
+
+    // Member 91: the text has one code per mark, so a mark after a tall or deep letter stays
+    // itself; the letters that take a second byte have none.
+    Bytes up, down, tall, deep;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'M' || !r.HasE0())
+            continue;
+        (r.name == "kasra" || r.name == "kasratan" ? down : up).push_back(m[size_t(r.e0[0])]);
+    }
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam", "keheh", "gaf", "kaf", "tah", "zah" })
+        for (int c : R(name).e0)
+            if (std::find(tall.begin(), tall.end(), m[size_t(c)]) == tall.end() && m[size_t(c)])
+                tall.push_back(m[size_t(c)]);
+    for (const char* name : { "reh", "zain", "jeh", "waw", "waw_hamza", "noon", "yeh", "meem", "jeem", "hah", "khah", "tcheh", "ain", "ghain" })
+        for (int c : R(name).e0)
+            if (std::find(deep.begin(), deep.end(), m[size_t(c)]) == deep.end() && m[size_t(c)])
+                deep.push_back(m[size_t(c)]);
+    auto backOf = [&](const Bytes& v) {
+        Bytes o;
+        for (int b : v)
+            o.push_back(back[size_t(b)]);
+        return o;
+    };
+    up.resize(std::min(up.size(), size_t(12)));
+    tall.resize(std::min(tall.size(), size_t(21)));
+    deep.resize(std::min(deep.size(), size_t(38)));
+    List("Code91Zar", "lpstrUpErb", up);
+    List("Code91Zar", "lpstrFarUpErb", backOf(up));
+    List("Code91Zar", "lpstrFarUpChar", tall);
+    List("Code91Zar", "lpstrDounErb", down);
+    List("Code91Zar", "lpstrFarDounErb", backOf(down));
+    List("Code91Zar", "lpstrFarDounChar", deep);
+    List("Code91Zar", "lpstrChar", { none });
+    List("Code91Zar", "lpstrNewChar", { none });
+    Const("Code91Zar", "chK0", z.hamza);
+
+    // Member 92: the tails have no text.
+    List("Code92Zar", "lpstrBigHarf", { none });
+    List("Code92Zar", "lpstrDom", { none });
+    Const("Code92Zar", "chK0", z.allah);
+    Const("Code92Zar", "chK1", none);
+
+    // Member 93: a carrier and the yeh's hamza; lam (191/192) and the plain alef is lam-alef.
+    List("Code93Zar", "lpstrLan", { none });
+    List("Code93Zar", "lpstrA", { none });
+    List("Code93Zar", "lpstrNewA", { none });
+    List("Code93Zar", "lpstrChar", ye);
+    List("Code93Zar", "lpstrNewChar", yee);
+    List("Code93Zar", "lpstrLa", { 191, 192 });
+    List("Code93Zar", "lpstrA_E", { alefs[0] });
+    List("Code93Zar", "lpstrLa_A", { lamAlef });
+    Const("Code93Zar", "chK0", z.hamza);
+    Const("Code93Zar", "chK1", none);
 }
 
 // ---- output ----------------------------------------------------------------------------------
@@ -3648,6 +3921,8 @@ int main(int argc, char** argv)
         Code85Layout();
         Code84Layout();
         ZarnegarLayouts();
+        Code90Layout();
+        ZarnegarReaders();
         EditorFormatLoads();
         Format4098Readers();
         EditorFormatSaves();

@@ -65,6 +65,7 @@ std::vector<FORMS> AllForms()
     { using namespace Code87; v.push_back({87, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar, lpstrErb, lpstrLa, lpstrYe, lpstrA}}); }
     { using namespace Code88; v.push_back({88, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar}}); }
     { using namespace Code89; v.push_back({89, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubleState, lpstrDobelState_Ch, {lpstrChar, lpstrTe, lpstrAa}}); }
+    { using namespace Code90; v.push_back({90, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrErb, lpstrAa, lpstrTwoState, lpstrErbHamzeh}}); }
     { using namespace Code91; v.push_back({91, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrTwoState}}); }
     { using namespace Code92; v.push_back({92, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrAn}}); }
     { using namespace Code93; v.push_back({93, lpstrNextChasban, lpstrPerChasban, lpstrErab, lpstrFourState, lpstrFourState_Ch, lpstrDoubelState, lpstrDoubelState_Ch, {lpstrChar, lpstrTwoState}}); }
@@ -206,6 +207,29 @@ TEST(MarkedText, RulesOfEachMember)
         cases.push_back({90, Bytes({'A', 139}), 1, "", 1});
         cases.push_back({90, Bytes({139}), 0, Out(MapOf(lpstrChSet, 139)), 1});
         cases.push_back({90, "<", 0, Out(MapOf(lpstrChSet, '<')), 1});
+        int p = Pick(lpstrPerChasban, {{lpstrErab}, {}});
+        const int up = lpstrErbHamzeh[0], down = PickByte(195, 195);
+        ASSERT_TRUE(Contains(lpstrErbHamzeh, down));
+        cases.push_back({90, Bytes({chK4, lpstrErb[0]}), 0, Out(lpstrTashdid[0]), 2});
+        cases.push_back({90, Bytes({chK4, lpstrErb[1]}), 0, Out(lpstrTashdid[1]), 2});
+        cases.push_back({90, Bytes({chK2}), 0, Out(chK3) + Out(lpstrAa_Ch[0]), 1});
+        // Lam before an alef with hamza keeps the hamza; the hamza byte itself writes nothing.
+        cases.push_back({90, Bytes({chK1, up}), 0, Out(chK3) + Out(134), 2});
+        cases.push_back({90, Bytes({chK1, down}), 0, Out(chK3) + Out(136), 2});
+        cases.push_back({90, Bytes({up}), 0, "", 1});
+        cases.push_back({90, Bytes({144, up}), 0, Out(133), 2});
+        cases.push_back({90, Bytes({144, down}), 0, Out(135), 2});
+        cases.push_back({90, Bytes({p, 144, up}), 1, Out(134), 2});
+        cases.push_back({90, Bytes({p, 144, down}), 1, Out(136), 2});
+        cases.push_back({90, Bytes({p, lpstrAa[1]}), 1, Out(lpstrAa_Ch[1]), 1});
+        cases.push_back({90, Bytes({lpstrAa[1]}), 0, Out(MapOf(lpstrChSet, lpstrAa[1])), 1});
+        // A carrier and the hamza, also with the tail between them; free and joined.
+        for (int j = 0; lpstrTwoState[j] && j < 3; j++) {
+            cases.push_back({90, Bytes({lpstrTwoState[j], lpstrHamzeh[0]}), 0, Out(lpstrWithHamzeh2[2 * j]), 2});
+            cases.push_back({90, Bytes({p, lpstrTwoState[j], lpstrHamzeh[0]}), 1, Out(lpstrWithHamzeh2[2 * j + 1]), 2});
+            cases.push_back({90, Bytes({lpstrTwoState[j], lpstrChar[0], lpstrHamzeh[0]}), 0, Out(lpstrWithHamzeh2[2 * j]), 2});
+        }
+        cases.push_back({90, Bytes({lpstrChar[0]}), 0, "", 1});
     }
     {
         using namespace Code91;
@@ -267,5 +291,70 @@ TEST(MarkedRoundTrip, WritersAndReadersOverTheWordList)
         EXPECT_EQ(nBad, 0u) << pr[0] << " -> " << pr[1] << ":\n" << first;
         EXPECT_GT(nKept, words.size() / 5) << pr[0] << " -> " << pr[1];
         printf("%d->%d: %zu of %zu words round-trip\n", pr[0], pr[1], nKept - nBad, words.size());
+    }
+}
+
+TEST(MarkedRoundTrip, LamAndEveryAlefOfThePlainZarnegarText)
+{
+    // Plain lam-alef and lam before an alef with hamza are written as two bytes apart, so both
+    // come back, the hamza included.
+    using namespace Code55;
+    EXPECT_NE(chLamHamza, Code90::chK2);
+    std::vector<int> alefs = {chAlef};
+    for (int i = 1; lpstrAlef[i - 1] && lpstrAlef[i]; i += 2)
+        alefs.push_back(lpstrAlef[i]);  // the joined forms: the free ones do not follow lam
+    for (int a : alefs) {
+        std::string w = Bytes({chLam, a});
+        ResetMarkedRuns();
+        EXPECT_EQ(w, DriveString(DriveString(w, 55), 90)) << a;
+    }
+}
+
+TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
+{
+    std::vector<std::string> words = TextWords();
+    if (words.empty())
+        GTEST_SKIP() << "no Persian word list";
+    // The writer takes lam, any byte and the joined alef as lam-alef followed by that byte: the
+    // alef moves before it.
+    auto moved = [](const std::string& w) {
+        for (size_t i = 0; i + 2 < w.size(); i++)
+            if ((BYTE)w[i] == Code55::chLam && (BYTE)w[i + 2] == Code55::chAlef)
+                return true;
+        return false;
+    };
+    size_t nBad = 0, nKept = 0;
+    std::string first;
+    for (const std::string& w : words) {
+        if (moved(w))
+            continue;
+        nKept++;
+        ResetMarkedRuns();
+        std::string plain = DriveString(w, 55);
+        std::string back = DriveString(plain, 90);
+        if (back != w && nBad++ < 10)
+            first += Hex(w) + "-> " + Hex(plain) + "-> " + Hex(back) + "\n";
+    }
+    EXPECT_EQ(nBad, 0u) << first;
+    EXPECT_GT(nKept, words.size() * 9 / 10);
+    printf("55->90: %zu of %zu words round-trip\n", nKept - nBad, words.size());
+}
+
+TEST(MarkedRoundTrip, PlainZarnegarMarksReadBackBetweenLetters)
+{
+    // Every mark the writer gives a byte of its own (from 200 on), between a connecting letter
+    // and a letter. The shadda pairs (the shadda's byte leads) and the hamza above (written as
+    // an alef's hamza) are not among them.
+    using namespace Code90;
+    const int conn = lpstrDoubelState[0], end = MapOf(lpstrChSet, conn);
+    std::string seen;
+    for (int c = 1; c < 32; c++) {
+        int b = MapOf(Code55::lpstrChSet, c);
+        if (b < 200 || seen.find((char)b) != std::string::npos)
+            continue;
+        seen += (char)b;
+        std::string w = Bytes({conn, c, end});
+        ResetMarkedRuns();
+        EXPECT_EQ(w, DriveString(DriveString(w, 55), 90)) << c;
     }
 }

@@ -44,6 +44,45 @@ std::string Hold(const std::string& s, int nCode)
     return written;
 }
 
+// The document text the Zarnegar writer makes of text-encoding text (no Latin runs).
+std::string DocText(const std::string& s)
+{
+    std::string doc;
+    achRunBuf[0] = 0;
+    bEndOfInput = 1;
+    const BYTE* p0 = (const BYTE*)s.c_str();
+    for (size_t i = 0; i < s.size();) {
+        const BYTE* p = p0 + i;
+        char out[CONVOUT_FILE] = "";
+        BYTE prev1 = i >= 1 ? p[-1] : 32, prev2 = i >= 2 ? p[-2] : 32;
+        int n = ConvertChar55Zar(prev2, prev1, p, p[1], p[1] ? p[2] : 0, out);
+        doc += out;
+        i += n;
+    }
+    return doc;
+}
+
+// A member's reading of document text, with no flag set.
+std::string ReadDoc(const std::string& doc, int nCode)
+{
+    std::string text;
+    ResetMarkedRuns();
+    for (size_t i = 0; i < doc.size();) {
+        OneCall r = ZarAt(doc, i, nCode, ZarFlags());
+        text += r.out;
+        i += r.nCount;
+    }
+    return text;
+}
+
+std::string Hex(const std::string& s)
+{
+    std::string h;
+    for (unsigned char c : s)
+        h += std::to_string(c) + " ";
+    return h;
+}
+
 // A Latin letter that no member drops or takes into a rule of its own.
 const char kRun[] = "xyz";
 
@@ -213,5 +252,94 @@ TEST(ZarnegarInput, LetterAndMarkPairsOfTheRules)
         OneCall r = ZarAt(c.in, 0, c.nCode, ZarFlags());
         EXPECT_EQ(c.out, r.out) << c.nCode << " " << (int)(BYTE)c.in[0];
         EXPECT_EQ(c.nCount, r.nCount) << c.nCode << " " << (int)(BYTE)c.in[0];
+    }
+}
+
+TEST(ZarnegarInput, DocumentTextOfTheWordListReadsBack)
+{
+    std::vector<std::string> words;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (!cp.empty())
+            words.push_back(DriveString(cp, 1));
+    }
+    if (words.empty())
+        GTEST_SKIP() << "no Persian word list";
+    size_t nBad = 0;
+    std::string first;
+    for (const std::string& w : words) {
+        std::string doc = DocText(w);
+        std::string back = ReadDoc(doc, 90);
+        if (back != w && nBad++ < 10)
+            first += Hex(w) + "-> " + Hex(doc) + "-> " + Hex(back) + "\n";
+    }
+    EXPECT_EQ(nBad, 0u) << first;
+}
+
+TEST(ZarnegarInput, MembersJoinLettersAndMarksOfTheDocument)
+{
+    struct CASE { int nCode; std::string in; size_t nPos; std::string out; int nCount; };
+    std::vector<CASE> v = {
+        {88, Bytes({Code88Zar::chK0}), 0, Out(Code88Zar::lpstrLelah[0]) + Out(Code88Zar::lpstrLelah[0]) + Out(Code88Zar::lpstrLelah[1]), 1},
+        {88, Bytes({210}), 0, "", 1},
+        {92, Bytes({Code92Zar::chK0}), 0, Out(Code92Zar::lpstrLelah[0]) + Out(Code92Zar::lpstrLelah[0]) + Out(Code92Zar::lpstrLelah[1]), 1},
+    };
+    auto add = [&](int nCode, std::string in, size_t nPos, std::string out, int nCount) {
+        v.push_back({nCode, in, nPos, out, nCount});
+    };
+    {
+        using namespace Code87Zar;
+        add(87, Bytes({lpstrYe[1], chK3}), 0, Out(lpstrYee[1]), 2);
+        add(87, Bytes({lpstrChar[0], chK1}), 0, Out(lpstrNewChar[0]), 2);
+        add(87, Bytes({lpstrLa[0], 208}), 0, Out(lpstrLa_A[0]), 2);
+        add(87, Bytes({lpstrLa[1], 210, 228, lpstrA_E[0]}), 0, Out(lpstrLaA[0]) + Out(MapOf(lpstrChSet, 210)), 4);
+        add(87, Bytes({chK0}), 0, Out(lpstrLelah[0]) + Out(lpstrLelah[0]) + Out(lpstrLelah[1]) + Out(lpstrLelah[2]), 1);
+    }
+    {
+        using namespace Code89Zar;
+        add(89, Bytes({lpstrLa[0], lpstrNext[1]}), 0, Out(lpstrLa_e[1]), 2);
+        add(89, Bytes({lpstrYe[0], chK2}), 0, Out(lpstrYee[0]), 2);
+        add(89, Bytes({chK0}), 0, Out(lpstrLelah[0]) + Out(lpstrLelah[0]) + Out(lpstrLelah[1]), 1);
+    }
+    {
+        using namespace Code90Zar;
+        for (int k = 0; k < 3; k++) {
+            add(90, Bytes({216, lpstrErab[k]}), 0, Out(lpstrZelkErb[k]), 2);
+            add(90, Bytes({lpstrLa[k % 2], lpstrA_E[k], 'x'}), 0, Out(chK5) + Out(lpstrA[k]), 2);
+        }
+        const int mark = 210;
+        add(90, Bytes({lpstrLa[1], mark, 228, lpstrA_E[1], 'x'}), 0, Out(chK5) + Out(MapOf(lpstrChSet, mark)) + Out(lpstrA[1]), 4);
+        // The fifth byte decides: a control sequence's second byte leaves the alef to itself.
+        add(90, Bytes({lpstrLa[1], mark, 228, lpstrA_E[1], 255}), 0, Out(chK5) + Out(MapOf(lpstrChSet, mark)) + Out(131), 3);
+        add(90, Bytes({lpstrAa[1], 208}), 0, Out(129), 2);
+        add(90, Bytes({lpstrAa[1], chK1, 'x'}), 0, Out(lpstrE[1]), 2);
+        add(90, Bytes({lpstrChar[0], chK3}), 0, Out(lpstrNewChar[0]), 2);
+        add(90, Bytes({lpstrYe[1], chK2}), 0, Out(lpstrYee[1]), 2);
+        add(90, Bytes({lpstrYe[1], mark, chK2}), 0, Out(lpstrYee[1]) + Out(MapOf(lpstrChSet, mark)), 3);
+        add(90, Bytes({lpstrYe[1], 216, lpstrErab[0], chK2}), 0, Out(lpstrYee[1]) + Out(lpstrZelkErb[0]), 4);
+        add(90, Bytes({chK6}), 0, Out(lpstrLelah[0]) + Out(lpstrLelah[0]) + Out(lpstrLelah[1]) + Out(lpstrLelah[2]), 1);
+        add(90, Bytes({'A', chK4}), 1, "", 1);
+        for (int b : {200, 205, 228})
+            add(90, Bytes({b}), 0, "", 1);
+    }
+    {
+        using namespace Code91Zar;
+        add(91, Bytes({lpstrYe[0], chK0}), 0, Out(lpstrYee[0]), 2);
+        add(91, Bytes({lpstrFarUpChar[0], lpstrUpErb[0]}), 1, Out(lpstrFarUpErb[0]), 1);
+        add(91, Bytes({lpstrFarDounChar[0], lpstrDounErb[0]}), 1, Out(lpstrFarDounErb[0]), 1);
+    }
+    {
+        using namespace Code93Zar;
+        add(93, Bytes({lpstrChar[1], 209}), 0, Out(lpstrNewChar[1]), 2);
+        add(93, Bytes({191, lpstrA_E[0]}), 0, Out(lpstrLa_A[0]), 2);
+        add(93, Bytes({lpstrLa[1], lpstrA_E[0]}), 0, Out(lpstrLa_A[3]), 2);
+        add(93, Bytes({191, 210, 228, lpstrA_E[0]}), 0, Out(lpstrLa_A[0]) + Out(MapOf(lpstrChSet, 210)), 4);
+        add(93, Bytes({192, 210, 228, 'x'}), 0, Out(137) + Out(MapOf(lpstrChSet, 210)), 3);
+    }
+    for (auto& c : v) {
+        ResetMarkedRuns();
+        OneCall r = ZarAt(c.in, c.nPos, c.nCode, ZarFlags());
+        EXPECT_EQ(c.out, r.out) << c.nCode << ": " << Hex(c.in);
+        EXPECT_EQ(c.nCount, r.nCount) << c.nCode << ": " << Hex(c.in);
     }
 }

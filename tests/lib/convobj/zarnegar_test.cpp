@@ -636,7 +636,7 @@ TEST(ZarnegarOutput, PlainFormRules)
         {"letter with hamza", Bytes({h}), map(h) + Out(lpstrHamzeh[0]) + "\xBF", 1},
         {"lam-alef", Bytes({chLam, chAlef}), "\xB4", 2},
         {"lam, a mark, alef", Bytes({chLam, 1, chAlef}), "\xB4" + map(1), 3},
-        {"lam and alef with hamza below", Bytes({chLam, lpstrAlef[2]}), "\xB4" + Out(chHamzaBelow), 2},
+        {"lam and alef with hamza below", Bytes({chLam, lpstrAlef[2]}), Out(chLamHamza) + Out(chHamzaBelow), 2},
         {"alef with hamza above", Bytes({lpstrAlef[0]}), map(lpstrAlef[0]) + Out(lpstrHamzeh[0]), 1},
         {"paragraph mark", Bytes({0xB1}), "\r\n", 1},
     };
