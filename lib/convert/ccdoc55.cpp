@@ -121,7 +121,8 @@ int ConvertChar55(const BYTE* p, BYTE next1, LPSTR out)
             return Write2(out, chLamHamza, k <= 1 ? lpstrHamzeh[0] : chHamzaBelow, 2);
         if (next1 == chAlef)
             return Write1(out, PLAIN_LAM_ALEF, 2);
-        if (p[2] == chAlef)
+        // Only a mark may stand between the two: a letter there would move behind the alef.
+        if (p[2] == chAlef && InTable(Code55Zar::lpstrErab, next1))
             return Write2(out, PLAIN_LAM_ALEF, MapAt(lpstrChSet, next1), 3);
     }
     if ((k = IndexIn(lpstrAlef, cur)) >= 0)

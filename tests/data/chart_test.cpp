@@ -1077,8 +1077,9 @@ TEST(EncodingChart, ZarnegarReadersUndoTheWritersLayouts)
             !seen.insert(b).second)
             continue;
         for (const Member& m : members)
-            if (size_t(b) < m.nSize)
+            if (size_t(b) < m.nSize) {
                 EXPECT_EQ(c, m.map[b]) << "code " << m.nCode << ", text code " << c;
+            }
     }
     EXPECT_EQ(size_t(256), sizeof Code90Zar::lpstrChSet - 1);
     // Plain layout: code 90's map gives every byte the writer writes for one text code back,
@@ -1096,8 +1097,9 @@ TEST(EncodingChart, ZarnegarReadersUndoTheWritersLayouts)
             int back = chart.RowOfE0(Code90::lpstrChSet[b]);
             EXPECT_TRUE(back >= 0 && chart.Rows()[size_t(back)].kind == 'M') << row.name;
         }
-        if (tailed.count(b))
+        if (tailed.count(b)) {
             EXPECT_EQ(row.e0[chart::Iso], Code90::lpstrChSet[b]) << row.name;
+        }
     }
     // The bytes the writer gives lam before an alef and before an alef with hamza differ, and
     // neither stands for a letter of its own in the plain layout.

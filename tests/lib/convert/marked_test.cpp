@@ -315,20 +315,9 @@ TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
     std::vector<std::string> words = TextWords();
     if (words.empty())
         GTEST_SKIP() << "no Persian word list";
-    // The writer takes lam, any byte and the joined alef as lam-alef followed by that byte: the
-    // alef moves before it.
-    auto moved = [](const std::string& w) {
-        for (size_t i = 0; i + 2 < w.size(); i++)
-            if ((BYTE)w[i] == Code55::chLam && (BYTE)w[i + 2] == Code55::chAlef)
-                return true;
-        return false;
-    };
-    size_t nBad = 0, nKept = 0;
+    size_t nBad = 0;
     std::string first;
     for (const std::string& w : words) {
-        if (moved(w))
-            continue;
-        nKept++;
         ResetMarkedRuns();
         std::string plain = DriveString(w, 55);
         std::string back = DriveString(plain, 90);
@@ -336,8 +325,6 @@ TEST(MarkedRoundTrip, PlainZarnegarTextReadsBack)
             first += Hex(w) + "-> " + Hex(plain) + "-> " + Hex(back) + "\n";
     }
     EXPECT_EQ(nBad, 0u) << first;
-    EXPECT_GT(nKept, words.size() * 9 / 10);
-    printf("55->90: %zu of %zu words round-trip\n", nKept - nBad, words.size());
 }
 
 TEST(MarkedRoundTrip, PlainZarnegarMarksReadBackBetweenLetters)
