@@ -225,7 +225,7 @@ TEST(ZarnegarInput, SymbolFontKeysWriteTheirSymbols)
         std::string paren = m.records ? Out(m.records[14][0]) : Out(m.single[14]);
         EXPECT_EQ(first, ZarAt("1", 0, m.nCode, sym).out);
         EXPECT_EQ(paren, ZarAt("(", 0, m.nCode, sym).out);
-        if (m.records)  // outside the symbol font "1" is a digit {
+        if (m.records) {  // outside the symbol font "1" is a digit
             EXPECT_NE(first, ZarAt("1", 0, m.nCode, ZarFlags()).out);
         }
         // While a run is held only member 92 writes the symbol at once.
