@@ -146,21 +146,15 @@ BOOL WalkDocFile(FILE* in, FILE* out, PFNDOCSTEP pfnStep, void* pCtx, CProgressC
 {
     BYTE* pBlock = new BYTE[DOC_BLOCK + 10];
     CCDocOut ob = { new BYTE[DOC_BLOCK + 10], 0, DOC_BLOCK + 10, out };
-    long lHere = ftell(in);
-    fseek(in, 0, SEEK_END);
-    long lLeft = ftell(in) - lHere;
-    fseek(in, lHere, SEEK_SET);
+    long lLeft = StreamLengthFromHere(in);
     BOOL bOk = TRUE;
     int nCarried = 0;
     while (lLeft > 0) {
-        int nAsk = (int)(lLeft < DOC_BLOCK - nCarried ? lLeft : DOC_BLOCK - nCarried);
-        if ((int)fread(pBlock + nCarried, 1, nAsk, in) != nAsk) {
+        int nData = ReadConvBlock(in, pBlock, nCarried, DOC_BLOCK, &lLeft);
+        if (nData < 0) {
             bOk = FALSE;
             break;
         }
-        lLeft -= nAsk;
-        int nData = nCarried + nAsk;
-        pBlock[nData] = 0;
         int nPos = nCarried ? DOC_CONTEXT : 0;
         int nEnd = lLeft > 0 ? nData - DOC_HOLD : nData;
 #ifdef CC_HAVE_PROGRESS
