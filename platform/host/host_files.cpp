@@ -472,7 +472,7 @@ TemporaryRoot::TemporaryRoot()
     ClearDebugRecords();
     ClearMessageBoxAnswers();
     ClearMessageBoxRecords();
-    ClearShellRecords();
+    ResetShell();
 }
 
 TemporaryRoot::~TemporaryRoot()

@@ -172,11 +172,16 @@ bool StatHandle(HANDLE h, struct stat* pst)
     return true;
 }
 
+// A name starting with a dot is hidden, as the host's own tools treat it.
 DWORD AttributesOf(const struct stat& st, const char* name)
 {
     DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(st.st_mode & S_IWUSR))
         a |= FILE_ATTRIBUTE_READONLY;
+    const char* base = strrchr(name, '/');
+    base = base ? base + 1 : name;
+    if (base[0] == '.' && strcmp(base, ".") != 0 && strcmp(base, "..") != 0)
+        a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
 }
 

@@ -1,0 +1,507 @@
+// The name space over the drive map: what each item's bytes mean, where a list leads, parsing,
+// enumeration, attributes and names. Files are reached through the kernel's own file calls, so
+// the drive map, names without case, read-only folders and hidden files hold here as elsewhere.
+//
+// Item layouts (after the 16-bit size):
+//   computer     0x1F, 0x50, the class id (16 bytes)                       20 bytes in all
+//   drive        0x2F, "C:\", zeros                                        25 bytes in all
+//   folder/file  0x31 (folder) or 0x32 (file), 0, size 0 (4), time 0 (4),
+//                attributes (2: FILE_ATTRIBUTE_DIRECTORY or 0), the name as on disk, 0, padding
+//                to an even size
+// Sizes and times are left at zero so that an item never changes while its file does.
+#include "shell_internal.h"
+
+#include <host.h>
+
+#include <algorithm>
+#include <string.h>
+#include <strings.h>
+
+namespace shell {
+namespace {
+
+constexpr BYTE kComputer = 0x1F;
+constexpr BYTE kDrive = 0x2F;
+constexpr BYTE kFolder = 0x31;
+constexpr BYTE kFile = 0x32;
+constexpr size_t kNameOffset = 14;   // of the name in a folder or file item, size word included
+constexpr size_t kDriveItemSize = 25;
+
+const char kComputerParsing[] = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+
+USHORT SizeOf(const BYTE* p) { return (USHORT)(p[0] | (p[1] << 8)); }
+
+void PutSize(ItemBytes& item)
+{
+    item[0] = (char)(item.size() & 0xFF);
+    item[1] = (char)((item.size() >> 8) & 0xFF);
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '\\')
+        return folder + name;
+    return folder + "\\" + name;
+}
+
+bool DriveMapped(char chLetter)
+{
+    return host::DrivesPresent().find((char)toupper((unsigned char)chLetter)) != std::string::npos;
+}
+
+bool BadNameChar(char c) { return strchr("\\/:*?\"<>|", c) != nullptr || (unsigned char)c < 32; }
+
+// The entry of a folder with this name (without case), as the folder holds it.
+HRESULT FindEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAA* pfd)
+{
+    if (name.empty() || name == "." || name == "..")
+        return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    for (char c : name)
+        if (BadNameChar(c))
+            return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    std::string path = Join(folder, name);
+    if (path.size() >= MAX_PATH)
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    HANDLE h = FindFirstFileA(path.c_str(), pfd);
+    if (h == INVALID_HANDLE_VALUE)
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    FindClose(h);
+    return S_OK;
+}
+
+bool IsHidden(DWORD dwAttributes) { return (dwAttributes & FILE_ATTRIBUTE_HIDDEN) != 0; }
+
+bool EndsWithNoCase(const std::string& s, const char* suffix)
+{
+    size_t n = strlen(suffix);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+} // namespace
+
+const char* DriveTypeName(UINT uType)
+{
+    switch (uType) {
+    case DRIVE_REMOVABLE:
+        return "Removable Disk";
+    case DRIVE_REMOTE:
+        return "Network Drive";
+    case DRIVE_CDROM:
+        return "CD Drive";
+    case DRIVE_RAMDISK:
+        return "RAM Disk";
+    default:
+        return "Local Disk";
+    }
+}
+
+// ---- item-ID lists ------------------------------------------------------------------------------
+
+UINT ListSize(LPCITEMIDLIST pidl)
+{
+    if (!pidl)
+        return 0;
+    const BYTE* p = (const BYTE*)pidl;
+    UINT cb = 0;
+    while (USHORT n = SizeOf(p + cb))
+        cb += n;
+    return cb + 2;
+}
+
+LPITEMIDLIST NewList(LPCITEMIDLIST pidl, UINT cbItems)
+{
+    BYTE* p = (BYTE*)Alloc(cbItems + 2);
+    if (!p)
+        return nullptr;
+    if (cbItems)
+        memcpy(p, pidl, cbItems);
+    p[cbItems] = p[cbItems + 1] = 0;
+    return (LPITEMIDLIST)p;
+}
+
+LPITEMIDLIST NewList(const std::vector<ItemBytes>& items)
+{
+    std::string all;
+    for (const ItemBytes& item : items)
+        all += item;
+    return NewList((LPCITEMIDLIST)all.data(), (UINT)all.size());
+}
+
+std::vector<ItemBytes> SplitList(LPCITEMIDLIST pidl)
+{
+    std::vector<ItemBytes> items;
+    const BYTE* p = (const BYTE*)pidl;
+    while (p && SizeOf(p)) {
+        items.emplace_back((const char*)p, SizeOf(p));
+        p += SizeOf(p);
+    }
+    return items;
+}
+
+// ---- items --------------------------------------------------------------------------------------
+
+ItemBytes ComputerItem()
+{
+    ItemBytes item(2, '\0');
+    item += (char)kComputer;
+    item += (char)0x50;
+    item.append((const char*)&CLSID_MyComputer, sizeof(GUID));
+    PutSize(item);
+    return item;
+}
+
+ItemBytes DriveItem(char chLetter)
+{
+    ItemBytes item(2, '\0');
+    item += (char)kDrive;
+    item += (char)toupper((unsigned char)chLetter);
+    item += ":\\";
+    item.resize(kDriveItemSize, '\0');
+    PutSize(item);
+    return item;
+}
+
+ItemBytes FileItem(const std::string& name, bool bFolder)
+{
+    ItemBytes item(kNameOffset, '\0');
+    item[2] = (char)(bFolder ? kFolder : kFile);
+    item[12] = (char)(bFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    item += name;
+    item += '\0';
+    if (item.size() & 1)
+        item += '\0';
+    PutSize(item);
+    return item;
+}
+
+bool IsFolderKind(Kind kind) { return kind != Kind::File; }
+
+bool ChildOf(const Location& parent, const BYTE* p, Location* pChild)
+{
+    USHORT cb = SizeOf(p);
+    if (cb < 3)
+        return false;
+    BYTE type = p[2];
+    Location child;
+    switch (parent.kind) {
+    case Kind::Desktop:
+        if (type == kComputer) {
+            if (cb != 20 || memcmp(p + 4, &CLSID_MyComputer, sizeof(GUID)) != 0)
+                return false;
+            child.kind = Kind::Computer;
+            *pChild = child;
+            return true;
+        }
+        break;
+    case Kind::Computer:
+        if (type != kDrive || cb < 7 || p[4] != ':' || !isalpha(p[3]))
+            return false;
+        child.kind = Kind::Drive;
+        child.path = std::string(1, (char)p[3]) + ":\\";
+        *pChild = child;
+        return true;
+    case Kind::File:
+        return false;
+    default:
+        break;
+    }
+    if ((type != kFolder && type != kFile) || cb <= kNameOffset)
+        return false;
+    const char* pszName = (const char*)p + kNameOffset;
+    size_t n = strnlen(pszName, cb - kNameOffset);
+    if (n == 0 || n == cb - kNameOffset)
+        return false;
+    child.kind = type == kFolder ? Kind::Folder : Kind::File;
+    child.name.assign(pszName, n);
+    child.path = Join(parent.path, child.name);
+    *pChild = child;
+    return true;
+}
+
+bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast)
+{
+    if (!pidl)
+        return false;
+    Location loc = from;
+    const BYTE* p = (const BYTE*)pidl;
+    UINT cb = 0, cbLast = 0;
+    while (USHORT n = SizeOf(p + cb)) {
+        if (!ChildOf(loc, p + cb, &loc))
+            return false;
+        cbLast = cb;
+        cb += n;
+    }
+    *pTo = loc;
+    if (pcbLast)
+        *pcbLast = cbLast;
+    return true;
+}
+
+// ---- parsing ------------------------------------------------------------------------------------
+
+namespace {
+
+// Names separated by backslashes (or slashes) under a file-system folder; empty parts (a
+// trailing backslash) are skipped.
+HRESULT ParseFileSystem(Location loc, const std::string& rest, std::vector<ItemBytes>* pItems, Location* pTo)
+{
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t j = rest.find_first_of("\\/", i);
+        if (j == std::string::npos)
+            j = rest.size();
+        std::string part = rest.substr(i, j - i);
+        i = j + 1;
+        if (part.empty())
+            continue;
+        if (loc.kind == Kind::File)
+            return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+        WIN32_FIND_DATAA fd;
+        HRESULT hr = FindEntry(loc.path, part, &fd);
+        if (FAILED(hr))
+            return hr;
+        bool bFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        ItemBytes item = FileItem(fd.cFileName, bFolder);
+        pItems->push_back(item);
+        ChildOf(loc, (const BYTE*)item.data(), &loc);
+    }
+    *pTo = loc;
+    return S_OK;
+}
+
+HRESULT ParseDrive(const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo)
+{
+    // "C:", "C:\" and "C:\rest"
+    if (name.size() < 2 || name[1] != ':' || !isalpha((unsigned char)name[0]))
+        return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    if (name.size() > 2 && name[2] != '\\' && name[2] != '/')
+        return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    if (!DriveMapped(name[0]))
+        return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    if (name.size() >= MAX_PATH)
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    ItemBytes drive = DriveItem(name[0]);
+    pItems->push_back(drive);
+    Location loc;
+    ChildOf(Location{Kind::Computer, "", ""}, (const BYTE*)drive.data(), &loc);
+    return ParseFileSystem(loc, name.size() > 3 ? name.substr(3) : "", pItems, pTo);
+}
+
+} // namespace
+
+HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo)
+{
+    pItems->clear();
+    if (name.empty())
+        return E_INVALIDARG;
+    switch (from.kind) {
+    case Kind::Desktop: {
+        if (name.compare(0, 3, "::{") == 0) {
+            size_t n = strlen(kComputerParsing);
+            if (strncasecmp(name.c_str(), kComputerParsing, n) != 0)
+                return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+            pItems->push_back(ComputerItem());
+            Location computer{Kind::Computer, "", ""};
+            if (name.size() == n) {
+                *pTo = computer;
+                return S_OK;
+            }
+            if (name[n] != '\\')
+                return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+            std::vector<ItemBytes> rest;
+            HRESULT hr = Parse(computer, name.substr(n + 1), &rest, pTo);
+            pItems->insert(pItems->end(), rest.begin(), rest.end());
+            return hr;
+        }
+        if (name.size() >= 2 && name[1] == ':') {
+            pItems->push_back(ComputerItem());
+            std::vector<ItemBytes> rest;
+            HRESULT hr = ParseDrive(name, &rest, pTo);
+            pItems->insert(pItems->end(), rest.begin(), rest.end());
+            return hr;
+        }
+        if (name[0] == '\\')
+            return HRESULT_FROM_WIN32(ERROR_BAD_NETPATH);
+        // A name of the desktop folder's own.
+        return ParseFileSystem(from, name, pItems, pTo);
+    }
+    case Kind::Computer:
+        return ParseDrive(name, pItems, pTo);
+    case Kind::Drive:
+    case Kind::Folder:
+        if (name.find(':') != std::string::npos)
+            return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+        if (Join(from.path, name).size() >= MAX_PATH)
+            return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        return ParseFileSystem(from, name, pItems, pTo);
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+// ---- enumeration --------------------------------------------------------------------------------
+
+HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>* pItems)
+{
+    pItems->clear();
+    bool bFolders = (grfFlags & SHCONTF_FOLDERS) != 0;
+    bool bFiles = (grfFlags & SHCONTF_NONFOLDERS) != 0;
+    if (folder.kind == Kind::Computer) {
+        if (bFolders)
+            for (char c : host::DrivesPresent())
+                pItems->push_back(DriveItem(c));
+        return S_OK;
+    }
+    if (folder.kind == Kind::File)
+        return E_INVALIDARG;
+    if (folder.kind == Kind::Desktop && bFolders)
+        pItems->push_back(ComputerItem());
+    DWORD dwAttr = GetFileAttributesA(folder.path.c_str());
+    if (dwAttr == INVALID_FILE_ATTRIBUTES || !(dwAttr & FILE_ATTRIBUTE_DIRECTORY))
+        return folder.kind == Kind::Desktop ? S_OK : HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    std::vector<ItemBytes> files;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(Join(folder.path, "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return S_OK;   // an empty folder (a drive's root lists no dots)
+    do {
+        if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+            continue;
+        if (IsHidden(fd.dwFileAttributes) && !(grfFlags & SHCONTF_INCLUDEHIDDEN))
+            continue;
+        bool bFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (bFolder && bFolders)
+            pItems->push_back(FileItem(fd.cFileName, true));
+        else if (!bFolder && bFiles)
+            files.push_back(FileItem(fd.cFileName, false));
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    pItems->insert(pItems->end(), files.begin(), files.end());
+    return S_OK;
+}
+
+// ---- attributes and names -----------------------------------------------------------------------
+
+ULONG Attributes(const Location& loc, ULONG ulAsked)
+{
+    ULONG a = 0;
+    switch (loc.kind) {
+    case Kind::Desktop:
+        a = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_STORAGE;
+        break;
+    case Kind::Computer:
+        a = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_HASPROPSHEET | SFGAO_CANLINK;
+        break;
+    case Kind::Drive: {
+        a = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_HASPROPSHEET |
+            SFGAO_CANLINK | SFGAO_DROPTARGET | SFGAO_STORAGE | SFGAO_STORAGEANCESTOR;
+        host::DriveSetup setup;
+        if (host::GetDrive(loc.path[0], &setup) && (setup.uType == DRIVE_REMOVABLE || setup.uType == DRIVE_CDROM))
+            a |= SFGAO_REMOVABLE;
+        break;
+    }
+    case Kind::Folder:
+    case Kind::File:
+        a = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK | SFGAO_CANRENAME | SFGAO_CANDELETE |
+            SFGAO_HASPROPSHEET;
+        if (loc.kind == Kind::Folder)
+            a |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET | SFGAO_STORAGE |
+                 SFGAO_STORAGEANCESTOR;
+        else
+            a |= SFGAO_STREAM | (EndsWithNoCase(loc.name, ".lnk") ? SFGAO_LINK : 0);
+        // The file's own state is read only when asked for.
+        if (ulAsked & (SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_VALIDATE)) {
+            DWORD dw = GetFileAttributesA(loc.path.c_str());
+            if (dw != INVALID_FILE_ATTRIBUTES) {
+                if (dw & FILE_ATTRIBUTE_HIDDEN)
+                    a |= SFGAO_HIDDEN | SFGAO_GHOSTED;
+                if (dw & FILE_ATTRIBUTE_READONLY)
+                    a |= SFGAO_READONLY;
+            }
+        }
+        break;
+    }
+    return a;
+}
+
+std::string DisplayName(const Location& loc, DWORD uFlags)
+{
+    bool bParsing = (uFlags & SHGDN_FORPARSING) != 0;
+    bool bInFolder = (uFlags & SHGDN_INFOLDER) != 0;
+    switch (loc.kind) {
+    case Kind::Desktop:
+        return bParsing ? loc.path : "Desktop";
+    case Kind::Computer:
+        return bParsing ? kComputerParsing : "My Computer";
+    case Kind::Drive: {
+        if (bParsing)
+            return loc.path;
+        host::DriveSetup setup;
+        std::string label;
+        if (host::GetDrive(loc.path[0], &setup))
+            label = setup.volumeLabel.empty() ? DriveTypeName(setup.uType) : setup.volumeLabel;
+        return label + " (" + loc.path.substr(0, 2) + ")";
+    }
+    default:
+        return bParsing && !bInFolder ? loc.path : loc.name;
+    }
+}
+
+int CompareItems(const Location& a, const Location& b)
+{
+    auto rank = [](const Location& l) {
+        switch (l.kind) {
+        case Kind::Computer:
+            return 0;
+        case Kind::Drive:
+            return 1;
+        case Kind::Folder:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    int n = a.kind == Kind::Drive ? strcasecmp(a.path.c_str(), b.path.c_str()) : strcasecmp(a.name.c_str(), b.name.c_str());
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+
+std::string WideToAnsi(LPCWSTR psz)
+{
+    if (!psz)
+        return "";
+    int n = WideCharToMultiByte(CP_ACP, 0, psz, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return "";
+    std::string s((size_t)n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, psz, -1, &s[0], n, nullptr, nullptr);
+    s.resize((size_t)n - 1);
+    return s;
+}
+
+std::u16string AnsiToWide(const std::string& s)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return u"";
+    std::u16string w((size_t)n, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
+    w.resize((size_t)n - 1);
+    return w;
+}
+
+LPWSTR NewWide(const std::string& s)
+{
+    std::u16string w = AnsiToWide(s);
+    LPWSTR p = (LPWSTR)Alloc((w.size() + 1) * sizeof(WCHAR));
+    if (p) {
+        memcpy(p, w.c_str(), w.size() * sizeof(WCHAR));
+        p[w.size()] = 0;
+    }
+    return p;
+}
+
+} // namespace shell

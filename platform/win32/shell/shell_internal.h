@@ -1,0 +1,93 @@
+// shell_internal.h - what the shell's parts share: the base of its COM objects, the task
+// allocator, and the name-space model (items, locations, names, attributes).
+#pragma once
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// ---- COM objects --------------------------------------------------------------------------------
+// Counts itself in the host's object count. At the last Release it lets go of what it holds
+// (Final) and is kept, dead, for a while, so a Release too many is reported instead of touching
+// freed memory.
+class ObjectBase {
+public:
+    ULONG AddRefObject();
+    ULONG ReleaseObject();
+
+protected:
+    ObjectBase();
+    virtual ~ObjectBase();
+    virtual void Final() {}
+
+private:
+    LONG m_cRef = 1;
+    bool m_bDead = false;
+};
+
+// IUnknown of an object with the interfaces I..., answered by QueryInterface for their IIDs.
+#define SHELL_IUNKNOWN()                                                      \
+    STDMETHODIMP_(ULONG) AddRef() override { return AddRefObject(); }        \
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseObject(); }      \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+
+// The task allocator (SHGetMalloc, CoTaskMemAlloc): every block is counted.
+void* Alloc(size_t cb);
+void Free(void* pv);
+
+// ---- item-ID lists ----------------------------------------------------------------------------
+// One item's bytes, the size word included.
+using ItemBytes = std::string;
+
+UINT ListSize(LPCITEMIDLIST pidl);                            // terminator included
+LPITEMIDLIST NewList(const std::vector<ItemBytes>& items);   // from the allocator
+LPITEMIDLIST NewList(LPCITEMIDLIST pidl, UINT cbItems);      // the first cbItems bytes + terminator
+std::vector<ItemBytes> SplitList(LPCITEMIDLIST pidl);
+
+// ---- the name space -----------------------------------------------------------------------------
+enum class Kind { Desktop, Computer, Drive, Folder, File };
+
+struct Location {
+    Kind kind = Kind::Desktop;
+    std::string path;   // Windows path: the desktop folder for the desktop, "C:\" for a drive,
+                        // empty for the computer
+    std::string name;   // file-system items: the name as on disk
+};
+
+// The desktop folder's path (made when it is a default that is missing).
+std::string DesktopDirectory();
+// A special folder's path; bCreate makes it when missing. False when the machine has none or
+// it is missing (and not made).
+bool SpecialFolderPath(int nCsidl, bool bCreate, std::string* pPath);
+
+ItemBytes ComputerItem();
+ItemBytes DriveItem(char chLetter);
+ItemBytes FileItem(const std::string& name, bool bFolder);
+
+// The location an item (or a list of items) names, seen from a folder. False for bytes that
+// are no item of that folder. *pcbLast: the offset of the last item in the list.
+bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild);
+bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast = nullptr);
+// The items under a parsing name, seen from a folder; an HRESULT error when it does not parse.
+HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo);
+// The folder's items, folders first, each group in name order.
+HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>* pItems);
+ULONG Attributes(const Location& loc, ULONG ulAsked);
+// The name for SHGDN flags, as ANSI text.
+std::string DisplayName(const Location& loc, DWORD uFlags);
+// Order of two items of one folder: negative, 0 or positive.
+int CompareItems(const Location& a, const Location& b);
+const char* DriveTypeName(UINT uType);   // "Local Disk", "CD Drive", ...
+bool IsFolderKind(Kind kind);
+
+std::string WideToAnsi(LPCWSTR psz);
+std::u16string AnsiToWide(const std::string& s);
+LPWSTR NewWide(const std::string& s);             // from the allocator
+
+// The objects of the other parts, asked for an interface.
+HRESULT CreateShellLink(REFIID riid, void** ppv);
+HRESULT CreateContextMenu(HWND hwnd, const std::vector<Location>& items, REFIID riid, void** ppv);
+
+} // namespace shell

@@ -1,0 +1,224 @@
+// File information and the system image lists, deleting to the trash, change records, links.
+#include "shell_fixture.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <iterator>
+
+TEST_F(ShellTest, FileInfoGivesNamesTypesAndIcons)
+{
+    MakeTree();
+    MakeFile("C:\\tree\\setup.EXE");
+    SHFILEINFOA sfi;
+    // The system lists: the same handle every time, per size, with 16- and 32-pixel icons.
+    HIMAGELIST hSmall = (HIMAGELIST)SHGetFileInfoA("C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    HIMAGELIST hLarge = (HIMAGELIST)SHGetFileInfoA("C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX);
+    ASSERT_TRUE(hSmall && hLarge);
+    EXPECT_NE(hSmall, hLarge);
+    EXPECT_EQ(hSmall, (HIMAGELIST)SHGetFileInfoA("C:\\tree", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(hSmall, &cx, &cy);
+    EXPECT_EQ(16, cx);
+    ImageList_GetIconSize(hLarge, &cx, &cy);
+    EXPECT_EQ(32, cy);
+
+    struct Case {
+        const char* path;
+        UINT uExtra;
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"C:\\", 0, "SYSTEM (C:)", "Local Disk"},   // the volume label names the drive
+        {"C:\\tree\\Zeta", 0, "Zeta", "File Folder"},
+        {"c:\\tree\\ALPHA.txt", 0, "alpha.txt", "Text Document"},
+        {"C:\\tree\\Gamma.DOC", 0, "Gamma.DOC", "DOC File"},
+        {"C:\\tree\\setup.EXE", 0, "setup.EXE", "Application"},
+    };
+    std::vector<int> icons;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(SHGetFileInfoA(c.path, 0, &sfi, sizeof(sfi), SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX));
+        EXPECT_STREQ(c.name, sfi.szDisplayName);
+        EXPECT_STREQ(c.type, sfi.szTypeName);
+        EXPECT_LT(sfi.iIcon, ImageList_GetImageCount(hSmall));
+        icons.push_back(sfi.iIcon);
+    }
+    EXPECT_NE(icons[0], icons[1]) << "a drive and a folder look different";
+    EXPECT_NE(icons[1], icons[2]) << "a folder and a file look different";
+    EXPECT_NE(icons[3], icons[4]) << "a document and a program look different";
+
+    // By list, with the open folder's icon; by attributes for a path that need not exist.
+    LPITEMIDLIST pidl = Parse("C:\\tree\\Zeta");
+    ASSERT_TRUE(SHGetFileInfoA((LPCSTR)pidl, 0, &sfi, sizeof(sfi), SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON | SHGFI_OPENICON));
+    EXPECT_STREQ("Zeta", sfi.szDisplayName);
+    int nOpen = sfi.iIcon;
+    EXPECT_NE(icons[1], nOpen);
+    m_pMalloc->Free(pidl);
+    ASSERT_TRUE(SHGetFileInfoA("C:\\nowhere\\New Folder", FILE_ATTRIBUTE_DIRECTORY, &sfi, sizeof(sfi),
+                               SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    EXPECT_EQ(icons[1], sfi.iIcon);
+    EXPECT_EQ(0u, SHGetFileInfoA("C:\\nowhere", 0, &sfi, sizeof(sfi), SHGFI_DISPLAYNAME)) << "a missing path";
+
+    // Attributes as asked; an icon handle of the caller's own.
+    sfi.dwAttributes = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_CANRENAME;
+    ASSERT_TRUE(SHGetFileInfoA("C:\\tree\\alpha.txt", 0, &sfi, sizeof(sfi), SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED | SHGFI_ICON | SHGFI_SMALLICON));
+    EXPECT_EQ((DWORD)(SFGAO_FILESYSTEM | SFGAO_CANRENAME), sfi.dwAttributes);
+    ASSERT_TRUE(sfi.hIcon);
+    EXPECT_TRUE(DestroyIcon(sfi.hIcon));
+}
+
+TEST_F(ShellTest, SystemIconsAreDrawnWithTransparentCorners)
+{
+    SHFILEINFOA sfi;
+    for (bool bSmall : {true, false}) {
+        HIMAGELIST himl = (HIMAGELIST)SHGetFileInfoA("C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | (bSmall ? SHGFI_SMALLICON : 0));
+        int n = bSmall ? 16 : 32;
+        // Each icon on white and on black: the corner shows the background, the middle does not.
+        HDC hdcScreen = GetDC(nullptr);
+        HDC hdc = CreateCompatibleDC(hdcScreen);
+        HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, n, n);
+        ReleaseDC(nullptr, hdcScreen);
+        HGDIOBJ hOld = SelectObject(hdc, hbm);
+        for (int i = 0; i < ImageList_GetImageCount(himl); i++) {
+            COLORREF crMiddle[2];
+            for (int k = 0; k < 2; k++) {
+                COLORREF crBack = k ? RGB(0, 0, 0) : RGB(255, 255, 255);
+                HBRUSH hbr = CreateSolidBrush(crBack);
+                RECT rc = {0, 0, n, n};
+                FillRect(hdc, &rc, hbr);
+                DeleteObject(hbr);
+                ASSERT_TRUE(ImageList_Draw(himl, i, hdc, 0, 0, ILD_TRANSPARENT));
+                EXPECT_EQ(crBack, GetPixel(hdc, 0, 0)) << "icon " << i << " size " << n;
+                crMiddle[k] = GetPixel(hdc, n / 2, n / 2 + (i == 8 ? 3 * n / 16 : 0));   // off the CD's hole
+            }
+            EXPECT_EQ(crMiddle[0], crMiddle[1]) << "icon " << i << " size " << n << " is opaque in its middle";
+        }
+        SelectObject(hdc, hOld);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+    }
+}
+
+TEST_F(ShellTest, DeleteGoesToTheTrashAndCanBeRestored)
+{
+    MakeTree();
+    MakeFile("C:\\tree\\Zeta\\Inner\\deep.txt", "kept");
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = "C:\\tree\\alpha.txt\0C:\\tree\\Zeta\0";
+    op.fFlags = FOF_ALLOWUNDO;
+    op.lpszProgressTitle = "Deleting file or directory";
+    ASSERT_EQ(0, SHFileOperationA(&op));
+    EXPECT_FALSE(op.fAnyOperationsAborted);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\tree\\alpha.txt"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\tree\\Zeta"));
+
+    std::vector<host::TrashItem> trash = host::TrashItems();
+    ASSERT_EQ(2u, trash.size());
+    EXPECT_EQ("C:\\tree\\alpha.txt", trash[0].originalPath);
+    EXPECT_EQ("C:\\tree\\Zeta", trash[1].originalPath);
+    EXPECT_TRUE(trash[1].bAllowUndo);
+    ASSERT_TRUE(host::RestoreFromTrash(1));
+    std::ifstream in(m_root.Path() + "/c/tree/Zeta/Inner/deep.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("kept", text) << "a folder comes back whole";
+    EXPECT_EQ(1u, host::TrashItems().size());
+
+    // Nothing moves when one name is bad, nor in a read-only folder, nor a drive's root.
+    op.pFrom = "C:\\tree\\Gamma.DOC\0C:\\tree\\missing\0";
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, SHFileOperationA(&op));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\tree\\Gamma.DOC"));
+    host::SetReadOnlyFolder("C:\\tree");
+    op.pFrom = "C:\\tree\\Gamma.DOC\0";
+    EXPECT_EQ(ERROR_ACCESS_DENIED, SHFileOperationA(&op));
+    host::SetReadOnlyFolder("C:\\tree", false);
+    op.pFrom = "C:\\\0";
+    EXPECT_NE(0, SHFileOperationA(&op));
+    EXPECT_EQ(1u, host::TrashItems().size());
+
+    // A restore refuses to overwrite what is there now.
+    MakeFile("C:\\tree\\alpha.txt", "new");
+    EXPECT_FALSE(host::RestoreFromTrash(0));
+}
+
+TEST_F(ShellTest, ChangeNotificationsAreRecordedWithTheirItems)
+{
+    MakeTree();
+    SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, "C:\\tree\\New Folder", nullptr);
+    LPITEMIDLIST pOld = Parse("C:\\tree\\Beta"), pNew = Parse("C:\\tree\\Zeta");
+    SHChangeNotify(SHCNE_RENAMEFOLDER, SHCNF_IDLIST, pOld, pNew);
+    std::vector<host::ShellChange> changes = host::ShellChanges();
+    ASSERT_EQ(2u, changes.size());
+    EXPECT_EQ(SHCNE_MKDIR, changes[0].lEvent);
+    EXPECT_EQ("C:\\tree\\New Folder", changes[0].item1);
+    EXPECT_EQ((UINT)SHCNF_IDLIST, changes[1].uFlags);
+    EXPECT_EQ("C:\\tree\\Beta", changes[1].item1);
+    EXPECT_EQ("C:\\tree\\Zeta", changes[1].item2);
+    m_pMalloc->Free(pOld);
+    m_pMalloc->Free(pNew);
+}
+
+TEST_F(ShellTest, LinksAreWrittenAndReadBack)
+{
+    MakeTree();
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    IShellLinkA* pLink = nullptr;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink));
+    EXPECT_EQ(S_OK, pLink->SetPath("C:\\tree\\alpha.txt"));
+    pLink->SetDescription("The first letter");
+    pLink->SetArguments("/quiet");
+    pLink->SetWorkingDirectory("C:\\tree");
+    pLink->SetIconLocation("C:\\tree\\setup.exe", 2);
+    IPersistFile* pFile = nullptr;
+    ASSERT_EQ(S_OK, pLink->QueryInterface(IID_IPersistFile, (void**)&pFile));
+    EXPECT_EQ(S_OK, pFile->IsDirty());
+    ASSERT_EQ(S_OK, pFile->Save(u"C:\\tree\\Alpha.lnk", TRUE));
+    EXPECT_EQ(S_FALSE, pFile->IsDirty());
+    pFile->Release();
+    pLink->Release();
+
+    // The file starts with the 76-byte header and the link class.
+    std::ifstream in(m_root.Path() + "/c/tree/Alpha.lnk", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 76u);
+    EXPECT_EQ(0x4C, bytes[0]);
+    EXPECT_EQ(0, memcmp(bytes.data() + 4, &CLSID_ShellLink, 16));
+
+    // Read back as the library's link reader does it.
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink));
+    ASSERT_EQ(S_OK, pLink->QueryInterface(IID_IPersistFile, (void**)&pFile));
+    ASSERT_EQ(S_OK, pFile->Load(u"c:\\TREE\\alpha.LNK", STGM_READ));
+    EXPECT_TRUE(SUCCEEDED(pLink->Resolve(nullptr, SLR_NO_UI | SLR_ANY_MATCH)));
+    char buf[MAX_PATH];
+    int nIcon = 0;
+    EXPECT_EQ(S_OK, pLink->GetPath(buf, MAX_PATH, nullptr, SLGP_RAWPATH));
+    EXPECT_STREQ("C:\\tree\\alpha.txt", buf);
+    pLink->GetDescription(buf, MAX_PATH);
+    EXPECT_STREQ("The first letter", buf);
+    pLink->GetArguments(buf, MAX_PATH);
+    EXPECT_STREQ("/quiet", buf);
+    pLink->GetIconLocation(buf, MAX_PATH, &nIcon);
+    EXPECT_STREQ("C:\\tree\\setup.exe", buf);
+    EXPECT_EQ(2, nIcon);
+    pLink->GetDescription(buf, 6);
+    EXPECT_STREQ("The f", buf) << "cut to the buffer";
+    LPITEMIDLIST pidl = nullptr;
+    ASSERT_EQ(S_OK, pLink->GetIDList(&pidl));
+    ASSERT_TRUE(SHGetPathFromIDListA(pidl, buf));
+    EXPECT_STREQ("C:\\tree\\alpha.txt", buf) << "the target's item-ID list is kept too";
+    m_pMalloc->Free(pidl);
+
+    // A target that is gone leaves the link as it is; a file that is no link fails to load.
+    DeleteFileA("C:\\tree\\alpha.txt");
+    EXPECT_EQ(S_FALSE, pLink->Resolve(nullptr, SLR_NO_UI));
+    EXPECT_EQ(S_OK, pLink->GetPath(buf, MAX_PATH, nullptr, SLGP_RAWPATH));
+    EXPECT_EQ(E_FAIL, pFile->Load(u"C:\\tree\\Gamma.DOC", STGM_READ));
+    std::string truncated = bytes.substr(0, 90);
+    std::ofstream(m_root.Path() + "/c/tree/cut.lnk", std::ios::binary) << truncated;
+    EXPECT_EQ(E_FAIL, pFile->Load(u"C:\\tree\\cut.lnk", STGM_READ)) << "a cut file";
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), pFile->Load(u"C:\\tree\\none.lnk", STGM_READ));
+    pFile->Release();
+    pLink->Release();
+    CoUninitialize();
+}

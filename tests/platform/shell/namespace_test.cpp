@@ -1,0 +1,448 @@
+// The shell name space: item-ID lists, parsing, names, enumeration, binding and order.
+#include "shell_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// Items of a list, walked by their size words.
+std::vector<USHORT> ItemSizes(LPCITEMIDLIST pidl)
+{
+    std::vector<USHORT> sizes;
+    const BYTE* p = (const BYTE*)pidl;
+    while (USHORT cb = *(const USHORT*)p) {
+        sizes.push_back(cb);
+        p += cb;
+    }
+    return sizes;
+}
+
+UINT Walked(LPCITEMIDLIST pidl)
+{
+    UINT cb = 2;
+    for (USHORT n : ItemSizes(pidl))
+        cb += n;
+    return cb;
+}
+
+} // namespace
+
+TEST_F(ShellTest, ItemIdListsHaveWindowsLayout)
+{
+    MakeTree();
+    LPITEMIDLIST pidl = Parse("C:\\tree\\Zeta\\Inner");
+    ASSERT_TRUE(pidl);
+    // My Computer, the drive, three folders; each starts with its size and the list ends in 0.
+    std::vector<USHORT> sizes = ItemSizes(pidl);
+    ASSERT_EQ(5u, sizes.size());
+    EXPECT_EQ(20, sizes[0]) << "the computer's item holds its class id";
+    EXPECT_EQ(Walked(pidl), ILGetSize(pidl)) << "ILGetSize counts the items and the 2-byte terminator";
+    EXPECT_EQ(ILGetSize(pidl), m_pMalloc->GetSize(pidl)) << "the list was allocated at its exact size";
+
+    // A copy of GetSize bytes is a whole list again; cutting in place gives the parent's list.
+    LPITEMIDLIST pCopy = (LPITEMIDLIST)m_pMalloc->Alloc(ILGetSize(pidl));
+    memcpy(pCopy, pidl, ILGetSize(pidl));
+    EXPECT_TRUE(ILIsEqual(pidl, pCopy));
+    ASSERT_TRUE(ILRemoveLastID(pCopy));
+    char path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListA(pCopy, path));
+    EXPECT_STREQ("C:\\tree\\Zeta", path) << "a prefix of a list is its ancestor's list";
+    *(USHORT*)pCopy = 0;
+    EXPECT_EQ(2u, ILGetSize(pCopy)) << "a list cut at its first item is the desktop's";
+    m_pMalloc->Free(pCopy);
+
+    // Items are the same bytes however they were reached: parent + child from the folder's own
+    // parsing equals the desktop's parsing of the full path.
+    LPITEMIDLIST pParent = Parse("C:\\tree\\Zeta");
+    IShellFolder* pZeta = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pParent, nullptr, IID_IShellFolder, (void**)&pZeta));
+    LPITEMIDLIST pChild = nullptr;
+    char16_t inner[] = u"inner\\";
+    ULONG cchEaten = 0, attrs = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+    ASSERT_EQ(S_OK, pZeta->ParseDisplayName(nullptr, nullptr, inner, &cchEaten, &pChild, &attrs));
+    EXPECT_EQ(1u, ItemSizes(pChild).size()) << "a folder parses one component into one item";
+    EXPECT_EQ(6u, cchEaten);
+    EXPECT_EQ((ULONG)(SFGAO_FOLDER | SFGAO_FILESYSTEM), attrs) << "asked attributes come back masked";
+    LPITEMIDLIST pJoined = ILCombine(pParent, pChild);
+    EXPECT_TRUE(ILIsEqual(pidl, pJoined)) << "parent + child has the bytes of the full path's list";
+
+    m_pMalloc->Free(pJoined);
+    m_pMalloc->Free(pChild);
+    pZeta->Release();
+    m_pMalloc->Free(pParent);
+    m_pMalloc->Free(pidl);
+}
+
+TEST_F(ShellTest, ParseThenDisplayNameRoundTrips)
+{
+    MakeTree();
+    struct Case {
+        const char* parse;
+        const char* parsing;   // SHGDN_FORPARSING from the desktop
+        const char* normal;    // SHGDN_NORMAL
+    } cases[] = {
+        {"C:\\", "C:\\", "SYSTEM (C:)"},   // the volume label
+        {"c:", "C:\\", "SYSTEM (C:)"},
+        {"C:\\tree\\Zeta\\Inner", "C:\\tree\\Zeta\\Inner", "Inner"},
+        {"C:\\tree\\Zeta\\", "C:\\tree\\Zeta", "Zeta"},                 // trailing backslash
+        {"c:\\TREE\\zeta\\INNER", "C:\\tree\\Zeta\\Inner", "Inner"},   // names as the disk has them
+        {"C:\\tree\\alpha.txt", "C:\\tree\\alpha.txt", "alpha.txt"},
+        {"C:/tree/gamma.doc", "C:\\tree\\Gamma.DOC", "Gamma.DOC"},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "My Computer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parse);
+        LPITEMIDLIST pidl = Parse(c.parse);
+        ASSERT_TRUE(pidl);
+        EXPECT_EQ(c.parsing, Name(m_pDesktop, pidl, SHGDN_FORPARSING));
+        EXPECT_EQ(c.normal, Name(m_pDesktop, pidl, SHGDN_NORMAL));
+        m_pMalloc->Free(pidl);
+    }
+
+    // Names differing only in case give one and the same list.
+    LPITEMIDLIST a = Parse("C:\\tree\\ALPHA.TXT"), b = Parse("c:\\Tree\\alpha.txt");
+    EXPECT_TRUE(ILIsEqual(a, b));
+    EXPECT_EQ(0, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, a, b)));
+    m_pMalloc->Free(a);
+    m_pMalloc->Free(b);
+
+    struct Bad {
+        const char* path;
+        HRESULT hr;
+    } bad[] = {
+        {"C:\\tree\\missing", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
+        {"C:\\tree\\alpha.txt\\x", HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},   // below a file
+        {"Q:\\", HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},                     // unmapped drive
+        {"C:\\tree\\a*", HRESULT_FROM_WIN32(ERROR_INVALID_NAME)},
+    };
+    for (const Bad& c : bad) {
+        std::u16string wide(c.path, c.path + strlen(c.path));
+        LPITEMIDLIST pidl = (LPITEMIDLIST)1;
+        EXPECT_EQ(c.hr, m_pDesktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &pidl, nullptr)) << c.path;
+        EXPECT_EQ(nullptr, pidl) << c.path;
+    }
+    std::string longPath = "C:\\" + std::string(270, 'x');
+    std::u16string wide(longPath.begin(), longPath.end());
+    LPITEMIDLIST pidl = nullptr;
+    EXPECT_TRUE(FAILED(m_pDesktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &pidl, nullptr)))
+        << "paths of MAX_PATH characters and more are refused";
+}
+
+TEST_F(ShellTest, DisplayNamesInFolderAndTheirStrretForms)
+{
+    MakeTree();
+    LPITEMIDLIST pTree = Parse("C:\\tree");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pTree, nullptr, IID_IShellFolder, (void**)&pFolder));
+    LPITEMIDLIST pFile = nullptr;
+    char16_t name[] = u"alpha.txt";
+    ASSERT_EQ(S_OK, pFolder->ParseDisplayName(nullptr, nullptr, name, nullptr, &pFile, nullptr));
+
+    struct Case {
+        DWORD uFlags;
+        UINT uType;
+        const char* text;
+    } cases[] = {
+        {SHGDN_NORMAL, STRRET_OFFSET, "alpha.txt"},
+        {SHGDN_INFOLDER, STRRET_OFFSET, "alpha.txt"},
+        {SHGDN_FORPARSING | SHGDN_INFOLDER, STRRET_OFFSET, "alpha.txt"},
+        {SHGDN_FORPARSING, STRRET_WSTR, "C:\\tree\\alpha.txt"},
+    };
+    for (const Case& c : cases) {
+        STRRET sr;
+        ASSERT_EQ(S_OK, pFolder->GetDisplayNameOf(pFile, c.uFlags, &sr));
+        EXPECT_EQ(c.uType, sr.uType) << "flags " << c.uFlags;
+        EXPECT_EQ(c.text, Text(pFile, sr)) << "flags " << c.uFlags;
+    }
+    // A drive's names come as ANSI text inside the STRRET.
+    LPITEMIDLIST pDrive = Parse("C:\\");
+    STRRET sr;
+    ASSERT_EQ(S_OK, m_pDesktop->GetDisplayNameOf(pDrive, SHGDN_FORPARSING | SHGDN_INFOLDER, &sr));
+    EXPECT_EQ((UINT)STRRET_CSTR, sr.uType);
+    EXPECT_STREQ("C:\\", sr.cStr);
+
+    // The volume label names the drive when there is one.
+    host::DriveSetup setup;
+    setup.hostFolder = m_root.Path() + "/d";
+    setup.uType = DRIVE_REMOVABLE;
+    setup.volumeLabel = "BACKUP";
+    ::mkdir(setup.hostFolder.c_str(), 0777);
+    host::MapDrive('D', setup);
+    LPITEMIDLIST pD = Parse("D:\\");
+    EXPECT_EQ("BACKUP (D:)", Name(m_pDesktop, pD, SHGDN_NORMAL));
+    host::MapDrive('E', setup.hostFolder);
+    LPITEMIDLIST pE = Parse("e:\\");
+    EXPECT_EQ("Local Disk (E:)", Name(m_pDesktop, pE, SHGDN_NORMAL)) << "without a label, the kind of drive";
+    m_pMalloc->Free(pE);
+
+    m_pMalloc->Free(pD);
+    m_pMalloc->Free(pDrive);
+    m_pMalloc->Free(pFile);
+    pFolder->Release();
+    m_pMalloc->Free(pTree);
+}
+
+TEST_F(ShellTest, EnumerationFollowsTheFlags)
+{
+    MakeTree();
+    LPITEMIDLIST pTree = Parse("C:\\tree");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pTree, nullptr, IID_IShellFolder, (void**)&pFolder));
+    struct Case {
+        DWORD grfFlags;
+        const char* names;
+    } cases[] = {
+        {SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, "Beta Zeta alpha.txt Gamma.DOC"},   // folders first
+        {SHCONTF_FOLDERS, "Beta Zeta"},
+        {SHCONTF_NONFOLDERS, "alpha.txt Gamma.DOC"},
+        {SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, ".cache Beta Zeta .secret alpha.txt Gamma.DOC"},
+        {SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, ".secret alpha.txt Gamma.DOC"},
+        {0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Split(c.names), Names(pFolder, c.grfFlags)) << "flags " << std::hex << c.grfFlags;
+
+    // Several at once: S_FALSE with the count when fewer are left; Skip, Reset and Clone.
+    IEnumIDList* pEnum = nullptr;
+    ASSERT_EQ(S_OK, pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum));
+    LPITEMIDLIST apidl[8] = {};
+    ULONG n = 0;
+    EXPECT_EQ(S_OK, pEnum->Skip(1));
+    EXPECT_EQ(S_FALSE, pEnum->Next(8, apidl, &n));
+    EXPECT_EQ(3u, n);
+    EXPECT_EQ("Zeta", Name(pFolder, apidl[0], SHGDN_INFOLDER));
+    for (ULONG i = 0; i < n; i++)
+        m_pMalloc->Free(apidl[i]);
+    EXPECT_EQ(S_FALSE, pEnum->Next(1, apidl, nullptr));
+    EXPECT_EQ(S_OK, pEnum->Reset());
+    IEnumIDList* pClone = nullptr;
+    ASSERT_EQ(S_OK, pEnum->Clone(&pClone));
+    EXPECT_EQ(S_OK, pClone->Next(1, apidl, nullptr));
+    EXPECT_EQ("Beta", Name(pFolder, apidl[0], SHGDN_INFOLDER));
+    m_pMalloc->Free(apidl[0]);
+    pClone->Release();
+    pEnum->Release();
+    pFolder->Release();
+    m_pMalloc->Free(pTree);
+
+    // The desktop holds My Computer and its folder's items; My Computer holds the drives.
+    CreateDirectoryA("C:\\WINDOWS\\Desktop\\Notes", nullptr);
+    EXPECT_EQ(Split("::{20D04FE0-3AEA-1069-A2D8-08002B30309D} Notes"), Names(m_pDesktop, SHCONTF_FOLDERS));
+    LPITEMIDLIST pComputer = nullptr;
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pComputer));
+    IShellFolder* pDrives = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pComputer, nullptr, IID_IShellFolder, (void**)&pDrives));
+    EXPECT_EQ(Split("C:\\ Z:\\"), Names(pDrives, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS));
+    pDrives->Release();
+    m_pMalloc->Free(pComputer);
+}
+
+TEST_F(ShellTest, BindingOpensFoldersOnly)
+{
+    MakeTree();
+    LPITEMIDLIST pFile = Parse("C:\\tree\\alpha.txt");
+    LPITEMIDLIST pFolderList = Parse("C:\\tree\\Zeta");
+    IShellFolder* pFolder = (IShellFolder*)1;
+    EXPECT_TRUE(FAILED(m_pDesktop->BindToObject(pFile, nullptr, IID_IShellFolder, (void**)&pFolder)))
+        << "a file is no folder";
+    EXPECT_EQ(nullptr, pFolder);
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pFolderList, nullptr, IID_IShellFolder, (void**)&pFolder));
+    EXPECT_EQ(Split("Inner"), Names(pFolder, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS));
+    IUnknown* pUnk = nullptr;
+    EXPECT_EQ(S_OK, pFolder->QueryInterface(IID_IUnknown, (void**)&pUnk));
+    EXPECT_EQ(E_NOINTERFACE, pFolder->QueryInterface(IID_IShellLinkA, (void**)&pUnk));
+    EXPECT_EQ(nullptr, pUnk);
+    pFolder->Release();
+    pFolder->Release();
+
+    // A folder removed after it was listed cannot be opened any more.
+    ASSERT_TRUE(RemoveDirectoryA("C:\\tree\\Zeta\\Inner"));
+    ASSERT_TRUE(RemoveDirectoryA("C:\\tree\\Zeta"));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND),
+              m_pDesktop->BindToObject(pFolderList, nullptr, IID_IShellFolder, (void**)&pFolder));
+
+    // The desktop is one object while it is held.
+    IShellFolder* pDesktop2 = nullptr;
+    SHGetDesktopFolder(&pDesktop2);
+    EXPECT_EQ(m_pDesktop, pDesktop2);
+    pDesktop2->Release();
+
+    m_pMalloc->Free(pFolderList);
+    m_pMalloc->Free(pFile);
+}
+
+TEST_F(ShellTest, CompareIdsPutsFoldersFirstThenNamesWithoutCase)
+{
+    MakeTree();
+    LPITEMIDLIST pTree = Parse("C:\\tree");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pTree, nullptr, IID_IShellFolder, (void**)&pFolder));
+    auto item = [&](const char16_t* name) {
+        std::u16string w(name);
+        LPITEMIDLIST pidl = nullptr;
+        pFolder->ParseDisplayName(nullptr, nullptr, &w[0], nullptr, &pidl, nullptr);
+        return pidl;
+    };
+    LPITEMIDLIST zeta = item(u"Zeta"), beta = item(u"beta"), alpha = item(u"alpha.txt"), gamma = item(u"gamma.doc");
+    struct Case {
+        LPITEMIDLIST a, b;
+        int order;
+    } cases[] = {
+        {beta, zeta, -1}, {zeta, beta, 1}, {zeta, alpha, -1},   // a folder before any file
+        {alpha, gamma, -1}, {gamma, alpha, 1}, {alpha, alpha, 0},
+    };
+    for (const Case& c : cases) {
+        HRESULT hr = pFolder->CompareIDs(0, c.a, c.b);
+        EXPECT_TRUE(SUCCEEDED(hr));
+        EXPECT_EQ(c.order, (SHORT)HRESULT_CODE(hr)) << Name(pFolder, c.a, 0) << " against " << Name(pFolder, c.b, 0);
+    }
+    // From the desktop, My Computer comes before the desktop folder's own items.
+    CreateDirectoryA("C:\\WINDOWS\\Desktop\\Notes", nullptr);
+    LPITEMIDLIST pC = Parse("C:\\"), pNotes = Parse("Notes");
+    EXPECT_EQ(-1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pC, pNotes)));
+    EXPECT_EQ(-1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pC, pTree))) << "a shorter list comes first";
+    for (LPITEMIDLIST p : {zeta, beta, alpha, gamma, pC, pNotes, pTree})
+        m_pMalloc->Free(p);
+    pFolder->Release();
+}
+
+TEST_F(ShellTest, PathsOfLists)
+{
+    MakeTree();
+    char path[MAX_PATH];
+    LPITEMIDLIST pidl = nullptr;
+
+    // The desktop is its folder on disk; My Computer has no path.
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &pidl));
+    EXPECT_EQ(2u, ILGetSize(pidl)) << "the desktop's list is the lone terminator";
+    EXPECT_TRUE(SHGetPathFromIDListA(pidl, path));
+    EXPECT_STREQ("C:\\WINDOWS\\Desktop", path);
+    m_pMalloc->Free(pidl);
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl));
+    strcpy(path, "junk");
+    EXPECT_FALSE(SHGetPathFromIDListA(pidl, path));
+    EXPECT_STREQ("", path);
+    m_pMalloc->Free(pidl);
+
+    for (const char* p : {"C:\\", "C:\\tree\\Zeta", "C:\\tree\\alpha.txt"}) {
+        pidl = Parse(p);
+        EXPECT_TRUE(SHGetPathFromIDListA(pidl, path));
+        EXPECT_STREQ(p, path);
+        m_pMalloc->Free(pidl);
+    }
+    EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
+}
+
+TEST_F(ShellTest, BindToParentCutsNothingAndPointsAtTheLastItem)
+{
+    MakeTree();
+    LPITEMIDLIST pidl = Parse("C:\\tree\\alpha.txt");
+    IShellFolder* pParent = nullptr;
+    LPCITEMIDLIST pLast = nullptr;
+    ASSERT_EQ(S_OK, SHBindToParent(pidl, IID_IShellFolder, (void**)&pParent, &pLast));
+    EXPECT_EQ((const BYTE*)ILFindLastID(pidl), (const BYTE*)pLast) << "the last item inside the caller's list";
+    EXPECT_EQ("alpha.txt", Name(pParent, pLast, SHGDN_INFOLDER));
+    pParent->Release();
+    m_pMalloc->Free(pidl);
+}
+
+TEST_F(ShellTest, AttributesAreMaskedByTheQuestion)
+{
+    MakeTree();
+    const ULONG kAsked = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_BROWSABLE | SFGAO_LINK;
+    MakeFile("C:\\tree\\Go.LNK");
+    struct Case {
+        const char* path;
+        ULONG expected;
+    } cases[] = {
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", SFGAO_FOLDER | SFGAO_FILESYSANCESTOR},
+        {"C:\\", SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR},
+        {"C:\\tree\\Zeta", SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR},
+        {"C:\\tree\\alpha.txt", SFGAO_FILESYSTEM},
+        {"C:\\tree\\Go.LNK", SFGAO_FILESYSTEM | SFGAO_LINK},
+    };
+    for (const Case& c : cases) {
+        LPITEMIDLIST pidl = Parse(c.path);
+        ULONG a = kAsked;
+        LPCITEMIDLIST apidl[] = {pidl};
+        ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(1, apidl, &a)) << c.path;
+        EXPECT_EQ(c.expected, a) << c.path;
+        m_pMalloc->Free(pidl);
+    }
+
+    // Hidden and read-only are read from the file; several items give what all of them have.
+    LPITEMIDLIST pSecret = Parse("C:\\tree\\.secret"), pAlpha = Parse("C:\\tree\\alpha.txt");
+    SetFileAttributesA("C:\\tree\\alpha.txt", FILE_ATTRIBUTE_READONLY);
+    LPCITEMIDLIST both[] = {pSecret, pAlpha};
+    ULONG a = SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_CANRENAME;
+    ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(1, both, &a));
+    EXPECT_EQ((ULONG)(SFGAO_HIDDEN | SFGAO_CANRENAME), a);
+    a = SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_CANRENAME;
+    ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(2, both, &a));
+    EXPECT_EQ((ULONG)SFGAO_CANRENAME, a);
+    SetFileAttributesA("C:\\tree\\alpha.txt", FILE_ATTRIBUTE_NORMAL);
+    // SFGAO_VALIDATE fails for an item that is gone.
+    DeleteFileA("C:\\tree\\.secret");
+    a = SFGAO_VALIDATE | SFGAO_FILESYSTEM;
+    EXPECT_EQ(E_FAIL, m_pDesktop->GetAttributesOf(1, both, &a));
+    m_pMalloc->Free(pSecret);
+    m_pMalloc->Free(pAlpha);
+}
+
+TEST_F(ShellTest, SetNameOfRenamesOnDisk)
+{
+    MakeTree();
+    LPITEMIDLIST pTree = Parse("C:\\tree");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pTree, nullptr, IID_IShellFolder, (void**)&pFolder));
+    char16_t beta[] = u"Beta";
+    LPITEMIDLIST pBeta = nullptr, pNew = nullptr;
+    ASSERT_EQ(S_OK, pFolder->ParseDisplayName(nullptr, nullptr, beta, nullptr, &pBeta, nullptr));
+
+    EXPECT_EQ(S_OK, pFolder->SetNameOf(nullptr, pBeta, u"Delta", SHGDN_INFOLDER, &pNew));
+    EXPECT_EQ("Delta", Name(pFolder, pNew, SHGDN_INFOLDER)) << "the new item is the renamed one";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\tree\\Delta"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\tree\\Beta"));
+    LPITEMIDLIST pCase = nullptr;
+    EXPECT_EQ(S_OK, pFolder->SetNameOf(nullptr, pNew, u"DELTA", SHGDN_INFOLDER, &pCase)) << "a change of case only";
+    EXPECT_EQ(Split("DELTA Zeta"), Names(pFolder, SHCONTF_FOLDERS));
+
+    LPITEMIDLIST pOut = (LPITEMIDLIST)1;
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_NAME), pFolder->SetNameOf(nullptr, pCase, u"a:b", 0, &pOut));
+    EXPECT_EQ(nullptr, pOut);
+    EXPECT_TRUE(FAILED(pFolder->SetNameOf(nullptr, pCase, u"Zeta", 0, nullptr))) << "the name is taken";
+    host::SetReadOnlyFolder("C:\\tree");
+    EXPECT_TRUE(FAILED(pFolder->SetNameOf(nullptr, pCase, u"Omega", 0, nullptr))) << "a read-only folder";
+    host::SetReadOnlyFolder("C:\\tree", false);
+
+    for (LPITEMIDLIST p : {pTree, pBeta, pNew, pCase})
+        m_pMalloc->Free(p);
+    pFolder->Release();
+}
+
+TEST(ShellObjects, ReleaseBeyondTheLastReferenceIsReported)
+{
+    host::TemporaryRoot root;
+    std::vector<std::string> failures;
+    host::SetFailureHandler([&](const std::string& text) { failures.push_back(text); });
+    IShellFolder* pDesktop = nullptr;
+    SHGetDesktopFolder(&pDesktop);
+    EXPECT_EQ(1, host::ShellObjectCounts().nObjects);
+    EXPECT_EQ(0u, pDesktop->Release());
+    EXPECT_EQ(0, host::ShellObjectCounts().nObjects);
+    pDesktop->Release();
+    EXPECT_EQ(1u, failures.size()) << "a second release of the last reference";
+
+    IMalloc* pMalloc = nullptr;
+    SHGetMalloc(&pMalloc);
+    void* pv = pMalloc->Alloc(10);
+    EXPECT_EQ(1, host::ShellObjectCounts().nBlocks);
+    pMalloc->Free(pv);
+    pMalloc->Free(pv);
+    EXPECT_EQ(2u, failures.size()) << "a block freed twice";
+    EXPECT_EQ(0, host::ShellObjectCounts().nBlocks);
+    pMalloc->Release();
+    pMalloc->Release();
+    EXPECT_EQ(3u, failures.size()) << "the allocator released once too often";
+    host::SetFailureHandler(nullptr);
+}
