@@ -4,7 +4,7 @@
 //
 // Item layouts (after the 16-bit size):
 //   computer     0x1F, 0x50, the class id (16 bytes)                       20 bytes in all
-//   drive        0x2F, "C:\", zeros                                        25 bytes in all
+//   drive        0x2F, "C:\", zeros                                        26 bytes in all
 //   folder/file  0x31 (folder) or 0x32 (file), 0, size 0 (4), time 0 (4),
 //                attributes (2: FILE_ATTRIBUTE_DIRECTORY or 0), the name as on disk, 0, padding
 //                to an even size
@@ -25,7 +25,7 @@ constexpr BYTE kDrive = 0x2F;
 constexpr BYTE kFolder = 0x31;
 constexpr BYTE kFile = 0x32;
 constexpr size_t kNameOffset = 14;   // of the name in a folder or file item, size word included
-constexpr size_t kDriveItemSize = 25;
+constexpr size_t kDriveItemSize = 26;   // even, so the next size word stays aligned
 
 const char kComputerParsing[] = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
 
@@ -322,7 +322,9 @@ HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemByt
         }
         if (name[0] == '\\')
             return HRESULT_FROM_WIN32(ERROR_BAD_NETPATH);
-        // A name of the desktop folder's own.
+        // A name of the desktop folder's own (none when the machine has no desktop folder).
+        if (from.path.empty())
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         return ParseFileSystem(from, name, pItems, pTo);
     }
     case Kind::Computer:
