@@ -119,6 +119,20 @@ ULONG ObjectBase::ReleaseObject()
     return 0;
 }
 
+HRESULT ObjectBase::Answer(REFIID riid, void** ppv, std::initializer_list<Interface> interfaces)
+{
+    if (!ppv)
+        return E_POINTER;
+    for (const Interface& i : interfaces)
+        if (IsEqualIID(riid, *i.piid) || (IsEqualIID(riid, IID_IUnknown) && &i == interfaces.begin())) {
+            i.p->AddRef();
+            *ppv = i.p;
+            return S_OK;
+        }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
 void* Alloc(size_t cb)
 {
     void* pv = malloc(cb ? cb : 1);

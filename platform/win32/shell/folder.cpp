@@ -59,15 +59,7 @@ private:
 
 STDMETHODIMP EnumIDList::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumIDList)) {
-        *ppv = static_cast<IEnumIDList*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return Answer(riid, ppv, {{&IID_IEnumIDList, static_cast<IEnumIDList*>(this)}});
 }
 
 class Folder : public IShellFolder, public ObjectBase {
@@ -296,15 +288,7 @@ private:
 
 STDMETHODIMP Folder::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IShellFolder)) {
-        *ppv = static_cast<IShellFolder*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return Answer(riid, ppv, {{&IID_IShellFolder, static_cast<IShellFolder*>(this)}});
 }
 
 // The desktop is one object while anyone holds it, as on Windows.

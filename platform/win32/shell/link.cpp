@@ -251,18 +251,9 @@ private:
 
 STDMETHODIMP ShellLink::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IShellLinkA))
-        *ppv = static_cast<IShellLinkA*>(this);
-    else if (IsEqualIID(riid, IID_IPersistFile) || IsEqualIID(riid, IID_IPersist))
-        *ppv = static_cast<IPersistFile*>(this);
-    else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    return Answer(riid, ppv, {{&IID_IShellLinkA, static_cast<IShellLinkA*>(this)},
+                              {&IID_IPersistFile, static_cast<IPersistFile*>(this)},
+                              {&IID_IPersist, static_cast<IPersistFile*>(this)}});
 }
 
 std::string ShellLink::Bytes() const

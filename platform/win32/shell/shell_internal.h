@@ -3,6 +3,7 @@
 #pragma once
 #include <shlobj.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ protected:
     ObjectBase();
     virtual ~ObjectBase();
     virtual void Final() {}
+
+    // QueryInterface from the object's interfaces; IID_IUnknown gives the first.
+    struct Interface {
+        const IID* piid;
+        IUnknown* p;
+    };
+    static HRESULT Answer(REFIID riid, void** ppv, std::initializer_list<Interface> interfaces);
 
 private:
     LONG m_cRef = 1;
