@@ -1,6 +1,8 @@
 // The shell name space: item-ID lists, parsing, names, enumeration, binding and order.
 #include "shell_fixture.h"
 
+#include <shlwapi.h>
+
 #include <sys/stat.h>
 
 namespace {
@@ -153,6 +155,11 @@ TEST_F(ShellTest, DisplayNamesInFolderAndTheirStrretForms)
         ASSERT_EQ(S_OK, pFolder->GetDisplayNameOf(pFile, c.uFlags, &sr));
         EXPECT_EQ(c.uType, sr.uType) << "flags " << c.uFlags;
         EXPECT_EQ(c.text, Text(pFile, sr)) << "flags " << c.uFlags;
+        // The same through the shell's helper, which frees a wide name itself, and cuts.
+        char buf[8];
+        ASSERT_EQ(S_OK, pFolder->GetDisplayNameOf(pFile, c.uFlags, &sr));
+        ASSERT_EQ(S_OK, StrRetToBufA(&sr, pFile, buf, sizeof(buf)));
+        EXPECT_EQ(std::string(c.text).substr(0, 7), buf);
     }
     // A drive's names come as ANSI text inside the STRRET.
     LPITEMIDLIST pDrive = Parse("C:\\");
