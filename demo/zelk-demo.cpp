@@ -2,7 +2,7 @@
 // bitmap fonts (code page 1256 -> text encoding -> display glyphs, drawn right to left), an
 // English line, an image decoded by the image library, and standard controls. It shows in an
 // SDL2 window when a display is present and ends when the window is closed; headless it writes a
-// screenshot of its client area beside the program and ends.
+// screenshot of its client area beside the program and ends, unless a script drives the run.
 #include <afxwin.h>
 #include <afxcmn.h>
 // The headless run and its screenshot belong to the platform this is built on; on Windows there
@@ -251,13 +251,19 @@ public:
 #else
         bool bShown = true;
 #endif
+        // A scripted run takes its own screenshots and ends when the script says.
+#ifdef ZELK_HOST
+        bool bScripted = host::ScriptActive();
+#else
+        bool bScripted = false;
+#endif
         CDemoLang lang;
         g_pSuperLang = &lang;
         lang.SetLang(1);
         CCFontManager fonts(strFonts, strFonts);
         g_pFontManager = &fonts;
 
-        CDemoDlg dlg(strImage, bShown ? "" : (LPCSTR)strShot);
+        CDemoDlg dlg(strImage, bShown || bScripted ? "" : (LPCSTR)strShot);
         m_pMainWnd = &dlg;
         dlg.DoModal();
         m_pMainWnd = NULL;
@@ -265,7 +271,7 @@ public:
         fonts.RemoveFontFiles();
         g_pFontManager = NULL;
         g_pSuperLang = NULL;
-        if (!bShown) {
+        if (!bShown && !bScripted) {
             // The host's own path, as the person who ran the program typed it.
             CString strPath = strShot;
             if (strPath.Left(2) == "Z:")

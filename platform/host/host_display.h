@@ -12,6 +12,7 @@ struct WindowManagerHooks {
     bool (*pfnCompose)(Pixels* pOut) = nullptr;        // the screen as seen, layered windows included
     void (*pfnQuit)(int nExitCode) = nullptr;          // PostQuitMessage
     void (*pfnClose)() = nullptr;                      // the display window's close button
+    SHORT (*pfnKeyScan)(CHAR ch) = nullptr;            // VkKeyScanA, for typed text
 };
 void RegisterWindowManager(const WindowManagerHooks& hooks);
 const WindowManagerHooks& WindowManager();

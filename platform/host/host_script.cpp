@@ -2,6 +2,7 @@
 #include "host_script.h"
 
 #include "host_clock.h"
+#include "host_debug.h"
 #include "host_display.h"
 #include "host_input.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 struct ScriptState {
     bool bActive = false;
+    std::string source;
     std::deque<Script::Step> steps;
     bool bWaiting = false;
     DWORD dwDeadline = 0;
@@ -24,6 +26,8 @@ ScriptState& State()
     static ScriptState s;
     return s;
 }
+
+const UINT kVkShift = 0x10;
 
 Script& AddCall(Script& s, std::function<void()> fn)
 {
@@ -45,6 +49,26 @@ Script& Script::KeyDown(UINT vk) { return AddCall(*this, [=] { InjectKeyDown(vk)
 Script& Script::KeyUp(UINT vk) { return AddCall(*this, [=] { InjectKeyUp(vk); }); }
 Script& Script::Advance(DWORD dwMs) { return AddCall(*this, [=] { AdvanceClock(dwMs); }); }
 Script& Script::Do(std::function<void()> fn) { return AddCall(*this, std::move(fn)); }
+
+Script& Script::Type(const std::string& strText)
+{
+    return AddCall(*this, [=] {
+        SHORT (*pfnKeyScan)(CHAR) = WindowManager().pfnKeyScan;
+        for (char ch : strText) {
+            SHORT scan = pfnKeyScan ? pfnKeyScan(ch) : -1;
+            if (scan == -1 || (scan & 0x600)) {
+                ReportFailure(std::string("no key of the US layout types '") + ch + "'");
+                continue;
+            }
+            bool bShift = (scan & 0x100) != 0;
+            if (bShift)
+                InjectKeyDown(kVkShift);
+            InjectKey((UINT)(scan & 0xFF));
+            if (bShift)
+                InjectKeyUp(kVkShift);
+        }
+    });
+}
 
 Script& Script::Screenshot(const std::string& strPngPath)
 {
@@ -77,6 +101,7 @@ void StartScript(Script script)
     UseVirtualClock(true);
     ScriptState& s = State();
     s.steps.assign(script.m_steps.begin(), script.m_steps.end());
+    s.source = script.m_strSource;
     s.bActive = true;
     s.bWaiting = false;
 }
@@ -86,6 +111,8 @@ bool ScriptActive() { return State().bActive; }
 void FailRun(const char* pszWhy)
 {
     std::fprintf(stderr, "zelk: %s\n", pszWhy);
+    if (State().bActive && !State().source.empty())
+        std::fprintf(stderr, "zelk: %s\n", State().source.c_str());
     std::fflush(stderr);
     std::_Exit(3);
 }

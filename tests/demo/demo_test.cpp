@@ -1,12 +1,17 @@
 // The demonstration program run headless: it ends by itself with exit code 0 and its screenshot
-// shows both lines of text and the decoded image where the program puts them.
+// shows both lines of text and the decoded image where the program puts them. Driven by a script
+// file, it takes the script's clicks and typing and ends when the script says.
 #include <gtest/gtest.h>
+#include <host.h>
 #include <png.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,26 @@ bool LoadPng(const std::string& path, Image* pOut)
     return png_image_finish_read(&image, nullptr, pOut->rgb.data(), 0, nullptr) != 0;
 }
 
+struct DemoRun {
+    int nExit = -1;
+    std::string out;
+};
+
+DemoRun RunDemo(const std::string& env)
+{
+    std::string cmd = "env -u DISPLAY -u ZELK_DISPLAY " + env + " " ZELK_BUILD_DIR "/demo/zelk-demo 2>&1";
+    DemoRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    char line[512];
+    while (fgets(line, sizeof(line), p))
+        r.out += line;
+    int status = pclose(p);
+    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 // The program's layout (client coordinates) and colours.
 const uint32_t kText = 0x14288C;
 const uint32_t kBack = 0xFAF8F0;
@@ -52,14 +77,9 @@ const uint32_t kQuadrants[4] = {0xE63C32, 0x289650, 0x285AD2, 0xFABE1E};
 
 TEST(Demo, RunsHeadlessAndShowsTextAndImage)
 {
-    std::string cmd = "env -u DISPLAY -u ZELK_DISPLAY " ZELK_BUILD_DIR "/demo/zelk-demo 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    std::string out;
-    char line[512];
-    while (fgets(line, sizeof(line), p))
-        out += line;
-    ASSERT_EQ(0, pclose(p)) << out;
+    DemoRun run = RunDemo("");
+    ASSERT_EQ(0, run.nExit) << run.out;
+    const std::string& out = run.out;
     const std::string kTag = "screenshot ";
     size_t at = out.find(kTag);
     ASSERT_NE(std::string::npos, at) << out;
@@ -97,4 +117,78 @@ TEST(Demo, RunsHeadlessAndShowsTextAndImage)
         EXPECT_EQ(kQuadrants[q], shot.At(260 + 2 * x, 170 + 2 * y));
     }
     EXPECT_EQ(0x5A5A5Au, shot.At(24 + 96, 170 + 64));
+}
+
+// The dialog is centred on the 1024x768 screen: its client area starts at (119, 113). The script
+// shoots the screen, clicks into the name field, types, clicks the scroll bar's page area right
+// of the thumb (60 -> 70), shoots again and ends.
+TEST(Demo, AScriptFileDrivesTheProgram)
+{
+    const int kLeft = 119, kTop = 113;
+    host::TemporaryRoot root;
+    std::ofstream(root.Path() + "/run.txt") << "# the demonstration, driven\n"
+                                               "Screenshot before.png\n"
+                                               "Click 665 609\n"
+                                               "Type \"Zelk 2026\"\n"
+                                               "Click 450 609 left\n"
+                                               "Screenshot after.png\n"
+                                               "End\n";
+    DemoRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt'");
+    ASSERT_EQ(0, run.nExit) << run.out;
+    EXPECT_EQ("", run.out) << "a scripted run takes no screenshot of its own";
+
+    Image before, after;
+    ASSERT_TRUE(LoadPng(root.Path() + "/before.png", &before));
+    ASSERT_TRUE(LoadPng(root.Path() + "/after.png", &after));
+    ASSERT_EQ(1024, after.cx);
+    ASSERT_EQ(768, after.cy);
+    EXPECT_EQ(kBack, before.At(kLeft + 5, kTop + 5));
+    EXPECT_EQ(kBack, after.At(kLeft + 5, kTop + 5));
+    // The painted part is as the program draws it, the same in both shots.
+    EXPECT_EQ(kQuadrants[0], after.At(kLeft + 24 + 72, kTop + 170 + 16));
+    int nChanged = 0;
+    for (int y = kTop; y < kTop + 450; y++)
+        for (int x = kLeft; x < kLeft + 784; x++)
+            nChanged += before.At(x, y) != after.At(x, y);
+    EXPECT_EQ(0, nChanged);
+
+    // The name field: empty but for the caret before, the typed text after.
+    const int xEdit = kLeft + 437, yEdit = kTop + 488, cxEdit = 220, cyEdit = 17;
+    EXPECT_LT(before.Count(xEdit, yEdit, xEdit + cxEdit, yEdit + cyEdit, 0x000000), 20);
+    EXPECT_GT(after.Count(xEdit, yEdit, xEdit + 60, yEdit + cyEdit, 0x000000), 80);
+
+    // The progress bar follows the scroll bar: its blocks fill a tenth more of its ~374 pixels.
+    auto fillEnd = [&](const Image& shot) {
+        int xEnd = kLeft + 18;
+        for (int x = xEnd; x < kLeft + 400; x++)
+            if (shot.At(x, kTop + 529) == 0x000080)
+                xEnd = x + 1;
+        return xEnd - (kLeft + 18);
+    };
+    int nBefore = fillEnd(before), nAfter = fillEnd(after);
+    EXPECT_NEAR(0.6 * 374, nBefore, 12);
+    EXPECT_NEAR(0.7 * 374, nAfter, 12);
+}
+
+// A script the program cannot use ends it with the reason: exit code 2 for a line it cannot read
+// (nothing runs), 3 when the steps run out while the program waits for more.
+TEST(Demo, AFaultyScriptEndsTheRunWithTheReason)
+{
+    host::TemporaryRoot root;
+    const std::string script = root.Path() + "/run.txt";
+    struct {
+        const char* text;
+        int nExit;
+        std::string message;
+    } cases[] = {
+        {"Click 665 609\nTyep \"Zelk\"\nEnd\n", 2, "zelk: " + script + ":2: unknown step or setting \"Tyep\"\n"},
+        {"Click 665 609\n\n", 3, "zelk: a message loop would block with no script step left\n"
+                                  "zelk: the script " + script + " has no step after line 1\n"},
+    };
+    for (const auto& t : cases) {
+        std::ofstream(script) << t.text;
+        DemoRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + script + "'");
+        EXPECT_EQ(t.nExit, run.nExit) << t.text;
+        EXPECT_EQ(t.message, run.out) << t.text;
+    }
 }

@@ -290,6 +290,7 @@ State& S()
         hooks.pfnCompose = ComposeForHost;
         hooks.pfnQuit = QuitFromHost;
         hooks.pfnClose = CloseFromHost;
+        hooks.pfnKeyScan = VkKeyScanA;
         host::RegisterWindowManager(hooks);
         host::SetInputListener(Wake);
         StartPaintHooks();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 int RunLoop()
@@ -56,6 +58,33 @@ TEST(Script, ALoopThatWouldBlockWithNoStepLeftFailsTheRun)
             RunLoop();
         },
         testing::ExitedWithCode(3), "would block with no script step left");
+}
+
+// The same steps read from a script file: typed text goes through the US layout's keys (Shift
+// for capitals and punctuation), key names reach the focus window, a relative screenshot path is
+// taken from the script's folder, and End gives the loop its exit code.
+TEST(Script, AScriptFileTypesIntoTheFocusWindow)
+{
+    host::TemporaryRoot root;
+    HWND hwndEdit = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 300, 24,
+                                    NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, hwndEdit);
+    SetFocus(hwndEdit);
+    host::ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(host::ReadScriptFile("Type \"Hello, World! {1+1=2} \"\"x\"\" <a/b>?\"\n"
+                                     "Key VK_BACK\nkey vk_home\nKey VK_DELETE\nType \"h\"\n"
+                                     "Screenshot shots/typed.png\nEnd 5\n",
+                                     "typing.txt", root.Path(), &file, &error)) << error;
+    ASSERT_EQ(0, mkdir((root.Path() + "/shots").c_str(), 0777));
+    host::StartScript(file.script);
+    EXPECT_EQ(5, RunLoop());
+    char ach[100] = {};
+    GetWindowTextA(hwndEdit, ach, sizeof(ach));
+    EXPECT_STREQ("hello, World! {1+1=2} \"x\" <a/b>", ach);
+    struct stat st;
+    EXPECT_EQ(0, stat((root.Path() + "/shots/typed.png").c_str(), &st));
+    DestroyWindow(hwndEdit);
 }
 
 } // namespace
