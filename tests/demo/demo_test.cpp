@@ -5,10 +5,10 @@
 #include <host.h>
 #include <png.h>
 
+#include "../support/run.h"
+
 #include <stdio.h>
 #include <stdlib.h>
-
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <fstream>
@@ -48,24 +48,9 @@ bool LoadPng(const std::string& path, Image* pOut)
     return png_image_finish_read(&image, nullptr, pOut->rgb.data(), 0, nullptr) != 0;
 }
 
-struct DemoRun {
-    int nExit = -1;
-    std::string out;
-};
-
-DemoRun RunDemo(const std::string& env)
+ProgramRun RunDemo(const std::string& env)
 {
-    std::string cmd = "env -u DISPLAY -u ZELK_DISPLAY " + env + " " ZELK_BUILD_DIR "/demo/zelk-demo 2>&1";
-    DemoRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char line[512];
-    while (fgets(line, sizeof(line), p))
-        r.out += line;
-    int status = pclose(p);
-    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunProgram("env -u DISPLAY -u ZELK_DISPLAY " + env + " " ZELK_BUILD_DIR "/demo/zelk-demo");
 }
 
 // The program's layout (client coordinates) and colours.
@@ -77,7 +62,7 @@ const uint32_t kQuadrants[4] = {0xE63C32, 0x289650, 0x285AD2, 0xFABE1E};
 
 TEST(Demo, RunsHeadlessAndShowsTextAndImage)
 {
-    DemoRun run = RunDemo("");
+    ProgramRun run = RunDemo("");
     ASSERT_EQ(0, run.nExit) << run.out;
     const std::string& out = run.out;
     const std::string kTag = "screenshot ";
@@ -133,7 +118,7 @@ TEST(Demo, AScriptFileDrivesTheProgram)
                                                "Click 450 609 left\n"
                                                "Screenshot after.png\n"
                                                "End\n";
-    DemoRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt'");
+    ProgramRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt'");
     ASSERT_EQ(0, run.nExit) << run.out;
     EXPECT_EQ("", run.out) << "a scripted run takes no screenshot of its own";
 
@@ -187,7 +172,7 @@ TEST(Demo, AFaultyScriptEndsTheRunWithTheReason)
     };
     for (const auto& t : cases) {
         std::ofstream(script) << t.text;
-        DemoRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + script + "'");
+        ProgramRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + script + "'");
         EXPECT_EQ(t.nExit, run.nExit) << t.text;
         EXPECT_EQ(t.message, run.out) << t.text;
     }

@@ -7,11 +7,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
+
+#include "../../support/run.h"
 
 namespace {
 
@@ -72,24 +73,9 @@ std::string Self()
     return n > 0 ? std::string(ach, (size_t)n) : std::string();
 }
 
-struct ChildRun {
-    int nExit = -1;
-    std::string out;
-};
-
-ChildRun RunSelf(const std::string& env, const char* pszTest)
+ProgramRun RunSelf(const std::string& env, const char* pszTest)
 {
-    std::string cmd = "env " + env + " '" + Self() + "' --gtest_also_run_disabled_tests --gtest_filter=" + pszTest + " 2>&1";
-    ChildRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char line[512];
-    while (fgets(line, sizeof(line), p))
-        r.out += line;
-    int status = pclose(p);
-    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunProgram("env " + env + " '" + Self() + "' --gtest_filter=" + pszTest);
 }
 
 void Write(const std::string& path, const std::string& text)
@@ -98,8 +84,10 @@ void Write(const std::string& path, const std::string& text)
 }
 
 // The child: prints what the Win32 calls report, then runs a loop whose timer writes to HKCU.
-TEST(ScriptedChild, DISABLED_ReportsWhatItSees)
+TEST(ScriptedChild, ReportsWhatItSees)
 {
+    if (!getenv("ZELK_SCRIPT"))
+        GTEST_SKIP() << "run by ScriptedRun.AProgramSeesTheSettingsThroughWin32";
     ULARGE_INTEGER avail = {}, total = {}, free = {};
     BOOL bOk = GetDiskFreeSpaceExA("D:\\", &avail, &total, &free);
     printf("free D: %d %llu %llu\n", bOk, (unsigned long long)avail.QuadPart, (unsigned long long)total.QuadPart);
@@ -159,9 +147,9 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
           "SetRegistryWriteFails HKCU\n"
           "Wait 150\n"
           "End 7\n");
-    ChildRun r = RunSelf("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt' "
+    ProgramRun r = RunSelf("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt' "
                     "ZELK_SETTINGS='SetScreenSize 800 600; SetSystemLangID 0x0429'",
-                    "ScriptedChild.DISABLED_ReportsWhatItSees");
+                    "ScriptedChild.ReportsWhatItSees");
     ASSERT_EQ(0, r.nExit) << r.out;
     const char* kExpected[] = {
         "free D: 1 123456789 987654321\n",
@@ -194,14 +182,14 @@ TEST(ScriptedRun, BadScriptsEndTheProgramWithTheReason)
     };
     Write(script, "Wait 100\nWiat 100\n");
     for (const auto& t : cases) {
-        ChildRun r = RunSelf(t.env, "ScriptedChild.DISABLED_ReportsWhatItSees");
+        ProgramRun r = RunSelf(t.env, "ScriptedChild.ReportsWhatItSees");
         EXPECT_EQ(t.nExit, r.nExit) << t.env;
         EXPECT_EQ(t.message, r.out) << t.env;
     }
 
     // Steps that run out while the program waits end it instead of leaving it hanging.
     Write(script, "Wait 50\n\n");
-    ChildRun r = RunSelf("ZELK_SCRIPT='" + script + "'", "ScriptedChild.DISABLED_ReportsWhatItSees");
+    ProgramRun r = RunSelf("ZELK_SCRIPT='" + script + "'", "ScriptedChild.ReportsWhatItSees");
     EXPECT_EQ(3, r.nExit);
     EXPECT_NE(std::string::npos, r.out.find("zelk: a message loop would block with no script step left\n"
                                             "zelk: the script " + script + " has no step after line 1\n"))
