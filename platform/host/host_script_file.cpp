@@ -225,32 +225,18 @@ bool BuildWheel(const Args& a, const Context&, Script& out, std::string* pWhy)
     return true;
 }
 
-bool BuildKey(const Args& a, const Context&, Script& out, std::string* pWhy)
+bool BuildKeyStep(const Args& a, Script& out, std::string* pWhy, Script& (Script::*pfn)(UINT))
 {
     UINT vk;
     if (!Key(a[0], &vk, pWhy))
         return false;
-    out.Key(vk);
+    (out.*pfn)(vk);
     return true;
 }
 
-bool BuildKeyDown(const Args& a, const Context&, Script& out, std::string* pWhy)
-{
-    UINT vk;
-    if (!Key(a[0], &vk, pWhy))
-        return false;
-    out.KeyDown(vk);
-    return true;
-}
-
-bool BuildKeyUp(const Args& a, const Context&, Script& out, std::string* pWhy)
-{
-    UINT vk;
-    if (!Key(a[0], &vk, pWhy))
-        return false;
-    out.KeyUp(vk);
-    return true;
-}
+bool BuildKey(const Args& a, const Context&, Script& out, std::string* pWhy) { return BuildKeyStep(a, out, pWhy, &Script::Key); }
+bool BuildKeyDown(const Args& a, const Context&, Script& out, std::string* pWhy) { return BuildKeyStep(a, out, pWhy, &Script::KeyDown); }
+bool BuildKeyUp(const Args& a, const Context&, Script& out, std::string* pWhy) { return BuildKeyStep(a, out, pWhy, &Script::KeyUp); }
 
 bool BuildType(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
@@ -265,23 +251,17 @@ bool BuildType(const Args& a, const Context&, Script& out, std::string* pWhy)
     return true;
 }
 
-bool BuildAdvance(const Args& a, const Context&, Script& out, std::string* pWhy)
+bool BuildTimeStep(const Args& a, Script& out, std::string* pWhy, Script& (Script::*pfn)(DWORD))
 {
     DWORD dwMs;
     if (!Milliseconds(a[0], &dwMs, pWhy))
         return false;
-    out.Advance(dwMs);
+    (out.*pfn)(dwMs);
     return true;
 }
 
-bool BuildWait(const Args& a, const Context&, Script& out, std::string* pWhy)
-{
-    DWORD dwMs;
-    if (!Milliseconds(a[0], &dwMs, pWhy))
-        return false;
-    out.Wait(dwMs);
-    return true;
-}
+bool BuildAdvance(const Args& a, const Context&, Script& out, std::string* pWhy) { return BuildTimeStep(a, out, pWhy, &Script::Advance); }
+bool BuildWait(const Args& a, const Context&, Script& out, std::string* pWhy) { return BuildTimeStep(a, out, pWhy, &Script::Wait); }
 
 bool BuildScreenshot(const Args& a, const Context& ctx, Script& out, std::string*)
 {
