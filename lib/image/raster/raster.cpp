@@ -146,13 +146,13 @@ void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
     header.biSizeImage = info.dwRowBytes * height;
     header.biClrImportant = 0;
 
-    pDib = malloc(GetSize());
+    // Zeroed from the allocator: a large block comes as fresh zero pages, so no image needs a
+    // clearing pass of its own before it is written, and rows no one writes read as 0.
+    pDib = calloc(1, GetSize());
     if (!pDib) {
         SetError(kNoMemory);
         return NULL;
     }
-    if (header.biClrUsed)
-        memset((BYTE*)pDib + sizeof(BITMAPINFOHEADER), 0, GetPaletteSize());
 
     free(pSelection);
     free(pAlpha);

@@ -362,6 +362,8 @@ public:
 
 protected:
     void SetError(const char* text);
+    // The first two entries are black and white, in either order: a bilevel picture.
+    static bool IsBlackAndWhite(const RGBQUAD* palette);
     static bool NarrowClip(HDC hdc, const RECT* clip, RECT* saved);
     static void RestoreClip(HDC hdc, const RECT& saved);
     // How PaintThroughSection finds the source pixel of a destination pixel.

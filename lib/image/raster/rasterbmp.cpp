@@ -13,6 +13,7 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
 {
     if (!file || !bih)
         return false;
+    dwHeaderMasks[0] = dwHeaderMasks[1] = dwHeaderMasks[2] = 0;
     // A core header may be followed by fewer than 28 bytes (a tiny 24-bit file); it is enough
     // to have its own 12.
     BYTE raw[40];
@@ -45,6 +46,16 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
     } else if (bih->biSize == 40) {
     } else if (bih->biSize == 64) {
         file->Seek(24, 1);
+    } else if (bih->biSize == 52 || bih->biSize == 56 || bih->biSize == 108 || bih->biSize == 124) {
+        // The headers every current writer uses: the bit-field masks sit inside the header,
+        // followed by alpha mask, colour space and gamma, which the image has no use for.
+        BYTE masks[12];
+        if (file->Read(masks, 12, 1) != 1)
+            return false;
+        if (bih->biCompression == BI_BITFIELDS)
+            for (int i = 0; i < 3; i++)
+                dwHeaderMasks[i] = Le32(masks + 4 * i);
+        file->Seek((long)(bih->biSize - 52), 1);
     } else if (bih->biSize < 40) {
         return false;
     } else {
@@ -62,6 +73,38 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
     if (bih->biClrUsed == 0 && bih->biBitCount <= 8)
         bih->biClrUsed = 1u << bih->biBitCount;
     return true;
+}
+
+// One channel of a pixel by its mask, widened or narrowed to 8 bits.
+static BYTE MaskedChannel(DWORD pixel, DWORD mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0, bits = 0;
+    while (!((mask >> shift) & 1))
+        shift++;
+    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
+        bits++;
+    DWORD v = (pixel & mask) >> shift;
+    if (bits >= 8)
+        return (BYTE)(v >> (bits - 8));
+    return (BYTE)(v * 255 / ((1u << bits) - 1));
+}
+
+// 32-bit pixels whose header masks are not the plain blue, green, red bytes.
+void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
+{
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    for (long y = 0; y < height; y++) {
+        BYTE* dst = info.pBits + (size_t)y * info.dwRowBytes;
+        const BYTE* src = source + (size_t)y * width * 4;
+        for (long x = 0; x < width; x++, src += 4, dst += 3) {
+            DWORD w = Le32(src);
+            dst[0] = MaskedChannel(w, masks[2]);
+            dst[1] = MaskedChannel(w, masks[1]);
+            dst[2] = MaskedChannel(w, masks[0]);
+        }
+    }
 }
 
 bool CRasterBMP::Decode(ImageFile* file)
@@ -132,7 +175,9 @@ bool CRasterBMP::Decode(ImageFile* file)
             throw "Cancelled";
 
         DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
-        if (bitCount == 16 && compression == BI_BITFIELDS) {
+        if (dwHeaderMasks[0] | dwHeaderMasks[1] | dwHeaderMasks[2]) {
+            memcpy(masks, dwHeaderMasks, sizeof(masks));
+        } else if (bitCount == 16 && compression == BI_BITFIELDS) {
             BYTE m[12];
             if (file->Read(m, 12, 1) == 1) {
                 masks[0] = Le32(m);
@@ -154,7 +199,11 @@ bool CRasterBMP::Decode(ImageFile* file)
                 throw "can't allocate memory";
             size_t got = file->Read(temp, 1, n);
             memset(temp + got, 0, n - got);
-            ConvertBitfields(temp, 0, 0, 0, 32);
+            if (compression == BI_BITFIELDS && (dwHeaderMasks[0] | dwHeaderMasks[1] | dwHeaderMasks[2]) &&
+                (masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF))
+                ConvertMasked32(temp, masks);
+            else
+                ConvertBitfields(temp, 0, 0, 0, 32);
             break;
         }
         case 24: {

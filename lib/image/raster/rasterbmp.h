@@ -13,6 +13,12 @@ public:
     bool Encode(ImageFile* file);
     bool ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* header);
 
+    // Red, green and blue masks that the last header read holds itself (the 52- to 124-byte
+    // headers); 0 when the header has none and bit fields follow it.
+    DWORD dwHeaderMasks[3] = {0, 0, 0};
+
+    void ConvertMasked32(const BYTE* source, const DWORD* masks);
+
     // The run-length decoders, also used for packed bitmaps from global memory.
     static void DecodeRle8(CRaster& image, ImageFile* file);
     static void DecodeRle4(CRaster& image, ImageFile* file);

@@ -481,8 +481,6 @@ bool CRaster::Threshold(BYTE level)
     result.Create((DWORD)width, (DWORD)height, 1, info.dwImageType);
     result.CopySelection(*this);
     result.CopyAlpha(*this);
-    // Rows a stop request leaves out are black rather than whatever the block held.
-    result.Clear(0);
     for (long y = 0; y < height; y++) {
         info.nProgress = (LONG)(y * 100 / height);
         if (info.nEscape)

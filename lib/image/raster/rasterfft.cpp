@@ -111,7 +111,6 @@ static CRaster* WorkingPart(CRaster* src, CRaster* dst, long w, long h, CRaster*
     *made = NULL;
     if (!src && !dst) {
         CRaster* zero = new CRaster((DWORD)w, (DWORD)h, 8, ImageTypeUnknown);
-        zero->Clear(0);
         zero->SetGrayPalette();
         *made = zero;
         return zero;

@@ -12,7 +12,6 @@ bool CRaster::CreateKeptTemp(CRaster& temp, DWORD width, DWORD height) const
     if (!temp.Create(width, height, header.biBitCount, info.dwImageType))
         return false;
     temp.SetPalette(GetPalette(), header.biClrUsed);
-    temp.Clear(0);
     return true;
 }
 
@@ -23,7 +22,6 @@ bool CRaster::Mirror()
     CRaster temp(*this, FALSE, FALSE, TRUE);
     if (!temp.pDib)
         return false;
-    temp.Clear(0);
     long width = (long)GetWidth(), height = (long)GetHeight();
     for (long y = 0; y < height; y++) {
         const BYTE* src = info.pBits + (size_t)y * info.dwRowBytes;
@@ -148,7 +146,6 @@ static bool CreateFreshTemp(const CRaster& image, CRaster& temp, long width, lon
     temp.SetPalette(image.GetPalette(), image.GetNumColors());
     temp.info.nTransIndex = image.info.nTransIndex;
     temp.info.rgbTransColor = image.info.rgbTransColor;
-    temp.Clear(0);
     return true;
 }
 

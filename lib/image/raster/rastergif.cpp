@@ -14,6 +14,26 @@ static const int kPassStep[4] = {8, 8, 4, 2};
 
 static WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 
+// The most pixels one byte of LZW data can give: a 12-bit code stands for at most 4,096 pixels,
+// and narrower codes for fewer (a string is never longer than the table is full).
+static const unsigned long long kMaxPixelsPerByte = 2731;
+
+// True when the data left in the file could fill pixelCount pixels. A damaged header declares
+// sizes of thousands of pixels square in a file of a hundred bytes; such an image is refused
+// before anything is made for it.
+// A screen up to this many pixels is made whatever the data: a picture may place small images
+// on a larger screen.
+static const unsigned long long kScreenWithoutData = 1ULL << 24;
+
+static bool DataCanFill(ImageFile* file, unsigned long long pixelCount)
+{
+    long size = file->Size(), position = file->Tell();
+    if (size < 0 || position < 0)
+        return true;
+    unsigned long long left = size > position ? (unsigned long long)(size - position) : 0;
+    return pixelCount <= (left + 1) * kMaxPixelsPerByte;
+}
+
 CRasterGIF::CRasterGIF() : CRaster(ImageTypeGif)
 {
     nLoops = 0;
@@ -51,16 +71,6 @@ void CRasterGIF::PrepareImage(BYTE packed, DWORD height)
     nRowStep = 8;
     nRowPos = 0;
     nPass = 0;
-}
-
-void CRasterGIF::DecodeImageData(ImageFile* file, DWORD width)
-{
-    CRasterIterator writer(this);
-    writer.ToTopRow();
-    long badCodes = 0;
-    DecodeLzw(file, writer, (short)width, &badCodes);
-    // Give back the read-ahead the decoder did not use, less the block terminator.
-    file->Seek(-(nBufLen - nBufPos - 1), 1);
 }
 
 // Passes over one image without decoding it: its colour table and its data sub-blocks.
@@ -137,8 +147,14 @@ bool CRasterGIF::Decode(ImageFile* file)
             SkipImage(file, packed);
             continue;
         }
-        if (imageNumber == 0 && width != screenWidth && height != screenHeight)
+        // A true-colour file is tiled, so its first tile is narrower or lower than the screen;
+        // one tile wide (a 1000 x 1 picture) it differs from the screen in one direction only.
+        if (imageNumber == 0 && (width != screenWidth || height != screenHeight))
             vote++;
+        if (!DataCanFill(file, (unsigned long long)width * height)) {
+            result = false;
+            break;
+        }
 
         bool hasLocal = (packed & 0x80) != 0;
         const ColorTable* table = global;
@@ -161,14 +177,13 @@ bool CRasterGIF::Decode(ImageFile* file)
         if (imageNumber == 0)
             firstTransparent = info.nTransIndex;
 
+        // Rows that damaged or short data never reaches read as index 0: Create zeroes them.
         if (!Create(width, height, bpp, ImageTypeGif)) {
             // Too large for memory: no row is stored, and the file is refused.
             delete previmage;
             result = false;
             break;
         }
-        // Rows that damaged or short data never reaches read as index 0, not heap leftovers.
-        Clear(0);
         if (hasLocal || hasGlobal) {
             BYTE r[256], g[256], b[256];
             for (DWORD i = 0; i < count; i++) {
@@ -206,15 +221,18 @@ bool CRasterGIF::Decode(ImageFile* file)
         if (vote >= 2) {
             info.nFrame = info.nFrameCount - 1;
             if (!screen) {
+                // Screen pixels no image covers are black (Create zeroes them). A screen far larger
+                // than the file's data could paint is a damaged header, not a picture.
+                unsigned long long screenPixels = (unsigned long long)screenWidth * screenHeight;
+                if (screenPixels > kScreenWithoutData && !DataCanFill(file, screenPixels)) {
+                    result = false;
+                    break;
+                }
                 screen = new CRasterGIF;
-                // Cleared, so that screen pixels no image covers are black, not heap leftovers.
-                if (screen->Create(screenWidth, screenHeight, 24, ImageTypeGif))
-                    screen->Clear(0);
+                screen->Create(screenWidth, screenHeight, 24, ImageTypeGif);
             }
-            for (DWORD y = 0; y < height; y++)
-                for (DWORD x = 0; x < width; x++)
-                    screen->SetPixelColor((long)(left + x), (long)(screenHeight - 1 - top - y),
-                                          GetPixelColor((long)x, (long)(height - 1 - y), true), false);
+            if (screen->pDib)
+                PaintOnScreen(*screen, left, top);
         }
         if (info.nFrame == imageNumber)
             goingOn = false;
@@ -222,6 +240,9 @@ bool CRasterGIF::Decode(ImageFile* file)
             imageNumber++;
     }
 
+    // The loop can end (damaged data) before any image was decoded: there is no picture then.
+    if (result && !screen && !pDib && info.nEscape != -1)
+        result = false;
     if (screen) {
         if (result && screen->pDib) {
             if (gce[0] & 1) {
@@ -236,13 +257,12 @@ bool CRasterGIF::Decode(ImageFile* file)
     return result;
 }
 
-int CRasterGIF::CountFrames(ImageFile* file, const ColorTable& table)
+// Counts the images by their descriptors, passing over their colour tables and data sub-blocks
+// undecoded: the frame asked for is decoded once, by the decoding pass. The extensions are read,
+// so their settings hold the file's last values when the decoding pass starts.
+int CRasterGIF::CountFrames(ImageFile* file, const ColorTable&)
 {
     long pos = file->Tell();
-    ColorTable* t = (ColorTable*)malloc(sizeof(ColorTable));
-    if (!t)
-        return 0;
-    memcpy(t, &table, sizeof(ColorTable));
     int count = 0;
     BYTE ch;
     while (file->Read(&ch, 1, 1) == 1) {
@@ -253,27 +273,33 @@ int CRasterGIF::CountFrames(ImageFile* file, const ColorTable& table)
             BYTE desc[9];
             if (file->Read(desc, 9, 1) != 1)
                 break;
-            DWORD width = Le16(desc + 4), height = Le16(desc + 6);
-            BYTE packed = desc[8];
-            if (packed & 0x80) {
-                t->nCount = (WORD)(1 << ((packed & 7) + 1));
-                file->Read(t->rgb, 3 * t->nCount, 1);
-            }
-            DWORD bpp = t->nCount <= 2 ? 1 : (t->nCount <= 16 ? 4 : 8);
-            if (!Create(width, height, bpp, ImageTypeGif)) {
-                // No rows for an image that cannot be held; its data is passed over.
-                SkipImage(file, 0);
-                continue;
-            }
-            PrepareImage(packed, height);
-            DecodeImageData(file, width);
+            SkipImage(file, desc[8]);
         } else if (ch == 0x3B) {
             break;
         }
     }
-    free(t);
     file->Seek(pos, 0);
     return count;
+}
+
+// Copies the image just decoded into the true-colour screen by colour, row by row.
+void CRasterGIF::PaintOnScreen(CRaster& screen, DWORD left, DWORD top) const
+{
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    const RGBQUAD* palette = GetPalette();
+    for (long y = 0; y < height; y++) {
+        BYTE* out = screen.info.pBits + (size_t)(screen.GetHeight() - 1 - top - y) * screen.info.dwRowBytes + 3 * left;
+        const BYTE* in = info.pBits + (size_t)(height - 1 - y) * info.dwRowBytes;
+        for (long x = 0; x < width; x++, out += 3) {
+            BYTE index = header.biBitCount == 8 ? in[x]
+                       : header.biBitCount == 4 ? (BYTE)((x & 1) ? in[x >> 1] & 0x0F : in[x >> 1] >> 4)
+                                                : (BYTE)((in[x >> 3] >> (7 - (x & 7))) & 1);
+            RGBQUAD c = palette[index];
+            out[0] = c.rgbBlue;
+            out[1] = c.rgbGreen;
+            out[2] = c.rgbRed;
+        }
+    }
 }
 
 bool CRasterGIF::DecodeExtension(ImageFile* file)
@@ -359,11 +385,19 @@ int CRasterGIF::LoadBlock(ImageFile* file)
     if (n < 0)
         return n;
     nBlockLeft = (short)n;
-    for (int i = 0; i < n; i++) {
-        int b = GetByte(file);
-        if (b < 0)
-            return b;
-        byBlock[i] = (BYTE)b;
+    // The sub-block is taken from the read-ahead in one or two copies, not a byte per call.
+    for (int i = 0; i < n;) {
+        if (nBufPos >= nBufLen || nBufPos >= kBufSize) {
+            int b = GetByte(file);
+            if (b < 0)
+                return b;
+            byBlock[i++] = (BYTE)b;
+            continue;
+        }
+        int run = min(n - i, min(nBufLen, kBufSize) - nBufPos);
+        memcpy(byBlock + i, byInput + nBufPos, (size_t)run);
+        nBufPos += run;
+        i += run;
     }
     return 0;
 }

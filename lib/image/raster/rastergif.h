@@ -51,7 +51,7 @@ protected:
     short DecodeLzw(ImageFile* file, CRasterIterator& writer, short lineWidth, long* badCodes);
     int   OutputLine(CRasterIterator& writer, BYTE* pixels, int length);
     void  PrepareImage(BYTE packed, DWORD height);
-    void  DecodeImageData(ImageFile* file, DWORD width);   // the counting pass's decode of one image
+    void  PaintOnScreen(CRaster& screen, DWORD left, DWORD top) const;
     void  SkipImage(ImageFile* file, BYTE packed);
     int   LoadBlock(ImageFile* file);
 

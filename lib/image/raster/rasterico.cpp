@@ -29,13 +29,18 @@ bool CRasterICO::Decode(ImageFile* file)
         if (file->Read(&entry, sizeof(entry), 1) != 1)
             return false;
 
+    // An entry whose image lies past the end of the file, or whose bitmap is compressed (an
+    // embedded PNG among them), is damaged or not a bitmap this codec reads: refused.
+    long size = file->Size();
+    if (size >= 0 && (unsigned long long)p0 + entry.dwImageOffset + entry.dwBytesInRes > (unsigned long long)size)
+        return false;
     BITMAPINFOHEADER bih;
     if (!file->Seek(p0 + (long)entry.dwImageOffset, 0) || file->Read(&bih, sizeof(bih), 1) != 1)
         return false;
+    if (bih.biCompression != BI_RGB)
+        return false;
     if (!Create(entry.bWidth, entry.bHeight, bih.biBitCount, ImageTypeIco))
         return false;
-    // Bytes that a short file does not hold read as 0.
-    Clear(0);
 
     DWORD colours = header.biClrUsed;
     if (colours) {

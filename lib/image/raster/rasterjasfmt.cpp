@@ -215,12 +215,13 @@ opj_image_t* ReadPnm(ImageFile* file)
     ImageHolder holder;
     opj_image_comp_t* comps = holder.Create(components, width, height, precision);
     auto store = [&](size_t sample, DWORD v) {
+        // A sample above the declared maximum is taken as the maximum, then scaled like the rest.
         if (bitmap)
             v = v ? 0 : 1;
+        else if (maxValue != fullValue)
+            v = ((v < maxValue ? v : maxValue) * fullValue + maxValue / 2) / maxValue;
         else if (v > maxValue)
             v = maxValue;
-        else if (maxValue != fullValue)
-            v = (v * fullValue + maxValue / 2) / maxValue;
         comps[sample % components].data[sample / components] = (OPJ_INT32)v;
     };
 

@@ -283,7 +283,8 @@ BYTE CRaster::GetPixelIndex(long x, long y) const
     if (!IsInside(x, y)) {
         if (info.nTransIndex != -1)
             return (BYTE)info.nTransIndex;
-        return *info.pBits;
+        // An image without pixels (0 wide or high) has no first byte to answer with.
+        return header.biWidth > 0 && header.biHeight > 0 ? *info.pBits : 0;
     }
     const BYTE* row = info.pBits + (size_t)y * info.dwRowBytes;
     switch (header.biBitCount) {
@@ -323,7 +324,9 @@ RGBQUAD CRaster::GetPixelColor(long x, long y, bool withAlpha) const
     if (!pDib || !IsInside(x, y)) {
         if (info.nTransIndex != -1)
             return header.biBitCount < 24 ? GetPaletteColor((BYTE)info.nTransIndex) : info.rgbTransColor;
-        if (pDib)
+        // Pixel (0, 0) exists only in an image with pixels; asking a 0-wide or 0-high image for
+        // it would come back here for ever.
+        if (pDib && header.biWidth > 0 && header.biHeight > 0)
             return GetPixelColor(0, 0, true);
         return c;
     }
@@ -465,4 +468,10 @@ void CRaster::OverlayIndexed(const CRaster& source, long dx, long dy)
                 continue;
             SetPixelIndex((long)x, (long)y, c);
         }
+}
+
+bool CRaster::IsBlackAndWhite(const RGBQUAD* palette)
+{
+    auto isGrey = [](const RGBQUAD& c, BYTE v) { return c.rgbRed == v && c.rgbGreen == v && c.rgbBlue == v; };
+    return (isGrey(palette[0], 0) && isGrey(palette[1], 255)) || (isGrey(palette[0], 255) && isGrey(palette[1], 0));
 }

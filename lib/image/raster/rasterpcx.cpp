@@ -252,8 +252,11 @@ bool CRasterPCX::Encode(ImageFile* file)
         head.wHRes = (WORD)info.nXDpi;
         head.wVRes = (WORD)info.nYDpi;
         head.wPaletteInfo = hasPalette ? 0 : 1;
+        // Readers take a one-plane bitmap for black and white whatever the header's map says, so
+        // two other colours are written a byte per pixel with the palette at the end.
+        bool bytePixels = bpp >= 8 || (bpp == 1 && !IsBlackAndWhite(GetPalette()));
         DWORD bytesPerLine;
-        if (bpp >= 8) {
+        if (bytePixels) {
             head.bBitsPerPixel = 8;
             head.bPlanes = bpp == 24 ? (HasAlpha() ? 4 : 3) : 1;
             bytesPerLine = (DWORD)width;
@@ -292,7 +295,7 @@ bool CRasterPCX::Encode(ImageFile* file)
                     }
                     PackRun(end, last, count, &buffer);
                 }
-        } else if (bpp == 8) {
+        } else if (bytePixels) {
             for (long y = height - 1; y >= 0; y--) {
                 BYTE last = 0, count = 0;
                 for (long x = 0; x < width; x++)

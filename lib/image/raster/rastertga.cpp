@@ -18,6 +18,11 @@ static void Expand16(const BYTE* word, BYTE* bgr)
     bgr[2] = (BYTE)((w >> 7) & 0xF8);
 }
 
+bool CRasterTGA::IsGreyAlpha(const tgaHead& head)
+{
+    return (head.ImageType == 3 || head.ImageType == 11) && head.PixelDepth == 16;
+}
+
 bool CRasterTGA::Decode(ImageFile* file)
 {
     if (!file)
@@ -36,16 +41,19 @@ bool CRasterTGA::Decode(ImageFile* file)
         if (head.ImageWidth == 0 || head.ImageHeight == 0 || depth == 0 || head.CmapLength > 256 ||
             (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32))
             throw "bad TGA header";
+        // A colour-mapped image without its colour map has no colours to show.
+        if ((head.ImageType == 1 || head.ImageType == 9) && (head.CmapType == 0 || head.CmapLength == 0))
+            throw "bad TGA header";
         if (head.IdLength)
             file->Seek(head.IdLength, 1);
 
         long width = head.ImageWidth, height = head.ImageHeight;
-        Create(width, height, depth, ImageTypeTga);
+        // 16-bit grey holds a grey byte and an alpha byte: an 8-bit grey image with its channel.
+        bool greyAlpha = IsGreyAlpha(head);
+        Create(width, height, greyAlpha ? 8 : depth, ImageTypeTga);
         if (!IsValid())
             throw "TGA Create failed";
-        // Pixels of a row cut short keep 0.
-        Clear(0);
-        if (depth == 32) {
+        if (depth == 32 || greyAlpha) {
             CreateAlpha();
             if (!HasAlpha())
                 throw "TGA Create failed";
@@ -83,7 +91,7 @@ bool CRasterTGA::Decode(ImageFile* file)
         // Mirroring needs a second pixel block; an image it cannot turn is not returned unturned.
         if (rightToLeft && !Mirror())
             throw "TGA Create failed";
-        if (topToBottom && depth == 32)
+        if (topToBottom && HasAlpha())
             FlipAlpha();
         return true;
     } catch (const char* text) {
@@ -95,7 +103,8 @@ bool CRasterTGA::Decode(ImageFile* file)
 BYTE CRasterTGA::ExpandCompressedLine(BYTE* row, tgaHead* head, ImageFile* file, long width, long y, BYTE pending)
 {
     BYTE depth = head->PixelDepth;
-    long step = depth == 8 ? 1 : 3;
+    bool greyAlpha = IsGreyAlpha(*head);
+    long step = depth == 8 || greyAlpha ? 1 : 3;
     BYTE next = kNoPending;
     for (long x = 0; x < width;) {
         long h;
@@ -122,7 +131,10 @@ BYTE CRasterTGA::ExpandCompressedLine(BYTE* row, tgaHead* head, ImageFile* file,
             if (depth == 15 || depth == 16)
                 Expand16(value, bgr);
             for (long i = 0; i < n; i++) {
-                if (depth == 8) {
+                if (greyAlpha) {
+                    row[i] = value[0];
+                    SetPixelAlpha(x + i, y, value[1]);
+                } else if (depth == 8) {
                     row[i] = value[0];
                 } else {
                     memcpy(row + 3 * i, bgr, 3);
@@ -155,6 +167,16 @@ void CRasterTGA::ExpandUncompressedLine(BYTE* row, tgaHead* head, ImageFile* fil
         break;
     case 15:
     case 16:
+        if (IsGreyAlpha(*head)) {
+            for (long i = 0; i < count; i++) {
+                BYTE pair[2];
+                if (file->Read(pair, 2, 1) != 1)
+                    break;
+                row[i] = pair[0];
+                SetPixelAlpha(x + i, y, pair[1]);
+            }
+            break;
+        }
         for (long i = 0; i < count; i++, row += 3) {
             BYTE word[2];
             if (file->Read(word, 2, 1) == 1)

@@ -31,6 +31,7 @@ public:
     bool Decode(ImageFile* file);
     bool Encode(ImageFile* file);   // 8- and 24-bit images
 
+    static bool IsGreyAlpha(const tgaHead& head);   // image type 3 or 11 at 16 bits: grey and alpha
     // One run-length encoded row; returns the header byte of a packet that goes on into the
     // next row, 255 when none does.
     BYTE ExpandCompressedLine(BYTE* row, tgaHead* head, ImageFile* file, long width, long y, BYTE pending);

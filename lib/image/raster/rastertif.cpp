@@ -3,6 +3,7 @@
 #include <tiffio.h>
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static const char kOpenError[]          = "Error encountered while opening TIFF file";
@@ -78,10 +79,26 @@ TIFF* TiffOpenOnFile(ImageFile* file, const char* mode)
     return handle;
 }
 
-// ---- message boxes ---------------------------------------------------------------------------
+// ---- messages --------------------------------------------------------------------------------
 
-static void ShowTiffMessage(const char* module, const char* titleFormat, const char* format, va_list arguments,
-                            UINT icon)
+namespace {
+
+// The error held by the innermost TiffMessageScope; one user-interface thread calls libtiff.
+struct HeldTiffError
+{
+    int  nScopes;
+    bool bHeld;
+    char szTitle[128];
+    char szText[512];
+};
+HeldTiffError g_heldError;
+
+} // namespace
+
+// Formats one message: the title from the module name, the text from libtiff's format. Sent to
+// the debug output always; shown in a box when show is set.
+static void TiffMessage(const char* module, const char* titleFormat, const char* format, va_list arguments,
+                        UINT icon, bool show, bool hold)
 {
     if (!module)
         module = "TIFFLIB";
@@ -95,18 +112,48 @@ static void ShowTiffMessage(const char* module, const char* titleFormat, const c
     char* text = block + titleLength + 2;
     // The arguments can format to more than the block was sized for: the text is cut to fit.
     vsnprintf(text, size - (size_t)(titleLength + 2), format, arguments);
-    MessageBox(GetFocus(), text, block, icon);
+    char line[640];
+    snprintf(line, sizeof(line), "%s: %s\n", block, text);
+    OutputDebugString(line);
+    if (hold && !g_heldError.bHeld) {
+        g_heldError.bHeld = true;
+        lstrcpyn(g_heldError.szTitle, block, sizeof(g_heldError.szTitle));
+        lstrcpyn(g_heldError.szText, text, sizeof(g_heldError.szText));
+    }
+    if (show)
+        MessageBox(GetFocus(), text, block, icon);
     LocalFree(block);
 }
 
 void TiffWarningHandler(const char* module, const char* format, va_list arguments)
 {
-    ShowTiffMessage(module, "%s Warning", format, arguments, MB_ICONINFORMATION);
+    TiffMessage(module, "%s Warning", format, arguments, MB_ICONINFORMATION, false, false);
 }
 
 void TiffErrorHandler(const char* module, const char* format, va_list arguments)
 {
-    ShowTiffMessage(module, "%s Error", format, arguments, MB_ICONEXCLAMATION);
+    bool inScope = g_heldError.nScopes > 0;
+    TiffMessage(module, "%s Error", format, arguments, MB_ICONEXCLAMATION, !inScope, inScope);
+}
+
+TiffMessageScope::TiffMessageScope()
+{
+    if (g_heldError.nScopes++ == 0)
+        g_heldError.bHeld = false;
+}
+
+TiffMessageScope::~TiffMessageScope()
+{
+    if (--g_heldError.nScopes == 0)
+        g_heldError.bHeld = false;
+}
+
+void TiffMessageScope::Failed()
+{
+    if (!g_heldError.bHeld)
+        return;
+    g_heldError.bHeld = false;
+    MessageBox(GetFocus(), g_heldError.szText, g_heldError.szTitle, MB_ICONEXCLAMATION);
 }
 
 // ---- the codec object ------------------------------------------------------------------------
@@ -145,7 +192,7 @@ void CRasterTIF::CopyTileToStrip(BYTE* out, const BYTE* in, DWORD rows, DWORD co
 
 namespace {
 
-// A libtiff allocation freed however the decode ends.
+// A buffer freed however the decode ends.
 struct TiffBuffer
 {
     BYTE* p;
@@ -153,16 +200,15 @@ struct TiffBuffer
     ~TiffBuffer()
     {
         if (p)
-            _TIFFfree(p);
+            free(p);
     }
-    // A zeroed block, so that data a damaged file never delivers reads as 0.
+    // A zeroed block, so that data a damaged file never delivers reads as 0. Zeroed by the
+    // allocator: pages no strip reaches are never touched.
     bool Allocate(unsigned long long size)
     {
         if (size == 0 || size > 0x7FFFFFFFULL)
             return false;
-        p = (BYTE*)_TIFFmalloc((tmsize_t)size);
-        if (p)
-            memset(p, 0, (size_t)size);
+        p = (BYTE*)calloc(1, (size_t)size);
         return p != NULL;
     }
 };
@@ -210,8 +256,18 @@ BYTE LabChannel(double value)
 
 } // namespace
 
+bool CRasterTIF::CreateDecoded(DWORD width, DWORD height, DWORD depth, bool alpha)
+{
+    if (!width || !height || !Create(width, height, depth, ImageTypeTif))
+        return false;
+    if (alpha)
+        CreateAlpha();
+    return true;
+}
+
 bool CRasterTIF::Decode(ImageFile* file)
 {
+    TiffMessageScope messages;
     TIFF* handle = NULL;
     // The caller's settings arrived with the caller's type; a failed decode still answers as TIFF.
     info.dwImageType = ImageTypeTif;
@@ -228,6 +284,7 @@ bool CRasterTIF::Decode(ImageFile* file)
 
         uint32_t width = 0, height = 0, rowsPerStrip = 0xFFFFFFFF;
         uint16_t bitsPerSample = 1, compression = 1, photometric = 0, orientation = 1, samples = 1, unit = 0;
+        uint16_t planar = PLANARCONFIG_CONTIG;
         TIFFGetField(handle, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(handle, TIFFTAG_IMAGELENGTH, &height);
         TIFFGetField(handle, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
@@ -237,6 +294,7 @@ bool CRasterTIF::Decode(ImageFile* file)
         TIFFGetField(handle, TIFFTAG_SAMPLESPERPIXEL, &samples);
         TIFFGetField(handle, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
         TIFFGetFieldDefaulted(handle, TIFFTAG_RESOLUTIONUNIT, &unit);
+        TIFFGetField(handle, TIFFTAG_PLANARCONFIG, &planar);
         info.dwCodecOption = compression;    // a later save keeps the file's compression
 
         if (info.nEscape == -1) {
@@ -262,11 +320,15 @@ bool CRasterTIF::Decode(ImageFile* file)
             TIFFSetField(handle, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         }
 
-        bool viaRgba = (bitsPerSample >= 8 && photometric == PHOTOMETRIC_RGB) || photometric == PHOTOMETRIC_YCBCR ||
-                       photometric == PHOTOMETRIC_SEPARATED || photometric == PHOTOMETRIC_LOGL ||
-                       photometric == PHOTOMETRIC_LOGLUV;
+        // Plain 8-bit RGB in strips is read row by row straight into the pixel rows; the other
+        // colour models go through libtiff's RGBA reader.
+        bool rgbRows = photometric == PHOTOMETRIC_RGB && bitsPerSample == 8 && samples == 3 &&
+                       planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(handle);
+        bool viaRgba = !rgbRows && ((bitsPerSample >= 8 && photometric == PHOTOMETRIC_RGB) ||
+                                    photometric == PHOTOMETRIC_YCBCR || photometric == PHOTOMETRIC_SEPARATED ||
+                                    photometric == PHOTOMETRIC_LOGL || photometric == PHOTOMETRIC_LOGLUV);
         DWORD depth;
-        if (viaRgba || samples >= 3)
+        if (rgbRows || viaRgba || samples >= 3)
             depth = 24;    // three samples and more outside the RGBA reader are taken as CIELab
         else if (bitsPerSample == 1 && photometric <= PHOTOMETRIC_MINISBLACK)
             depth = 1;
@@ -277,13 +339,16 @@ bool CRasterTIF::Decode(ImageFile* file)
 
         if (info.nEscape)
             throw kCancelled;
-        if (!width || !height || !Create(width, height, depth, ImageTypeTif))
+        if (!width || !height)
             throw "CRasterTIF can't create image";
-        Clear(0);    // row padding, and rows a damaged strip leaves out, are 0
-        if (samples == 4 || (samples == 2 && (bitsPerSample == 8 || bitsPerSample == 16)))
-            CreateAlpha();
+        // The image is made once the first data has been read, so that a damaged header's size
+        // costs nothing when no data follows it. Row padding and rows a damaged strip leaves out
+        // are 0: Create zeroes them.
+        bool alpha = samples == 4 || (samples == 2 && (bitsPerSample == 8 || bitsPerSample == 16));
 
-        if (viaRgba) {
+        if (rgbRows) {
+            DecodeRgbRows(handle, width, height);
+        } else if (viaRgba) {
             TiffBuffer raster;
             if (!raster.Allocate((unsigned long long)width * height * 4))
                 throw kNoBuffer;
@@ -302,6 +367,8 @@ bool CRasterTIF::Decode(ImageFile* file)
             TIFFRGBAImageEnd(&reader);
             if (!read)
                 throw kCorrupted;
+            if (!CreateDecoded(width, height, depth, alpha))
+                throw "CRasterTIF can't create image";
             const uint32_t* p = (const uint32_t*)raster.p;
             for (DWORD y = 0; y < height; y++) {
                 if (info.nEscape)
@@ -317,7 +384,7 @@ bool CRasterTIF::Decode(ImageFile* file)
                 }
             }
         } else {
-            DecodeStrips(handle, bitsPerSample, samples, photometric, rowsPerStrip);
+            DecodeStrips(handle, width, height, depth, alpha, bitsPerSample, samples, photometric, rowsPerStrip);
         }
         if (!Orient(orientation))
             throw "CRasterTIF can't create image";
@@ -329,7 +396,10 @@ bool CRasterTIF::Decode(ImageFile* file)
             TIFFClose(handle);
         // Only the header-only answer counts as success: other texts stay failures, or a
         // header-only probe would take any file for a TIFF file.
-        return info.nEscape == -1 && strcmp(text, kDimensionsReturned) == 0;
+        bool headerOnly = info.nEscape == -1 && strcmp(text, kDimensionsReturned) == 0;
+        if (!headerOnly)
+            messages.Failed();
+        return headerOnly;
     }
 }
 
@@ -369,11 +439,36 @@ void CRasterTIF::SetDecodedPalette(TIFF* handle, WORD bitsPerSample, WORD photom
     SetPalette(entries, colours);
 }
 
-void CRasterTIF::DecodeStrips(TIFF* handle, WORD bitsPerSample, WORD samples, WORD photometric, DWORD rowsPerStrip)
+// Rows of contiguous 8-bit RGB decoded by libtiff into the pixel row they belong to, then put
+// into blue, green, red order in place.
+void CRasterTIF::DecodeRgbRows(TIFF* handle, DWORD width, DWORD height)
 {
-    DWORD width = GetWidth(), height = GetHeight();
-    if (GetBpp() <= 8)
-        SetDecodedPalette(handle, bitsPerSample, photometric);
+    TiffBuffer first;
+    if (!first.Allocate((unsigned long long)width * 3))
+        throw kNoBuffer;
+    if (TIFFReadScanline(handle, first.p, 0, 0) == -1)
+        throw kCorrupted;
+    if (!CreateDecoded(width, height, 24, false))
+        throw "CRasterTIF can't create image";
+    for (DWORD r = 0; r < height; r++) {
+        if (info.nEscape)
+            throw kCancelled;
+        BYTE* row = info.pBits + (size_t)(height - 1 - r) * info.dwRowBytes;
+        if (r == 0)
+            memcpy(row, first.p, (size_t)width * 3);
+        else if (TIFFReadScanline(handle, row, r, 0) == -1)
+            throw kCorrupted;
+        for (DWORD x = 0; x < width; x++, row += 3) {
+            BYTE red = row[0];
+            row[0] = row[2];
+            row[2] = red;
+        }
+    }
+}
+
+void CRasterTIF::DecodeStrips(TIFF* handle, DWORD width, DWORD height, DWORD depth, bool alpha, WORD bitsPerSample,
+                              WORD samples, WORD photometric, DWORD rowsPerStrip)
+{
 
     unsigned long long line = ((unsigned long long)bitsPerSample * width * samples + 7) / 8;
     unsigned long long rowBytes = line;
@@ -424,6 +519,12 @@ void CRasterTIF::DecodeStrips(TIFF* handle, WORD bitsPerSample, WORD samples, WO
         } else if (TIFFReadEncodedStrip(handle, TIFFComputeStrip(handle, ys, 0), strip.p, (tmsize_t)(nrow * line)) ==
                    -1) {
             throw kCorrupted;
+        }
+        if (!pDib) {
+            if (!CreateDecoded(width, height, depth, alpha))
+                throw "CRasterTIF can't create image";
+            if (depth <= 8)
+                SetDecodedPalette(handle, bitsPerSample, photometric);
         }
         // File rows run top-down, pixel rows bottom-up.
         for (DWORD k = 0; k < nrow; k++)

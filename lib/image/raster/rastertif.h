@@ -11,10 +11,21 @@ typedef struct tiff TIFF;
 // stream libtiff refuses. Installs the message-box handlers below on first use.
 TIFF* TiffOpenOnFile(ImageFile* file, const char* mode);
 
-// libtiff's warnings and errors, shown in message boxes titled "<module> Warning" and
-// "<module> Error".
+// libtiff's warnings go to the debug output as "<module> Warning: ..."; its errors show in a
+// message box titled "<module> Error", except while a TiffMessageScope lives (below).
 void TiffWarningHandler(const char* module, const char* format, va_list arguments);
 void TiffErrorHandler(const char* module, const char* format, va_list arguments);
+
+// One decode or encode: libtiff's errors during it go to the debug output, and the first of
+// them is shown in one message box when the work fails (Failed). A damaged file reports a
+// whole series of errors; a person needs to be told once.
+class TiffMessageScope
+{
+public:
+    TiffMessageScope();
+    ~TiffMessageScope();
+    void Failed();
+};
 
 class CRasterTIF : public CRaster
 {
@@ -36,7 +47,10 @@ public:
     static void CopyTileToStrip(BYTE* out, const BYTE* in, DWORD rows, DWORD columns, long outSkip, long inSkip);
 
 protected:
-    void DecodeStrips(TIFF* handle, WORD bitsPerSample, WORD samples, WORD photometric, DWORD rowsPerStrip);
+    bool CreateDecoded(DWORD width, DWORD height, DWORD depth, bool alpha);
+    void DecodeRgbRows(TIFF* handle, DWORD width, DWORD height);
+    void DecodeStrips(TIFF* handle, DWORD width, DWORD height, DWORD depth, bool alpha, WORD bitsPerSample,
+                      WORD samples, WORD photometric, DWORD rowsPerStrip);
     void SetDecodedPalette(TIFF* handle, WORD bitsPerSample, WORD photometric);
     void StoreRow(BYTE* row, size_t length, long y, WORD bitsPerSample, WORD samples);
     void StoreLabRow(const BYTE* row, size_t length, long y, WORD samples);

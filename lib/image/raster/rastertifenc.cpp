@@ -16,6 +16,7 @@ void CRasterTIF::ResetHandle()
 
 bool CRasterTIF::Encode(ImageFile* file, bool append)
 {
+    TiffMessageScope messages;
     try {
         if (CheckBeforeEncode(file))
             throw info.szErrorText;
@@ -41,6 +42,7 @@ bool CRasterTIF::Encode(ImageFile* file, bool append)
         }
         return true;
     } catch (const char* text) {
+        messages.Failed();
         if (text != info.szErrorText)
             SetError(text);
         if (pTiff)
@@ -52,6 +54,7 @@ bool CRasterTIF::Encode(ImageFile* file, bool append)
 
 bool CRasterTIF::Encode(ImageFile* file, CRaster** images, long count)
 {
+    TiffMessageScope messages;
     try {
         if (!file)
             throw "invalid file pointer";
@@ -67,6 +70,7 @@ bool CRasterTIF::Encode(ImageFile* file, CRaster** images, long count)
         }
         return true;
     } catch (const char* text) {
+        messages.Failed();
         SetError(text);
         return false;
     }
@@ -90,6 +94,11 @@ bool CRasterTIF::EncodeBody(TIFF* handle, bool multipage, long page, long pageCo
     WORD photometric;
     switch (bits) {
     case 1:
+        // Two colours other than black and white are kept as a palette file.
+        if (palette && colours >= 2 && !IsBlackAndWhite(palette)) {
+            photometric = PHOTOMETRIC_PALETTE;
+            break;
+        }
         // Written min-is-white: entry 0 must be the lighter one, so the picture is turned around
         // to match when it is not.
         if (palette && colours >= 2 && CompareLuminance(&palette[0], &palette[1]) < 0) {
@@ -168,7 +177,8 @@ bool CRasterTIF::EncodeBody(TIFF* handle, bool multipage, long page, long pageCo
     WORD compression = (WORD)(info.dwCodecOption & 0xFFFF);
     if (!compression) {
         switch (bits) {
-        case 1:  compression = COMPRESSION_CCITTFAX4; break;
+        // The fax codings are for bilevel pictures; a two-colour palette goes by LZW.
+        case 1:  compression = photometric == PHOTOMETRIC_PALETTE ? COMPRESSION_LZW : COMPRESSION_CCITTFAX4; break;
         case 8:  compression = COMPRESSION_PACKBITS; break;
         case 24:
         case 32: compression = COMPRESSION_JPEG; break;

@@ -19,8 +19,6 @@ bool CRasterWBMP::Decode(ImageFile* file)
             throw "Corrupted WBMP";
         if (!Create(head.bWidth, head.bHeight, 1, ImageTypeWbmp) || !IsValid())
             throw "WBMP Create failed";
-        // Rows a short file does not hold stay black.
-        Clear(0);
         SetGrayPalette();
 
         DWORD rowBytes = ((DWORD)head.bWidth + 7) / 8;

@@ -23,6 +23,7 @@ struct BmpSpec
     DWORD clrUsed = 0;
     std::vector<RGBQUAD> palette;
     Bytes masks;                // bit-field masks after a 40-byte header
+    Bytes headerMasks;          // bit-field masks inside a header of 52 bytes or more
     Bytes pixels;               // as stored
     bool fileHeader = true;
 };
@@ -48,6 +49,7 @@ Bytes BuildBmp(const BmpSpec& s)
         Put32(info, 2835);
         Put32(info, s.clrUsed);
         Put32(info, 0);
+        info.insert(info.end(), s.headerMasks.begin(), s.headerMasks.end());
         info.resize(s.headerSize, 0);
         info.insert(info.end(), s.masks.begin(), s.masks.end());
     }
@@ -123,6 +125,36 @@ std::vector<Fixture> PictureFixtures()
     f.push_back({"v4 header", s});
     s.headerSize = 124;
     f.push_back({"v5 header", s});
+    s.sizeImage = 0;
+    f.push_back({"v5 header without image size", s});
+    // What current tools write: the masks inside the header, the colour count honoured.
+    s = BmpSpec();
+    s.headerSize = 108;
+    s.bits = 16;
+    s.compression = BI_BITFIELDS;
+    s.pixels = DirectRows(16, false, true);
+    for (unsigned m : {0xF800u, 0x07E0u, 0x001Fu, 0u})
+        Put32(s.headerMasks, m);
+    f.push_back({"v4 header, 16 bits 5-6-5", s});
+    s.headerSize = 124;
+    s.bits = 32;
+    s.pixels.clear();
+    for (int r = 0; r < 2; r++)
+        for (int x = 0; x < 3; x++) {
+            RGBQUAD c = kPicture[1 - r][x];
+            PutBytes(s.pixels, {c.rgbRed, c.rgbGreen, c.rgbBlue, 0xFF});    // red in the low byte
+        }
+    s.headerMasks.clear();
+    for (unsigned m : {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u})
+        Put32(s.headerMasks, m);
+    f.push_back({"v5 header, 32 bits red first", s});
+    s = BmpSpec();
+    s.headerSize = 108;
+    s.bits = 8;
+    s.palette = PictureColours();
+    s.clrUsed = 6;
+    s.pixels = {3, 4, 5, 0, 0, 1, 2, 0};
+    f.push_back({"v4 header, 8 bits, 6 colours", s});
     s = BmpSpec();
     s.headerSize = 12;
     s.pixels = DirectRows(24, false);
@@ -284,9 +316,7 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
     std::vector<Case> cases;
     cases.push_back({"shorter than a file header", {'B', 'M', 1, 2}, "Not a BMP"});
     BmpSpec s;
-    s.headerSize = 108;
     s.pixels = DirectRows(24, false);
-    cases.push_back({"108-byte header without image size", BuildBmp(s), "Error reading BMP info"});
     s.headerSize = 20;
     cases.push_back({"20-byte header", BuildBmp(s), "Error reading BMP info"});
     s = BmpSpec();

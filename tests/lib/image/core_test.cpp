@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "imagefixtures.h"
 #include "rasteriter.h"
+#include <functional>
 #include <string.h>
 
 static bool SameQuad(RGBQUAD a, RGBQUAD b)
@@ -344,6 +345,61 @@ TEST(RasterPixels, PackedIndicesAndReadsOutsideTheImage)
     EXPECT_FALSE(empty.IsInside(0, 0));
     EXPECT_FALSE(rgb.IsInside(-1, 0));
     EXPECT_FALSE(rgb.IsInside(2, 0));
+}
+
+// An image 0 pixels wide or high has a block but no pixel (0, 0): reads outside it answer the
+// colour of a new image, and every operation returns without reading past the block.
+TEST(RasterPixels, ZeroSizeImagesThroughReadsTransformsAndFilters)
+{
+    struct Shape { DWORD width, height, bits; bool alpha; };
+    const Shape shapes[] = {{0, 5, 24, false}, {5, 0, 8, false}, {0, 0, 1, false}, {0, 3, 4, false}, {7, 0, 24, true}};
+    const long kernel[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    struct Op { const char* name; std::function<void(CRaster&)> run; };
+    const Op ops[] = {
+        {"Rotate", [](CRaster& i) { i.Rotate(30); }},
+        {"RotateLeft", [](CRaster& i) { i.RotateLeft(); }},
+        {"RotateRight", [](CRaster& i) { i.RotateRight(); }},
+        {"Rotate180", [](CRaster& i) { i.Rotate180(); }},
+        {"Mirror and Flip", [](CRaster& i) { i.Mirror(); i.Flip(); }},
+        {"Resample", [](CRaster& i) { i.Resample(3, 3, 0); }},
+        {"Resample nearest", [](CRaster& i) { i.Resample(3, 3, 1); }},
+        {"Resample B-spline", [](CRaster& i) { i.Resample(3, 3, 2); }},
+        {"Crop", [](CRaster& i) { i.Crop(0, 0, 2, 2); }},
+        {"Expand", [](CRaster& i) { i.Expand(1, 1, 1, 1, Rgb(1, 2, 3)); }},
+        {"Thumbnail", [](CRaster& i) { i.Thumbnail(4, 4, Rgb(1, 2, 3)); }},
+        {"Skew", [](CRaster& i) { i.Skew(0.5f, 0.5f, 0, 0); }},
+        {"CircleWarp", [](CRaster& i) { i.CircleWarp(0, 0, 1); }},
+        {"Filter", [&](CRaster& i) { i.Filter(kernel, 3, 9, 0); }},
+        {"Erode, Dilate, Median", [](CRaster& i) { i.Erode(3); i.Dilate(3); i.Median(3); }},
+        {"Contour and Jitter", [](CRaster& i) { i.Contour(); i.Jitter(2); }},
+        {"UnsharpMask", [](CRaster& i) { i.UnsharpMask(2, 0.5f, 0); }},
+        {"GrayScale and Negate", [](CRaster& i) { i.GrayScale(); i.Negate(); }},
+        {"IncreaseDepth", [](CRaster& i) { i.IncreaseDepth(24); }},
+        {"DecreaseDepth", [](CRaster& i) { i.DecreaseDepth(8, true); }},
+        {"Dither", [](CRaster& i) { i.Dither(0); }},
+        {"Light, Gamma, Threshold", [](CRaster& i) { i.Light(10, 10); i.Gamma(1.5f); i.Threshold(100); }},
+        {"Noise and Mean", [](CRaster& i) { i.Noise(10); i.Mean(); }},
+        {"Colorize", [](CRaster& i) { i.Colorize(10, 100); }},
+        {"FlattenAlpha", [](CRaster& i) { i.FlattenAlpha(); }},
+        {"Repair", [](CRaster& i) { i.Repair(0.25f, 1, 0); }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << "x" << shape.bits << " " << op.name);
+            CRaster image(shape.width, shape.height, shape.bits, 0);
+            ASSERT_TRUE(image.IsValid());
+            if (shape.alpha)
+                image.CreateAlpha();
+            image.info.rgbTransColor = Rgb(4, 5, 6);
+            EXPECT_TRUE(SameRgb(Rgb(4, 5, 6), image.GetPixelColor(0, 0, true)));
+            EXPECT_TRUE(SameRgb(Rgb(4, 5, 6), image.GetPixelColor(-1, 2, false)));
+            EXPECT_EQ(0, image.GetPixelIndex(0, 0));
+            EXPECT_EQ(0, image.GetPixelAlpha(0, 0));
+            image.GetPixelGray(1, 1);
+            image.IsTransparent(0, 0);
+            op.run(image);
+        }
+    }
 }
 
 TEST(RasterPixels, SwapIndexKeepsThePicture)

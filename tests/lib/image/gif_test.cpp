@@ -225,11 +225,13 @@ TEST(GifDecode, ImageOutsideTheScreenIsPassedOverWhole)
 
 TEST(GifDecode, ExtensionsAndDamage)
 {
-    // A Graphic Control Extension of block size 3 ends the decoding: no image, still true.
+    // A Graphic Control Extension of block size 3 ends the decoding before any image: there
+    // is no picture, and the file is refused.
     Bytes file = GifWriter(2, 1).Control(0, -1, 0, 3).Image(0, 0, 2, 1, {1, 1}).Done();
     CRasterGIF codec;
     ImageMemoryFile mem(file.data(), (DWORD)file.size());
-    EXPECT_TRUE(codec.Decode(&mem));
+    EXPECT_FALSE(codec.Decode(&mem));
+    EXPECT_EQ(1, codec.info.nFrameCount);
 
     // Loop counts come from any 11-byte application identifier.
     for (const char* id : {"NETSCAPE2.0", "ANIMEXTS1.0", "ZELKZELK1.0"}) {
@@ -301,6 +303,32 @@ TEST(GifDecode, NoGlobalTableAssemblesATrueColourScreen)
     EXPECT_TRUE(SameRgb(Rgb(0, 0, 30), image.GetPixelColor(2, 0)));     // bottom-right
     EXPECT_EQ(0, image.GetTransparentIndex());
     EXPECT_TRUE(SameRgb(Rgb(5, 5, 5), image.info.rgbTransColor));
+}
+
+// A header declaring far more pixels than its data could hold is refused before anything is
+// made for it: LZW gives at most about 2,700 pixels per byte.
+TEST(GifDecode, RefusesSizesNoDataCouldFill)
+{
+    struct
+    {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"image of 48026 x 30551", GifWriter(65535, 65535).Image(0, 0, 48026, 30551, Bytes(40, 1)).Done()},
+        {"image of 4000 x 4000", GifWriter(4000, 4000).Image(0, 0, 4000, 4000, Bytes(100, 1)).Done()},
+        // Without a global table the small first image starts a true-colour screen of its size.
+        {"screen of 19979 x 21573", GifWriter(19979, 21573, 0).Image(0, 0, 4, 4, Bytes(16, 1)).Done()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRaster image;
+        EXPECT_FALSE(DecodeGif(c.file, image));
+        EXPECT_EQ(nullptr, image.pDib);
+    }
+    // Data enough for the size it declares decodes, however short the rows are in bytes.
+    CRaster wide;
+    ASSERT_TRUE(DecodeGif(GifWriter(300, 2).Image(0, 0, 300, 2, Bytes(600, 3)).Done(), wide));
+    EXPECT_EQ(300u, wide.GetWidth());
 }
 
 // ---- Debian's GIF test images ----------------------------------------------------------------

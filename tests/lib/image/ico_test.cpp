@@ -285,12 +285,16 @@ TEST(IcoDecode, DirectoryFramesAndHeaders)
     CRaster bad;
     EXPECT_FALSE(DecodeIco(reserved, bad));
 
-    // The directory's width byte is taken as it stands, 0 included.
-    Bytes zeroWidth = BuildIco({small});
-    zeroWidth[6] = 0;
+    // The directory's width and height bytes are taken as they stand, 0 included (256-pixel
+    // icons); the image without pixels still reads and turns.
+    Bytes zeroSize = BuildIco({small});
+    zeroSize[6] = zeroSize[7] = 0;
     CRaster empty;
-    EXPECT_TRUE(DecodeIco(zeroWidth, empty));
+    EXPECT_TRUE(DecodeIco(zeroSize, empty));
     EXPECT_EQ(0u, empty.GetWidth());
+    EXPECT_EQ(0u, empty.GetHeight());
+    empty.GetPixelColor(0, 0);
+    EXPECT_TRUE(empty.Rotate(45));
 }
 
 TEST(IcoDecode, TruncatedAndDamagedFilesFailCleanly)
@@ -299,14 +303,20 @@ TEST(IcoDecode, TruncatedAndDamagedFilesFailCleanly)
                 [](int x, int y) { return x == y; }};
     Bytes file = BuildIco({im});
     const size_t headers = 6 + 16 + 40;
+    // The directory says how many bytes the image takes: a file cut anywhere is refused.
+    (void)headers;
     for (size_t n = 0; n < file.size(); n++) {
         Bytes cut(file.begin(), file.begin() + n);
         CRaster image;
-        bool ok = DecodeIco(cut, image);
-        // Up to the bitmap header nothing can be decoded; a shorter bitmap or mask reads as 0.
-        if (n < headers) {
-            EXPECT_FALSE(ok) << n;
-        }
+        EXPECT_FALSE(DecodeIco(cut, image)) << n;
+    }
+    // Compressed bitmaps (run-length, or an embedded PNG whose bytes read as a compression).
+    for (unsigned compression : {(unsigned)BI_RLE8, (unsigned)BI_RLE4, 0x52444849u}) {
+        Bytes packed = file;
+        for (int i = 0; i < 4; i++)
+            packed[22 + 16 + i] = (BYTE)(compression >> (8 * i));
+        CRaster image;
+        EXPECT_FALSE(DecodeIco(packed, image)) << compression;
     }
     // An image offset outside the file, and an image count larger than the directory.
     Bytes far = file;

@@ -448,6 +448,10 @@ TEST(Jpeg2000, PnmFilesOfEveryKind)
          {black, white, white, white, white, white, white, white, white, black}},
         // A maximum that is not all ones is stretched to the full range.
         {"P2 max 100", Text("P2 2 1 100\n100 50\n"), 8, {white, Rgb(128, 128, 128)}},
+        // Samples above the maximum are taken as the maximum, and scaled with the rest.
+        {"P5 max 10, samples above it", Text("P5 3 1 10\n") + Bytes{120, 11, 5}, 8,
+         {white, white, Rgb(128, 128, 128)}},
+        {"P2 max 255, a sample above it", Text("P2 2 1 255\n300 7\n"), 8, {white, Rgb(7, 7, 7)}},
         {"P5", Text("P5 2 1 255\n") + Bytes{3, 250}, 8, {Rgb(3, 3, 3), Rgb(250, 250, 250)}},
         {"P5 16-bit", Text("P5 2 1 65535\n") + Bytes{0xFF, 0xFF, 0x01, 0x00}, 8, {white, Rgb(1, 1, 1)}},
         {"P3", Text("P3\n2 1\n255\n255 0 0  0 0 255\n"), 24, {Rgb(255, 0, 0), Rgb(0, 0, 255)}},

@@ -326,6 +326,8 @@ TEST(PcxEncode, HeaderFieldsAndLinePadding)
         image.Clear(0);
         for (int i = 0; i < 16 && c.bits == 4; i++)
             image.SetPaletteColor((BYTE)i, (BYTE)(i * 10), (BYTE)(i * 2), (BYTE)(255 - i));
+        if (c.bits == 1)
+            image.SetGrayPalette();     // black and white: a bitmap
         if (c.alpha)
             image.CreateAlpha();
         image.SetXResolution(300);
@@ -404,13 +406,9 @@ TEST(PcxEncode, RoundTripsAtEveryDepth)
                 continue;
             SCOPED_TRACE(testing::Message() << bits << (alpha ? " with alpha" : ""));
             CRaster image(w, h, bits);
-            // One-bit files are black and white.
+            // One-bit images of two colours other than black and white come back as 8 bits.
             for (int i = 0; i < (bits <= 8 ? 1 << bits : 0); i++)
                 image.SetPaletteColor((BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), (BYTE)(i * 7));
-            if (bits == 1) {
-                image.SetPaletteColor(0, 0, 0, 0);
-                image.SetPaletteColor(1, 255, 255, 255);
-            }
             if (alpha)
                 image.CreateAlpha();
             // Long runs, values above 0xC0 and short changes.
@@ -428,7 +426,7 @@ TEST(PcxEncode, RoundTripsAtEveryDepth)
             ASSERT_TRUE(DecodePcx(file, back));
             ASSERT_EQ((unsigned)w, back.GetWidth());
             ASSERT_EQ((unsigned)h, back.GetHeight());
-            EXPECT_EQ(bits, back.GetBpp());
+            EXPECT_EQ(bits == 1 ? 8 : bits, back.GetBpp());
             EXPECT_EQ(alpha, back.HasAlpha());
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++) {

@@ -106,6 +106,10 @@ TEST(TgaDecode, EveryTypeAndDepthPlainAndRunLength)
          {Rgb(30, 20, 10), Rgb(30, 20, 10), Rgb(120, 110, 100), Rgb(120, 110, 100), Rgb(120, 110, 100), Rgb(60, 50, 40)}},
         {"grey", 3, 8, {0, 0, 128, 128, 128, 255},
          {Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(128, 128, 128), Rgb(128, 128, 128), Rgb(128, 128, 128), Rgb(255, 255, 255)}},
+        // Grey with alpha: the grey byte first, the alpha byte second.
+        {"grey and alpha", 3, 16, {0x1100, 0x1100, 0x80C8, 0x80C8, 0x80C8, 0xFF01},
+         {Rgb(0, 0, 0, 0x11), Rgb(0, 0, 0, 0x11), Rgb(200, 200, 200, 0x80), Rgb(200, 200, 200, 0x80),
+          Rgb(200, 200, 200, 0x80), Rgb(1, 1, 1, 0xFF)}},
         {"15 bits", 2, 15, {0x7FFF, 0x7FFF, 0x8000, 0x8000, 0x8000, 0x7C1F},
          {Rgb(248, 248, 248), Rgb(248, 248, 248), Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(248, 0, 248)}},
         {"16 bits", 2, 16, {0x03E0, 0x03E0, 0x801F, 0x801F, 0x801F, 0xFFFF},
@@ -134,13 +138,15 @@ TEST(TgaDecode, EveryTypeAndDepthPlainAndRunLength)
             ASSERT_TRUE(DecodeTga(file, image));
             ASSERT_EQ(3u, image.GetWidth());
             ASSERT_EQ(2u, image.GetHeight());
-            EXPECT_EQ(c.depth == 8 ? 8 : 24, image.GetBpp());
-            EXPECT_EQ(c.depth == 32, image.HasAlpha());
+            bool greyAlpha = c.type == 3 && c.depth == 16;
+            bool withAlpha = c.depth == 32 || greyAlpha;
+            EXPECT_EQ(c.depth == 8 || greyAlpha ? 8 : 24, image.GetBpp());
+            EXPECT_EQ(withAlpha, image.HasAlpha());
             for (int i = 0; i < 6; i++) {
                 int x = i % 3, y = i / 3;
                 RGBQUAD got = image.GetPixelColor(x, y, false);
                 EXPECT_TRUE(SameRgb(c.want[i], got)) << x << "," << y << " got " << RgbText(got);
-                if (c.depth == 32) {
+                if (withAlpha) {
                     EXPECT_EQ(c.want[i].rgbReserved, image.GetPixelAlpha(x, y)) << x << "," << y;
                 }
             }
@@ -275,6 +281,9 @@ TEST(TgaDecode, RefusalsAndTheirTexts)
         {"type 4", with([](TgaSpec& t) { t.type = 4; }), "Unknown TGA image type"},
         {"type 0", with([](TgaSpec& t) { t.type = 0; }), "Unknown TGA image type"},
         {"map length 257", with([](TgaSpec& t) { t.cmapLength = 257; }), "bad TGA header"},
+        {"colour-mapped without a map", with([](TgaSpec& t) { t.type = 1; t.depth = 8; }), "bad TGA header"},
+        {"run-length colour-mapped without a map", with([](TgaSpec& t) { t.type = 9; t.depth = 8; }),
+         "bad TGA header"},
         {"width 0", with([](TgaSpec& t) { t.width = 0; }), "bad TGA header"},
         {"height 0", with([](TgaSpec& t) { t.height = 0; }), "bad TGA header"},
         {"depth 12", with([](TgaSpec& t) { t.depth = 12; }), "bad TGA header"},

@@ -571,19 +571,43 @@ TEST_F(Tiff, RefusesDamagedFilesCleanly)
         CRaster image;
         EXPECT_FALSE(DecodeTiff(image, c.file));
         EXPECT_STREQ(c.error, image.GetLastError());
-        // libtiff said why, in a box of its own.
+        // libtiff said why, once, in a box; a damaged file reports a series of errors.
         std::vector<host::MessageBoxRecord> boxes = host::MessageBoxRecords();
-        ASSERT_FALSE(boxes.empty());
+        ASSERT_EQ(1u, boxes.size()) << Boxes();
         EXPECT_NE(std::string::npos, boxes.back().caption.find(" Error")) << Boxes();
         EXPECT_EQ((UINT)MB_ICONEXCLAMATION, boxes.back().uType);
     }
 
-    // Files cut anywhere are refused or decoded, never read beyond.
+    // Files cut anywhere are refused or decoded, never read beyond, and show a box at most
+    // when they are refused.
     for (const Bytes& whole : {WriteTiff({GreyPage(20, 20, COMPRESSION_PACKBITS), GreyPage(8, 8)}), WriteTiff({tiled})})
         for (size_t length = 0; length < whole.size(); length += 7) {
+            host::ClearMessageBoxRecords();
             CRaster image;
-            DecodeTiff(image, Bytes(whole.begin(), whole.begin() + length));
+            bool decoded = DecodeTiff(image, Bytes(whole.begin(), whole.begin() + length));
+            EXPECT_GE(decoded ? 0u : 1u, host::MessageBoxRecords().size()) << length << Boxes();
         }
+
+    // A header of 32800 x 65527 pixels over a few hundred bytes: refused once the first strip
+    // cannot be read, before the picture is made.
+    Bytes huge = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const unsigned tags[][3] = {{256, 4, 32800}, {257, 4, 65527}, {258, 3, 1}, {259, 3, 1}, {262, 3, 0},
+                                {273, 4, 400000}, {278, 4, 65527}, {279, 4, 268435456}};
+    Put16(huge, 8);
+    for (const auto& t : tags) {
+        Put16(huge, t[0]);
+        Put16(huge, t[1]);
+        Put32(huge, 1);
+        Put32(huge, t[2]);
+    }
+    Put32(huge, 0);
+    huge.resize(394, 0);
+    host::ClearMessageBoxRecords();
+    CRaster image;
+    EXPECT_FALSE(DecodeTiff(image, huge));
+    EXPECT_STREQ("Corrupted TIFF file!", image.GetLastError());
+    EXPECT_EQ(nullptr, image.pDib);
+    EXPECT_EQ(1u, host::MessageBoxRecords().size()) << Boxes();
 }
 
 // ---- libtiff's messages ----------------------------------------------------------------------
@@ -596,21 +620,46 @@ void Report(void (*handler)(const char*, const char*, va_list), const char* modu
     va_end(arguments);
 }
 
-TEST_F(Tiff, ShowsLibtiffMessagesInBoundedMessageBoxes)
+TEST_F(Tiff, RecordsWarningsAndShowsErrorsInBoundedMessageBoxes)
 {
+    host::ClearDebugRecords();
     Report(TiffWarningHandler, nullptr, "%s: page %d of %llu", "scan.tif", 3, (unsigned long long)7);
+    EXPECT_TRUE(host::MessageBoxRecords().empty()) << Boxes();
+    bool recorded = false;
+    for (const host::DebugRecord& r : host::DebugRecords())
+        recorded |= r.text.find("TIFFLIB Warning: scan.tif: page 3 of 7") != std::string::npos;
+    EXPECT_TRUE(recorded);
+
     std::string huge(5000, 'x');
     Report(TiffErrorHandler, "TIFFReadDirectory", "Bad value %s", huge.c_str());
     std::vector<host::MessageBoxRecord> boxes = host::MessageBoxRecords();
-    ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ("TIFFLIB Warning", boxes[0].caption);
-    EXPECT_EQ("scan.tif: page 3 of 7", boxes[0].text);
-    EXPECT_EQ((UINT)MB_ICONINFORMATION, boxes[0].uType);
-    EXPECT_EQ("TIFFReadDirectory Error", boxes[1].caption);
-    EXPECT_EQ((UINT)MB_ICONEXCLAMATION, boxes[1].uType);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("TIFFReadDirectory Error", boxes[0].caption);
+    EXPECT_EQ((UINT)MB_ICONEXCLAMATION, boxes[0].uType);
     // Cut to the block sized from the names and the format, not written beyond it.
-    EXPECT_EQ(0u, boxes[1].text.find("Bad value xxx"));
-    EXPECT_LT(boxes[1].text.size(), 200u);
+    EXPECT_EQ(0u, boxes[0].text.find("Bad value xxx"));
+    EXPECT_LT(boxes[0].text.size(), 200u);
+
+    // Inside a decode or encode the errors wait: the first is shown once if the work fails.
+    host::ClearMessageBoxRecords();
+    {
+        TiffMessageScope scope;
+        Report(TiffErrorHandler, "first", "one");
+        Report(TiffErrorHandler, "second", "two");
+        EXPECT_TRUE(host::MessageBoxRecords().empty());
+        scope.Failed();
+        scope.Failed();
+    }
+    boxes = host::MessageBoxRecords();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("first Error", boxes[0].caption);
+    EXPECT_EQ("one", boxes[0].text);
+    host::ClearMessageBoxRecords();
+    {
+        TiffMessageScope scope;
+        Report(TiffErrorHandler, "kept", "quiet");
+    }
+    EXPECT_TRUE(host::MessageBoxRecords().empty());
 }
 
 // ---- encoding --------------------------------------------------------------------------------
@@ -709,8 +758,33 @@ TEST_F(Tiff, ChoosesLayoutAndCompressionFromTheImage)
     EXPECT_EQ("", Boxes());
 }
 
-TEST_F(Tiff, WritesOneBitImagesMinIsWhite)
+TEST_F(Tiff, WritesOneBitImagesMinIsWhiteOrWithTheirPalette)
 {
+    // Two colours other than black and white go into a palette file and come back.
+    CRaster coloured(21, 9, 1);
+    coloured.SetPaletteColor(0, Rgb(255, 0, 0));
+    coloured.SetPaletteColor(1, Rgb(0, 0, 255));
+    FillPattern(coloured, 2);
+    Bytes paletteFile = EncodeTiff(coloured);
+    {
+        TiffReader tiff(paletteFile);
+        ASSERT_TRUE(tiff.t);
+        EXPECT_EQ(PHOTOMETRIC_PALETTE, tiff.Get16(TIFFTAG_PHOTOMETRIC));
+        EXPECT_EQ(1, tiff.Get16(TIFFTAG_BITSPERSAMPLE));
+        std::vector<uint32_t> rgba = tiff.Rgba();
+        for (int r = 0; r < 9; r++)
+            for (int x = 0; x < 21; x++) {
+                RGBQUAD want = coloured.GetPixelColor(x, 8 - r);
+                ASSERT_EQ(want.rgbRed, TIFFGetR(rgba[r * 21 + x])) << x << "," << r;
+                ASSERT_EQ(want.rgbBlue, TIFFGetB(rgba[r * 21 + x])) << x << "," << r;
+            }
+        CRaster back;
+        ASSERT_TRUE(DecodeTiff(back, paletteFile));
+        for (int y = 0; y < 9; y++)
+            for (int x = 0; x < 21; x++)
+                ASSERT_TRUE(SameRgb(coloured.GetPixelColor(x, y), back.GetPixelColor(x, y))) << x << "," << y;
+    }
+
     struct
     {
         RGBQUAD first, second;
@@ -718,7 +792,6 @@ TEST_F(Tiff, WritesOneBitImagesMinIsWhite)
     } cases[] = {
         {Rgb(0, 0, 0), Rgb(255, 255, 255), true},     // the darker entry first: turned around
         {Rgb(255, 255, 255), Rgb(0, 0, 0), false},
-        {Rgb(255, 0, 0), Rgb(0, 0, 255), false},      // colours are not kept, red is the lighter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(RgbText(c.first));
