@@ -14,9 +14,11 @@ packages=(
     # fonts the generators render from
     fonts-dejavu-core fonts-noto-core
     # test-only: other people's fonts, word lists and images; a display for screenshots
-    fonts-wine myspell-fa gdk-pixbuf-tests xvfb xauth
+    fonts-wine myspell-fa gdk-pixbuf-tests golang-1.19-src xvfb xauth
     # benchmark-only: references to compare with
     libgif-dev libfribidi-dev
+    # test-only: the reference decoder of BMP, ICO, TGA and PNM files
+    libgdk-pixbuf-2.0-dev
     # scripts
     python3
 )
