@@ -241,22 +241,33 @@ bool GifDecode(const Bytes& file, RgbaImage& out)
         return false;
     bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
     if (ok) {
-        const SavedImage& image = gif->SavedImages[0];
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        GraphicsControlBlock gcb;
-        int transparent = DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK ? gcb.TransparentColor : -1;
-        Resize(out, image.ImageDesc.Width, image.ImageDesc.Height);
-        for (size_t i = 0; i < (size_t)out.width * out.height; i++) {
-            int index = image.RasterBits[i];
-            BYTE* p = &out.rgba[4 * i];
-            if (map && index < map->ColorCount) {
-                p[0] = map->Colors[index].Red;
-                p[1] = map->Colors[index].Green;
-                p[2] = map->Colors[index].Blue;
-            } else {
-                p[0] = p[1] = p[2] = 0;
-            }
-            p[3] = index == transparent ? 0 : 255;
+        // A file without a global table whose first image is smaller than the screen is a
+        // true-colour picture in tiles: every image painted on the black screen. Otherwise the
+        // first image alone.
+        const GifImageDesc& first = gif->SavedImages[0].ImageDesc;
+        bool tiles = !gif->SColorMap && (first.Width != gif->SWidth || first.Height != gif->SHeight);
+        int count = tiles ? gif->ImageCount : 1;
+        Resize(out, tiles ? gif->SWidth : first.Width, tiles ? gif->SHeight : first.Height);
+        if (tiles)
+            for (size_t i = 0; i < out.rgba.size(); i++)
+                out.rgba[i] = i % 4 == 3 ? 255 : 0;
+        for (int k = 0; k < count; k++) {
+            const SavedImage& image = gif->SavedImages[k];
+            const GifImageDesc& d = image.ImageDesc;
+            const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+            GraphicsControlBlock gcb;
+            int transparent = DGifSavedExtensionToGCB(gif, k, &gcb) == GIF_OK ? gcb.TransparentColor : -1;
+            int left = tiles ? d.Left : 0, top = tiles ? d.Top : 0;
+            for (int y = 0; y < d.Height && top + y < out.height; y++)
+                for (int x = 0; x < d.Width && left + x < out.width; x++) {
+                    int index = image.RasterBits[(size_t)y * d.Width + x];
+                    BYTE* p = &out.rgba[((size_t)(top + y) * out.width + left + x) * 4];
+                    bool known = map && index < map->ColorCount;
+                    p[0] = known ? map->Colors[index].Red : 0;
+                    p[1] = known ? map->Colors[index].Green : 0;
+                    p[2] = known ? map->Colors[index].Blue : 0;
+                    p[3] = index == transparent && !tiles ? 0 : 255;
+                }
         }
     }
     DGifCloseFile(gif, &error);
