@@ -276,6 +276,9 @@ bool CRaster::Resample(long newWidth, long newHeight, int mode, CRaster* dest)
     if (!pDib || newWidth <= 0 || newHeight <= 0)
         return false;
     long width = (long)GetWidth(), height = (long)GetHeight();
+    // An image without pixels has nothing to sample.
+    if (!width || !height)
+        return false;
     if (newWidth == width && newHeight == height) {
         if (dest && dest != this)
             dest->Copy(*this, TRUE, TRUE, TRUE);
