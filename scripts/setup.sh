@@ -19,6 +19,8 @@ packages=(
     libgif-dev libfribidi-dev
     # scripts
     python3
+    # the check against the real Windows headers (scripts/xcheck.sh)
+    g++-mingw-w64-i686
 )
 
 missing=()
