@@ -7,7 +7,8 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_HSCROLL: case WM_VSCROLL: case WM_COMMAND: case WM_DRAWITEM: case WM_MEASUREITEM:
     case WM_DELETEITEM: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_VKEYTOITEM: case WM_CHARTOITEM: {
+    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_VKEYTOITEM: case WM_CHARTOITEM:
+    case WM_NOTIFY: case WM_CONTEXTMENU: {
         ControlTest::Record().push_back(Sent{msg, wParam, lParam});
         LRESULT r = 0;
         if (ControlTest::Answer() && ControlTest::Answer()(msg, wParam, lParam, &r))
