@@ -40,6 +40,8 @@ struct ListView {
     HIMAGELIST himlNormal = nullptr, himlSmall = nullptr, himlState = nullptr;
     COLORREF crBk = 0, crText = 0, crTextBk = 0;
     HFONT hFont = nullptr;
+    int cyFont = -1;                 // the font's height, measured when first needed
+    HDC hdcMeasure = nullptr;
     int nFocus = -1;
     unsigned nMarkId = 0;            // the selection mark, by item id (0: none)
     unsigned nNextId = 1;
@@ -78,17 +80,17 @@ RECT Client(HWND hwnd)
 
 // ---- measures ---------------------------------------------------------------------------------------
 
+// Measures with the control's font, through a memory DC the control keeps for it.
 class TextDC {
 public:
-    TextDC(HWND hwnd, const ListView& lv) : m_hwnd(hwnd)
+    TextDC(HWND, const ListView& lv)
     {
-        m_hdc = GetDC(hwnd);
-        m_hOld = SelectObject(m_hdc, ControlFont(lv.hFont));
-    }
-    ~TextDC()
-    {
-        SelectObject(m_hdc, m_hOld);
-        ReleaseDC(m_hwnd, m_hdc);
+        ListView& l = const_cast<ListView&>(lv);
+        if (!l.hdcMeasure) {
+            l.hdcMeasure = CreateCompatibleDC(nullptr);
+            SelectObject(l.hdcMeasure, ControlFont(l.hFont));
+        }
+        m_hdc = l.hdcMeasure;
     }
     int Width(const std::string& s) const
     {
@@ -104,10 +106,15 @@ public:
     }
 
 private:
-    HWND m_hwnd;
     HDC m_hdc;
-    HGDIOBJ m_hOld;
 };
+
+void DropMeasureDC(ListView& lv)
+{
+    if (lv.hdcMeasure)
+        DeleteDC(lv.hdcMeasure);
+    lv.hdcMeasure = nullptr;
+}
 
 SIZE IconSize(HIMAGELIST himl, int cxDefault)
 {
@@ -118,7 +125,12 @@ SIZE IconSize(HIMAGELIST himl, int cxDefault)
     return SIZE{cx, cy};
 }
 
-int FontHeight(HWND hwnd, const ListView& lv) { return TextDC(hwnd, lv).Height(); }
+int FontHeight(HWND hwnd, const ListView& lv)
+{
+    if (lv.cyFont < 0)
+        const_cast<ListView&>(lv).cyFont = TextDC(hwnd, lv).Height();
+    return lv.cyFont;
+}
 
 // Rows of the report, list and small-icon views.
 int RowHeight(HWND hwnd, const ListView& lv)
@@ -646,10 +658,14 @@ int InsertItem(HWND hwnd, ListView& lv, const LVITEMA* p)
         }
         nAt = lo;
     }
+    if (lv.bWidthsKnown && !it.bTextCallback) {   // the widest label grows with this one
+        it.cxLabel = TextDC(hwnd, lv).Width(it.text);
+        lv.nMaxLabel = std::max(lv.nMaxLabel, it.cxLabel);
+    } else
+        lv.bWidthsKnown = false;
     lv.items.insert(lv.items.begin() + nAt, it);
     if (lv.nFocus >= nAt)
         lv.nFocus++;
-    lv.bWidthsKnown = false;
     if (p->mask & LVIF_STATE) {   // a new item's states are taken without notifications
         UINT st = p->state & p->stateMask;
         if ((st & LVIS_SELECTED) && (s & LVS_SINGLESEL))
@@ -1272,6 +1288,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         lv.himlNormal = lv.himlSmall = lv.himlState = nullptr;
         break;
     case WM_NCDESTROY:
+        DropMeasureDC(lv);
         g_lists.Drop(hwnd);
         break;
     case WM_PAINT:
@@ -1292,6 +1309,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
         lv.hFont = (HFONT)wParam;
+        lv.cyFont = -1;
+        DropMeasureDC(lv);
         for (LvItem& it : lv.items)
             it.cxLabel = -1;
         lv.bWidthsKnown = lv.items.empty();
