@@ -456,8 +456,6 @@ void OnMouse(HWND hwnd, Combo& c, UINT msg, POINT pt)
                 Notify(hwnd, CBN_SELCHANGE);
         }
         break;
-    case WM_MOUSEWHEEL:
-        break;
     }
 }
 

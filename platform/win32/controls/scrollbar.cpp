@@ -91,25 +91,25 @@ Layout LayoutOf(HWND hwnd, const Bar& b, int nPos)
 
 int Along(HWND hwnd, POINT pt) { return IsVertical(hwnd) ? pt.y : pt.x; }
 
-Part HitTest(HWND hwnd, const Control& c, POINT pt)
+// The part n pixels along a bar.
+Part PartAlong(const Layout& l, int n)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    if (!PtInRect(&rc, pt))
-        return kNone;
-    Layout l = LayoutOf(hwnd, c.bar, c.bar.nPos);
-    int n = Along(hwnd, pt);
     if (n < l.nArrow)
         return kArrow1;
     if (n >= l.nLength - l.nArrow)
         return kArrow2;
     if (!l.nThumbLen)
         return kNone;
-    if (n < l.nThumbStart)
-        return kPage1;
-    if (n >= l.nThumbStart + l.nThumbLen)
-        return kPage2;
-    return kThumb;
+    return n < l.nThumbStart ? kPage1 : n >= l.nThumbStart + l.nThumbLen ? kPage2 : kThumb;
+}
+
+Part HitTest(HWND hwnd, const Control& c, POINT pt)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (!PtInRect(&rc, pt))
+        return kNone;
+    return PartAlong(LayoutOf(hwnd, c.bar, c.bar.nPos), Along(hwnd, pt));
 }
 
 // The position for a thumb whose start is at nStart.
@@ -526,14 +526,7 @@ Part WindowBarPart(HWND hwnd, int nBar, const Bar& b, POINT ptScreen)
     bool bVert = nBar == SB_VERT;
     Layout l = LayoutCore(bVert ? rc.bottom - rc.top : rc.right - rc.left, bVert ? rc.right - rc.left : rc.bottom - rc.top,
                           bVert, b, b.nPos, IsWindowEnabled(hwnd) != FALSE);
-    int n = bVert ? ptScreen.y - rc.top : ptScreen.x - rc.left;
-    if (n < l.nArrow)
-        return kArrow1;
-    if (n >= l.nLength - l.nArrow)
-        return kArrow2;
-    if (!l.nThumbLen)
-        return kNone;
-    return n < l.nThumbStart ? kPage1 : n >= l.nThumbStart + l.nThumbLen ? kPage2 : kThumb;
+    return PartAlong(l, bVert ? ptScreen.y - rc.top : ptScreen.x - rc.left);
 }
 
 void SendWindowScroll(HWND hwnd, int nBar, UINT uCode, int nPos = 0)

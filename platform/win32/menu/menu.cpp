@@ -518,25 +518,36 @@ BOOL WINAPI DestroyMenu(HMENU hMenu)
 
 BOOL WINAPI IsMenu(HMENU hMenu) { return All().menus.count(hMenu) ? TRUE : FALSE; }
 
+namespace {
+
+// Puts an item before a position (past the end, or -1, appends) or before a command's item, in
+// whichever menu holds it (an unknown command appends).
+void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& it)
+{
+    size_t nAt = m->items.size();
+    if (bByPos) {
+        if (uItem < nAt)
+            nAt = uItem;
+    } else {
+        Menu* pIn;
+        int i;
+        if (Locate(hMenu, uItem, false, &pIn, &i)) {
+            m = pIn;
+            nAt = (size_t)i;
+        }
+    }
+    m->items.insert(m->items.begin() + (ptrdiff_t)nAt, it);
+}
+
+} // namespace
+
 BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
     Menu* m = Find(hMenu);
     MenuItem it;
     if (!m || !MakeItem(uFlags, uIDNewItem, lpNewItem, &it))
         return FALSE;
-    size_t nAt = m->items.size();
-    if (uFlags & MF_BYPOSITION) {
-        if (uPosition < nAt)
-            nAt = uPosition;   // a position past the end (or -1) appends
-    } else {
-        Menu* pIn;
-        int i;
-        if (Locate(hMenu, uPosition, false, &pIn, &i)) {
-            m = pIn;
-            nAt = (size_t)i;
-        }
-    }
-    m->items.insert(m->items.begin() + (ptrdiff_t)nAt, it);
+    InsertItem(hMenu, m, uPosition, (uFlags & MF_BYPOSITION) != 0, it);
     return TRUE;
 }
 
@@ -730,19 +741,7 @@ BOOL WINAPI InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
     MenuItem it;
     if (!m || !lpmi || !ApplyInfo(it, lpmi))
         return FALSE;
-    size_t nAt = m->items.size();
-    if (fByPosition) {
-        if (item < nAt)
-            nAt = item;
-    } else {
-        Menu* pIn;
-        int i;
-        if (Locate(hmenu, item, false, &pIn, &i)) {
-            m = pIn;
-            nAt = (size_t)i;
-        }
-    }
-    m->items.insert(m->items.begin() + (ptrdiff_t)nAt, it);
+    InsertItem(hmenu, m, item, fByPosition != 0, it);
     return TRUE;
 }
 

@@ -25,23 +25,7 @@ struct ComboEx : ControlTest {
     void SetUp() override
     {
         ControlTest::SetUp();
-        himl = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
-        const COLORREF colours[] = {RGB(40, 110, 190), RGB(120, 120, 130), RGB(150, 150, 150), RGB(235, 200, 80)};
-        for (COLORREF cr : colours) {
-            HDC hdc = CreateCompatibleDC(nullptr);
-            HBITMAP hbm = CreateBitmap(16, 16, 1, 32, nullptr);
-            HGDIOBJ hOld = SelectObject(hdc, hbm);
-            RECT rc = {0, 0, 16, 16};
-            FillRect(hdc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));
-            HBRUSH hbr = CreateSolidBrush(cr);
-            RECT rcBody = {1, 3, 15, 14};
-            FillRect(hdc, &rcBody, hbr);
-            DeleteObject(hbr);
-            SelectObject(hdc, hOld);
-            DeleteDC(hdc);
-            ImageList_AddMasked(himl, hbm, RGB(255, 255, 255));
-            DeleteObject(hbm);
-        }
+        himl = MakeImageList(16, 16, {RGB(40, 110, 190), RGB(120, 120, 130), RGB(150, 150, 150), RGB(235, 200, 80)});
         hwndCombo = Make(WC_COMBOBOXEX, "", CBS_DROPDOWNLIST | WS_TABSTOP, 20, 20, 200, 200, 70);
         SendMessageA(hwndCombo, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
         SendMessageA(hwndCombo, CBEM_SETIMAGELIST, 0, (LPARAM)himl);

@@ -103,3 +103,37 @@ void ControlTest::Click(HWND hwnd, int x, int y)
     host::InjectClick(pt.x, pt.y);
     Pump();
 }
+
+void ControlTest::Type(const char* psz)
+{
+    for (; *psz; psz++) {
+        SHORT vk = VkKeyScanA(*psz);
+        if (vk & 0x100)
+            host::InjectKeyDown(VK_SHIFT);
+        host::InjectKey(vk & 0xFF);
+        if (vk & 0x100)
+            host::InjectKeyUp(VK_SHIFT);
+    }
+    Pump();
+}
+
+HIMAGELIST ControlTest::MakeImageList(int cx, int cy, std::vector<COLORREF> colours)
+{
+    HIMAGELIST himl = ImageList_Create(cx, cy, ILC_COLOR24 | ILC_MASK, (int)colours.size(), 4);
+    for (COLORREF cr : colours) {
+        HDC hdc = CreateCompatibleDC(nullptr);
+        HBITMAP hbm = CreateBitmap(cx, cy, 1, 32, nullptr);
+        HGDIOBJ hOld = SelectObject(hdc, hbm);
+        RECT rc = {0, 0, cx, cy};
+        FillRect(hdc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        HBRUSH hbr = CreateSolidBrush(cr);
+        RECT rcBody = {1, cy / 5, cx - 1, cy - 2};
+        FillRect(hdc, &rcBody, hbr);
+        DeleteObject(hbr);
+        SelectObject(hdc, hOld);
+        DeleteDC(hdc);
+        ImageList_AddMasked(himl, hbm, RGB(255, 255, 255));
+        DeleteObject(hbm);
+    }
+    return himl;
+}

@@ -54,18 +54,6 @@ struct MultiLine : ControlTest {
             host::InjectKey(vk);
         Pump();
     }
-    void Type(const char* psz)
-    {
-        for (; *psz; psz++) {
-            SHORT vk = VkKeyScanA(*psz);
-            if (vk & 0x100)
-                host::InjectKeyDown(VK_SHIFT);
-            host::InjectKey(vk & 0xFF);
-            if (vk & 0x100)
-                host::InjectKeyUp(VK_SHIFT);
-        }
-        Pump();
-    }
 };
 
 TEST_F(MultiLine, WordsWrapAtTheWidthAndLinesAreQueried)

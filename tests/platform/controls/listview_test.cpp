@@ -453,27 +453,8 @@ TEST_F(ListView, CListCtrlWrapsTheMessages)
 // The four views drawn with images, for a person to look at.
 TEST_F(ListView, ViewsAreDrawnWithTheSystemLook)
 {
-    HIMAGELIST hSmall = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-    HIMAGELIST hLarge = ImageList_Create(32, 32, ILC_COLOR24 | ILC_MASK, 2, 2);
-    for (HIMAGELIST himl : {hSmall, hLarge}) {
-        int cx, cy;
-        ImageList_GetIconSize(himl, &cx, &cy);
-        for (COLORREF cr : {RGB(230, 190, 60), RGB(60, 120, 200)}) {
-            HDC hdc = CreateCompatibleDC(nullptr);
-            HBITMAP hbm = CreateBitmap(cx, cy, 1, 32, nullptr);
-            HGDIOBJ hOld = SelectObject(hdc, hbm);
-            RECT rc = {0, 0, cx, cy};
-            FillRect(hdc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));
-            HBRUSH hbr = CreateSolidBrush(cr);
-            RECT rcBody = {1, cy / 4, cx - 1, cy - 1};
-            FillRect(hdc, &rcBody, hbr);
-            DeleteObject(hbr);
-            SelectObject(hdc, hOld);
-            DeleteDC(hdc);
-            ImageList_AddMasked(himl, hbm, RGB(255, 255, 255));
-            DeleteObject(hbm);
-        }
-    }
+    HIMAGELIST hSmall = MakeImageList(16, 16, {RGB(230, 190, 60), RGB(60, 120, 200)});
+    HIMAGELIST hLarge = MakeImageList(32, 32, {RGB(230, 190, 60), RGB(60, 120, 200)});
     DWORD views[] = {LVS_REPORT, LVS_LIST, LVS_ICON, LVS_SMALLICON};
     int x = 0;   // two by two
     for (DWORD view : views) {
