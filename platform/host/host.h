@@ -5,6 +5,7 @@
 #include "host_screen.h"
 #include "host_debug.h"
 #include "host_messagebox.h"
+#include "host_menu.h"
 #include "host_resources.h"
 #include "host_system.h"
 #include "host_exports.h"

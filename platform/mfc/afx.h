@@ -96,6 +96,13 @@ private:
     void operator=(const CObject&) = delete;
 };
 
+// The object when it is of the class or derived from it, else NULL (NULL stays NULL).
+CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
+#define DYNAMIC_DOWNCAST(class_name, object) \
+    ((class_name*)AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object)))
+// The object as the class, unchecked (the framework checks only in debug builds).
+#define STATIC_DOWNCAST(class_name, object) ((class_name*)(object))
+
 // ---- CString: a byte string in the ANSI code page ------------------------------------------------
 class CString {
 public:

@@ -6,6 +6,7 @@
 #include "afxcoll.h"
 #include "afxgdi.h"
 #include "afxwnd.h"
+#include "afxmenu.h"
 #include "afxcwnd.h"
 #include "afxctl.h"
 #include "afxdlg.h"

@@ -19,6 +19,11 @@ CObject* CRuntimeClass::CreateObject()
     return m_pfnCreateObject();
 }
 
+CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject)
+{
+    return pObject && pObject->IsKindOf(pClass) ? pObject : NULL;
+}
+
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
     for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)

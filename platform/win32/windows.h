@@ -12,5 +12,6 @@
 #include "winuser_wnd.h"
 #include "winuser_dlg.h"
 #include "winuser_ctl.h"
+#include "winuser_menu.h"
 #include "mmsystem.h"
 #include "shellapi.h"

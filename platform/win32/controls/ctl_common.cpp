@@ -11,6 +11,9 @@ void RegisterControlClasses()
     RegisterStaticClass();
     RegisterButtonClass();
     RegisterProgressClass();
+    RegisterComboBoxClass();
+    RegisterComboBoxExClass();
+    RegisterListViewClass();
 }
 
 void RegisterControlClass(LPCSTR lpszName, WNDPROC lpfnWndProc, UINT uStyle)

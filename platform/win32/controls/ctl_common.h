@@ -8,7 +8,8 @@
 
 namespace ctl {
 
-// Registers SCROLLBAR, EDIT, LISTBOX, STATIC, BUTTON and msctls_progress32 as global classes.
+// Registers SCROLLBAR, EDIT, LISTBOX, STATIC, BUTTON, COMBOBOX and the common controls
+// (msctls_progress32, ComboBoxEx32, SysListView32) as global classes.
 // The window manager calls it once at start-up.
 void RegisterControlClasses();
 
@@ -16,11 +17,17 @@ void RegisterScrollBarClass();
 // A window's own bars (WS_HSCROLL/WS_VSCROLL) beside its client area, in window coordinates;
 // the window manager's non-client painting calls it.
 void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient);
+// A press on a window's own bar (WM_NCLBUTTONDOWN on HTHSCROLL/HTVSCROLL): tracks the mouse until
+// the release, sending the window WM_HSCROLL/WM_VSCROLL as a scroll-bar control sends its parent.
+void TrackWindowScrollBar(HWND hwnd, int nBar, POINT ptScreen);
 void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterStaticClass();
 void RegisterButtonClass();
 void RegisterProgressClass();
+void RegisterComboBoxClass();
+void RegisterComboBoxExClass();
+void RegisterListViewClass();
 // Registers one global control class with the arrow cursor.
 void RegisterControlClass(LPCSTR lpszName, WNDPROC lpfnWndProc, UINT uStyle);
 

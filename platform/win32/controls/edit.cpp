@@ -1,12 +1,14 @@
-// The EDIT control, single line: text with a limit, selection by mouse and keys, the caret, the
-// clipboard, one level of undo, horizontal scrolling (ES_AUTOHSCROLL) and the EN_* notifications.
-// ES_MULTILINE is accepted and edited the same way (one line).
+// The EDIT control: text with a limit, selection by mouse and keys, the caret, the clipboard, one
+// level of undo, horizontal scrolling (ES_AUTOHSCROLL) and the EN_* notifications. A multi-line
+// edit (ES_MULTILINE) keeps "\r\n" between its lines, wraps words at its width unless
+// ES_AUTOHSCROLL, scrolls by lines and moves the caret between lines.
 #include "ctl_common.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace ctl {
 namespace {
@@ -14,8 +16,17 @@ namespace {
 const UINT_PTR kDragTimer = 0xFFFD;   // scrolls while a drag selection is outside
 const int kMargin = 1;
 
+// One line as shown: its first character, its length without the break, and where the next
+// line starts (after "\r\n", or right after a wrapped line's text).
+struct Line {
+    int nStart = 0, nLen = 0, nNext = 0;
+};
+
 struct Edit {
     std::string text;
+    std::vector<Line> lines;         // always at least one
+    int nTopLine = 0;                // first line shown (multi-line)
+    int xGoal = -1;                  // the column Up and Down keep to
     int nAnchor = 0, nCaret = 0;     // the selection is between them
     UINT uLimit = 30000;             // Windows' first limit for a single-line edit
     int xScroll = 0;                 // pixels of text scrolled out on the left
@@ -28,11 +39,14 @@ struct Edit {
     std::string undoText;
     int nUndoAnchor = 0, nUndoCaret = 0;
     int nLeftMargin = kMargin, nRightMargin = kMargin;
+    bool bVScroll = false;           // made with WS_VSCROLL: the bar comes and goes with the lines
 };
 
 StateMap<Edit> g_edits;
 
 DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+
+bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 
 int SelStart(const Edit& e) { return std::min(e.nAnchor, e.nCaret); }
 int SelEnd(const Edit& e) { return std::max(e.nAnchor, e.nCaret); }
@@ -64,11 +78,12 @@ public:
         SelectObject(m_hdc, m_hOld);
         ReleaseDC(m_hwnd, m_hdc);
     }
-    int X(int n) const   // pixels before character n
+    int X(int n) const { return W(0, n); }   // pixels before character n
+    int W(int nFrom, int nTo) const          // pixels of characters nFrom up to nTo
     {
         SIZE sz = {0, 0};
-        if (n > 0)
-            GetTextExtentPoint32A(m_hdc, m_text.c_str(), n, &sz);
+        if (nTo > nFrom)
+            GetTextExtentPoint32A(m_hdc, m_text.c_str() + nFrom, nTo - nFrom, &sz);
         return sz.cx;
     }
     int Height() const
@@ -78,15 +93,29 @@ public:
         return tm.tmHeight;
     }
     // The character boundary nearest to x (in text pixels).
-    int CharAt(int x) const
+    int CharAt(int x) const { return CharIn(0, (int)m_text.size(), x); }
+    // The same within the characters nFrom..nTo, x counted from nFrom.
+    int CharIn(int nFrom, int nTo, int x) const
     {
-        int n = (int)m_text.size();
-        for (int i = 0; i < n; i++) {
-            int x0 = X(i), x1 = X(i + 1);
+        for (int i = nFrom; i < nTo; i++) {
+            int x0 = W(nFrom, i), x1 = W(nFrom, i + 1);
             if (x < (x0 + x1 + 1) / 2)
                 return i;
         }
-        return n;
+        return nTo;
+    }
+    // The longest count of characters from nFrom (at most nTo) that fits cx pixels.
+    int Fit(int nFrom, int nTo, int cx) const
+    {
+        int lo = nFrom, hi = nTo;
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (W(nFrom, mid) <= cx)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
     }
 
 private:
@@ -96,11 +125,79 @@ private:
     HGDIOBJ m_hOld;
 };
 
-// Where the text starts in the format rectangle (alignment, when it is shorter than the space).
-int TextOrigin(HWND hwnd, const Edit& e, const Measure& m)
+// Lays the text out in lines: a break at each "\r\n", and, in a multi-line edit without
+// ES_AUTOHSCROLL, at the width: after the last blank that fits (the blanks stay at the end of the
+// line), or inside a word longer than the line.
+void Relayout(HWND hwnd, Edit& e)
+{
+    e.lines.clear();
+    int n = (int)e.text.size();
+    if (!IsMulti(hwnd)) {
+        e.lines.push_back(Line{0, n, n});
+        return;
+    }
+    bool bWrap = !(StyleOf(hwnd) & ES_AUTOHSCROLL);
+    RECT rc = FormatRect(hwnd, e);
+    int cx = rc.right - rc.left;
+    Measure m(hwnd, e);
+    for (int i = 0;;) {
+        size_t eol = e.text.find("\r\n", (size_t)i);
+        int nEnd = eol == std::string::npos ? n : (int)eol;
+        int p = i;
+        while (bWrap && p < nEnd && m.W(p, nEnd) > cx) {
+            int nFit = m.Fit(p, nEnd, cx), nBreak = nFit;
+            if (e.text[(size_t)nFit] != ' ') {
+                while (nBreak > p && e.text[(size_t)nBreak - 1] != ' ')
+                    nBreak--;
+                if (nBreak == p)
+                    nBreak = std::max(nFit, p + 1);
+            }
+            while (nBreak < nEnd && e.text[(size_t)nBreak] == ' ')
+                nBreak++;
+            if (nBreak >= nEnd)
+                break;
+            e.lines.push_back(Line{p, nBreak - p, nBreak});
+            p = nBreak;
+        }
+        if (eol == std::string::npos) {
+            e.lines.push_back(Line{p, nEnd - p, nEnd});
+            return;
+        }
+        e.lines.push_back(Line{p, nEnd - p, nEnd + 2});
+        i = nEnd + 2;
+    }
+}
+
+// The line that shows character c (a wrapped line's end belongs to the next line).
+int LineOf(const Edit& e, int c)
+{
+    int lo = 0, hi = (int)e.lines.size() - 1;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (e.lines[(size_t)mid].nStart <= c)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+int LineEnd(const Line& l) { return l.nStart + l.nLen; }
+
+int LineHeight(HWND hwnd, const Edit& e) { return std::max(Measure(hwnd, e).Height(), 1); }
+
+int VisibleLines(HWND hwnd, const Edit& e)
 {
     RECT rc = FormatRect(hwnd, e);
-    int nWidth = m.X((int)e.text.size());
+    return std::max(1, (int)(rc.bottom - rc.top) / LineHeight(hwnd, e));
+}
+
+// Where a line starts in the format rectangle (aligned, when it is shorter than the space).
+int LineOrigin(HWND hwnd, const Edit& e, const Measure& m, int iLine)
+{
+    RECT rc = FormatRect(hwnd, e);
+    const Line& l = e.lines[(size_t)iLine];
+    int nWidth = m.W(l.nStart, LineEnd(l));
     int nSpace = rc.right - rc.left;
     DWORD dwStyle = StyleOf(hwnd);
     if (nWidth < nSpace) {
@@ -112,12 +209,59 @@ int TextOrigin(HWND hwnd, const Edit& e, const Measure& m)
     return rc.left - e.xScroll;
 }
 
+// The client point of character c (the top of its line).
+POINT PointOf(HWND hwnd, const Edit& e, const Measure& m, int c)
+{
+    int iLine = LineOf(e, c);
+    const Line& l = e.lines[(size_t)iLine];
+    int y = FormatRect(hwnd, e).top + (iLine - e.nTopLine) * std::max(m.Height(), 1);
+    return POINT{LineOrigin(hwnd, e, m, iLine) + m.W(l.nStart, std::min(c, LineEnd(l))), y};
+}
+
+// The character boundary nearest to a client point.
+int CharFromPoint(HWND hwnd, const Edit& e, const Measure& m, int x, int y)
+{
+    int iLine = 0;
+    if (IsMulti(hwnd)) {
+        int dy = y - FormatRect(hwnd, e).top, h = std::max(m.Height(), 1);
+        iLine = e.nTopLine + (dy < 0 ? (dy - h + 1) / h : dy / h);
+        iLine = std::min(std::max(iLine, 0), (int)e.lines.size() - 1);
+    }
+    const Line& l = e.lines[(size_t)iLine];
+    return m.CharIn(l.nStart, LineEnd(l), x - LineOrigin(hwnd, e, m, iLine));
+}
+
 void PlaceCaret(HWND hwnd, Edit& e)
 {
     if (!e.bFocus)
         return;
     Measure m(hwnd, e);
-    SetCaretPos(TextOrigin(hwnd, e, m) + m.X(e.nCaret), FormatRect(hwnd, e).top);
+    POINT pt = PointOf(hwnd, e, m, e.nCaret);
+    SetCaretPos(pt.x, pt.y);
+}
+
+// The window's own vertical bar follows the lines (range: the lines, page: the lines shown).
+void UpdateBars(HWND hwnd, const Edit& e)
+{
+    if (!IsMulti(hwnd) || !e.bVScroll)
+        return;
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, (int)e.lines.size() - 1,
+                     (UINT)VisibleLines(hwnd, e), e.nTopLine, 0};
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+// Shows line nTop first; gives how many lines it moved.
+int ScrollLines(HWND hwnd, Edit& e, int nTop)
+{
+    nTop = std::min(std::max(nTop, 0), (int)e.lines.size() - 1);
+    int d = nTop - e.nTopLine;
+    if (d) {
+        e.nTopLine = nTop;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateBars(hwnd, e);
+        PlaceCaret(hwnd, e);
+    }
+    return d;
 }
 
 // Scrolls so that the caret shows, by a third of the width at a time as Windows does.
@@ -126,13 +270,23 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     Measure m(hwnd, e);
     RECT rc = FormatRect(hwnd, e);
     int nSpace = std::max<int>(rc.right - rc.left, 1);
-    int x = m.X(e.nCaret);
+    const Line& l = e.lines[(size_t)LineOf(e, e.nCaret)];
+    int x = m.W(l.nStart, e.nCaret);
     int nOld = e.xScroll;
+    if (IsMulti(hwnd)) {
+        int iLine = LineOf(e, e.nCaret), nVisible = VisibleLines(hwnd, e);
+        if (iLine < e.nTopLine)
+            ScrollLines(hwnd, e, iLine);
+        else if (iLine >= e.nTopLine + nVisible)
+            ScrollLines(hwnd, e, iLine - nVisible + 1);
+        if (!(StyleOf(hwnd) & ES_AUTOHSCROLL))
+            return;   // wrapped lines always fit the width
+    }
     if (x < e.xScroll)
         e.xScroll = std::max(0, x - nSpace / 3);
     else if (x > e.xScroll + nSpace - 1)
         e.xScroll = x - nSpace + nSpace / 3;
-    int nMax = std::max(0, m.X((int)e.text.size()) - nSpace + 1);
+    int nMax = std::max(0, m.W(l.nStart, LineEnd(l)) - nSpace + 1);
     if (e.xScroll > nMax && x <= nMax + nSpace - 1)
         e.xScroll = nMax;
     if (e.xScroll < 0)
@@ -143,6 +297,11 @@ void ScrollToCaret(HWND hwnd, Edit& e)
 
 void Changed(HWND hwnd, Edit& e, bool bNotify)
 {
+    Relayout(hwnd, e);
+    e.xGoal = -1;
+    if (e.nTopLine >= (int)e.lines.size())
+        e.nTopLine = (int)e.lines.size() - 1;
+    UpdateBars(hwnd, e);
     ScrollToCaret(hwnd, e);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (bNotify)
@@ -186,22 +345,40 @@ bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
         add.resize(e.uLimit > nKeep ? e.uLimit - nKeep : 0);
         bTruncated = true;
     }
-    std::string next = e.text.substr(0, nStart) + add + e.text.substr(nEnd);
-    // Without horizontal scrolling the text must fit the control.
-    if (!(dwStyle & ES_AUTOHSCROLL) && !add.empty()) {
+    // Without horizontal scrolling a single line must fit the width; without ES_AUTOVSCROLL the
+    // lines of a multi-line edit must fit the height. The longest part of the input that fits is kept.
+    bool bMulti = (dwStyle & ES_MULTILINE) != 0;
+    if (!add.empty() && (bMulti ? !(dwStyle & ES_AUTOVSCROLL) : !(dwStyle & ES_AUTOHSCROLL))) {
         RECT rc = FormatRect(hwnd, e);
-        for (;;) {
+        int nVisible = VisibleLines(hwnd, e);
+        auto fits = [&](size_t k) {
             Edit probe;
             probe.hFont = e.hFont;
             probe.chPassword = e.chPassword;
-            probe.text = next;
-            if (add.empty() || Measure(hwnd, probe).X((int)next.size()) <= rc.right - rc.left)
-                break;
-            add.pop_back();
+            probe.nLeftMargin = e.nLeftMargin;
+            probe.nRightMargin = e.nRightMargin;
+            probe.text = e.text.substr(0, nStart) + add.substr(0, k) + e.text.substr(nEnd);
+            if (!bMulti)
+                return Measure(hwnd, probe).X((int)probe.text.size()) <= rc.right - rc.left;
+            Relayout(hwnd, probe);
+            return (int)probe.lines.size() <= nVisible;
+        };
+        if (!fits(add.size())) {
+            size_t lo = 0, hi = add.size() - 1;
+            while (lo < hi) {
+                size_t mid = (lo + hi + 1) / 2;
+                if (fits(mid))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            add.resize(lo);
+            if (!add.empty() && add.back() == '\r')
+                add.pop_back();   // never half a line break
             bTruncated = true;
-            next = e.text.substr(0, nStart) + add + e.text.substr(nEnd);
         }
     }
+    std::string next = e.text.substr(0, nStart) + add + e.text.substr(nEnd);
     bool bAny = !add.empty() || nEnd > nStart;
     if (bAny) {
         if (bCanUndo) {
@@ -294,27 +471,57 @@ int WordRight(const Edit& e, int n)
     return n;
 }
 
+bool BreakBefore(const Edit& e, int n) { return n >= 2 && e.text.compare((size_t)n - 2, 2, "\r\n") == 0; }
+bool BreakAt(const Edit& e, int n) { return e.text.compare((size_t)n, 2, "\r\n") == 0; }
+
+// Up or down nLines lines, keeping to the column of the first step.
+int LineStep(HWND hwnd, Edit& e, int nLines)
+{
+    Measure m(hwnd, e);
+    int iLine = LineOf(e, e.nCaret);
+    const Line& l = e.lines[(size_t)iLine];
+    if (e.xGoal < 0)
+        e.xGoal = m.W(l.nStart, e.nCaret);
+    int iTo = std::min(std::max(iLine + nLines, 0), (int)e.lines.size() - 1);
+    const Line& t = e.lines[(size_t)iTo];
+    return m.CharIn(t.nStart, LineEnd(t), e.xGoal);
+}
+
 void OnKeyDown(HWND hwnd, Edit& e, UINT vk)
 {
     bool bShift = GetKeyState(VK_SHIFT) < 0;
     bool bCtrl = GetKeyState(VK_CONTROL) < 0;
+    bool bMulti = IsMulti(hwnd);
     int n = e.nCaret;
     int nLen = (int)e.text.size();
+    int xGoal = e.xGoal;
+    e.xGoal = -1;
     switch (vk) {
     case VK_LEFT:
         if (!bShift && SelStart(e) != SelEnd(e) && !bCtrl)
             n = SelStart(e);
         else
-            n = bCtrl ? WordLeft(e, n) : std::max(0, n - 1);
+            n = bCtrl ? WordLeft(e, n) : BreakBefore(e, n) ? n - 2 : std::max(0, n - 1);
         break;
     case VK_RIGHT:
         if (!bShift && SelStart(e) != SelEnd(e) && !bCtrl)
             n = SelEnd(e);
         else
-            n = bCtrl ? WordRight(e, n) : std::min(nLen, n + 1);
+            n = bCtrl ? WordRight(e, n) : BreakAt(e, n) ? n + 2 : std::min(nLen, n + 1);
         break;
-    case VK_HOME: n = 0; break;
-    case VK_END: n = nLen; break;
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: {
+        if (!bMulti)
+            return;
+        e.xGoal = xGoal;
+        int nPage = VisibleLines(hwnd, e);
+        int d = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -nPage : nPage;
+        n = LineStep(hwnd, e, d);
+        if (vk == VK_PRIOR || vk == VK_NEXT)   // the page scrolls with the caret
+            ScrollLines(hwnd, e, e.nTopLine + d);
+        break;
+    }
+    case VK_HOME: n = bMulti && !bCtrl ? e.lines[(size_t)LineOf(e, n)].nStart : 0; break;
+    case VK_END: n = bMulti && !bCtrl ? LineEnd(e.lines[(size_t)LineOf(e, n)]) : nLen; break;
     case VK_DELETE:
         if (ReadOnly(hwnd))
             return;
@@ -325,7 +532,7 @@ void OnKeyDown(HWND hwnd, Edit& e, UINT vk)
             if (SelStart(e) == SelEnd(e)) {
                 if (e.nCaret >= nLen)
                     return;
-                e.nAnchor = e.nCaret + 1;
+                e.nAnchor = e.nCaret + (BreakAt(e, e.nCaret) ? 2 : 1);
             }
             Replace(hwnd, e, "", true, true);
         }
@@ -337,6 +544,7 @@ void OnKeyDown(HWND hwnd, Edit& e, UINT vk)
             Paste(hwnd, e);
         return;
     default:
+        e.xGoal = xGoal;   // other keys (Shift, Ctrl) keep the column
         return;
     }
     SetSel(hwnd, e, bShift ? e.nAnchor : n, n);
@@ -370,9 +578,13 @@ void OnChar(HWND hwnd, Edit& e, UINT ch)
         if (SelStart(e) == SelEnd(e)) {
             if (e.nCaret == 0)
                 return;
-            e.nAnchor = e.nCaret - 1;
+            e.nAnchor = e.nCaret - (BreakBefore(e, e.nCaret) ? 2 : 1);
         }
         Replace(hwnd, e, "", true, true);
+        return;
+    case '\r': case '\n': case '\t':   // Enter (Ctrl+Enter gives '\n') and Tab write into a multi-line edit
+        if (IsMulti(hwnd) && !ReadOnly(hwnd))
+            Replace(hwnd, e, ch == '\t' ? "\t" : "\r\n", true, true);
         return;
     }
     if (ch < 0x20 || ch > 0xFF)
@@ -388,10 +600,11 @@ void OnChar(HWND hwnd, Edit& e, UINT ch)
     Replace(hwnd, e, std::string(1, (char)ch), true, true);
 }
 
-void OnMouse(HWND hwnd, Edit& e, UINT msg, int x)
+void OnMouse(HWND hwnd, Edit& e, UINT msg, int x, int y)
 {
     Measure m(hwnd, e);
-    int n = m.CharAt(x - TextOrigin(hwnd, e, m));
+    int n = CharFromPoint(hwnd, e, m, x, y);
+    e.xGoal = -1;
     switch (msg) {
     case WM_LBUTTONDOWN:
         if (GetFocus() != hwnd)
@@ -412,7 +625,7 @@ void OnMouse(HWND hwnd, Edit& e, UINT msg, int x)
         if (!e.bDragging)
             return;
         RECT rc = FormatRect(hwnd, e);
-        if (x < rc.left || x >= rc.right)
+        if (x < rc.left || x >= rc.right || (IsMulti(hwnd) && (y < rc.top || y >= rc.bottom)))
             SetTimer(hwnd, kDragTimer, 100, nullptr);
         else
             KillTimer(hwnd, kDragTimer);
@@ -449,18 +662,25 @@ void Paint(HWND hwnd, Edit& e)
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     std::string shown = Shown(e);
     Measure m(hwnd, e);
-    int x0 = TextOrigin(hwnd, e, m);
-    SetBkMode(hdc, TRANSPARENT);
-    TextOutA(hdc, x0, rc.top, shown.c_str(), (int)shown.size());
     bool bShowSel = e.bFocus || (StyleOf(hwnd) & ES_NOHIDESEL);
-    if (bShowSel && SelStart(e) != SelEnd(e)) {
-        int xa = x0 + m.X(SelStart(e)), xb = x0 + m.X(SelEnd(e));
-        RECT rcSel = {xa, rc.top, xb, rc.top + m.Height()};
-        SetBkMode(hdc, OPAQUE);
-        SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
-        SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        ExtTextOutA(hdc, xa, rc.top, ETO_OPAQUE | ETO_CLIPPED, &rcSel, shown.c_str() + SelStart(e),
-                    (UINT)(SelEnd(e) - SelStart(e)), nullptr);
+    COLORREF crText = GetTextColor(hdc);
+    int h = std::max(m.Height(), 1);
+    int nLast = std::min((int)e.lines.size(), e.nTopLine + (rc.bottom - rc.top) / h + 1);
+    for (int i = IsMulti(hwnd) ? e.nTopLine : 0; i < nLast; i++) {
+        const Line& l = e.lines[(size_t)i];
+        int x0 = LineOrigin(hwnd, e, m, i), y = rc.top + (i - e.nTopLine) * h;
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, crText);
+        TextOutA(hdc, x0, y, shown.c_str() + l.nStart, l.nLen);
+        int a = std::max(SelStart(e), l.nStart), b = std::min(SelEnd(e), LineEnd(l));
+        if (bShowSel && a < b) {
+            int xa = x0 + m.W(l.nStart, a), xb = x0 + m.W(l.nStart, b);
+            RECT rcSel = {xa, y, xb, y + h};
+            SetBkMode(hdc, OPAQUE);
+            SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
+            SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            ExtTextOutA(hdc, xa, y, ETO_OPAQUE | ETO_CLIPPED, &rcSel, shown.c_str() + a, (UINT)(b - a), nullptr);
+        }
     }
     SelectObject(hdc, hOld);
     EndPaint(hwnd, &ps);
@@ -473,6 +693,7 @@ LRESULT OnSetText(HWND hwnd, Edit& e, LPCSTR psz)
         e.text.resize(e.uLimit);
     e.nAnchor = e.nCaret = 0;
     e.xScroll = 0;
+    e.nTopLine = 0;
     e.bModified = false;
     e.bCanUndo = false;
     // A single-line edit reports the change; a multi-line one does not.
@@ -487,8 +708,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
         if (cs && (cs->style & ES_PASSWORD))
             e->chPassword = '*';
+        e->bVScroll = cs && (cs->style & WS_VSCROLL);
         if (cs && cs->lpszName)
             e->text = cs->lpszName;
+        e->lines.push_back(Line{0, (int)e->text.size(), (int)e->text.size()});
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     Edit* e = g_edits.Get(hwnd);
@@ -505,8 +728,20 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_GETDLGCODE: {
         LRESULT r = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (StyleOf(hwnd) & ES_MULTILINE)
+        if (IsMulti(hwnd)) {
             r |= DLGC_WANTALLKEYS;
+            // In a dialog, Tab, Esc and (without ES_WANTRETURN) Enter still work the dialog.
+            const MSG* pMsg = (const MSG*)lParam;
+            if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR)) {
+                WPARAM k = pMsg->wParam;
+                bool bChar = pMsg->message == WM_CHAR;
+                if (k == (bChar ? (WPARAM)'\t' : (WPARAM)VK_TAB) || k == (bChar ? (WPARAM)0x1B : (WPARAM)VK_ESCAPE) ||
+                    (k == (bChar ? (WPARAM)'\r' : (WPARAM)VK_RETURN) && !(StyleOf(hwnd) & ES_WANTRETURN)))
+                    r &= ~(LRESULT)DLGC_WANTALLKEYS;
+                if (bChar && !(r & DLGC_WANTALLKEYS))
+                    r &= ~(LRESULT)DLGC_WANTCHARS;
+            }
+        }
         return r;
     }
     case WM_SETTEXT:
@@ -523,6 +758,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return (LRESULT)e->text.size();
     case WM_SETFONT:
         e->hFont = (HFONT)wParam;
+        Relayout(hwnd, *e);
+        UpdateBars(hwnd, *e);
         if (e->bFocus) {
             Measure m(hwnd, *e);
             CreateCaret(hwnd, nullptr, 1, m.Height());
@@ -560,7 +797,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        OnMouse(hwnd, *e, msg, (short)LOWORD(lParam));
+        OnMouse(hwnd, *e, msg, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return 0;
     case WM_TIMER:
         if (wParam == kDragTimer && e->bDragging) {
@@ -569,6 +806,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ScreenToClient(hwnd, &pt);
             RECT rc = FormatRect(hwnd, *e);
             int n = e->nCaret + (pt.x < rc.left ? -1 : pt.x >= rc.right ? 1 : 0);
+            if (IsMulti(hwnd) && (pt.y < rc.top || pt.y >= rc.bottom)) {   // a line further
+                Measure m(hwnd, *e);
+                int h = std::max(m.Height(), 1);
+                n = CharFromPoint(hwnd, *e, m, pt.x, pt.y < rc.top ? rc.top - h : rc.top + VisibleLines(hwnd, *e) * h);
+            }
             SetSel(hwnd, *e, e->nAnchor, n);
             return 0;
         }
@@ -580,10 +822,45 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SIZE:
-    case WM_ENABLE:
     case WM_STYLECHANGED:
+        Relayout(hwnd, *e);
+        e->nTopLine = std::min(e->nTopLine, (int)e->lines.size() - 1);
+        UpdateBars(hwnd, *e);
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    case WM_VSCROLL:
+    case EM_SCROLL: {
+        if (!IsMulti(hwnd))
+            return FALSE;
+        int nPage = VisibleLines(hwnd, *e), nTop = e->nTopLine;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: nTop--; break;
+        case SB_LINEDOWN: nTop++; break;
+        case SB_PAGEUP: nTop -= nPage; break;
+        case SB_PAGEDOWN: nTop += nPage; break;
+        case SB_TOP: nTop = 0; break;
+        case SB_BOTTOM: nTop = (int)e->lines.size() - nPage; break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION:
+            if (msg == WM_VSCROLL)
+                nTop = (short)HIWORD(wParam);
+            break;
+        default: return msg == EM_SCROLL ? FALSE : 0;
+        }
+        // No scrolling past the last page.
+        nTop = std::min(nTop, std::max(0, (int)e->lines.size() - nPage));
+        if (msg == WM_VSCROLL)
+            NotifyParent(hwnd, EN_VSCROLL);
+        int d = ScrollLines(hwnd, *e, nTop);
+        return msg == EM_SCROLL ? MAKELONG((WORD)(short)d, TRUE) : 0;
+    }
+    case EM_LINESCROLL:
+        if (!IsMulti(hwnd))
+            return FALSE;
+        ScrollLines(hwnd, *e, e->nTopLine + (int)lParam);
+        return TRUE;
     case WM_CUT:
         if (!ReadOnly(hwnd) && !e->chPassword) {
             Copy(hwnd, *e);
@@ -656,26 +933,39 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_GETPASSWORDCHAR:
         return (BYTE)e->chPassword;
     case EM_GETLINECOUNT:
-        return 1;
-    case EM_LINEINDEX:
-    case EM_LINEFROMCHAR:
+        return (LRESULT)e->lines.size();
+    case EM_LINEINDEX: {   // -1: the caret's line; a line past the last gives -1
+        int iLine = (int)wParam == -1 ? LineOf(*e, e->nCaret) : (int)wParam;
+        return iLine >= 0 && iLine < (int)e->lines.size() ? e->lines[(size_t)iLine].nStart : -1;
+    }
+    case EM_LINEFROMCHAR: {   // -1: the line of the selection's start (the caret's)
+        int c = (int)wParam == -1 ? SelStart(*e) : std::min((int)wParam, (int)e->text.size());
+        return c < 0 ? 0 : LineOf(*e, c);
+    }
     case EM_GETFIRSTVISIBLELINE:
-        if (msg == EM_GETFIRSTVISIBLELINE) {
+        if (!IsMulti(hwnd)) {
             Measure m(hwnd, *e);
             return m.CharAt(e->xScroll);
         }
-        return 0;
-    case EM_LINELENGTH:
-        if ((int)wParam == -1)
-            return (LRESULT)e->text.size() - (SelEnd(*e) - SelStart(*e));
-        return (LRESULT)e->text.size();
+        return e->nTopLine;
+    case EM_LINELENGTH: {
+        if ((int)wParam == -1) {   // what is not selected of the lines the selection touches
+            const Line& a = e->lines[(size_t)LineOf(*e, SelStart(*e))];
+            const Line& b = e->lines[(size_t)LineOf(*e, SelEnd(*e))];
+            return (SelStart(*e) - a.nStart) + std::max(0, LineEnd(b) - SelEnd(*e));
+        }
+        int c = std::min(std::max((int)wParam, 0), (int)e->text.size());
+        return e->lines[(size_t)LineOf(*e, c)].nLen;
+    }
     case EM_GETLINE: {
         char* p = (char*)lParam;
-        if (!p)
+        int iLine = IsMulti(hwnd) ? (int)wParam : 0;
+        if (!p || iLine < 0 || iLine >= (int)e->lines.size())
             return 0;
         WORD nMax = *(WORD*)p;
-        size_t n = std::min<size_t>(nMax, e->text.size());
-        memcpy(p, e->text.data(), n);   // not terminated, as Windows gives it
+        const Line& l = e->lines[(size_t)iLine];
+        size_t n = std::min<size_t>(nMax, (size_t)l.nLen);
+        memcpy(p, e->text.data() + l.nStart, n);   // not terminated, as Windows gives it
         return (LRESULT)n;
     }
     case EM_GETRECT:
@@ -697,14 +987,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case EM_POSFROMCHAR: {
         Measure m(hwnd, *e);
-        int n = std::min<int>((int)wParam, (int)e->text.size());
-        if ((int)wParam >= (int)e->text.size() + 1)
+        if ((int)wParam < 0 || (int)wParam >= (int)e->text.size() + 1)
             return -1;
-        return MAKELONG(TextOrigin(hwnd, *e, m) + m.X(n), FormatRect(hwnd, *e).top);
+        POINT pt = PointOf(hwnd, *e, m, (int)wParam);
+        return MAKELONG((WORD)(short)pt.x, (WORD)(short)pt.y);
     }
     case EM_CHARFROMPOS: {
         Measure m(hwnd, *e);
-        return MAKELONG(m.CharAt((short)LOWORD(lParam) - TextOrigin(hwnd, *e, m)), 0);
+        int n = CharFromPoint(hwnd, *e, m, (short)LOWORD(lParam), (short)HIWORD(lParam));
+        return MAKELONG(n, LineOf(*e, n));
     }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

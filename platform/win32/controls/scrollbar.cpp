@@ -1,6 +1,6 @@
-// Scroll bars: the SCROLLBAR control and the bars of windows with WS_HSCROLL/WS_VSCROLL (their
-// values; they are not drawn or clicked here). The control reports to its parent only; the parent
-// moves the thumb with SetScrollPos, except while the thumb is dragged.
+// Scroll bars: the SCROLLBAR control and the bars of windows with WS_HSCROLL/WS_VSCROLL. The
+// control reports to its parent, a window's own bar to the window; they move the thumb with
+// SetScrollPos, except while the thumb is dragged.
 #include "ctl_common.h"
 
 #include <algorithm>
@@ -34,6 +34,15 @@ struct Control {
 
 StateMap<Control> g_controls;
 std::map<std::pair<HWND, int>, Bar> g_windowBars;
+
+// The window bar being pressed, for its drawing and SIF_TRACKPOS.
+struct WindowPress {
+    HWND hwnd = nullptr;
+    int nBar = 0;
+    Part part = kNone;
+    bool bTracking = false;
+    int nTrackPos = 0;
+} g_press;
 
 int MaxPos(const Bar& b) { return std::max(b.nMin, b.nMax - std::max((int)b.nPage - 1, 0)); }
 
@@ -84,25 +93,25 @@ Layout LayoutOf(HWND hwnd, const Bar& b, int nPos)
 
 int Along(HWND hwnd, POINT pt) { return IsVertical(hwnd) ? pt.y : pt.x; }
 
-Part HitTest(HWND hwnd, const Control& c, POINT pt)
+// The part n pixels along a bar.
+Part PartAlong(const Layout& l, int n)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    if (!PtInRect(&rc, pt))
-        return kNone;
-    Layout l = LayoutOf(hwnd, c.bar, c.bar.nPos);
-    int n = Along(hwnd, pt);
     if (n < l.nArrow)
         return kArrow1;
     if (n >= l.nLength - l.nArrow)
         return kArrow2;
     if (!l.nThumbLen)
         return kNone;
-    if (n < l.nThumbStart)
-        return kPage1;
-    if (n >= l.nThumbStart + l.nThumbLen)
-        return kPage2;
-    return kThumb;
+    return n < l.nThumbStart ? kPage1 : n >= l.nThumbStart + l.nThumbLen ? kPage2 : kThumb;
+}
+
+Part HitTest(HWND hwnd, const Control& c, POINT pt)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (!PtInRect(&rc, pt))
+        return kNone;
+    return PartAlong(LayoutOf(hwnd, c.bar, c.bar.nPos), Along(hwnd, pt));
 }
 
 // The position for a thumb whose start is at nStart.
@@ -488,12 +497,124 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient)
         Bar* b = WindowBar(hwnd, nBar, true);
         RECT rc = nBar == SB_VERT ? RECT{rcClient.right, rcClient.top, rcClient.right + cxV, rcClient.bottom}
                                   : RECT{rcClient.left, rcClient.bottom, rcClient.right, rcClient.bottom + cyH};
-        PaintBar(hdcWindow, rc, nBar == SB_VERT, *b, b->nPos, kNone, bEnabled, hbr);
+        bool bPressed = g_press.hwnd == hwnd && g_press.nBar == nBar;
+        PaintBar(hdcWindow, rc, nBar == SB_VERT, *b, bPressed && g_press.bTracking ? g_press.nTrackPos : b->nPos,
+                 bPressed ? g_press.part : kNone, bEnabled, hbr);
     }
     if ((dwStyle & WS_VSCROLL) && (dwStyle & WS_HSCROLL)) {
         RECT rcBox = {rcClient.right, rcClient.bottom, rcClient.right + cxV, rcClient.bottom + cyH};
         FillSolid(hdcWindow, rcBox, GetSysColor(COLOR_BTNFACE));
     }
+}
+
+namespace {
+
+// The bar's rectangle on the screen.
+RECT WindowBarRect(HWND hwnd, int nBar)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    MapWindowPoints(hwnd, nullptr, (LPPOINT)&rc, 2);
+    if (nBar == SB_VERT)
+        return RECT{rc.right, rc.top, rc.right + GetSystemMetrics(SM_CXVSCROLL), rc.bottom};
+    return RECT{rc.left, rc.bottom, rc.right, rc.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+Part WindowBarPart(HWND hwnd, int nBar, const Bar& b, POINT ptScreen)
+{
+    RECT rc = WindowBarRect(hwnd, nBar);
+    if (!PtInRect(&rc, ptScreen))
+        return kNone;
+    bool bVert = nBar == SB_VERT;
+    Layout l = LayoutCore(bVert ? rc.bottom - rc.top : rc.right - rc.left, bVert ? rc.right - rc.left : rc.bottom - rc.top,
+                          bVert, b, b.nPos, IsWindowEnabled(hwnd) != FALSE);
+    return PartAlong(l, bVert ? ptScreen.y - rc.top : ptScreen.x - rc.left);
+}
+
+void SendWindowScroll(HWND hwnd, int nBar, UINT uCode, int nPos = 0)
+{
+    SendMessageA(hwnd, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(uCode, (WORD)nPos), 0);
+}
+
+} // namespace
+
+void TrackWindowScrollBar(HWND hwnd, int nBar, POINT ptScreen)
+{
+    Bar* pb = WindowBar(hwnd, nBar, false);
+    if (!pb || g_press.hwnd || !IsWindowEnabled(hwnd))
+        return;
+    Part part = WindowBarPart(hwnd, nBar, *pb, ptScreen);
+    if (part == kNone || ((part == kArrow1 || part == kArrow2) && !ArrowEnabled(*pb, part)))
+        return;
+    bool bVert = nBar == SB_VERT;
+    RECT rcBar = WindowBarRect(hwnd, nBar);
+    Layout l = LayoutCore(bVert ? rcBar.bottom - rcBar.top : rcBar.right - rcBar.left,
+                          bVert ? rcBar.right - rcBar.left : rcBar.bottom - rcBar.top, bVert, *pb, pb->nPos, true);
+    int nGrab = (bVert ? ptScreen.y - rcBar.top : ptScreen.x - rcBar.left) - l.nThumbStart;
+    g_press = WindowPress{hwnd, nBar, part, part == kThumb, pb->nPos};
+    RedrawFrame(hwnd);
+    SetCapture(hwnd);
+    if (part != kThumb) {
+        SendWindowScroll(hwnd, nBar, CodeOf(part));
+        SetTimer(hwnd, kRepeatTimer, kFirstDelay, nullptr);
+    }
+    POINT ptLast = ptScreen;
+    MSG msg;
+    // The press's own loop, as Windows runs it: the mouse and the repeat timer are the bar's.
+    while (IsWindow(hwnd) && GetCapture() == hwnd) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == hwnd && msg.wParam == kRepeatTimer) {
+            SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+            Bar* b = WindowBar(hwnd, nBar, false);
+            if (b && WindowBarPart(hwnd, nBar, *b, ptLast) == part)
+                SendWindowScroll(hwnd, nBar, CodeOf(part));
+            continue;
+        }
+        bool bClientMouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+        if (bClientMouse || (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK)) {
+            POINT pt = {(short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam)};
+            if (bClientMouse && msg.message != WM_MOUSEWHEEL)
+                ClientToScreen(msg.hwnd, &pt);
+            ptLast = pt;
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
+                break;
+            if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && part == kThumb) {
+                Bar* b = WindowBar(hwnd, nBar, false);
+                if (!b)
+                    break;
+                int nPixels = l.nLength - 2 * l.nArrow - l.nThumbLen;
+                int nStart = (bVert ? pt.y - rcBar.top : pt.x - rcBar.left) - nGrab;
+                int nPos = b->nMin;
+                if (nPixels > 0) {
+                    int n = std::min(std::max(nStart - l.nArrow, 0), nPixels);
+                    nPos = b->nMin + (int)(((long long)n * (MaxPos(*b) - b->nMin) + nPixels / 2) / nPixels);
+                }
+                if (nPos != g_press.nTrackPos) {
+                    g_press.nTrackPos = nPos;
+                    RedrawFrame(hwnd);
+                    SendWindowScroll(hwnd, nBar, SB_THUMBTRACK, nPos);
+                }
+            }
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    bool bThumb = g_press.bTracking;
+    int nPos = g_press.nTrackPos;
+    g_press = WindowPress{};
+    if (!IsWindow(hwnd))
+        return;
+    KillTimer(hwnd, kRepeatTimer);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (bThumb)
+        SendWindowScroll(hwnd, nBar, SB_THUMBPOSITION, nPos);
+    SendWindowScroll(hwnd, nBar, SB_ENDSCROLL);
+    RedrawFrame(hwnd);
 }
 
 void RegisterScrollBarClass()
@@ -534,7 +655,8 @@ BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi)
     Bar* b = WindowBar(hwnd, nBar, false);
     if (!b || !(lpsi->fMask & SIF_ALL))
         return FALSE;
-    FillInfo(*b, b->nPos, *lpsi);
+    bool bTracking = g_press.hwnd == hwnd && g_press.nBar == nBar && g_press.bTracking;
+    FillInfo(*b, bTracking ? g_press.nTrackPos : b->nPos, *lpsi);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The dialog manager: keyboard navigation over a dialog's controls, and the dialog-item helpers.
 #include "dialog_state.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <vector>
@@ -27,6 +28,56 @@ HWND DirectChild(HWND hDlg, HWND hwnd)
     while (hwnd && GetParent(hwnd) != hDlg)
         hwnd = GetParent(hwnd);
     return hwnd;
+}
+
+// The letter after the first single "&" of a control's text, or 0.
+char MnemonicOf(HWND hwnd)
+{
+    char sz[256];
+    GetWindowTextA(hwnd, sz, sizeof sz);
+    for (const char* p = sz; *p; p++) {
+        if (*p != '&')
+            continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        return p[1];
+    }
+    return 0;
+}
+
+// A mnemonic: the next button or label after the focus (round the dialog) whose text underlines
+// the key. A button is clicked; a label or group box sends the focus to the control after it.
+bool Mnemonic(HWND hDlg, HWND hwndFocus, WPARAM ch)
+{
+    std::vector<HWND> v = Children(hDlg);
+    int n = (int)v.size(), at = -1;
+    HWND hChild = hwndFocus ? DirectChild(hDlg, hwndFocus) : NULL;
+    for (int i = 0; i < n; i++)
+        if (v[(size_t)i] == hChild)
+            at = i;
+    for (int k = 1; k <= n; k++) {
+        HWND h = v[(size_t)((at + k + n) % n)];
+        if (!IsUsable(h))
+            continue;
+        UINT code = (UINT)SendMessageA(h, WM_GETDLGCODE, 0, 0);
+        if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
+            continue;
+        LONG style = GetWindowLongA(h, GWL_STYLE);
+        if ((code & DLGC_STATIC) && (style & SS_NOPREFIX) && !(code & DLGC_BUTTON))
+            continue;
+        char m = MnemonicOf(h);
+        if (!m || toupper((unsigned char)m) != toupper((unsigned char)ch))
+            continue;
+        if (code & DLGC_STATIC) {
+            SendMessageA(hDlg, WM_NEXTDLGCTL, (WPARAM)h, TRUE);
+            SendMessageA(hDlg, WM_NEXTDLGCTL, 0, 0);
+        } else
+            SendMessageA(h, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -149,6 +200,13 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
             // The characters of the keys handled above never reach a control that did not ask.
             if ((lpMsg->wParam == '\t' && !(code & (DLGC_WANTTAB | DLGC_WANTCHARS))) ||
                 ((lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B) && !(code & DLGC_WANTCHARS)))
+                return TRUE;
+            // A control that takes no characters leaves them to the mnemonics.
+            if (!(code & DLGC_WANTCHARS) && lpMsg->wParam > ' ' && Mnemonic(hDlg, hwnd, lpMsg->wParam))
+                return TRUE;
+            break;
+        case WM_SYSCHAR:
+            if (lpMsg->wParam > ' ' && Mnemonic(hDlg, hwnd, lpMsg->wParam))
                 return TRUE;
             break;
         default:

@@ -1,6 +1,7 @@
 // Input: raw events from the host become mouse and key messages when retrieved (hit test, capture,
 // focus, hooks, double clicks), and the key state follows the messages. Focus, activation,
 // capture, cursors and the caret.
+#include "controls/ctl_common.h"
 #include "wnd_state.h"
 
 #include <host_input.h>
@@ -421,6 +422,11 @@ LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
         if ((short)LOWORD(lParam) != HTCLIENT)
             SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return FALSE;
+    case WM_CONTEXTMENU:
+        // A child's unhandled request for a context menu goes to its parent.
+        if (IsChildStyle(w))
+            return SendMessageA(w->pParent->hwnd, msg, wParam, lParam);
+        return 0;
     case WM_MOUSEWHEEL:
         // Unhandled wheel input goes up the parent chain.
         if (IsChildStyle(w))
@@ -431,8 +437,12 @@ LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
             SetFocus(hwnd);
         return 0;
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCLOSE)
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCLOSE && msg == WM_NCLBUTTONDOWN)
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            ctl::TrackWindowScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                      POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {

@@ -7,7 +7,8 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_HSCROLL: case WM_VSCROLL: case WM_COMMAND: case WM_DRAWITEM: case WM_MEASUREITEM:
     case WM_DELETEITEM: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_VKEYTOITEM: case WM_CHARTOITEM: {
+    case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_VKEYTOITEM: case WM_CHARTOITEM:
+    case WM_NOTIFY: case WM_CONTEXTMENU: {
         ControlTest::Record().push_back(Sent{msg, wParam, lParam});
         LRESULT r = 0;
         if (ControlTest::Answer() && ControlTest::Answer()(msg, wParam, lParam, &r))
@@ -101,4 +102,38 @@ void ControlTest::Click(HWND hwnd, int x, int y)
     POINT pt = At(hwnd, x, y);
     host::InjectClick(pt.x, pt.y);
     Pump();
+}
+
+void ControlTest::Type(const char* psz)
+{
+    for (; *psz; psz++) {
+        SHORT vk = VkKeyScanA(*psz);
+        if (vk & 0x100)
+            host::InjectKeyDown(VK_SHIFT);
+        host::InjectKey(vk & 0xFF);
+        if (vk & 0x100)
+            host::InjectKeyUp(VK_SHIFT);
+    }
+    Pump();
+}
+
+HIMAGELIST ControlTest::MakeImageList(int cx, int cy, std::vector<COLORREF> colours)
+{
+    HIMAGELIST himl = ImageList_Create(cx, cy, ILC_COLOR24 | ILC_MASK, (int)colours.size(), 4);
+    for (COLORREF cr : colours) {
+        HDC hdc = CreateCompatibleDC(nullptr);
+        HBITMAP hbm = CreateBitmap(cx, cy, 1, 32, nullptr);
+        HGDIOBJ hOld = SelectObject(hdc, hbm);
+        RECT rc = {0, 0, cx, cy};
+        FillRect(hdc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        HBRUSH hbr = CreateSolidBrush(cr);
+        RECT rcBody = {1, cy / 5, cx - 1, cy - 2};
+        FillRect(hdc, &rcBody, hbr);
+        DeleteObject(hbr);
+        SelectObject(hdc, hOld);
+        DeleteDC(hdc);
+        ImageList_AddMasked(himl, hbm, RGB(255, 255, 255));
+        DeleteObject(hbm);
+    }
+    return himl;
 }

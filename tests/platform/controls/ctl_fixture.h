@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <host.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -33,6 +34,10 @@ protected:
     // Screen point of a control's client point.
     POINT At(HWND hwnd, int x, int y);
     void Click(HWND hwnd, int x, int y);
+    // Types the text on the US layout (Shift where it needs it), then pumps.
+    void Type(const char* psz);
+    // An image list of cx x cy images, one per colour: a block of it on a transparent ground.
+    static HIMAGELIST MakeImageList(int cx, int cy, std::vector<COLORREF> colours);
 
     HWND m_hwndParent = nullptr;
 

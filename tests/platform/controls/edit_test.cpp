@@ -23,18 +23,6 @@ struct Edit : ControlTest {
         SendMessageA(hwndEdit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
         return {a, b};
     }
-    void Type(const char* psz)
-    {
-        for (; *psz; psz++) {
-            SHORT vk = VkKeyScanA(*psz);
-            if (vk & 0x100)
-                host::InjectKeyDown(VK_SHIFT);
-            host::InjectKey(vk & 0xFF);
-            if (vk & 0x100)
-                host::InjectKeyUp(VK_SHIFT);
-        }
-        Pump();
-    }
     void Chord(UINT vkMod, UINT vk)
     {
         host::InjectKeyDown(vkMod);

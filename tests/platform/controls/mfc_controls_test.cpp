@@ -173,3 +173,40 @@ TEST(ImageList, MaskedImagesDrawTheirOpaquePixelsOnly)
 }
 
 } // namespace
+
+// A window class that is also an interface of its own, as skinned scroll bars are.
+struct IScrollTarget {
+    virtual ~IScrollTarget() {}
+    virtual int Lines() const = 0;
+};
+
+class CTargetBar : public CScrollBar, public IScrollTarget {
+    DECLARE_DYNAMIC(CTargetBar)
+public:
+    int Lines() const override { return 7; }
+};
+
+IMPLEMENT_DYNAMIC(CTargetBar, CScrollBar)
+
+namespace {
+
+TEST(DynamicDowncast, GivesTheObjectOnlyForItsClassOrABase)
+{
+    CTargetBar bar;
+    CEdit edit;
+    CWnd* pBar = &bar;
+    CWnd* pEdit = &edit;
+    EXPECT_EQ(&bar, DYNAMIC_DOWNCAST(CTargetBar, pBar));
+    EXPECT_EQ(static_cast<CScrollBar*>(&bar), DYNAMIC_DOWNCAST(CScrollBar, pBar)) << "a base class";
+    EXPECT_EQ(nullptr, DYNAMIC_DOWNCAST(CTargetBar, pEdit)) << "another class";
+    EXPECT_EQ(nullptr, DYNAMIC_DOWNCAST(CEdit, pBar));
+    EXPECT_EQ(nullptr, DYNAMIC_DOWNCAST(CTargetBar, (CWnd*)nullptr));
+    // Through the second base the object is found again with the language's cast.
+    CTargetBar* pFound = DYNAMIC_DOWNCAST(CTargetBar, pBar);
+    ASSERT_TRUE(pFound != nullptr);
+    IScrollTarget* pTarget = pFound;
+    EXPECT_EQ(7, pTarget->Lines());
+    EXPECT_EQ(pFound, dynamic_cast<CTargetBar*>(pTarget));
+}
+
+} // namespace

@@ -197,4 +197,77 @@ TEST_F(ScrollBar, WindowsOwnBarsKeepTheirValues)
     EXPECT_FALSE(SetScrollRange(m_hwndParent, SB_CTL, 0, 10, TRUE)) << "not a scroll-bar control";
 }
 
+// A window's own bar takes the mouse: the window gets WM_VSCROLL with no bar handle, as a
+// control's parent does.
+TEST_F(ScrollBar, AWindowsOwnBarTakesClicksHoldsAndDrags)
+{
+    // Below the fixture's bar, which would cover it.
+    HWND hwnd = CreateWindowExA(0, "CtlParent", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 40, 200, 150, m_hwndParent,
+                                nullptr, nullptr, nullptr);
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    Take();
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYVSCROLL);
+    POINT down = At(hwnd, rc.right + cx / 2, rc.bottom - cy / 2);   // the down arrow
+    POINT page = At(hwnd, rc.right + cx / 2, rc.bottom - cy - 10);  // the track below the thumb
+    auto codes = [&] {
+        std::vector<std::pair<UINT, int>> v;
+        for (const Sent& s : Take({WM_VSCROLL})) {
+            EXPECT_EQ(0, s.lParam) << "a window's bar has no handle";
+            v.push_back({ScrollCode(s), ScrollPos(s)});
+        }
+        return v;
+    };
+    using Codes = std::vector<std::pair<UINT, int>>;
+    auto run = [&](host::Script s) {
+        host::StartScript(s.End());
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    Click(hwnd, rc.right + cx / 2, rc.bottom - cy / 2);
+    EXPECT_EQ((Codes{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}), codes());
+    POINT pt = page;
+    host::InjectClick(pt.x, pt.y);
+    Pump();
+    EXPECT_EQ((Codes{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}), codes());
+
+    // Held, the arrow repeats after 200 ms and then every 50 ms.
+    host::Script hold;
+    hold.MouseDown(down.x, down.y).Wait(420).MouseUp(down.x, down.y);
+    run(hold);
+    Codes v = codes();
+    Codes expected(1 + 1 + 4, {SB_LINEDOWN, 0});   // the press, 200 ms, then 250..400
+    expected.push_back({SB_ENDSCROLL, 0});
+    EXPECT_EQ(expected, v);
+
+    // The thumb drags: tracking positions, then the last one, then the end.
+    GetScrollInfo(hwnd, SB_VERT, &si);
+    ASSERT_EQ(0, si.nPos);
+    POINT thumb = At(hwnd, rc.right + cx / 2, cy + 3);
+    host::Script drag;
+    drag.MouseDown(thumb.x, thumb.y)
+        .MouseMove(thumb.x, thumb.y + 20)
+        .Do([&] {
+            SCROLLINFO t = {sizeof(t), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(hwnd, SB_VERT, &t);
+            EXPECT_GT(t.nTrackPos, 0) << "the track position while dragging";
+        })
+        .MouseMove(thumb.x, thumb.y + 40)
+        .MouseUp(thumb.x, thumb.y + 40);
+    run(drag);
+    v = codes();
+    ASSERT_EQ(4u, v.size());
+    EXPECT_EQ((UINT)SB_THUMBTRACK, v[0].first);
+    EXPECT_EQ((UINT)SB_THUMBTRACK, v[1].first);
+    EXPECT_LT(v[0].second, v[1].second);
+    EXPECT_EQ((std::pair<UINT, int>{SB_THUMBPOSITION, v[1].second}), v[2]);
+    EXPECT_EQ((UINT)SB_ENDSCROLL, v[3].first);
+    DestroyWindow(hwnd);
+}
+
 } // namespace

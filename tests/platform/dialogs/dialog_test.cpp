@@ -284,6 +284,53 @@ TEST_F(Dialogs, EscapeEndsWithCancelAndEnterOnAButtonPressesIt)
         << "Enter on the focused Cancel button";
 }
 
+INT_PTR CALLBACK KeysProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDC_GO)
+        Seen().push_back(IDC_GO);
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hDlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, MnemonicsAndTheMultiLineEditsKeys)
+{
+    std::string notes;
+    host::Script s;
+    auto focus = [&](int id, const char* what) {
+        s.Do([=] { EXPECT_EQ(id, GetDlgCtrlID(GetFocus())) << what; });
+    };
+    auto alt = [&](UINT vk) { s.KeyDown(VK_MENU).Key(vk).KeyUp(VK_MENU); };
+    focus(IDC_NAME, "the first tab stop");
+    alt('O');
+    focus(IDC_NOTES, "Alt+O: the label leads to the notes");
+    s.Key('A').Key(VK_RETURN).Key('B');   // ES_WANTRETURN: Enter types a line break
+    s.Do([&] {
+        char sz[32];
+        GetWindowTextA(GetFocus(), sz, sizeof sz);
+        notes = sz;
+    });
+    s.Key(VK_TAB);
+    focus(IDC_REMEMBER, "Tab leaves the multi-line edit");
+    s.Key('R');   // a check box takes no characters: its own mnemonic clicks it
+    s.Do([] { EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(GetActiveWindow(), IDC_REMEMBER)); });
+    s.Key('G');
+    s.Do([] { EXPECT_EQ(std::vector<UINT>{IDC_GO}, Seen()) << "G pressed the Go button"; });
+    alt('N');
+    focus(IDC_NAME, "Alt+N");
+    s.Key('R');   // typed into the edit, no mnemonic
+    focus(IDC_NAME, "an edit takes its characters");
+    s.Do([] { EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(GetActiveWindow(), IDC_REMEMBER)); });
+    s.Key(VK_ESCAPE);
+    host::StartScript(s);
+    EXPECT_EQ(IDCANCEL, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_KEYS), NULL, KeysProc, 0));
+    EXPECT_EQ("a\r\nb", notes);
+}
+
 INT_PTR CALLBACK EndAtOnceProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG) {

@@ -7,6 +7,7 @@
 #define IDC_POINTER     131
 #define IDB_STRIPES     150
 #define IDR_BLOB        160
+#define IDD_KEYS        106
 
 #define IDC_LABEL       1000
 #define IDC_NAME        1001
@@ -18,6 +19,9 @@
 #define IDC_RADIO1      1007
 #define IDC_RADIO2      1008
 #define IDC_RADIO3      1009
+#define IDC_NOTES       1010
+#define IDC_GO          1011
+#define IDC_NOTESLABEL  1012
 
 #define IDS_HELLO       200
 #define IDS_QUOTE       217

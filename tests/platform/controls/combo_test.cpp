@@ -1,0 +1,231 @@
+// The drop-down list combo box and the extended combo box: a folder chain with indents and
+// icons, dropped and chosen with the mouse and the keys, with the notifications in Windows' order.
+#include "ctl_fixture.h"
+
+#include <afxcmn.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+struct Folder {
+    const char* text;
+    int nIndent, nImage;
+};
+
+// "C:\a\b" as a folder combo shows it, with the drives beside it.
+const Folder kChain[] = {{"Desktop", 0, 0}, {"My Computer", 1, 1}, {"(C:)", 2, 2}, {"a", 3, 3},
+                         {"b", 4, 3},       {"(D:)", 2, 2},        {"My Documents", 1, 3}};
+const int kChainCount = 7;
+
+struct ComboEx : ControlTest {
+    HWND hwndCombo = nullptr;
+    HIMAGELIST himl = nullptr;
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        himl = MakeImageList(16, 16, {RGB(40, 110, 190), RGB(120, 120, 130), RGB(150, 150, 150), RGB(235, 200, 80)});
+        hwndCombo = Make(WC_COMBOBOXEX, "", CBS_DROPDOWNLIST | WS_TABSTOP, 20, 20, 200, 200, 70);
+        SendMessageA(hwndCombo, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+        SendMessageA(hwndCombo, CBEM_SETIMAGELIST, 0, (LPARAM)himl);
+        for (int i = 0; i < kChainCount; i++) {
+            COMBOBOXEXITEMA item = {};
+            item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_INDENT | CBEIF_LPARAM;
+            item.iItem = i;
+            item.pszText = (LPSTR)kChain[i].text;
+            item.iImage = item.iSelectedImage = kChain[i].nImage;
+            item.iIndent = kChain[i].nIndent;
+            item.lParam = 1000 + i;
+            EXPECT_EQ(i, SendMessageA(hwndCombo, CBEM_INSERTITEMA, 0, (LPARAM)&item));
+        }
+        SendMessageA(hwndCombo, CB_SETCURSEL, 4, 0);
+        Take();
+    }
+    void TearDown() override
+    {
+        ControlTest::TearDown();
+        ImageList_Destroy(himl);
+    }
+    LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(hwndCombo, msg, w, l); }
+    // The CBN_* codes the parent got, all from the extended combo under its own id.
+    std::vector<UINT> Codes()
+    {
+        std::vector<UINT> v;
+        for (const Sent& s : Take({WM_COMMAND})) {
+            EXPECT_EQ((HWND)s.lParam, hwndCombo);
+            EXPECT_EQ(70, LOWORD(s.wParam));
+            v.push_back(HIWORD(s.wParam));
+        }
+        return v;
+    }
+    // The screen point of row i of the dropped list.
+    POINT Row(int i)
+    {
+        RECT rc;
+        GetWindowRect(hwndCombo, &rc);
+        int h = (int)Send(CB_GETITEMHEIGHT, 0);
+        return POINT{rc.left + 40, rc.bottom + 1 + i * h + h / 2};
+    }
+    void Keys(std::initializer_list<UINT> vks)
+    {
+        for (UINT vk : vks)
+            host::InjectKey(vk);
+        Pump();
+    }
+};
+
+TEST_F(ComboEx, ItemsKeepTheirImagesIndentsAndValues)
+{
+    EXPECT_EQ(kChainCount, Send(CB_GETCOUNT));
+    char sz[32];
+    COMBOBOXEXITEMA item = {};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_INDENT | CBEIF_LPARAM;
+    item.iItem = 3;
+    item.pszText = sz;
+    item.cchTextMax = sizeof sz;
+    ASSERT_TRUE(Send(CBEM_GETITEMA, 0, (LPARAM)&item));
+    EXPECT_STREQ("a", sz);
+    EXPECT_EQ(3, item.iIndent);
+    EXPECT_EQ(3, item.iImage);
+    EXPECT_EQ(1003, item.lParam);
+    item.iItem = -1;   // the selection
+    ASSERT_TRUE(Send(CBEM_GETITEMA, 0, (LPARAM)&item));
+    EXPECT_STREQ("b", sz);
+    EXPECT_EQ(1004, Send(CB_GETITEMDATA, 4));
+    // The window keeps the selection field's height; the height it was given is the drop-down's.
+    RECT rc, rcDrop;
+    GetWindowRect(hwndCombo, &rc);
+    Send(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcDrop);
+    EXPECT_LT(rc.bottom - rc.top, 30);
+    EXPECT_GE(rc.bottom - rc.top, 16 + 2) << "room for the images";
+    EXPECT_EQ(200, rcDrop.bottom - rcDrop.top);
+    HWND hwndInner = (HWND)Send(CBEM_GETCOMBOCONTROL);
+    ASSERT_TRUE(hwndInner != nullptr);
+    EXPECT_EQ(hwndCombo, GetParent(hwndInner));
+    EXPECT_EQ(kChainCount, SendMessageA(hwndInner, CB_GETCOUNT, 0, 0));
+    // Deleting tells the parent.
+    Send(CB_DELETESTRING, 6);
+    EXPECT_EQ(kChainCount - 1, Send(CB_GETCOUNT));
+}
+
+TEST_F(ComboEx, TheMouseDropsAndChooses)
+{
+    Click(hwndCombo, 100, 5);
+    EXPECT_TRUE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ((std::vector<UINT>{CBN_SETFOCUS, CBN_DROPDOWN}), Codes());
+    std::string shot = std::string(ZELK_BUILD_DIR) + "/comboex_dropped.png";
+    EXPECT_TRUE(host::CaptureScreen(shot.c_str()));
+    POINT pt = Row(2);
+    host::InjectClick(pt.x, pt.y);
+    Pump();
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(2, Send(CB_GETCURSEL));
+    EXPECT_EQ((std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}), Codes());
+
+    // Choosing the row that was selected is a choice, but no change.
+    Click(hwndCombo, 100, 5);
+    pt = Row(2);
+    host::InjectClick(pt.x, pt.y);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}), Codes());
+
+    // A click outside, or on the field again, closes it without a choice.
+    for (POINT ptAway : {POINT{5, 5}, At(hwndCombo, 100, 5)}) {
+        Click(hwndCombo, 100, 5);
+        pt = Row(5);
+        host::InjectMouseMove(pt.x, pt.y);
+        host::InjectClick(ptAway.x, ptAway.y);
+        Pump();
+        EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+        EXPECT_EQ(2, Send(CB_GETCURSEL)) << "hovering chose nothing";
+        EXPECT_EQ((std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}), Codes());
+    }
+}
+
+TEST_F(ComboEx, TheKeysDropAndChoose)
+{
+    SetFocus(hwndCombo);
+    Take();
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+        std::vector<UINT> codes;
+        int nSel;
+    } cases[] = {
+        {"F4 drops, arrows move, Enter chooses", {VK_F4, VK_UP, VK_UP, VK_RETURN},
+         {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}, 2},
+        {"Esc cancels and gives the selection back", {VK_F4, VK_DOWN, VK_ESCAPE},
+         {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}, 2},
+        {"an arrow on the closed list chooses at once", {VK_DOWN}, {CBN_SELENDOK, CBN_SELCHANGE}, 3},
+        {"nothing below the last row", {VK_END, VK_DOWN}, {CBN_SELENDOK, CBN_SELCHANGE}, 6},
+        {"a letter finds the next row starting with it", {'M'}, {CBN_SELENDOK, CBN_SELCHANGE}, 1},
+    };
+    for (const Case& c : cases) {
+        for (UINT vk : c.keys)
+            host::InjectKey(vk);
+        Pump();
+        EXPECT_EQ(c.codes, Codes()) << c.what;
+        EXPECT_EQ(c.nSel, Send(CB_GETCURSEL)) << c.what;
+        EXPECT_FALSE(Send(CB_GETDROPPEDSTATE)) << c.what;
+    }
+    // Alt+Down drops too; the program's CB_SHOWDROPDOWN closes without a choice.
+    host::InjectKeyDown(VK_MENU);
+    host::InjectKey(VK_DOWN);
+    host::InjectKeyUp(VK_MENU);
+    Pump();
+    EXPECT_TRUE(Send(CB_GETDROPPEDSTATE));
+    Send(CB_SHOWDROPDOWN, FALSE);
+    EXPECT_EQ((std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}), Codes());
+    // Setting the selection from the program tells nobody.
+    Send(CB_SETCURSEL, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(ComboEx, CComboBoxExWrapsTheControl)
+{
+    CComboBoxEx combo;
+    CWnd* pParent = CWnd::FromHandle(m_hwndParent);
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(20, 100, 220, 300), pParent, 71));
+    CImageList* pList = CImageList::FromHandle(himl);
+    combo.SetImageList(pList);
+    EXPECT_EQ(pList, combo.GetImageList());
+    COMBOBOXEXITEM item = {};
+    item.mask = CBEIF_TEXT | CBEIF_INDENT;
+    item.iItem = 0;
+    item.pszText = (LPSTR) "Desktop";
+    EXPECT_EQ(0, combo.InsertItem(&item));
+    item.iItem = 1;
+    item.pszText = (LPSTR) "(C:)";
+    item.iIndent = 2;
+    EXPECT_EQ(1, combo.InsertItem(&item));
+    EXPECT_EQ(2, combo.GetCount());
+    EXPECT_EQ(1, combo.SetCurSel(1));
+    CString s;
+    combo.GetWindowText(s);
+    EXPECT_EQ(CString("(C:)"), s);
+    ASSERT_TRUE(combo.GetComboBoxCtrl() != nullptr);
+    EXPECT_EQ(2, combo.GetComboBoxCtrl()->GetCount());
+    combo.ShowDropDown(TRUE);
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(FALSE);
+    combo.DestroyWindow();
+}
+
+// A plain drop-down list with strings, sorted.
+TEST_F(ControlTest, ComboBoxSortsItsStrings)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 120, 100, 80);
+    for (const char* psz : {"pear", "Apple", "fig"})
+        SendMessageA(h, CB_ADDSTRING, 0, (LPARAM)psz);
+    char sz[16];
+    SendMessageA(h, CB_GETLBTEXT, 1, (LPARAM)sz);
+    EXPECT_STREQ("fig", sz);
+    EXPECT_EQ(2, SendMessageA(h, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "PEAR"));
+    EXPECT_EQ(0, SendMessageA(h, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "ap"));
+    EXPECT_EQ(5, GetWindowTextLengthA(h));
+    EXPECT_EQ(CB_ERR, SendMessageA(h, CB_SETCURSEL, 7, 0));
+    EXPECT_EQ(CB_ERR, SendMessageA(h, CB_GETCURSEL, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// Popup menus: building them, the host's answers, and choosing with the mouse and the keys.
+#include "ctl_fixture.h"
+
+#include <afxwin.h>
+
+#include <string>
+
+namespace {
+
+// Records the menu notifications and commands the owner gets.
+std::vector<Sent> g_owner;
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ENTERMENULOOP: case WM_EXITMENULOOP: case WM_INITMENUPOPUP: case WM_UNINITMENUPOPUP:
+    case WM_COMMAND: case WM_MENUSELECT:
+        g_owner.push_back(Sent{msg, wParam, lParam});
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+struct Menus : ControlTest {
+    HWND hwndOwner = nullptr;
+    HMENU hMenu = nullptr;
+    std::string failure;
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "MenuOwner";
+        RegisterClassA(&wc);
+        hwndOwner = CreateWindowExA(0, "MenuOwner", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, m_hwndParent, nullptr,
+                                    nullptr, nullptr);
+        hMenu = CreatePopupMenu();
+        AppendMenuA(hMenu, MF_STRING, 101, "&Open");
+        AppendMenuA(hMenu, MF_STRING | MF_GRAYED, 102, "&Print");
+        AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(hMenu, MF_STRING | MF_CHECKED, 103, "Re&name");
+        AppendMenuA(hMenu, MF_STRING, 104, "&Delete");
+        host::ClearMenuRecords();
+        host::ClearMenuAnswers();
+        host::SetFailureHandler([this](const std::string& text) { failure = text; });
+        g_owner.clear();
+    }
+    void TearDown() override
+    {
+        host::SetFailureHandler(nullptr);
+        DestroyMenu(hMenu);
+        ControlTest::TearDown();
+    }
+    std::vector<UINT> OwnerMessages()
+    {
+        std::vector<UINT> v;
+        for (const Sent& s : g_owner)
+            if (s.msg != WM_MENUSELECT)
+                v.push_back(s.msg);
+        return v;
+    }
+    // Runs the script while the menu is shown at (200, 150) and gives TrackPopupMenu's result.
+    UINT Track(host::Script s, UINT uFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON)
+    {
+        host::StartScript(s.End());
+        UINT n = (UINT)TrackPopupMenu(hMenu, uFlags, 200, 150, 0, hwndOwner, nullptr);
+        Pump();
+        return n;
+    }
+};
+
+TEST_F(Menus, ItemsAreFoundByPositionOrCommandAndSubmenusGoWithDeleteOnly)
+{
+    EXPECT_EQ(5, GetMenuItemCount(hMenu));
+    EXPECT_EQ(104u, GetMenuItemID(hMenu, 4));
+    EXPECT_EQ(0u, GetMenuItemID(hMenu, 2)) << "a separator";
+    EXPECT_TRUE(InsertMenuA(hMenu, 104, MF_BYCOMMAND | MF_STRING, 105, "&Copy")) << "before the command";
+    EXPECT_TRUE(InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_STRING, 100, "First"));
+    char sz[32];
+    EXPECT_EQ(5, GetMenuStringA(hMenu, 5, sz, sizeof(sz), MF_BYPOSITION));
+    EXPECT_STREQ("&Copy", sz);
+    EXPECT_EQ(3, GetMenuStringA(hMenu, 100, sz, 4, MF_BYCOMMAND)) << "cut to the buffer";
+    EXPECT_STREQ("Fir", sz);
+    EXPECT_EQ((UINT)(MF_GRAYED), GetMenuState(hMenu, 102, MF_BYCOMMAND));
+    EXPECT_EQ((UINT)MF_GRAYED, EnableMenuItem(hMenu, 102, MF_ENABLED)) << "gives the previous state";
+    EXPECT_EQ((DWORD)MF_CHECKED, CheckMenuItem(hMenu, 103, MF_UNCHECKED));
+    EXPECT_EQ(0u, GetMenuState(hMenu, 103, MF_BYCOMMAND));
+    EXPECT_EQ((UINT)-1, GetMenuState(hMenu, 999, MF_BYCOMMAND));
+
+    // A submenu: its count in the high byte of the state, its commands found from the top.
+    HMENU hSub = CreatePopupMenu();
+    AppendMenuA(hSub, MF_STRING, 201, "A");
+    AppendMenuA(hSub, MF_STRING, 202, "B");
+    ASSERT_TRUE(AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hSub, "Send &To"));
+    int nSub = GetMenuItemCount(hMenu) - 1;
+    EXPECT_EQ(hSub, GetSubMenu(hMenu, nSub));
+    EXPECT_EQ((UINT)-1, GetMenuItemID(hMenu, nSub));
+    EXPECT_EQ((UINT)(MF_POPUP | (2 << 8)), GetMenuState(hMenu, nSub, MF_BYPOSITION));
+    EXPECT_EQ(0u, EnableMenuItem(hMenu, 202, MF_GRAYED)) << "found inside the submenu";
+    EXPECT_EQ((UINT)MF_GRAYED, GetMenuState(hSub, 202, MF_BYCOMMAND));
+    EXPECT_TRUE(RemoveMenu(hMenu, nSub, MF_BYPOSITION));
+    EXPECT_TRUE(IsMenu(hSub)) << "RemoveMenu leaves the submenu";
+    AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hSub, "Send &To");
+    EXPECT_TRUE(DeleteMenu(hMenu, nSub, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(hSub)) << "DeleteMenu destroys it";
+
+    // Stale and wrong handles fail as on Windows.
+    SetLastError(0);
+    EXPECT_FALSE(AppendMenuA(hSub, MF_STRING, 1, "x"));
+    EXPECT_EQ((DWORD)ERROR_INVALID_MENU_HANDLE, GetLastError());
+    EXPECT_FALSE(DestroyMenu(hSub));
+    EXPECT_EQ(-1, GetMenuItemCount(hSub));
+}
+
+TEST_F(Menus, MenuItemInfoAndDefaultItem)
+{
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_DATA;
+    mii.wID = 110;
+    mii.dwTypeData = (LPSTR) "&Properties";
+    mii.fState = MFS_DEFAULT;
+    mii.dwItemData = 77;
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 1, TRUE, &mii));
+    EXPECT_EQ(110u, GetMenuDefaultItem(hMenu, FALSE, 0));
+    EXPECT_EQ(1u, GetMenuDefaultItem(hMenu, TRUE, 0));
+    EXPECT_TRUE(SetMenuDefaultItem(hMenu, 104, FALSE));
+    EXPECT_EQ(104u, GetMenuDefaultItem(hMenu, FALSE, 0));
+
+    char sz[8];
+    MENUITEMINFOA got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA;
+    got.dwTypeData = sz;
+    got.cch = sizeof(sz);
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 1, TRUE, &got));
+    EXPECT_EQ(110u, got.wID);
+    EXPECT_EQ(77u, got.dwItemData);
+    EXPECT_STREQ("&Proper", sz) << "cut to the buffer";
+    EXPECT_EQ(11u, got.cch) << "the whole length";
+}
+
+TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
+{
+    host::QueueMenuAnswer(103);
+    EXPECT_EQ(103, TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 150, 0, hwndOwner, nullptr));
+    Pump();
+    std::vector<UINT> expected = {WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_UNINITMENUPOPUP, WM_EXITMENULOOP};
+    EXPECT_EQ(expected, OwnerMessages()) << "no WM_COMMAND with TPM_RETURNCMD";
+    EXPECT_EQ((WPARAM)hMenu, g_owner[1].wParam);
+
+    g_owner.clear();
+    host::QueueMenuAnswer(104);
+    EXPECT_TRUE(TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, 200, 150, 0, hwndOwner, nullptr));
+    EXPECT_EQ(4u, OwnerMessages().size()) << "the command is posted, not sent";
+    Pump();
+    expected.push_back(WM_COMMAND);
+    EXPECT_EQ(expected, OwnerMessages());
+    EXPECT_EQ(MAKEWPARAM(104, 0), g_owner.back().wParam);
+    EXPECT_EQ(0, g_owner.back().lParam);
+
+    // Dismissed by the answer 0: no command either way.
+    g_owner.clear();
+    host::QueueMenuAnswer(0);
+    EXPECT_TRUE(TrackPopupMenu(hMenu, 0, 200, 150, 0, hwndOwner, nullptr));
+    Pump();
+    EXPECT_EQ(4u, OwnerMessages().size());
+    EXPECT_EQ("", failure);
+
+    std::vector<host::MenuRecord> records = host::MenuRecords();
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(200, records[0].x);
+    EXPECT_EQ(150, records[0].y);
+    ASSERT_EQ(5u, records[0].items.size());
+    EXPECT_EQ("Re&name", records[0].items[3].text);
+    EXPECT_EQ((UINT)MF_CHECKED, records[0].items[3].uState);
+    EXPECT_EQ((UINT)MF_SEPARATOR, records[0].items[2].uState);
+    EXPECT_EQ(103u, records[0].nAnswer);
+}
+
+TEST_F(Menus, MissingOrWrongAnswersFailInsteadOfHanging)
+{
+    EXPECT_EQ(0, TrackPopupMenu(hMenu, TPM_RETURNCMD, 10, 10, 0, hwndOwner, nullptr));
+    EXPECT_NE(std::string::npos, failure.find("no answer queued")) << failure;
+    EXPECT_NE(std::string::npos, failure.find("\"&Open\" 101")) << "the failure lists the items: " << failure;
+
+    for (UINT nWrong : {102u, 999u}) {   // grayed, and not in the menu
+        failure.clear();
+        host::QueueMenuAnswer(nWrong);
+        EXPECT_EQ(0, TrackPopupMenu(hMenu, TPM_RETURNCMD, 10, 10, 0, hwndOwner, nullptr)) << nWrong;
+        EXPECT_NE(std::string::npos, failure.find("not an item that can be chosen")) << nWrong << ": " << failure;
+    }
+    SetLastError(0);
+    host::QueueMenuAnswer(101);
+    EXPECT_FALSE(TrackPopupMenu(hMenu, TPM_RETURNCMD, 10, 10, 0, (HWND)0x1234, nullptr));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    host::ClearMenuAnswers();
+}
+
+TEST_F(Menus, MouseAndKeysChoose)
+{
+    // Items are laid out from the top left of the client area, 3 pixels in from the window.
+    const int x = 200 + 3 + 30;
+    int cyItem = 0;
+    {
+        HDC hdc = GetDC(nullptr);
+        SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICA tm;
+        GetTextMetricsA(hdc, &tm);
+        cyItem = tm.tmHeight + 6;
+        ReleaseDC(nullptr, hdc);
+    }
+    auto itemY = [&](int i) { return 150 + 3 + i * cyItem + cyItem / 2 + (i > 2 ? 9 - cyItem : 0); };
+
+    struct Case {
+        const char* what;
+        std::function<void(host::Script&)> steps;
+        UINT nExpected;
+    };
+    const std::string shot = std::string(ZELK_BUILD_DIR) + "/menu_shown.png";
+    std::vector<Case> cases = {
+        {"right click on the fourth item", [&](host::Script& s) { s.Click(x, itemY(3), 1); }, 103},
+        {"left click on the first", [&](host::Script& s) { s.Click(x, itemY(0)); }, 101},
+        {"click on a grayed item does nothing; Esc then dismisses",
+         [&](host::Script& s) { s.Click(x, itemY(1)).Key(VK_ESCAPE); }, 0},
+        {"click outside dismisses", [&](host::Script& s) { s.Click(20, 20); }, 0},
+        {"Down three times skips the separator and lands on Rename",
+         [&](host::Script& s) {
+             s.Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Screenshot(shot).Key(VK_RETURN);
+         },
+         103},
+        {"Up from nothing goes to the last", [&](host::Script& s) { s.Key(VK_UP).Key(VK_RETURN); }, 104},
+        {"a mnemonic chooses at once", [&](host::Script& s) { s.Key('N'); }, 103},
+        {"Enter on a grayed item does nothing", [&](host::Script& s) { s.Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN).Key(VK_ESCAPE); }, 0},
+    };
+    for (const Case& c : cases) {
+        host::Script s;
+        c.steps(s);
+        EXPECT_EQ(c.nExpected, Track(s)) << c.what;
+        EXPECT_EQ("", failure) << c.what;
+    }
+    // Without TPM_RIGHTBUTTON the right button does not choose.
+    host::Script s;
+    s.Click(x, itemY(0), 1).Key(VK_ESCAPE);
+    EXPECT_EQ(0u, Track(s, TPM_RETURNCMD));
+    // Chosen with the mouse and no TPM_RETURNCMD: the command arrives as WM_COMMAND.
+    g_owner.clear();
+    host::Script s2;
+    s2.Click(x, itemY(4));
+    EXPECT_EQ(1u, Track(s2, 0));
+    ASSERT_FALSE(g_owner.empty());
+    EXPECT_EQ((UINT)WM_COMMAND, g_owner.back().msg);
+    EXPECT_EQ(104u, LOWORD(g_owner.back().wParam));
+}
+
+TEST_F(Menus, CMenuWrapsTheHandle)
+{
+    HMENU hKept = nullptr;
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        hKept = menu.m_hMenu;
+        menu.AppendMenu(MF_STRING, 7, "Seven");
+        EXPECT_EQ(&menu, CMenu::FromHandle(hKept)) << "the attached object";
+        CString s;
+        EXPECT_EQ(5, menu.GetMenuString(7, s, MF_BYCOMMAND));
+        EXPECT_EQ(CString("Seven"), s);
+        host::QueueMenuAnswer(7);
+        CWnd* pOwner = CWnd::FromHandle(hwndOwner);
+        EXPECT_EQ(7, menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 5, 5, pOwner));
+    }
+    EXPECT_FALSE(IsMenu(hKept)) << "the object destroyed its menu";
+
+    // A stand-in for a handle nobody attached never destroys the menu.
+    CMenu* pTemp = CMenu::FromHandle(hMenu);
+    ASSERT_TRUE(pTemp != nullptr);
+    EXPECT_EQ(5u, pTemp->GetMenuItemCount());
+    EXPECT_EQ(pTemp, CMenu::FromHandle(hMenu));
+    CMenu attached;
+    attached.Attach(hMenu);
+    EXPECT_EQ(hMenu, attached.Detach());
+    EXPECT_TRUE(IsMenu(hMenu));
+}
+
+} // namespace
