@@ -159,13 +159,6 @@ bool CCFarsi::SpaceAfterLetter(BYTE& prev, BYTE& next)
     return bInsertSpace != 0;
 }
 
-// Codes typed as they are that join nothing (the non-joiner, the hamza): unlike the lam-alefs
-// and the kashida, they end the word before them as the signs of S3 do.
-bool CCFarsi::EndsWord(BYTE key)
-{
-    return key != 0 && !(key >= 136 && key <= 143) && key != 176;
-}
-
 // A typed sign that ends a word: the letter before stops joining, the letter after starts one.
 void CCFarsi::EndWord(BYTE& prev, BYTE& next)
 {
@@ -214,8 +207,6 @@ BYTE CCFarsi::ShapeOnKeyEx(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext)
     if (In(key, lpstrS1)) {
         if (prev != 0 && In(prev, lpstrJ) && (key == 136 || key == 138 || key == 140 || key == 142))
             key++;
-        else if (EndsWord(key))
-            EndWord(prev, next);
         return Done();
     }
     if (key == 29) {
@@ -326,8 +317,6 @@ BYTE CCFarsi::ShapeOnKeyEx2(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext)
     if (In(key, lpstrS1)) {
         if (prev != 0 && In(prev, lpstrJ) && (key == 136 || key == 138 || key == 140 || key == 142))
             key++;
-        else if (EndsWord(key))
-            EndWord(prev, next);
         return Done();
     }
     if (next != 0 && (next == 30 || next == 34 || next == 36 || next == 29)
@@ -337,8 +326,9 @@ BYTE CCFarsi::ShapeOnKeyEx2(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext)
         return Done();
     }
     if (next == 136 || next == 138 || next == 140 || next == 142) {
-        // The alef never joins the letter after it, though its two forms keep it out of N.
-        if (!In(key, N) && key != 29)
+        // The alef never joins the letter after it, though its two forms keep it out of N; a key
+        // of S3 ends a word, so the lam-alef after it stays unjoined.
+        if (!In(key, N) && key != 29 && !In(key, lpstrS3))
             next++;
         return Done();
     }

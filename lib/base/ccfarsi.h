@@ -29,7 +29,6 @@ protected:
     void ShapeText(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool bLanguage2);
     bool SpaceAfterLetter(BYTE& byPrev, BYTE& byNext);
     void EndWord(BYTE& byPrev, BYTE& byNext);
-    static bool EndsWord(BYTE byKey);
 
     int         bInsertSpace;
     int         nKeyState;

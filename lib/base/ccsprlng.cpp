@@ -38,6 +38,9 @@ BOOL CCSuperLang::SetLang(int nNewLang)
 
 BOOL CCSuperLang::Load(short nDefaultLang)
 {
+    // The profile is applied once; a second load is the caller's mistake, reported and then
+    // carried out as the first.
+    ASSERT(!bLoaded);
     int n = nDefaultLang;
     if (pszSection) {
         CWinApp* pApp = AfxGetApp();

@@ -2,25 +2,25 @@
 // piece, and text pasted from the clipboard, through the global converter object.
 #include "ccconvrt.h"
 #include "ccutils.h"
+#include "zelk_tables.h"
 #include <ctype.h>
 #include <string.h>
 
-// The punctuation that the piecewise conversions pass over unconverted: row 0 the characters,
-// row 1 their codes in the library's font encoding, row 2 the markup output.
-static const char s_aachPunct[3][12] = {
-    { '&', '|', '^', ' ', '#', '!', '.' },
-    { '&', '|', '^', ' ', '#', '!', '.' },
-    { '&', '|', '^', ' ', '#', '!', '.' },
-};
+// The punctuation that the piecewise conversions pass over unconverted and write as these
+// characters, in standard text and in markup alike. The library's text is in the glyph encoding
+// (codes 77 and 78 read it), where they have the codes of TextTables::abyPunctuation, index for
+// index.
+static const char s_achPunct[] = "&|^ #!.";
 
-static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int nArg, int nRow)
+static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int nArg)
 {
+    const char* pszCodes = (const char*)TextTables::abyPunctuation;
     *lpszOutput = 0;
     // Each piece is ended in a copy, so that read-only text can be converted too.
     char* pszCopy = DupString(lpszSource);
     char* p = pszCopy;
     while (*p) {
-        size_t nPiece = strcspn(p, s_aachPunct[1]);
+        size_t nPiece = strcspn(p, pszCodes);
         char* pEnd = p + nPiece;
         char chEnd = *pEnd;
         *pEnd = 0;
@@ -28,7 +28,7 @@ static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int n
         if (!chEnd)
             break;
         size_t nOut = strlen(lpszOutput);
-        lpszOutput[nOut] = s_aachPunct[nRow][strchr(s_aachPunct[1], chEnd) - s_aachPunct[1]];
+        lpszOutput[nOut] = s_achPunct[strchr(pszCodes, chEnd) - pszCodes];
         lpszOutput[nOut + 1] = 0;
         p = pEnd + 1;
     }
@@ -38,7 +38,7 @@ static char* ConvertPieces(LPCSTR lpszSource, char* lpszOutput, int nCode, int n
 
 char* LibTextToStandard(char* lpszSource, char* lpszOutput)
 {
-    ConvertPieces(lpszSource, lpszOutput, 77, 1, 0);
+    ConvertPieces(lpszSource, lpszOutput, 77, 1);
     for (char* p = lpszOutput; *p;) {
         if (!isdigit((unsigned char)*p)) {
             p++;
@@ -59,7 +59,7 @@ char* LibTextToStandard(char* lpszSource, char* lpszOutput)
 
 char* LibTextToMarkup(char* lpszSource, char* lpszOutput)
 {
-    return ConvertPieces(lpszSource, lpszOutput, 78, 0, 2);
+    return ConvertPieces(lpszSource, lpszOutput, 78, 0);
 }
 
 static const UINT CP_ARABIC = 1256;

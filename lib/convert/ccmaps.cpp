@@ -1,13 +1,11 @@
 // ccmaps.cpp - byte maps with pairs, expansions, following markers and joining forms, and the
 // load of the text editor's format 4101.
-#include "ccconvin.h"
-#include "zelk_tables.h"
+#include "ccmaptab.h"
 
 static const BYTE MARKER = 144;
 
 // A map with skip set: the byte is dropped, or gives -1.
-template <class TA>
-static int SkipStep(BYTE cur, LPSTR out, const TA* lpstrAlamat)
+static int SkipStep(BYTE cur, LPSTR out, const CCTAB& lpstrAlamat)
 {
     return InTable(lpstrAlamat, cur) ? WriteNothing(out) : -1;
 }
@@ -27,10 +25,9 @@ static int WriteAllah(LPSTR out)
 
 // Lam with a following alef: one byte chosen by the second byte; the count follows lpstrNext
 // alone, so a letter written by its map may still consume the byte after it.
-template <class TM, size_t N, class TL, class TAa, class TA, class TE, class TN>
-static int LamPairStep(BYTE cur, BYTE next1, LPSTR out, const TM (&lpstrChSet)[N],
-                       const TL* lpstrLa, const TAa* lpstrLa_Aa, const TA* lpstrLa_A,
-                       const TE* lpstrLa_E, const TN* lpstrNext, BOOL bCode59)
+static int LamPairStep(BYTE cur, BYTE next1, LPSTR out, const CCTAB& lpstrChSet,
+                       const CCTAB& lpstrLa, const CCTAB& lpstrLa_Aa, const CCTAB& lpstrLa_A,
+                       const CCTAB& lpstrLa_E, const CCTAB& lpstrNext, BOOL bCode59)
 {
     int i = IndexIn(lpstrLa, cur);
     if (i < 0)
@@ -46,48 +43,46 @@ static int LamPairStep(BYTE cur, BYTE next1, LPSTR out, const TM (&lpstrChSet)[N
         return Write1(out, bCode59 ? 38 : 73, nCount);
     if (next1 == 241 && cur == 66 && bCode59)
         return Write1(out, 39, nCount);
-    return Write1(out, MapAt(lpstrChSet, cur), nCount);
+    return Write1(out, MapOrSame(lpstrChSet, cur), nCount);
 }
 
 // Yeh with the byte 208 after it: one byte.
-template <class TY, class TYY>
-static int YehStep(BYTE cur, BYTE next1, LPSTR out, const TY* lpstrYe, const TYY* lpstrYee)
+static int YehStep(BYTE cur, BYTE next1, LPSTR out, const CCTAB& lpstrYe, const CCTAB& lpstrYee)
 {
     int i = IndexIn(lpstrYe, cur);
     return i >= 0 && next1 == 208 ? Write1(out, lpstrYee[i], 2) : -1;
 }
 
 // Codes 57 and 59 after 59's skip: the lam pairs, yeh with 208, the map.
-template <class TM, size_t N, class TL, class TAa, class TA, class TE, class TN, class TY, class TYY>
-static int LamYehMap(BYTE cur, BYTE next1, LPSTR out, const TM (&lpstrChSet)[N],
-                     const TL* lpstrLa, const TAa* lpstrLa_Aa, const TA* lpstrLa_A,
-                     const TE* lpstrLa_E, const TN* lpstrNext, const TY* lpstrYe,
-                     const TYY* lpstrYee, BOOL bCode59)
+static int LamYehMap(BYTE cur, BYTE next1, LPSTR out, const CCTAB& lpstrChSet,
+                     const CCTAB& lpstrLa, const CCTAB& lpstrLa_Aa, const CCTAB& lpstrLa_A,
+                     const CCTAB& lpstrLa_E, const CCTAB& lpstrNext, const CCTAB& lpstrYe,
+                     const CCTAB& lpstrYee, BOOL bCode59)
 {
     TRY(LamPairStep(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
                     lpstrNext, bCode59));
     TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
-int ConvertChar57(BYTE cur, BYTE next1, LPSTR out)
+int ByteMap57(const BYTEMAPTABLES& t, BYTE cur, BYTE next1, LPSTR out)
 {
-    using namespace Code57;
+    USE_TABLES(t);
     return LamYehMap(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
                      lpstrNext, lpstrYe, lpstrYee, FALSE);
 }
 
-int ConvertChar59(BYTE cur, BYTE next1, LPSTR out)
+int ByteMap59(const BYTEMAPTABLES& t, BYTE cur, BYTE next1, LPSTR out)
 {
-    using namespace Code59;
+    USE_TABLES(t);
     TRY(SkipStep(cur, out, lpstrAlamat));
     return LamYehMap(cur, next1, out, lpstrChSet, lpstrLa, lpstrLa_Aa, lpstrLa_A, lpstrLa_E,
                      lpstrNext, lpstrYe, lpstrYee, TRUE);
 }
 
-int ConvertChar58(BYTE cur, BYTE next1, LPSTR out)
+int ByteMap58(const BYTEMAPTABLES& t, BYTE cur, BYTE next1, LPSTR out)
 {
-    using namespace Code58;
+    USE_TABLES(t);
     TRY(SkipStep(cur, out, lpstrAlamat));
     if (cur == 242)
         return WriteAllah(out);
@@ -95,106 +90,105 @@ int ConvertChar58(BYTE cur, BYTE next1, LPSTR out)
     if (i >= 0) {
         int nCount = InTable(lpstrNext, next1) ? 2 : 1;
         int by = next1 == 203 ? lpstrAa[i] : next1 == 210 ? lpstrA[i] : next1 == 211 ? lpstrE[i]
-                                                                        : MapAt(lpstrChSet, cur);
+                                                                        : MapOrSame(lpstrChSet, cur);
         return Write1(out, by, nCount);
     }
     TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
 // Big letters, ligatures and doubled letters.
-int ConvertChar60(const BYTE* p, BYTE next1, BYTE next2, LPSTR out)
+int ByteMap60(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, BYTE next2, LPSTR out)
 {
-    using namespace Code60;
+    USE_TABLES(t);
     BYTE cur = *p;
     TRY(SkipStep(cur, out, lpstrAlamat));
     BOOL bMark = next1 >= 203 && next1 <= 241;
     if (InTable(lpstrBigHarf, cur) && (bMark ? next2 > 65 : next1 > 65)) {
         if (bMark)
-            return Write3(out, MapAt(lpstrChSet, cur), MapAt(lpstrChSet, next1), 254, 2);
-        return Write2(out, MapAt(lpstrChSet, cur), 254);
+            return Write3(out, MapOrSame(lpstrChSet, cur), MapOrSame(lpstrChSet, next1), 254, 2);
+        return Write2(out, MapOrSame(lpstrChSet, cur), 254);
     }
     if (InTable(lpstrLa, cur)) {
         int i = IndexIn(lpstrLa_AE, next1);
         if (i >= 0)
-            return Write2(out, MapAt(lpstrChSet, cur), lpstrLa_Aa[i], 2);
-        return Write2(out, MapAt(lpstrChSet, cur), 194);
+            return Write2(out, MapOrSame(lpstrChSet, cur), lpstrLa_Aa[i], 2);
+        return Write2(out, MapOrSame(lpstrChSet, cur), 194);
     }
     int i = IndexIn(lpstrTashdid, cur);
     if (i >= 0)
-        return Write2(out, MapAt(lpstrChSet, cur), lpstrErab[i]);
+        return Write2(out, MapOrSame(lpstrChSet, cur), lpstrErab[i]);
     i = InTable(lpstrAa, cur) ? IndexIn(lpstrAa_E, next1) : -1;
     if (i >= 0)
         return Write1(out, lpstrLa_Aa[i], 2);
     TRY(YehStep(cur, next1, out, lpstrYe, lpstrYee));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
-int ConvertChar62(BYTE cur, LPSTR out)
+int ByteMap62(const BYTEMAPTABLES& t, BYTE cur, LPSTR out)
 {
-    using namespace Code62;
+    USE_TABLES(t);
     TRY(SkipStep(cur, out, lpstrAlamat));
     if (cur == 221)
         return WriteAllah(out);
     if (InTable(lpstrLa, cur))
-        return Write2(out, 241, MapAt(lpstrChSet, cur));
-    return Write1(out, MapAt(lpstrChSet, cur));
+        return Write2(out, 241, MapOrSame(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
-int ConvertChar63(BYTE cur, BYTE next1, LPSTR out)
+int ByteMap63(const BYTEMAPTABLES& t, BYTE cur, BYTE next1, LPSTR out)
 {
-    using namespace Code63;
+    USE_TABLES(t);
     int i = IndexIn(lpstrAlef, cur);
     if (i >= 0 && next1 == 225)
         return Write1(out, lpstrNewAlef[i], 2);
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
-int ConvertChar69(const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap69(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code69;
+    USE_TABLES(t);
     BYTE cur = *p;
     if (cur == 241 && next1 == 142)
         return Write1(out, 184, 2);
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar74(BYTE cur, LPSTR out)
+int ByteMap74(const BYTEMAPTABLES& t, BYTE cur, LPSTR out)
 {
-    using namespace Code74;
+    USE_TABLES(t);
     TRY(SkipStep(cur, out, lpstrAlamat));
-    return Write1(out, MapAt(lpstrChSet, cur));
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
-int ConvertChar75(BYTE cur, LPSTR out)
+int ByteMap75(const BYTEMAPTABLES& t, BYTE cur, LPSTR out)
 {
-    using namespace Code75;
+    USE_TABLES(t);
     TRY(SkipStep(cur, out, lpstrAlamat));
     int i = IndexIn(lpstrDomDar, cur);
     if (i >= 0)
-        return Write2(out, MapAt(lpstrChSet, cur), lpstrDom[i]);
-    return Write1(out, MapAt(lpstrChSet, cur));
+        return Write2(out, MapOrSame(lpstrChSet, cur), lpstrDom[i]);
+    return Write1(out, MapOrSame(lpstrChSet, cur));
 }
 
 // A marker letter followed by the marker takes its other form; the marker itself goes on.
-template <class TD, class TF>
-static int MarkerStep(BYTE cur, BYTE next1, LPSTR out, const TD* lpstrDomDar, const TF* lpstrForms)
+static int MarkerStep(BYTE cur, BYTE next1, LPSTR out, const CCTAB& lpstrDomDar, const CCTAB& lpstrForms)
 {
     int i = IndexIn(lpstrDomDar, cur);
     return i >= 0 && next1 == MARKER ? Write1(out, lpstrForms[i]) : -1;
 }
 
-int ConvertChar68(const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap68(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code68;
+    USE_TABLES(t);
     BYTE cur = *p;
     TRY(MarkerStep(cur, next1, out, lpstrDomDar, lpstrChasban));
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar65(const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap65(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code65;
+    USE_TABLES(t);
     BYTE cur = *p;
     if (cur == 138)
         return Write2(out, MapAt(lpstrChSet, 138), 12);
@@ -203,9 +197,9 @@ int ConvertChar65(const BYTE* p, BYTE next1, LPSTR out)
 }
 
 // Load of the editor's format 4101.
-int ConvertChar70(const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap70(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code70;
+    USE_TABLES(t);
     BYTE cur = *p;
     TRY(MarkerStep(cur, next1, out, lpstrDoubelState, lpstrNewState));
     if (cur == MARKER || cur == 160 || cur == 131)
@@ -215,9 +209,9 @@ int ConvertChar70(const BYTE* p, BYTE next1, LPSTR out)
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar67(const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap67(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code67;
+    USE_TABLES(t);
     BYTE cur = *p;
     TRY(SkipStep(cur, out, lpstrDom));
     int i = IndexIn(lpstrDobelState, cur);
@@ -228,9 +222,8 @@ int ConvertChar67(const BYTE* p, BYTE next1, LPSTR out)
 
 // Three-form letters, letter-major: joined to the previous letter only, both, the next only.
 // Gives -1 when neither neighbour joins.
-template <class TT, class TF>
-static int ThreeFormStep(BYTE cur, BOOL bPrev, BOOL bNext, LPSTR out, const TT* lpstrTaZa,
-                         const TF* lpstrChasbanTaZa)
+static int ThreeFormStep(BYTE cur, BOOL bPrev, BOOL bNext, LPSTR out, const CCTAB& lpstrTaZa,
+                         const CCTAB& lpstrChasbanTaZa)
 {
     int i = IndexIn(lpstrTaZa, cur);
     if (i < 0 || !(bPrev || bNext))
@@ -238,9 +231,9 @@ static int ThreeFormStep(BYTE cur, BOOL bPrev, BOOL bNext, LPSTR out, const TT* 
     return Write1(out, lpstrChasbanTaZa[3 * i + (bPrev && bNext ? 1 : bNext ? 2 : 0)]);
 }
 
-int ConvertChar66(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap66(const BYTEMAPTABLES& t, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code66;
+    USE_TABLES(t);
     BYTE cur = *p;
     if (cur == MARKER || cur == 160)
         return WriteNothing(out);
@@ -254,9 +247,9 @@ int ConvertChar66(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar71(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap71(const BYTEMAPTABLES& t, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code71;
+    USE_TABLES(t);
     BYTE cur = *p;
     if (cur == MARKER || cur == 160)
         return WriteNothing(out);
@@ -276,9 +269,9 @@ int ConvertChar71(BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 }
 
 // Two-sided shaping that looks through one mark on each side; a lone CR becomes CR LF.
-int ConvertChar80(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out)
+int ByteMap80(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out)
 {
-    using namespace Code80;
+    USE_TABLES(t);
     BYTE cur = *p;
     BOOL bNext = InTable(lpstrNextChasban, next1) ||
                  (InTable(lpstrErab, next1) && InTable(lpstrNextChasban, next2));

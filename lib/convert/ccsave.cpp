@@ -1,13 +1,11 @@
 // ccsave.cpp - the library's text into the text editor's older formats and other 8-bit
 // layouts: marks dropped or kept, joined forms from the letters before, tails and ligatures.
-#include "ccconvin.h"
-#include "zelk_tables.h"
+#include "ccmaptab.h"
 
 static const BYTE PARAGRAPH_MARK = 177;
 
 // The letter before the current one, behind at most one mark, joins it.
-template <class TJ, class TE>
-static BOOL PrevJoins(const TJ* joining, const TE* marks, int prev2, int prev1)
+static BOOL PrevJoins(const CCTAB& joining, const CCTAB& marks, int prev2, int prev1)
 {
     if (InTable(marks, prev1))
         return InTable(joining, prev2);
@@ -15,9 +13,8 @@ static BOOL PrevJoins(const TJ* joining, const TE* marks, int prev2, int prev1)
 }
 
 // Heh in its form joined to the letter before.
-template <class TH, class TF, class TJ, class TE>
-static int HehStep(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TH* lpstrHe,
-                   const TF* lpstrForms, const TJ* joining, const TE* marks)
+static int HehStep(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const CCTAB& lpstrHe,
+                   const CCTAB& lpstrForms, const CCTAB& joining, const CCTAB& marks)
 {
     int i = IndexIn(lpstrHe, cur);
     if (i < 0 || !PrevJoins(joining, marks, prev2, prev1))
@@ -27,9 +24,8 @@ static int HehStep(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TH* lpstrH
 
 // The first steps of the saves that drop marks: a mark writes nothing, the paragraph mark CR LF,
 // heh its joined form.
-template <class TE, class TH, class TF, class TJ>
-static int SaveStart(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TE* lpstrErab,
-                     const TH* lpstrHe, const TF* lpstrForms, const TJ* joining)
+static int SaveStart(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const CCTAB& lpstrErab,
+                     const CCTAB& lpstrHe, const CCTAB& lpstrForms, const CCTAB& joining)
 {
     if (InTable(lpstrErab, cur))
         return WriteNothing(out);
@@ -39,9 +35,8 @@ static int SaveStart(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out, const TE* lpst
 }
 
 // A letter drawn at its end as its glyph and a tail byte; a letter past the tails has no tail.
-template <class TM, size_t N, class TD, class TT, size_t M>
-static int TailStep(BYTE cur, LPSTR out, const TM (&lpstrChSet)[N], const TD* lpstrDomDar,
-                    const TT (&lpstrDom)[M])
+static int TailStep(BYTE cur, LPSTR out, const CCTAB& lpstrChSet, const CCTAB& lpstrDomDar,
+                    const CCTAB& lpstrDom)
 {
     int i = IndexIn(lpstrDomDar, cur);
     if (i < 0)
@@ -56,9 +51,9 @@ static int TailStep(BYTE cur, LPSTR out, const TM (&lpstrChSet)[N], const TD* lp
             return n;   \
     }
 
-int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
+int ByteMap51(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
 {
-    using namespace Code51;
+    USE_TABLES(t);
     BYTE cur = *p;
     TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrChasbanHe, lpstrPerChasban));
     if (cur == 130 && next1 == 6)
@@ -67,9 +62,9 @@ int ConvertChar51(BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, LPSTR out)
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out)
+int ByteMap45(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out)
 {
-    using namespace Code45;
+    USE_TABLES(t);
     TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrChasbanHe, lpstrPerChasban));
     int i = cur == 241 ? IndexIn(lpstrAa, next1) : -1;
     if (i >= 0)
@@ -78,17 +73,17 @@ int ConvertChar45(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, LPSTR out)
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar43(BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
+int ByteMap43(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
 {
-    using namespace Code43;
+    USE_TABLES(t);
     TRY(SaveStart(prev2, prev1, cur, out, lpstrErab, lpstrHe, lpstrTabdilHe, lpstrChasban));
     TRY(TailStep(cur, out, lpstrChSet, lpstrDomDar, lpstrDom));
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar40(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out)
+int ByteMap40(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out)
 {
-    using namespace Code40;
+    USE_TABLES(t);
     if (cur == PARAGRAPH_MARK)
         return Write2(out, 13, 10);
     if (InTable(lpstrA, cur))
@@ -108,9 +103,9 @@ int ConvertChar40(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPST
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
-int ConvertChar42(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
+int ByteMap42(const BYTEMAPTABLES& t, BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
 {
-    using namespace Code42;
+    USE_TABLES(t);
     if (InTable(lpstrErab, cur))
         return WriteNothing(out);
     if (cur == PARAGRAPH_MARK)
@@ -123,9 +118,9 @@ int ConvertChar42(BYTE prev3, BYTE prev2, BYTE prev1, BYTE cur, LPSTR out)
 }
 
 // Joins on both sides: the glyph forms of the letters from their neighbours.
-int ConvertChar41(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out)
+int ByteMap41(const BYTEMAPTABLES& t, BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPSTR out)
 {
-    using namespace Code41;
+    USE_TABLES(t);
     if (cur == PARAGRAPH_MARK)
         return Write2(out, 13, 10);
     if (cur >= 33 && cur <= 127)
@@ -156,9 +151,9 @@ int ConvertChar41(BYTE prev2, BYTE prev1, BYTE cur, BYTE next1, BYTE next2, LPST
 
 // Big letters and their mark, for another layout; nArg 0 also writes the Persian letters and
 // lam-alef by the layout's own bytes.
-int ConvertChar39(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int nArg)
+int ByteMap39(const BYTEMAPTABLES& t, const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int nArg)
 {
-    using namespace Code39;
+    USE_TABLES(t);
     BYTE cur = *p;
     if (cur == PARAGRAPH_MARK)
         return Write2(out, 13, 10);

@@ -2,9 +2,10 @@
 //   encgen <chart.tsv> <tables.tsv> <out.h> <out.cpp>
 // tables.tsv names every table with its fixed length. A table is derived by a rule from the chart
 // where the chart defines its layout, so the typing lists, the converters and the fonts agree; the
-// others are inert placeholders. Where a rule's natural list is shorter than the fixed length, the
-// list is completed by repeating its last entry (membership and pairing are unchanged); longer is
-// refused. Each completion and placeholder is marked in the generated header.
+// others are inert placeholders (empty lists, identity maps). Where a rule's natural list is
+// shorter than the fixed length, the list is completed by repeating its last entry (membership
+// and pairing are unchanged); longer is refused. Each completion and placeholder is marked in the
+// generated header.
 #include "chart.h"
 
 #include <algorithm>
@@ -195,8 +196,9 @@ void Const(const std::string& ns, const std::string& name, int value)
     g_aTables.insert(at, t);
 }
 
-// Tables of outside layouts that the chart does not define yet: inert values that match no text
-// (lists and indexed arrays of 255, which no encoding uses) and byte maps that copy their byte.
+// Tables of outside layouts that the chart does not define yet. They must leave text as it is: a
+// list holds no entry (it is all zeros, so its string is empty and no byte is in it), an indexed
+// array holds nothing to write (0), and a byte map copies its byte.
 void Placeholders()
 {
     for (Table& t : g_aTables) {
@@ -206,7 +208,7 @@ void Placeholders()
         if (t.kind == "grid")
             t.data.assign(size_t(t.nRows) * t.nEntries, 0);
         else if (t.kind == "list" || (t.name != "lpstrChSet" && t.name != "lpstrNotChsbanV1"))   // lists, indexed arrays
-            t.data.assign(size_t(t.nEntries), 255);
+            t.data.assign(size_t(t.nEntries), 0);
         else
             for (int i = 0; i < t.nEntries; ++i)
                 t.data.push_back(i);
@@ -393,13 +395,16 @@ void TypingE1()
                 n2.push_back(r.e1);
         }
     }
-    for (const char* name : { "lam_alef_madda", "lam_alef", "lam_alef_hamza_above", "lam_alef_hamza_below",
-                              "hamza", "kashida", "zwnj" })
+    // Typed as they are: the lam-alefs and the kashida, which join.
+    for (const char* name : { "lam_alef_madda", "lam_alef", "lam_alef_hamza_above", "lam_alef_hamza_below", "kashida" })
         s1.push_back(R(name).e1);
-    // Signs that end a word: the typed signs of the glyph encoding.
-    Bytes s3;
+    // Typed as they are and ending a word: the hamza and the ZWNJ, which join nothing, and the
+    // typed punctuation of the glyph encoding but "&" and "@" (symbols, not marks between words;
+    // the list has room for 23).
+    Bytes s3 = { R("hamza").e1, R("zwnj").e1 };
     for (const Row& r : g_pChart->Rows())
-        if ((r.kind == 'S' || r.kind == 'A') && !r.keys1.empty() && r.e1 > 0 && r.join != 'C' && IsPunctuation(r.ucs[0]))
+        if ((r.kind == 'S' || r.kind == 'A') && !r.keys1.empty() && r.e1 > 0 && r.join != 'C' &&
+            IsPunctuation(r.ucs[0]) && r.ucs[0] != '&' && r.ucs[0] != '@')
             s3.push_back(r.e1);
     List(ns, "lpstrJ", j);
     List(ns, "lpstrK", k);
@@ -2518,6 +2523,17 @@ void EditorFormatLoads()
         load26[size_t(b)] = 0;
     Map("Code26", "lpstrChSet", load26);
     Copy("Code26", "lpstrA", "Code25");
+    // Codes 22, 23 and 24 read format 4102 as code 26 does (the tails write nothing; 23's rule
+    // skips 210 and 211 itself). The text encoding has one lam-alef: 24 pairs lam with the plain
+    // alef only, and lam before an alef with madda or hamza stays lam and that alef, two codes.
+    for (const char* ns : { "Code22", "Code23", "Code24" })
+        Map(ns, "lpstrChSet", load26);
+    // Code 22's alefs are code 27's (lam-alef glyphs exist for the three): lam with alef madda or
+    // hamza becomes the one lam-alef code, as in code 25.
+    List("Code22", "lpstrAaAE", { R("alef").e0[chart::Fin], alefMaddaJ, alefHamzaJ });
+    List("Code22", "lpstrLaLe", { R("lam_alef").e0[0], R("lam_alef").e0[0], R("lam_alef").e0[0] });
+    List("Code24", "lpstrAaA", { R("alef").e0[chart::Fin] });
+    List("Code24", "lpstrLa_A", { R("lam_alef").e0[0] });
 
     // 4103: ain and ghain joined to the letter before when its text code joins them.
     Map("Code19", "lpstrChSet", Format4103().load);
@@ -2651,6 +2667,132 @@ void Format4098Readers()
     }
 }
 
+// Code 31 turns format 4098 into format 4102: each byte is the 4102 byte of the text code it
+// stands for; the lam-alef bytes 184, 185 and 193 are 4102's lam (238, the rule's prefix) and the
+// joined alef. A key letter (the head of one of 4098's seven marker letters) before a tail is its
+// end form, written with the tail 210 that the tails 142 and 143 become (4102's loads drop every
+// tail); before anything else it is its connecting form.
+void Code31Layout(const Bytes& keys)
+{
+    EditorFormat from = Format4098(), to = Format4102();
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = from.load[size_t(b)] ? to.save[size_t(from.load[size_t(b)])] : 0;
+    map[13] = 13;
+    map[10] = 10;
+    map[142] = map[143] = 210;
+    Bytes connecting;
+    for (int b : keys) {
+        int c = from.load[size_t(b)];
+        const Row& r = g_pChart->Rows()[size_t(g_pChart->RowOfE0(c))];
+        map[size_t(b)] = to.save[size_t(r.e0[chart::Iso])];
+        connecting.push_back(to.save[size_t(c)]);
+    }
+    Map("Code31", "lpstrChSet", map);
+    List("Code31", "lpstrDomDar", keys);
+    List("Code31", "lpstrChasban", connecting);
+}
+
+// Code 27 draws format 4102 in the glyph encoding, as codes 29, 33 and 35 draw format 4098: each
+// byte in the form its neighbours call for, lam (238) and an alef as their lam-alef glyph; the
+// tails write nothing (210 and 211 its rule skips).
+void Format4102Glyphs()
+{
+    const char* ns = "Code27";
+    EditorFormat f = Format4102();
+    auto glyph = [&](int b, bool bJoined) -> int {
+        int c = f.load[size_t(b)];
+        int row = c > 0 ? g_pChart->RowOfE0(c) : -1;
+        if (row < 0)
+            return c > 0 && c < 128 ? c : 0;
+        int g = E1Of(g_pChart->Rows()[size_t(row)], c, bJoined);
+        return g > 0 ? g : 0;
+    };
+    Bytes prev;
+    for (int c : Data("CCFarsiTables", "lpstrE"))
+        prev.push_back(f.save[size_t(c)]);
+    prev.push_back(f.save[size_t(R("kashida").e0[0])]);
+    std::sort(prev.begin(), prev.end());
+    prev.erase(std::unique(prev.begin(), prev.end()), prev.end());
+    std::set<int> next;
+    for (const Row& r : g_pChart->Rows())
+        if (r.HasE0() && IsLetter(r) && IsTyped(r) && r.join != 'U')
+            for (int c : r.e0)
+                if (r.e0[chart::Fin] == c || r.e0[chart::Med] == c)
+                    next.insert(f.save[size_t(c)]);
+    next.insert(f.save[size_t(R("kashida").e0[0])]);
+    List(ns, "lpstrChasbanToNext", prev);
+    List(ns, "lpstrPerChasban", Bytes(next.begin(), next.end()));
+    const int taZa[2] = { f.save[size_t(R("tah").e0[0])], f.save[size_t(R("zah").e0[0])] };
+    List(ns, "lpstrTaZa", { taZa[0], taZa[1] });
+    List(ns, "lpstrAa", Data("Code22", "lpstrAaAE"));
+    Bytes la;
+    for (bool bJoined : { false, true })
+        for (const char* name : { "lam_alef", "lam_alef_madda", "lam_alef_hamza_above" })
+            la.push_back(R(name).E1Form(bJoined ? chart::Fin : chart::Iso));
+    List(ns, "lpstrLa", la);
+    // The two-form letters: the bytes the format holds whose two glyphs differ, but for the
+    // three-form letters and alef maksura (and 241, which stands for lam too but is never written).
+    std::set<int> held(f.save.begin(), f.save.end());
+    std::vector<std::pair<int, int>> two;
+    for (int b = 1; b < 256; ++b) {
+        if (!held.count(b) || b == taZa[0] || b == taZa[1] || b == f.save[size_t(R("alef_maksura").e0[0])])
+            continue;
+        if (glyph(b, false) != glyph(b, true))
+            two.push_back({ b, glyph(b, true) });
+    }
+    Pair(ns, "lpstrChasban", "lpstrNewChasban", two);
+    Bytes map(256);
+    for (int b = 0; b < 256; ++b)
+        map[size_t(b)] = glyph(b, false);
+    Map(ns, "lpstrChSet", map);
+}
+
+// Codes 58 and 62 write the text encoding: their rules write its lam, lam, mark 18 and heh for
+// the "Allah" ligature, 242 in code 58's layout, 221 in code 62's. Each layout is the text
+// encoding's codes but for that byte (the text's lam end form, 242, moves to the first spare code)
+// and yeh's connecting form (254), which their maps of 254 entries cannot write back from 254
+// (the next spare code). Code 62's prefixed letter is lam-alef, written as lam and the joined
+// alef; code 58's lam pairs, yeh rule and signs wait for a layout that writes them.
+void AllahLayouts()
+{
+    Bytes spare = SpareTextCodes();
+    auto layout = [&](int nAllah, const std::vector<int>& moved) {
+        Bytes map = Identity();
+        size_t k = 0;
+        for (int c : moved) {
+            while (spare[k] == nAllah)
+                ++k;
+            map[size_t(spare[k])] = c;
+            map[size_t(c)] = 0;
+            ++k;
+        }
+        return map;
+    };
+    const int yehConnecting = R("yeh").e0[chart::Med], lamEnd = R("lam").e0[chart::Fin];
+    Map("Code58", "lpstrChSet", layout(242, { lamEnd, yehConnecting }));
+    Bytes map62 = layout(221, { yehConnecting });
+    map62[size_t(R("lam_alef").e0[0])] = R("alef").e0[chart::Fin];
+    Map("Code62", "lpstrChSet", map62);
+    List("Code62", "lpstrLa", { R("lam_alef").e0[0] });
+}
+
+// Tables whose contents several members share: a member whose own layout is not defined takes
+// them from the member that defines them. The key letters of codes 31 and 34 are the seven
+// marker letters of format 4098 (code 34 the first four); until code 34's layout is defined, its
+// joined forms are the letters themselves, so that the rule writes the byte it read.
+void SharedTables()
+{
+    const Bytes& keys = Data("Code29", "lpstrDomDar");
+    Code31Layout(keys);
+    Bytes four(keys.begin(), keys.begin() + Entries("Code34", "lpstrDomDar"));
+    List("Code34", "lpstrDomDar", four);
+    List("Code34", "lpstrChasban", four);
+    Copy("Code21", "lpstrTaZa", "Code29");
+    Copy("Code21", "lpstrChasbanTaZa", "Code35");
+    Copy("Code27", "lpstrChasbanTaZa", "Code35");
+}
+
 // ---- the saves of the editor's formats 4098, 4102, 4103, 4104, and format 4101 ---------------
 
 // The letters the editor's formats draw at their end as a head and a tail byte (`lpstrDomDar`),
@@ -2749,10 +2891,32 @@ void Format4101Tables()
         marked.push_back({ f.save[size_t(R(name).e0[chart::Med])], R(name).e0[chart::Fin] });
     Map("Code70", "lpstrChSet", f.load);
     Pair("Code70", "lpstrDoubelState", "lpstrNewState", marked);
-    // Codes 65, 66, 67, 68 and 71 share the marker letters.
+    // Codes 65, 66, 67, 68 and 71 share the marker letters, so 65, 66, 68 and 71 read format 4101
+    // too, into the text encoding as code 70 does: a marker letter before 144 is its end form
+    // (whether the letter before joins it or not: the text encoding's end form is one code);
+    // code 71 writes a marker letter that no 144 follows as its connecting form, and maps it to
+    // its end form before 144.
+    const Bytes& letters = Data("Code70", "lpstrDoubelState");
+    const Bytes& ends = Data("Code70", "lpstrNewState");
+    Bytes connecting;
+    for (int b : letters)
+        connecting.push_back(f.load[size_t(b)]);
     for (const char* code : { "Code65", "Code66", "Code68", "Code71" })
-        List(code, "lpstrDomDar", Data("Code70", "lpstrDoubelState"));
-    List("Code67", "lpstrDobelState", Data("Code70", "lpstrDoubelState"));
+        List(code, "lpstrDomDar", letters);
+    for (const char* code : { "Code65", "Code66", "Code68" })
+        Map(code, "lpstrChSet", f.load);
+    // Code 71's map meets a marker letter only before 144: there it is the end form.
+    Bytes load71 = f.load;
+    for (size_t i = 0; i < letters.size(); ++i)
+        load71[size_t(letters[i])] = ends[i];
+    Map("Code71", "lpstrChSet", load71);
+    List("Code65", "lpstrChasban", ends);
+    List("Code68", "lpstrChasban", ends);
+    List("Code66", "lpstrChasbanHarf_B", ends);
+    List("Code66", "lpstrNewHarf_B", ends);
+    List("Code71", "lpstrChasbanHarf", connecting);
+    List("Code71", "lpstrNewHarf", connecting);
+    List("Code67", "lpstrDobelState", letters);
     // The second bytes that the lam pairs of codes 57, 58 and 59 name: the pair consumes them.
     List("Code57", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
     List("Code59", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
@@ -3281,6 +3445,20 @@ void Write(const std::string& strHeader, const std::string& strSource)
     }
     h << "}\n";
     c << "}\n";
+    // Every namespace's tables as one list (name and count of entries), for code that takes a
+    // code's tables as a set: ZELK_TABLES_Code05(X) expands X(Code05, lpstrChSet, 256) ...
+    h << "\n";
+    ns.clear();
+    for (const Table& t : g_aTables) {
+        if (t.kind == "const" || t.nRows)
+            continue;
+        if (t.ns != ns) {
+            h << (ns.empty() ? "" : "\n") << "#define ZELK_TABLES_" << t.ns << "(X)";
+            ns = t.ns;
+        }
+        h << " \\\n    X(" << t.ns << ", " << t.name << ", " << t.nEntries << ")";
+    }
+    h << "\n";
     std::ofstream(strHeader) << h.str();
     std::ofstream(strSource) << c.str();
 }
@@ -3399,6 +3577,33 @@ void PrintLetters(const std::string& ns)
     Const(ns, "chRe", R("reh").e0[0]);
     Const(ns, "chZe", R("zain").e0[0]);
     Const(ns, "chYe", R("yeh").e0[chart::Fin]);
+}
+
+// The joining flag of the print codes 48 and 49: the letters that join the letter after them are
+// code 52's (the marks, then the joining letters, which the flag steps over and sets by); the text
+// encoding has no letter below 0x80, so no code below it updates the flag as a letter does. The
+// blank and the ZWNJ break the joining.
+void PrintJoining()
+{
+    List("DocPrn", "lpstrJoinsNextPrn", Data("Code52", "lpstrJoinsNext"));
+    List("DocPrn", "lpstrPrnBreak", { ' ', R("zwnj").e0[0] });
+}
+
+// The punctuation that the piecewise conversions of library text pass over, in the glyph encoding
+// that codes 77 and 78 read: "&|^ #!." where the glyph encoding has them.
+void LibTextPunctuation()
+{
+    Bytes punct;
+    for (char ch : std::string("&|^ #!.")) {
+        int code = -1;
+        for (const Row& r : g_pChart->Rows())
+            if (r.ucs.size() == 1 && r.ucs[0] == uint32_t(ch) && r.e1 > 0)
+                code = r.e1;
+        if (code < 0)
+            g_aErrors.push_back(std::string("the glyph encoding has no ") + ch);
+        punct.push_back(code);
+    }
+    List("TextTables", "abyPunctuation", punct);
 }
 
 // Code 50: the text view's glyphs (code 52's map) and the glyphs of font-and-colour entry 1,
@@ -3925,11 +4130,16 @@ int main(int argc, char** argv)
         ZarnegarReaders();
         EditorFormatLoads();
         Format4098Readers();
+        SharedTables();
+        Format4102Glyphs();
+        AllahLayouts();
         EditorFormatSaves();
         Format4101Tables();
         Doc48Layout();
         Doc49Layout();
         Doc50Layout();
+        PrintJoining();
+        LibTextPunctuation();
         Placeholders();
     } catch (const std::exception& e) {
         g_aErrors.push_back(e.what());

@@ -89,9 +89,12 @@ TEST(Strings, WildcardMatch)
     }
 }
 
-// Each case runs in a child process: the version is cached for the life of the process.
+// The version is cached for the life of the process, so each case runs in a process of its own:
+// a child started afresh ("threadsafe"), which has not inherited a version that an earlier test
+// of this program cached.
 TEST(WindowsVersion, CodesOfTheVersionAndPlatformPairs)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case { DWORD dwPlatform, dwMajor, dwMinor; int nCode; };
     const Case kCases[] = {
         { 0, 3, 1, 4 },   { 1, 4, 0, 5 },   { 1, 4, 10, 6 },  { 1, 4, 90, 7 },
@@ -113,6 +116,7 @@ TEST(WindowsVersion, CodesOfTheVersionAndPlatformPairs)
 
 TEST(WindowsVersion, UnknownIsNotCachedAndKnownIs)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT({
         host::WindowsVersion v;
         v.dwPlatformId = 1;

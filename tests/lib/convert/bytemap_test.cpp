@@ -4,6 +4,9 @@
 #include "cctest.h"
 #include "ccconvrt.h"
 
+#include <functional>
+#include <iostream>
+
 namespace {
 
 const int kCodes[] = { 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
@@ -440,21 +443,21 @@ TEST(ByteMap, EditorFormatsCarryEveryWord)
 }
 
 // Codes 29, 33 and 35 draw format 4098 in the glyph encoding as code 52 draws the text that code
-// 32 loads from it. Words with yeh's connecting code are left out: code 52 draws it in its
-// initial form after a joining letter too.
-TEST(ByteMap, Format4098InGlyphsAsTheDisplayShapesItsLoad)
+// 32 loads from it, code 27 format 4102 as code 52 draws what code 25 loads. Words with yeh's
+// connecting code are left out: code 52 draws it in its initial form after a joining letter too.
+TEST(ByteMap, FormatsInGlyphsAsTheDisplayShapesTheirLoad)
 {
     std::vector<std::string> texts = SampleTexts();
     if (texts.empty())
         GTEST_SKIP() << "no Persian word list";
-    for (int nCode : { 29, 33, 35 }) {
+    for (auto [nCode, nLoad] : { std::pair<int, int>{ 29, 32 }, { 33, 32 }, { 35, 32 }, { 27, 25 } }) {
         SCOPED_TRACE(nCode);
         int nBad = 0, nAll = 0;
         for (const std::string& text : texts) {
             const char chYehConnecting = (char)254;   // a code the chart pins
             if (text.find(chYehConnecting) != std::string::npos)
                 continue;
-            std::string file = WriteFor(text, 32);
+            std::string file = WriteFor(text, nLoad);
             std::vector<char> shaped(text.size() * 4 + 8);
             int nArg = 0, nFlags = 0;
             bPrevJoins = 0;
@@ -512,6 +515,54 @@ TEST(ByteMap, EditorFormatsLoadWhatTheirSavesWrite)
         GTEST_SKIP() << "the save converters of the formats are not built yet";
 }
 
+// Layouts that the rules' bytes tie to the editor's formats, each read back: the Persian word list
+// (without marks, which the saves drop) through the writer and the reader. A word comes back
+// unchanged unless it holds what the layout cannot carry, counted here by that cause.
+TEST(ByteMap, LayoutPairsRoundTripTheWordList)
+{
+    std::vector<std::string> words = TextWords();
+    if (words.empty())
+        GTEST_SKIP() << "no Persian word list";
+    // Lam before an alef with madda or hamza: one lam-alef code in the text encoding.
+    auto LamHamzaAlef = [](const std::string& w) {
+        return w.find(Bytes({ 241, 137 })) != std::string::npos || w.find(Bytes({ 241, 134 })) != std::string::npos ||
+               w.find(Bytes({ 241, 136 })) != std::string::npos;
+    };
+    auto Never = [](const std::string&) { return false; };
+    struct Pair
+    {
+        std::vector<int> chain;  // the writer, then the readers
+        std::function<bool(const std::string&)> lost;
+    } pairs[] = {
+        { { 43, 22 }, LamHamzaAlef },  // 22 pairs lam with every alef of its list
+        { { 43, 23 }, Never },
+        { { 43, 24 }, Never },
+        { { 45, 31, 23 }, Never },     // format 4098 into 4102, read back without the lam pair
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.chain[1]);
+        int nDiff = 0, nLost = 0, nShown = 0;
+        for (const std::string& w : words) {
+            std::string text;
+            for (char c : w)
+                if (!Contains(Code40::lpstrErab, (BYTE)c))
+                    text += c;
+            std::string back = text;
+            for (int nCode : p.chain)
+                back = DriveString(back, nCode);
+            bool bLost = p.lost(text);
+            nLost += bLost;
+            if (back != text) {
+                nDiff++;
+                if (!bLost && nShown++ < 3)
+                    ADD_FAILURE() << testing::PrintToString(text) << " -> " << testing::PrintToString(back);
+            }
+        }
+        EXPECT_EQ(nLost, nDiff) << "words that differ";
+        std::cout << "code " << p.chain[1] << ": " << nDiff << " of " << words.size() << " words differ\n";
+    }
+}
+
 // ---- every member -----------------------------------------------------------------------------
 
 // Over every byte after every byte: 1 or 2 consumed, never past the end, at most four bytes.
@@ -554,7 +605,9 @@ TEST(ByteMap, ByteZeroWritesNothingAndEndsPairs)
 }
 
 // Codes 12-15 have maps of 244 entries; the bytes above write nothing where no rule takes them.
-TEST(ByteMap, BytesBeyondTheShortMapsWriteNothing)
+// A byte beyond a map of 244 entries stands for itself: nothing is read past the map, and text
+// the layout keeps there passes.
+TEST(ByteMap, BytesBeyondTheShortMapsStandForThemselves)
 {
     struct { int nCode; std::vector<const void*> lists; } shortMaps[] = {
         { 12, { Code12::lpstrChar, Code12::lpstrLa } },
@@ -563,17 +616,19 @@ TEST(ByteMap, BytesBeyondTheShortMapsWriteNothing)
         { 15, { Code15::lpstrChar, Code15::lpstrBigHarf, Code15::lpstrErb, Code15::lpstrLa } },
     };
     for (auto& m : shortMaps)
-        for (int b = 244; b < 256; b++) {
+        for (int b = 245; b < 256; b++) {
             if (IsExcluded(b, { m.lists, {} }))
                 continue;
             OneCall r = Call(Bytes({ b, 'x' }), m.nCode);
-            EXPECT_EQ(r.out, "") << m.nCode << " " << b;
+            EXPECT_EQ(r.out, B(b)) << m.nCode << " " << b;
             EXPECT_EQ(r.nCount, 1);
         }
-    // A big letter of code 15 beyond the map keeps only its 254.
-    for (int b = 244; b < 256; b++) {
+    // Byte 244 meets the map's terminating 0.
+    EXPECT_EQ(Call(Bytes({ 244 }), 14).out, "");
+    // A big letter of code 15 beyond the map keeps its byte before the 254.
+    for (int b = 245; b < 256; b++) {
         if (Contains(Code15::lpstrBigHarf, b) && !Contains(Code15::lpstrChar, b)) {
-            EXPECT_EQ(Call(Bytes({ b, 'x' }), 15).out, B(254));
+            EXPECT_EQ(Call(Bytes({ b, 'x' }), 15).out, B(b) + B(254));
         }
     }
 }

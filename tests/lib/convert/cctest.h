@@ -33,15 +33,12 @@ inline bool Contains(const T* table, int b)
     return b != 0 && IndexOfChar((LPCSTR)table, b) >= 0;
 }
 
-// The generator fills the lists of layouts it does not define yet with 255, which no text uses;
-// rules on such lists cannot be shown yet.
+// The generator leaves the lists of layouts it does not define yet empty, so that they match no
+// byte; rules on such lists cannot be shown on the generated tables.
 template <class T>
 inline bool Defined(const T* table)
 {
-    for (int i = 0; table[i]; i++)
-        if ((BYTE)table[i] != 255)
-            return true;
-    return table[0] == 0;
+    return table[0] != 0;
 }
 inline bool Defined(std::initializer_list<const BYTE*> tables)
 {
@@ -91,6 +88,18 @@ inline std::string ToCp1256(const std::string& utf8)
                                 (int)out.size(), NULL, &bDefault);
     out.resize(n > 0 && !bDefault ? n : 0);
     return out;
+}
+
+// The library's text of every word of the Persian word list, through code page 1256 and code 1.
+inline std::vector<std::string> TextWords()
+{
+    std::vector<std::string> words;
+    for (const std::string& w : PersianWords()) {
+        std::string cp = ToCp1256(w);
+        if (!cp.empty())
+            words.push_back(DriveString(cp, 1));
+    }
+    return words;
 }
 
 // The string a converter writes for one byte of a table: nothing for 0.

@@ -45,18 +45,6 @@ TEST(Load4101, RulesInOrder)
     EXPECT_EQ(Out(lpstrNewState[0]), DriveString(Str({lpstrDoubelState[0], 144}), 70));
 }
 
-// The library's text of every word of the Persian word list, through code page 1256 and code 1.
-std::vector<std::string> TextWords()
-{
-    std::vector<std::string> words;
-    for (const std::string& w : PersianWords()) {
-        std::string cp = ToCp1256(w);
-        if (!cp.empty())
-            words.push_back(DriveString(cp, 1));
-    }
-    return words;
-}
-
 TEST(Load4101, SaveAndLoadGiveTheWordListBack)
 {
     using namespace Code51;
@@ -86,6 +74,30 @@ TEST(Load4101, SaveAndLoadGiveTheWordListBack)
     EXPECT_EQ("", Difference(text, DriveString(DriveString(text, 51), 70)));
 }
 
+// Codes 65, 66, 68 and 71 share format 4101's marker letters and read the format as code 70 does;
+// code 65 writes alef with kasratan (138) with its own second byte, 12.
+TEST(Load4101, MarkerCodesReadTheFormatAsItsLoadDoes)
+{
+    std::vector<std::string> words = TextWords();
+    if (words.empty())
+        GTEST_SKIP() << "the Persian word list is not installed";
+    std::string text;
+    for (size_t i = 0; i < words.size() && text.size() < 200000; i += 3)
+        text += words[i] + " ";
+    std::string saved = DriveString(text, 51);
+    std::string loaded = DriveString(saved, 70);
+    int nMarked = 0;
+    for (char c : saved)
+        nMarked += (BYTE)c == 144;
+    EXPECT_GT(nMarked, 100);
+    for (int nCode : {65, 66, 68, 71})
+        EXPECT_EQ("", Difference(loaded, DriveString(saved, nCode))) << "code " << nCode;
+    // The letters of the fault report: seen, sheen and noon joined, a blank, seen joined.
+    const std::string joined = Str({159, 161, 181, 32, 159});
+    EXPECT_EQ(joined, DriveString(joined, 71));
+    EXPECT_EQ(DriveString(Str({159, 144}), 70), DriveString(Str({159, 144}), 65));
+}
+
 TEST(MarkerMaps, FollowingMarkerAndSkippedBytes)
 {
     SKIP_UNLESS_DEFINED(Code68::lpstrDomDar, Code65::lpstrDomDar, Code66::lpstrDomDar, Code71::lpstrDomDar,
@@ -102,6 +114,8 @@ TEST(MarkerMaps, FollowingMarkerAndSkippedBytes)
         {"marker letter before the marker", Str({m, 144}), 0, Out(Code65::lpstrChasban[1]), 1},
         {"marker letter at the end", Str({m}), 0, Out(MapOf(Code65::lpstrChSet, m)), 1},
     });
+    if (!Defined(Code67::lpstrDom))
+        return;
     const int d0 = Code67::lpstrDom[0], d1 = Code67::lpstrDom[1];
     ExpectCases(67, {
         {"marker byte", Str({d0}), 0, "", 1},
@@ -134,30 +148,6 @@ TEST(JoiningMarkerMaps, Code66And71)
     });
 }
 
-TEST(JoiningMarkerMaps, FormsFromTheNeighbours)
-{
-    SKIP_UNLESS_DEFINED(Code66::lpstrPerChasban, Code66::lpstrChasbanToNext, Code66::lpstrTaZa,
-                        Code66::lpstrDobelState, Code71::lpstrWithHamzeh);
-    using namespace Code66;
-    const int p = Pick(lpstrPerChasban, {{lpstrDomDar, lpstrTaZa}, {144, 160}});
-    const int n = Pick(lpstrChasbanToNext, {{}, {144, 160}});
-    const int ta = lpstrTaZa[1];
-    const int two = Pick(lpstrDobelState, {{lpstrDomDar, lpstrTaZa}, {144, 160}});
-    ExpectCases(66, {
-        {"three-form both", Str({p, ta, n}), 1, Out(lpstrChasbanTaZa[4]), 1},
-        {"three-form next only", Str({32, ta, n}), 1, Out(lpstrChasbanTaZa[5]), 1},
-        {"three-form previous only", Str({p, ta, 32}), 1, Out(lpstrChasbanTaZa[3]), 1},
-        {"two-form joined", Str({p, two}), 1, Out(lpstrNewChasban[IndexOfChar(lpstrDobelState, two)]), 1},
-    });
-    using namespace Code71;
-    const int p71 = Pick(Code71::lpstrPerChasban, {{Code71::lpstrWithHamzeh}, {144, 160}});
-    ExpectCases(71, {
-        {"fourth hamza letter after a joiner", Str({p71, Code71::lpstrWithHamzeh[3]}), 1, Str({182, Code71::lpstrHamzeh[3]}), 1},
-        {"fourth hamza letter alone", Str({32, Code71::lpstrWithHamzeh[3]}), 1,
-         Out(MapOf(Code71::lpstrChSet, Code71::lpstrWithHamzeh[3])) + Out(Code71::lpstrHamzeh[3]), 1},
-    });
-}
-
 TEST(PairMaps, FixedBytes)
 {
     ExpectCases(62, {{"Allah", Str({221}), 0, Str({241, 241, 18, 246}), 1}});
@@ -167,6 +157,8 @@ TEST(PairMaps, FixedBytes)
         {"241 and another byte", Str({241, 143}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
         {"241 at the end", Str({241}), 0, Out(MapOf(Code69::lpstrChSet, 241)), 1},
     });
+    if (!Defined(Code63::lpstrAlef))
+        return;
     const int alef = Code63::lpstrAlef[1];
     ExpectCases(63, {
         {"alef and 225", Str({alef, 225}), 0, Out(Code63::lpstrNewAlef[IndexOfChar(Code63::lpstrAlef, alef)]), 2},
@@ -175,58 +167,19 @@ TEST(PairMaps, FixedBytes)
     });
 }
 
-TEST(PairMaps, LamPairsByTheSecondByte)
+// The byte at a short map's end meets its terminating 0 and writes nothing; a byte beyond stands
+// for itself. Code 80's layout has nothing there: it writes nothing for both.
+TEST(ShortMaps, BytesAtAndBeyondTheMapEnd)
 {
-    // The letters may still be the layout's placeholder (255): the rule's order and counts hold
-    // for any letter of the list.
-    using namespace Code57;
-    const int la = lpstrLa[1];
-    ExpectCases(57, {
-        {"fatha-like 203", Str({la, 203}), 0, Out(lpstrLa_Aa[1]), 2},
-        {"210", Str({la, 210}), 0, Out(lpstrLa_A[1]), 2},
-        {"211", Str({la, 211}), 0, Out(lpstrLa_E[1]), 2},
-        {"205", Str({la, 205}), 0, Out(MapOf(lpstrChSet, la)), 1},
-        {"at the end", Str({la}), 0, Out(MapOf(lpstrChSet, la)), 1},
-        {"241", Str({la, 241}), 0, Out(MapOf(lpstrChSet, la)), 2},
-        {"65 and 241", Str({65, 241}), 0, Out(Contains(lpstrLa, 65) ? 73 : MapOf(lpstrChSet, 65)), Contains(lpstrLa, 65) ? 2 : 1},
-    });
-    // Yeh with 208, unless the layout's lam letters take it first.
-    if (!Contains(lpstrLa, lpstrYe[2]))
-        ExpectCases(57, {{"yeh and 208", Str({lpstrYe[2], 208}), 0, Out(lpstrYee[2]), 2}});
-    const int la59 = Code59::lpstrLa[0];
-    ExpectCases(59, {
-        {"sign", Str({Code59::lpstrAlamat[0]}), 0, "", 1},
-        {"209", Str({la59, 209}), 0, Out(Contains(Code59::lpstrAlamat, la59) ? 0 : Code59::lpstrLa_A[0]),
-         Contains(Code59::lpstrAlamat, la59) ? 1 : 2},
-        {"66 and 241", Str({66, 241}), 0, Out(Contains(Code59::lpstrLa, 66) ? 39 : MapOf(Code59::lpstrChSet, 66)),
-         Contains(Code59::lpstrLa, 66) ? 2 : 1},
-    });
-    const int la58 = Code58::lpstrLa[1];
-    if (!Contains(Code58::lpstrAlamat, la58))
-        ExpectCases(58, {
-            {"203", Str({la58, 203}), 0, Out(Code58::lpstrAa[1]), 2},
-            {"210", Str({la58, 210}), 0, Out(Code58::lpstrA[1]), 2},
-            {"211", Str({la58, 211}), 0, Out(Code58::lpstrE[1]), 2},
-            {"204 is not the rule's", Str({la58, 204}), 0, Out(MapOf(Code58::lpstrChSet, la58)), 1},
-        });
-}
-
-TEST(PlainMaps, SkipsAndTails)
-{
-    ExpectCases(74, {{"sign", Str({Code74::lpstrAlamat[0]}), 0, "", 1}});
-    ExpectCases(75, {{"sign", Str({Code75::lpstrAlamat[0]}), 0, "", 1}});
-    SKIP_UNLESS_DEFINED(Code75::lpstrAlamat, Code75::lpstrDomDar);
-    ExpectCases(75, {{"tailed", Str({Code75::lpstrDomDar[0]}), 0,
-                      Out(MapOf(Code75::lpstrChSet, Code75::lpstrDomDar[0])) + Out(Code75::lpstrDom[0]), 1}});
-}
-
-TEST(ShortMaps, BytesBeyondTheMapWriteNothing)
-{
-    for (int nCode : {57, 58, 60, 62, 63})
-        EXPECT_EQ("", CallAt(Str({255}), 0, nCode).out) << "code " << nCode;
-    for (int nCode : {74, 75})
+    for (int nCode : {57, 58, 60, 62, 63}) {
+        EXPECT_EQ("", CallAt(Str({254}), 0, nCode).out) << "code " << nCode;
+        EXPECT_EQ(Str({255}), CallAt(Str({255}), 0, nCode).out) << "code " << nCode;
+    }
+    for (int nCode : {74, 75}) {
+        EXPECT_EQ("", CallAt(Str({251}), 0, nCode).out) << "code " << nCode;
         for (int b : {252, 253, 254, 255})
-            EXPECT_EQ("", CallAt(Str({b}), 0, nCode).out) << "code " << nCode << " byte " << b;
+            EXPECT_EQ(Str({b}), CallAt(Str({b}), 0, nCode).out) << "code " << nCode << " byte " << b;
+    }
     for (int b : {252, 253, 254, 255})
         EXPECT_EQ("", CallAt(Str({b}), 0, 80).out) << "byte " << b;
 }

@@ -6,18 +6,6 @@ namespace {
 
 const int kMarkedCodes[] = {87, 88, 89, 90, 91, 92, 93};
 
-// Text-encoding text of the Persian word list, one word per string.
-std::vector<std::string> TextWords()
-{
-    std::vector<std::string> out;
-    for (const std::string& w : PersianWords()) {
-        std::string cp = ToCp1256(w);
-        if (!cp.empty())
-            out.push_back(DriveString(cp, 1));
-    }
-    return out;
-}
-
 std::string Hex(const std::string& s)
 {
     std::string h;

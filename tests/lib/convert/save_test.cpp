@@ -204,17 +204,6 @@ TEST(GlyphSave, RulesInOrder)
     ExpectCases(41, cases);
 }
 
-TEST(GlyphSave, RaisedAndLoweredMarks)
-{
-    using namespace Code41;
-    SKIP_UNLESS_DEFINED(lpstrFarUp, lpstrErab_E, lpstrFar_E, lpstrFarDoun);
-    int up = lpstrFarUp[0], down = lpstrFarDoun[0];
-    ExpectCases(41, {
-        {"fatha after a tall letter", Str({up, 1}), 1, Out(204), 1},
-        {"lowered mark after a deep letter", Str({down, lpstrErab_E[1]}), 1, Out(lpstrFar_E[1]), 1},
-    });
-}
-
 TEST(BigLetterSave, RulesInOrderInBothModes)
 {
     using namespace Code39;

@@ -237,4 +237,23 @@ TEST(LibraryText, PiecewiseIntoStandardAndMarkup)
     EXPECT_STREQ("123 45.6", achSrc);
 }
 
+// Letters in their glyph forms are converted, not taken for punctuation: the joined alef, the
+// isolated sheen and the medial feh stand where ASCII has "!", "^" and "|".
+TEST(LibraryText, LettersAreNotPunctuation)
+{
+    // beh alef beh, sheen, feh between two letters, then "!" and "." of the glyph encoding.
+    std::string text = Conv("\xC8\xC7\xC8 \xD4 \xC8\xDD\xC8", 1);
+    std::string glyphs = Show(text);
+    std::string bang = Show("!"), stop = Show(".");
+    ASSERT_EQ(1u, bang.size());
+    std::vector<char> src(glyphs.begin(), glyphs.end());
+    src.insert(src.end(), bang.begin(), bang.end());
+    src.insert(src.end(), stop.begin(), stop.end());
+    src.push_back(0);
+    char achOut[256];
+    EXPECT_EQ(Conv(glyphs, 77, 1) + "!.", LibTextToStandard(src.data(), achOut));
+    EXPECT_EQ(Conv(glyphs, 78) + "!.", LibTextToMarkup(src.data(), achOut));
+    EXPECT_EQ(std::string::npos, Conv(glyphs, 77, 1).find_first_of("&|^#!."));
+}
+
 } // namespace

@@ -111,6 +111,26 @@ TEST(Doc48Core, RulesByCase)
     }
 }
 
+// The driver keeps the joining flag from the letters it converts: a two-form letter after a letter
+// that joins it takes its joined form, after a blank its own.
+TEST(Doc48String, LettersJoinTheLetterBefore)
+{
+    const int j = JoiningLetter();
+    int i = PickIndex(Code48Char::lpstrDobelState, {{Code48Char::lpstrTaZa, lpstrAlef, lpstrErab}, {chLam, chLa, chKaf, chBMim}});
+    ASSERT_GE(i, 0);
+    const int x = Code48Char::lpstrDobelState[i];
+    const std::string joined = Out(Code48Char::lpstrDobelState_Ch[i]), alone = Out(MapOf(lpstrChSet, x));
+    ASSERT_NE(joined, alone);
+    std::string both = Conv48(Bytes({ j, x }));
+    EXPECT_EQ(joined, both.substr(both.size() - joined.size()));
+    EXPECT_EQ(alone, Conv48(Bytes({ ' ', x })).substr(1));
+    // The blank and the ZWNJ break the joining.
+    for (int b : { (int)DocPrn::lpstrPrnBreak[0], (int)DocPrn::lpstrPrnBreak[1] }) {
+        std::string s = Conv48(Bytes({ j, b, x }));
+        EXPECT_EQ(alone, s.substr(s.size() - alone.size())) << b;
+    }
+}
+
 TEST(Doc48String, NumbersAfterTheOrnament)
 {
     std::string orn = "\\FA10@" + Out(G10);
@@ -150,8 +170,11 @@ TEST(Doc48String, MovesAndMarkup)
     EXPECT_NE(std::string::npos, Conv48("\\E").find(Out(MapOf(lpstrChSet, 'E'))));
 }
 
+// A file conversion from the start of a text: the file driver keeps the joining flag of the
+// conversion before it, the string driver clears it.
 std::string File48(const std::string& in, BOOL* pbOk = nullptr)
 {
+    bPrevJoinsPrn = 0;
     return DriveFile(in, [](FILE* fin, FILE* fout) { return ConvertDoc48File(fin, fout, NULL); }, pbOk);
 }
 

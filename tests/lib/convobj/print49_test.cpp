@@ -90,6 +90,23 @@ TEST(Doc49Core, RulesByCase)
     }
 }
 
+// As in code 48, the driver's joining flag gives a two-form letter its joined form after a letter
+// that joins it.
+TEST(Doc49String, LettersJoinTheLetterBefore)
+{
+    const int j = JoiningLetter();
+    int i = PickIndex(Code46::lpstrDobelState, {{Code46::lpstrTaZa, Code49::lpstrErab, Code49::lpstrAlef}, {Code49::chLam, Code49::chLa, Code49::chKaf, Code49::chBMim, Code49::chMim}});
+    ASSERT_GE(i, 0);
+    const int x = Code46::lpstrDobelState[i];
+    const std::string joined = Out(Code46::lpstrDobelState_Ch[i]), alone = Out(MapOf(Code49::lpstrChSet, x));
+    ASSERT_NE(joined, alone);
+    ResetDoc49State();
+    std::string both = Conv49(Bytes({ j, x }));
+    EXPECT_EQ(joined, both.substr(both.size() - joined.size()));
+    std::string apart = Conv49(Bytes({ j, ' ', x }));
+    EXPECT_EQ(alone, apart.substr(apart.size() - alone.size()));
+}
+
 TEST(Doc49String, OrnamentDigitsAndFirstSwitch)
 {
     // ")" then "123": the ornament, then three digits from three ranges in font 11, reversed.
@@ -118,8 +135,11 @@ TEST(Doc49String, MovesNeverBeforeTheStart)
     EXPECT_EQ(Conv49(")123d"), Conv(")123d", 49));
 }
 
+// A file conversion from the start of a text: the file driver keeps the joining flag of the
+// conversion before it, the string driver clears it.
 std::string File49(const std::string& in, BOOL* pbOk = nullptr)
 {
+    bPrevJoinsPrn = 0;
     return DriveFile(in, [](FILE* fin, FILE* fout) { return ConvertDoc49File(fin, fout); }, pbOk);
 }
 

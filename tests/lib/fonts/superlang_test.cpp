@@ -4,6 +4,8 @@
 
 #include "ccsprlng.h"
 
+#include <host.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -89,4 +91,19 @@ TEST(SuperLang, NameInTheProfile)
         EXPECT_EQ(2, lang.GetLang());
     }
     EXPECT_EQ(1u, app.GetProfileInt("Lang", "Name", -5));
+}
+
+TEST(SuperLang, SecondLoadIsReportedAndAppliesTheProfileAgain)
+{
+    TestLang lang(NULL);
+    host::ClearDebugRecords();
+    EXPECT_TRUE(lang.Load(2));
+    EXPECT_EQ(0, host::CountDebugRecords(host::DebugKind::Assert));
+    lang.SetLang(0);
+    EXPECT_TRUE(lang.Load(2));
+    std::vector<host::DebugRecord> r = host::DebugRecords();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ(host::DebugKind::Assert, r[0].kind);
+    EXPECT_NE(std::string::npos, r[0].file.find("ccsprlng"));
+    EXPECT_EQ(2, lang.GetLang());
 }
