@@ -68,18 +68,93 @@ void BM_Memset(benchmark::State& state)
 }
 BENCHMARK(BM_Memset);
 
-// PSDPxax: a ternary operation with no fast path.
-void BM_BitBltPSDPxax(benchmark::State& state)
+// Ternary operations with a solid brush, each beside a hand-written loop of the same function
+// over the same number of pixels (P the brush value, S the source, D the destination).
+struct PSDPxax { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return p ^ (s & (d ^ p)); } };
+struct DSPDxax { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return d ^ (s & (p ^ d)); } };
+struct DPSxx { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return d ^ p ^ s; } };
+struct DPSao { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return d | (p & s); } };
+struct PDSPanaxn { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return ~(p ^ (d & ~(s & p))); } };
+
+template <DWORD kRop>
+void BM_BitBltRop(benchmark::State& state)
 {
     static Dib src, dst;
     HBRUSH hbr = CreateSolidBrush(RGB(0x55, 0xAA, 0x0F));
-    SelectObject(dst.hdc, hbr);
+    HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
+    for (auto _ : state)
+        BitBlt(dst.hdc, 0, 0, kWidth, kHeight, src.hdc, 0, 0, kRop);
+    SelectObject(dst.hdc, hOld);
+    DeleteObject(hbr);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+template <class Fn>
+void BM_HandRop(benchmark::State& state)
+{
+    std::vector<uint32_t> s(size_t(kWidth) * kHeight, 0x123456), d(s.size(), 0x654321);
+    const uint32_t p = 0x55AA0F;
+    for (auto _ : state) {
+        uint32_t* __restrict pd = d.data();
+        const uint32_t* __restrict ps = s.data();
+        for (size_t i = 0; i < d.size(); ++i)
+            pd[i] = Fn::F(p, ps[i], pd[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00B8074A)->Name("Rop_B8_PSDPxax/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, PSDPxax)->Name("Rop_B8_PSDPxax/hand");
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00E20746)->Name("Rop_E2_DSPDxax/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, DSPDxax)->Name("Rop_E2_DSPDxax/hand");
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00960169)->Name("Rop_96_DPSxx/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, DPSxx)->Name("Rop_96_DPSxx/hand");
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00EA02E9)->Name("Rop_EA_DPSao/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, DPSao)->Name("Rop_EA_DPSao/hand");
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x002D0604)->Name("Rop_2D_PDSPanaxn/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, PDSPanaxn)->Name("Rop_2D_PDSPanaxn/hand");
+
+// The same operation with an 8x8 pattern brush, beside a loop that tiles the pattern by hand.
+void BM_BitBltRopPattern(benchmark::State& state)
+{
+    static Dib src, dst;
+    static Dib pat;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> aPat(64);
+    for (int i = 0; i < 64; ++i)
+        aPat[size_t(i)] = uint32_t(i * 0x010307);
+    HBITMAP hbmPat = CreateDIBitmap(dst.hdc, &bmi.bmiHeader, CBM_INIT, aPat.data(), &bmi, DIB_RGB_COLORS);
+    HBRUSH hbr = CreatePatternBrush(hbmPat);
+    HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
     for (auto _ : state)
         BitBlt(dst.hdc, 0, 0, kWidth, kHeight, src.hdc, 0, 0, 0x00B8074A);
+    SelectObject(dst.hdc, hOld);
+    DeleteObject(hbr);
+    DeleteObject(hbmPat);
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
-BENCHMARK(BM_BitBltPSDPxax);
+BENCHMARK(BM_BitBltRopPattern)->Name("Rop_B8_PSDPxax_pattern/zelk");
+
+void BM_HandRopPattern(benchmark::State& state)
+{
+    std::vector<uint32_t> s(size_t(kWidth) * kHeight, 0x123456), d(s.size(), 0x654321), pat(64);
+    for (int i = 0; i < 64; ++i)
+        pat[size_t(i)] = uint32_t(i * 0x010307);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y) {
+            uint32_t* __restrict pd = &d[size_t(y) * kWidth];
+            const uint32_t* __restrict ps = &s[size_t(y) * kWidth];
+            const uint32_t* pp = &pat[size_t(y & 7) * 8];
+            for (int x = 0; x < kWidth; ++x)
+                pd[x] = PSDPxax::F(pp[x & 7], ps[x], pd[x]);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+BENCHMARK(BM_HandRopPattern)->Name("Rop_B8_PSDPxax_pattern/hand");
 
 // Text output's inner loop: 8x13 glyph masks painted through the clip in the text colour.
 void BM_GlyphPainter8x13(benchmark::State& state)

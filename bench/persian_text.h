@@ -1,11 +1,12 @@
 // persian_text.h - the text the converter benchmarks work on: words of Debian's Persian word
-// list with blanks, line ends and now and then a number, up to 10 MB of code page 1256. The
-// Persian yeh is written as the code page's yeh.
+// list with blanks, line ends and now and then a number, 10 MB of code page 1256 (the list
+// repeated as often as it takes). The Persian yeh is written as the code page's yeh.
 #pragma once
 #include <iconv.h>
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 const size_t kPersianTextSize = 10 << 20;
 
@@ -29,9 +30,15 @@ inline const std::string& PersianText()
         return text;
     std::ifstream dic("/usr/share/hunspell/fa_IR.dic");
     std::string line, utf8;
+    std::vector<std::string> words;
     std::getline(dic, line);  // the count
-    for (int nWord = 1; utf8.size() < kPersianTextSize * 2 && std::getline(dic, line); nWord++) {
-        utf8 += line.substr(0, line.find('/'));
+    while (std::getline(dic, line))
+        words.push_back(line.substr(0, line.find('/')));
+    if (words.empty())
+        return text;
+    // The list is shorter than the text: it is repeated from the start until the text is full.
+    for (size_t nWord = 1; utf8.size() < kPersianTextSize * 2; nWord++) {
+        utf8 += words[(nWord - 1) % words.size()];
         utf8 += nWord % 12 == 0 ? "\r\n" : nWord % 50 == 7 ? " 1403 " : " ";
     }
     for (size_t i = 0; (i = utf8.find("\xDB\x8C", i)) != std::string::npos; i += 2)

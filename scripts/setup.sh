@@ -25,6 +25,11 @@ packages=(
     g++-mingw-w64-i686
 )
 
+# scripts/setup.sh --fuzz: also clang and its fuzzing runtime, for scripts/fuzz.sh only.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -42,29 +42,42 @@ void RegisterDialogClass()
 }
 
 // ---- template reading ---------------------------------------------------------------------------
+// Reads a template of nLeft bytes (SIZE_MAX when the caller gave no size): reads past its end
+// give zeros and mark the template short.
 struct Reader {
     const BYTE* p;
-    WORD w() { WORD v; memcpy(&v, p, 2); p += 2; return v; }
-    DWORD d() { DWORD v; memcpy(&v, p, 4); p += 4; return v; }
-    BYTE b() { return *p++; }
-    void align4(const BYTE* base) { while ((p - base) % 4) p++; }
+    size_t nLeft;
+    bool bShort = false;
+    bool take(size_t n)
+    {
+        if (nLeft < n) {
+            bShort = true;
+            nLeft = 0;
+            return false;
+        }
+        return true;
+    }
+    void skip(size_t n)
+    {
+        if (take(n)) {
+            p += n;
+            nLeft -= n;
+        }
+    }
+    WORD w() { WORD v = 0; if (take(2)) memcpy(&v, p, 2); skip(2); return v; }
+    DWORD d() { DWORD v = 0; if (take(4)) memcpy(&v, p, 4); skip(4); return v; }
+    BYTE b() { BYTE v = 0; if (take(1)) v = *p; skip(1); return v; }
+    WORD peek() { WORD v = 0; if (nLeft >= 2) memcpy(&v, p, 2); return v; }
+    void align4(const BYTE* base) { skip(size_t((4 - (p - base) % 4) % 4)); }
     // A WCHAR string, in the ANSI code page.
     std::string str()
     {
-        const BYTE* start = p;
-        int n = 0;
-        while (true) {
-            WORD c;
-            memcpy(&c, p, 2);
-            p += 2;
-            if (!c)
-                break;
-            n++;
-        }
+        std::vector<WCHAR> wide;
+        for (WORD c = w(); c && !bShort; c = w())
+            wide.push_back(c);
         std::string out;
-        if (n) {
-            std::vector<WCHAR> wide((size_t)n);
-            memcpy(wide.data(), start, (size_t)n * 2);
+        if (!wide.empty()) {
+            int n = (int)wide.size();
             int cb = WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.data(), n, NULL, 0, NULL, NULL);
             out.resize((size_t)cb);
             WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide.data(), n, &out[0], cb, NULL, NULL);
@@ -74,17 +87,16 @@ struct Reader {
     // A name or an ordinal; ordinals give bOrd and the number.
     std::string nameOrd(bool& bOrd, WORD& ord)
     {
-        WORD first;
-        memcpy(&first, p, 2);
+        WORD first = peek();
         bOrd = false;
         if (first == 0xFFFF) {
-            p += 2;
+            skip(2);
             bOrd = true;
             ord = w();
             return std::string();
         }
         if (first == 0) {
-            p += 2;
+            skip(2);
             return std::string();
         }
         return str();
@@ -116,16 +128,16 @@ struct DialogT {
 
 const char* const kPredefined[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
 
-void ParseTemplate(const void* pv, DialogT& t)
+// False when the template runs past the nSize bytes it has.
+bool ParseTemplate(const void* pv, size_t nSize, DialogT& t)
 {
     const BYTE* base = (const BYTE*)pv;
-    Reader r{base};
-    WORD ver, sig;
-    memcpy(&ver, base, 2);
-    memcpy(&sig, base + 2, 2);
+    Reader r{base, nSize};
+    WORD ver = r.w(), sig = r.w();
+    r = Reader{base, nSize};
     t.bEx = ver == 1 && sig == 0xFFFF;
     if (t.bEx) {
-        r.p += 4;
+        r.skip(4);
         t.helpId = r.d();
         t.exStyle = r.d();
         t.style = r.d();
@@ -175,10 +187,13 @@ void ParseTemplate(const void* pv, DialogT& t)
         it.cbData = r.w();
         if (it.cbData) {
             it.pData = r.p;
-            r.p += it.cbData;
+            r.skip(it.cbData);
         }
+        if (r.bShort)
+            return false;
         t.items.push_back(it);
     }
+    return !r.bShort;
 }
 
 } // namespace
@@ -205,7 +220,9 @@ SIZE BaseUnitsOf(HFONT hFont)
 
 namespace {
 
-HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLGPROC pfnDlg, LPARAM lParam, bool bModal)
+// nSize: the template's size when it comes from resources; SIZE_MAX when the caller gave none.
+HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HWND hOwner, DLGPROC pfnDlg,
+                        LPARAM lParam, bool bModal)
 {
     if (!pTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -213,7 +230,10 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLG
     }
     RegisterDialogClass();
     DialogT t;
-    ParseTemplate(pTemplate, t);
+    if (!ParseTemplate(pTemplate, nSize, t)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return NULL;
+    }
 
     HFONT hFont = NULL;
     if (t.style & DS_SETFONT) {
@@ -344,12 +364,13 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, HWND hOwner, DLG
     return hDlg;
 }
 
-const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName)
+const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName, size_t* pnSize)
 {
     HRSRC hrsrc = FindResourceA(hInst, pszName, RT_DIALOG);
     if (!hrsrc)
         return NULL;
     HGLOBAL h = LoadResource(hInst, hrsrc);
+    *pnSize = SizeofResource(hInst, hrsrc);
     return h ? LockResource(h) : NULL;
 }
 
@@ -419,30 +440,33 @@ using namespace dlg;
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
-    return CreateFromTemplate(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
+    return CreateFromTemplate(hInstance, lpTemplate, SIZE_MAX, hWndParent, lpDialogFunc, dwInitParam, false);
 }
 
 HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam)
 {
-    const void* p = FindTemplate(hInstance, lpTemplateName);
-    return p ? CreateFromTemplate(hInstance, p, hWndParent, lpDialogFunc, dwInitParam, false) : NULL;
+    size_t nSize = 0;
+    const void* p = FindTemplate(hInstance, lpTemplateName, &nSize);
+    return p ? CreateFromTemplate(hInstance, p, nSize, hWndParent, lpDialogFunc, dwInitParam, false) : NULL;
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
-    HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
+    HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, SIZE_MAX, ModalOwner(hWndParent), lpDialogFunc,
+                                   dwInitParam, true);
     return hDlg ? RunModal(hDlg) : -1;
 }
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam)
 {
-    const void* p = FindTemplate(hInstance, lpTemplateName);
+    size_t nSize = 0;
+    const void* p = FindTemplate(hInstance, lpTemplateName, &nSize);
     if (!p)
         return -1;
-    HWND hDlg = CreateFromTemplate(hInstance, p, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
+    HWND hDlg = CreateFromTemplate(hInstance, p, nSize, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
     return hDlg ? RunModal(hDlg) : -1;
 }
 

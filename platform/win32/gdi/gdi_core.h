@@ -269,7 +269,6 @@ bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat);
 // ROP3 over rows of pixel values: d = rop(P, S, D). Pattern and source may be null when the
 // operation does not use them.
 using RopRowFn = void (*)(uint32_t* pd, const uint32_t* ps, const uint32_t* pp, int n);
-RopRowFn RopRow(BYTE byRop);
 inline bool RopUsesSource(BYTE r) { return ((r >> 2) & 0x33) != (r & 0x33); }
 inline bool RopUsesPattern(BYTE r) { return ((r >> 4) & 0x0F) != (r & 0x0F); }
 inline bool RopUsesDest(BYTE r) { return ((r >> 1) & 0x55) != (r & 0x55); }

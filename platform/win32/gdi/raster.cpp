@@ -11,21 +11,78 @@ namespace gdi {
 // ---- ROP3 evaluation ------------------------------------------------------------------------------
 namespace {
 
-// Result bit for pattern P, source S, destination D is bit (P<<2 | S<<1 | D) of the code; each
-// code gets its own loop with the unused terms folded away by the compiler.
-template <int R>
+// Result bit for pattern P, source S, destination D is bit (P<<2 | S<<1 | D) of the code, so P, S
+// and D themselves are the codes 0xF0, 0xCC and 0xAA. Every code gets the smallest expression of
+// NOT, AND, OR and XOR over P, S and D that has its truth table, found here at compile time, and
+// its own loop instantiated from that expression.
+enum class RopOp : uint8_t { Zero, Ones, P, S, D, Not, And, Or, Xor };
+
+struct RopExpr {
+    RopOp op = RopOp::Zero;
+    uint8_t a = 0, b = 0;    // operand codes
+    uint8_t cost = 0xFF;     // operators in the expression; 0xFF while none is known
+};
+
+constexpr std::array<RopExpr, 256> MakeRopExprs()
+{
+    std::array<RopExpr, 256> e{};
+    e[0x00] = {RopOp::Zero, 0, 0, 0};
+    e[0xFF] = {RopOp::Ones, 0, 0, 0};
+    e[0xF0] = {RopOp::P, 0, 0, 0};
+    e[0xCC] = {RopOp::S, 0, 0, 0};
+    e[0xAA] = {RopOp::D, 0, 0, 0};
+    // Builds the codes of cost c from cheaper ones, cost by cost, until all 256 are known.
+    int nKnown = 5;
+    for (int c = 1; nKnown < 256; ++c) {
+        for (int f = 0; f < 256; ++f) {
+            if (e[f].cost + 1 == c && e[f ^ 0xFF].cost > c) {
+                e[f ^ 0xFF] = {RopOp::Not, uint8_t(f), 0, uint8_t(c)};
+                ++nKnown;
+            }
+        }
+        for (int f = 0; f < 256; ++f) {
+            if (e[f].cost >= c)
+                continue;
+            for (int g = f; g < 256; ++g) {
+                if (e[f].cost + e[g].cost + 1 != c)
+                    continue;
+                const int aCodes[3] = {f & g, f | g, f ^ g};
+                const RopOp aOps[3] = {RopOp::And, RopOp::Or, RopOp::Xor};
+                for (int k = 0; k < 3; ++k) {
+                    if (e[aCodes[k]].cost > c) {
+                        e[aCodes[k]] = {aOps[k], uint8_t(f), uint8_t(g), uint8_t(c)};
+                        ++nKnown;
+                    }
+                }
+            }
+        }
+    }
+    return e;
+}
+constexpr std::array<RopExpr, 256> kRopExprs = MakeRopExprs();
+
+template <int F>
 inline uint32_t Eval(uint32_t P, uint32_t S, uint32_t D)
 {
-    uint32_t r = 0;
-    if constexpr ((R & 0x01) != 0) r |= ~P & ~S & ~D;
-    if constexpr ((R & 0x02) != 0) r |= ~P & ~S & D;
-    if constexpr ((R & 0x04) != 0) r |= ~P & S & ~D;
-    if constexpr ((R & 0x08) != 0) r |= ~P & S & D;
-    if constexpr ((R & 0x10) != 0) r |= P & ~S & ~D;
-    if constexpr ((R & 0x20) != 0) r |= P & ~S & D;
-    if constexpr ((R & 0x40) != 0) r |= P & S & ~D;
-    if constexpr ((R & 0x80) != 0) r |= P & S & D;
-    return r;
+    constexpr RopExpr e = kRopExprs[F];
+    if constexpr (e.op == RopOp::Zero)
+        return 0;
+    else if constexpr (e.op == RopOp::Ones)
+        return 0xFFFFFFFFu;
+    else if constexpr (e.op == RopOp::P)
+        return P;
+    else if constexpr (e.op == RopOp::S)
+        return S;
+    else if constexpr (e.op == RopOp::D)
+        return D;
+    else if constexpr (e.op == RopOp::Not)
+        return ~Eval<e.a>(P, S, D);
+    else if constexpr (e.op == RopOp::And)
+        return Eval<e.a>(P, S, D) & Eval<e.b>(P, S, D);
+    else if constexpr (e.op == RopOp::Or)
+        return Eval<e.a>(P, S, D) | Eval<e.b>(P, S, D);
+    else
+        return Eval<e.a>(P, S, D) ^ Eval<e.b>(P, S, D);
 }
 
 template <int R>
@@ -43,12 +100,60 @@ void RopRowT(uint32_t* __restrict pd, const uint32_t* __restrict ps, const uint3
     }
 }
 
+// A solid brush: P is one value for the whole blit, so the loop is a function of S and D alone,
+// with the pattern's terms worked out before it.
+template <int R>
+void RopSolidRowT(uint32_t* __restrict pd, const uint32_t* __restrict ps, uint32_t P, int n)
+{
+    constexpr bool bS = ((R >> 2) & 0x33) != (R & 0x33);
+    for (int i = 0; i < n; ++i) {
+        uint32_t S = 0;
+        if constexpr (bS)
+            S = ps[i];
+        pd[i] = Eval<R>(P, S, pd[i]);
+    }
+}
+using RopSolidRowFn = void (*)(uint32_t* pd, const uint32_t* ps, uint32_t P, int n);
+
 template <size_t... I>
 constexpr std::array<RopRowFn, 256> MakeRopTable(std::index_sequence<I...>)
 {
     return {{&RopRowT<int(I)>...}};
 }
+template <size_t... I>
+constexpr std::array<RopSolidRowFn, 256> MakeRopSolidTable(std::index_sequence<I...>)
+{
+    return {{&RopSolidRowT<int(I)>...}};
+}
 constexpr std::array<RopRowFn, 256> kRopTable = MakeRopTable(std::make_index_sequence<256>());
+constexpr std::array<RopSolidRowFn, 256> kRopSolidTable = MakeRopSolidTable(std::make_index_sequence<256>());
+
+// One operation chosen once per blit: the solid-brush loop where the pattern is one value.
+class BoundRop {
+public:
+    BoundRop(BYTE byRop, const Pattern* pPat)
+    {
+        if (pPat && pPat->bSolid && RopUsesPattern(byRop)) {
+            m_fnSolid = kRopSolidTable[byRop];
+            m_uP = pPat->uSolid;
+        } else {
+            m_fn = kRopTable[byRop];
+        }
+    }
+    bool SolidPattern() const { return m_fnSolid != nullptr; }
+    void operator()(uint32_t* pd, const uint32_t* ps, const uint32_t* pp, int n) const
+    {
+        if (m_fnSolid)
+            m_fnSolid(pd, ps, m_uP, n);
+        else
+            m_fn(pd, ps, pp, n);
+    }
+
+private:
+    RopRowFn m_fn = nullptr;
+    RopSolidRowFn m_fnSolid = nullptr;
+    uint32_t m_uP = 0;
+};
 
 const BYTE kHatches[6][8] = {
     {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},   // HS_HORIZONTAL
@@ -77,20 +182,28 @@ void PatternRow(const Pattern& pat, int x, int y, int n, uint32_t* pu, uint8_t* 
     int px = Mod(x - pat.ptOrg.x, pat.w);
     const uint32_t* pRow = &pat.aPix[size_t(py) * size_t(pat.w)];
     const uint8_t* pMaskRow = pat.aMask.empty() ? nullptr : &pat.aMask[size_t(py) * size_t(pat.w)];
-    for (int i = 0; i < n; ++i) {
-        pu[i] = pRow[px];
+    // One period from px, then the row repeats itself: copy what is made, doubling.
+    int nFirst = std::min(n, pat.w);
+    for (int i = 0, k = px; i < nFirst; ++i) {
+        pu[i] = pRow[k];
         if (pm)
-            pm[i] = pMaskRow ? pMaskRow[px] : 1;
-        if (++px == pat.w)
-            px = 0;
+            pm[i] = pMaskRow ? pMaskRow[k] : 1;
+        if (++k == pat.w)
+            k = 0;
+    }
+    for (int nDone = nFirst; nDone < n;) {
+        int nCopy = std::min(nDone, n - nDone);
+        memcpy(pu + nDone, pu, size_t(nCopy) * sizeof(uint32_t));
+        if (pm)
+            memcpy(pm + nDone, pm, size_t(nCopy));
+        nDone += nCopy;
     }
 }
 
 // Applies one operation to dest pixels [x, x + n) of row y with ready source/pattern rows.
 void ApplyRow(Surface& dst, int x, int y, int n, const uint32_t* ps, const uint32_t* pp, const uint8_t* pm,
-              BYTE byRop, std::vector<uint32_t>& tmp)
+              const BoundRop& fn, std::vector<uint32_t>& tmp)
 {
-    RopRowFn fn = kRopTable[byRop];
     if (dst.fmt == Format::Rgb32 && !pm) {
         fn(dst.Row32(y) + x, ps, pp, n);
         return;
@@ -147,8 +260,6 @@ void ForEachSpan(const Region& clip, const RECT& rc, bool bBottomUp, F f)
 }
 
 } // namespace
-
-RopRowFn RopRow(BYTE byRop) { return kRopTable[byRop]; }
 
 BYTE Rop3FromRop2(int nRop2)
 {
@@ -236,22 +347,16 @@ void FillRectPattern(Surface& dst, const Region& clip, const RECT& rcIn, const P
     int cx = rc.right - rc.left;
     std::vector<uint32_t> prow(static_cast<size_t>(cx)), tmp;
     std::vector<uint8_t> mrow(bMask ? size_t(cx) : 0);
-    bool bSolidRowReady = false;
-    ForEachSpan(clip, rc, false, [&](int y, int x0, int x1) {
+    const BoundRop rop(byRop, &pat);
+    ForEachSpan(clip, rc, dst.nPitch < 0, [&](int y, int x0, int x1) {
         int n = x1 - x0;
         if (bFill) {
             dst.pDrv->pfnFillRow(dst, x0, y, n, uFill);
             return;
         }
-        if (pat.bSolid) {
-            if (!bSolidRowReady) {
-                PatternRow(pat, 0, 0, cx, prow.data(), nullptr);
-                bSolidRowReady = true;
-            }
-        } else {
+        if (!rop.SolidPattern())
             PatternRow(pat, x0, y, n, prow.data(), bMask ? mrow.data() : nullptr);
-        }
-        ApplyRow(dst, x0, y, n, nullptr, prow.data(), bMask ? mrow.data() : nullptr, byRop, tmp);
+        ApplyRow(dst, x0, y, n, nullptr, prow.data(), bMask ? mrow.data() : nullptr, rop, tmp);
     });
 }
 
@@ -288,7 +393,7 @@ void Blit(const BlitParams& p)
     bool bAndScans = p.nStretchMode == BLACKONWHITE;
     // Source column and row of every destination column and row (-1 outside the source).
     auto mapIndex = [](int k, int cDst, int cSrc, bool bFlip) {
-        int s = int(int64_t(k) * cSrc / cDst);
+        int s = cSrc == cDst ? k : int(int64_t(k) * cSrc / cDst);
         return bFlip ? cSrc - 1 - s : s;
     };
     // Only the destination columns and rows that can be seen are worked out.
@@ -302,7 +407,12 @@ void Blit(const BlitParams& p)
     const int kLo = int(vx0 - xd), kHi = int(vx1 - xd);
     std::vector<int> colMap;   // source column of destination column kLo + i (-1 outside the source)
     int kMin = kLo, kMax = kHi;
-    if (pSrc) {
+    if (pSrc && !bStretch && !bFlipX) {
+        kMin = std::max(kLo, -xs);
+        kMax = std::min(kHi, pSrc->cx - xs);
+        if (kMin >= kMax)
+            return;
+    } else if (pSrc) {
         colMap.resize(size_t(kHi - kLo));
         kMin = kHi;
         kMax = kLo;
@@ -325,8 +435,9 @@ void Blit(const BlitParams& p)
         whole.SetRect(rc);
         pClip = &whole;
     }
+    // Rows overlapping their source run away from it; others in the destination's memory order.
     bool bSame = pSrc == &dst;
-    bool bBottomUp = bSame && ys < yd;
+    bool bBottomUp = bSame ? ys < yd : dst.nPitch < 0;
     std::unique_ptr<RowConverter> conv;
     if (pSrc)
         conv = std::make_unique<RowConverter>(*pSrc, dst, p.rules);
@@ -340,7 +451,8 @@ void Blit(const BlitParams& p)
     std::vector<uint8_t> pmask(bPatMask ? size_t(cx) : 0), mbits;
     if (pSrc && (bStretch || bFlipX))
         sfull.resize(size_t(pSrc->cx));
-    bool bSolidRowReady = false;
+    const BoundRop rop(p.byRop, bUsesPat ? p.pPat : nullptr);
+    const BoundRop ropBack(p.byRopBack, bUsesPat ? p.pPat : nullptr);
     ForEachSpan(*pClip, rc, bBottomUp, [&](int y, int x0, int x1) {
         int n = x1 - x0;
         int j = y - yd;
@@ -402,15 +514,12 @@ void Blit(const BlitParams& p)
             return;
         }
         const uint32_t* pp = nullptr;
-        if (bUsesPat) {
-            // A solid pattern's row is the same everywhere: made once.
-            if (!p.pPat->bSolid || !bSolidRowReady)
-                PatternRow(*p.pPat, x0, y, p.pPat->bSolid ? cx : n, prow.data(), bPatMask ? pmask.data() : nullptr);
-            bSolidRowReady = p.pPat->bSolid;
+        if (bUsesPat && !p.pPat->bSolid) {
+            PatternRow(*p.pPat, x0, y, n, prow.data(), bPatMask ? pmask.data() : nullptr);
             pp = prow.data();
         }
         if (!p.pMask) {
-            ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, p.byRop, tmp);
+            ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, rop, tmp);
             return;
         }
         // MaskBlt: 1 bits of the mask take the foreground operation, 0 bits the background one.
@@ -420,8 +529,8 @@ void Blit(const BlitParams& p)
         uint32_t* pBg = pFg + n;
         dst.pDrv->pfnGetRow(dst, x0, y, n, pFg);
         memcpy(pBg, pFg, size_t(n) * 4);
-        kRopTable[p.byRop](pFg, ps, pp, n);
-        kRopTable[p.byRopBack](pBg, ps, pp, n);
+        rop(pFg, ps, pp, n);
+        ropBack(pBg, ps, pp, n);
         int my = p.yMask + j;
         std::vector<uint32_t> bits(size_t(n), 0);
         if (my >= 0 && my < p.pMask->cy) {

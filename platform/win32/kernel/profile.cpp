@@ -197,31 +197,28 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
     return TRUE;
 }
 
-// Copies a list of NUL-terminated strings with a final NUL; returns as Windows does (size - 2
-// when cut short).
+// Copies a list of NUL-terminated strings with a final NUL. A list longer than the buffer is cut
+// as Windows cuts it: the first nSize - 2 bytes of the list, then two NULs, returning nSize - 2.
 DWORD ReturnList(const std::vector<std::string>& items, LPSTR lpBuffer, DWORD nSize)
 {
     if (!lpBuffer || nSize == 0)
         return 0;
+    std::string list;
+    for (const std::string& s : items)
+        list.append(s).push_back('\0');
+    if (list.size() < nSize) {
+        memcpy(lpBuffer, list.data(), list.size());
+        lpBuffer[list.size()] = '\0';
+        return (DWORD)list.size();
+    }
     if (nSize == 1) {
         lpBuffer[0] = '\0';
         return 0;
     }
-    DWORD pos = 0;
-    for (const std::string& s : items) {
-        if (pos + s.size() + 1 > nSize - 1) {
-            // Cut: fill what fits, end with two NULs.
-            DWORD room = nSize - 2 - pos;
-            memcpy(lpBuffer + pos, s.data(), min<DWORD, DWORD>(room, (DWORD)s.size()));
-            lpBuffer[nSize - 2] = '\0';
-            lpBuffer[nSize - 1] = '\0';
-            return nSize - 2;
-        }
-        memcpy(lpBuffer + pos, s.c_str(), s.size() + 1);
-        pos += (DWORD)s.size() + 1;
-    }
-    lpBuffer[pos] = '\0';
-    return pos;
+    memcpy(lpBuffer, list.data(), nSize - 2);
+    lpBuffer[nSize - 2] = '\0';
+    lpBuffer[nSize - 1] = '\0';
+    return nSize - 2;
 }
 
 } // namespace

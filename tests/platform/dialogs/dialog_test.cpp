@@ -424,4 +424,24 @@ TEST_F(Dialogs, BadTemplatesAndHandlesFailAsWindowsDoes)
     EXPECT_GT(HIWORD(units), LOWORD(units));
 }
 
+// A template from resources is read within its size: cut anywhere before its end, it makes no
+// dialog (and reads nothing past the cut, which the sanitizer build sees); whole, it works.
+TEST_F(Dialogs, ResourceTemplatesCutShortMakeNoDialog)
+{
+    HRSRC hrsrc = FindResourceA(Module(), MAKEINTRESOURCEA(IDD_TABS), RT_DIALOG);
+    ASSERT_NE(nullptr, hrsrc);
+    const BYTE* p = (const BYTE*)LockResource(LoadResource(Module(), hrsrc));
+    DWORD cb = SizeofResource(Module(), hrsrc);
+    for (DWORD n = 0; n <= cb; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<BYTE> cut(p, p + n);
+        host::RegisterResource(RT_DIALOG, "CUT", cut.empty() ? nullptr : cut.data(), n);
+        HWND hDlg = CreateDialogParamA(Module(), "CUT", NULL, RecordingProc, 0);
+        EXPECT_EQ(n == cb, hDlg != NULL);
+        if (hDlg)
+            DestroyWindow(hDlg);
+    }
+    host::RegisterResource(RT_DIALOG, "CUT", nullptr, 0);
+}
+
 } // namespace

@@ -253,6 +253,48 @@ TEST(RasterOps, AllTernaryOperationsOnOneBitCombinations)
     }
 }
 
+// A solid brush takes its own loops (the brush is one value for the whole blit): every code,
+// through BitBlt and, where no source is used, PatBlt, must combine each bit of colours as the
+// code's truth table says.
+TEST(RasterOps, SolidBrushesCombineEveryBitOfAColour)
+{
+    const COLORREF kBrush = RGB(0x55, 0xAA, 0x0F);
+    const COLORREF aSrc[4] = {RGB(0x33, 0xCC, 0xF0), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x12, 0x34, 0x56)};
+    const COLORREF aDst[4] = {RGB(0x0F, 0x55, 0x3C), RGB(255, 255, 255), RGB(0x81, 0x7E, 0x18), RGB(0, 0, 0)};
+    DibDC src(4, 1), dst(4, 1);
+    for (int i = 0; i < 4; ++i)
+        SetPixel(src.hdc, i, 0, aSrc[i]);
+    HBRUSH hbr = CreateSolidBrush(kBrush);
+    HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
+    int nFailures = 0;
+    for (int rop = 0; rop < 256; ++rop) {
+        bool bSource = ((rop >> 2) & 0x33) != (rop & 0x33);
+        for (bool bPatBlt : {false, true}) {
+            if (bPatBlt && bSource)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                SetPixel(dst.hdc, i, 0, aDst[i]);
+            if (bPatBlt)
+                PatBlt(dst.hdc, 0, 0, 4, 1, DWORD(rop) << 16);
+            else
+                BitBlt(dst.hdc, 0, 0, 4, 1, src.hdc, 0, 0, DWORD(rop) << 16);
+            for (int i = 0; i < 4; ++i) {
+                COLORREF crExpected = 0;
+                for (int bit = 0; bit < 24; ++bit) {
+                    int p = (kBrush >> bit) & 1, s = (aSrc[i] >> bit) & 1, d = (aDst[i] >> bit) & 1;
+                    crExpected |= COLORREF((rop >> ((p << 2) | (s << 1) | d)) & 1) << bit;
+                }
+                if (dst.At(i, 0) != crExpected && ++nFailures < 10)
+                    ADD_FAILURE() << (bPatBlt ? "PatBlt" : "BitBlt") << " rop 0x" << std::hex << rop << " pixel " << i
+                                  << ": expected " << crExpected << ", got " << dst.At(i, 0);
+            }
+        }
+    }
+    EXPECT_EQ(0, nFailures);
+    SelectObject(dst.hdc, hOld);
+    DeleteObject(hbr);
+}
+
 TEST(RasterOps, AllBinaryMixModes)
 {
     // Pen P over destination D: R2 code - 1 holds the result in bit (P << 1 | D).

@@ -1,0 +1,57 @@
+#include <windows.h>
+#include <host.h>
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Every reader that returns a list of names must stay inside the caller's buffer at every size,
+// cutting a long list to its first nSize - 2 bytes followed by two NULs. The buffers are heap
+// blocks of exactly the size passed, so the address sanitizer sees one byte written past them.
+TEST(PrivateProfile, ListReadersStopWithinTheBufferAtEverySize)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\lists.ini";
+    FILE* f = fopen("C:\\lists.ini", "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("[ab]\r\nk1=v\r\nkey2=value two\r\n[cd]\r\n[efg]\r\nx=1\r\n", f);
+    fclose(f);
+
+    struct Case {
+        const char* name;
+        std::function<DWORD(LPSTR, DWORD)> read;
+        std::string list;   // the whole list, with its NULs and the final one
+    };
+    const Case cases[] = {
+        {"section names", [&](LPSTR b, DWORD n) { return GetPrivateProfileSectionNamesA(b, n, ini); },
+         std::string("ab\0cd\0efg\0\0", 11)},
+        {"null section and key", [&](LPSTR b, DWORD n) { return GetPrivateProfileStringA(NULL, NULL, "d", b, n, ini); },
+         std::string("ab\0cd\0efg\0\0", 11)},
+        {"keys of a section", [&](LPSTR b, DWORD n) { return GetPrivateProfileStringA("AB", NULL, "d", b, n, ini); },
+         std::string("k1\0key2\0\0", 9)},
+        {"section entries", [&](LPSTR b, DWORD n) { return GetPrivateProfileSectionA("ab", b, n, ini); },
+         std::string("k1=v\0key2=value two\0\0", 21)},
+        {"empty section", [&](LPSTR b, DWORD n) { return GetPrivateProfileSectionA("cd", b, n, ini); },
+         std::string("\0", 1)},
+    };
+    for (const Case& c : cases) {
+        for (DWORD n = 1; n <= c.list.size() + 2; n++) {
+            SCOPED_TRACE(std::string(c.name) + ", buffer of " + std::to_string(n));
+            std::vector<char> buf(n, '#');
+            DWORD r = c.read(buf.data(), n);
+            std::string got(buf.data(), n);
+            if (n >= c.list.size()) {
+                EXPECT_EQ(c.list.size() - 1, r);
+                EXPECT_EQ(c.list, got.substr(0, c.list.size()));
+            } else if (n == 1) {
+                EXPECT_EQ(0u, r);
+                EXPECT_EQ('\0', got[0]);
+            } else {
+                EXPECT_EQ(n - 2, r);
+                EXPECT_EQ(c.list.substr(0, n - 2) + std::string(2, '\0'), got);
+            }
+        }
+    }
+}
