@@ -3,6 +3,7 @@
 // capture, cursors and the caret.
 #include "controls/ctl_common.h"
 #include "wnd_state.h"
+#include <windowsx.h>
 
 #include <host_input.h>
 
