@@ -21,6 +21,8 @@ packages=(
     libgdk-pixbuf-2.0-dev
     # scripts
     python3
+    # the check against the real Windows headers (scripts/xcheck.sh)
+    g++-mingw-w64-i686
 )
 
 missing=()

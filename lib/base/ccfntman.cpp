@@ -16,7 +16,7 @@ void FontManagerReport(LPCSTR lpszFormat, ...)
     va_start(args, lpszFormat);
     vsnprintf(achText, sizeof(achText), lpszFormat, args);
     va_end(args);
-    _CrtDbgReport(_CRT_ERROR, "ccfntman.cpp", __LINE__, NULL, "%s", achText);
+    _RPTF1(_CRT_ERROR, "%s", achText);
     ASSERT(FALSE);
 }
 

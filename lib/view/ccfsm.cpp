@@ -123,8 +123,7 @@ const char* CCFSM::NextToken(CCFSMToken* pToken)
             while (nRow < kFilledRows && (BYTE)aosSymbol[nRow].chSymbol != a)
                 nRow++;
             if (nRow == kFilledRows) {
-                _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
-                              "Format Error : Format is not correct\nFormat Symbol: \\%c", a);
+                _RPTF1(_CRT_ERROR, "Format Error : Format is not correct\nFormat Symbol: \\%c", a);
                 return pchTokenStart;
             }
             pToken->nId = aosSymbol[nRow].nId;

@@ -1,6 +1,7 @@
 // afx.h - the MFC subset's core: run-time classes, exceptions, diagnostics, CString and files.
 #pragma once
 #include <windows.h>
+#include <tchar.h>
 #include <stdarg.h>
 
 #ifndef AFXAPI

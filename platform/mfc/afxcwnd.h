@@ -7,6 +7,13 @@
 #include "afxwnd.h"
 #include "afxmsg.h"
 
+// The Windows headers may define GetNextWindow as a macro over GetWindow, which would take the
+// member of that name below; put a function in its place.
+#ifdef GetNextWindow
+#undef GetNextWindow
+inline HWND GetNextWindow(HWND hWnd, UINT wCmd) { return ::GetWindow(hWnd, wCmd); }
+#endif
+
 class CDC;
 class CRgn;
 class CFont;

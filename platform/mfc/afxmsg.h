@@ -78,6 +78,9 @@ struct AFX_MSGMAP {
 // The entry for a message (or command code and id) in the map or its bases; NULL when none.
 const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID);
 
+// The one message the framework's OnCtlColor handles for every WM_CTLCOLOR* kind.
+#define WM_CTLCOLOR 0x0019
+
 // Reflected messages come back to the control as WM_REFLECT_BASE + message.
 #define WM_REFLECT_BASE 0xBC00
 

@@ -14,6 +14,10 @@ typedef char _TXCHAR;
 typedef int _TINT;
 #endif
 
+#define _T(x)       x
+#define __T(x)      x
+#define _TEXT(x)    x
+
 #define _tcslen     strlen
 #define _tcscpy     strcpy
 #define _tcsncpy    strncpy

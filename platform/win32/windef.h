@@ -110,10 +110,7 @@ typedef WCHAR*              PWCHAR;
 #define NULL 0
 #endif
 
-#define _T(x)       x
 #define TEXT(x)     x
-#define __T(x)      x
-#define _TEXT(x)    x
 
 #define MAX_PATH    260
 
@@ -198,8 +195,6 @@ typedef union _ULARGE_INTEGER {
 #define MAKEWPARAM(l, h)    ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h)    ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELRESULT(l, h)   ((LRESULT)(DWORD)MAKELONG(l, h))
-#define GET_X_LPARAM(lp)    ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp)    ((int)(short)HIWORD(lp))
 
 // min and max are functions here rather than Windows' macros, so that the C++ standard library
 // can be included after this header; mixed operand types resolve as the macros' ?: would.

@@ -100,7 +100,10 @@ BOOL    WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth
 #define LR_LOADFROMFILE     0x00000010
 #define LR_CREATEDIBSECTION 0x00002000
 
+// The system bitmaps' numbers, for a program that defines OEMRESOURCE before windows.h.
+#ifdef OEMRESOURCE
 #define OBM_CHECKBOXES      32759
+#endif
 
 // A resource bitmap of the module, or with hInstance NULL a system bitmap (OBM_*).
 HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);

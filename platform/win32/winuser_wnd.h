@@ -28,7 +28,6 @@
 #define WM_SYSCOLORCHANGE       0x0015
 #define WM_ENDSESSION           0x0016
 #define WM_SHOWWINDOW           0x0018
-#define WM_CTLCOLOR             0x0019
 #define WM_SETTINGCHANGE        0x001A
 #define WM_ACTIVATEAPP          0x001C
 #define WM_FONTCHANGE           0x001D

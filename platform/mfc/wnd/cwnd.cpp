@@ -1,6 +1,7 @@
 // CWnd: handle maps, creation through the CBT hook, the framework's window procedure, message-map
 // dispatch with reflection, and the wrappers of the window calls.
 #include <afxwin.h>
+#include <windowsx.h>
 
 #include "msgmap.h"
 

@@ -1,4 +1,5 @@
 // Bitmaps from resources and .BMP files, and the system bitmaps GDI ships.
+#define OEMRESOURCE
 #include "gdi_core.h"
 #include "../dialog/group_images.h"
 

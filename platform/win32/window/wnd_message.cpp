@@ -855,7 +855,6 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_GETMINMAXINFO:
     case WM_GETDLGCODE:
-    case WM_CTLCOLOR:
         return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

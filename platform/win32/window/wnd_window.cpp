@@ -1,5 +1,6 @@
 // Window classes and the window tree: creation, destruction, relations, styles, geometry, showing.
 #include "wnd_state.h"
+#include <windowsx.h>
 
 #include <host_screen.h>
 

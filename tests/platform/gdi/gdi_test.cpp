@@ -1,5 +1,6 @@
 // Conformance tests of the GDI drawing surface: one test per area, each check naming what
 // Windows does.
+#define OEMRESOURCE
 #include <windows.h>
 
 #include <gtest/gtest.h>

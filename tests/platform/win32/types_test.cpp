@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <windowsx.h>
 #include <gtest/gtest.h>
 
 TEST(Types, WidthsAndMacrosAsOnWindows)

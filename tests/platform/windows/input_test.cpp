@@ -1,6 +1,7 @@
 // Mouse and keyboard input through hit testing, capture, focus and hooks; focus, activation and
 // the caret.
 #include "wnd_log.h"
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 #include <host.h>
