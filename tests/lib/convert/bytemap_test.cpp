@@ -133,7 +133,8 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
         using namespace Code16;
         int i = PickIndex(lpstrDomDar), al = Pick(lpstrAlamat);
         int other = Plain({ lpstrAlamat });
-        v.push_back({ "letter and tail", 16, B(lpstrDomDar[i]), 0, Out(MapOf(lpstrChSet, lpstrDomDar[i])) + Out(lpstrDom[i]), 1, Defined({ lpstrDomDar, lpstrDom }) });
+        if (i >= 0)
+            v.push_back({ "letter and tail", 16, B(lpstrDomDar[i]), 0, Out(MapOf(lpstrChSet, lpstrDomDar[i])) + Out(lpstrDom[i]), 1, Defined({ lpstrDomDar, lpstrDom }) });
         v.push_back({ "249 at the end", 16, B(249), 0, B(246), 1, !Contains(lpstrDomDar, 249) });
         v.push_back({ "249 before a sign", 16, Bytes({ 249, al }), 0, B(246), 1, Defined(lpstrAlamat) && !Contains(lpstrDomDar, 249) });
         v.push_back({ "249 before a letter", 16, Bytes({ 249, other }), 0, Out(MapOf(lpstrChSet, 249)), 1, !Contains(lpstrDomDar, 249) });
@@ -147,7 +148,8 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
         bool bDef = Defined({ a.domDar, a.dom, a.per }) && !Contains(a.domDar, 249);
         int p = Pick(a.per), other = Plain({ a.per });
         int i = PickIndex(a.domDar);
-        v.push_back({ "letter and tail", a.nCode, B(a.domDar[i]), 0, Out(a.map[a.domDar[i]]) + Out(a.dom[i]), 1, bDef });
+        if (i >= 0)
+            v.push_back({ "letter and tail", a.nCode, B(a.domDar[i]), 0, Out(a.map[a.domDar[i]]) + Out(a.dom[i]), 1, bDef });
         v.push_back({ "249 after a joining letter", a.nCode, Bytes({ p, 249 }), 1, B(a.nForm), 1, bDef });
         v.push_back({ "249 after another byte", a.nCode, Bytes({ other, 249 }), 1, Out(a.map[249]), 1, bDef });
         v.push_back({ "249 at the start", a.nCode, B(249), 0, Out(a.map[249]), 1, bDef && !Contains(a.per, 32) });
