@@ -79,6 +79,7 @@ class CComboBoxEx : public CComboBox {
     DECLARE_DYNAMIC(CComboBoxEx)
 public:
     CComboBoxEx() {}
+    ~CComboBoxEx() override;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
 
     int InsertItem(const COMBOBOXEXITEM* pCBItem) { return (int)SendMessage(CBEM_INSERTITEM, 0, (LPARAM)pCBItem); }
@@ -90,13 +91,16 @@ public:
         return CImageList::FromHandle((HIMAGELIST)SendMessage(CBEM_SETIMAGELIST, 0, (LPARAM)pImageList->GetSafeHandle()));
     }
     CImageList* GetImageList() const { return CImageList::FromHandle((HIMAGELIST)::SendMessageA(m_hWnd, CBEM_GETIMAGELIST, 0, 0)); }
-    CComboBox* GetComboBoxCtrl() { return (CComboBox*)CWnd::FromHandle((HWND)SendMessage(CBEM_GETCOMBOCONTROL, 0, 0)); }
+    CComboBox* GetComboBoxCtrl();
     CEdit* GetEditCtrl() { return NULL; }   // a drop-down list has none
     DWORD GetExtendedStyle() const { return (DWORD)::SendMessageA(m_hWnd, CBEM_GETEXTENDEDSTYLE, 0, 0); }
     DWORD SetExtendedStyle(DWORD dwExMask, DWORD dwExStyles)
     {
         return (DWORD)SendMessage(CBEM_SETEXTENDEDSTYLE, (WPARAM)dwExMask, (LPARAM)dwExStyles);
     }
+
+private:
+    CComboBox* m_pComboBox = NULL;   // the object GetComboBoxCtrl hands out, on the inner combo
 };
 
 class CListCtrl : public CWnd {

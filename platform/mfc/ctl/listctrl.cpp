@@ -4,18 +4,49 @@
 IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
+namespace {
+
+// The object of a window the control made itself (its inner combo, its label editor): one kept by
+// the control and moved to the window of the moment, rather than a temporary CWnd cast to the class.
+template <class T>
+T* KeptObject(T*& pKept, HWND hwnd)
+{
+    if (!hwnd)
+        return NULL;
+    if (!pKept)
+        pKept = new T;
+    if (pKept->m_hWnd != hwnd) {
+        pKept->Detach();
+        pKept->Attach(hwnd);
+    }
+    return pKept;
+}
+
+template <class T>
+void DropKeptObject(T*& pKept)
+{
+    if (!pKept)
+        return;
+    pKept->Detach();
+    delete pKept;
+    pKept = NULL;
+}
+
+} // namespace
+
+CComboBoxEx::~CComboBoxEx() { DropKeptObject(m_pComboBox); }
+
 BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CWnd::Create(WC_COMBOBOXEX, NULL, dwStyle, rect, pParentWnd, nID);
 }
 
-CListCtrl::~CListCtrl()
+CComboBox* CComboBoxEx::GetComboBoxCtrl()
 {
-    if (m_pLabelEdit) {
-        m_pLabelEdit->Detach();
-        delete m_pLabelEdit;
-    }
+    return KeptObject(m_pComboBox, (HWND)SendMessage(CBEM_GETCOMBOCONTROL, 0, 0));
 }
+
+CListCtrl::~CListCtrl() { DropKeptObject(m_pLabelEdit); }
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -145,16 +176,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
 CEdit* CListCtrl::GetEditControl() const
 {
     HWND hwnd = (HWND)::SendMessageA(m_hWnd, LVM_GETEDITCONTROL, 0, 0);
-    if (!hwnd)
-        return NULL;
-    CListCtrl* self = const_cast<CListCtrl*>(this);
-    if (!self->m_pLabelEdit)
-        self->m_pLabelEdit = new CEdit;
-    if (self->m_pLabelEdit->m_hWnd != hwnd) {
-        self->m_pLabelEdit->Detach();
-        self->m_pLabelEdit->Attach(hwnd);
-    }
-    return self->m_pLabelEdit;
+    return KeptObject(const_cast<CListCtrl*>(this)->m_pLabelEdit, hwnd);
 }
 
 CEdit* CListCtrl::EditLabel(int nItem)
