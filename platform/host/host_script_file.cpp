@@ -5,6 +5,7 @@
 #include "host_clock.h"
 #include "host_files.h"
 #include "host_input.h"
+#include "host_menu.h"
 #include "host_messagebox.h"
 #include "host_registry.h"
 #include "host_screen.h"
@@ -296,6 +297,15 @@ bool BuildAnswerMessageBox(const Args& a, const Context&, Script& out, std::stri
     return true;
 }
 
+bool BuildAnswerMenu(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    int nCommand;
+    if (!Int(a[0], &nCommand, pWhy, 0, 0xFFFF))
+        return false;
+    out.Do([=] { QueueMenuAnswer((UINT)nCommand); });
+    return true;
+}
+
 bool BuildScreenSize(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
     int cx, cy;
@@ -451,6 +461,7 @@ const struct Verb {
     {"Screenshot", "png-path", true, BuildScreenshot},
     {"End", "[exit-code]", true, BuildEnd},
     {"QueueMessageBoxAnswer", "answer", false, BuildAnswerMessageBox},
+    {"QueueMenuAnswer", "command-id", false, BuildAnswerMenu},
     {"SetScreenSize", "width height", false, BuildScreenSize},
     {"SetDiskFreeSpace", "drive free-bytes [total-bytes]", false, BuildDiskFreeSpace},
     {"SetDiskFull", "drive [1|0]", false, BuildDiskFull},

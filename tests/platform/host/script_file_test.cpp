@@ -38,6 +38,7 @@ TEST(ScriptFile, LinesItCannotReadAreNamed)
         {"MapDrive E: /tmp floppy", "run.txt:1: MapDrive: unknown drive type \"floppy\" (fixed, removable, cdrom, remote, ramdisk)"},
         {"UnmapDrive c", "run.txt:1: UnmapDrive: C: cannot be unmapped"},
         {"QueueMessageBoxAnswer IDMAYBE", "run.txt:1: QueueMessageBoxAnswer: unknown answer \"IDMAYBE\" (IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO)"},
+        {"QueueMenuAnswer Open", "run.txt:1: QueueMenuAnswer: \"Open\" is not a number"},
         {"UseVirtualClock 0\nClick 1 1", "run.txt:1: steps run on the virtual clock; a script with steps cannot use the real one"},
     };
     for (const auto& t : cases) {

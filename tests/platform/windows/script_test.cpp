@@ -87,4 +87,33 @@ TEST(Script, AScriptFileTypesIntoTheFocusWindow)
     DestroyWindow(hwndEdit);
 }
 
+// A popup menu shown by the program takes the command a script file queued for it.
+TEST(Script, AScriptFileAnswersThePopupMenu)
+{
+    RegisterLogClass();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
+    UINT nChosen = 0;
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_LBUTTONDOWN)
+            return false;
+        HMENU hMenu = CreatePopupMenu();
+        AppendMenuA(hMenu, MF_STRING, 101, "&Open");
+        AppendMenuA(hMenu, MF_STRING, 102, "&Save");
+        nChosen = (UINT)TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 40, 40, 0, h, nullptr);
+        DestroyMenu(hMenu);
+        return true;
+    };
+    host::ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(host::ReadScriptFile("QueueMenuAnswer 102\nClick 50 50\nEnd\n", "menu.txt", ".", &file, &error))
+        << error;
+    for (auto& fn : file.startSettings)
+        fn();
+    host::StartScript(file.script);
+    EXPECT_EQ(0, RunLoop());
+    EXPECT_EQ(102u, nChosen);
+    Handler() = nullptr;
+    DestroyWindow(hwnd);
+}
+
 } // namespace
