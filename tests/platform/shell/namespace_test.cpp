@@ -453,3 +453,45 @@ TEST(ShellObjects, ReleaseBeyondTheLastReferenceIsReported)
     EXPECT_EQ(3u, failures.size()) << "the allocator released once too often";
     host::SetFailureHandler(nullptr);
 }
+
+TEST_F(ShellTest, WalkingUpAndTheDesktopAsTheFileListSeesThem)
+{
+    // The desktop's file-system ancestors are My Computer and the desktop folder's folders;
+    // its files are not.
+    char desktop[MAX_PATH];
+    ASSERT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop));
+    ASSERT_TRUE(CreateDirectoryA((std::string(desktop) + "\\Notes").c_str(), nullptr));
+    MakeFile((std::string(desktop) + "\\todo.txt").c_str());
+    IEnumIDList* pEnum = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum));
+    std::vector<std::string> ancestors, others;
+    LPITEMIDLIST pidl;
+    while (pEnum->Next(1, &pidl, nullptr) == S_OK) {
+        ULONG a = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_BROWSABLE | SFGAO_LINK;
+        LPCITEMIDLIST apidl[] = {pidl};
+        ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(1, apidl, &a));
+        (a & SFGAO_FILESYSANCESTOR ? ancestors : others).push_back(Name(m_pDesktop, pidl, SHGDN_NORMAL));
+        m_pMalloc->Free(pidl);
+    }
+    pEnum->Release();
+    EXPECT_EQ((std::vector<std::string>{"My Computer", "Notes"}), ancestors);
+    EXPECT_EQ((std::vector<std::string>{"todo.txt"}), others);
+
+    // Cutting a drive's list leaves My Computer's, which has a name but no path; cutting that
+    // leaves the desktop's.
+    pidl = Parse("C:\\");
+    ASSERT_TRUE(ILRemoveLastID(pidl));
+    EXPECT_EQ("My Computer", Name(m_pDesktop, pidl, SHGDN_NORMAL));
+    char path[MAX_PATH];
+    EXPECT_FALSE(SHGetPathFromIDListA(pidl, path));
+    IShellFolder* pParent = nullptr;
+    LPCITEMIDLIST pLast = nullptr;
+    ASSERT_EQ(S_OK, SHBindToParent(pidl, IID_IShellFolder, (void**)&pParent, &pLast));
+    EXPECT_EQ(m_pDesktop, pParent) << "a one-item list's parent is the desktop";
+    pParent->Release();
+    ASSERT_TRUE(ILRemoveLastID(pidl));
+    EXPECT_EQ(2u, ILGetSize(pidl));
+    EXPECT_FALSE(ILRemoveLastID(pidl)) << "nothing to cut at the desktop";
+    EXPECT_EQ("Desktop", Name(m_pDesktop, pidl, SHGDN_NORMAL));
+    m_pMalloc->Free(pidl);
+}
