@@ -1,0 +1,93 @@
+// ccviwpar.cpp - paragraphs read from a paragraph-indexed file.
+#include <crtdbg.h>
+#include "ccviwpar.h"
+
+CCViewParag::CCViewParag() : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0)
+{
+}
+
+CCViewParag::CCViewParag(LPCSTR lpszFile)
+    : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0)
+{
+    OpenFile(lpszFile, 1000);
+}
+
+CCViewParag::~CCViewParag()
+{
+    CloseFile();
+}
+
+BOOL CCViewParag::Open(LPCSTR lpszFile)
+{
+    return OpenFile(lpszFile, 10);
+}
+
+void CCViewParag::CloseFile()
+{
+    delete[] pchBuffer;
+    pchBuffer = NULL;
+    nBufferSize = 0;
+    nParagCount = 0;
+    nMaxParagLen = 0;
+    if (m_hFile != hFileNull)
+        CFile::Close();
+}
+
+BOOL CCViewParag::OpenFile(LPCSTR lpszFile, int nSpare)
+{
+    CloseFile();
+    // A file that does not open leaves a source without paragraphs, not an exception in the
+    // middle of the caller's page.
+    if (!CFile::Open(lpszFile, modeRead | shareDenyNone | typeBinary))
+        return FALSE;
+    WORD awHead[2] = {0, 0};
+    try {
+        if (Read(awHead, 4) < 4)
+            awHead[0] = awHead[1] = 0;
+    } catch (CFileException* e) {
+        e->Delete();
+        awHead[0] = awHead[1] = 0;
+    }
+    nParagCount = awHead[0];
+    // The longest length is taken unsigned: a signed one above 32767 would size the buffer
+    // below the texts it must hold.
+    nMaxParagLen = awHead[1];
+    nBufferSize = nMaxParagLen + nSpare;
+    pchBuffer = new char[nBufferSize];
+    pchBuffer[0] = 0;
+    return TRUE;
+}
+
+const char* CCViewParag::GetParagraph(int i)
+{
+    if (!pchBuffer)
+        return "";
+    pchBuffer[0] = 0;
+    if (i < 0 || i >= nParagCount)
+        return pchBuffer;
+    try {
+        Seek(4 + 6 * (LONGLONG)i, begin);
+        BYTE abyEntry[6];
+        if (Read(abyEntry, 6) < 6)
+            return pchBuffer;
+        DWORD dwOffset = abyEntry[0] | (abyEntry[1] << 8) | (abyEntry[2] << 16)
+                         | ((DWORD)abyEntry[3] << 24);
+        int nLen = (short)(abyEntry[4] | (abyEntry[5] << 8));
+        if (nLen < 0 || nLen > nMaxParagLen) {
+            _CrtDbgReport(_CRT_ASSERT, __FILE__, __LINE__, NULL,
+                          "Paragraph Error : Paragraph length is out of range\n"
+                          "Paragraph number : %d", i);
+            // A bad length reads as much as the index promised to be the longest, never more.
+            nLen = nLen < 0 ? 0 : nMaxParagLen;
+        }
+        if (dwOffset >= GetLength())
+            return pchBuffer;
+        Seek(dwOffset, begin);
+        UINT nRead = Read(pchBuffer, (UINT)nLen);
+        pchBuffer[nRead] = 0;
+    } catch (CFileException* e) {
+        e->Delete();
+        pchBuffer[0] = 0;
+    }
+    return pchBuffer;
+}

@@ -1,0 +1,165 @@
+// Paragraph sources: strings, a string list and a paragraph-indexed file give the same
+// paragraphs; damaged index files are read without reading outside the file.
+#include "viewtest.h"
+#include "ccstrpar.h"
+#include "cclstpar.h"
+#include "ccviwpar.h"
+#include "ccstcclc.h"
+#include "ccconvrt.h"
+
+namespace {
+
+// A paragraph-indexed file built byte by byte: a header, the entries, then the bytes.
+std::string IndexFile(int nCount, int nMax, std::initializer_list<std::pair<int, int>> entries,
+                      const std::string& texts)
+{
+    std::string s = Bytes({nCount & 0xFF, (nCount >> 8) & 0xFF, nMax & 0xFF, (nMax >> 8) & 0xFF});
+    for (const auto& e : entries) {
+        unsigned off = (unsigned)e.first;
+        s += Bytes({(int)(off & 0xFF), (int)((off >> 8) & 0xFF), (int)((off >> 16) & 0xFF),
+                    (int)(off >> 24), e.second & 0xFF, (e.second >> 8) & 0xFF});
+    }
+    return s + texts;
+}
+
+TEST(ParagraphSources, EverySourceGivesTheSameParagraphs)
+{
+    const char* apszTexts[] = {
+        "word one", "", "\\R\\G\\002left", "\\k\\001\\000\\002\\000link\\E", "\\\\ back\\065",
+    };
+    const int nCount = sizeof(apszTexts) / sizeof(apszTexts[0]);
+    CCStrParag str;
+    CCStaticCollect list(20, 0, NULL);
+    for (const char* psz : apszTexts) {
+        EXPECT_TRUE(str.AddParagraph(psz));
+        list.AddString(psz);
+    }
+    CCListParag lst(&list);
+    EXPECT_EQ(&list, (CCStaticCollect*)lst.GetKeyList());
+    ASSERT_EQ(nCount, str.GetParagCount());
+    ASSERT_EQ(nCount, lst.GetParagCount());
+    for (int i = 0; i < nCount; i++) {
+        SCOPED_TRACE(apszTexts[i]);
+        EXPECT_STREQ(apszTexts[i], str.GetParagraph(i));
+        EXPECT_STREQ(apszTexts[i], lst.GetParagraph(i));
+        // The length counts the NUL, and codes whole.
+        EXPECT_EQ((int)strlen(apszTexts[i]) + 1, str.GetParagLength(i));
+        EXPECT_EQ(str.GetParagLength(i), lst.GetParagLength(i));
+    }
+
+    // The same texts through the converter's paragraph-indexed writer (code 52 with
+    // paragraphs), read back by the file source: each paragraph as the converter shows it.
+    std::string strIn;
+    const char* apszPlain[] = {"first paragraph", "", "third one here", "12 34"};
+    for (const char* psz : apszPlain)
+        strIn += std::string(psz) + "\xB1";
+    std::string strSrc = HostTemp("plain.txt"), strDst = HostTemp("index.cdf");
+    WriteHostFile(strSrc, strIn);
+    ASSERT_EQ(1, g_Convert.ConvertFile(WinPath(strSrc).c_str(), WinPath(strDst).c_str(), 52, 0,
+                                       1, 0, 0, 0, 0, NULL));
+    CCViewParag file(WinPath(strDst).c_str());
+    ASSERT_EQ(4, file.GetParagCount());
+    CCStrParag shown;
+    for (int i = 0; i < 4; i++) {
+        char achOut[200];
+        g_Convert.Convert(apszPlain[i], achOut, 52, 0, 0, 0, sizeof(achOut));
+        shown.AddParagraph(achOut);
+    }
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(apszPlain[i]);
+        EXPECT_STREQ(shown.GetParagraph(i), file.GetParagraph(i));
+        EXPECT_EQ(shown.GetParagLength(i), file.GetParagLength(i));
+    }
+    remove(strSrc.c_str());
+    remove(strDst.c_str());
+}
+
+TEST(ParagraphSources, DamagedIndexFilesStayInsideFileAndBuffer)
+{
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        int nCount;
+        std::vector<std::string> expected;
+    };
+    const std::string abc = "abcdefgh";
+    const Case cases[] = {
+        {"zero count", IndexFile(0, 8, {}, ""), 0, {}},
+        {"empty entry", IndexFile(1, 8, {{10, 0}}, abc), 1, {""}},
+        {"largest length", IndexFile(1, 8, {{10, 8}}, abc), 1, {"abcdefgh"}},
+        // Longer than the longest: no more than the longest is read.
+        {"longer than largest", IndexFile(1, 3, {{10, 8}}, abc), 1, {"abc"}},
+        {"negative length", IndexFile(1, 8, {{10, 0xFFF0}}, abc), 1, {""}},
+        {"offset past the end", IndexFile(1, 8, {{5000, 4}}, abc), 1, {""}},
+        {"text cut by the end", IndexFile(1, 8, {{14, 8}}, abc), 1, {"efgh"}},
+        // The count promises entries the file does not hold.
+        {"entries missing", IndexFile(3, 8, {{10, 2}}, abc), 3, {"ab", "", ""}},
+        {"header cut", std::string("\x05", 1), 0, {}},
+        // A longest length above 32767 is taken unsigned, not as a negative buffer size.
+        {"huge longest", IndexFile(1, 0x9000, {{10, 8}}, abc), 1, {"abcdefgh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::string strPath = HostTemp("damaged.cdf");
+        WriteHostFile(strPath, c.bytes);
+        for (int nOpen = 0; nOpen < 2; nOpen++) {
+            // Both ways in: the constructor (1000 spare bytes) and Open (10).
+            CCViewParag viaCtor(WinPath(strPath).c_str());
+            CCViewParag viaOpen;
+            if (nOpen)
+                EXPECT_TRUE(viaOpen.Open(WinPath(strPath).c_str()));
+            CCViewParag& src = nOpen ? viaOpen : viaCtor;
+            ASSERT_EQ(c.nCount, src.GetParagCount());
+            for (int i = 0; i < c.nCount; i++)
+                EXPECT_EQ(c.expected[i], std::string(src.GetParagraph(i))) << "paragraph " << i;
+            EXPECT_STREQ("", src.GetParagraph(c.nCount));
+            EXPECT_STREQ("", src.GetParagraph(-1));
+        }
+        remove(strPath.c_str());
+    }
+    TakeReports();
+}
+
+TEST(ParagraphSources, MissingFileGivesNoParagraphs)
+{
+    CCViewParag src("C:\\no such folder\\no such file.cdf");
+    EXPECT_EQ(0, src.GetParagCount());
+    EXPECT_STREQ("", src.GetParagraph(0));
+    CCViewParag other;
+    EXPECT_FALSE(other.Open("C:\\no such file.cdf"));
+    EXPECT_EQ(0, other.GetParagCount());
+    EXPECT_STREQ("", other.GetParagraph(0));
+}
+
+TEST(ParagraphSources, StringParagraphsKeepTheirOwnCopies)
+{
+    CCStrParag src;
+    char achText[] = "changing";
+    src.AddParagraph(achText);
+    achText[0] = 'X';
+    EXPECT_STREQ("changing", src.GetParagraph(0));
+    src.AddParagraph("second");
+    src.AddParagraph("\\L\\C");
+    EXPECT_EQ(5, src.GetParagLength(2));
+    src.SetParagraph(0, "replaced");
+    EXPECT_STREQ("replaced", src.GetParagraph(0));
+    src.RemoveParagraph(1);
+    ASSERT_EQ(2, src.GetParagCount());
+    EXPECT_STREQ("\\L\\C", src.GetParagraph(1));
+    // An index past the end is refused with an assertion and changes nothing.
+    host::ClearDebugRecords();
+    src.SetParagraph(5, "x");
+    src.RemoveParagraph(5);
+    EXPECT_EQ(2, (int)TakeReports().size());
+    EXPECT_EQ(2, src.GetParagCount());
+    // An unknown code letter does not stop the measure.
+    src.AddParagraph("a\\1b");
+    EXPECT_EQ(5, src.GetParagLength(2));
+    TakeReports();
+    src.RemoveAll();
+    EXPECT_EQ(0, src.GetParagCount());
+    EXPECT_EQ(0, src.GetBase());
+    EXPECT_EQ(7, src.ToAbsolute(7));
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// viewtest.h - shared by the view's tests: the generated fonts behind the global font manager,
+// host files under Windows names, and a hidden parent window.
+#pragma once
+#include <afxwin.h>
+#include <gtest/gtest.h>
+#include <host.h>
+#include "ccfntman.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+// A host path as the emulated Windows sees it (drive Z: is the host's root).
+inline std::string WinPath(std::string str)
+{
+    for (char& ch : str)
+        if (ch == '/')
+            ch = '\\';
+    return "Z:" + str;
+}
+
+// A host file name for a test's temporary file.
+inline std::string HostTemp(const std::string& strName)
+{
+    return std::string(testing::TempDir()) + "zelkview_" + std::to_string(getpid()) + "_" + strName;
+}
+
+inline void WriteHostFile(const std::string& strPath, const std::string& bytes)
+{
+    FILE* f = fopen(strPath.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+inline std::string ReadHostFile(const std::string& strPath)
+{
+    std::string s;
+    FILE* f = fopen(strPath.c_str(), "rb");
+    if (!f)
+        return s;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+        s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+// The one font manager of the test program, over the fonts the build generated.
+inline CCFontManager* TestFonts()
+{
+    static CCFontManager* pManager = nullptr;
+    if (!pManager) {
+        std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
+        pManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
+        g_pFontManager = pManager;
+    }
+    return pManager;
+}
+
+// The texts of the debug reports written since the last call.
+inline std::vector<std::string> TakeReports()
+{
+    std::vector<std::string> v;
+    for (const host::DebugRecord& r : host::DebugRecords())
+        if (r.kind == host::DebugKind::Report || r.kind == host::DebugKind::Assert)
+            v.push_back(r.text);
+    host::ClearDebugRecords();
+    return v;
+}
+
+inline bool Reported(const std::vector<std::string>& v, const std::string& strText)
+{
+    for (const std::string& s : v)
+        if (s.find(strText) != std::string::npos)
+            return true;
+    return false;
+}
+
+inline std::string Bytes(std::initializer_list<int> l)
+{
+    std::string s;
+    for (int n : l)
+        s += (char)n;
+    return s;
+}
