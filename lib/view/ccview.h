@@ -1,0 +1,285 @@
+// ccview.h - the library's read-only rich-text view: paragraphs of a source laid out into
+// lines with the library's fonts, right to left or left to right, in an inner child window,
+// with a scroll bar of its own, one it was given, or the one its form item borrows.
+#pragma once
+#include <afxwin.h>
+#include <afxtempl.h>
+#include "ccfsm.h"
+#include "ccstack.h"
+#include "ccvstate.h"
+#include "ccvinfo.h"
+#include "ccvpos.h"
+#include "ccvline.h"
+#include "ccvdata.h"
+#include "ccmsg.h"
+#include "ccfntinf.h"
+
+class CCParagraph;
+class CCSuperList;
+class CCSuperScrollBar;
+class CCFontManager;
+class CCImage;
+class CCRgn;
+class CCViewItemData;
+
+// An inline figure met while a page is drawn.
+struct CCFigureInfo {
+    int   nKind;
+    CRect rc;
+    int   anArgs[6];
+};
+
+struct CCPoemState {
+    CCPoemState() : bPoem(FALSE), nColumns(1), nSplitIdx(0), nColWidth(0), nHemistich(0) {}
+    BYTE                     bPoem;
+    int                      nColumns;     // hemistichs per row, 1 or 2
+    int                      nSplitIdx;    // entry where a row's second hemistich starts
+    int                      nColWidth;
+    int                      nHemistich;   // hemistich ends met so far
+    CArray<int, int>         anWidths;     // natural width of every hemistich
+};
+
+// View events (CCM_VIEWEVENT wParam); a listener hears the codes its mask shares a bit with.
+enum {
+    VE_CARETPARAG = 18, VE_SETFOCUS = 19, VE_KILLFOCUS = 20, VE_CARETWORD = 28,
+};
+
+class CCView : public CWnd {
+public:
+    enum { kMaxChars = 300, kTextWndId = 101, kScrollBarId = 443 };
+
+    CCView(CCParagraph* pParagSource, CCSuperScrollBar* pBar, CCFontManager* pManager,
+           int nBorderStyle);
+    CCView(CCSuperList* pStrList, CCSuperScrollBar* pBar, CCFontManager* pManager,
+           int nBorderStyle);
+    CCView();
+    virtual ~CCView();
+
+    virtual BOOL Create(const RECT& rect, CWnd* pParent, UINT nID);
+
+    // Listeners and content.
+    BOOL AddInformWnd(CWnd* pWnd, WORD wMask);
+    void Inform(WORD nCode);
+    void SetSource(CCParagraph* pNew, BOOL bScrollBar, BOOL bClearMarks);
+    void Reload();
+    CCParagraph* GetSource() const { return pSource; }
+    int  GetLanguage() const { return state.GetParagLanguage(); }
+    BOOL HasMarks1() { return dm.GetMarks(ANN_MARK1).GetSize() > 0; }
+    void ReloadItemInfo();
+    void ClearPageFull() { bPageFull = FALSE; }
+    void SetProgress(CWnd* pWnd) { pProgress = pWnd; }
+    void SetShapeRgn(CCRgn* pRgn) { pShapeRgn = pRgn; }
+    void SetTextOffsetY(int n) { nTextOffsetY = n; }
+    void SetBorder(int nBorderStyle);
+    void CalcIdealSize(int* pcx, int* pcy);
+    void EnableTransition(BOOL b) { bTransition = (BYTE)b; }
+    void SetScrollBarColor(CCColor clr);
+    void SetScrollRange(int nMin, int nMax, BOOL bRedraw);
+    void SetScrollPos(int nPos, BOOL bRedraw);
+    int  GetScrollPos();
+
+    // Styles, forwarded to the format state.
+    BOOL SetAlignment(int n) { return state.SetAlignment(n); }
+    BOOL SetLanguage(int n) { return state.SetLanguage(n); }
+    BOOL SetIndent(int n);
+    BOOL SetHorzMargins(int nRight, int nLeft);
+    BOOL SetVertMargins(int nTop, int nBottom);
+    BOOL SetDynamicLineSpace(int n) { return state.SetDynamicLineSpace(n); }
+    BOOL SetStaticLineSpace(int n) { return state.SetStaticLineSpace(n); }
+    void EnableStaticLineSpace(BOOL b) { state.EnableStaticLineSpace((BYTE)b); }
+    BOOL SetParagraphSpace(int n) { return state.SetParagraphSpace(n); }
+    BOOL SetTabLength(int n) { return state.SetTabLength(n); }
+    BOOL SetPoemColumns(int n) { return state.SetPoemColumns(n); }
+    BOOL SetPoemWidth(int n) { return state.SetPoemWidth(n); }
+    void SetUnderline(BOOL b) { state.SetUnderline((BYTE)b); }
+    void SetUnderlinePen(CCColor clr, int nWidth, int nStyle) { state.SetUnderlinePen(clr, nWidth, nStyle); }
+    void SetFigureOrigin(BOOL b) { state.SetFigureOrigin((BYTE)b); }
+    void SetFigurePen(int nWidth, int nStyle) { state.SetFigurePen(nWidth, nStyle); }
+    void SetHilitCurParag(BOOL b) { state.SetHilitCurParag((BYTE)b); }
+    BOOL SetFontGroup(int nGroup, int nLang) { return state.SetFontGroup(nGroup, nLang); }
+    BOOL SelectPalette(int n) { return state.SelectPalette(n); }
+    BOOL SetPaletteColors(int n, CCColor clrText, CCColor clrBack, CCColor clrSelText,
+                          CCColor clrCurText, CCColor clrCurBack, CCColor clrCurSelText,
+                          CCColor clrErabText, CCColor clrSelBack, CCColor clrErabSelText,
+                          CCColor clrLink, CCColor clrFigure, CCColor clrActiveLink);
+
+    // Resource tables.
+    int  AddBitmap(CCImage* p) { return info.AddBitmap(p); }
+    int  AddIcon(CCImage* p, CCImage* pAlt) { return info.AddIcon(p, pAlt); }
+    int  AddPalette(CCColor clrText, CCColor clrBack, CCColor clrSelText, CCColor clrCurText,
+                    CCColor clrCurBack, CCColor clrCurSelText, CCColor clrErabText,
+                    CCColor clrSelBack, CCColor clrErabSelText, CCColor clrLink,
+                    CCColor clrFigure, CCColor clrActiveLink)
+    {
+        return info.AddPalette(clrText, clrBack, clrSelText, clrCurText, clrCurBack,
+                               clrCurSelText, clrErabText, clrSelBack, clrErabSelText, clrLink,
+                               clrFigure, clrActiveLink);
+    }
+    int  AddFontColor(int nGroup, int nPalette, int nLang) { return info.AddFontColor(nGroup, nPalette, nLang); }
+    int  AddFontGroup(int nT, int nH, int nLang) { return info.AddFontGroup(nT, nH, nLang); }
+    void ClearBitmaps() { info.ClearBitmaps(); }
+    void ClearIcons() { info.ClearIcons(); }
+    void ClearPalettes() { info.ClearPalettes(); }
+    void ClearFontColors(int nLang) { info.ClearFontColors(nLang); }
+    void ClearFontGroups(int nLang) { info.ClearFontGroups(nLang); }
+    void SetBackImage(CCImage* p, int x, int y, BOOL bPlainCurParag, BOOL bPlainCodes);
+
+    // Layout.
+    void SetTopLine(int nDir, CCLineInfo line);
+    void Relayout(BOOL bErase);
+    void UpdateLinePos(CCVPos* pPos);
+    void UpdateAbsPos(CCVPos* pPos);
+    void UpdateMarkPositions(int nMask);
+    int  GetParagOffsetY(int nParag);
+    // The caret's line fields after the page changed; the caret's own behaviour (modes and
+    // the Windows caret) comes with the keyboard and caret handling.
+    void UpdateCaret(int nMode);
+
+    // What tests and the drawing read.
+    int  GetLineCount() const { return dm.GetLineCount(); }
+    int  GetTopLine() const { return nTopLine; }
+    int  GetBottomLine() const { return nBottomLine; }
+    BOOL IsPageFull() const { return bPageFull; }
+    int  GetTextWidth() const { return nTextWidth; }
+    CRect GetTextRect() const { return rcText; }
+    CCVDataManager& GetDataManager() { return dm; }
+    CCVState& GetState() { return state; }
+    CCVInfo& GetInfo() { return info; }
+    CWnd* GetTextWnd() { return &wndText; }
+    CCSuperScrollBar* GetScrollBar() const { return pScrollBar; }
+    const CCViewCaret& GetCaret() const { return cvCaret; }
+    void GetSel(CCVPos* pStart, CCVPos* pEnd) const { *pStart = posSelStart; *pEnd = posSelEnd; }
+    void SetMarkImages(CCImage* p1, CCImage* p2, CCImage* p16) { pMark1Image = p1; pMark2Image = p2; pMark16Image = p16; }
+
+protected:
+    void Init();
+    void InformListeners(WORD nCode);
+    void CalcTextRect();
+    void MoveTextWindow();
+    void CreateScrollBar();
+    void PaintMargins(CDC* pDC);
+    int  BorderWidth() const { return nBorder == 2 ? 2 : nBorder == 1 ? 1 : 0; }
+
+    // Paragraph layout (ccvlay.cpp).
+    void ApplyFormatCode(CCVState* pState, int nMode, int nWhere);
+    void LayoutParagraph(int nParag);
+    void LayoutLines(CCVState* pState, int nParag);
+    BOOL LayoutParag(CCVState* pState, BOOL* pbNoNewLine);
+    void PlaceChar(CCVState* pState, BYTE ch);
+    void AlignLine(int nAlign, int nFrom, int nTo, int nExtra, int nLang);
+    void GetLineStartX(CCVState* pState, int* pX);
+    void ResetCharInfo();
+    void MeasurePoem(CCVState* pState);
+    void CenterErabRun(CCVState* pState, int nIdx, int* pX);
+    BOOL FindImageRect(CRect r, CRect* pFound);
+    BOOL FillPage(int nDir, CCLineInfo line);
+    void EndLineHere(CCVState* pState);
+    void BreakLineAtLimit(CCVState* pState);
+    int  Advance(const CCFontInfo& fi, BYTE ch) const;
+    int  FontLang(const CCVState* pState) const { return pState->GetCurLanguage() == 2 ? 2 : 0; }
+    BOOL IsEndToken(const char* pRaw) const;
+
+    afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void    OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL    OnEraseBkgnd(CDC* pDC);
+    afx_msg UINT    OnGetDlgCode();
+    afx_msg LRESULT OnScrollMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAttach(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDetach(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    BYTE                 bMouseSelecting;
+    BYTE                 bCaretEnabled;
+    BYTE                 bSelectEnabled;
+    BYTE                 bEnterSense;
+    BYTE                 bHasFocus;
+    BYTE                 bPageFull;
+    BYTE                 bIconDown;
+    BYTE                 bSettingScrollPos;
+    BYTE                 bOwnScrollBar;
+    BYTE                 bBackPlainCurParag;
+    BYTE                 bSelShown;
+    BYTE                 bSelecting;
+    BYTE                 bBackPlainCodes;
+    BYTE                 bTransition;
+    CArray<CRect, const CRect&>               arImageRects;
+    CArray<CCFigureInfo, const CCFigureInfo&> arFigures;
+    CArray<CCInformData, const CCInformData&> arInformData;
+    int                  nBorder;
+    CCCharInfo           aCharInfo[kMaxChars];
+    CCColor              clrHilitIter;
+    CCColor              clrScrollBar;
+    int                  nColorMode;
+    CCCurState           csCur;
+    CCFontInfo           fiCur;
+    CCFontManager*       pFontManager;
+    CCFSMToken           tkCur;
+    CCFSM                fsm;
+    CCImage*             pMark1Image;
+    CCImage*             pBackImage;
+    CCImage*             pMark16Image;
+    CCImage*             pMark2Image;
+    CCLineInfo           liCur;
+    int                  nDragDir;
+    CCParagInfo          piCur;
+    CCParagraph*         pSource;
+    CCPoemState          psPoem;
+    CWnd*                pProgress;
+    CCRgn*               pShapeRgn;
+    int                  nHitKind;
+    CCSuperList*         pList;
+    CCStack<CCCurState>  stState;
+    CCSuperScrollBar*    pScrollBar;
+    CCViewItemData*      pItem;
+    CCViewCaret          cvCaret;
+    CCViewCaret          cvPrevCaret;
+    CCVDataManager       dm;
+    CCVInfo              info;
+    CCVPos               posSelEnd;
+    CCVPos               posSelStart;
+    CCVState             state;
+    char                 achCaretWord[40];
+    BYTE                 chLastBase;
+    CDC*                 pDC;
+    CPen*                pUnderlinePen;
+    CPoint               ptBackImage;
+    CPoint               ptPen;
+    CPoint               ptMouse;
+    CRect                rcText;
+    CWnd                 wndText;
+    HCURSOR              hCurCursor, hSense0Cursor, hSense1Cursor, hSense3Cursor, hSense2Cursor;
+    int                  nLineStartX, nLineEndX;
+    int                  nTextWidth;
+    int                  nLastBaseFont;
+    int                  nTopLine, nBottomLine;
+    int                  nTextOffsetY;
+    int                  nLineFirstCh;
+    int                  nShapeOffset;
+    int                  nScrollBarWidth;
+    int                  nCurY;
+    int                  nHilitIter;
+    int                  nTextParag;
+    DWORD                dwLastDblClk, dwFocusTime;
+    int                  anNextId[8];
+    int                  nCurSense;
+    int                  nHitSense;
+    int                  nLinkId;
+    const char*          pchText;
+
+    // The line being laid out: its next entry and pen, the last break point, the tallest
+    // font met, and whether the line and the paragraph have ended.
+    int                  nLineIdx;
+    int                  nLineX;
+    int                  nLineCount;
+    int                  nBreakCount;
+    const char*          pchBreak;
+    int                  nMaxAscent;
+    int                  nMaxDescent;
+    BOOL                 bEndAlign;
+    BOOL                 bLineEnded;
+    BOOL                 bParagEnded;
+    BOOL                 bOwnSource;
+    // A repeat (code m) cut by the end of a full character table goes on in the next line.
+    int                  nRepeatLeft;
+    BYTE                 chRepeat;
+};

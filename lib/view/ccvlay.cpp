@@ -1,0 +1,901 @@
+// ccvlay.cpp - the view's paragraph layout: format codes applied to a working state,
+// characters placed with the fonts' widths, lines broken at spaces, aligned, justified and laid
+// out as verse, and the visible page filled from a given line.
+#include <crtdbg.h>
+#include "ccview.h"
+#include "ccparag.h"
+#include "ccfntman.h"
+#include "ccimage.h"
+
+namespace {
+
+// Token ids of the codes the layout acts on.
+enum {
+    ID_J = 150, ID_E = 160, ID_n = 170, ID_m = 190, ID_p = 200, ID_j = 210, ID_k = 220,
+    ID_i = 230, ID_Y = 240, ID_f = 250, ID_e = 260, ID_h = 270, ID_g = 280, ID_d = 290,
+    ID_P = 300, ID_Q = 310, ID_B = 450, ID_W = 460, ID_s = 550, ID_z = 560, ID_r = 580,
+    ID_w = 590, ID_x = 600, ID_Z = 610,
+};
+
+BOOL IsRunCode(int nId)
+{
+    return nId == ID_J || nId == ID_Y || nId == ID_r || nId == ID_w;
+}
+
+} // namespace
+
+int CCView::Advance(const CCFontInfo& fi, BYTE ch) const
+{
+    if (!fi.pCharWidths)
+        return 0;
+    return fi.pCharWidths[ch] - fi.nOverhangA - fi.nOverhangB;
+}
+
+BOOL CCView::IsEndToken(const char* pRaw) const
+{
+    // The end of the text, or a zero escape; an unknown code letter comes back as the
+    // backslash in the text and is skipped.
+    return tkCur.nId == 0 && tkCur.chSymbol == 0 && tkCur.nArg1 == 0 && pRaw && *pRaw == 0;
+}
+
+void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
+{
+    const CCFSMToken& t = tkCur;
+    BOOL bActivated = FALSE;
+    switch (t.chSymbol) {
+    case 'L': pState->SetAlignment(1); break;
+    case 'R': pState->SetAlignment(0); break;
+    case 'C': pState->SetAlignment(2); break;
+    case 'F': pState->SetAlignment(3); break;
+    case 'M': pState->SetHorzMargins(t.nArg1, t.nArg2); break;
+    case 'I': pState->SetIndent(t.nArg1); break;
+    case 'D': pState->SetDynamicLineSpace(t.nArg1); break;
+    case 'S': pState->SetStaticLineSpace(t.nArg1); break;
+    case 'K': pState->EnableStaticLineSpace(t.nArg1 != 0); break;
+    case 'A': pState->SetUnderline(t.nArg1 != 0); break;
+    case 'O': pState->SetFigureOrigin(t.nArg1 != 0); break;
+    case 't': pState->SetTabLength(t.nArg1); break;
+    case 'N': pState->SetFigurePen(t.nArg1, t.nArg2); break;
+    case 'y': pState->SetPoemColumns(t.nArg1); break;
+    case 'G':
+        if (nWhere == 1) {
+            pState->SetLanguage(t.nArg1);
+        } else {
+            pState->SetCurLanguage(t.nArg1);
+            pState->ActivateFont();
+            bActivated = TRUE;
+        }
+        break;
+    case 'T':
+        pState->SetFontNumber(t.nArg1, 2, pState->GetCurLanguage());
+        if (nWhere == 2) {
+            pState->ActivateFont();
+            bActivated = TRUE;
+        }
+        break;
+    case 'H':
+        pState->SetFontNumber(t.nArg1, 1, pState->GetCurLanguage());
+        break;
+    default:
+        break;
+    }
+    if (bActivated && nMode == 1 && pDC && pState->GetCurFont().pFont)
+        pDC->SelectObject(pState->GetCurFont().pFont);
+}
+
+void CCView::LayoutParagraph(int nParag)
+{
+    CCVState st(&info, state);
+    piCur.Reset();
+    piCur.nParagNo = nParag;
+    pchText = pSource->GetParagraph(nParag);
+    if (!pchText)
+        pchText = "";
+    fsm.SetCurPtr(pchText);
+    // The codes that open a paragraph; the first character or other code starts its lines.
+    for (;;) {
+        const char* pRaw = fsm.NextToken(&tkCur);
+        if (tkCur.chSymbol != 0 && (tkCur.nGroup == 0 || tkCur.nGroup == 1)) {
+            ApplyFormatCode(&st, 0, 1);
+            continue;
+        }
+        if (tkCur.chSymbol == 0 && tkCur.nGroup == 0 && !IsEndToken(pRaw))
+            continue;   // an unknown code letter, reported by the scanner
+        fsm.UngetToken();
+        break;
+    }
+    LayoutLines(&st, nParag);
+    piCur.nLeftMargin = st.GetLeftMargin();
+    piCur.nRightMargin = st.GetRightMargin();
+    piCur.nLanguage = st.GetParagLanguage();
+}
+
+void CCView::LayoutLines(CCVState* pState, int nParag)
+{
+    liCur.nParagNo = nParag;
+    liCur.nLineNo = 0;
+    pState->ActivateFont();
+    nTextWidth = pState->GetViewSize().cx - pState->GetRightMargin() - pState->GetLeftMargin();
+    psPoem.bPoem = FALSE;
+    liCur.nTop = 0;
+    nRepeatLeft = 0;
+    stState.RemoveAll();
+    int nStored = 0;
+    BOOL bEnded = FALSE;
+    while (!bEnded) {
+        liCur.Clear();
+        const char* pchBefore = fsm.GetCurPtr();
+        BOOL bNoNewLine = TRUE;
+        bEnded = LayoutParag(pState, &bNoNewLine);
+        // A line that read nothing would come back for ever: the paragraph ends there.
+        if (!bEnded && fsm.GetCurPtr() == pchBefore && nRepeatLeft == 0)
+            bEnded = TRUE;
+        if (liCur.nCharCount > 0 || !bNoNewLine || (bEnded && nStored == 0)) {
+            int nHeight = pState->IsStaticLineSpace()
+                              ? pState->GetStaticLineSpace()
+                              : liCur.nAscent + liCur.nDescent + pState->GetDynamicLineSpace();
+            liCur.nHeight = nHeight;
+            dm.AddLineInfo(&liCur);
+            nStored++;
+            liCur.nLineNo++;
+            piCur.nHeight += nHeight;
+            liCur.nTop += nHeight;
+        } else {
+            delete[] liCur.pCharInfo;
+        }
+        liCur.pCharInfo = NULL;
+        if (!bEnded)
+            pState->RestoreFontState(stState);
+    }
+    stState.RemoveAll();
+    arImageRects.RemoveAll();
+}
+
+void CCView::ResetCharInfo()
+{
+    for (CCCharInfo& ci : aCharInfo) {
+        ci.bFlags = 0;
+        ci.chErab1 = ci.chErab2 = 0;
+        ci.chCode = ' ';
+        ci.nX = -1;
+        ci.nStretch = -1;
+        ci.nOffset = -1;
+    }
+    nLineFirstCh = 0;
+    for (int i = 0; i < dm.GetLineCount(); i++) {
+        const CCLineInfo& li = dm.GetLineInfo(i);
+        if (li.nParagNo == liCur.nParagNo && li.nLineNo < liCur.nLineNo)
+            nLineFirstCh += li.nCharCount;
+    }
+}
+
+void CCView::GetLineStartX(CCVState* pState, int* pX)
+{
+    if (!psPoem.bPoem) {
+        *pX = liCur.nLineNo == 0 ? pState->GetIndent() : 0;
+        return;
+    }
+    int nW = nTextWidth, nC = psPoem.nColWidth;
+    int n;
+    if (psPoem.nColumns <= 1)
+        n = psPoem.nHemistich % 2 == 0 ? (nW - nC) / 3 : 2 * (nW - nC) / 3;
+    else
+        n = (nW - 2 * nC) / 4;
+    *pX = n > 0 ? n : 0;
+}
+
+void CCView::EndLineHere(CCVState* pState)
+{
+    aCharInfo[nLineIdx].nX = (short)nLineX;
+    nLineCount = nLineIdx;
+    pState->SaveFontState(stState);
+    bLineEnded = TRUE;
+}
+
+void CCView::BreakLineAtLimit(CCVState* pState)
+{
+    // The character table is full: end at the last space when there is one, else here.
+    if (nBreakCount > 0) {
+        aCharInfo[nBreakCount].nX = aCharInfo[nBreakCount - 1].nX;
+        nLineCount = nBreakCount;
+        fsm.SetCurPtr(pchBreak);
+        nRepeatLeft = 0;
+        bLineEnded = TRUE;
+        return;
+    }
+    EndLineHere(pState);
+}
+
+BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
+{
+    GetLineStartX(pState, &nLineX);
+    ResetCharInfo();
+    nLineIdx = 0;
+    nLineCount = 0;
+    nBreakCount = 0;
+    pchBreak = NULL;
+    nMaxAscent = nMaxDescent = 0;
+    bEndAlign = TRUE;
+    *pbNoNewLine = TRUE;
+    bLineEnded = FALSE;
+    bParagEnded = FALSE;
+
+    // What a full table left of a repeat comes first.
+    while (nRepeatLeft > 0 && !bLineEnded) {
+        if (nLineIdx >= kMaxChars - 2) {
+            BreakLineAtLimit(pState);
+            break;
+        }
+        nRepeatLeft--;
+        PlaceChar(pState, chRepeat);
+    }
+
+    while (!bLineEnded) {
+        if (nLineIdx >= kMaxChars - 2) {
+            BreakLineAtLimit(pState);
+            break;
+        }
+        const char* pRaw = fsm.NextToken(&tkCur);
+        csCur.nCode = tkCur.nId;
+        if (aCharInfo[nLineIdx].nOffset == -1)
+            aCharInfo[nLineIdx].nOffset = (int)(fsm.GetTokenStart() - pchText);
+        CCFontInfo& fi = pState->GetCurFont();
+        if (fi.nAscent > nMaxAscent)
+            nMaxAscent = fi.nAscent;
+        if (fi.nHeight - fi.nAscent > nMaxDescent)
+            nMaxDescent = fi.nHeight - fi.nAscent;
+
+        if (tkCur.chSymbol == 0) {
+            if (tkCur.nGroup == 0 && !IsEndToken(pRaw))
+                continue;   // an unknown code letter
+            PlaceChar(pState, (BYTE)tkCur.nArg1);
+            continue;
+        }
+        if (tkCur.nGroup == 0) {
+            ApplyFormatCode(pState, 0, 2);
+            continue;
+        }
+        if (tkCur.nGroup == 1)
+            continue;
+        switch (tkCur.nId) {
+        case ID_m: {
+            int nCount = tkCur.nArg2;
+            BYTE ch = (BYTE)tkCur.nArg1;
+            int nStart = (int)(fsm.GetTokenStart() - pchText);
+            while (nCount > 0 && !bLineEnded) {
+                if (nLineIdx >= kMaxChars - 2) {
+                    nRepeatLeft = nCount;
+                    chRepeat = ch;
+                    BreakLineAtLimit(pState);
+                    break;
+                }
+                if (aCharInfo[nLineIdx].nOffset == -1)
+                    aCharInfo[nLineIdx].nOffset = nStart;
+                nCount--;
+                PlaceChar(pState, ch);
+            }
+            break;
+        }
+        case ID_p: {
+            BYTE ch = (BYTE)tkCur.nArg1;
+            int nDist = pState->GetFigureOrigin() ? tkCur.nArg2 - nLineX : tkCur.nArg2;
+            int nAdv = Advance(pState->GetCurFont(), ch);
+            // A character that takes no width cannot fill anything.
+            if (nDist > 0 && nAdv > 0) {
+                int nCount = nDist / nAdv;
+                while (nCount-- > 0 && !bLineEnded && nLineIdx < kMaxChars - 2)
+                    PlaceChar(pState, ch);
+            }
+            break;
+        }
+        case ID_j: {
+            int nNewX = pState->GetFigureOrigin() ? tkCur.nArg1 : tkCur.nArg1 + nLineX;
+            if (nNewX >= 0 && nNewX <= nTextWidth) {
+                aCharInfo[nLineIdx].nX = (short)nLineX;
+                nLineIdx++;
+                nLineX = nNewX;
+            }
+            break;
+        }
+        case ID_k:
+            pState->SetFontType(1);
+            pState->ActivateFont();
+            stState.Push(csCur);
+            break;
+        case ID_i:
+            if (pState->SwitchFontColor(tkCur.nArg1, &csCur)) {
+                stState.Push(csCur);
+                pState->ActivateFont();
+            }
+            break;
+        case ID_Q:
+            if (pState->SwitchFontGroup(tkCur.nArg1, &csCur)) {
+                stState.Push(csCur);
+                pState->ActivateFont();
+            }
+            break;
+        case ID_f: case ID_e: case ID_h: case ID_g: case ID_d:
+            aCharInfo[nLineIdx].nX = (short)nLineX;
+            stState.Push(csCur);
+            break;
+        case ID_P:
+            stState.Push(csCur);
+            break;
+        case ID_J: case ID_Y: case ID_r: case ID_w:
+            csCur.nValue = pState->GetAlignment();
+            stState.Push(csCur);
+            pState->SetAlignment(tkCur.nId == ID_J ? 1 : tkCur.nId == ID_Y ? 2
+                                 : tkCur.nId == ID_r ? 0 : 3);
+            if (nLineIdx > 0) {
+                bEndAlign = FALSE;
+                EndLineHere(pState);
+            }
+            break;
+        case ID_E:
+            if (stState.IsEmpty())
+                break;
+            csCur = stState.Pop();
+            if (csCur.nCode == ID_Q) {
+                pState->RestoreFonts(&csCur);
+                pState->ActivateFont();
+            } else if (csCur.nCode == ID_k) {
+                pState->SetFontType(0);
+                pState->ActivateFont();
+            } else if (csCur.nCode == ID_i) {
+                pState->RestoreCurState(&csCur);
+                pState->ActivateFont();
+            } else if (csCur.nCode == ID_s) {
+                psPoem.bPoem = FALSE;
+                nLineX = 0;
+            } else if (IsRunCode(csCur.nCode)) {
+                EndLineHere(pState);
+                AlignLine(pState->GetAlignment(), 0, nLineCount - 1,
+                          nTextWidth - aCharInfo[nLineCount].nX, pState->GetParagLanguage());
+                pState->SetAlignment(csCur.nValue);
+                bEndAlign = FALSE;
+            }
+            break;
+        case ID_n:
+            if (tkCur.nArg1 == 0)
+                bEndAlign = FALSE;
+            *pbNoNewLine = FALSE;
+            EndLineHere(pState);
+            break;
+        case ID_B: case ID_W: {
+            CCImage* pImage = tkCur.nId == ID_B ? info.GetBitmap(tkCur.nArg3)
+                                                : info.GetIcon(tkCur.nArg4, FALSE);
+            if (!pImage)
+                break;
+            int x = pState->GetFigureOrigin() ? tkCur.nArg1 : tkCur.nArg1 + nLineX;
+            int y = tkCur.nArg2 + liCur.nTop;
+            // Half the image's width: the text may run over its right half.
+            arImageRects.Add(CRect(x, y, x + pImage->GetWidth() / 2, y + pImage->GetHeight()));
+            break;
+        }
+        case ID_x: {
+            int nAbs = pSource ? pSource->ToAbsolute(liCur.nParagNo) : liCur.nParagNo;
+            dm.AddAnchor(CCVPos(nAbs, liCur.nLineNo, nLineIdx),
+                         (tkCur.nArg2 << 16) | (tkCur.nArg1 & 0xFFFF));
+            break;
+        }
+        case ID_s: {
+            if (pState->GetCurLanguage() == 2)
+                _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
+                              "Format Error : Can not use POEM format at english language \n"
+                              "Paragraph number : %ld", (long)piCur.nParagNo);
+            MeasurePoem(pState);
+            if (pState->GetPoemWidth() > 0 && pState->GetPoemWidth() > psPoem.nColWidth)
+                psPoem.nColWidth = pState->GetPoemWidth();
+            int nColumns = pState->GetPoemColumns() >= 2 ? 2 : 1;
+            psPoem.nColumns = 2 * psPoem.nColWidth <= nTextWidth - 40 ? nColumns : 1;
+            psPoem.bPoem = TRUE;
+            psPoem.nHemistich = 0;
+            csCur.nValue = pState->GetAlignment();
+            stState.Push(csCur);
+            bEndAlign = FALSE;
+            aCharInfo[nLineIdx].nX = (short)nLineX;
+            if (nLineIdx == 0) {
+                GetLineStartX(pState, &nLineX);
+            } else {
+                EndLineHere(pState);
+            }
+            break;
+        }
+        case ID_z: {
+            int h = psPoem.nHemistich;
+            int nNatural = h < psPoem.anWidths.GetSize() ? psPoem.anWidths[h] : -1;
+            int nCol = psPoem.nColWidth;
+            if (psPoem.nColumns <= 1) {
+                int nSpare = nNatural < 0 ? 0 : (nCol < nTextWidth ? nCol : nTextWidth) - nNatural;
+                EndLineHere(pState);
+                AlignLine(3, 0, nLineCount - 1, nSpare, 0);
+                bEndAlign = FALSE;
+            } else if (h % 2 == 0) {
+                aCharInfo[nLineIdx].nX = (short)nLineX;
+                nLineIdx++;
+                nLineX = nTextWidth - nCol - (nTextWidth - 2 * nCol) / 4;
+                AlignLine(3, 0, nLineIdx - 1, nNatural < 0 ? 0 : nCol - nNatural, 0);
+                psPoem.nSplitIdx = nLineIdx;
+            } else {
+                EndLineHere(pState);
+                AlignLine(3, psPoem.nSplitIdx, nLineCount - 1,
+                          nNatural < 0 ? 0 : nCol - nNatural, 0);
+                bEndAlign = FALSE;
+            }
+            psPoem.nHemistich++;
+            break;
+        }
+        case ID_Z:
+            if (psPoem.nHemistich % 2 == 0) {
+                EndLineHere(pState);
+                AlignLine(2, 0, nLineCount - 1, nTextWidth - nLineX - aCharInfo[0].nX, 0);
+                bEndAlign = FALSE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    liCur.nEndOffset = (int)(fsm.GetCurPtr() - pchText);
+    if (liCur.nAscent == 0) {
+        liCur.nAscent = nMaxAscent;
+        liCur.nDescent = nMaxDescent;
+    }
+    liCur.nCharCount = nLineCount;
+    if (bEndAlign)
+        AlignLine(pState->GetAlignment(), 0, nLineCount - 1,
+                  nTextWidth - aCharInfo[nLineCount].nX, pState->GetParagLanguage());
+    liCur.pCharInfo = new CCCharInfo[nLineCount + 1];
+    memcpy(liCur.pCharInfo, aCharInfo, sizeof(CCCharInfo) * (nLineCount + 1));
+    return bParagEnded;
+}
+
+void CCView::PlaceChar(CCVState* pState, BYTE ch)
+{
+    int i = nLineIdx;
+    aCharInfo[i].nX = (short)nLineX;
+    fiCur = pState->GetCurFont();
+    int nLang = FontLang(pState);
+    if (ch != 0 && pFontManager && pFontManager->IsNonSpacingCode(ch, fiCur.nFont, nLang)) {
+        if (i > 0) {
+            if (aCharInfo[i - 1].chErab1 == 0)
+                aCharInfo[i - 1].chErab1 = ch;
+            else if (aCharInfo[i - 1].chErab2 == 0)
+                aCharInfo[i - 1].chErab2 = ch;
+        }
+        return;
+    }
+    aCharInfo[i].chCode = ch;
+    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
+    const int anKind[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
+    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
+    for (int k = 0; k < 3; k++) {
+        if (!apImage[k])
+            continue;
+        CCVPos pos(liCur.nParagNo, nLineFirstCh + i);
+        int nFound = anKind[k] == ANN_MARK1 ? dm.FindMark1(pos)
+                     : anKind[k] == ANN_MARK16 ? dm.FindMark16(pos) : dm.FindMark2(pos);
+        if (nFound >= 0) {
+            nLineX += apImage[k]->GetWidth();
+            aCharInfo[i].nX = (short)nLineX;
+            aCharInfo[i].bFlags |= abyFlag[k];
+        }
+    }
+    if (ch == 0) {
+        nLineCount = i;
+        liCur.nAscent = liCur.nDescent = 0;
+        // The last line of a justified paragraph keeps its natural spacing.
+        if (pState->GetAlignment() == 3)
+            bEndAlign = FALSE;
+        bParagEnded = TRUE;
+        bLineEnded = TRUE;
+        return;
+    }
+    nLineX += Advance(fiCur, ch);
+
+    CRect rcFound;
+    if (arImageRects.GetSize() > 0
+        && FindImageRect(CRect(aCharInfo[i].nX, liCur.nTop, nLineX + 3,
+                               liCur.nTop + liCur.nHeight), &rcFound)
+        && i + 1 < kMaxChars - 1) {
+        i++;
+        nLineIdx = i;
+        aCharInfo[i].chCode = ch;
+        aCharInfo[i].nX = (short)(rcFound.right + 3);
+        aCharInfo[i].bFlags = CHF_GAP;
+        nLineX = rcFound.right + 3 + Advance(fiCur, ch);
+        for (int k = 0; k < i; k++)
+            aCharInfo[k].nStretch = -1;
+    }
+
+    if (ch == ' ') {
+        nBreakCount = i + 1;
+        pState->SaveFontState(stState);
+        liCur.nDescent = nMaxDescent;
+        liCur.nAscent = nMaxAscent;
+        liCur.nHeight = pState->IsStaticLineSpace()
+                            ? pState->GetStaticLineSpace()
+                            : nMaxAscent + nMaxDescent + pState->GetDynamicLineSpace();
+        // A mark that follows the space goes with it into the break.
+        if (pState->GetCurLanguage() != 2) {
+            CCFSMToken tk;
+            const char* pBefore = fsm.GetCurPtr();
+            fsm.NextToken(&tk);
+            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0 && pFontManager
+                  && pFontManager->IsNonSpacingCode((BYTE)tk.nArg1, fiCur.nFont, nLang)))
+                fsm.SetCurPtr(pBefore);
+            else if (aCharInfo[i].chErab1 == 0)
+                aCharInfo[i].chErab1 = (BYTE)tk.nArg1;
+        }
+        pchBreak = fsm.GetCurPtr();
+    }
+
+    if (nLineX > nTextWidth && nBreakCount > 0) {
+        // The trailing space does not count in the line's width.
+        aCharInfo[nBreakCount].nX = aCharInfo[nBreakCount - 1].nX;
+        nLineCount = nBreakCount;
+        fsm.SetCurPtr(pchBreak);
+        nRepeatLeft = 0;
+        bLineEnded = TRUE;
+        return;
+    }
+
+    int nParagLang = pState->GetParagLanguage(), nCurLang = pState->GetCurLanguage();
+    if (nParagLang == 2 && nCurLang == 2)
+        aCharInfo[i].nStretch = 0;
+    else if (nParagLang != 2 && nCurLang != 2 && pFontManager
+             && pFontManager->IsFillChar(ch, fiCur.nFont, nLang))
+        aCharInfo[i].nStretch = 0;
+
+    int nErabIndex = -1;
+    if (ch == 238 && pFontManager
+        && pFontManager->GetErabRecordIndex(fiCur.nFont, nLang, &nErabIndex) == 2)
+        CenterErabRun(pState, i, &nLineX);
+
+    nLineIdx = i + 1;
+}
+
+void CCView::CenterErabRun(CCVState* pState, int nIdx, int* pX)
+{
+    int nStart = nIdx;
+    while (nStart > 0 && CCFontManager::IsErabCode(aCharInfo[nStart - 1].chCode))
+        nStart--;
+    int nRun = 0;
+    for (int k = nStart; k < nIdx; k++)
+        nRun += Advance(fiCur, aCharInfo[k].chCode);
+    int nWidth = Advance(fiCur, 238);
+    int nShift = (nWidth - nRun) / 2;
+    for (int k = nStart; k < nIdx; k++)
+        aCharInfo[k].nX = (short)(aCharInfo[k].nX + nShift);
+    *pX = aCharInfo[nStart].nX + nWidth;
+}
+
+BOOL CCView::FindImageRect(CRect r, CRect* pFound)
+{
+    for (int k = 0; k < arImageRects.GetSize(); k++) {
+        CRect rcMeet;
+        if (rcMeet.IntersectRect(&r, &arImageRects[k])) {
+            *pFound = arImageRects[k];
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CCView::AlignLine(int nAlign, int nFrom, int nTo, int nExtra, int nLang)
+{
+    if (nExtra < 1 || nFrom < 0 || nTo + 1 >= kMaxChars || nFrom > nTo + 1)
+        return;
+    // x runs from the left edge in English: left and right swap.
+    if (nLang == 2 && (nAlign == 0 || nAlign == 1))
+        nAlign = 1 - nAlign;
+    switch (nAlign) {
+    case 1:
+        for (int k = nFrom; k <= nTo + 1; k++)
+            aCharInfo[k].nX = (short)(aCharInfo[k].nX + nExtra);
+        break;
+    case 2:
+        for (int k = nFrom; k <= nTo + 1; k++)
+            aCharInfo[k].nX = (short)(aCharInfo[k].nX + nExtra / 2);
+        break;
+    case 3: {
+        int nPoints = 0;
+        for (int k = nFrom; k <= nTo; k++)
+            if (aCharInfo[k].nStretch >= 0)
+                nPoints++;
+        if (nPoints == 0)
+            break;
+        // One pixel at a time in entry order: each point takes nExtra / nPoints, and the
+        // first nExtra % nPoints points one more.
+        int nEach = nExtra / nPoints, nRest = nExtra % nPoints;
+        for (int k = nFrom; k <= nTo; k++)
+            if (aCharInfo[k].nStretch >= 0) {
+                aCharInfo[k].nStretch = (short)(aCharInfo[k].nStretch + nEach + (nRest > 0 ? 1 : 0));
+                if (nRest > 0)
+                    nRest--;
+            }
+        int nSum = 0;
+        for (int k = nFrom; k <= nTo + 1; k++) {
+            aCharInfo[k].nX = (short)(aCharInfo[k].nX + nSum);
+            if (k <= nTo && aCharInfo[k].nStretch > 0)
+                nSum += aCharInfo[k].nStretch;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CCView::MeasurePoem(CCVState* pState)
+{
+    psPoem.anWidths.RemoveAll();
+    psPoem.nColWidth = 0;
+    const char* pchKeep = fsm.GetCurPtr();
+    CCVState saved(&info);
+    saved.Copy(*pState);
+    CCFSMToken tkKeep = tkCur;
+    CCStack<CCCurState> stLocal;
+    int nDepth = 0;
+    int nRunning = 0;
+    for (;;) {
+        const char* pRaw = fsm.NextToken(&tkCur);
+        if (tkCur.chSymbol == 0) {
+            if (IsEndToken(pRaw))
+                break;
+            if (tkCur.nGroup == 0)
+                continue;
+            BYTE ch = (BYTE)tkCur.nArg1;
+            const CCFontInfo& fi = pState->GetCurFont();
+            if (!pFontManager || !pFontManager->IsNonSpacingCode(ch, fi.nFont, FontLang(pState)))
+                nRunning += Advance(fi, ch);
+            continue;
+        }
+        if (tkCur.nGroup == 0) {
+            ApplyFormatCode(pState, 0, 2);
+            continue;
+        }
+        CCCurState cs;
+        cs.nCode = tkCur.nId;
+        switch (tkCur.nId) {
+        case ID_k:
+            pState->SetFontType(1);
+            pState->ActivateFont();
+            stLocal.Push(cs);
+            break;
+        case ID_i:
+            if (pState->SwitchFontColor(tkCur.nArg1, &cs)) {
+                stLocal.Push(cs);
+                pState->ActivateFont();
+            }
+            break;
+        case ID_Q:
+            if (pState->SwitchFontGroup(tkCur.nArg1, &cs)) {
+                stLocal.Push(cs);
+                pState->ActivateFont();
+            }
+            break;
+        case ID_J: case ID_Y: case ID_r: case ID_w: case ID_f: case ID_e: case ID_h:
+        case ID_g: case ID_d: case ID_P: case ID_s:
+            stLocal.Push(cs);
+            break;
+        case ID_E:
+            if (stLocal.IsEmpty()) {
+                nDepth = -1;   // the E that closes the poem
+                break;
+            }
+            cs = stLocal.Pop();
+            if (cs.nCode == ID_k) {
+                pState->SetFontType(0);
+                pState->ActivateFont();
+            } else if (cs.nCode == ID_Q || cs.nCode == ID_i) {
+                pState->RestoreFonts(&cs);
+                pState->ActivateFont();
+            }
+            break;
+        case ID_z:
+            psPoem.anWidths.Add(nRunning);
+            if (nRunning > psPoem.nColWidth)
+                psPoem.nColWidth = nRunning;
+            nRunning = 0;
+            break;
+        case ID_Z:
+            nRunning = 0;
+            break;
+        default:
+            break;
+        }
+        if (nDepth < 0)
+            break;
+    }
+    fsm.SetCurPtr(pchKeep);
+    tkCur = tkKeep;
+    pState->Copy(saved);
+    pState->ActivateFont();
+}
+
+// ---- the visible page --------------------------------------------------------------------------
+
+void CCView::SetTopLine(int nDir, CCLineInfo line)
+{
+    int nCount = pSource ? pSource->GetParagCount() : 0;
+    if (nCount <= 0) {
+        bPageFull = FALSE;
+        dm.ClearLayout();
+        nTopLine = nBottomLine = -2;
+        return;
+    }
+    dm.ClearLayout();
+    int p = line.nParagNo < 0 ? 0 : line.nParagNo >= nCount ? nCount - 1 : line.nParagNo;
+    line.nParagNo = p;
+    LayoutParagraph(p);
+    dm.AddParagInfo(piCur);
+    if (line.nLineNo < 0) {
+        int nLast = dm.FindParagLine(p, FALSE);
+        line.nLineNo = nLast >= 0 ? dm.GetLineInfo(nLast).nLineNo : 0;
+    }
+    for (;;) {
+        bPageFull = FillPage(nDir, line);
+        if (bPageFull)
+            break;
+        p += nDir == 0 ? 1 : -1;
+        if (p < 0 || p >= nCount)
+            break;
+        LayoutParagraph(p);
+        dm.AddParagInfo(piCur);
+    }
+    if (nDir == 1 && !bPageFull && nTopLine == 0 && dm.GetLineCount() > 0
+        && dm.GetLineInfo(0).nParagNo == 0)
+        SetTopLine(0, CCLineInfo(0, 0));
+}
+
+BOOL CCView::FillPage(int nDir, CCLineInfo line)
+{
+    int n = dm.GetLineCount();
+    int nStart = dm.FindLine(line.nParagNo, line.nLineNo);
+    if (nStart < 0)
+        nStart = dm.FindParagLine(line.nParagNo, FALSE);
+    if (nStart < 0 || n == 0) {
+        nTopLine = nBottomLine = -2;
+        return FALSE;
+    }
+    int nHeight = state.GetViewSize().cy;
+    int nSum = 0;
+    if (nDir == 0) {
+        nTopLine = nStart;
+        int i = nStart;
+        while (i < n && nSum < nHeight)
+            nSum += dm.GetLineInfo(i++).nHeight;
+        // The line that reaches or crosses the bottom edge does not count as visible.
+        if (i == n && nSum < nHeight)
+            nBottomLine = n - 1;
+        else
+            nBottomLine = i - 2 > 0 ? i - 2 : 0;
+    } else {
+        nBottomLine = nStart;
+        int i = nStart;
+        while (i >= 0 && nSum < nHeight)
+            nSum += dm.GetLineInfo(i--).nHeight;
+        if (i < 0 && nSum < nHeight)
+            nTopLine = 0;
+        else
+            nTopLine = i + 2 < n - 1 ? i + 2 : n - 1;
+    }
+    return nSum >= nHeight;
+}
+
+void CCView::Relayout(BOOL bErase)
+{
+    if (nTopLine < 0 || nTopLine >= dm.GetLineCount())
+        return;
+    const CCLineInfo& li = dm.GetLineInfo(nTopLine);
+    SetTopLine(0, CCLineInfo(li.nParagNo, li.nLineNo));
+    UpdateCaret(6);
+    if (m_hWnd)
+        Invalidate(bErase);
+}
+
+void CCView::UpdateCaret(int nMode)
+{
+    if (nTopLine < 0 || nTopLine >= dm.GetLineCount())
+        return;
+    // A caret outside the laid-out lines goes to the start of the first visible line.
+    if (cvCaret.nParagNo < 0 || dm.FindLine(cvCaret.nParagNo, cvCaret.nLineNo) < 0) {
+        const CCLineInfo& li = dm.GetLineInfo(nTopLine);
+        cvCaret.nParagNo = li.nParagNo;
+        cvCaret.nLineNo = li.nLineNo;
+        cvCaret.nChNo = 0;
+        dm.LineToAbsPos(&cvCaret);
+    }
+}
+
+// ---- positions ----------------------------------------------------------------------------------
+
+void CCView::UpdateLinePos(CCVPos* pPos)
+{
+    int n = dm.GetLineCount();
+    if (n == 0) {
+        SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
+        dm.AbsToLinePos(pPos);
+        dm.ClearLayout();
+        nTopLine = nBottomLine = -2;
+        return;
+    }
+    if (pPos->nParagNo >= dm.GetLineInfo(0).nParagNo
+        && pPos->nParagNo <= dm.GetLineInfo(n - 1).nParagNo) {
+        dm.AbsToLinePos(pPos);
+        return;
+    }
+    CCLineInfo keep = nTopLine >= 0 && nTopLine < n ? dm.GetLineInfo(nTopLine) : dm.GetLineInfo(0);
+    CCLineInfo key(keep.nParagNo, keep.nLineNo);
+    SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
+    dm.AbsToLinePos(pPos);
+    SetTopLine(0, key);
+}
+
+void CCView::UpdateAbsPos(CCVPos* pPos)
+{
+    int n = dm.GetLineCount();
+    if (n == 0) {
+        SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
+        dm.LineToAbsPos(pPos);
+        dm.ClearLayout();
+        nTopLine = nBottomLine = -2;
+        return;
+    }
+    if (pPos->nParagNo >= dm.GetLineInfo(0).nParagNo
+        && pPos->nParagNo <= dm.GetLineInfo(n - 1).nParagNo) {
+        dm.LineToAbsPos(pPos);
+        return;
+    }
+    CCLineInfo keep = nTopLine >= 0 && nTopLine < n ? dm.GetLineInfo(nTopLine) : dm.GetLineInfo(0);
+    CCLineInfo key(keep.nParagNo, keep.nLineNo);
+    SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
+    dm.LineToAbsPos(pPos);
+    SetTopLine(0, key);
+}
+
+void CCView::UpdateMarkPositions(int nMask)
+{
+    // Stored positions carry absolute paragraph numbers; the layout works in the source's.
+    auto update = [this](CCVPos& pos) {
+        CCVPos rel = pos;
+        if (pSource)
+            rel.nParagNo = pSource->ToRelative(rel.nParagNo);
+        UpdateLinePos(&rel);
+        pos.nLineNo = rel.nLineNo;
+        pos.nChNo = rel.nChNo;
+    };
+    const int anKinds[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
+    for (int nKind : anKinds) {
+        if (!(nMask & nKind))
+            continue;
+        CCVPosIdArray& ar = dm.GetMarks(nKind);
+        for (int i = 0; i < ar.GetSize(); i++)
+            update(ar[i]);
+    }
+    if (nMask & ANN_HILIT) {
+        CCHilitArray& ar = dm.GetHilits();
+        for (int i = 0; i < ar.GetSize(); i++) {
+            update(ar[i].posFrom);
+            update(ar[i].posTo);
+        }
+    }
+}
+
+int CCView::GetParagOffsetY(int nParag)
+{
+    int nFirst = dm.FindParagLine(nParag, TRUE);
+    if (nFirst < 0 || nTopLine < 0)
+        return 0;
+    int nSum = 0;
+    if (nFirst >= nTopLine) {
+        for (int i = nTopLine; i < nFirst; i++)
+            nSum += dm.GetLineInfo(i).nHeight;
+    } else {
+        for (int i = nFirst; i < nTopLine; i++)
+            nSum -= dm.GetLineInfo(i).nHeight;
+    }
+    return nSum;
+}

@@ -1,0 +1,282 @@
+// Paragraph layout: alignment both ways, justification, long words, verse, page fill and
+// hostile paragraphs.
+#include "viewtest.h"
+#include "ccview.h"
+#include "ccstrpar.h"
+#include "ccimage.h"
+#include <numeric>
+
+namespace {
+
+class Parent : public CWnd {
+public:
+    Parent() { CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, NULL, NULL); }
+    ~Parent() override { DestroyWindow(); }
+};
+
+class LayoutTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestFonts()->GetFont(3, &fiEng, false, 2);
+        TestFonts()->GetFont(3, &fiFar, false, 0);
+        TakeReports();
+    }
+    // A view 316 wide (300 of text width after the bar and margins of 0) and 140 high.
+    void Show(std::initializer_list<const char*> texts, int nHeight = 140)
+    {
+        for (const char* psz : texts)
+            src.AddParagraph(psz);
+        view.SetHorzMargins(0, 0);
+        view.SetVertMargins(0, 0);
+        ASSERT_TRUE(view.Create(CRect(0, 0, 316, nHeight), &parent, 5));
+        ASSERT_EQ(300, view.GetTextWidth());
+    }
+    int Advance(const CCFontInfo& fi, const char* psz)
+    {
+        int n = 0;
+        for (; *psz; psz++)
+            n += fi.pCharWidths[(BYTE)*psz] - fi.nOverhangA - fi.nOverhangB;
+        return n;
+    }
+    std::vector<const CCLineInfo*> Lines(int nParag)
+    {
+        std::vector<const CCLineInfo*> v;
+        CCVDataManager& dm = view.GetDataManager();
+        for (int i = 0; i < dm.GetLineCount(); i++)
+            if (dm.GetLineInfo(i).nParagNo == nParag)
+                v.push_back(&dm.GetLineInfo(i));
+        return v;
+    }
+    static int End(const CCLineInfo* p) { return p->pCharInfo[p->nCharCount].nX; }
+    std::string Text(const CCLineInfo* p)
+    {
+        std::string s;
+        for (int i = 0; i < p->nCharCount; i++)
+            s += (char)p->pCharInfo[i].chCode;
+        return s;
+    }
+
+    CCFontManager* pFonts = TestFonts();   // before the view, which takes the global manager
+    Parent     parent;
+    CCStrParag src;
+    CCView     view {&src, NULL, NULL, 0};
+    CCFontInfo fiEng, fiFar;
+};
+
+TEST_F(LayoutTest, EveryAlignmentBothWays)
+{
+    // x runs from the line's start edge: the right edge for right-to-left paragraphs.
+    Show({"\\G\\002\\Lab cd", "\\G\\002\\Rab cd", "\\G\\002\\Cab cd", "\\G\\002\\Fab cd",
+          "\\Lab cd", "\\Rab cd", "\\Cab cd", "\\Fab cd"}, 400);
+    struct Case { int nParag; int nShift; };   // shift of the whole line: 0, spare or half
+    const int nEng = Advance(fiEng, "ab cd"), nFar = Advance(fiFar, "ab cd");
+    const Case cases[] = {
+        {0, 0}, {1, 300 - nEng}, {2, (300 - nEng) / 2}, {3, 0},
+        {4, 300 - nFar}, {5, 0}, {6, (300 - nFar) / 2}, {7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nParag);
+        std::vector<const CCLineInfo*> lines = Lines(c.nParag);
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ("ab cd", Text(lines[0]));
+        EXPECT_EQ(c.nShift, lines[0]->pCharInfo[0].nX);
+        EXPECT_EQ(c.nShift + (c.nParag < 4 ? nEng : nFar), End(lines[0]));
+    }
+    EXPECT_EQ(2, view.GetDataManager().GetParagLanguage(CCVPos(0, 0)));
+    EXPECT_EQ(0, view.GetDataManager().GetParagLanguage(CCVPos(5, 0)));
+}
+
+TEST_F(LayoutTest, JustifiedLinesSpreadTheirSparePixels)
+{
+    std::string strWords;
+    for (int i = 0; i < 40; i++)
+        strWords += i % 3 ? "word " : "is ";
+    std::string strEng = "\\G\\002\\F" + strWords;
+    Show({strEng.c_str(), "\\Ftext with a line\\n\\000that ends early and more text to fill"});
+    std::vector<const CCLineInfo*> lines = Lines(0);
+    ASSERT_GE(lines.size(), 3u);
+    for (size_t l = 0; l < lines.size(); l++) {
+        SCOPED_TRACE(l);
+        const CCLineInfo* p = lines[l];
+        int nPoints = 0, nSum = 0, nFirstLess = -1;
+        std::vector<int> an;
+        for (int i = 0; i < p->nCharCount; i++) {
+            const CCCharInfo& ci = p->pCharInfo[i];
+            if (ci.nStretch >= 0) {
+                an.push_back(ci.nStretch);
+                nSum += ci.nStretch;
+                nPoints++;
+            }
+            // Every glyph advances by its width and the pixels its stretch point took.
+            if (i + 1 < p->nCharCount)
+                EXPECT_EQ(p->pCharInfo[i + 1].nX - ci.nX,
+                          fiEng.pCharWidths[ci.chCode] - fiEng.nOverhangA - fiEng.nOverhangB
+                              + (ci.nStretch > 0 ? ci.nStretch : 0)) << "entry " << i;
+        }
+        ASSERT_GT(nPoints, 0);
+        if (l + 1 < lines.size()) {
+            // All spare pixels dealt: n div k each, the first n mod k one more.
+            EXPECT_EQ(300, End(p));
+            int nSpare = nSum, q = nSpare / nPoints, r = nSpare % nPoints;
+            for (int k = 0; k < nPoints; k++)
+                EXPECT_EQ(q + (k < r ? 1 : 0), an[k]) << "point " << k;
+            (void)nFirstLess;
+        } else {
+            // The last line keeps its natural spacing.
+            EXPECT_EQ(0, nSum);
+            EXPECT_LT(End(p), 300);
+        }
+    }
+    // A line ended by \n with 0 is not aligned, though the paragraph is justified.
+    view.SetTopLine(0, CCLineInfo(1, 0));
+    std::vector<const CCLineInfo*> far = Lines(1);
+    ASSERT_GE(far.size(), 2u);
+    EXPECT_EQ(Advance(fiFar, "text with a line"), End(far[0]));
+}
+
+TEST_F(LayoutTest, OverLongWordStandsOnItsOwnLine)
+{
+    std::string strLong(60, 'm');
+    std::string strText = "\\G\\002a " + strLong + " b";
+    Show({strText.c_str(), ""});
+    std::vector<const CCLineInfo*> lines = Lines(0);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("a ", Text(lines[0]));
+    EXPECT_EQ(strLong + " ", Text(lines[1]));
+    EXPECT_GT(End(lines[1]), 300);   // it overflows rather than break inside the word
+    EXPECT_EQ("b", Text(lines[2]));
+    // The trailing space does not count in a broken line's width.
+    EXPECT_EQ(Advance(fiEng, "a"), End(lines[0]));
+    EXPECT_EQ(lines[1]->nTop, lines[0]->nHeight);
+    // An empty paragraph has one empty line of the font's height.
+    std::vector<const CCLineInfo*> empty = Lines(1);
+    ASSERT_EQ(1u, empty.size());
+    EXPECT_EQ(0, empty[0]->nCharCount);
+    EXPECT_EQ(fiFar.nHeight, empty[0]->nHeight);
+}
+
+TEST_F(LayoutTest, VerseInTwoColumnsOrOne)
+{
+    // A hemistich wider than (300 - 40) / 2 but within the line.
+    std::string strWide(200 / Advance(fiFar, "w"), 'w');
+    ASSERT_GT(Advance(fiFar, strWide.c_str()), 130);
+    std::string strNarrow = "\\sab\\zcd\\zef\\zgh\\z\\E";
+    std::string strBroad = "\\sab\\z" + strWide + "\\zef\\zgh\\z\\E";
+    Show({strNarrow.c_str(), strBroad.c_str(), "\\G\\002\\sab\\zcd\\z\\E"}, 400);
+    // Two hemistichs a row while the widest fits twice into the width less 40.
+    std::vector<const CCLineInfo*> two = Lines(0);
+    ASSERT_EQ(2u, two.size());
+    EXPECT_EQ("ab cd", Text(two[0]));   // the gap between the hemistichs is an entry
+    int nCol = std::max(std::max(Advance(fiFar, "ab"), Advance(fiFar, "cd")),
+                        std::max(Advance(fiFar, "ef"), Advance(fiFar, "gh")));
+    EXPECT_EQ((300 - 2 * nCol) / 4, two[0]->pCharInfo[0].nX);
+    EXPECT_EQ(300 - nCol - (300 - 2 * nCol) / 4, two[0]->pCharInfo[3].nX);
+    // Too wide: one hemistich a line, stepping in alternately.
+    std::vector<const CCLineInfo*> one = Lines(1);
+    ASSERT_EQ(4u, one.size());
+    int nWide = Advance(fiFar, strWide.c_str());
+    EXPECT_EQ(std::max(0, (300 - nWide) / 3), one[0]->pCharInfo[0].nX);
+    EXPECT_EQ(std::max(0, 2 * (300 - nWide) / 3), one[1]->pCharInfo[0].nX);
+    // Verse in English is reported, and laid out all the same.
+    EXPECT_TRUE(Reported(TakeReports(), "Format Error : Can not use POEM format at english language \nParagraph number : 2"));
+    EXPECT_FALSE(Lines(2).empty());
+}
+
+TEST_F(LayoutTest, PageFillsDownAndUp)
+{
+    view.EnableStaticLineSpace(TRUE);
+    view.SetStaticLineSpace(20);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12; i++)
+        texts.push_back("line " + std::to_string(i));
+    for (const std::string& s : texts)
+        src.AddParagraph(s.c_str());
+    view.SetHorzMargins(0, 0);
+    view.SetVertMargins(0, 0);
+    ASSERT_TRUE(view.Create(CRect(0, 0, 316, 100), &parent, 5));
+    // Five lines of 20 fill 100 exactly: the fifth touches the bottom and is not counted.
+    EXPECT_TRUE(view.IsPageFull());
+    EXPECT_EQ(0, view.GetTopLine());
+    EXPECT_EQ(3, view.GetBottomLine());
+    // Upward from paragraph 8: it ends the page.
+    view.SetTopLine(1, CCLineInfo(8, -1));
+    CCVDataManager& dm = view.GetDataManager();
+    EXPECT_EQ(8, dm.GetLineInfo(view.GetBottomLine()).nParagNo);
+    // The line that reaches the top edge is not counted either.
+    EXPECT_EQ(5, dm.GetLineInfo(view.GetTopLine()).nParagNo);
+    // Upward from near the top with room left starts again from the first line.
+    view.SetTopLine(1, CCLineInfo(1, 0));
+    EXPECT_EQ(0, dm.GetLineInfo(view.GetTopLine()).nParagNo);
+    EXPECT_EQ(0, dm.GetLineInfo(0).nParagNo);
+    EXPECT_TRUE(view.IsPageFull());
+    // Near the end the page is not full.
+    view.SetTopLine(0, CCLineInfo(10, 0));
+    EXPECT_FALSE(view.IsPageFull());
+    EXPECT_EQ(11, dm.GetLineInfo(view.GetBottomLine()).nParagNo);
+    EXPECT_EQ(20, view.GetParagOffsetY(11));
+}
+
+TEST_F(LayoutTest, HostileParagraphsStayInsideTheTable)
+{
+    std::string strLetters(400, 'x');
+    // A character of no width in the paragraph's font.
+    BYTE chZero = 0;
+    for (int c = 1; c < 256 && !chZero; c++)
+        if (c != '\\' && fiFar.pCharWidths[c] - fiFar.nOverhangA - fiFar.nOverhangB <= 0)
+            chZero = (BYTE)c;
+    ASSERT_NE(0, chZero);
+    char achFill[40];
+    snprintf(achFill, sizeof(achFill), "a\\p\\%03d\\200\\000b", chZero);
+    Show({strLetters.c_str(), "\\m\\120\\255\\255", achFill, "\\j\\255\\255c\\x\\001\\000\\000\\000"});
+    CCVDataManager& dm = view.GetDataManager();
+    // 400 letters without a space: lines end before the table is full, no letter is lost.
+    int nTotal = 0;
+    for (const CCLineInfo* p : Lines(0)) {
+        EXPECT_LT(p->nCharCount, CCView::kMaxChars);
+        nTotal += p->nCharCount;
+    }
+    EXPECT_EQ(400, nTotal);
+    // A repeat count of 65535 runs over as many lines as it needs.
+    view.SetTopLine(0, CCLineInfo(1, 0));
+    nTotal = 0;
+    for (const CCLineInfo* p : Lines(1)) {
+        EXPECT_LT(p->nCharCount, CCView::kMaxChars);
+        for (int i = 0; i < p->nCharCount; i++)
+            ASSERT_EQ('x', p->pCharInfo[i].chCode);
+        nTotal += p->nCharCount;
+    }
+    EXPECT_EQ(65535, nTotal);
+    // A fill with a character that takes no width places nothing.
+    view.SetTopLine(0, CCLineInfo(2, 0));
+    std::vector<const CCLineInfo*> fill = Lines(2);
+    ASSERT_EQ(1u, fill.size());
+    EXPECT_EQ("ab", Text(fill[0]));
+    // A jump outside the width is ignored; an anchor is kept where it stands.
+    view.SetTopLine(0, CCLineInfo(3, 0));
+    ASSERT_EQ("c", Text(Lines(3)[0]));
+    CCVPos anchor;
+    EXPECT_TRUE(dm.FindAnchor(3, 1, &anchor));
+    EXPECT_EQ(1, anchor.nChNo);
+    TakeReports();
+}
+
+TEST_F(LayoutTest, MarksTakeRoomBeforeTheirCharacter)
+{
+    CCImage mark;
+    mark.Create(6, 4, 24, 0);
+    view.SetMarkImages(&mark, NULL, NULL);
+    view.GetDataManager().AddMark1(CCViewCaret(CCVPos(0, 1)), 1);
+    Show({"\\G\\002abc"});
+    const CCLineInfo* p = Lines(0)[0];
+    EXPECT_EQ(CHF_MARK1, p->pCharInfo[1].bFlags);
+    EXPECT_EQ(Advance(fiEng, "a") + 6, p->pCharInfo[1].nX);
+    EXPECT_EQ(Advance(fiEng, "abc") + 6, End(p));
+    // The line fields of stored positions are completed from the layout.
+    view.GetDataManager().AddMark1(CCViewCaret(CCVPos(0, 3)), 2);
+    view.UpdateMarkPositions(ANN_MARK1);
+    EXPECT_EQ(0, view.GetDataManager().GetMarks(ANN_MARK1)[1].nLineNo);
+    EXPECT_EQ(3, view.GetDataManager().GetMarks(ANN_MARK1)[1].nChNo);
+}
+
+} // namespace
