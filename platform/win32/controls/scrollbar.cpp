@@ -39,8 +39,10 @@ int MaxPos(const Bar& b) { return std::max(b.nMin, b.nMax - std::max((int)b.nPag
 
 void Clamp(Bar& b)
 {
-    if (b.nPage > (UINT)(b.nMax - b.nMin + 1))
-        b.nPage = (UINT)(b.nMax - b.nMin + 1);
+    // A range may span every int: the count of positions is taken wider.
+    long long nCount = (long long)b.nMax - b.nMin + 1;
+    if (b.nPage > nCount)
+        b.nPage = (UINT)nCount;
     b.nPos = std::min(std::max(b.nPos, b.nMin), MaxPos(b));
 }
 
