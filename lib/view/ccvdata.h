@@ -38,6 +38,8 @@ public:
     int  FindParagLine(int nParag, BOOL bFirst) const;
     int  GetParagLineCount(int nParag) const;
     int  FindParagInfo(const CCVPos& pos) const;
+    int  GetParagInfoCount() const { return (int)arParagInfo.GetSize(); }
+    const CCParagInfo& GetParagInfo(int i) const { return arParagInfo[i]; }
     // Without a record of the paragraph: language 0 and margins 0.
     int  GetParagLanguage(const CCVPos& pos) const;
     int  GetParagLeftMargin(const CCVPos& pos) const;

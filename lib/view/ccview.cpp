@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CCView, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
     ON_WM_GETDLGCODE()
     ON_MESSAGE(CCM_SCROLL, OnScrollMsg)
     ON_MESSAGE(CCM_ATTACH, OnAttach)
@@ -117,6 +118,9 @@ void CCView::Init()
     bEndAlign = bLineEnded = bParagEnded = FALSE;
     nRepeatLeft = 0;
     chRepeat = 0;
+    nLinkStartX = 0;
+    bLinkOpen = FALSE;
+    nDrawHemistich = 0;
     if (!pFontManager)
         pFontManager = g_pFontManager;
     info.SetFontManager(pFontManager);

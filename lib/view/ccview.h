@@ -47,6 +47,15 @@ enum {
 class CCView : public CWnd {
 public:
     enum { kMaxChars = 300, kTextWndId = 101, kScrollBarId = 443 };
+    // Token ids of the codes the layout and the drawing act on.
+    enum {
+        TK_J = 150, TK_E = 160, TK_n = 170, TK_m = 190, TK_p = 200, TK_j = 210, TK_k = 220,
+        TK_i = 230, TK_Y = 240, TK_f = 250, TK_e = 260, TK_h = 270, TK_g = 280, TK_d = 290,
+        TK_P = 300, TK_Q = 310, TK_B = 450, TK_W = 460, TK_s = 550, TK_z = 560, TK_r = 580,
+        TK_w = 590, TK_x = 600, TK_Z = 610,
+    };
+    // The codes that open a run with an alignment of its own.
+    static BOOL IsRunCode(int nId) { return nId == TK_J || nId == TK_Y || nId == TK_r || nId == TK_w; }
 
     CCView(CCParagraph* pParagSource, CCSuperScrollBar* pBar, CCFontManager* pManager,
            int nBorderStyle);
@@ -129,11 +138,15 @@ public:
     void Relayout(BOOL bErase);
     void UpdateLinePos(CCVPos* pPos);
     void UpdateAbsPos(CCVPos* pPos);
+    void UpdatePos(CCVPos* pPos, BOOL bToLine);
     void UpdateMarkPositions(int nMask);
     int  GetParagOffsetY(int nParag);
     // The caret's line fields after the page changed; the caret's own behaviour (modes and
     // the Windows caret) comes with the keyboard and caret handling.
     void UpdateCaret(int nMode);
+
+    // Draws the visible page into a device context of the inner window's client area.
+    void DrawPage(CDC* pDrawDC);
 
     // What tests and the drawing read.
     int  GetLineCount() const { return dm.GetLineCount(); }
@@ -160,6 +173,23 @@ protected:
     void PaintMargins(CDC* pDC);
     int  BorderWidth() const { return nBorder == 2 ? 2 : nBorder == 1 ? 1 : 0; }
 
+    // The visible page (ccvdraw.cpp).
+    void DrawParag();
+    void DrawParagLines(int nParag, CCVState* pState);
+    void DrawLine(CCVState* pState, BOOL bVisible);
+    void DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch);
+    void DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd);
+    void DrawGlyph(CCVState* pState, int nIdx, BYTE ch);
+    void DrawErab(CCVState* pState, BYTE ch);
+    BOOL GetGlyphX(CCVState* pState, int nIdx, int* pEnd);
+    void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
+    void SelectCurFont(CCVState* pState);
+    void SetPenY(CCVState* pState);
+    BOOL IsActiveParag(BOOL bStrict) const;
+    BOOL IsInPlainRun() const;
+    void FillBackgroundRect(int l, int t, int r, int b, BOOL bActive, CCVState* pState);
+    void AddLinkRect(int nEndX);
+
     // Paragraph layout (ccvlay.cpp).
     void ApplyFormatCode(CCVState* pState, int nMode, int nWhere);
     void LayoutParagraph(int nParag);
@@ -182,6 +212,7 @@ protected:
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL    OnEraseBkgnd(CDC* pDC);
+    afx_msg void    OnPaint();
     afx_msg UINT    OnGetDlgCode();
     afx_msg LRESULT OnScrollMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAttach(WPARAM wParam, LPARAM lParam);
@@ -279,6 +310,10 @@ protected:
     BOOL                 bLineEnded;
     BOOL                 bParagEnded;
     BOOL                 bOwnSource;
+    // Where the link being drawn started on this line, and whether one is open.
+    int                  nLinkStartX;
+    BOOL                 bLinkOpen;
+    int                  nDrawHemistich;
     // A repeat (code m) cut by the end of a full character table goes on in the next line.
     int                  nRepeatLeft;
     BYTE                 chRepeat;

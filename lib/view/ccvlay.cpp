@@ -7,23 +7,6 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 
-namespace {
-
-// Token ids of the codes the layout acts on.
-enum {
-    ID_J = 150, ID_E = 160, ID_n = 170, ID_m = 190, ID_p = 200, ID_j = 210, ID_k = 220,
-    ID_i = 230, ID_Y = 240, ID_f = 250, ID_e = 260, ID_h = 270, ID_g = 280, ID_d = 290,
-    ID_P = 300, ID_Q = 310, ID_B = 450, ID_W = 460, ID_s = 550, ID_z = 560, ID_r = 580,
-    ID_w = 590, ID_x = 600, ID_Z = 610,
-};
-
-BOOL IsRunCode(int nId)
-{
-    return nId == ID_J || nId == ID_Y || nId == ID_r || nId == ID_w;
-}
-
-} // namespace
-
 int CCView::Advance(const CCFontInfo& fi, BYTE ch) const
 {
     if (!fi.pCharWidths)
@@ -258,7 +241,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
         if (tkCur.nGroup == 1)
             continue;
         switch (tkCur.nId) {
-        case ID_m: {
+        case TK_m: {
             int nCount = tkCur.nArg2;
             BYTE ch = (BYTE)tkCur.nArg1;
             int nStart = (int)(fsm.GetTokenStart() - pchText);
@@ -276,7 +259,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             }
             break;
         }
-        case ID_p: {
+        case TK_p: {
             BYTE ch = (BYTE)tkCur.nArg1;
             int nDist = pState->GetFigureOrigin() ? tkCur.nArg2 - nLineX : tkCur.nArg2;
             int nAdv = Advance(pState->GetCurFont(), ch);
@@ -288,7 +271,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             }
             break;
         }
-        case ID_j: {
+        case TK_j: {
             int nNewX = pState->GetFigureOrigin() ? tkCur.nArg1 : tkCur.nArg1 + nLineX;
             if (nNewX >= 0 && nNewX <= nTextWidth) {
                 aCharInfo[nLineIdx].nX = (short)nLineX;
@@ -297,54 +280,54 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             }
             break;
         }
-        case ID_k:
+        case TK_k:
             pState->SetFontType(1);
             pState->ActivateFont();
             stState.Push(csCur);
             break;
-        case ID_i:
+        case TK_i:
             if (pState->SwitchFontColor(tkCur.nArg1, &csCur)) {
                 stState.Push(csCur);
                 pState->ActivateFont();
             }
             break;
-        case ID_Q:
+        case TK_Q:
             if (pState->SwitchFontGroup(tkCur.nArg1, &csCur)) {
                 stState.Push(csCur);
                 pState->ActivateFont();
             }
             break;
-        case ID_f: case ID_e: case ID_h: case ID_g: case ID_d:
+        case TK_f: case TK_e: case TK_h: case TK_g: case TK_d:
             aCharInfo[nLineIdx].nX = (short)nLineX;
             stState.Push(csCur);
             break;
-        case ID_P:
+        case TK_P:
             stState.Push(csCur);
             break;
-        case ID_J: case ID_Y: case ID_r: case ID_w:
+        case TK_J: case TK_Y: case TK_r: case TK_w:
             csCur.nValue = pState->GetAlignment();
             stState.Push(csCur);
-            pState->SetAlignment(tkCur.nId == ID_J ? 1 : tkCur.nId == ID_Y ? 2
-                                 : tkCur.nId == ID_r ? 0 : 3);
+            pState->SetAlignment(tkCur.nId == TK_J ? 1 : tkCur.nId == TK_Y ? 2
+                                 : tkCur.nId == TK_r ? 0 : 3);
             if (nLineIdx > 0) {
                 bEndAlign = FALSE;
                 EndLineHere(pState);
             }
             break;
-        case ID_E:
+        case TK_E:
             if (stState.IsEmpty())
                 break;
             csCur = stState.Pop();
-            if (csCur.nCode == ID_Q) {
+            if (csCur.nCode == TK_Q) {
                 pState->RestoreFonts(&csCur);
                 pState->ActivateFont();
-            } else if (csCur.nCode == ID_k) {
+            } else if (csCur.nCode == TK_k) {
                 pState->SetFontType(0);
                 pState->ActivateFont();
-            } else if (csCur.nCode == ID_i) {
+            } else if (csCur.nCode == TK_i) {
                 pState->RestoreCurState(&csCur);
                 pState->ActivateFont();
-            } else if (csCur.nCode == ID_s) {
+            } else if (csCur.nCode == TK_s) {
                 psPoem.bPoem = FALSE;
                 nLineX = 0;
             } else if (IsRunCode(csCur.nCode)) {
@@ -355,14 +338,14 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
                 bEndAlign = FALSE;
             }
             break;
-        case ID_n:
+        case TK_n:
             if (tkCur.nArg1 == 0)
                 bEndAlign = FALSE;
             *pbNoNewLine = FALSE;
             EndLineHere(pState);
             break;
-        case ID_B: case ID_W: {
-            CCImage* pImage = tkCur.nId == ID_B ? info.GetBitmap(tkCur.nArg3)
+        case TK_B: case TK_W: {
+            CCImage* pImage = tkCur.nId == TK_B ? info.GetBitmap(tkCur.nArg3)
                                                 : info.GetIcon(tkCur.nArg4, FALSE);
             if (!pImage)
                 break;
@@ -372,13 +355,13 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             arImageRects.Add(CRect(x, y, x + pImage->GetWidth() / 2, y + pImage->GetHeight()));
             break;
         }
-        case ID_x: {
+        case TK_x: {
             int nAbs = pSource ? pSource->ToAbsolute(liCur.nParagNo) : liCur.nParagNo;
             dm.AddAnchor(CCVPos(nAbs, liCur.nLineNo, nLineIdx),
                          (tkCur.nArg2 << 16) | (tkCur.nArg1 & 0xFFFF));
             break;
         }
-        case ID_s: {
+        case TK_s: {
             if (pState->GetCurLanguage() == 2)
                 _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
                               "Format Error : Can not use POEM format at english language \n"
@@ -401,7 +384,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             }
             break;
         }
-        case ID_z: {
+        case TK_z: {
             int h = psPoem.nHemistich;
             int nNatural = h < psPoem.anWidths.GetSize() ? psPoem.anWidths[h] : -1;
             int nCol = psPoem.nColWidth;
@@ -425,7 +408,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             psPoem.nHemistich++;
             break;
         }
-        case ID_Z:
+        case TK_Z:
             if (psPoem.nHemistich % 2 == 0) {
                 EndLineHere(pState);
                 AlignLine(2, 0, nLineCount - 1, nTextWidth - nLineX - aCharInfo[0].nX, 0);
@@ -659,48 +642,48 @@ void CCView::MeasurePoem(CCVState* pState)
         CCCurState cs;
         cs.nCode = tkCur.nId;
         switch (tkCur.nId) {
-        case ID_k:
+        case TK_k:
             pState->SetFontType(1);
             pState->ActivateFont();
             stLocal.Push(cs);
             break;
-        case ID_i:
+        case TK_i:
             if (pState->SwitchFontColor(tkCur.nArg1, &cs)) {
                 stLocal.Push(cs);
                 pState->ActivateFont();
             }
             break;
-        case ID_Q:
+        case TK_Q:
             if (pState->SwitchFontGroup(tkCur.nArg1, &cs)) {
                 stLocal.Push(cs);
                 pState->ActivateFont();
             }
             break;
-        case ID_J: case ID_Y: case ID_r: case ID_w: case ID_f: case ID_e: case ID_h:
-        case ID_g: case ID_d: case ID_P: case ID_s:
+        case TK_J: case TK_Y: case TK_r: case TK_w: case TK_f: case TK_e: case TK_h:
+        case TK_g: case TK_d: case TK_P: case TK_s:
             stLocal.Push(cs);
             break;
-        case ID_E:
+        case TK_E:
             if (stLocal.IsEmpty()) {
                 nDepth = -1;   // the E that closes the poem
                 break;
             }
             cs = stLocal.Pop();
-            if (cs.nCode == ID_k) {
+            if (cs.nCode == TK_k) {
                 pState->SetFontType(0);
                 pState->ActivateFont();
-            } else if (cs.nCode == ID_Q || cs.nCode == ID_i) {
+            } else if (cs.nCode == TK_Q || cs.nCode == TK_i) {
                 pState->RestoreFonts(&cs);
                 pState->ActivateFont();
             }
             break;
-        case ID_z:
+        case TK_z:
             psPoem.anWidths.Add(nRunning);
             if (nRunning > psPoem.nColWidth)
                 psPoem.nColWidth = nRunning;
             nRunning = 0;
             break;
-        case ID_Z:
+        case TK_Z:
             nRunning = 0;
             break;
         default:
@@ -814,45 +797,40 @@ void CCView::UpdateCaret(int nMode)
 
 void CCView::UpdateLinePos(CCVPos* pPos)
 {
-    int n = dm.GetLineCount();
-    if (n == 0) {
-        SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
-        dm.AbsToLinePos(pPos);
-        dm.ClearLayout();
-        nTopLine = nBottomLine = -2;
-        return;
-    }
-    if (pPos->nParagNo >= dm.GetLineInfo(0).nParagNo
-        && pPos->nParagNo <= dm.GetLineInfo(n - 1).nParagNo) {
-        dm.AbsToLinePos(pPos);
-        return;
-    }
-    CCLineInfo keep = nTopLine >= 0 && nTopLine < n ? dm.GetLineInfo(nTopLine) : dm.GetLineInfo(0);
-    CCLineInfo key(keep.nParagNo, keep.nLineNo);
-    SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
-    dm.AbsToLinePos(pPos);
-    SetTopLine(0, key);
+    UpdatePos(pPos, TRUE);
 }
 
 void CCView::UpdateAbsPos(CCVPos* pPos)
 {
+    UpdatePos(pPos, FALSE);
+}
+
+void CCView::UpdatePos(CCVPos* pPos, BOOL bToLine)
+{
+    auto convert = [&]() {
+        if (bToLine)
+            dm.AbsToLinePos(pPos);
+        else
+            dm.LineToAbsPos(pPos);
+    };
     int n = dm.GetLineCount();
     if (n == 0) {
         SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
-        dm.LineToAbsPos(pPos);
+        convert();
         dm.ClearLayout();
         nTopLine = nBottomLine = -2;
         return;
     }
     if (pPos->nParagNo >= dm.GetLineInfo(0).nParagNo
         && pPos->nParagNo <= dm.GetLineInfo(n - 1).nParagNo) {
-        dm.LineToAbsPos(pPos);
+        convert();
         return;
     }
-    CCLineInfo keep = nTopLine >= 0 && nTopLine < n ? dm.GetLineInfo(nTopLine) : dm.GetLineInfo(0);
-    CCLineInfo key(keep.nParagNo, keep.nLineNo);
+    // Lay out the position's paragraph, then the page that was on show again.
+    const CCLineInfo& top = dm.GetLineInfo(nTopLine >= 0 && nTopLine < n ? nTopLine : 0);
+    CCLineInfo key(top.nParagNo, top.nLineNo);
     SetTopLine(0, CCLineInfo(pPos->nParagNo, 0));
-    dm.LineToAbsPos(pPos);
+    convert();
     SetTopLine(0, key);
 }
 

@@ -3,6 +3,7 @@
 #include "ccvstate.h"
 #include "ccvinfo.h"
 #include "ccfntman.h"
+#include <climits>
 
 namespace {
 
@@ -146,44 +147,43 @@ BOOL CCVState::SetCurLanguage(int n)
     return TRUE;
 }
 
-BOOL CCVState::SetDynamicLineSpace(int n)
+namespace {
+
+// Stores n when it lies in nLow..nHigh, else reports and keeps the old value.
+BOOL SetInRange(int& nField, int n, int nLow, int nHigh, LPCSTR lpszReport)
 {
-    if (n < 0 || n > 50) {
-        Report("Format Error( 2nd Type) : Dynamic space between lines is out of range");
+    if (n < nLow || n > nHigh) {
+        Report(lpszReport);
         return FALSE;
     }
-    nDynamicLineSpace = n;
+    nField = n;
     return TRUE;
+}
+
+} // namespace
+
+BOOL CCVState::SetDynamicLineSpace(int n)
+{
+    return SetInRange(nDynamicLineSpace, n, 0, 50,
+                      "Format Error( 2nd Type) : Dynamic space between lines is out of range");
 }
 
 BOOL CCVState::SetParagraphSpace(int n)
 {
-    if (n < 0 || n > 100) {
-        Report("Format Error( 2nd Type) : Space between paragraphs is out of range");
-        return FALSE;
-    }
-    nParagraphSpace = n;
-    return TRUE;
+    return SetInRange(nParagraphSpace, n, 0, 100,
+                      "Format Error( 2nd Type) : Space between paragraphs is out of range");
 }
 
 BOOL CCVState::SetStaticLineSpace(int n)
 {
-    if (n < 10 || n > 100) {
-        Report("Format Error( 2nd Type) : Static space between Lines is out of range");
-        return FALSE;
-    }
-    nStaticLineSpace = n;
-    return TRUE;
+    return SetInRange(nStaticLineSpace, n, 10, 100,
+                      "Format Error( 2nd Type) : Static space between Lines is out of range");
 }
 
 BOOL CCVState::SetTabLength(int n)
 {
-    if (n < 2) {
-        Report("Format Error( 2nd Type) : Tab length is out of range");
-        return FALSE;
-    }
-    nTabLength = n;
-    return TRUE;
+    return SetInRange(nTabLength, n, 2, INT_MAX,
+                      "Format Error( 2nd Type) : Tab length is out of range");
 }
 
 BOOL CCVState::SetPoemWidth(int n)
