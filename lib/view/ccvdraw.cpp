@@ -7,6 +7,7 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccutils.h"
+#include <algorithm>
 
 void CCView::OnPaint()
 {
