@@ -13,8 +13,7 @@ BOOL CCStrParag::AddParagraph(LPCSTR lpsz)
     try {
         arParag.Add(DupString(lpsz));
     } catch (...) {
-        _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
-                      "String Paragraph Error : Can not add to String Paragraph list");
+        _RPTF0(_CRT_ERROR, "String Paragraph Error : Can not add to String Paragraph list");
         return FALSE;
     }
     return TRUE;

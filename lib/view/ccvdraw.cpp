@@ -7,6 +7,7 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccutils.h"
+#include <algorithm>
 
 void CCView::OnPaint()
 {
@@ -137,12 +138,10 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
         nLineEndX = nLineStartX + ci[0].nX + fi.nOverhangB;
     else
         nLineEndX = nLineStartX - ci[0].nX - fi.nOverhangA;
-    if (bVisible) {
-        if (bEnglish)
-            FillBackgroundRect(0, nCurY, nLineEndX, nCurY + liCur.nHeight, IsActiveParag(TRUE), pState);
-        else
-            FillBackgroundRect(nLineEndX, nCurY, cx, nCurY + liCur.nHeight, IsActiveParag(TRUE), pState);
-    }
+    // The row's background is laid once; a glyph's cell is filled again only where it differs
+    // (selection, highlight, a plain run over a background image).
+    if (bVisible)
+        FillBackgroundRect(0, nCurY, cx, nCurY + liCur.nHeight, IsActiveParag(TRUE), pState);
     if (pState->GetFontType() == 1) {
         bLinkOpen = TRUE;
         nLinkStartX = nLineEndX;
@@ -280,15 +279,9 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
             break;
         }
     }
-    if (bVisible) {
-        if (bEnglish)
-            FillBackgroundRect(nLineEndX, nCurY, cx, nCurY + liCur.nHeight, IsActiveParag(TRUE), pState);
-        else
-            FillBackgroundRect(0, nCurY, nLineEndX, nCurY + liCur.nHeight, IsActiveParag(TRUE), pState);
-        // A link that wraps gets one rectangle per line.
-        if (bLinkOpen)
-            AddLinkRect(nLineEndX);
-    }
+    // A link that wraps gets one rectangle per line.
+    if (bVisible && bLinkOpen)
+        AddLinkRect(nLineEndX);
 }
 
 BOOL CCView::IsActiveParag(BOOL bStrict) const
@@ -409,7 +402,7 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
         FillRectWithColor(pDC, CCRect(l, t, r, b), pState->GetColor(9));
     else if (bHilit)
         FillRectWithColor(pDC, CCRect(l, t, r, b), clrHilit);
-    else
+    else if (pBackImage && bBackPlainCodes && IsInPlainRun())
         FillBackgroundRect(l, t, r, b, IsActiveParag(TRUE), pState);
     if (pUnderlinePen) {
         pDC->MoveTo(l, nCurY + liCur.nAscent);

@@ -7,7 +7,7 @@ namespace {
 
 void Report(LPCSTR lpszFormat, int n = 0)
 {
-    _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL, lpszFormat, n);
+    _RPTF1(_CRT_ERROR, lpszFormat, n);
 }
 
 // Palette roles of the twelve colours in the order the operations take them.

@@ -74,9 +74,8 @@ const char* CCViewParag::GetParagraph(int i)
                          | ((DWORD)abyEntry[3] << 24);
         int nLen = (short)(abyEntry[4] | (abyEntry[5] << 8));
         if (nLen < 0 || nLen > nMaxParagLen) {
-            _CrtDbgReport(_CRT_ASSERT, __FILE__, __LINE__, NULL,
-                          "Paragraph Error : Paragraph length is out of range\n"
-                          "Paragraph number : %d", i);
+            _RPTF1(_CRT_ASSERT, "Paragraph Error : Paragraph length is out of range\n"
+                                "Paragraph number : %d", i);
             // A bad length reads as much as the index promised to be the longest, never more.
             nLen = nLen < 0 ? 0 : nMaxParagLen;
         }

@@ -363,9 +363,8 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
         }
         case TK_s: {
             if (pState->GetCurLanguage() == 2)
-                _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
-                              "Format Error : Can not use POEM format at english language \n"
-                              "Paragraph number : %ld", (long)piCur.nParagNo);
+                _RPTF1(_CRT_ERROR, "Format Error : Can not use POEM format at english language \n"
+                                   "Paragraph number : %ld", (long)piCur.nParagNo);
             MeasurePoem(pState);
             if (pState->GetPoemWidth() > 0 && pState->GetPoemWidth() > psPoem.nColWidth)
                 psPoem.nColWidth = pState->GetPoemWidth();

@@ -9,7 +9,7 @@ namespace {
 
 void Report(LPCSTR lpszText)
 {
-    _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL, "%s", lpszText);
+    _RPTF1(_CRT_ERROR, "%s", lpszText);
 }
 
 } // namespace
@@ -218,9 +218,8 @@ CCFontInfo* CCVState::FontSlot(int nType, int nLang)
 BOOL CCVState::SetFontNumber(int nFont, int nType, int nLang)
 {
     if (!CCFontManager::IsValidFont(nFont, nLang == 2 ? 2 : 0)) {
-        _CrtDbgReport(_CRT_ERROR, __FILE__, __LINE__, NULL,
-                      "Font Error : Font is not correct\nFont number : %d\nLanguage : %s", nFont,
-                      nLang == 2 ? "English" : "Farsi");
+        _RPTF2(_CRT_ERROR, "Font Error : Font is not correct\nFont number : %d\nLanguage : %s",
+               nFont, nLang == 2 ? "English" : "Farsi");
         return FALSE;
     }
     if (nType == 1 || nType == 2) {
