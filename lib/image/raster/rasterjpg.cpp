@@ -235,6 +235,10 @@ bool CRasterJPG::Decode(ImageFile* file)
         return true;
     }
 
+    // Colour goes straight into the pixel rows in their blue, green, red order.
+    bool bgrRows = cinfo.out_color_space == JCS_RGB && !cinfo.quantize_colors;
+    if (bgrRows)
+        cinfo.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
     if (!Create(cinfo.output_width, cinfo.output_height, 8 * cinfo.output_components, ImageTypeJpg))
         longjmp(err.jump, 1);
@@ -271,6 +275,12 @@ bool CRasterJPG::Decode(ImageFile* file)
     while (cinfo.output_scanline < cinfo.output_height) {
         if (info.nEscape)
             longjmp(err.jump, 1);
+        if (bgrRows) {
+            JSAMPROW row = iter.CurrentRow();
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            iter.PrevRow();
+            continue;
+        }
         jpeg_read_scanlines(&cinfo, sample, 1);
         if (cmyk) {
             // Samples as libjpeg delivers them, inverted as Adobe writes them.
@@ -288,15 +298,6 @@ bool CRasterJPG::Decode(ImageFile* file)
         iter.PrevRow();
     }
     jpeg_finish_decompress(&cinfo);
-
-    if (cinfo.out_color_components == 3 && !cinfo.quantize_colors) {
-        DWORD height = GetHeight();
-        for (DWORD y = 0; y < height; y++) {
-            if (info.nEscape)
-                longjmp(err.jump, 1);
-            SwapRedBlue(GetBits(0) + (size_t)y * info.dwRowBytes, 3 * (long)GetWidth());
-        }
-    }
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
@@ -329,7 +330,8 @@ bool CRasterJPG::Encode(ImageFile* file)
     cinfo.image_width = GetWidth();
     cinfo.image_height = GetHeight();
     cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    // Colour rows go to libjpeg as they stand, blue first.
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     DWORD options = info.dwCodecOption;
     if (options & JpegWriteGrey)
@@ -342,15 +344,12 @@ bool CRasterJPG::Encode(ImageFile* file)
     cinfo.Y_density = (UINT16)info.nYDpi;
 
     jpeg_start_compress(&cinfo, TRUE);
-    JSAMPARRAY sample = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, info.dwRowBytes + 8, 1);
     CRasterIterator iter(this);
     iter.ToTopRow();
     while (cinfo.next_scanline < cinfo.image_height) {
-        iter.ReadRow(sample[0], (long)info.dwRowBytes);
-        if (!header.biClrUsed)
-            SwapRedBlue(sample[0], (long)info.dwRowBytes);
+        JSAMPROW row = iter.CurrentRow();
         iter.PrevRow();
-        jpeg_write_scanlines(&cinfo, sample, 1);
+        jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);

@@ -55,18 +55,54 @@ bool CRaster::Rotate(float angle, CRaster* dest)
     if (!CreateKeptTemp(temp, (DWORD)newWidth, (DWORD)newHeight))
         return false;
     if (pAlpha) {
-        temp.CreateAlpha();
+        // Every result pixel's alpha is written below: the zero pages need no filling first.
+        size_t n = (size_t)newWidth * newHeight;
+        temp.pAlpha = (BYTE*)calloc(n ? n : 1, 1);
         if (!temp.pAlpha)
             return false;
-        temp.ClearAlpha();
     }
+
+    // The products of each column, made as the position formula makes them, so that every pixel
+    // lands exactly where x * c + y * s - 0.5 puts it.
+    std::vector<double> columnC((size_t)newWidth), columnS((size_t)newWidth);
+    for (long i = 0; i < newWidth; i++) {
+        double x = (double)(x0 + i);
+        columnC[(size_t)i] = x * c;
+        columnS[(size_t)i] = x * s;
+    }
+    // What a position outside the source gives, read once.
+    const BYTE outsideIndex = GetPixelIndex(-1, -1);
+    const RGBQUAD outsideColour = GetPixelColor(-1, -1, true);
+    const WORD bits = header.biBitCount;
     for (long j = 0; j < newHeight && !info.nEscape; j++) {
         double y = (double)(y0 + j);
+        double ys = y * s, yc = y * c;
+        BYTE* out = temp.info.pBits + (size_t)j * temp.info.dwRowBytes;
+        BYTE* alphaOut = temp.pAlpha ? temp.pAlpha + (size_t)j * newWidth : NULL;
         for (long i = 0; i < newWidth; i++) {
-            double x = (double)(x0 + i);
-            long sx = (long)(x * c + y * s - 0.5);
-            long sy = (long)(y * c - x * s - 0.5);
-            CopySample(*this, sx, sy, temp, i, j);
+            long sx = (long)(columnC[(size_t)i] + ys - 0.5);
+            long sy = (long)(yc - columnS[(size_t)i] - 0.5);
+            bool inside = (unsigned long)sx < (unsigned long)width && (unsigned long)sy < (unsigned long)height;
+            const BYTE* row = info.pBits + (size_t)sy * info.dwRowBytes;
+            if (bits == 24) {
+                BYTE* p = out + 3 * i;
+                if (inside) {
+                    const BYTE* q = row + 3 * sx;
+                    p[0] = q[0];
+                    p[1] = q[1];
+                    p[2] = q[2];
+                } else {
+                    p[0] = outsideColour.rgbBlue;
+                    p[1] = outsideColour.rgbGreen;
+                    p[2] = outsideColour.rgbRed;
+                }
+            } else if (bits == 8) {
+                out[i] = inside ? row[sx] : outsideIndex;
+            } else {
+                temp.SetPixelIndex(i, j, inside ? GetPixelIndex(sx, sy) : outsideIndex);
+            }
+            if (alphaOut)
+                alphaOut[i] = inside ? pAlpha[(size_t)sy * width + sx] : 0;
         }
         info.nProgress = j * 100 / newHeight;
     }
@@ -198,6 +234,24 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
     if (area < 1)
         area = 1;
 
+    // Where each source column falls is the same on every row: its output column, and for a
+    // column split by an output border the thousandths f that go to the next one (-1 = whole).
+    std::vector<long> columnOut((size_t)width), columnSplit((size_t)width);
+    {
+        long ox = 0;
+        float xb = xs - 1;
+        for (long x = 0; x < width; x++) {
+            columnOut[(size_t)x] = ox;
+            if (x < xb) {
+                columnSplit[(size_t)x] = -1;
+            } else {
+                columnSplit[(size_t)x] = (long)((x - xb) * 1000);
+                ox = min(ox + 1, nx);
+                xb += xs;
+            }
+        }
+    }
+
     long oy = 0;
     float yb = ys - 1;
     auto write = [&](long ox) {
@@ -212,37 +266,44 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
         src.info.nProgress = y * 100 / height;
         const BYTE* row = src.info.pBits + (size_t)y * src.info.dwRowBytes;
         long ox = 0;
-        float xb = xs - 1;
         if (y < yb) {
+            // A row wholly inside the band: whole columns add up unweighted into a run sum, which
+            // goes in (times 1000) when the run reaches a split column.
+            long long run[3] = {0, 0, 0};
             for (long x = 0; x < width; x++) {
                 const BYTE* c = row + 3 * x;
-                if (x < xb) {
-                    for (int k = 0; k < 3; k++)
-                        cur[3 * ox + k] += 1000 * c[k];
-                } else {
-                    long f = (long)((x - xb) * 1000);
-                    long on = min(ox + 1, nx);
-                    for (int k = 0; k < 3; k++) {
-                        cur[3 * ox + k] += (1000 - f) * c[k];
-                        cur[3 * on + k] += f * c[k];
-                    }
-                    ox = on;
-                    xb += xs;
+                long f = columnSplit[(size_t)x];
+                if (f < 0) {
+                    run[0] += c[0];
+                    run[1] += c[1];
+                    run[2] += c[2];
+                    continue;
                 }
+                ox = columnOut[(size_t)x];
+                long on = min(ox + 1, nx);
+                for (int k = 0; k < 3; k++) {
+                    cur[3 * ox + k] += 1000 * run[k] + (1000 - f) * c[k];
+                    cur[3 * on + k] += f * c[k];
+                    run[k] = 0;
+                }
+                ox = on;
             }
+            for (int k = 0; k < 3; k++)
+                cur[3 * ox + k] += 1000 * run[k];
             continue;
         }
 
         long g = (long)((y - yb) * 1000);
         for (long x = 0; x < width; x++) {
             const BYTE* c = row + 3 * x;
-            if (x < xb) {
+            long f = columnSplit[(size_t)x];
+            ox = columnOut[(size_t)x];
+            if (f < 0) {
                 for (int k = 0; k < 3; k++) {
                     cur[3 * ox + k] += (1000 - g) * c[k];
                     next[3 * ox + k] += g * c[k];
                 }
             } else {
-                long f = (long)((x - xb) * 1000);
                 long on = min(ox + 1, nx);
                 for (int k = 0; k < 3; k++) {
                     cur[3 * ox + k] += (1000 - g) * (1000 - f) * c[k] / 1000;
@@ -254,7 +315,6 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
                     next[3 * on + k] = g * f * c[k] / 1000;
                 }
                 ox = on;
-                xb += xs;
             }
         }
         if (ox < nx)

@@ -1,5 +1,7 @@
 // Geometric transforms: mirror, right-angle turns, crops, canvas enlargement, thumbnails.
 #include <gtest/gtest.h>
+#include <math.h>
+#include <algorithm>
 #include "imagefixtures.h"
 
 // A w x h image of the given depth whose every pixel differs from its neighbours, with a coloured
@@ -640,6 +642,36 @@ TEST(RasterRotate, RightAnglesMoveWholePixels)
                 outside += PixelValue(turned, x, y) == expected && turned.GetPixelAlpha(x, y) == 0;
             }
             EXPECT_GE(outside, 1);
+        }
+}
+
+// Every pixel of a free rotation comes from the source position the formula names, at every
+// depth and at angles whose positions fall on both sides of whole numbers: the row loop's
+// per-column products must give the very same positions.
+TEST(RasterRotate, EveryPixelFromItsFormulaPosition)
+{
+    for (WORD bpp : kDepths)
+        for (float angle : {1.0f, 30.0f, -45.0f, 137.5f, 200.0f}) {
+            SCOPED_TRACE(testing::Message() << angle << " degrees at " << bpp << " bits");
+            CRaster source;
+            Patterned(source, 23, 17, bpp);
+            source.info.rgbTransColor = Rgb(1, 2, 3);
+            CRaster turned;
+            ASSERT_TRUE(source.Rotate(angle, &turned));
+            double a = (double)((-angle) * acosf(0.0f) / 90.0f), c = cos(a), s = sin(a);
+            long x0 = 0, y0 = 0;
+            const long cx[3] = {23, 0, 22}, cy[3] = {0, 17, 17};
+            for (int k = 0; k < 3; k++) {
+                x0 = std::min(x0, (long)floor(cx[k] * c - cy[k] * s));
+                y0 = std::min(y0, (long)floor(cx[k] * s + cy[k] * c));
+            }
+            for (long j = 0; j < (long)turned.GetHeight(); j++)
+                for (long i = 0; i < (long)turned.GetWidth(); i++) {
+                    double x = (double)(x0 + i), y = (double)(y0 + j);
+                    long sx = (long)(x * c + y * s - 0.5), sy = (long)(y * c - x * s - 0.5);
+                    ASSERT_EQ(PixelValue(source, sx, sy), PixelValue(turned, i, j)) << i << "," << j;
+                    ASSERT_EQ(source.GetPixelAlpha(sx, sy), turned.GetPixelAlpha(i, j)) << i << "," << j;
+                }
         }
 }
 
