@@ -167,8 +167,8 @@ void GifDecodeOwn(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (int64_t)file.size());
 }
 
-// giflib decodes every image of the file; the decoder here decodes the first frame after a
-// counting pass through every image, so both read all of the file's image data.
+// giflib decodes every image of the file; the decoder here counts the images by passing over
+// their data and decodes the first frame: on one-image files both do the same work.
 void GifDecodeGiflib(benchmark::State& state)
 {
     const Bytes& file = GifFile((int)state.range(0));

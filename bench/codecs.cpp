@@ -1,0 +1,420 @@
+// The codecs and the interpolating transforms side by side with what they stand on: each codec's
+// decode and encode of a 1024 x 1024 true-colour picture against its library called directly
+// with the same settings, and free rotation and area resampling against a plain loop giving the
+// same pixels. Compare the pairs of one run: ratio = the library's time over the reference's.
+#include <benchmark/benchmark.h>
+#include "raster.h"
+#include "imagememoryfile.h"
+#include <png.h>
+#include <tiffio.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+#define _BASETSD_H_    // <windows.h> has declared INT32
+#include <jpeglib.h>
+
+namespace {
+
+typedef std::vector<BYTE> Bytes;
+const int kSide = 1024;
+
+// Smooth areas with some noise: what photographs and screenshots hold between them.
+const CRaster& Picture()
+{
+    static CRaster image;
+    if (!image.IsValid()) {
+        image.Create(kSide, kSide, 24, 0);
+        unsigned seed = 1;
+        for (int y = 0; y < kSide; y++) {
+            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
+            for (int x = 0; x < kSide; x++, p += 3) {
+                seed = seed * 1103515245 + 12345;
+                int noise = (seed >> 16) & 7;
+                p[0] = (BYTE)(x / 4 + noise);
+                p[1] = (BYTE)(y / 4 + noise);
+                p[2] = (BYTE)((x + y) / 8 + noise);
+            }
+        }
+    }
+    return image;
+}
+
+Bytes Encoded(DWORD type, DWORD option = 0)
+{
+    CRaster image(Picture());
+    image.info.dwCodecOption = option;
+    image.info.nQuality = 75;
+    BYTE* buffer = nullptr;
+    long size = 0;
+    image.Encode(buffer, size, type);
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
+}
+
+void DecodeOwn(benchmark::State& state, const Bytes& file, DWORD type)
+{
+    for (auto _ : state) {
+        CRaster image;
+        bool ok = image.Decode((BYTE*)file.data(), (DWORD)file.size(), type);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(image.pDib);
+    }
+}
+
+void EncodeOwn(benchmark::State& state, DWORD type, DWORD option = 0)
+{
+    CRaster image(Picture());
+    image.info.dwCodecOption = option;
+    image.info.nQuality = 75;
+    for (auto _ : state) {
+        BYTE* buffer = nullptr;
+        long size = 0;
+        bool ok = image.Encode(buffer, size, type);
+        benchmark::DoNotOptimize(ok);
+        free(buffer);
+    }
+}
+
+// Rows of the reference decoders go into a block of the picture's layout, allocated per round
+// as the codec's is, bottom-up with 4-byte rows.
+struct Block
+{
+    BYTE* p;
+    size_t stride;
+    explicit Block(int width, int height) : stride(((size_t)width * 3 + 3) & ~(size_t)3)
+    {
+        p = (BYTE*)calloc(1, stride * height + 40);
+    }
+    ~Block() { free(p); }
+    BYTE* Row(int top, int height) { return p + 40 + (size_t)(height - 1 - top) * stride; }
+};
+
+// ---- PNG ---------------------------------------------------------------------------------------
+
+struct PngSource { const Bytes* file; size_t at; };
+void PngRead(png_structp png, png_bytep data, png_size_t n)
+{
+    PngSource* s = (PngSource*)png_get_io_ptr(png);
+    memcpy(data, s->file->data() + s->at, n);
+    s->at += n;
+}
+void PngWrite(png_structp png, png_bytep data, png_size_t n)
+{
+    Bytes* out = (Bytes*)png_get_io_ptr(png);
+    out->insert(out->end(), data, data + n);
+}
+void PngFlush(png_structp) {}
+
+void PngDecodeZelk(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypePng);
+    DecodeOwn(state, file, ImageTypePng);
+}
+
+void PngDecodeLibpng(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypePng);
+    for (auto _ : state) {
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        PngSource source{&file, 0};
+        png_set_read_fn(png, &source, PngRead);
+        png_read_info(png, info);
+        png_set_bgr(png);
+        int width = (int)png_get_image_width(png, info), height = (int)png_get_image_height(png, info);
+        Block block(width, height);
+        for (int y = 0; y < height; y++)
+            png_read_row(png, block.Row(y, height), nullptr);
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        benchmark::DoNotOptimize(block.p);
+    }
+}
+
+void PngEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypePng); }
+
+void PngEncodeLibpng(benchmark::State& state)
+{
+    const CRaster& image = Picture();
+    for (auto _ : state) {
+        Bytes out;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(png, &out, PngWrite, PngFlush);
+        png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_set_bgr(png);
+        for (int y = kSide - 1; y >= 0; y--)
+            png_write_row(png, image.info.pBits + (size_t)y * image.info.dwRowBytes);
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// ---- JPEG --------------------------------------------------------------------------------------
+
+void JpegDecodeZelk(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypeJpg);
+    DecodeOwn(state, file, ImageTypeJpg);
+}
+
+void JpegDecodeLibjpeg(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypeJpg);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, file.data(), (unsigned long)file.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&cinfo);
+        int height = (int)cinfo.output_height;
+        Block block((int)cinfo.output_width, height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = block.Row((int)cinfo.output_scanline, height);
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(block.p);
+    }
+}
+
+void JpegEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJpg); }
+
+void JpegEncodeLibjpeg(benchmark::State& state)
+{
+    const CRaster& image = Picture();
+    for (auto _ : state) {
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &buffer, &size);
+        cinfo.image_width = kSide;
+        cinfo.image_height = kSide;
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, 75, FALSE);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW row = image.info.pBits + (size_t)(kSide - 1 - cinfo.next_scanline) * image.info.dwRowBytes;
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        free(buffer);
+    }
+}
+
+// ---- TIFF: 8-bit RGB in LZW strips with the horizontal predictor --------------------------------
+
+struct TiffMemory { Bytes* file; toff_t at; };
+tmsize_t TiffRead(thandle_t h, void* buffer, tmsize_t n)
+{
+    TiffMemory* m = (TiffMemory*)h;
+    n = std::min<tmsize_t>(n, (tmsize_t)(m->file->size() - std::min<toff_t>(m->at, m->file->size())));
+    memcpy(buffer, m->file->data() + m->at, (size_t)n);
+    m->at += n;
+    return n;
+}
+tmsize_t TiffWrite(thandle_t h, void* buffer, tmsize_t n)
+{
+    TiffMemory* m = (TiffMemory*)h;
+    if (m->at + n > m->file->size())
+        m->file->resize(m->at + n);
+    memcpy(m->file->data() + m->at, buffer, (size_t)n);
+    m->at += n;
+    return n;
+}
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence)
+{
+    TiffMemory* m = (TiffMemory*)h;
+    m->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : m->file->size() + offset;
+    return m->at;
+}
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t h) { return ((TiffMemory*)h)->file->size(); }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+TIFF* TiffOpen(TiffMemory& memory, const char* mode)
+{
+    return TIFFClientOpen("bench", mode, (thandle_t)&memory, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize,
+                          TiffMap, TiffUnmap);
+}
+
+void TiffDecodeZelk(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypeTif, COMPRESSION_LZW);
+    DecodeOwn(state, file, ImageTypeTif);
+}
+
+// libtiff's strip reading into the rows, red and blue exchanged: the work the decoder has to do.
+void TiffDecodeLibtiff(benchmark::State& state)
+{
+    static Bytes file = Encoded(ImageTypeTif, COMPRESSION_LZW);
+    for (auto _ : state) {
+        TiffMemory memory{&file, 0};
+        TIFF* tif = TiffOpen(memory, "r");
+        uint32_t width = 0, height = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+        Block block((int)width, (int)height);
+        for (uint32_t y = 0; y < height; y++) {
+            BYTE* row = block.Row((int)y, (int)height);
+            TIFFReadScanline(tif, row, y, 0);
+            for (uint32_t x = 0; x < width; x++)
+                std::swap(row[3 * x], row[3 * x + 2]);
+        }
+        TIFFClose(tif);
+        benchmark::DoNotOptimize(block.p);
+    }
+}
+
+void TiffEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeTif, COMPRESSION_LZW); }
+
+void TiffEncodeLibtiff(benchmark::State& state)
+{
+    const CRaster& image = Picture();
+    std::vector<BYTE> line(image.info.dwRowBytes);
+    for (auto _ : state) {
+        Bytes file;
+        TiffMemory memory{&file, 0};
+        TIFF* tif = TiffOpen(memory, "w");
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, (uint32_t)kSide);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, (uint32_t)kSide);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0xFFFFFFFF));
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        for (int y = 0; y < kSide; y++) {
+            const BYTE* row = image.info.pBits + (size_t)(kSide - 1 - y) * image.info.dwRowBytes;
+            for (int x = 0; x < kSide; x++) {
+                line[3 * x] = row[3 * x + 2];
+                line[3 * x + 1] = row[3 * x + 1];
+                line[3 * x + 2] = row[3 * x];
+            }
+            TIFFWriteScanline(tif, line.data(), (uint32_t)y, 0);
+        }
+        TIFFClose(tif);
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+
+// ---- free rotation and area resampling -------------------------------------------------------
+
+void RotateZelk(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CRaster turned;
+        CRaster(Picture()).Rotate(30, &turned);
+        benchmark::DoNotOptimize(turned.pDib);
+    }
+}
+
+// Nearest-pixel rotation in 16.16 fixed point, outside pixels black: the plain loop.
+void RotatePlainLoop(benchmark::State& state)
+{
+    const CRaster& src = Picture();
+    double a = -30 * acos(0.0) / 90, c = cos(a), s = sin(a);
+    int width = kSide, height = kSide;
+    int w = (int)(width * fabs(c) + height * fabs(s)) + 2, h = (int)(width * fabs(s) + height * fabs(c)) + 2;
+    long x0 = (long)floor(std::min({0.0, width * c, -height * s, width * c - height * s}));
+    long y0 = (long)floor(std::min({0.0, width * s, height * c, width * s + height * c}));
+    int fc = (int)lround(c * 65536), fs = (int)lround(s * 65536);
+    for (auto _ : state) {
+        CRaster copy(src);
+        size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+        BYTE* out = (BYTE*)calloc(1, stride * h);
+        for (int j = 0; j < h; j++) {
+            long y = y0 + j;
+            long fx = x0 * fc + y * fs - 32768, fy = y * fc - x0 * fs - 32768;
+            BYTE* d = out + (size_t)j * stride;
+            for (int i = 0; i < w; i++, d += 3, fx += fc, fy -= fs) {
+                long sx = fx >> 16, sy = fy >> 16;
+                if ((unsigned long)sx < (unsigned long)width && (unsigned long)sy < (unsigned long)height) {
+                    const BYTE* p = copy.info.pBits + (size_t)sy * copy.info.dwRowBytes + 3 * sx;
+                    d[0] = p[0];
+                    d[1] = p[1];
+                    d[2] = p[2];
+                }
+            }
+        }
+        benchmark::DoNotOptimize(out);
+        free(out);
+    }
+}
+
+void ResampleAreaZelk(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CRaster smaller;
+        CRaster(Picture()).Resample(kSide / 4, kSide / 4, 0, &smaller);
+        benchmark::DoNotOptimize(smaller.pDib);
+    }
+}
+
+// A 4 x 4 box filter: the area average at an integer factor.
+void ResampleBoxLoop(benchmark::State& state)
+{
+    const CRaster& src = Picture();
+    const int n = kSide / 4;
+    for (auto _ : state) {
+        CRaster copy(src);
+        size_t stride = ((size_t)n * 3 + 3) & ~(size_t)3;
+        BYTE* out = (BYTE*)calloc(1, stride * n);
+        std::vector<unsigned> sums((size_t)n * 3);
+        for (int oy = 0; oy < n; oy++) {
+            std::fill(sums.begin(), sums.end(), 0u);
+            for (int k = 0; k < 4; k++) {
+                const BYTE* p = copy.info.pBits + (size_t)(oy * 4 + k) * copy.info.dwRowBytes;
+                for (int x = 0; x < kSide; x++, p += 3) {
+                    unsigned* q = &sums[(size_t)(x / 4) * 3];
+                    q[0] += p[0];
+                    q[1] += p[1];
+                    q[2] += p[2];
+                }
+            }
+            BYTE* d = out + (size_t)oy * stride;
+            for (int i = 0; i < n * 3; i++)
+                d[i] = (BYTE)(sums[i] / 16);
+        }
+        benchmark::DoNotOptimize(out);
+        free(out);
+    }
+}
+
+}   // namespace
+
+BENCHMARK(PngDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngDecodeLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngEncodeLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegDecodeLibjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegEncodeLibjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiffDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiffDecodeLibtiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiffEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiffEncodeLibtiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleAreaZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleBoxLoop)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
