@@ -73,38 +73,46 @@ bool CRaster::Rotate(float angle, CRaster* dest)
     // What a position outside the source gives, read once.
     const BYTE outsideIndex = GetPixelIndex(-1, -1);
     const RGBQUAD outsideColour = GetPixelColor(-1, -1, true);
-    const WORD bits = header.biBitCount;
-    for (long j = 0; j < newHeight && !info.nEscape; j++) {
-        double y = (double)(y0 + j);
-        double ys = y * s, yc = y * c;
-        BYTE* out = temp.info.pBits + (size_t)j * temp.info.dwRowBytes;
-        BYTE* alphaOut = temp.pAlpha ? temp.pAlpha + (size_t)j * newWidth : NULL;
-        for (long i = 0; i < newWidth; i++) {
-            long sx = (long)(columnC[(size_t)i] + ys - 0.5);
-            long sy = (long)(yc - columnS[(size_t)i] - 0.5);
-            bool inside = (unsigned long)sx < (unsigned long)width && (unsigned long)sy < (unsigned long)height;
-            const BYTE* row = info.pBits + (size_t)sy * info.dwRowBytes;
-            if (bits == 24) {
-                BYTE* p = out + 3 * i;
-                if (inside) {
-                    const BYTE* q = row + 3 * sx;
-                    p[0] = q[0];
-                    p[1] = q[1];
-                    p[2] = q[2];
-                } else {
-                    p[0] = outsideColour.rgbBlue;
-                    p[1] = outsideColour.rgbGreen;
-                    p[2] = outsideColour.rgbRed;
-                }
-            } else if (bits == 8) {
-                out[i] = inside ? row[sx] : outsideIndex;
-            } else {
-                temp.SetPixelIndex(i, j, inside ? GetPixelIndex(sx, sy) : outsideIndex);
+    // One walk over the result per depth, so that the pixel copy is inlined into the loop.
+    auto walk = [&](auto put) {
+        for (long j = 0; j < newHeight && !info.nEscape; j++) {
+            double y = (double)(y0 + j);
+            double ys = y * s, yc = y * c;
+            BYTE* out = temp.info.pBits + (size_t)j * temp.info.dwRowBytes;
+            BYTE* alphaOut = temp.pAlpha ? temp.pAlpha + (size_t)j * newWidth : NULL;
+            for (long i = 0; i < newWidth; i++) {
+                long sx = (long)(columnC[(size_t)i] + ys - 0.5);
+                long sy = (long)(yc - columnS[(size_t)i] - 0.5);
+                bool inside = (unsigned long)sx < (unsigned long)width && (unsigned long)sy < (unsigned long)height;
+                put(out, i, j, sx, sy, inside);
+                if (alphaOut)
+                    alphaOut[i] = inside ? pAlpha[(size_t)sy * width + sx] : 0;
             }
-            if (alphaOut)
-                alphaOut[i] = inside ? pAlpha[(size_t)sy * width + sx] : 0;
+            info.nProgress = j * 100 / newHeight;
         }
-        info.nProgress = j * 100 / newHeight;
+    };
+    if (header.biBitCount == 24) {
+        walk([&](BYTE* out, long i, long, long sx, long sy, bool inside) {
+            BYTE* p = out + 3 * i;
+            if (inside) {
+                const BYTE* q = info.pBits + (size_t)sy * info.dwRowBytes + 3 * sx;
+                p[0] = q[0];
+                p[1] = q[1];
+                p[2] = q[2];
+            } else {
+                p[0] = outsideColour.rgbBlue;
+                p[1] = outsideColour.rgbGreen;
+                p[2] = outsideColour.rgbRed;
+            }
+        });
+    } else if (header.biBitCount == 8) {
+        walk([&](BYTE* out, long i, long, long sx, long sy, bool inside) {
+            out[i] = inside ? info.pBits[(size_t)sy * info.dwRowBytes + sx] : outsideIndex;
+        });
+    } else {
+        walk([&](BYTE*, long i, long j, long sx, long sy, bool inside) {
+            temp.SetPixelIndex(i, j, inside ? GetPixelIndex(sx, sy) : outsideIndex);
+        });
     }
     return (dest ? dest : this)->Transfer(temp);
 }
@@ -293,18 +301,24 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
             continue;
         }
 
+        // A row split between two bands: whole columns again add up into a run, which goes to
+        // both bands by their weights.
         long g = (long)((y - yb) * 1000);
+        long long run[3] = {0, 0, 0};
         for (long x = 0; x < width; x++) {
             const BYTE* c = row + 3 * x;
             long f = columnSplit[(size_t)x];
-            ox = columnOut[(size_t)x];
             if (f < 0) {
-                for (int k = 0; k < 3; k++) {
-                    cur[3 * ox + k] += (1000 - g) * c[k];
-                    next[3 * ox + k] += g * c[k];
-                }
+                run[0] += c[0];
+                run[1] += c[1];
+                run[2] += c[2];
             } else {
                 long on = min(ox + 1, nx);
+                for (int k = 0; k < 3; k++) {
+                    cur[3 * ox + k] += (1000 - g) * run[k];
+                    next[3 * ox + k] += g * run[k];
+                    run[k] = 0;
+                }
                 for (int k = 0; k < 3; k++) {
                     cur[3 * ox + k] += (1000 - g) * (1000 - f) * c[k] / 1000;
                     next[3 * ox + k] += (1000 - f) * g * c[k] / 1000;
@@ -316,6 +330,10 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
                 }
                 ox = on;
             }
+        }
+        for (int k = 0; k < 3; k++) {
+            cur[3 * ox + k] += (1000 - g) * run[k];
+            next[3 * ox + k] += g * run[k];
         }
         if (ox < nx)
             write(ox);
