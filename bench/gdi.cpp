@@ -112,8 +112,9 @@ BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00960169)->Name("Rop_96_DPSxx/zelk");
 BENCHMARK_TEMPLATE(BM_HandRop, DPSxx)->Name("Rop_96_DPSxx/hand");
 BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00EA02E9)->Name("Rop_EA_DPSao/zelk");
 BENCHMARK_TEMPLATE(BM_HandRop, DPSao)->Name("Rop_EA_DPSao/hand");
-BENCHMARK_TEMPLATE(BM_BitBltRop, 0x002D0604)->Name("Rop_2D_PDSPanaxn/zelk");
-BENCHMARK_TEMPLATE(BM_HandRop, PDSPanaxn)->Name("Rop_2D_PDSPanaxn/hand");
+// The blitter reads the operation index (bits 16-23) only.
+BENCHMARK_TEMPLATE(BM_BitBltRop, 0x00250000)->Name("Rop_25_PDSPanaxn/zelk");
+BENCHMARK_TEMPLATE(BM_HandRop, PDSPanaxn)->Name("Rop_25_PDSPanaxn/hand");
 
 // The same operation with an 8x8 pattern brush, beside a loop that tiles the pattern by hand.
 void BM_BitBltRopPattern(benchmark::State& state)
