@@ -74,8 +74,9 @@ TEST_F(ShellTest, ContextMenuCommandsAct)
     ici.lpVerb = MAKEINTRESOURCEA(17);   // Create Shortcut
     ASSERT_EQ(S_OK, pMenu->InvokeCommand(&ici));
     ASSERT_EQ(S_OK, pMenu->InvokeCommand(&ici));
-    EXPECT_EQ(Split("alpha.txt Gamma.DOC Shortcut (2) to alpha.txt.lnk Shortcut to alpha.txt.lnk"),
-              Names(pFolder, SHCONTF_NONFOLDERS));
+    const std::vector<std::string> expected = {"alpha.txt", "Gamma.DOC", "Shortcut (2) to alpha.txt.lnk",
+                                               "Shortcut to alpha.txt.lnk"};
+    EXPECT_EQ(expected, Names(pFolder, SHCONTF_NONFOLDERS));
 
     ici.lpVerb = "delete";
     ASSERT_EQ(S_OK, pMenu->InvokeCommand(&ici));
