@@ -192,6 +192,7 @@ protected:
 
     // Paragraph layout (ccvlay.cpp).
     void ApplyFormatCode(CCVState* pState, int nMode, int nWhere);
+    void PushFontSwitch(CCVState* pState, CCCurState& cs, CCStack<CCCurState>& st);
     void LayoutParagraph(int nParag);
     void LayoutLines(CCVState* pState, int nParag);
     BOOL LayoutParag(CCVState* pState, BOOL* pbNoNewLine);

@@ -280,22 +280,8 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             }
             break;
         }
-        case TK_k:
-            pState->SetFontType(1);
-            pState->ActivateFont();
-            stState.Push(csCur);
-            break;
-        case TK_i:
-            if (pState->SwitchFontColor(tkCur.nArg1, &csCur)) {
-                stState.Push(csCur);
-                pState->ActivateFont();
-            }
-            break;
-        case TK_Q:
-            if (pState->SwitchFontGroup(tkCur.nArg1, &csCur)) {
-                stState.Push(csCur);
-                pState->ActivateFont();
-            }
+        case TK_k: case TK_i: case TK_Q:
+            PushFontSwitch(pState, csCur, stState);
             break;
         case TK_f: case TK_e: case TK_h: case TK_g: case TK_d:
             aCharInfo[nLineIdx].nX = (short)nLineX;
@@ -641,22 +627,8 @@ void CCView::MeasurePoem(CCVState* pState)
         CCCurState cs;
         cs.nCode = tkCur.nId;
         switch (tkCur.nId) {
-        case TK_k:
-            pState->SetFontType(1);
-            pState->ActivateFont();
-            stLocal.Push(cs);
-            break;
-        case TK_i:
-            if (pState->SwitchFontColor(tkCur.nArg1, &cs)) {
-                stLocal.Push(cs);
-                pState->ActivateFont();
-            }
-            break;
-        case TK_Q:
-            if (pState->SwitchFontGroup(tkCur.nArg1, &cs)) {
-                stLocal.Push(cs);
-                pState->ActivateFont();
-            }
+        case TK_k: case TK_i: case TK_Q:
+            PushFontSwitch(pState, cs, stLocal);
             break;
         case TK_J: case TK_Y: case TK_r: case TK_w: case TK_f: case TK_e: case TK_h:
         case TK_g: case TK_d: case TK_P: case TK_s:
@@ -875,4 +847,29 @@ int CCView::GetParagOffsetY(int nParag)
             nSum -= dm.GetLineInfo(i).nHeight;
     }
     return nSum;
+}
+
+// A link, colour or font-group code: the font changes and the state it leaves is kept on st, so
+// the closing code can restore it. A refused colour or group changes nothing.
+void CCView::PushFontSwitch(CCVState* pState, CCCurState& cs, CCStack<CCCurState>& st)
+{
+    switch (tkCur.nId) {
+    case TK_k:
+        pState->SetFontType(1);
+        pState->ActivateFont();
+        st.Push(cs);
+        break;
+    case TK_i:
+        if (pState->SwitchFontColor(tkCur.nArg1, &cs)) {
+            st.Push(cs);
+            pState->ActivateFont();
+        }
+        break;
+    case TK_Q:
+        if (pState->SwitchFontGroup(tkCur.nArg1, &cs)) {
+            st.Push(cs);
+            pState->ActivateFont();
+        }
+        break;
+    }
 }
