@@ -431,6 +431,13 @@ bool BuildSystemLangID(const Args& a, const Context&, Script& out, std::string* 
     return true;
 }
 
+bool BuildModuleFileName(const Args& a, const Context&, Script& out, std::string*)
+{
+    std::string strPath = a[0];
+    out.Do([=] { SetModuleFileName(strPath); });
+    return true;
+}
+
 bool BuildVirtualClock(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
     bool bVirtual;
@@ -471,6 +478,7 @@ const struct Verb {
     {"UnmapDrive", "drive", false, BuildUnmapDrive},
     {"SetWindowsVersion", "major minor build [platform-id] [service-pack]", false, BuildWindowsVersion},
     {"SetSystemLangID", "langid", false, BuildSystemLangID},
+    {"SetModuleFileName", "windows-path", false, BuildModuleFileName},
     {"UseVirtualClock", "[1|0]", false, BuildVirtualClock},
 };
 

@@ -108,6 +108,9 @@ TEST(ScriptedChild, ReportsWhatItSees)
 
     printf("screen: %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     printf("language: %04X\n", GetSystemDefaultLangID());
+    char achModule[MAX_PATH];
+    GetModuleFileNameA(NULL, achModule, MAX_PATH);
+    printf("module: %s\n", achModule);
     OSVERSIONINFOA vi = {};
     vi.dwOSVersionInfoSize = sizeof(vi);
     GetVersionExA(&vi);
@@ -143,6 +146,7 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
           "SetReadOnlyFolder \"C:\\Program Files\\Locked\"\n"
           "SetRegistryWriteFails HKLM\n"
           "SetWindowsVersion 6 1 7601 2 \"Service Pack 1\"\n"
+          "SetModuleFileName C:\\Setup\\Setup.exe\n"
           "# the run\n"
           "Wait 150\n"
           "SetRegistryWriteFails HKCU\n"
@@ -161,6 +165,7 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
         "HKLM create: 5\n",
         "screen: 800 600\n",
         "language: 0429\n",
+        "module: C:\\Setup\\Setup.exe\n",
         "version: 6.1.7601 2 \"Service Pack 1\"\n",
         "HKCU create at 100: 0\nHKCU create at 200: 5\nHKCU create at 300: 5\nquit 7\n",
     };
