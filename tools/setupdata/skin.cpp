@@ -797,7 +797,12 @@ std::unique_ptr<Canvas> DrawPreview(const Canvas& main, const Canvas& side, cons
     c.CopyFrom(main, kButtonStrip, px, py + 295);
     // The buttons of the page's row (frame x), with their normal faces.
     auto button = [&](int nFaceY, int x) { c.CopyFrom(main, Incl(729, nFaceY, 820, nFaceY + 32), kStageX + x, kStageY + 540); };
-    (void)nLang;
+    if (nPage == 3)
+        for (int y : {43, 99, 156}) {
+            int x = nLang == 2 ? 28 : 271;
+            Box face = y == 99 ? Incl(660, 1508, 723, 1524) : Incl(660, 1489, 723, 1505);
+            c.CopyFrom(main, face, px + x, py + y);
+        }
     switch (nPage) {
     case 0: button(669, 298); button(635, 410); break;
     case 1: button(669, 252); button(601, 354); c.CopyFrom(main, Incl(729, 1315, 820, 1347), kStageX + 456, kStageY + 540); break;
