@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace setupdata {
@@ -74,7 +76,11 @@ public:
             return out;
         }
         std::string glyphs, error;
-        ToGlyphs(pszUtf8, m_nLang, &glyphs, &error);
+        if (!ToGlyphs(pszUtf8, m_nLang, &glyphs, &error)) {
+            // A word the encoding cannot hold would leave a hole in the picture.
+            fprintf(stderr, "setupdata: %s: %s\n", pszUtf8, error.c_str());
+            exit(1);
+        }
         return glyphs;
     }
     std::string Shown(const std::string& glyphs) const { return Rtl() ? Reversed(glyphs) : glyphs; }

@@ -4,6 +4,7 @@
 #include "setupfiles.h"
 
 #include "setuptxt.h"
+#include "skintext.h"
 #include "texts.h"
 #include "unitext.h"
 
@@ -155,6 +156,31 @@ TEST_F(SetupTextsTest, LicencesReadBackThroughTheParagraphSource)
             EXPECT_EQ("", faces.Missing(10, text));
         }
     }
+}
+
+// Every word drawn into the skins has glyphs in the faces that draw it: the right-to-left
+// text face (Latin-1 in the English one), and the language names in their own languages.
+TEST_F(SetupTextsTest, SkinWordsHaveGlyphs)
+{
+    const RtlFaces& faces = Faces();
+    for (int id = 0; id < TxCount; ++id)
+        for (int nLang = 0; nLang < kLanguages; ++nLang) {
+            const char* psz = SkinWords(SkinText(id), nLang);
+            SCOPED_TRACE(testing::Message() << "word " << id << ", language " << nLang << ": " << psz);
+            ASSERT_NE('\0', *psz);
+            if (nLang == kEnglish) {
+                std::string latin;
+                for (char32_t u : FromUtf8(psz)) {
+                    ASSERT_LT(u, 256u);
+                    latin += char(u);
+                }
+                EXPECT_EQ("", faces.Missing(13, latin, kEnglish));
+                continue;
+            }
+            std::string glyphs, error;
+            ASSERT_TRUE(ToGlyphs(psz, nLang, &glyphs, &error)) << error;
+            EXPECT_EQ("", faces.Missing(0, glyphs));
+        }
 }
 
 } // namespace
