@@ -6,6 +6,9 @@
 
 #include "ccconvrt.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -182,7 +185,15 @@ bool WriteLicence(int nLang, const std::string& strPath, std::string* pError)
     fwrite(text.data(), 1, text.size(), in);
     rewind(in);
     int nArg = nLang == 1 ? 1 : 0, nFlags = 0, nParag = 1;
+    // The converter shows the paragraph count on the console; a build log has no use for it.
+    fflush(stdout);
+    int nStdout = dup(1), nNull = open("/dev/null", O_WRONLY);
+    dup2(nNull, 1);
     BOOL bOk = ConvertDoc52File(in, out, &nArg, &nFlags, &nParag, NULL);
+    fflush(stdout);
+    dup2(nStdout, 1);
+    close(nNull);
+    close(nStdout);
     fclose(in);
     fclose(out);
     if (!bOk)
