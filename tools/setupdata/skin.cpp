@@ -53,7 +53,7 @@ enum Style { Title, Subtitle, Heading, Body, Small, Tiny, Button, Strong, Captio
 // Font numbers by style: right-to-left faces, English faces.
 int FontOf(Style s, int nLang)
 {
-    static const int anRtl[] = {33, 1, 32, 0, 94, 90, 1, 1, 0};
+    static const int anRtl[] = {33, 1, 32, 0, 94, 90, 1, 1, 94};
     static const int anEnglish[] = {26, 15, 22, 13, 13, 12, 21, 21, 20};
     return nLang == 2 ? anEnglish[s] : anRtl[s];
 }
