@@ -148,7 +148,7 @@ TEST_F(SetupTextsTest, LicencesReadBackThroughTheParagraphSource)
             ASSERT_FALSE(text.empty());
             if (nLang == kEnglish) {
                 EXPECT_EQ(std::string("\\G\\002") + source[i], text);
-                EXPECT_EQ("", faces.Missing(21, text.substr(6), kEnglish));
+                EXPECT_EQ("", faces.Missing(1, text.substr(6), kEnglish));
                 continue;
             }
             // Reading order, as the view lays it out from the right edge.
