@@ -189,13 +189,10 @@ void PaintStage(Canvas& c, const Box& box, int sx0, int sy0)
 void Emblem(Canvas& c, double cx, double cy, double r, double shadow = 0.18)
 {
     c.Disc(cx, cy + 3, r * 1.02, kBlack, shadow);
+    // Two squares, the second turned by 45 degrees: a point is inside a square when it lies
+    // within r/sqrt2 of the centre along both of the square's axes.
     for (int k = 0; k < 2; ++k) {
         double a0 = k * M_PI / 4;
-        std::vector<std::pair<double, double>> pts;
-        for (int i = 0; i < 4; ++i)
-            pts.push_back({cx + r * std::cos(a0 + i * M_PI / 2), cy + r * std::sin(a0 + i * M_PI / 2)});
-        // Fill the square by scanning: a point is inside when it is within r/sqrt2 along both
-        // of the square's axes.
         double h = r / std::sqrt(2.0);
         for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
             for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
@@ -206,7 +203,6 @@ void Emblem(Canvas& c, double cx, double cy, double r, double shadow = 0.18)
                 double cover = std::max(0.0, std::min(1.0, 0.5 - d));
                 c.Blend(x, y, Mix(kSand, kSandDark, (py + r) / (2 * r)), cover);
             }
-        (void)pts;
     }
     c.Disc(cx, cy, r * 0.62, kTealDark);
     c.Ring(cx, cy, r * 0.62, 2, kSand);
@@ -444,10 +440,8 @@ void DrawBody(Canvas& c, int p, int nLang, int ox, int oy, bool bLocked)
         Field(c, at(Incl(32, 63, 319, 233)));
         Track(c, at(Incl(324, 61, 333, 236)), true);
         Box pad = LicencePad(nLang);
-        int rowH = nLang == 2 ? 25 : 24;
         Box k0 = nLang == 2 ? Incl(0, 3, 297, 29) : Incl(0, 0, 194, 24);
         Box k1 = nLang == 2 ? Incl(0, 28, 298, 52) : Incl(0, 25, 194, 49);
-        (void)rowH;
         Choice(c, w, at(k0.Moved(pad.l, pad.t)).Inset(1), TxAccept, bLocked, nLang == 2 ? Body : Small);
         Choice(c, w, at(k1.Moved(pad.l, pad.t)).Inset(1), TxRefuse, bLocked, nLang == 2 ? Body : Small);
         break;
