@@ -94,6 +94,12 @@ int main(int argc, char** argv)
              std::string("skin-") + apszLang[nLang]);
         save(*box, MessageSkinFileNumber(nLang), "message-box skin\t" + std::to_string(nLang),
              std::string("msgbox-") + apszLang[nLang]);
+        // The engine's cancel question, as the box shows it.
+        for (const MessageText& m : EngineMessages())
+            if (std::string(m.pszKey) == "IDS_CANCEL") {
+                std::unique_ptr<Canvas> shot = DrawMessagePreview(*box, nLang, m.aLines[nLang][0].pszBefore);
+                bOk = shot->SavePng(strData + "/screens/msgbox-shown-" + apszLang[nLang] + ".png") && bOk;
+            }
         for (int nPage = 0; nPage < 13; ++nPage) {
             std::unique_ptr<Canvas> shot = DrawPreview(*main, *side, *edge, nPage, nLang);
             bOk = shot->SavePng(strData + "/screens/page" + std::to_string(nPage) + "-" + apszLang[nLang] + ".png") && bOk;

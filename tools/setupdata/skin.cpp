@@ -765,6 +765,22 @@ std::unique_ptr<Canvas> DrawMessageSkin(int nLang)
     return pc;
 }
 
+std::unique_ptr<Canvas> DrawMessagePreview(const Canvas& box, int nLang, const char* pszUtf8)
+{
+    auto pc = std::make_unique<Canvas>(kBoxW + 40, kBoxH + 40, kStage);
+    Canvas& c = *pc;
+    PaintStage(c, {0, 0, c.Width(), c.Height()}, 302 - 20, 258 - 20);
+    c.Shadow({20, 24, 20 + kBoxW, 24 + kBoxH}, 2, 10, kBlack, 0.4);
+    c.CopyFrom(box, {0, 0, kBoxW, kBoxH}, 20, 20);
+    // The Yes/No set: Yes first (at the right), No second, each with its normal face.
+    c.CopyFrom(box, Incl(141, 253, 210, 274), 20 + 220, 20 + 198);
+    c.CopyFrom(box, Incl(71, 253, 140, 274), 20 + 131, 20 + 198);
+    Writer w(c, nLang);
+    Box text = Incl(32 + 5, 73 + 5, 380 - 5, 175 - 5).Moved(20, 20);
+    w.Paragraph(pszUtf8, Small, text, kBlack);
+    return pc;
+}
+
 // ---- the backdrop strips --------------------------------------------------------------------
 
 std::unique_ptr<Canvas> DrawSideStrips()

@@ -26,6 +26,9 @@ std::unique_ptr<Canvas> DrawEdgeStrips();
 
 // How the wizard looks on a 1024x768 screen: the backdrop strips around the frame and, in the
 // frame, the page with its buttons (for looking at, not shipped).
+// The message box as it shows a question, on the backdrop (for looking at).
+std::unique_ptr<Canvas> DrawMessagePreview(const Canvas& box, int nLang, const char* pszUtf8);
+
 std::unique_ptr<Canvas> DrawPreview(const Canvas& main, const Canvas& side, const Canvas& edge,
                                     int nPage, int nLang);
 
