@@ -150,7 +150,7 @@ const Words kWords[] = {
      {"برگزینید چه مقدار از برنامه روی دیسک شما رونوشت شود.",
       "اختر مقدار ما ينسخ من البرنامج إلى قرصك.",
       "Choose how much of the program is copied to your disk."}},
-    {TxCompact, {"فشرده", "مضغوط", "Compact"}},
+    {TxCompact, {"فشرده", "مضغوط", "Basic"}},
     {TxFull, {"کامل", "كامل", "Full"}},
 
     {TxFolderDlgHead, {"انتخاب پوشه", "اختيار مجلد", "Choose a folder"}},
