@@ -9,6 +9,8 @@ const int kPointerDx = 9;    // ptShow from the pointer; the tip's left edge end
 const int kPointerDy = 17;
 }
 
+CCToolTip* g_pToolTip = NULL;
+
 BEGIN_MESSAGE_MAP(CCToolTip, CWnd)
     ON_WM_TIMER()
     ON_WM_PAINT()

@@ -75,3 +75,6 @@ protected:
     CPoint ptShow;
     UINT   nToolId;
 };
+
+// The process's tooltip, made by the application's main window; null until then.
+extern CCToolTip* g_pToolTip;

@@ -12,6 +12,7 @@
 #include <png.h>
 #include "ccfntman.h"
 #include "ccimage.h"
+#include "ccsprlng.h"
 
 #include <cstdlib>
 #include <string>
@@ -210,6 +211,23 @@ public:
 #define RTL_YES_LTR     "\xA1\x86\x33"           // beh, lam, heh
 #define RTL_NO_LTR      "\xAD\xA6\x58"           // khah, yeh, reh
 #define RTL_HELP_LTR    "\x7E\x9A\x7F"           // kaf, meem, kaf
+
+// The process's language for the controls that draw in it, for one scope.
+class ScopedLanguage : public CCSuperLang {
+public:
+    explicit ScopedLanguage(int nLanguage) : CCSuperLang(NULL), pOld(g_pSuperLang)
+    {
+        SetLang(nLanguage);
+        g_pSuperLang = this;
+    }
+    ~ScopedLanguage() override { g_pSuperLang = pOld; }
+    void OnLang0() override {}
+    void OnLang1() override {}
+    void OnLang2() override {}
+
+private:
+    CCSuperLang* pOld;
+};
 
 // Screen point of a client point of a window.
 inline CPoint OnScreen(CWnd* pWnd, int x, int y)
