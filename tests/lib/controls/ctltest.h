@@ -74,7 +74,7 @@ inline void BevelImage(CCImage& img, int cx, int cy, COLORREF clr)
             bool bCorner = (x == 0 || x == cx - 1) && (y == 0 || y == cy - 1);
             COLORREF c = bCorner ? RGB(236, 233, 216)
                        : bEdge ? Shade(-70) : y < cy / 2 ? Shade(35 - y) : Shade(-y / 2);
-            img.SetPixelColor(x, y, c);
+            img.SetPixelColor(x, cy - 1 - y, c);   // the image's rows run bottom up
         }
     img.bLoaded = TRUE;
 }
