@@ -5,6 +5,7 @@
 #include "ccimage.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccinform.h"
 
 HCURSOR CCButton::hHoverCursor = NULL;
 
@@ -87,9 +88,7 @@ int CCButton::OnCreate(LPCREATESTRUCT lpcs)
 
 BOOL CCButton::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    CCInformData data = {pWnd, wMask};
-    arInformWnd.SetAtGrow(nInformCount, data);
-    nInformCount++;
+    AddListener(arInformWnd, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
@@ -204,12 +203,7 @@ void CCButton::Inform(WORD nEvent)
         pItem->Inform(nEvent);
         return;
     }
-    for (int i = 0; i < nInformCount; i++) {
-        CCInformData& data = arInformWnd[i];
-        CWnd* pWnd = (CWnd*)data.pTarget;
-        if ((data.wMask & nEvent) && pWnd && ::IsWindow(pWnd->m_hWnd))
-            pWnd->SendMessage(CCM_BUTTONCOMMAND, nEvent, (LPARAM)this);
-    }
+    SendToMasked(arInformWnd, nInformCount, CCM_BUTTONCOMMAND, nEvent, (LPARAM)this);
 }
 
 void CCButton::RestartPlayer()

@@ -3,6 +3,7 @@
 #include "ccstcitm.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccinform.h"
 
 namespace {
 const UINT kChangeId = 100;
@@ -106,17 +107,13 @@ void CCFrEdit::SetFontNumber(short nFont)
 
 BOOL CCFrEdit::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    CCInformData data = {pWnd, wMask};
-    arInformData.SetAtGrow(nInformCount, data);
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
 BOOL CCFrEdit::AddItemListener(CCItemWndLink* pItemLink)
 {
-    CCInformData data = {pItemLink, 0x8000};
-    arInformData.SetAtGrow(nInformCount, data);
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pItemLink, 0x8000);
     return TRUE;
 }
 

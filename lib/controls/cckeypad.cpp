@@ -7,6 +7,7 @@
 #include "ccsprlng.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccinform.h"
 
 #include <windowsx.h>
 
@@ -79,12 +80,7 @@ void CCKeyPad::InitOwned(CCImage* pDisabled, CCImage* pUp, CCImage* pDown, short
     pEnableSet = new CCBitSet(kMaxKeys);
     pEnableSet->SetAll();
     pLockSet = new CCBitSet(kMaxKeys);
-    int nCurLang = g_pSuperLang ? g_pSuperLang->GetLang() : 2;
-    pToolTip = new CCToolTip(94, 0, nCurLang, bTipAbove);
-    pToolTip->SetFonts(89, 0);
-    pToolTip->SetDelayTime(1, 700);
-    pToolTip->SetDelayTime(2, 2000);
-    pToolTip->SetDelayTime(3, 1000);
+    pToolTip = CCToolTip::NewControlTip(bTipAbove);
     if (g_pFontManager)
         g_pFontManager->GetFont(nFontNo, &fiFont, true, nLanguage);
 }
@@ -136,16 +132,8 @@ int CCKeyPad::OnCreate(LPCREATESTRUCT lpcs)
 
 BOOL CCKeyPad::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
-        if (pToolTip)
-            pToolTip->RelayEvent(pMsg);
-        break;
-    default:
-        break;
-    }
+    if (pToolTip)
+        pToolTip->RelayEvent(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -221,9 +209,7 @@ void CCKeyPad::SetLockBytes(const BYTE* pBytes, int nCount)
 
 BOOL CCKeyPad::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    CCInformData data = {pWnd, wMask};
-    arInformData.SetAtGrow(nInformCount, data);
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
@@ -481,16 +467,10 @@ void CCKeyPad::Inform(WORD nEvent)
     if (bBusy)
         return;
     bBusy = 1;
-    if (pItem) {
+    if (pItem)
         pItem->Inform(nEvent);
-    } else {
-        for (int i = 0; i < nInformCount; i++) {
-            CCInformData& data = arInformData[i];
-            CWnd* pWnd = (CWnd*)data.pTarget;
-            if ((data.wMask & nEvent) && pWnd && ::IsWindow(pWnd->m_hWnd))
-                pWnd->SendMessage(CCM_KEYPADEVENT, nEvent, (LPARAM)this);
-        }
-    }
+    else
+        SendToMasked(arInformData, nInformCount, CCM_KEYPADEVENT, nEvent, (LPARAM)this);
     bBusy = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "ccsprlng.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccinform.h"
 
 namespace {
 const int kPageStep = 5;
@@ -54,11 +55,7 @@ CCMap::CCMap(CCImage* pPicture, CCSuperScrollBar* pHBar, CCSuperScrollBar* pVBar
     pVScroll = pVBar;
     nLang = nLanguage;
     parRegions = new CArray<CCRect, CCRect&>;
-    pToolTip = new CCToolTip(94, 0, g_pSuperLang ? g_pSuperLang->GetLang() : 2, FALSE);
-    pToolTip->SetFonts(89, 0);
-    pToolTip->SetDelayTime(1, 700);
-    pToolTip->SetDelayTime(2, 2000);
-    pToolTip->SetDelayTime(3, 1000);
+    pToolTip = CCToolTip::NewControlTip(FALSE);
     if (g_pFontManager)
         g_pFontManager->GetFont(nFontNo, &fiFont, true, nLanguage);
 }
@@ -100,16 +97,8 @@ int CCMap::OnCreate(LPCREATESTRUCT lpcs)
 
 BOOL CCMap::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
-        if (pToolTip)
-            pToolTip->RelayEvent(pMsg);
-        break;
-    default:
-        break;
-    }
+    if (pToolTip)
+        pToolTip->RelayEvent(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -207,9 +196,7 @@ void CCMap::ShowImage(BOOL bShow)
 
 BOOL CCMap::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    CCInformData data = {pWnd, wMask};
-    arInformData.SetAtGrow(nInformCount, data);
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
@@ -219,12 +206,7 @@ void CCMap::Inform(WORD nEvent)
         pItem->Inform(nEvent);
         return;
     }
-    for (int i = 0; i < nInformCount; i++) {
-        CCInformData& data = arInformData[i];
-        CWnd* pWnd = (CWnd*)data.pTarget;
-        if ((data.wMask & nEvent) && pWnd && ::IsWindow(pWnd->m_hWnd))
-            pWnd->SendMessage(CCM_MAPEVENT, nEvent, (LPARAM)this);
-    }
+    SendToMasked(arInformData, nInformCount, CCM_MAPEVENT, nEvent, (LPARAM)this);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

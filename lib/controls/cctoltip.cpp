@@ -2,6 +2,7 @@
 #include "cctoltip.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccsprlng.h"
 
 namespace {
 const COLORREF kTipBack = RGB(255, 255, 226);
@@ -51,6 +52,16 @@ void CCToolTip::LoadFonts()
     }
 }
 
+CCToolTip* CCToolTip::NewControlTip(BOOL bAbove)
+{
+    CCToolTip* pTip = new CCToolTip(94, 0, g_pSuperLang ? g_pSuperLang->GetLang() : 2, bAbove);
+    pTip->SetFonts(89, 0);
+    pTip->SetDelayTime(1, 700);
+    pTip->SetDelayTime(2, 2000);
+    pTip->SetDelayTime(3, 1000);
+    return pTip;
+}
+
 BOOL CCToolTip::Create(CWnd* pOwnerWnd, DWORD dwStyle)
 {
     LoadFonts();
@@ -87,15 +98,21 @@ int CCToolTip::FindRecord(CWnd* pWnd, UINT nId) const
     return -1;
 }
 
+void CCToolTip::FreeRecordText(int i)
+{
+    // The tip may be pointing at this text: the pointer must not outlive it.
+    if (!bOwnText && lpszText == arTools[i].lpszText)
+        lpszText = NULL;
+    delete[] arTools[i].lpszText;
+    arTools[i].lpszText = NULL;
+}
+
 void CCToolTip::DelTool(CWnd* pWnd, UINT nId)
 {
     int i = FindRecord(pWnd, nId);
     if (i < 0)
         return;
-    // The tip may be pointing at this text: it must not outlive the record.
-    if (!bOwnText && lpszText == arTools[i].lpszText)
-        lpszText = NULL;
-    delete[] arTools[i].lpszText;
+    FreeRecordText(i);
     arTools.RemoveAt(i);
 }
 
@@ -104,9 +121,7 @@ void CCToolTip::UpdateTipText(LPCSTR lpszNew, CWnd* pWnd, UINT nId)
     int i = FindRecord(pWnd, nId);
     if (i < 0)
         return;
-    if (!bOwnText && lpszText == arTools[i].lpszText)
-        lpszText = NULL;
-    delete[] arTools[i].lpszText;
+    FreeRecordText(i);
     arTools[i].lpszText = DupString(lpszNew ? lpszNew : "");
 }
 

@@ -31,10 +31,15 @@ public:
     void SetFonts(short nRtl, short nEnglish);
     void SetLanguage(int nLang);
     void SetActive(BOOL bActivate) { bActive = bActivate; }
+    // Takes the mouse and key messages a tip cares about and ignores the others.
     void RelayEvent(MSG* pMsg);
     void ShowText(LPCSTR lpszText, int x, int y);
     void Hide();
     void Reset();
+
+    // The tip of a control of its own (key pad, image map): the tip fonts in the process's
+    // language and longer delays than the global tip's.
+    static CCToolTip* NewControlTip(BOOL bAbove);
 
     int  GetToolCount() const { return (int)arTools.GetSize() - 1; }
     BOOL IsShown() const { return bShown; }
@@ -48,6 +53,7 @@ protected:
     void LoadFonts();
     void Show();
     void FreeOwnText();
+    void FreeRecordText(int i);
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnPaint();

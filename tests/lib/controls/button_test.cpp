@@ -3,7 +3,6 @@
 #include "ctltest.h"
 #include "ccbutton.h"
 #include "ccbtnitm.h"
-#include "ccsprmm.h"
 #include "ccmsg.h"
 
 namespace {
@@ -302,36 +301,12 @@ TEST_F(ButtonTest, AttachedButtonTellsItsItemAndForgetsItsFacesOnDetach)
     EXPECT_EQ(GetSysColor(COLOR_3DLIGHT), Face());   // no image left: the plain face
 }
 
-// A player that notes the requests a button makes of it.
-class TestPlayer : public CCSuperMM {
-public:
-    TestPlayer() : CCSuperMM("sound", 0) { Attach(); }
-    char* ErrorText(DWORD) override { return (char*)"test"; }
-    DWORD LastError() override { return 0; }
-    DWORD DoValue1(int) override { return 1; }
-    DWORD DoValue2(int) override { return 1; }
-    BOOL  CheckResult(DWORD dw) override { return dw != 0; }
-    DWORD DoAttach() override { calls += "attach "; return 1; }
-    DWORD DoPause() override { return 1; }
-    DWORD DoSpare1(int) override { return 0; }
-    DWORD DoResume() override { calls += "resume "; return 1; }
-    DWORD DoSeek(int) override { return 1; }
-    DWORD DoPlay(int n) override { calls += "play" + std::to_string(n) + " "; return 1; }
-    DWORD DoStop() override { calls += "stop "; nState = kStopped; return 1; }
-    DWORD DoSpare2(int) override { return 0; }
-    DWORD DoSpare3(int) override { return 0; }
-    DWORD DoSpare4(int) override { return 0; }
-    DWORD DoSpare5(int) override { return 0; }
-    DWORD DoSpare6(int) override { return 0; }
-    DWORD DoSpare7(int) override { return 0; }
-    std::string calls;
-};
-
 TEST_F(ButtonTest, PlayerRestartsOnPressOrOnRelease)
 {
     for (BOOL bOnPress : {TRUE, FALSE}) {
         SCOPED_TRACE(bOnPress ? "on press" : "on release");
-        TestPlayer player;
+        TestPlayer player("sound");
+        player.Attach();
         button.SetPlayer(&player, bOnPress);
         Down(10, 10);
         // The first restart plays from the stopped state; the refused stop is ignored.

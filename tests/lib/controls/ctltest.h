@@ -13,6 +13,7 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccsprlng.h"
+#include "ccsprmm.h"
 
 #include <cstdlib>
 #include <string>
@@ -227,6 +228,39 @@ public:
 
 private:
     CCSuperLang* pOld;
+};
+
+// A media player that notes the requests made of it; bOk = 0 makes them all fail.
+class TestPlayer : public CCSuperMM {
+public:
+    explicit TestPlayer(LPCSTR lpszInput = NULL) : CCSuperMM(lpszInput, 0) {}
+    char* ErrorText(DWORD) override { return (char*)"device error"; }
+    DWORD LastError() override { return 42; }
+    DWORD DoValue1(int) override { return bOk; }
+    DWORD DoValue2(int) override { return bOk; }
+    BOOL  CheckResult(DWORD dw) override { return dw != 0; }
+    DWORD DoAttach() override { calls += "attach "; return bOk; }
+    DWORD DoPause() override { return bOk; }
+    DWORD DoSpare1(int) override { return 0; }
+    DWORD DoResume() override { calls += "resume "; return bOk; }
+    DWORD DoSeek(int) override { calls += "seek "; return bOk; }
+    DWORD DoPlay(int n) override { calls += "play" + std::to_string(n) + " "; return bOk; }
+    // As the button needs it: a stopped input is ready to play again.
+    DWORD DoStop() override
+    {
+        calls += "stop ";
+        if (bOk)
+            nState = kStopped;
+        return bOk;
+    }
+    DWORD DoSpare2(int) override { return 0; }
+    DWORD DoSpare3(int) override { return 0; }
+    DWORD DoSpare4(int) override { return 0; }
+    DWORD DoSpare5(int) override { return 0; }
+    DWORD DoSpare6(int) override { return 0; }
+    DWORD DoSpare7(int) override { return 0; }
+    DWORD bOk = 1;
+    std::string calls;
 };
 
 // Screen point of a client point of a window.

@@ -2,7 +2,6 @@
 #include "ctltest.h"
 #include "ccprogrs.h"
 #include "ccprgitm.h"
-#include "ccsprmm.h"
 #include "ccmsg.h"
 
 #include <functional>
@@ -187,35 +186,9 @@ TEST_F(ProgressTest, AttachedBarTakesTheItemsScaleAndGivesItsPositionBack)
     EXPECT_EQ(400, item.nPos);
 }
 
-// A player double whose operations all succeed.
-class Player : public CCSuperMM {
-public:
-    Player() : CCSuperMM(NULL, 0) {}
-    char* ErrorText(DWORD) override { return (char*)"device error"; }
-    DWORD LastError() override { return 42; }
-    DWORD DoValue1(int) override { return bOk; }
-    DWORD DoValue2(int) override { return bOk; }
-    BOOL  CheckResult(DWORD dw) override { return dw != 0; }
-    DWORD DoAttach() override { return bOk; }
-    DWORD DoPause() override { return bOk; }
-    DWORD DoSpare1(int) override { return 0; }
-    DWORD DoResume() override { calls += "resume "; return bOk; }
-    DWORD DoSeek(int) override { calls += "seek "; return bOk; }
-    DWORD DoPlay(int) override { calls += "play "; return bOk; }
-    DWORD DoStop() override { return bOk; }
-    DWORD DoSpare2(int) override { return 0; }
-    DWORD DoSpare3(int) override { return 0; }
-    DWORD DoSpare4(int) override { return 0; }
-    DWORD DoSpare5(int) override { return 0; }
-    DWORD DoSpare6(int) override { return 0; }
-    DWORD DoSpare7(int) override { return 0; }
-    DWORD bOk = 1;
-    std::string calls;
-};
-
 TEST(MediaInterface, RequestsInTheWrongStateAreRefusedWithTheirCodes)
 {
-    Player mm;
+    TestPlayer mm;
     struct Case { const char* pszWhat; std::function<BOOL()> request; DWORD dwCode; const char* pszText; };
     const Case cases[] = {
         {"play without input", [&] { return mm.Play(0); }, 0x70000004, "The Input should attach but not in playing mode"},
@@ -246,9 +219,9 @@ TEST(MediaInterface, RequestsInTheWrongStateAreRefusedWithTheirCodes)
     EXPECT_TRUE(mm.Pause());
     EXPECT_EQ(CCSuperMM::kPaused, mm.GetState());
     EXPECT_TRUE(mm.Play(0));               // paused: resume
-    EXPECT_EQ("play seek play resume ", mm.calls);
+    EXPECT_EQ("attach play0 seek play9 resume ", mm.calls);
 
-    Player failing;
+    TestPlayer failing;
     failing.bOk = 0;
     EXPECT_FALSE(failing.Attach("x", 0));  // refused by the implementation: no input
     EXPECT_EQ(CCSuperMM::kNoInput, failing.GetState());
