@@ -9,7 +9,6 @@
 #include "ccutils.h"
 #include "ccinform.h"
 
-#include <windowsx.h>
 
 BEGIN_MESSAGE_MAP(CCKeyPad, CWnd)
     ON_WM_CREATE()
@@ -299,7 +298,7 @@ short CCKeyPad::HitTest(CPoint pt) const
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-void CCKeyPad::SelectFont(CDC* pDC)
+void CCKeyPad::SelectLabelFont(CDC* pDC)
 {
     if (fiFont.pFont)
         pDC->SelectObject(fiFont.pFont);
@@ -403,7 +402,7 @@ void CCKeyPad::RedrawKeyPair(int nOld, int nNew)
         return;
     CClientDC dc(this);
     CFont* pOld = dc.GetCurrentFont();
-    SelectFont(&dc);
+    SelectLabelFont(&dc);
     if (nOld >= 0 && nOld < nKeyCount)
         DrawKeyInState(&dc, nOld);
     if (nNew >= 0 && nNew < nKeyCount)
@@ -448,7 +447,7 @@ void CCKeyPad::Repaint()
         return;
     CClientDC dc(this);
     CFont* pOld = dc.GetCurrentFont();
-    SelectFont(&dc);
+    SelectLabelFont(&dc);
     Paint(&dc);
     dc.SelectObject(pOld);
 }
@@ -484,7 +483,7 @@ void CCKeyPad::LockKey(int nCode)
         nPage = 0;
         if (m_hWnd) {
             CClientDC dc(this);
-            SelectFont(&dc);
+            SelectLabelFont(&dc);
             DrawKeyDown(&dc, nKey, TRUE);
         }
     } else {
@@ -503,7 +502,7 @@ void CCKeyPad::LockKey(int nCode)
             nPage = 0;
             if (m_hWnd) {
                 CClientDC dc(this);
-                SelectFont(&dc);
+                SelectLabelFont(&dc);
                 DrawKeyDown(&dc, nKey, TRUE);
                 if (nReleased >= 0)
                     DrawKeyUp(&dc, (*parCodes)[nReleased], TRUE);
@@ -531,7 +530,7 @@ void CCKeyPad::UnlockKey(int nCode)
         Repaint();
     } else if (m_hWnd) {
         CClientDC dc(this);
-        SelectFont(&dc);
+        SelectLabelFont(&dc);
         DrawKeyUp(&dc, (*parCodes)[nCode], TRUE);
         if (nFocusKey < nKeyCount)
             DrawKeyLabel(&dc, nFocusKey, clrDownLabel);
@@ -550,7 +549,7 @@ void CCKeyPad::LockAllKeys()
             pLockSet->Set(j, TRUE);
             if (m_hWnd) {
                 CClientDC dc(this);
-                SelectFont(&dc);
+                SelectLabelFont(&dc);
                 DrawKeyDown(&dc, (*parCodes)[j], TRUE);
             }
         }
@@ -573,7 +572,7 @@ void CCKeyPad::EnableKey(int nKey, BOOL bEnable)
     if (!bEnable) {
         if (m_hWnd) {
             CClientDC dc(this);
-            SelectFont(&dc);
+            SelectLabelFont(&dc);
             const CCRect& rc = KeyRect(nKey);
             if (pImageDisabled)
                 pImageDisabled->Draw(dc.GetSafeHdc(), (short)rc.left, (short)rc.top,
@@ -588,7 +587,7 @@ void CCKeyPad::EnableKey(int nKey, BOOL bEnable)
         // A momentary key has no lock to go through: it comes back up.
         if (m_hWnd) {
             CClientDC dc(this);
-            SelectFont(&dc);
+            SelectLabelFont(&dc);
             DrawKeyUp(&dc, nKey, TRUE);
         }
         return;
@@ -617,7 +616,7 @@ void CCKeyPad::ChangeFocusKey(int nKey)
     Inform(kEventFocus);
     if (m_hWnd) {
         CClientDC dc(this);
-        SelectFont(&dc);
+        SelectLabelFont(&dc);
         if (IsKeyEnabled(nFocusKey))
             DrawKeyLabel(&dc, nFocusKey, clrUpLabel);
         if (IsKeyEnabled(nKey))
@@ -701,7 +700,7 @@ void CCKeyPad::PressKey(int nKey, int nOldFocus, BOOL bMouse)
         RedrawKeyPair(nOldFocus, nKey);
     if (m_hWnd) {
         CClientDC dc(this);
-        SelectFont(&dc);
+        SelectLabelFont(&dc);
         DrawKeyDown(&dc, nKey, TRUE);
     }
     nState = 2;
@@ -728,7 +727,7 @@ void CCKeyPad::ReleaseMomentary()
     Inform(kEventUp);
     if (m_hWnd && nFocusKey < nKeyCount) {
         CClientDC dc(this);
-        SelectFont(&dc);
+        SelectLabelFont(&dc);
         DrawKeyUp(&dc, nFocusKey, TRUE);
         DrawKeyLabel(&dc, nFocusKey, clrDownLabel);
     }

@@ -90,7 +90,7 @@ protected:
     int   CodeOfKey(int nKey) const;            // first code entry naming the key, -1 none
     short HitTest(CPoint pt) const;
     BOOL  HasFocus() const { return nState != 0; }
-    void  SelectFont(CDC* pDC);
+    void  SelectLabelFont(CDC* pDC);
     void  DrawFace(CDC* pDC, int nKey, BOOL bDown);
     void  DrawDottedFrame(CDC* pDC, const CCRect& rc);
     void  DrawKeyLabel(CDC* pDC, int nKey, CCColor clr);
