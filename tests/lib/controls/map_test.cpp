@@ -42,9 +42,18 @@ protected:
         TestFonts();
         Picture(big, 1000, 800);
         Picture(small, 101, 51);
-        hbar.Create(SBS_HORZ, CRect(10, 215, 310, 231), &parent, 2);
-        vbar.Create(SBS_VERT, CRect(315, 10, 331, 210), &parent, 3);
+        NewBars();
     }
+    // A bar keeps its listeners for its life: each map gets bars of its own.
+    void NewBars()
+    {
+        pH.reset(new CCScrollBar(0, 100, 10));
+        pV.reset(new CCScrollBar(0, 100, 10));
+        pH->Create(SBS_HORZ, CRect(10, 215, 310, 231), &parent, 2);
+        pV->Create(SBS_VERT, CRect(315, 10, 331, 210), &parent, 3);
+    }
+    CCScrollBar& H() { return *pH; }
+    CCScrollBar& V() { return *pV; }
     void TearDown() override
     {
         ReleaseCapture();
@@ -53,7 +62,8 @@ protected:
     // A stand-alone map of 300 x 200 client pixels.
     std::unique_ptr<CCMap> Make(CCImage* pPicture, int nLang)
     {
-        std::unique_ptr<CCMap> p(new CCMap(pPicture, &hbar, &vbar, 1, nLang, 0));
+        NewBars();
+        std::unique_ptr<CCMap> p(new CCMap(pPicture, pH.get(), pV.get(), 1, nLang, 0));
         p->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 210), &parent, 1);
         p->AddInformWnd(&parent, 0xFFFF);
         Pump();
@@ -82,16 +92,16 @@ protected:
 
     Listener parent;
     CCImage big, small;
-    CCScrollBar hbar {0, 100, 10}, vbar {0, 100, 10};
+    std::unique_ptr<CCScrollBar> pH, pV;
 };
 
 TEST_F(MapTest, SmallPictureIsCentredWithEmptyRangesAndNoPanning)
 {
     std::unique_ptr<CCMap> map = Make(&small, 2);
     int nMin = -1, nMax = -1;
-    hbar.GetRange(&nMin, &nMax);
+    H().GetRange(&nMin, &nMax);
     EXPECT_EQ(0, nMax);
-    vbar.GetRange(&nMin, &nMax);
+    V().GetRange(&nMin, &nMax);
     EXPECT_EQ(0, nMax);
     // (300 - 101 + 1) / 2 = 100 across, (200 - 51 + 1) / 2 = 75 down.
     EXPECT_EQ(RGB(255, 255, 255), At(*map, 99, 100));
@@ -112,12 +122,12 @@ TEST_F(MapTest, EnglishMapsStartAtTheLeftEdgeRightToLeftOnesAtTheRight)
         SCOPED_TRACE(testing::Message() << "language " << c.nLang);
         std::unique_ptr<CCMap> map = Make(&big, c.nLang);
         int nMin, nMax;
-        hbar.GetRange(&nMin, &nMax);
+        H().GetRange(&nMin, &nMax);
         EXPECT_EQ(1000 - 1 - 300, nMax);
-        vbar.GetRange(&nMin, &nMax);
+        V().GetRange(&nMin, &nMax);
         EXPECT_EQ(800 - 1 - 200, nMax);
         EXPECT_EQ(c.nOffset, map->GetHOffset());
-        EXPECT_EQ(c.nBarPos, hbar.GetPos());
+        EXPECT_EQ(c.nBarPos, H().GetPos());
         EXPECT_EQ(c.leftTop, At(*map, 0, 0));
     }
 }
@@ -139,7 +149,7 @@ TEST_F(MapTest, RegionsRaiseTheirEventsWhereverTheViewIsScrolled)
     EXPECT_EQ(std::vector<WPARAM>{4}, fours.events);
     // Ten pixels of scrolling to the left bring the region ten pixels right.
     for (int i = 0; i < 10; i++)
-        map->SendMessage(CCM_SCROLL, SB_LINELEFT, (LPARAM)(CCSuperScrollBar*)&hbar);
+        map->SendMessage(CCM_SCROLL, SB_LINELEFT, (LPARAM)(CCSuperScrollBar*)&H());
     EXPECT_EQ(10, map->GetHOffset());
     EXPECT_EQ(-1, map->HitTest(205, 20));
     EXPECT_EQ(0, map->HitTest(215, 20));
@@ -161,7 +171,7 @@ TEST_F(MapTest, RegionsRaiseTheirEventsWhereverTheViewIsScrolled)
 TEST_F(MapTest, ScrollCodesMoveTheOffsetsWithinTheRanges)
 {
     std::unique_ptr<CCMap> map = Make(&big, 2);           // 699 across, 599 down
-    LPARAM h = (LPARAM)(CCSuperScrollBar*)&hbar, v = (LPARAM)(CCSuperScrollBar*)&vbar;
+    LPARAM h = (LPARAM)(CCSuperScrollBar*)&H(), v = (LPARAM)(CCSuperScrollBar*)&V();
     struct Case { UINT nCode; LPARAM bar; int nBarPos; short nH, nV; };
     const Case cases[] = {
         {SB_LINELEFT, h, 0, 699, 0},           // already at the left end
@@ -181,7 +191,7 @@ TEST_F(MapTest, ScrollCodesMoveTheOffsetsWithinTheRanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.nCode);
         if (c.nCode == SB_THUMBTRACK || c.nCode == SB_THUMBPOSITION)
-            (c.bar == h ? (CCSuperScrollBar&)hbar : (CCSuperScrollBar&)vbar).SetPos(c.nBarPos, FALSE, FALSE);
+            (c.bar == h ? (CCSuperScrollBar&)H() : (CCSuperScrollBar&)V()).SetPos(c.nBarPos, FALSE, FALSE);
         map->SendMessage(CCM_SCROLL, c.nCode, c.bar);
         EXPECT_EQ(c.nH, map->GetHOffset());
         EXPECT_EQ(c.nV, map->GetVOffset());
@@ -204,8 +214,8 @@ TEST_F(MapTest, CentringKeepsThePictureInTheWindow)
         map->CenterOn(c.x, c.y);
         EXPECT_EQ(c.nH, map->GetHOffset()) << c.x << "," << c.y;
         EXPECT_EQ(c.nV, map->GetVOffset()) << c.x << "," << c.y;
-        EXPECT_EQ(699 - c.nH, hbar.GetPos());
-        EXPECT_EQ(c.nV, vbar.GetPos());
+        EXPECT_EQ(699 - c.nH, H().GetPos());
+        EXPECT_EQ(c.nV, V().GetPos());
     }
 }
 
@@ -219,8 +229,8 @@ TEST_F(MapTest, RightDragPansWithThePointerUpToTheEnds)
     Mouse(*map, 160, 90, host::InputType::MouseMove, 0);  // right and up
     EXPECT_EQ(349 + 10, map->GetHOffset());
     EXPECT_EQ(300 + 10, map->GetVOffset());
-    EXPECT_EQ(699 - 359, hbar.GetPos());
-    EXPECT_EQ(310, vbar.GetPos());
+    EXPECT_EQ(699 - 359, H().GetPos());
+    EXPECT_EQ(310, V().GetPos());
     Mouse(*map, 2000, -3000, host::InputType::MouseMove, 0);   // far beyond: clamped
     EXPECT_EQ(699, map->GetHOffset());
     EXPECT_EQ(599, map->GetVOffset());
@@ -254,7 +264,7 @@ public:
 
 TEST_F(MapTest, AttachedMapUsesTheItemsBarsRegionsAndOffsets)
 {
-    BarItem hItem(&hbar), vItem(&vbar);
+    BarItem hItem(&H()), vItem(&V());
     CCToolTip tip(94, 0, 2, FALSE);
     MapItem item;
     item.pImage = &big;
