@@ -237,4 +237,20 @@ TEST_F(StaticTest, FramedEditTellsEveryListenerAndFollowsItsListWhenNotTyping)
     EXPECT_STREQ("a long ", ach);                // cut to what the window takes
 }
 
+TEST_F(StaticTest, FramedEditLooks)
+{
+    // The framed edit is English only: two of them in their colours, one given the focus.
+    Board board(240, 56);
+    CCFrEdit name(13, 40, CCColor(255, 255, 240), clrBlack);
+    CCFrEdit folder(13, 40, CCColor(230, 240, 255), CCColor(0, 0, 128));
+    name.Create(WS_BORDER, CRect(5, 5, 235, 25), &board, 1);
+    folder.Create(WS_BORDER, CRect(5, 30, 235, 50), &board, 2);
+    name.SetFontNumber(13);
+    folder.SetFontNumber(13);
+    name.SetText("Pirod Setup");
+    folder.SetText("C:\\Program Files\\Pirod");
+    Pump();
+    ExpectGolden(&board, "fredit");
+}
+
 } // namespace
