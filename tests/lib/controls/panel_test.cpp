@@ -389,6 +389,33 @@ TEST_F(FaderTest, AlphaFallsByFiveEachTickThenTheFaderIsGone)
     EXPECT_EQ(52u, Alphas().size());
 }
 
+TEST_F(FaderTest, CoversTheSourceAndTakesACopyOfItsRegion)
+{
+    source.MoveWindow(40, 30, 120, 80);
+    HRGN hRound = CreateEllipticRgn(0, 0, 120, 80);
+    source.SetWindowRgn(hRound, TRUE);               // the source owns it now
+    CountedFader::Make(&source, 100, 50);
+    HWND hFader = FindWindow("STATIC", "");
+    ASSERT_NE(nullptr, hFader);
+    CRect rc;
+    ::GetWindowRect(hFader, &rc);
+    EXPECT_EQ(CRect(40, 30, 160, 110), rc);
+    EXPECT_EQ(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST,
+              (DWORD)GetWindowLong(hFader, GWL_EXSTYLE) & 0x800A8);
+    HRGN hCopy = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(COMPLEXREGION, GetWindowRgn(hFader, hCopy));
+    EXPECT_FALSE(PtInRegion(hCopy, 1, 1));           // a corner outside the ellipse
+    EXPECT_TRUE(PtInRegion(hCopy, 60, 40));
+    DeleteObject(hCopy);
+    for (int i = 0; i < 11; i++)                     // ten steps of 10 ms, then gone
+        Tick(10);
+    EXPECT_EQ(0, g_nLiveFaders);
+    EXPECT_FALSE(::IsWindow(hFader));
+    HRGN hSource = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(COMPLEXREGION, GetWindowRgn(source.m_hWnd, hSource));   // the source keeps its own
+    DeleteObject(hSource);
+}
+
 TEST_F(FaderTest, NothingToFadeOrNoLayeredWindowsEndsAtOnce)
 {
     for (BYTE by : {0, 1, 4}) {
