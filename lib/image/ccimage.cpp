@@ -44,6 +44,15 @@ void CCImage::Load()
         bLoaded = (BYTE)(lpstrFileName && CRaster::Load(lpstrFileName, info.dwImageType));
 }
 
+void CCImage::SetFrame(int frame)
+{
+    if (info.nFrame == frame)
+        return;
+    info.nFrame = frame;
+    if (bLoaded && lpstrFileName)
+        UnloadPixels();
+}
+
 void CCImage::Unload()
 {
     UnloadPixels();

@@ -28,6 +28,9 @@ public:
     virtual BOOL  StretchDraw(HDC hdc, short x, short y, short cx, short cy, short srcX, short srcY, short srcW,
                               short srcH, DWORD rop, DWORD reserved);
     virtual int   Animate(DWORD tickCount) { return 0; }
+    // Selects the frame of a multi-frame file that loading decodes; a loaded file image is
+    // decoded again at its next drawing.
+    virtual void  SetFrame(int frame);
 
     void SetOffset(short x, short y) { nXOffset = x; nYOffset = y; }
     BOOL DrawRect(HDC hdc, CCRect rect, short srcX, short srcY, DWORD rop, DWORD reserved);
