@@ -19,6 +19,18 @@ BEGIN_MESSAGE_MAP(CCView, CWnd)
     ON_MESSAGE(CCM_SCROLL, OnScrollMsg)
     ON_MESSAGE(CCM_ATTACH, OnAttach)
     ON_MESSAGE(CCM_DETACH, OnDetach)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_TIMER()
+    ON_MESSAGE(CCM_ITEMEVENT, OnItemEvent)
 END_MESSAGE_MAP()
 
 CCView::CCView(CCParagraph* pParagSource, CCSuperScrollBar* pBar, CCFontManager* pManager,
@@ -348,13 +360,6 @@ int CCView::GetScrollPos()
     if (pScrollItem)
         return pScrollItem->GetPos();
     return pScrollBar ? pScrollBar->GetPos() : 0;
-}
-
-LRESULT CCView::OnScrollMsg(WPARAM wParam, LPARAM)
-{
-    // Scrolling by the bar comes with the keyboard and caret handling; the view's own moves of
-    // its bar echo back here and are ignored.
-    return 0;
 }
 
 // ---- attach and detach ----------------------------------------------------------------------

@@ -750,20 +750,6 @@ void CCView::Relayout(BOOL bErase)
         Invalidate(bErase);
 }
 
-void CCView::UpdateCaret(int nMode)
-{
-    if (nTopLine < 0 || nTopLine >= dm.GetLineCount())
-        return;
-    // A caret outside the laid-out lines goes to the start of the first visible line.
-    if (cvCaret.nParagNo < 0 || dm.FindLine(cvCaret.nParagNo, cvCaret.nLineNo) < 0) {
-        const CCLineInfo& li = dm.GetLineInfo(nTopLine);
-        cvCaret.nParagNo = li.nParagNo;
-        cvCaret.nLineNo = li.nLineNo;
-        cvCaret.nChNo = 0;
-        dm.LineToAbsPos(&cvCaret);
-    }
-}
-
 // ---- positions ----------------------------------------------------------------------------------
 
 void CCView::UpdateLinePos(CCVPos* pPos)

@@ -54,6 +54,8 @@ inline CCFontManager* TestFonts()
     if (!pManager) {
         std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
         pManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
+        // The diacritics' placement data, as a program opens it before its first text.
+        pManager->OpenErabFiles();
         g_pFontManager = pManager;
     }
     return pManager;
