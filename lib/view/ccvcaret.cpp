@@ -139,7 +139,7 @@ BOOL CCView::UpdateCaret(int nMode, CPoint pt)
         y += dm.GetLineInfo(i).nHeight;
     cvCaret.ptCaret.y = y;
     dm.LineToAbsPos(&cvCaret);
-    cvCaret.nParagAddr = ci ? ci[c].nOffset : 0;
+    cvCaret.nParagAddr = ByteAddr(cvCaret);
     PlaceSystemCaret();
     return TRUE;
 }
@@ -380,10 +380,16 @@ CCViewCaret CCView::GetWordBound(int nMode)
         if (cvCaret.nChNo > 0 && IsSpaceAt(cvCaret.nChNo - 1)) {
             int nLine = dm.FindLine(cvCaret);
             int nNow = nLine >= 0 ? dm.GetLineInfo(nLine).nCharCount : 0;
-            if (cvCaret.nChNo < nNow)
+            // At the line end the position steps back over the space without moving the
+            // caret; its byte address goes with it, so the word's text ends before the space.
+            if (cvCaret.nChNo < nNow) {
                 CharStep(FALSE);
-            else
+            } else {
                 cvCaret.nAbsChNo--;
+                CCVPos space = cvCaret;
+                space.nChNo--;
+                cvCaret.nParagAddr = ByteAddr(space);
+            }
         }
         break;
     case 2:

@@ -6,6 +6,7 @@
 #include "ccparag.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include "ccrgn.h"
 #include "ccutils.h"
 #include "cctrnstn.h"
 #include <algorithm>
@@ -151,7 +152,13 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
     BOOL bEnglish = pState->GetParagLanguage() == 2;
     const CCCharInfo* ci = liCur.pCharInfo;
     int cx = pState->GetViewSize().cx;
+    // A shaped view starts each line where the shape's row begins (English) or ends.
     nShapeOffset = 0;
+    if (pShapeRgn) {
+        int nFirst = 0, nLast = 0;
+        pShapeRgn->GetRowSpan(nCurY - liCur.nHeight / 2 + pState->GetTopMargin(), &nFirst, &nLast);
+        nShapeOffset = bEnglish ? nFirst : std::max(0, cx - nLast - ci[0].nX);
+    }
     ptPen.x = nLineStartX;
     SetPenY(pState);
     const CCFontInfo& fi = pState->GetCurFont();

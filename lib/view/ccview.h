@@ -166,6 +166,7 @@ public:
     void UpdateLinePos(CCVPos* pPos);
     void UpdateAbsPos(CCVPos* pPos);
     void UpdatePos(CCVPos* pPos, BOOL bToLine);
+    int  ByteAddr(const CCVPos& pos);
     void UpdateMarkPositions(int nMask);
     int  GetParagOffsetY(int nParag);
 

@@ -234,22 +234,20 @@ int CCView::GetRangeTextByLines(int nParag, char* pBuf, int nSize, CCVPos from, 
             bLastIn = from <= pos && pos < to;
             if (!bLastIn)
                 continue;
-            const CCCharInfo& ci = li.pCharInfo[c];
-            BYTE ach[3] = {ci.chCode, bKeepNonSpacing ? ci.chErab1 : (BYTE)0,
-                           bKeepNonSpacing ? ci.chErab2 : (BYTE)0};
-            for (BYTE ch : ach) {
-                if (!ch)
-                    continue;
-                if (n >= nSize - 8) {
-                    bFull = TRUE;
-                    break;
-                }
-                pBuf[n++] = (char)ch;
-            }
-            if (bFull)
+            // A character and its marks take at most three bytes: the stop leaves room for
+            // them, a line end and the NUL.
+            if (n >= nSize - 8) {
+                bFull = TRUE;
                 break;
+            }
+            const CCCharInfo& ci = li.pCharInfo[c];
+            pBuf[n++] = (char)ci.chCode;
+            if (bKeepNonSpacing && ci.chErab1)
+                pBuf[n++] = (char)ci.chErab1;
+            if (bKeepNonSpacing && ci.chErab2)
+                pBuf[n++] = (char)ci.chErab2;
         }
-        if (bByLines && bLastIn && !bFull && n + 2 <= nSize - 8) {
+        if (bByLines && bLastIn && !bFull) {
             pBuf[n++] = '\r';
             pBuf[n++] = '\n';
         }

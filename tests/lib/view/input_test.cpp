@@ -254,3 +254,222 @@ TEST_F(InputTest, ShiftExtendsTheSelectionAndFocusRaisesEvents)
 }
 
 } // namespace
+
+namespace {
+
+// Mouse: a view over a link, an icon button and plain text.
+class MouseTest : public InputTest {
+protected:
+    void ShowMouse(int nHeight = 100)
+    {
+        Solid(&icon, 16, 12, RGB(250, 150, 0));
+        Solid(&iconDown, 16, 12, RGB(120, 60, 0));
+        view.AddIcon(&icon, &iconDown);
+        view.SetSense0Cursor(hLink);
+        view.SetSense1Cursor(hIcon);
+        Show({"\\G\\002go \\k\\004\\000\\000\\000here\\E \\W\\000\\000\\000\\000\\006\\000\\000 plain text"
+              " that runs on and on over the lines of the view",
+              Words(80)},
+             nHeight);
+        view.UpdateWindow();
+        // The page on show registered its sensitive rectangles.
+        Pump();
+        ASSERT_TRUE(FindSense(0, &ptLink));
+        ASSERT_TRUE(FindSense(1, &ptIcon));
+        ptPlain = CPoint(250, ptLink.y);
+    }
+    static void Solid(CCImage* p, int cx, int cy, COLORREF clr)
+    {
+        p->Create(cx, cy, 24, 0);
+        for (int y = 0; y < cy; y++)
+            for (int x = 0; x < cx; x++)
+                p->SetPixelColor(x, y, clr);
+    }
+    bool FindSense(int nWanted, CPoint* pt)
+    {
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 300; x++) {
+                int nKind, nId;
+                if (view.GetDataManager().HitTestSense(x, y, &nKind, &nId) && nKind == nWanted) {
+                    *pt = CPoint(x + 2, y + 2);
+                    return true;
+                }
+            }
+        return false;
+    }
+    // Mouse points in the view's client area (the view stands at the screen's top-left).
+    void Move(CPoint pt) { host::InjectMouseMove(pt.x, pt.y); Pump(); }
+    void Down(CPoint pt) { host::InjectMouseMove(pt.x, pt.y); host::InjectMouseDown(pt.x, pt.y); Pump(); }
+    void Up(CPoint pt) { host::InjectMouseMove(pt.x, pt.y); host::InjectMouseUp(pt.x, pt.y); Pump(); }
+    COLORREF ScreenAt(CPoint pt)
+    {
+        host::Pixels px;
+        host::ReadScreen(&px);
+        return px.At(pt.x, pt.y);
+    }
+
+    CCImage icon, iconDown;
+    HCURSOR hLink = LoadCursor(NULL, IDC_HAND), hIcon = LoadCursor(NULL, IDC_IBEAM);
+    CPoint ptLink, ptIcon, ptPlain;
+};
+
+// Only the events of the mouse, not those of the caret moving.
+std::vector<int> MouseEvents(std::vector<int> v)
+{
+    std::vector<int> r;
+    for (int n : v)
+        if (n != VE_CARETPARAG && n != VE_CARETWORD)
+            r.push_back(n);
+    return r;
+}
+
+TEST_F(MouseTest, PressOnALinkAndReleaseElsewhere)
+{
+    ShowMouse();
+    Move(ptLink);
+    EXPECT_EQ(std::vector<int>({VE_LINKENTER}), parent.Take());
+    Down(ptLink);
+    EXPECT_EQ(std::vector<int>({VE_LINKDOWN, VE_LBUTTONDOWN}), MouseEvents(parent.Take()));
+    EXPECT_EQ(4, view.GetCurSense());
+    // Dragged off the link while the button is down: no hover events.
+    Up(ptPlain);
+    EXPECT_EQ(std::vector<int>({VE_LBUTTONUP}), MouseEvents(parent.Take()));
+    EXPECT_EQ(4, view.GetCurSense());
+    // Released over the link it was pressed on: the up event of the link too. (A second press
+    // within the double-click time would be a double click.)
+    host::AdvanceClock(1000);
+    Down(ptLink);
+    parent.Take();
+    Up(ptLink);
+    EXPECT_EQ(std::vector<int>({VE_LINKUP, VE_LBUTTONUP}), MouseEvents(parent.Take()));
+    EXPECT_EQ(4, view.GetHitSense());
+}
+
+TEST_F(MouseTest, IconButtonsShowTheirPressedImage)
+{
+    ShowMouse();
+    Move(ptIcon);
+    parent.Take();
+    Down(ptIcon);
+    EXPECT_EQ(std::vector<int>({VE_ICONDOWN, VE_LBUTTONDOWN}), MouseEvents(parent.Take()));
+    EXPECT_EQ(RGB(120, 60, 0), ScreenAt(ptIcon));
+    Up(ptIcon);
+    EXPECT_EQ(std::vector<int>({VE_ICONUP, VE_LBUTTONUP}), MouseEvents(parent.Take()));
+    EXPECT_EQ(RGB(250, 150, 0), ScreenAt(ptIcon));
+}
+
+TEST_F(MouseTest, HoverEntersAndLeavesWithTheKindsCursor)
+{
+    ShowMouse();
+    // The cursor a move chose shows from the next cursor request, which comes before the next
+    // move: each point is visited twice, one pixel apart.
+    auto hover = [&](CPoint pt) {
+        Move(pt);
+        Move(CPoint(pt.x + 1, pt.y));
+    };
+    hover(ptPlain);
+    parent.Take();
+    hover(ptLink);
+    EXPECT_EQ(std::vector<int>({VE_LINKENTER}), parent.Take());
+    EXPECT_EQ(hLink, GetCursor());
+    // Straight from the link onto the icon button: only the button's enter event.
+    hover(ptIcon);
+    EXPECT_EQ(std::vector<int>({VE_ICONENTER}), parent.Take());
+    EXPECT_EQ(hIcon, GetCursor());
+    hover(ptPlain);
+    EXPECT_EQ(std::vector<int>({VE_ICONLEAVE}), parent.Take());
+    EXPECT_EQ(LoadCursor(NULL, IDC_ARROW), GetCursor());
+    hover(CPoint(ptPlain.x + 5, ptPlain.y));
+    EXPECT_TRUE(parent.Take().empty());
+}
+
+TEST_F(MouseTest, DraggingAboveScrollsALineATickAndExtendsTheSelection)
+{
+    ShowMouse(60);
+    // Show the middle of the long paragraph, then drag from its first visible line upward.
+    for (int i = 0; i < 6; i++)
+        view.ScrollLineDown();
+    view.UpdateWindow();
+    int nTop = view.GetTopLine();
+    ASSERT_GE(nTop, 3);
+    Down(CPoint(100, 5));
+    CCViewCaret start = Caret();
+    Move(CPoint(100, -10));
+    for (int i = 1; i <= 3; i++) {
+        host::AdvanceClock(10);
+        Pump();
+        EXPECT_EQ(nTop - i, view.GetTopLine()) << "tick " << i;
+    }
+    CCVPos from, to;
+    view.GetSel(&from, &to);
+    EXPECT_EQ(start.nAbsChNo, to.nAbsChNo);
+    EXPECT_LT(from, to);
+    // Back inside, the timer stops.
+    Move(CPoint(100, 20));
+    int nNow = view.GetTopLine();
+    host::AdvanceClock(50);
+    Pump();
+    EXPECT_EQ(nNow, view.GetTopLine());
+    Up(CPoint(100, 20));
+}
+
+TEST_F(MouseTest, DoubleClicksSelectAWordThenTheLineWithinASecond)
+{
+    Show({"\\G\\002first second third", "\\G\\002next line"});
+    view.EnableWordSelect(TRUE);
+    PlaceCaret(0, 8);   // inside "second"
+    struct Case { DWORD dwAfter; int nFrom, nTo; };
+    const Case cases[] = {{5000, 6, 12}, {800, 0, 18}, {1200, 6, 12}, {999, 0, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwAfter);
+        host::AdvanceClock(c.dwAfter);
+        view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 5));
+        PlaceCaret(0, 8);
+        CCVPos from, to;
+        view.GetSel(&from, &to);
+        EXPECT_EQ(c.nFrom, from.nAbsChNo);
+        EXPECT_EQ(c.nTo, to.nAbsChNo);
+    }
+    // Without word selection a double click only raises its event.
+    view.EnableWordSelect(FALSE);
+    view.SelectAll(FALSE);
+    parent.Take();
+    view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 5));
+    EXPECT_EQ(std::vector<int>({VE_DBLCLK}), parent.Take());
+    int pf, cf, pt, ct;
+    EXPECT_FALSE(view.GetSel(&pf, &cf, &pt, &ct));
+}
+
+TEST_F(MouseTest, SelectAllKeepsPageAndCaretAndSetSelKeepsTheOrderGiven)
+{
+    Show({Words(120), "\\G\\002end of it"}, 60);
+    for (int i = 0; i < 5; i++)
+        view.ScrollLineDown();
+    PlaceCaret(view.GetTopLine() + 1, 2);
+    int nTop = view.GetTopLine();
+    CCViewCaret caret = Caret();
+    view.SelectAll(TRUE);
+    EXPECT_EQ(nTop, view.GetTopLine());
+    EXPECT_EQ(caret.nParagNo, Caret().nParagNo);
+    EXPECT_EQ(caret.nAbsChNo, Caret().nAbsChNo);
+    EXPECT_EQ(caret.ptCaret, Caret().ptCaret);
+    int pf, cf, pt, ct;
+    ASSERT_TRUE(view.GetSel(&pf, &cf, &pt, &ct));
+    EXPECT_EQ(0, pf);
+    EXPECT_EQ(0, cf);
+    EXPECT_EQ(1, pt);
+    EXPECT_EQ(9, ct);
+    view.SelectAll(FALSE);
+    EXPECT_FALSE(view.GetSel(&pf, &cf, &pt, &ct));
+    // The earlier position is the caller's to give first.
+    EXPECT_TRUE(view.SetSel(1, 6, 0, 10));
+    ASSERT_TRUE(view.GetSel(&pf, &cf, &pt, &ct));
+    EXPECT_EQ(1, pf);
+    EXPECT_EQ(6, cf);
+    EXPECT_EQ(0, pt);
+    EXPECT_FALSE(view.SetSel(5, 0, 1, 0)) << "no paragraph 5";
+    ASSERT_TRUE(view.GetSel(&pf, &cf, &pt, &ct));
+    EXPECT_EQ(1, pf);
+}
+
+} // namespace
