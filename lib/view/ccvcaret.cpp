@@ -366,7 +366,6 @@ CCViewCaret CCView::GetWordBound(int nMode)
     int nIdx = dm.FindLine(cvCaret);
     int n = nIdx >= 0 ? dm.GetLineInfo(nIdx).nCharCount : 0;
     int c = cvCaret.nChNo;
-    BOOL bLtr = IsEnglishCaret();
     switch (nMode) {
     case 0:
         if (c >= n || (c > 0 && !IsSpaceAt(c - 1)))
@@ -401,7 +400,6 @@ CCViewCaret CCView::GetWordBound(int nMode)
     default:
         break;
     }
-    (void)bLtr;
     CCViewCaret bound = cvCaret;
     cvCaret = saved;
     UpdateCaret(CARET_KEEP);

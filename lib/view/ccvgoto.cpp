@@ -34,22 +34,10 @@ BOOL CCView::GoToParag(int nParag, int nLine, BOOL bToTop)
         cvCaret.nLineNo = nLine;
         cvCaret.nChNo = 0;
         UpdateCaret(CARET_KEEP);
-        if (cvCaret.nParagNo != old.nParagNo) {
-            if (state.GetHilitCurParag() && m_hWnd)
-                Invalidate(FALSE);
-            Inform(VE_CARETPARAG);
-        }
-        if (dm.GetWordIndex(&cvCaret) != dm.GetWordIndex(&old))
-            Inform(VE_CARETWORD);
+        NotifyVisibleGoTo(old);
         return TRUE;
     }
-    SetScrollPos(nParag, TRUE);
-    SetTopLine(0, CCLineInfo(nParag, nLine));
-    UpdateCaret(CARET_TOPLINE);
-    Inform(VE_CARETPARAG);
-    Inform(VE_CARETWORD);
-    if (m_hWnd)
-        Invalidate(FALSE);
+    ShowAtTop(CCVPos(nParag, nLine, 0), CARET_TOPLINE);
     return TRUE;
 }
 
@@ -69,23 +57,35 @@ BOOL CCView::GoToCaretPos(const CCVPos& pos, BOOL bToTop)
     cvCaret.nAbsChNo = target.nAbsChNo;
     if (!bToTop && nIdx >= 0 && nIdx >= nTopLine && nIdx <= nBottomLine) {
         UpdateCaret(CARET_KEEP);
-        if (cvCaret.nParagNo != old.nParagNo) {
-            if (state.GetHilitCurParag() && m_hWnd)
-                Invalidate(FALSE);
-            Inform(VE_CARETPARAG);
-        }
-        if (dm.GetWordIndex(&cvCaret) != dm.GetWordIndex(&old))
-            Inform(VE_CARETWORD);
+        NotifyVisibleGoTo(old);
         return TRUE;
     }
-    SetScrollPos(target.nParagNo, TRUE);
-    SetTopLine(0, CCLineInfo(target.nParagNo, target.nLineNo));
-    UpdateCaret(CARET_KEEP);
+    ShowAtTop(target, CARET_KEEP);
+    return TRUE;
+}
+
+// A place on the page: the page stays; the events tell what changed.
+void CCView::NotifyVisibleGoTo(const CCViewCaret& old)
+{
+    if (cvCaret.nParagNo != old.nParagNo) {
+        if (state.GetHilitCurParag() && m_hWnd)
+            Invalidate(FALSE);
+        Inform(VE_CARETPARAG);
+    }
+    if (dm.GetWordIndex(&cvCaret) != dm.GetWordIndex(&old))
+        Inform(VE_CARETWORD);
+}
+
+// A place brought to the top of the page: both events, whatever changed.
+void CCView::ShowAtTop(const CCVPos& pos, int nCaretMode)
+{
+    SetScrollPos(pos.nParagNo, TRUE);
+    SetTopLine(0, CCLineInfo(pos.nParagNo, pos.nLineNo));
+    UpdateCaret(nCaretMode);
     Inform(VE_CARETPARAG);
     Inform(VE_CARETWORD);
     if (m_hWnd)
         Invalidate(FALSE);
-    return TRUE;
 }
 
 BOOL CCView::GoToWord(int nParag, int nWord, BOOL bToTop)

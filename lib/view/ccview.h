@@ -341,6 +341,8 @@ protected:
     int  StepTo(int nKind, BOOL bNext, CCColor clr);
     BOOL ShowFound(BOOL bFound, const CCViewCaret& old);
     BOOL CheckGoToParag(int nParag);
+    void NotifyVisibleGoTo(const CCViewCaret& old);
+    void ShowAtTop(const CCVPos& pos, int nCaretMode);
     void SetFillRange(BOOL bReset);
     void StartFill();
     void FillStep();

@@ -14,30 +14,9 @@ public:
     ~Parent() override { DestroyWindow(); }
 };
 
-// A 24-bit surface the page is drawn into, read pixel by pixel.
-struct Surface {
-    Surface(int cx, int cy) : nWidth(cx), nHeight(cy)
-    {
-        dc.CreateCompatibleDC(NULL);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        hbm = CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
-        hOld = SelectObject(dc.m_hDC, hbm);
-    }
-    ~Surface()
-    {
-        SelectObject(dc.m_hDC, hOld);
-        DeleteObject(hbm);
-    }
-    COLORREF At(int x, int y) const
-    {
-        DWORD d = pBits[y * nWidth + x];
-        return RGB((d >> 16) & 0xFF, (d >> 8) & 0xFF, d & 0xFF);
-    }
+// The surface the page is drawn into.
+struct Surface : DibSurface {
+    using DibSurface::DibSurface;
     // The columns of a row band that hold the colour.
     std::pair<int, int> Span(COLORREF clr, int yTop, int yBottom) const
     {
@@ -52,11 +31,6 @@ struct Surface {
                 }
         return {l, r};
     }
-    CDC      dc;
-    HBITMAP  hbm;
-    HGDIOBJ  hOld;
-    DWORD*   pBits = nullptr;
-    int      nWidth, nHeight;
 };
 
 class DrawTest : public testing::Test {

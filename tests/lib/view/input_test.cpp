@@ -4,6 +4,7 @@
 #include "ccview.h"
 #include "ccstrpar.h"
 #include "ccimage.h"
+#include "ccsprscr.h"
 
 #include <vector>
 
@@ -251,6 +252,89 @@ TEST_F(InputTest, ShiftExtendsTheSelectionAndFocusRaisesEvents)
     // Tab asks the parent for the next control.
     Press(VK_TAB);
     EXPECT_EQ(std::vector<int>({0}), parent.anNextCtl);
+}
+
+TEST_F(InputTest, ReturnActivatesTheLinkAtTheCaret)
+{
+    Show({"\\G\\002\\k\\003\\000\\000\\000link\\E text"});
+    view.UpdateWindow();
+    PlaceCaret(0, 1);
+    Press(VK_RETURN);
+    EXPECT_EQ(std::vector<int>({VE_LINKDOWN, VE_LINKUP}), parent.Take());
+    EXPECT_EQ(3, view.GetCurSense());
+    PlaceCaret(0, 6);
+    Press(VK_RETURN);
+    EXPECT_TRUE(parent.Take().empty());
+    view.EnableEnterSense(FALSE);
+    PlaceCaret(0, 1);
+    Press(VK_RETURN);
+    EXPECT_TRUE(parent.Take().empty());
+    // The caret's band in view coordinates.
+    CPoint pt;
+    int nHeight = 0;
+    view.GetCaretPos(&pt, &nHeight);
+    EXPECT_EQ(view.GetCaret().nHeight + 4, nHeight);
+    EXPECT_EQ(view.GetCaret().ptCaret.y - 2, pt.y);
+}
+
+TEST_F(InputTest, ScrollBarCodes)
+{
+    Show(std::vector<std::string>(30, "\\G\\002a line"), 100);
+    CCSuperScrollBar* pBar = view.GetScrollBar();
+    ASSERT_NE(nullptr, pBar);
+    parent.SetFocus();
+    Pump();
+    parent.Take();
+    // End of scrolling changes nothing and raises nothing; a thumb position leaves the focus.
+    view.SendMessage(CCM_SCROLL, SB_ENDSCROLL, (LPARAM)pBar);
+    EXPECT_TRUE(parent.Take().empty());
+    pBar->SetPos(6, TRUE, FALSE);
+    view.SendMessage(CCM_SCROLL, SB_THUMBPOSITION, (LPARAM)pBar);
+    EXPECT_EQ(6, Line(view.GetTopLine()).nParagNo);
+    EXPECT_EQ(6, Caret().nParagNo);
+    EXPECT_NE(view.m_hWnd, GetFocus());
+    // The word number of a caret whose paragraph is no longer laid out is -1: a new word too.
+    EXPECT_EQ(std::vector<int>({VE_CARETPARAG, VE_CARETWORD}), parent.Take());
+    // A line step of the bar is a paragraph; it takes the focus.
+    pBar->SetPos(7, TRUE, FALSE);
+    view.SendMessage(CCM_SCROLL, SB_LINEDOWN, (LPARAM)pBar);
+    Pump();
+    EXPECT_EQ(7, Line(view.GetTopLine()).nParagNo);
+    EXPECT_EQ(view.m_hWnd, GetFocus());
+    // Another sender is not heard.
+    view.SendMessage(CCM_SCROLL, SB_PAGEDOWN, (LPARAM)&parent);
+    EXPECT_EQ(7, Line(view.GetTopLine()).nParagNo);
+    view.SendMessage(CCM_SCROLL, SB_PAGEDOWN, (LPARAM)pBar);
+    EXPECT_EQ(Caret().nParagNo, view.GetScrollPos());
+    EXPECT_GT(Line(view.GetTopLine()).nParagNo, 7);
+}
+
+TEST_F(InputTest, APaintWithTransitionsEndsOnThePage)
+{
+    Show({"\\G\\002one page of text", "\\G\\002and a second line"});
+    view.UpdateWindow();
+    view.EnableTransition(TRUE);
+    view.SetSel(0, 0, 0, 3);   // a change to show
+    parent.SetFocus();         // no caret over the picture
+    Pump();
+    view.Invalidate(FALSE);
+    DWORD dwStart = GetTickCount();
+    view.UpdateWindow();
+    EXPECT_GE(GetTickCount() - dwStart, 900u) << "a moving effect of one second";
+    // What the inner window shows is the page as drawn directly.
+    CWnd* pText = view.GetTextWnd();
+    CRect rc;
+    pText->GetClientRect(&rc);
+    DibSurface mem(rc.Width(), rc.Height());
+    view.DrawPage(&mem.dc);
+    CClientDC dc(pText);
+    host::Pixels shown;
+    ASSERT_TRUE(host::ReadDC(dc.m_hDC, &shown));
+    int nDiffer = 0;
+    for (int y = 0; y < rc.Height(); y++)
+        for (int x = 0; x < rc.Width(); x++)
+            nDiffer += mem.At(x, y) != shown.At(x, y);
+    EXPECT_EQ(0, nDiffer);
 }
 
 } // namespace

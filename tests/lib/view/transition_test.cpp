@@ -8,35 +8,15 @@
 
 namespace {
 
-// A 32-bit picture in a memory device context.
-struct Picture {
-    Picture(int cx, int cy, int nSeed) : nWidth(cx), nHeight(cy)
+// A picture with a pattern of its own: a gradient, or a checkerboard for seed 0.
+struct Picture : DibSurface {
+    Picture(int cx, int cy, int nSeed) : DibSurface(cx, cy)
     {
-        dc.CreateCompatibleDC(NULL);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        hbm = CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
-        hOld = SelectObject(dc.m_hDC, hbm);
         for (int y = 0; y < cy; y++)
             for (int x = 0; x < cx; x++)
                 pBits[y * cx + x] = nSeed ? ((x * 4) << 16) | ((y * 4) & 0xFF) << 8 | 0x80
                                           : 0x00FFFF00 ^ ((x / 8 + y / 8) % 2 ? 0xFF : 0);
     }
-    ~Picture()
-    {
-        SelectObject(dc.m_hDC, hOld);
-        DeleteObject(hbm);
-    }
-    std::vector<DWORD> Pixels() const { return std::vector<DWORD>(pBits, pBits + nWidth * nHeight); }
-    CDC     dc;
-    HBITMAP hbm;
-    HGDIOBJ hOld;
-    DWORD*  pBits = nullptr;
-    int     nWidth, nHeight;
 };
 
 // Sees every step of a run: the thread timer's message comes through the message hook before
