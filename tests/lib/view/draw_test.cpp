@@ -161,7 +161,10 @@ TEST_F(DrawTest, GoldenMarksIconsDiacriticsAndKashida)
     // Long words leave wide gaps to stretch.
     std::string strJust = "\\Fshort abcdefghijklmnop short abcdefghijklmnop end";
     Show({"\\G\\002mark marked word", "word with mark", strErab.c_str(), strJust.c_str(),
-          "\\G\\002icon \\W\\000\\000\\000\\000\\009\\000\\000 button"}, 400);
+          "\\G\\002icon \\W\\000\\000\\000\\000\\009\\000\\000 button",
+          "\\G\\002more text below", "\\G\\002and more", "\\G\\002than the page holds",
+          "\\G\\002so that it scrolls", "\\G\\002by a line", "\\G\\002or two", "\\G\\002or three",
+          "\\G\\002the last line"}, 400);
     view.SetSel(2, 1, 2, 3);
     view.DrawPage(&surface.dc);
     ExpectGolden(surface.dc.m_hDC, "marks_icons_diacritics");
@@ -178,11 +181,18 @@ TEST_F(DrawTest, GoldenMarksIconsDiacriticsAndKashida)
     EXPECT_GT(nSense16, 0);
     EXPECT_GT(nSense2, 0);
     EXPECT_GT(nIcons, 0);
-    // Scrolled by a line, the background stays where the text area is.
-    COLORREF clrCorner = surface.At(299, 399);
+    // The background image stays fixed to the text area: after a scroll the right margin shows
+    // the same pixels, and they are the image's checkerboard.
+    std::vector<COLORREF> margin;
+    for (int y = 0; y < 400; y++)
+        margin.push_back(surface.At(296, y));
+    EXPECT_NE(margin[5], margin[15]);
+    int nTop = view.GetTopLine();
     view.ScrollLineDown();
+    ASSERT_EQ(nTop + 1, view.GetTopLine());
     view.DrawPage(&surface.dc);
-    EXPECT_EQ(clrCorner, surface.At(299, 399));
+    for (int y = 0; y < 400; y++)
+        ASSERT_EQ(margin[y], surface.At(296, y)) << y;
 }
 
 } // namespace
