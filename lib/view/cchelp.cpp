@@ -384,7 +384,7 @@ LRESULT CCHelp::OnHyperTextEvent(WPARAM wParam, LPARAM)
 BOOL CCHelp::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == 'X') {
-        EndDialog(IDCANCEL);
+        OnCancel();
         return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)

@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CCHyperText, CCView)
     ON_MESSAGE(CCM_VIEWEVENT, OnViewEvent)
+    ON_MESSAGE(CCM_ATTACH, OnHyperTextAttach)
 END_MESSAGE_MAP()
 
 CCHyperText::CCHyperText(CCHprTxtParag* pNewReader, CCSuperScrollBar* pBar)
@@ -32,6 +33,15 @@ void CCHyperText::Inform(WORD nCode)
     for (int i = 0; i < arInformWnd.GetSize(); i++)
         if (arInformWnd[i].wMask & nCode)
             ((CWnd*)arInformWnd[i].pTarget)->SendMessage(CCM_HYPERTEXTEVENT, nCode, (LPARAM)this);
+}
+
+LRESULT CCHyperText::OnHyperTextAttach(WPARAM wParam, LPARAM lParam)
+{
+    // The item sends its view record; a hypertext item's is this derived one.
+    const CCHyperTextItemData* p = static_cast<const CCHyperTextItemData*>((const CCViewItemData*)lParam);
+    nTopic = p->nTopic;
+    nPopupTopic = p->nPopupTopic;
+    return OnAttach(wParam, lParam);
 }
 
 LRESULT CCHyperText::OnViewEvent(WPARAM wParam, LPARAM)

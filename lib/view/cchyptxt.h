@@ -3,6 +3,7 @@
 // asks for history or sequence moves.
 #pragma once
 #include "ccview.h"
+#include "ccvitem.h"
 
 class CCHprTxtParag;
 
@@ -10,6 +11,15 @@ class CCHprTxtParag;
 enum {
     HE_TOPIC = 1, HE_POPUP = 2, HE_BUTTONUP = 4, HE_LINKENTER = 8, HE_LINKLEAVE = 16,
     HE_BACK = 32, HE_FORWARD = 64, HE_PREVIOUS = 128, HE_NEXT = 256,
+};
+
+// What a hypertext form item keeps besides the view's record; the item sends CCM_ATTACH with
+// a pointer to this.
+class CCHyperTextItemData : public CCViewItemData {
+public:
+    CCHyperTextItemData() : nTopic(-1), nPopupTopic(-1) {}
+    int nTopic;
+    int nPopupTopic;
 };
 
 class CCHyperText : public CCView {
@@ -30,6 +40,7 @@ public:
 
 protected:
     afx_msg LRESULT OnViewEvent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHyperTextAttach(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CArray<CCInformData, const CCInformData&> arInformWnd;

@@ -246,6 +246,38 @@ TEST_F(HelpTest, LinksShowTheirTopicPopupLinksOnlyAskForAPopup)
     EXPECT_EQ(std::vector<int>({HE_BACK, HE_FORWARD, HE_PREVIOUS, HE_NEXT}), parent.anEvents);
 }
 
+// A hypertext form item: the topics it keeps reach the view it lends.
+class TestHyperTextItem : public CCHyperTextItemData {
+public:
+    TestHyperTextItem()
+    {
+        info.SetFontManager(TestFonts());
+        state.SetFontManager(TestFonts());
+    }
+    void Inform(WORD) override {}
+    CCScrollItemData* GetScrollItem() override { return NULL; }
+    CWnd* GetProgressWnd() override { return NULL; }
+};
+
+TEST_F(HelpTest, AnAttachedHypertextViewTakesTheItemsTopics)
+{
+    CCFileStream f(File(ChainFile()).c_str(), FSTRM_READ | FSTRM_ABSOLUTE);
+    CCHprTxtParag r(&f);
+    Listener parent;
+    CCHyperText view;
+    ASSERT_TRUE(view.Create(CRect(0, 0, 200, 100), &parent, 1));
+    TestHyperTextItem item;
+    item.rc = CCRect(0, 0, 300, 120);
+    item.pSource = &r;
+    item.nTopic = 1002;
+    item.nPopupTopic = 5;
+    view.SendMessage(CCM_ATTACH, 0, (LPARAM)(CCViewItemData*)&item);
+    EXPECT_EQ(1002, view.GetTopic());
+    EXPECT_EQ(5, view.GetPopupTopic());
+    EXPECT_EQ(&r, view.GetSource());
+    view.SendMessage(CCM_DETACH, 0, (LPARAM)(CCViewItemData*)&item);
+}
+
 TEST_F(HelpTest, TheButtonBarRunsFromTheStartSideInRows)
 {
     struct Case { int nLanguage; CRect rc[3]; };
