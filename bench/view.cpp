@@ -137,6 +137,33 @@ void BM_ViewDrawOnly(benchmark::State& st)
 }
 BENCHMARK(BM_ViewDrawOnly)->Unit(benchmark::kMicrosecond);
 
+// Line by line from the top to the end of the text, each new page drawn: what a reader holding
+// Alt+Down (or the wheel) asks of the view.
+void BM_ScrollToEndLineByLine(benchmark::State& st)
+{
+    Page page;
+    int nLines = 0;
+    for (auto _ : st) {
+        page.view.SetTopLine(0, CCLineInfo(0, 0));
+        page.view.UpdateCaret(CARET_TOPLINE);
+        nLines = 0;
+        for (;;) {
+            int nTop = page.view.GetTopLine();
+            const CCLineInfo& li = page.view.GetDataManager().GetLineInfo(nTop);
+            int nParag = li.nParagNo, nLine = li.nLineNo;
+            page.view.ScrollLineDown();
+            const CCLineInfo& now = page.view.GetDataManager().GetLineInfo(page.view.GetTopLine());
+            if (now.nParagNo == nParag && now.nLineNo == nLine)
+                break;
+            page.Draw();
+            nLines++;
+        }
+    }
+    st.counters["lines"] = nLines;
+    st.counters["lines/s"] = benchmark::Counter(nLines, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ScrollToEndLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The glyphs of the first page, one ExtTextOut per line in display order, in the same font.
 void BM_PlainExtTextOut(benchmark::State& st)
 {

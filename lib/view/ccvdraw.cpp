@@ -6,7 +6,9 @@
 #include "ccparag.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include "ccrgn.h"
 #include "ccutils.h"
+#include "cctrnstn.h"
 #include <algorithm>
 
 void CCView::OnPaint()
@@ -14,9 +16,24 @@ void CCView::OnPaint()
     Default();
     if (!pSource || !wndText.m_hWnd)
         return;
-    CClientDC dc(&wndText);
-    DrawPage(&dc);
+    if (!bTransition) {
+        CClientDC dc(&wndText);
+        DrawPage(&dc);
+        wndText.ValidateRect(NULL);
+        return;
+    }
+    // The new page is drawn into the transition's picture, which then replaces what the inner
+    // window shows.
+    CRect rc;
+    wndText.GetClientRect(&rc);
+    CCTransition* pTransition = new CCTransition(rc.Width(), rc.Height());
+    CDC* pBuffer = pTransition->CreateBuffer(&wndText);
     wndText.ValidateRect(NULL);
+    if (pBuffer) {
+        DrawPage(pBuffer);
+        pTransition->RunRandomMove(1000, 100);
+    }
+    delete pTransition;
 }
 
 void CCView::DrawPage(CDC* pDrawDC)
@@ -31,6 +48,8 @@ void CCView::DrawPage(CDC* pDrawDC)
     pDC->SetBkMode(TRANSPARENT);
     arFigures.RemoveAll();
     dm.ClearRectSense();
+    if (bHasFocus && wndText.m_hWnd)
+        wndText.HideCaret();
     nCurY = 0;
     CGdiObject* pOldFont = pDC->SelectStockObject(SYSTEM_FONT);
     int nParags = dm.GetParagInfoCount();
@@ -49,8 +68,11 @@ void CCView::DrawPage(CDC* pDrawDC)
     }
     if (nCurY < sz.cy)
         FillBackgroundRect(0, nCurY, sz.cx, sz.cy, FALSE, &state);
+    DrawFigures();
     if (pOldFont)
         pDC->SelectObject(pOldFont);
+    if (bHasFocus && bCaretEnabled && wndText.m_hWnd)
+        wndText.ShowCaret();
     pDC = NULL;
 }
 
@@ -130,7 +152,13 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
     BOOL bEnglish = pState->GetParagLanguage() == 2;
     const CCCharInfo* ci = liCur.pCharInfo;
     int cx = pState->GetViewSize().cx;
+    // A shaped view starts each line where the shape's row begins (English) or ends.
     nShapeOffset = 0;
+    if (pShapeRgn) {
+        int nFirst = 0, nLast = 0;
+        pShapeRgn->GetRowSpan(nCurY - liCur.nHeight / 2 + pState->GetTopMargin(), &nFirst, &nLast);
+        nShapeOffset = bEnglish ? nFirst : std::max(0, cx - nLast - ci[0].nX);
+    }
     ptPen.x = nLineStartX;
     SetPenY(pState);
     const CCFontInfo& fi = pState->GetCurFont();
@@ -275,6 +303,10 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
             }
             break;
         }
+        case TK_b: case TK_c: case TK_l: case TK_a: case TK_X: case TK_B: case TK_W:
+            if (bVisible)
+                AddFigure(pState, CPoint(nLineStartX, GetParagOffsetY(liCur.nParagNo)));
+            break;
         default:
             break;
         }
@@ -316,7 +348,8 @@ void CCView::SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing)
 {
     int nMode, nRole;
     if (bSelected) {
-        nMode = 3;
+        // A selected mark has a colour of its own, so a mode of its own too.
+        nMode = bNonSpacing ? 5 : 3;
         nRole = bNonSpacing ? 10 : IsActiveParag(FALSE) ? 2 : 5;
     } else if (bNonSpacing) {
         nMode = 6;
@@ -374,7 +407,21 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     BOOL bSelected = posSelStart.IsValid() && posSelEnd.IsValid()
                      && CCVDataManager::IsInRange(pos, posSelStart, posSelEnd);
     CCColor clrHilit;
-    BOOL bHilit = !bNonSpacing && dm.GetHilitColorAt(pos, &clrHilit);
+    BOOL bHilit = FALSE;
+    int nMark16 = 0, nMark2 = 0;
+    BYTE bFlags = liCur.pCharInfo[nIdx].bFlags;
+    if (!bNonSpacing) {
+        // Where two or more highlights meet, the library's default colour shows.
+        CCColor aclr[2];
+        int nHilits = dm.GetHilitColorsAt(pos, aclr, 2);
+        bHilit = nHilits > 0;
+        clrHilit = nHilits > 1 ? clrWhite : aclr[0];
+        int i;
+        if ((bFlags & CHF_MARK16) && (i = dm.FindMark16(pos)) >= 0)
+            nMark16 = dm.GetMarks(ANN_MARK16)[i].nId;
+        if ((bFlags & CHF_MARK2) && (i = dm.FindMark2(pos)) >= 0)
+            nMark2 = dm.GetMarks(ANN_MARK2)[i].nId;
+    }
     SelectTextColor(pState, bSelected, bNonSpacing);
     if (bNonSpacing) {
         if (bVisible)
@@ -386,10 +433,36 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     int nEnd = 0;
     if (GetGlyphX(pState, nIdx, &nEnd) && bVisible) {
         DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
+        // The mark images stand in the room the layout reserved before the character:
+        // left of the glyph in English, right of the previous glyph's far edge otherwise.
+        CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
+        const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
+        const int anKind[3] = {SENSE_NONE, SENSE_MARK16, SENSE_MARK2};
+        const int anId[3] = {0, nMark16, nMark2};
+        int nWidth = 0;
+        for (int k = 0; k < 3; k++)
+            if ((bFlags & abyFlag[k]) && apImage[k])
+                nWidth += apImage[k]->GetWidth();
+        int x = pState->GetParagLanguage() == 2
+                    ? nLineStartX + liCur.pCharInfo[nIdx].nX + nShapeOffset - nWidth
+                    : nLineEndX;
+        for (int k = 0; k < 3; k++)
+            if ((bFlags & abyFlag[k]) && apImage[k])
+                DrawMarkImage(apImage[k], anKind[k], anId[k], &x);
         DrawGlyph(pState, nIdx, ch);
         nLineEndX = nEnd;
     }
     (*pIdx)++;
+}
+
+void CCView::DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX)
+{
+    int cx = pImage->GetWidth(), cy = pImage->GetHeight();
+    int y = nCurY + (liCur.nHeight - cy) / 2;
+    pImage->Draw(pDC->GetSafeHdc(), (short)*pX, (short)y, 0, 0, 0, 0, SRCCOPY, 0);
+    if (nKind != SENSE_NONE)
+        dm.AddRectSense(CCRectSense(nKind, CRect(*pX, y, *pX + cx, y + cy), nId));
+    *pX += cx;
 }
 
 void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd)
@@ -438,4 +511,146 @@ void CCView::DrawErab(CCVState* pState, BYTE ch)
             y = ptPen.y + fiCur.nAscent + by;
     }
     pDC->TextOut(x, y, &chText, 1);
+}
+
+// ---- inline figures ------------------------------------------------------------------------------
+
+void CCView::AddFigure(CCVState* pState, CPoint ptBase)
+{
+    CCFigureInfo fi = {};
+    fi.nLanguage = pState->GetParagLanguage();
+    int nSign = fi.nLanguage == 2 ? 1 : -1;
+    CPoint ptOrigin = pState->GetFigureOrigin() ? ptBase : ptPen;
+    fi.clrPalette7 = pState->GetColor(7);
+    fi.clrFigure = fi.clrPalette7;
+    CCVPen pen = pState->GetFigurePen();
+    fi.nPenWidth = pen.nWidth;
+    fi.nPenStyle = pen.nStyle;
+    fi.ptStart = CPoint(ptOrigin.x + nSign * (short)tkCur.nArg1, ptOrigin.y + (short)tkCur.nArg2);
+    switch (tkCur.nId) {
+    case TK_b: case TK_c:
+        fi.nKind = tkCur.nId == TK_b ? 2 : 3;
+        fi.nWidth = (short)tkCur.nArg3;
+        fi.nHeight = (short)tkCur.nArg4;
+        break;
+    case TK_l:
+        fi.nKind = 7;
+        fi.ptEnd = CPoint(ptOrigin.x + nSign * (short)tkCur.nArg3, ptOrigin.y + (short)tkCur.nArg4);
+        break;
+    case TK_a:
+        fi.nKind = 0;
+        fi.nArcArg1 = tkCur.nArg3;
+        fi.nArcArg2 = tkCur.nArg4;
+        fi.nArcArg3 = tkCur.nArg5;
+        break;
+    case TK_X:
+        fi.nKind = 4;
+        fi.clrFigure = CCColor((BYTE)tkCur.nArg3, (BYTE)tkCur.nArg4, (BYTE)tkCur.nArg5);
+        fi.nFillValue = tkCur.nArg6;
+        break;
+    case TK_B:
+        fi.nKind = 1;
+        fi.nBitmap = tkCur.nArg3;
+        break;
+    case TK_W:
+        fi.nKind = 6;
+        fi.nId = tkCur.nArg3;
+        fi.nIcon = tkCur.nArg4;
+        break;
+    default:
+        return;
+    }
+    arFigures.Add(fi);
+}
+
+// The rectangle an image figure covers: right to left paragraphs mirror it about its point.
+static CRect FigureImageRect(const CCFigureInfo& fi, CCImage* pImage)
+{
+    int cx = pImage->GetWidth(), cy = pImage->GetHeight();
+    int x = fi.nLanguage == 2 ? fi.ptStart.x : fi.ptStart.x - cx;
+    return CRect(x, fi.ptStart.y, x + cx, fi.ptStart.y + cy);
+}
+
+void CCView::DrawFigures()
+{
+    for (int i = 0; i < arFigures.GetSize(); i++) {
+        const CCFigureInfo& fi = arFigures[i];
+        int x = fi.ptStart.x, y = fi.ptStart.y;
+        int x2 = fi.nLanguage == 2 ? x + fi.nWidth : x - fi.nWidth;
+        CRect rc(std::min(x, x2), y, std::max(x, x2), y + fi.nHeight);
+        switch (fi.nKind) {
+        case 2: case 3: case 7: {
+            CPen pen(fi.nPenStyle, 1, fi.clrFigure);
+            CPen* pOldPen = pDC->SelectObject(&pen);
+            CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+            if (fi.nKind == 2) {
+                for (int w = 0; w < std::max(fi.nPenWidth, 1) && rc.Width() > 0 && rc.Height() > 0; w++) {
+                    pDC->Rectangle(rc);
+                    rc.DeflateRect(1, 1);
+                }
+            } else if (fi.nKind == 3) {
+                CPen penWide(fi.nPenStyle, std::max(fi.nPenWidth, 1), fi.clrFigure);
+                pDC->SelectObject(&penWide);
+                pDC->Ellipse(rc);
+                pDC->SelectObject(&pen);
+            } else {
+                CPen penWide(fi.nPenStyle, std::max(fi.nPenWidth, 1), fi.clrFigure);
+                pDC->SelectObject(&penWide);
+                pDC->MoveTo(fi.ptStart);
+                pDC->LineTo(fi.ptEnd);
+                pDC->SelectObject(&pen);
+            }
+            pDC->SelectObject(pOldBrush);
+            pDC->SelectObject(pOldPen);
+            break;
+        }
+        case 4: {
+            // The area of one colour around the point takes the figure's colour.
+            CBrush br(fi.clrFigure);
+            CBrush* pOldBrush = pDC->SelectObject(&br);
+            pDC->ExtFloodFill(x, y, pDC->GetPixel(x, y), FLOODFILLSURFACE);
+            pDC->SelectObject(pOldBrush);
+            break;
+        }
+        case 1: {
+            CCImage* pImage = info.GetBitmap(fi.nBitmap);
+            if (pImage) {
+                CRect r = FigureImageRect(fi, pImage);
+                pImage->Draw(pDC->GetSafeHdc(), (short)r.left, (short)r.top, 0, 0, 0, 0, SRCCOPY, 0);
+            }
+            break;
+        }
+        case 6: {
+            BOOL bDown = bIconDown && nHitKind == SENSE_ICON && nHitSense == fi.nId;
+            CCImage* pImage = info.GetIcon(fi.nIcon, bDown);
+            if (pImage) {
+                CRect r = FigureImageRect(fi, pImage);
+                pImage->Draw(pDC->GetSafeHdc(), (short)r.left, (short)r.top, 0, 0, 0, 0, SRCCOPY, 0);
+                dm.AddRectSense(CCRectSense(SENSE_ICON, r, fi.nId));
+            }
+            break;
+        }
+        default:
+            // Arcs (code a) are kept with the page but have no drawing.
+            break;
+        }
+    }
+}
+
+void CCView::DrawIconButton(int nId, BOOL bDown)
+{
+    if (!wndText.m_hWnd)
+        return;
+    for (int i = 0; i < arFigures.GetSize(); i++) {
+        const CCFigureInfo& fi = arFigures[i];
+        if (fi.nKind != 6 || fi.nId != nId)
+            continue;
+        CCImage* pImage = info.GetIcon(fi.nIcon, bDown);
+        if (!pImage)
+            return;
+        CClientDC dc(&wndText);
+        CRect r = FigureImageRect(fi, pImage);
+        pImage->Draw(dc.GetSafeHdc(), (short)r.left, (short)r.top, 0, 0, 0, 0, SRCCOPY, 0);
+        return;
+    }
 }

@@ -6,6 +6,7 @@
 #include "cclstpar.h"
 #include "ccfntman.h"
 #include "ccutils.h"
+#include "ccimage.h"
 #include "ccsprscr.h"
 #include "ccscrbar.h"
 #include "ccscritm.h"
@@ -19,6 +20,18 @@ BEGIN_MESSAGE_MAP(CCView, CWnd)
     ON_MESSAGE(CCM_SCROLL, OnScrollMsg)
     ON_MESSAGE(CCM_ATTACH, OnAttach)
     ON_MESSAGE(CCM_DETACH, OnDetach)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_TIMER()
+    ON_MESSAGE(CCM_ITEMEVENT, OnItemEvent)
 END_MESSAGE_MAP()
 
 CCView::CCView(CCParagraph* pParagSource, CCSuperScrollBar* pBar, CCFontManager* pManager,
@@ -194,13 +207,25 @@ void CCView::MoveTextWindow()
 
 void CCView::PaintMargins(CDC* pDC)
 {
-    // The bands above and below the inner window take the background of the other
-    // paragraphs; the page drawing paints the rest.
-    CCColor clr = state.GetColor(4);
-    FillRectWithColor(pDC, rcText.left, rcText.top, rcText.right - nScrollBarWidth,
-                      rcText.top + state.GetTopMargin(), clr);
-    FillRectWithColor(pDC, rcText.left, rcText.bottom - state.GetBottomMargin(),
-                      rcText.right - nScrollBarWidth, rcText.bottom, clr);
+    // The bands above and below the inner window take the background of the other paragraphs,
+    // or the slice of the background image that lies there; the page drawing paints the rest.
+    int nTop = state.GetTopMargin(), nBottom = state.GetBottomMargin();
+    int nRight = rcText.right - nScrollBarWidth;
+    if (!pBackImage) {
+        CCColor clr = state.GetColor(4);
+        FillRectWithColor(pDC, rcText.left, rcText.top, nRight, rcText.top + nTop, clr);
+        FillRectWithColor(pDC, rcText.left, rcText.bottom - nBottom, nRight, rcText.bottom, clr);
+        return;
+    }
+    short cx = (short)(nRight - rcText.left);
+    if (nTop > 0)
+        pBackImage->Draw(pDC->GetSafeHdc(), (short)rcText.left, (short)rcText.top, cx, (short)nTop,
+                         (short)ptBackImage.x, (short)ptBackImage.y, SRCCOPY, 0);
+    if (nBottom > 0) {
+        int y = rcText.bottom - nBottom;
+        pBackImage->Draw(pDC->GetSafeHdc(), (short)rcText.left, (short)y, cx, (short)nBottom,
+                         (short)ptBackImage.x, (short)(ptBackImage.y + y - rcText.top), SRCCOPY, 0);
+    }
 }
 
 void CCView::CreateScrollBar()
@@ -348,13 +373,6 @@ int CCView::GetScrollPos()
     if (pScrollItem)
         return pScrollItem->GetPos();
     return pScrollBar ? pScrollBar->GetPos() : 0;
-}
-
-LRESULT CCView::OnScrollMsg(WPARAM wParam, LPARAM)
-{
-    // Scrolling by the bar comes with the keyboard and caret handling; the view's own moves of
-    // its bar echo back here and are ignored.
-    return 0;
 }
 
 // ---- attach and detach ----------------------------------------------------------------------

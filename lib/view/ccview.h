@@ -22,11 +22,25 @@ class CCImage;
 class CCRgn;
 class CCViewItemData;
 
-// An inline figure met while a page is drawn.
+// An inline figure met while a page is drawn (codes b, c, l, a, X, B, W).
 struct CCFigureInfo {
-    int   nKind;
-    CRect rc;
-    int   anArgs[6];
+    CCColor clrFigure;     // palette entry 7, or the colour of code X
+    CCColor clrPalette7;
+    int     nKind;         // 2 box, 3 ellipse, 7 line, 0 arc, 4 fill, 1 bitmap, 6 icon button
+    int     nLanguage;     // x values are mirrored unless it is 2
+    CPoint  ptStart;
+    CPoint  ptEnd;         // second point of a line
+    int     nBitmap;
+    int     nIcon;
+    int     nArcArg2;
+    int     nFillValue;
+    int     nHeight;
+    int     nPenWidth;
+    int     nPenStyle;
+    int     nArcArg1;
+    int     nArcArg3;
+    int     nWidth;
+    int     nId;
 };
 
 struct CCPoemState {
@@ -41,7 +55,18 @@ struct CCPoemState {
 
 // View events (CCM_VIEWEVENT wParam); a listener hears the codes its mask shares a bit with.
 enum {
-    VE_CARETPARAG = 18, VE_SETFOCUS = 19, VE_KILLFOCUS = 20, VE_CARETWORD = 28,
+    VE_LINKENTER = 1, VE_LINKLEAVE = 2, VE_MARK2ENTER = 3, VE_MARK2LEAVE = 4, VE_ICONENTER = 5,
+    VE_ICONLEAVE = 6, VE_LINKDOWN = 7, VE_LINKUP = 8, VE_MARK2DOWN = 9, VE_MARK2UP = 10,
+    VE_ICONDOWN = 11, VE_ICONUP = 12, VE_LBUTTONDOWN = 13, VE_RBUTTONDOWN = 14,
+    VE_LBUTTONUP = 15, VE_DBLCLK = 17, VE_CARETPARAG = 18, VE_SETFOCUS = 19, VE_KILLFOCUS = 20,
+    VE_MARK16ENTER = 21, VE_MARK16LEAVE = 22, VE_MARK16DOWN = 23, VE_MARK16UP = 24,
+    VE_FILLSTART = 25, VE_FILLEND = 26, VE_FILLSTEP = 27, VE_CARETWORD = 28,
+};
+
+// Caret update modes.
+enum {
+    CARET_LINEEND = 0, CARET_LINESTART = 1, CARET_NEXT = 2, CARET_PREV = 3, CARET_TOPLINE = 4,
+    CARET_POINT = 5, CARET_KEEP = 6,
 };
 
 class CCView : public CWnd {
@@ -52,8 +77,10 @@ public:
         TK_J = 150, TK_E = 160, TK_n = 170, TK_m = 190, TK_p = 200, TK_j = 210, TK_k = 220,
         TK_i = 230, TK_Y = 240, TK_f = 250, TK_e = 260, TK_h = 270, TK_g = 280, TK_d = 290,
         TK_P = 300, TK_Q = 310, TK_B = 450, TK_W = 460, TK_s = 550, TK_z = 560, TK_r = 580,
-        TK_w = 590, TK_x = 600, TK_Z = 610,
+        TK_w = 590, TK_x = 600, TK_Z = 610, TK_b = 350, TK_c = 360, TK_l = 370, TK_a = 380,
+        TK_X = 400,
     };
+    enum { kDragTimer = 441, kFillTimer = 444 };
     // The codes that open a run with an alignment of its own.
     static BOOL IsRunCode(int nId) { return nId == TK_J || nId == TK_Y || nId == TK_r || nId == TK_w; }
 
@@ -139,11 +166,129 @@ public:
     void UpdateLinePos(CCVPos* pPos);
     void UpdateAbsPos(CCVPos* pPos);
     void UpdatePos(CCVPos* pPos, BOOL bToLine);
+    int  ByteAddr(const CCVPos& pos);
     void UpdateMarkPositions(int nMask);
     int  GetParagOffsetY(int nParag);
-    // The caret's line fields after the page changed; the caret's own behaviour (modes and
-    // the Windows caret) comes with the keyboard and caret handling.
-    void UpdateCaret(int nMode);
+
+    // Caret, keyboard and scrolling (ccvcaret.cpp).
+    void EnableCaret(BOOL b) { bCaretEnabled = (BYTE)b; if (!b) bSelectEnabled = FALSE; }
+    int  GetCaretParag() const { return cvCaret.nParagNo; }
+    void GetCaretPos(CPoint* pPoint, int* pHeight) const;
+    int  GetCaretWordIndex() const { return dm.GetWordIndex(&cvCaret); }
+    DWORD GetFocusTime() const { return dwFocusTime; }
+    BOOL UpdateCaret(int nMode, CPoint pt = CPoint(0, 0));
+    void NotifyCaretMove(const CCVPos* pOld);
+    BOOL CharLeft();
+    BOOL CharRight();
+    BOOL WordLeft();
+    BOOL WordRight();
+    BOOL LineUp();
+    BOOL LineDown();
+    BOOL PageUp();
+    BOOL PageDown();
+    BOOL LineHome();
+    BOOL LineEnd();
+    void ScrollLineUp();
+    void ScrollLineDown();
+    CCViewCaret GetWordBound(int nMode);
+    void DoScroll(int nCode);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // Mouse and selection (ccvmouse.cpp).
+    BOOL SetSel(int nParagFrom, int nChFrom, int nParagTo, int nChTo);
+    BOOL GetSel(int* pParagFrom, int* pChFrom, int* pParagTo, int* pChTo) const;
+    BOOL GetSelParags(int* pFrom, int* pTo) const;
+    BOOL HasSelection() const { return posSelStart.IsValid() && !(posSelStart == posSelEnd); }
+    void SelectAll(BOOL bSelect);
+    void EnableSelection(BOOL b) { bSelectEnabled = (BYTE)b; }
+    void EnableWordSelect(BOOL b) { state.EnableWordSelect((BYTE)b); }
+    BOOL IsWordSelect() const { return state.IsWordSelect(); }
+    void ExtendSelection(const CCVPos* pOld);
+    void RepaintSelection(BOOL bAll);
+    void EnableEnterSense(BOOL b) { bEnterSense = (BYTE)b; }
+    BOOL ActivateSenseAtCaret();
+    int  GetCurSense() const { return nCurSense; }
+    int  GetHitSense() const { return nHitSense; }
+    void GetMousePos(CPoint* p) const { *p = ptMouse; }
+    void SetSense0Cursor(HCURSOR h) { hSense0Cursor = h; }
+    void SetSense1Cursor(HCURSOR h) { hSense1Cursor = h; }
+    void SetSense2Cursor(HCURSOR h) { hSense2Cursor = h; }
+    void SetSense3Cursor(HCURSOR h) { hSense3Cursor = h; }
+    BOOL CaretFromPoint(int x, int y);
+    void DrawIconButton(int nId, BOOL bDown);
+
+    // Marks, highlights and text (ccvmark.cpp). Ids are 0 for none.
+    int  AddMark1AtCaret() { return AddMarkAtCaret(ANN_MARK1); }
+    int  AddMark16AtCaret() { return AddMarkAtCaret(ANN_MARK16); }
+    int  AddMark2AtCaret() { return AddMarkAtCaret(ANN_MARK2); }
+    int  GetMarkAtCaret(WORD nKind);
+    int  RemoveMark1AtCaret();
+    int  RemoveMark2AtCaret();
+    BOOL RemoveMark16(int nId);
+    BOOL RemoveMark2(int nId);
+    void RemoveAllMarks1() { dm.GetMarks(ANN_MARK1).RemoveAll(); }
+    void RemoveAllMarks16() { dm.GetMarks(ANN_MARK16).RemoveAll(); }
+    void RemoveAllMarks2() { dm.GetMarks(ANN_MARK2).RemoveAll(); }
+    void SetMark1Image(CCImage* p) { pMark1Image = p; }
+    void SetMark16Image(CCImage* p) { pMark16Image = p; }
+    void SetMark2Image(CCImage* p) { pMark2Image = p; }
+    int  HilitSelection(CCColor clr);
+    BOOL RemoveHilit(int nId);
+    void RemoveHilitAtCaret();
+    void RemoveHilitsByColor(CCColor clr);
+    void RemoveAllHilits() { dm.GetHilits().RemoveAll(); }
+    void ReplaceHilitColor(CCColor clrOld, CCColor clrNew);
+    int  GetHilitColorsAtCaret(CCColor* pColors) { return dm.GetHilitColorsAt(cvCaret, pColors); }
+    BOOL GoToHilit(int nId);
+    BOOL GoToMark16(int nId);
+    BOOL GoToMark2(int nId);
+    int  NextMark1() { return StepTo(ANN_MARK1, TRUE, clrBlack); }
+    int  PrevMark1() { return StepTo(ANN_MARK1, FALSE, clrBlack); }
+    int  NextMark16() { return StepTo(ANN_MARK16, TRUE, clrBlack); }
+    int  PrevMark16() { return StepTo(ANN_MARK16, FALSE, clrBlack); }
+    int  NextMark2() { return StepTo(ANN_MARK2, TRUE, clrBlack); }
+    int  PrevMark2() { return StepTo(ANN_MARK2, FALSE, clrBlack); }
+    int  NextHilit(CCColor clr) { return StepTo(ANN_HILIT, TRUE, clr); }
+    int  PrevHilit(CCColor clr) { return StepTo(ANN_HILIT, FALSE, clr); }
+    int  GetAnchorCh(int nParag, int nId);
+    const char* GetCaretWord(BYTE bKeepNonSpacing, BYTE bKeepCodes);
+    int  GetRangeText(int nParag, char* pBuf, int nSize, CCVPos from, CCVPos to,
+                      BYTE bKeepNonSpacing, BYTE bByLines, BYTE bKeepCodes);
+    int  GetRangeTextByLines(int nParag, char* pBuf, int nSize, CCVPos from, CCVPos to,
+                             BYTE bKeepNonSpacing, BYTE bByLines, BYTE bKeepCodes);
+    int  GetSelText(int nParag, char* pBuf, int nSize, BYTE bKeepNonSpacing, BYTE bByLines,
+                    BYTE bKeepCodes)
+    {
+        return GetRangeText(nParag, pBuf, nSize, posSelStart, posSelEnd, bKeepNonSpacing,
+                            bByLines, bKeepCodes);
+    }
+    BOOL BeginRangeText(CCVPos from, CCVPos to);
+    BOOL BeginSelText() { return BeginRangeText(posSelStart, posSelEnd); }
+    int  GetRangeTextPart(char* pBuf, int nSize, CCVPos from, CCVPos to, BYTE bKeepNonSpacing,
+                          BYTE bByLines, BYTE bKeepCodes);
+    int  GetSelTextPart(char* pBuf, int nSize, BYTE bKeepNonSpacing, BYTE bByLines, BYTE bKeepCodes)
+    {
+        return GetRangeTextPart(pBuf, nSize, posSelStart, posSelEnd, bKeepNonSpacing, bByLines,
+                                bKeepCodes);
+    }
+    BOOL GetHilitText(int nId, char* pBuf, int nSize, BYTE bKeepNonSpacing, BYTE bByLines,
+                      BYTE bKeepCodes);
+    BOOL FindHilitByColor(CCColor clr);
+    BOOL GetNextHilitText(char* pBuf, int nSize, BYTE bKeepNonSpacing, BYTE bByLines);
+    BOOL LoadAnnotations(WORD nKey, LPCSTR lpszFile, WORD wKinds, BOOL bMerge);
+    BOOL SaveAnnotations(WORD nKey, LPCSTR lpszFile, WORD wKinds, BOOL bAppend);
+    void CopyToClipboard();
+    const int* GetNextIds() const { return anNextId; }
+
+    // Go-to operations, list fill and linked search (ccvgoto.cpp).
+    BOOL GoToParag(int nParag, int nLine, BOOL bToTop);
+    BOOL GoToCaretPos(const CCVPos& pos, BOOL bToTop);
+    BOOL GoToPos(int nParag, int nAbsCh, BOOL bToTop) { return GoToCaretPos(CCVPos(nParag, nAbsCh), bToTop); }
+    BOOL GoToWord(int nParag, int nWord, BOOL bToTop);
+    BOOL GoToAnchor(int nParag, int nId, BOOL bToTop, int nLinesAbove);
+    void StartFillByValue(int n);
+    void StartFillByChar(char c);
+    void RefreshSource();
 
     // Draws the visible page into a device context of the inner window's client area.
     void DrawPage(CDC* pDrawDC);
@@ -162,6 +307,8 @@ public:
     CCSuperScrollBar* GetScrollBar() const { return pScrollBar; }
     const CCViewCaret& GetCaret() const { return cvCaret; }
     void GetSel(CCVPos* pStart, CCVPos* pEnd) const { *pStart = posSelStart; *pEnd = posSelEnd; }
+    int  GetFigureCount() const { return (int)arFigures.GetSize(); }
+    const CCFigureInfo& GetFigure(int i) const { return arFigures[i]; }
     void SetMarkImages(CCImage* p1, CCImage* p2, CCImage* p16) { pMark1Image = p1; pMark2Image = p2; pMark16Image = p16; }
 
 protected:
@@ -189,6 +336,29 @@ protected:
     BOOL IsInPlainRun() const;
     void FillBackgroundRect(int l, int t, int r, int b, BOOL bActive, CCVState* pState);
     void AddLinkRect(int nEndX);
+    void DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX);
+    int  AddMarkAtCaret(int nKind);
+    int  StepTo(int nKind, BOOL bNext, CCColor clr);
+    BOOL ShowFound(BOOL bFound, const CCViewCaret& old);
+    BOOL CheckGoToParag(int nParag);
+    void NotifyVisibleGoTo(const CCViewCaret& old);
+    void ShowAtTop(const CCVPos& pos, int nCaretMode);
+    void SetFillRange(BOOL bReset);
+    void StartFill();
+    void FillStep();
+    int  AppendHilitText(const CCHilit& h, char* pBuf, int nSize, BYTE bKeepNonSpacing,
+                         BYTE bByLines, BYTE bKeepCodes);
+    void AddFigure(CCVState* pState, CPoint ptBase);
+    void DrawFigures();
+    BOOL StepForward(BOOL bForward);
+    BOOL CharStep(BOOL bForward);
+    BOOL WordStep(BOOL bForward);
+    BOOL IsEnglishCaret() const;
+    BOOL IsSpaceAt(int nIdx) const;
+    void PlaceSystemCaret();
+    BOOL MoveToLastLine();
+    void SetCaretLine(int nIdx);
+    int  VisibleLineAtY(int y);
 
     // Paragraph layout (ccvlay.cpp).
     void ApplyFormatCode(CCVState* pState, int nMode, int nWhere);
@@ -218,6 +388,18 @@ protected:
     afx_msg LRESULT OnScrollMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAttach(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDetach(WPARAM wParam, LPARAM lParam);
+    afx_msg void    OnSetFocus(CWnd* pOld);
+    afx_msg void    OnKillFocus(CWnd* pNew);
+    afx_msg LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    afx_msg void    OnLButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void    OnLButtonUp(UINT nFlags, CPoint pt);
+    afx_msg void    OnLButtonDblClk(UINT nFlags, CPoint pt);
+    afx_msg void    OnRButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void    OnRButtonUp(UINT nFlags, CPoint pt);
+    afx_msg void    OnMouseMove(UINT nFlags, CPoint pt);
+    afx_msg BOOL    OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void    OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnItemEvent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     BYTE                 bMouseSelecting;

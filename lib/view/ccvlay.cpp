@@ -750,21 +750,19 @@ void CCView::Relayout(BOOL bErase)
         Invalidate(bErase);
 }
 
-void CCView::UpdateCaret(int nMode)
-{
-    if (nTopLine < 0 || nTopLine >= dm.GetLineCount())
-        return;
-    // A caret outside the laid-out lines goes to the start of the first visible line.
-    if (cvCaret.nParagNo < 0 || dm.FindLine(cvCaret.nParagNo, cvCaret.nLineNo) < 0) {
-        const CCLineInfo& li = dm.GetLineInfo(nTopLine);
-        cvCaret.nParagNo = li.nParagNo;
-        cvCaret.nLineNo = li.nLineNo;
-        cvCaret.nChNo = 0;
-        dm.LineToAbsPos(&cvCaret);
-    }
-}
-
 // ---- positions ----------------------------------------------------------------------------------
+
+// The byte address of a position on a cached line; the end of a line is where the next begins.
+int CCView::ByteAddr(const CCVPos& pos)
+{
+    int i = dm.FindLine(pos.nParagNo, pos.nLineNo);
+    if (i < 0)
+        return pos.nParagAddr;
+    const CCLineInfo& li = dm.GetLineInfo(i);
+    if (!li.pCharInfo || pos.nChNo < 0)
+        return pos.nParagAddr;
+    return pos.nChNo >= li.nCharCount ? li.nEndOffset : li.pCharInfo[pos.nChNo].nOffset;
+}
 
 void CCView::UpdateLinePos(CCVPos* pPos)
 {
@@ -783,6 +781,7 @@ void CCView::UpdatePos(CCVPos* pPos, BOOL bToLine)
             dm.AbsToLinePos(pPos);
         else
             dm.LineToAbsPos(pPos);
+        pPos->nParagAddr = ByteAddr(*pPos);
     };
     int n = dm.GetLineCount();
     if (n == 0) {
@@ -815,6 +814,7 @@ void CCView::UpdateMarkPositions(int nMask)
         UpdateLinePos(&rel);
         pos.nLineNo = rel.nLineNo;
         pos.nChNo = rel.nChNo;
+        pos.nParagAddr = rel.nParagAddr;
     };
     const int anKinds[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
     for (int nKind : anKinds) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // A host path as the emulated Windows sees it (drive Z: is the host's root).
 inline std::string WinPath(std::string str)
@@ -54,6 +55,8 @@ inline CCFontManager* TestFonts()
     if (!pManager) {
         std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
         pManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
+        // The diacritics' placement data, as a program opens it before its first text.
+        pManager->OpenErabFiles();
         g_pFontManager = pManager;
     }
     return pManager;
@@ -85,3 +88,35 @@ inline std::string Bytes(std::initializer_list<int> l)
         s += (char)n;
     return s;
 }
+
+// A 32-bit picture in a memory device context, read pixel by pixel.
+struct DibSurface {
+    DibSurface(int cx, int cy) : nWidth(cx), nHeight(cy)
+    {
+        dc.CreateCompatibleDC(NULL);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        hbm = CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+        hOld = SelectObject(dc.m_hDC, hbm);
+    }
+    ~DibSurface()
+    {
+        SelectObject(dc.m_hDC, hOld);
+        DeleteObject(hbm);
+    }
+    COLORREF At(int x, int y) const
+    {
+        DWORD d = pBits[y * nWidth + x];
+        return RGB((d >> 16) & 0xFF, (d >> 8) & 0xFF, d & 0xFF);
+    }
+    std::vector<DWORD> Pixels() const { return std::vector<DWORD>(pBits, pBits + nWidth * nHeight); }
+    CDC      dc;
+    HBITMAP  hbm;
+    HGDIOBJ  hOld;
+    DWORD*   pBits = nullptr;
+    int      nWidth, nHeight;
+};
