@@ -2681,15 +2681,24 @@ void Format4098Readers()
 // joined alef. A key letter (the head of one of 4098's seven marker letters) before a tail is its
 // end form, written with the tail 210 that the tails 142 and 143 become (4102's loads drop every
 // tail); before anything else it is its connecting form.
-void Code31Layout(const Bytes& keys)
+// Format 4098 byte by byte in another format: the byte of the text code each stands for, the
+// line end kept, 4098's tails as the other format's tail byte.
+Bytes Format4098Into(const EditorFormat& to, int nTail)
 {
-    EditorFormat from = Format4098(), to = Format4102();
+    EditorFormat from = Format4098();
     Bytes map(256);
     for (int b = 0; b < 256; ++b)
         map[size_t(b)] = from.load[size_t(b)] ? to.save[size_t(from.load[size_t(b)])] : 0;
     map[13] = 13;
     map[10] = 10;
-    map[142] = map[143] = 210;
+    map[142] = map[143] = nTail;
+    return map;
+}
+
+void Code31Layout(const Bytes& keys)
+{
+    EditorFormat from = Format4098(), to = Format4102();
+    Bytes map = Format4098Into(to, 210);
     Bytes connecting;
     for (int b : keys) {
         int c = from.load[size_t(b)];
@@ -3119,12 +3128,7 @@ void TailedWriters()
 void Code34Layout()
 {
     EditorFormat from = Format4098(), to = Format4101();
-    Bytes map(256);
-    for (int b = 0; b < 256; ++b)
-        map[size_t(b)] = from.load[size_t(b)] ? to.save[size_t(from.load[size_t(b)])] : 0;
-    map[13] = 13;
-    map[10] = 10;
-    map[142] = map[143] = 144;
+    Bytes map = Format4098Into(to, 144);
     map[185] = map[193] = R("lam_alef").e0[0];
     Bytes keys, joined;
     for (const char* name : { "beh", "teh", "feh", "qaf" }) {
