@@ -4,6 +4,7 @@
 #include "cctest.h"
 #include "ccconvrt.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -648,6 +649,49 @@ TEST(ByteMap, TailedWritersWriteTheHehTheirFormatHolds)
         EXPECT_EQ(c.back, back) << c.what;
     }
     EXPECT_EQ(Bytes({ 143, 244 }), DriveString(Bytes({ 143, 249 }), 17));
+}
+
+// Tables that several members share hold one list of bytes (code 21's prev-list waits for its
+// layout; see the decisions on encodings).
+TEST(ByteMap, TablesSharedByMembersHoldTheSameBytes)
+{
+    auto S = [](const BYTE* t) { return std::string((const char*)t); };
+    struct
+    {
+        const char* what;
+        std::vector<std::string> tables;
+    } shared[] = {
+        { "marks", { S(Code06::lpstrErab), S(Code07::lpstrErab), S(Code08::lpstrErab), S(Code09::lpstrErab) } },
+        { "tailed letters", { S(Code16::lpstrDomDar), S(Code17::lpstrDomDar), S(Code18::lpstrDomDar), S(Code20::lpstrDomDar) } },
+        { "tails", { S(Code16::lpstrDom), S(Code17::lpstrDom) } },
+        { "prev-list", { S(Code17::lpstrPerChasban), S(Code18::lpstrPerChasban), S(Code20::lpstrPerChasban) } },
+        { "prev-list of 4098", { S(Code29::lpstrChasbanToNext), S(Code33::lpstrPerChasban), S(Code35::lpstrPerChasban) } },
+        { "next-list of 4098", { S(Code29::lpstrPerChasban), S(Code33::lpstrChasbanToNext), S(Code35::lpstrChasbanToNext) } },
+        { "tah and zah", { S(Code21::lpstrTaZa), S(Code29::lpstrTaZa), S(Code33::lpstrTaZa), S(Code35::lpstrTaZa) } },
+        { "their forms", { S(Code21::lpstrChasbanTaZa), S(Code27::lpstrChasbanTaZa), S(Code35::lpstrChasbanTaZa) } },
+        { "key letters", { S(Code29::lpstrDomDar), S(Code31::lpstrDomDar), S(Code33::lpstrDomDar), S(Code35::lpstrDomDar),
+                           S(Code30::lpstrDoubelState), S(Code32::lpstrDoubelState) } },
+        { "alefs of lam", { S(Code22::lpstrAaAE), S(Code27::lpstrAa) } },
+        { "alefs of 240", { S(Code25::lpstrA), S(Code26::lpstrA) } },
+        { "yeh", { S(Code57::lpstrYe), S(Code58::lpstrYe), S(Code59::lpstrYe), S(Code60::lpstrYe) } },
+        { "lam pairs", { S(Code57::lpstrLa), S(Code59::lpstrLa) } },
+        { "second bytes", { S(Code57::lpstrNext), S(Code59::lpstrNext) } },
+        { "marker letters", { S(Code65::lpstrDomDar), S(Code66::lpstrDomDar), S(Code68::lpstrDomDar), S(Code71::lpstrDomDar),
+                              S(Code70::lpstrDoubelState), S(Code67::lpstrDobelState) } },
+    };
+    for (const auto& t : shared) {
+        EXPECT_FALSE(t.tables[0].empty()) << t.what;
+        for (const std::string& other : t.tables)
+            EXPECT_EQ(t.tables[0], other) << t.what;
+    }
+    // Code 34's four key letters are four of the seven, and code 32's prev-list holds the 30 bytes
+    // of the others in another order.
+    for (char c : S(Code34::lpstrDomDar))
+        EXPECT_TRUE(Contains(Code29::lpstrDomDar, (BYTE)c));
+    std::string a = S(Code32::lpstrPerChasban), b = S(Code29::lpstrChasbanToNext);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
 }
 
 // ---- every member -----------------------------------------------------------------------------
