@@ -3007,8 +3007,9 @@ void SplitLayouts()
 
     // Code 13: the second byte follows the position in lpstrAa (203 at 0 and 1, 210 at 2 and 3,
     // 241 at 4, 204 at 5 and 6, 209 at 7 and 8, 211 from 9). The layout has three two-cell
-    // letters of that kind; the other positions repeat the letter before them, so that no byte
-    // reaches the second bytes the split layout does not use (241, 204, 209).
+    // letters of that kind, first at 0, 2 and 9; the other positions repeat one of the three
+    // (a byte's position is its first), so no byte reaches the second bytes the split layout does
+    // not use (241, 204, 209).
     Bytes map13 = Identity();
     map13[size_t(R("lam").e0[chart::Fin])] = s.nLamEnd;
     map13[size_t(lamAlef)] = s.nLamPart;
