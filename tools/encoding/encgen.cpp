@@ -3143,6 +3143,14 @@ void Code34Layout()
     List("Code34", "lpstrChasban", joined);
 }
 
+// Code 69 reads and writes format 4098: its rule writes 184, 4098's byte for lam with alef, for
+// lam (241) followed by 142, a tail, which format 4098 never puts after lam (lam ends in its end
+// form, 242); its map keeps every byte.
+void Code69Layout()
+{
+    Map("Code69", "lpstrChSet", Identity());
+}
+
 // ---- text with letters in one form and Latin runs marked (codes 87-93, read back) -----------
 
 // Codes 87, 89, 91 and 92 read back what the marker writers 11, 37, 61 and 73 write, into the
@@ -4358,6 +4366,7 @@ int main(int argc, char** argv)
         SplitLayouts();
         TailedWriters();
         Code34Layout();
+        Code69Layout();
         Doc48Layout();
         Doc49Layout();
         Doc50Layout();

@@ -590,6 +590,7 @@ TEST(ByteMap, LayoutPairsRoundTripTheWordList)
         { "43 24", { Code(43), Code(24) }, Never, false },
         { "45 31 23", { Code(45), Code(31), Code(23) }, Never, false },  // format 4098 into 4102, read back without the lam pair
         { "45 34 70", { Code(45), Code(34), Code(70) }, PehThehOrLamSign, false },  // format 4098 into 4101
+        { "45 69 32", { Code(45), Code(69), Code(32) }, Never, false },
         { "16 23", { Code(16), Code(23) }, Never, false },
         { "17 23", { Code(17), Exchange248And244, Code(23) }, Never, false },
         { "18 19", { Code(18), Code(19) }, Never, false },

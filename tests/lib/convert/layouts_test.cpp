@@ -47,7 +47,7 @@ const CODELAYOUT kCodes[] = {
     { 55, TEXT, ANY }, { 56, TEXT, TEXT }, { 57, SPLIT, TEXT }, { 58, SPLIT, TEXT },
     { 59, SPLIT, TEXT }, { 60, SPLIT, ANY }, { 61, TEXT, ANY }, { 62, TEXT, TEXT },
     { 63, TEXT, SAME }, { 64, GLYPH, ANY }, { 65, F4101, TEXT }, { 66, F4101, TEXT },
-    { 67, F4101, TEXT }, { 68, F4101, TEXT }, { 69, TEXT, TEXT }, { 70, F4101, TEXT },
+    { 67, F4101, TEXT }, { 68, F4101, TEXT }, { 69, F4098, ANY }, { 70, F4101, TEXT },
     { 71, F4101, TEXT }, { 72, TEXT, CP }, { 73, TEXT, ANY }, { 74, TEXT, SAME },
     { 75, TEXT, SAME }, { 76, GLYPH, TEXT }, { 77, GLYPH, TEXT }, { 78, GLYPH, ANY },
     { 79, GLYPH, ANY }, { 80, CP228, GLYPH }, { 81, CP228, ANY }, { 82, CP228, TEXT },
