@@ -1186,6 +1186,22 @@ void OtherLayouts()
 // ends in a tail, 180 is lam with the byte 204. The characters that stand there in the text
 // encoding (right quote, noon's end form) take the first codes from 193 on that no character
 // uses; the guillemets, which it lacks, are written as doubled < and >.
+// The unjoined and end text codes of the letters that join on both sides, but for those named.
+Bytes BigLetters(std::initializer_list<const char*> except)
+{
+    Bytes big;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'L' || r.join != 'D' || !r.HasE0() ||
+            std::find_if(except.begin(), except.end(), [&](const char* n) { return r.name == n; }) != except.end())
+            continue;
+        for (Form f : { chart::Iso, chart::Fin })
+            if (std::find(big.begin(), big.end(), r.e0[f]) == big.end())
+                big.push_back(r.e0[f]);
+    }
+    std::sort(big.begin(), big.end());
+    return big;
+}
+
 void Code61Layout()
 {
     Bytes map = Identity(), spare = SpareTextCodes();
@@ -1195,14 +1211,7 @@ void Code61Layout()
     map[size_t(R("right_guillemet").e0[0])] = '>';
     // The tail follows the unjoined and end forms of the letters that join on both sides, but for
     // lam, whose end form the rule of 204 reads.
-    Bytes big;
-    for (const Row& r : g_pChart->Rows())
-        if (r.kind == 'L' && r.join == 'D' && r.HasE0() && r.name != "lam")
-            for (Form f : { chart::Iso, chart::Fin })
-                if (std::find(big.begin(), big.end(), r.e0[f]) == big.end())
-                    big.push_back(r.e0[f]);
-    std::sort(big.begin(), big.end());
-    List("Code61", "lpstrBigHarf", big);
+    List("Code61", "lpstrBigHarf", BigLetters({ "lam" }));
     List("Code61", "lpstrGeumeh", { R("left_guillemet").e0[0], R("right_guillemet").e0[0] });
     List("Code61", "lpstrAlamat", { R("zwnj").e0[0], R("zwj").e0[0], R("lrm").e0[0], R("rlm").e0[0] });
     // A shadda with a vowel is the shadda, then the vowel.
@@ -2672,15 +2681,24 @@ void Format4098Readers()
 // joined alef. A key letter (the head of one of 4098's seven marker letters) before a tail is its
 // end form, written with the tail 210 that the tails 142 and 143 become (4102's loads drop every
 // tail); before anything else it is its connecting form.
-void Code31Layout(const Bytes& keys)
+// Format 4098 byte by byte in another format: the byte of the text code each stands for, the
+// line end kept, 4098's tails as the other format's tail byte.
+Bytes Format4098Into(const EditorFormat& to, int nTail)
 {
-    EditorFormat from = Format4098(), to = Format4102();
+    EditorFormat from = Format4098();
     Bytes map(256);
     for (int b = 0; b < 256; ++b)
         map[size_t(b)] = from.load[size_t(b)] ? to.save[size_t(from.load[size_t(b)])] : 0;
     map[13] = 13;
     map[10] = 10;
-    map[142] = map[143] = 210;
+    map[142] = map[143] = nTail;
+    return map;
+}
+
+void Code31Layout(const Bytes& keys)
+{
+    EditorFormat from = Format4098(), to = Format4102();
+    Bytes map = Format4098Into(to, 210);
     Bytes connecting;
     for (int b : keys) {
         int c = from.load[size_t(b)];
@@ -2748,12 +2766,11 @@ void Format4102Glyphs()
     Map(ns, "lpstrChSet", map);
 }
 
-// Codes 58 and 62 write the text encoding: their rules write its lam, lam, mark 18 and heh for
-// the "Allah" ligature, 242 in code 58's layout, 221 in code 62's. Each layout is the text
-// encoding's codes but for that byte (the text's lam end form, 242, moves to the first spare code)
-// and yeh's connecting form (254), which their maps of 254 entries cannot write back from 254
-// (the next spare code). Code 62's prefixed letter is lam-alef, written as lam and the joined
-// alef; code 58's lam pairs, yeh rule and signs wait for a layout that writes them.
+// Code 62 writes the text encoding: its rule writes its lam, lam, mark 18 and heh for the "Allah"
+// ligature, 221 in code 62's layout (code 58's, 242, is the split layout's; see SplitLayouts).
+// The layout is the text encoding's codes but for yeh's connecting form (254), which its map of
+// 254 entries cannot write back from 254 (the first spare code). Its prefixed letter is
+// lam-alef, written as lam and the joined alef.
 void AllahLayouts()
 {
     Bytes spare = SpareTextCodes();
@@ -2769,8 +2786,7 @@ void AllahLayouts()
         }
         return map;
     };
-    const int yehConnecting = R("yeh").e0[chart::Med], lamEnd = R("lam").e0[chart::Fin];
-    Map("Code58", "lpstrChSet", layout(242, { lamEnd, yehConnecting }));
+    const int yehConnecting = R("yeh").e0[chart::Med];
     Bytes map62 = layout(221, { yehConnecting });
     map62[size_t(R("lam_alef").e0[0])] = R("alef").e0[chart::Fin];
     Map("Code62", "lpstrChSet", map62);
@@ -2778,16 +2794,12 @@ void AllahLayouts()
 }
 
 // Tables whose contents several members share: a member whose own layout is not defined takes
-// them from the member that defines them. The key letters of codes 31 and 34 are the seven
-// marker letters of format 4098 (code 34 the first four); until code 34's layout is defined, its
-// joined forms are the letters themselves, so that the rule writes the byte it read.
+// them from the member that defines them. The key letters of code 31 are the seven marker
+// letters of format 4098 (code 34 takes four of them; see Code34Layout).
 void SharedTables()
 {
     const Bytes& keys = Data("Code29", "lpstrDomDar");
     Code31Layout(keys);
-    Bytes four(keys.begin(), keys.begin() + Entries("Code34", "lpstrDomDar"));
-    List("Code34", "lpstrDomDar", four);
-    List("Code34", "lpstrChasban", four);
     Copy("Code21", "lpstrTaZa", "Code29");
     Copy("Code21", "lpstrChasbanTaZa", "Code35");
     Copy("Code27", "lpstrChasbanTaZa", "Code35");
@@ -2917,10 +2929,226 @@ void Format4101Tables()
     List("Code71", "lpstrChasbanHarf", connecting);
     List("Code71", "lpstrNewHarf", connecting);
     List("Code67", "lpstrDobelState", letters);
+    // Code 67 reads format 4101 too, with 144 and 160 (the bytes that end a letter of the beh
+    // group) as its marker set: a marker letter before either is its end form, and neither
+    // writes anything itself.
+    Map("Code67", "lpstrChSet", f.load);
+    List("Code67", "lpstrDom", { 144, 160 });
+    List("Code67", "lpstrChasban", ends);
     // The second bytes that the lam pairs of codes 57, 58 and 59 name: the pair consumes them.
     List("Code57", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
     List("Code59", "lpstrNext", { 203, 204, 209, 210, 211, 241 });
     List("Code58", "lpstrNext", { 203, 210, 211 });
+}
+
+// ---- layouts of letters in cells: code 13 and codes 57-60 -----------------------------------
+
+// Code 13 reads the two-cell layout and writes the split layout, which codes 57 to 60 read back
+// into the text encoding. Both are the text encoding's codes but for what their rules fix:
+// - the split layout (57-60): lam's end form and yeh's connecting form at the first spare codes
+//   (code 58's "Allah" byte is 242, and the maps of 57, 58 and 60 end before 254); a lam-alef is
+//   the lam part 195 and the alef byte 210 (209 reads alike); a joined alef with madda or hamza
+//   below is the joined alef's stem 196 and its sign, 203 (204 reads alike) or 211; yeh's unjoined
+//   and end forms carry their tail 208; the marks above a tall letter are raised, at spare codes;
+// - the two-cell layout (13): the lam-alef, the joined alefs with madda or hamza below and yeh's
+//   unjoined and end forms are two cells wide, their code then the filler 223; yeh's connecting
+//   form is at 194, as in the split layout (13's map ends before 244).
+struct SplitLayout {
+    int nLamEnd = 193, nYehConnecting = 194, nLamPart = 195, nAlefStem = 196, nFiller = 223;
+    Bytes signs = { 203, 204, 208, 209, 210, 211 };   // bytes that only follow a letter
+    Bytes marks, raised;                               // marks above, and their raised codes
+    Bytes tall;                                        // the letters that raise a mark above them
+};
+
+SplitLayout MakeSplitLayout()
+{
+    SplitLayout s;
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'M' && r.HasE0() && r.markClass == 1 && r.ucs.size() == 1)
+            s.marks.push_back(r.e0[0]);
+    std::sort(s.marks.begin(), s.marks.end());
+    for (int c : SpareTextCodes()) {
+        if (s.raised.size() == s.marks.size())
+            break;
+        if (c > s.nAlefStem && std::find(s.signs.begin(), s.signs.end(), c) == s.signs.end())
+            s.raised.push_back(c);
+    }
+    for (const char* name : { "alef", "alef_madda", "alef_hamza_above", "alef_hamza_below", "lam",
+                              "lam_alef", "keheh", "gaf", "kaf", "tah", "zah" })
+        for (int c : R(name).e0)
+            if (c >= 0 && std::find(s.tall.begin(), s.tall.end(), c) == s.tall.end())
+                s.tall.push_back(c);
+    return s;
+}
+
+// The split layout back into the text encoding: what a byte means alone.
+Bytes ReadSplit(const SplitLayout& s)
+{
+    Bytes map = Identity();
+    for (int c : SpareTextCodes())
+        map[size_t(c)] = 0;
+    map[size_t(s.nLamEnd)] = R("lam").e0[chart::Fin];
+    map[size_t(s.nYehConnecting)] = R("yeh").e0[chart::Med];
+    map[size_t(s.nLamPart)] = R("lam_alef").e0[0];
+    map[size_t(s.nAlefStem)] = R("alef").e0[chart::Fin];
+    for (size_t i = 0; i < s.marks.size(); ++i)
+        map[size_t(s.raised[i])] = s.marks[i];
+    map[242] = 0;   // code 58's "Allah", which its rule writes
+    map[254] = 0;
+    return map;
+}
+
+void SplitLayouts()
+{
+    SplitLayout s = MakeSplitLayout();
+    const int lamAlef = R("lam_alef").e0[0];
+    const int maddaJ = R("alef_madda").e0[chart::Fin], belowJ = R("alef_hamza_below").e0[chart::Fin];
+    const Bytes yehEnds = { R("yeh").e0[chart::Iso], R("yeh").e0[chart::Fin] };
+
+    // Code 13: the second byte follows the position in lpstrAa (203 at 0 and 1, 210 at 2 and 3,
+    // 241 at 4, 204 at 5 and 6, 209 at 7 and 8, 211 from 9). The layout has three two-cell
+    // letters of that kind, first at 0, 2 and 9; the other positions repeat one of the three
+    // (a byte's position is its first), so no byte reaches the second bytes the split layout does
+    // not use (241, 204, 209).
+    Bytes map13 = Identity();
+    map13[size_t(R("lam").e0[chart::Fin])] = s.nLamEnd;
+    map13[size_t(lamAlef)] = s.nLamPart;
+    map13[size_t(maddaJ)] = map13[size_t(belowJ)] = s.nAlefStem;
+    map13[size_t(s.nFiller)] = 0;
+    Map("Code13", "lpstrChSet", map13);
+    List("Code13", "lpstrErab", s.marks);
+    List("Code13", "lpstrFarUpErab", s.raised);
+    List("Code13", "lpstrChar", s.tall);
+    List("Code13", "lpstrAa", { maddaJ, maddaJ, lamAlef, lamAlef, lamAlef, maddaJ, maddaJ, lamAlef, lamAlef,
+                                belowJ, belowJ, belowJ, belowJ });
+    List("Code13", "lpstrYe", yehEnds);
+
+    // Codes 57 and 59 read a pair by its first byte: the lam part is lam-alef whatever alef byte
+    // follows (the text encoding has one lam-alef code), the stem the joined alef the sign makes.
+    // Their case for 65 before 241 never arises: 65 is Latin A here, no byte of lpstrLa.
+    Bytes read = ReadSplit(s);
+    const int alefJ = R("alef").e0[chart::Fin];
+    for (const char* ns : { "Code57", "Code59" }) {
+        List(ns, "lpstrLa", { s.nLamPart, s.nAlefStem });
+        List(ns, "lpstrLa_Aa", { lamAlef, maddaJ });
+        List(ns, "lpstrLa_A", { lamAlef, alefJ });
+        List(ns, "lpstrLa_E", { lamAlef, belowJ });
+        List(ns, "lpstrYee", yehEnds);
+        Map(ns, "lpstrChSet", read);
+    }
+    List("Code59", "lpstrAlamat", s.signs);
+    for (const char* ns : { "Code57", "Code58", "Code59", "Code60" })
+        List(ns, "lpstrYe", yehEnds);
+    // Code 58: the same, with two first bytes of its own and the "Allah" byte.
+    Map("Code58", "lpstrChSet", read);
+    List("Code58", "lpstrAlamat", s.signs);
+    List("Code58", "lpstrLa", { s.nLamPart, s.nAlefStem });
+    List("Code58", "lpstrAa", { lamAlef, maddaJ });
+    List("Code58", "lpstrA", { lamAlef, alefJ });
+    List("Code58", "lpstrE", { lamAlef, belowJ });
+    List("Code58", "lpstrYee", yehEnds);
+
+    // Code 60 writes the code-60 layout: the text encoding's codes, with lam and alef as two
+    // codes (lam, then 194, the alef that follows lam; an alef with a sign, its joined code), a
+    // shadda with a vowel as the shadda, then the vowel, and 254 the stroke that joins a big
+    // letter to the letter after it; yeh's connecting form moves to 193.
+    Bytes map60 = read;
+    map60[size_t(s.nYehConnecting)] = 193;
+    map60[size_t(s.nLamPart)] = R("lam").e0[chart::Med];
+    std::vector<std::pair<int, int>> shadda;
+    for (const char* v : { "superscript_alef", "dammatan", "fatha", "damma", "kasra", "fathatan" }) {
+        int c = R(std::string("shadda_") + v).e0[0];
+        shadda.push_back({ c, R(v).e0[0] });
+        map60[size_t(c)] = R("shadda").e0[0];
+    }
+    std::sort(shadda.begin(), shadda.end());
+    Pair("Code60", "lpstrTashdid", "lpstrErab", shadda);
+    Map("Code60", "lpstrChSet", map60);
+    List("Code60", "lpstrAlamat", s.signs);
+    List("Code60", "lpstrBigHarf", BigLetters({ "lam", "yeh" }));
+    List("Code60", "lpstrLa", { s.nLamPart });
+    List("Code60", "lpstrLa_AE", { 203, 211, 204 });
+    List("Code60", "lpstrLa_Aa", { maddaJ, belowJ, maddaJ });
+    List("Code60", "lpstrAa", { s.nAlefStem });
+    List("Code60", "lpstrAa_E", { 203, 211, 204 });
+    List("Code60", "lpstrYee", yehEnds);
+}
+
+// ---- writers of the editor's formats with their tails: codes 16, 17, 18, 20 -----------------
+
+// Codes 16, 17, 18 and 20 write the text encoding into a format whose letters end in a tail, as
+// the saves do: a tailed letter's end form is followed by its tail (lpstrDomDar, lpstrDom), and
+// heh's initial code 249 takes the form its neighbour asks for. The byte their rule writes names
+// the format: 246, heh alone, and 248, heh joined on both sides, are the text encoding's own
+// codes, kept by formats 4102 (code 16, tails 208, 210, 211) and 4098 (code 20, tails 142 and
+// 143); 250 is heh joined on both sides in format 4103 (code 18), whose load drops 139, its tail
+// here. Code 17 shares code 16's tails and writes heh joined on both sides as 244: it writes
+// format 4102 with that heh and teh marbuta exchanged (248 and 244), a layout no code reads.
+void TailedWriters()
+{
+    // Heh before one of these has nothing to join: blanks, line ends, ZWNJ, the signs.
+    Bytes ends = { 9, 10, 13, 32, R("zwnj").e0[0] };
+    for (const Row& r : g_pChart->Rows())
+        if (r.kind == 'S' && r.HasE0() && r.e0[0] >= 128 && ends.size() < 21)
+            ends.push_back(r.e0[0]);
+    List("Code16", "lpstrAlamat", ends);
+    Bytes prev = Data("CCFarsiTables", "lpstrE");
+    prev.push_back(R("kashida").e0[0]);
+    prev.push_back(R("zwj").e0[0]);
+    for (const char* ns : { "Code17", "Code18", "Code20" })
+        List(ns, "lpstrPerChasban", prev);
+
+    Bytes save16 = Format4102().save, save17 = save16;
+    const int hehMed = R("heh").e0[chart::Med], tehMarbuta = R("teh_marbuta").e0[0];
+    for (int c = 0; c < 256; ++c)
+        if (save17[size_t(c)] == hehMed || save17[size_t(c)] == tehMarbuta)
+            save17[size_t(c)] = save17[size_t(c)] == hehMed ? tehMarbuta : hehMed;
+    Map("Code16", "lpstrChSet", save16);
+    Map("Code17", "lpstrChSet", save17);
+    Map("Code18", "lpstrChSet", Format4103().save);
+    Map("Code20", "lpstrChSet", Format4098().save);
+    TailedLetters("Code16", [](const std::string&, int group) { return TailByGroup(group); });
+    Copy("Code17", "lpstrDomDar", "Code16");
+    Copy("Code17", "lpstrDom", "Code16");
+    TailedLetters("Code18", [](const std::string&, int) { return 139; });
+    TailedLetters("Code20", [](const std::string& name, int) {
+        for (const char* m : kMarked4098)
+            if (name == m)
+                return 142;
+        return 143;
+    });
+}
+
+// Code 34 reads format 4098 into format 4101 (read by code 70): each byte is the 4101 byte of the
+// text code it stands for; 4098's tails 142 and 143 become 144, which code 70 drops after a
+// letter and reads as the end of seen, sheen and noon; 184 (lam with alef) is lam (241, the rule's
+// prefix) and the joined alef. Its four key letters (beh, teh, feh, qaf, of format 4098's seven
+// marker letters) are their end form before a tail, else their connecting form; peh and theh,
+// which the four leave out, keep their connecting form before a tail. Lam with alef madda or
+// hamza above (185, 193) has one byte here: lam-alef, as in the text encoding.
+void Code34Layout()
+{
+    EditorFormat from = Format4098(), to = Format4101();
+    Bytes map = Format4098Into(to, 144);
+    map[185] = map[193] = R("lam_alef").e0[0];
+    Bytes keys, joined;
+    for (const char* name : { "beh", "teh", "feh", "qaf" }) {
+        const Row& r = R(name);
+        keys.push_back(from.save[size_t(r.e0[chart::Med])]);
+        joined.push_back(to.save[size_t(r.e0[chart::Med])]);
+        map[size_t(keys.back())] = to.save[size_t(r.e0[chart::Fin])];
+    }
+    Map("Code34", "lpstrChSet", map);
+    List("Code34", "lpstrDomDar", keys);
+    List("Code34", "lpstrChasban", joined);
+}
+
+// Code 69 reads and writes format 4098: its rule writes 184, 4098's byte for lam with alef, for
+// lam (241) followed by 142, a tail, which format 4098 never puts after lam (lam ends in its end
+// form, 242); its map keeps every byte.
+void Code69Layout()
+{
+    Map("Code69", "lpstrChSet", Identity());
 }
 
 // ---- text with letters in one form and Latin runs marked (codes 87-93, read back) -----------
@@ -4135,6 +4363,10 @@ int main(int argc, char** argv)
         AllahLayouts();
         EditorFormatSaves();
         Format4101Tables();
+        SplitLayouts();
+        TailedWriters();
+        Code34Layout();
+        Code69Layout();
         Doc48Layout();
         Doc49Layout();
         Doc50Layout();

@@ -4,6 +4,7 @@
 #include "cctest.h"
 #include "ccconvrt.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -109,9 +110,10 @@ TEST(ByteMap, ExpansionsAndTheirNeighbourTests)
             v.push_back({ "letter of lpstrAa", 13, Bytes({ a, other }), 0, Out(MapOf(lpstrChSet, a)) + B(second[j]), 2, bDef && bFirst });
         }
         int y = Pick(lpstrYe, { { lpstrErab, lpstrAa }, {} });
-        v.push_back({ "letter of lpstrYe", 13, Bytes({ y, 'x' }), 0, Out(MapOf(lpstrChSet, y)) + B(208), 2, bDef && y > 0 });
+        std::string mapped = y < 244 ? Out(MapOf(lpstrChSet, y)) : B(y);   // beyond the map: itself
+        v.push_back({ "letter of lpstrYe", 13, Bytes({ y, 'x' }), 0, mapped + B(208), 2, bDef && y > 0 });
         // At the end of the input the second byte is still written, but nothing past the end is taken.
-        v.push_back({ "letter of lpstrYe at the end", 13, B(y), 0, Out(MapOf(lpstrChSet, y)) + B(208), 1, bDef && y > 0 });
+        v.push_back({ "letter of lpstrYe at the end", 13, B(y), 0, mapped + B(208), 1, bDef && y > 0 });
     }
     {
         using namespace Code15;
@@ -517,41 +519,99 @@ TEST(ByteMap, EditorFormatsLoadWhatTheirSavesWrite)
         GTEST_SKIP() << "the save converters of the formats are not built yet";
 }
 
-// Layouts that the rules' bytes tie to the editor's formats, each read back: the Persian word list
-// (without marks, which the saves drop) through the writer and the reader. A word comes back
-// unchanged unless it holds what the layout cannot carry, counted here by that cause.
+// Layouts that the rules' bytes tie to the editor's formats and to each other, each read back:
+// the Persian word list through the writer and the reader. A word comes back unchanged unless it
+// holds what the layout cannot carry, counted here by that cause.
+using Step = std::function<std::string(const std::string&)>;
+
+Step Code(int nCode)
+{
+    return [nCode](const std::string& s) { return DriveString(s, nCode); };
+}
+
+// Format 4102 with heh joined on both sides and teh marbuta exchanged, as code 17 writes it.
+std::string Exchange248And244(std::string s)
+{
+    for (char& c : s)
+        if ((BYTE)c == 248 || (BYTE)c == 244)
+            c = (char)((BYTE)c == 248 ? 244 : 248);
+    return s;
+}
+
+// The code-60 layout read as text: its strokes (254) dropped, yeh's connecting form back from
+// 193, lam and the alef after it (241 194) as lam-alef.
+std::string Code60AsText(const std::string& s)
+{
+    std::string t;
+    for (size_t i = 0; i < s.size(); i++) {
+        BYTE b = (BYTE)s[i];
+        if (b == 254)
+            continue;
+        if (b == 241 && i + 1 < s.size() && (BYTE)s[i + 1] == 194) {
+            t += (char)240;
+            i++;
+            continue;
+        }
+        t += (char)(b == 193 ? 254 : b);
+    }
+    return t;
+}
+
+bool Holds(const std::string& w, std::initializer_list<std::string> parts)
+{
+    for (const std::string& p : parts)
+        if (w.find(p) != std::string::npos)
+            return true;
+    return false;
+}
+
 TEST(ByteMap, LayoutPairsRoundTripTheWordList)
 {
     std::vector<std::string> words = TextWords();
     if (words.empty())
         GTEST_SKIP() << "no Persian word list";
     // Lam before an alef with madda or hamza: one lam-alef code in the text encoding.
-    auto LamHamzaAlef = [](const std::string& w) {
-        return w.find(Bytes({ 241, 137 })) != std::string::npos || w.find(Bytes({ 241, 134 })) != std::string::npos ||
-               w.find(Bytes({ 241, 136 })) != std::string::npos;
-    };
+    auto LamHamzaAlef = [](const std::string& w) { return Holds(w, { Bytes({ 241, 137 }), Bytes({ 241, 134 }), Bytes({ 241, 136 }) }); };
     auto Never = [](const std::string&) { return false; };
+    // Code 34: peh and theh keep their connecting form before a tail; lam with alef madda or
+    // hamza above is lam-alef.
+    auto PehThehOrLamSign = [](const std::string& w) {
+        return Holds(w, { B(144), B(148), Bytes({ 241, 137 }), Bytes({ 241, 134 }) });
+    };
     struct Pair
     {
-        std::vector<int> chain;  // the writer, then the readers
+        const char* what;
+        std::vector<Step> steps;  // the writer, then the readers
         std::function<bool(const std::string&)> lost;
+        bool bMarks;              // the words keep their marks
     } pairs[] = {
-        { { 43, 22 }, LamHamzaAlef },  // 22 pairs lam with every alef of its list
-        { { 43, 23 }, Never },
-        { { 43, 24 }, Never },
-        { { 45, 31, 23 }, Never },     // format 4098 into 4102, read back without the lam pair
+        { "43 22", { Code(43), Code(22) }, LamHamzaAlef, false },  // 22 pairs lam with every alef of its list
+        { "43 23", { Code(43), Code(23) }, Never, false },
+        { "43 24", { Code(43), Code(24) }, Never, false },
+        { "45 31 23", { Code(45), Code(31), Code(23) }, Never, false },  // format 4098 into 4102, read back without the lam pair
+        { "45 34 70", { Code(45), Code(34), Code(70) }, PehThehOrLamSign, false },  // format 4098 into 4101
+        { "45 69 32", { Code(45), Code(69), Code(32) }, Never, false },
+        { "16 23", { Code(16), Code(23) }, Never, false },
+        { "17 23", { Code(17), Exchange248And244, Code(23) }, Never, false },
+        { "18 19", { Code(18), Code(19) }, Never, false },
+        { "20 32", { Code(20), Code(32) }, Never, false },
+        { "51 67", { Code(51), Code(67) }, Never, false },
+        { "13 57", { TwoCellText, Code(13), Code(57) }, Never, true },
+        { "13 58", { TwoCellText, Code(13), Code(58) }, Never, true },
+        { "13 59", { TwoCellText, Code(13), Code(59) }, Never, true },
+        { "13 60", { TwoCellText, Code(13), Code(60), Code60AsText }, Never, false },
     };
     for (const Pair& p : pairs) {
-        SCOPED_TRACE(p.chain[1]);
+        SCOPED_TRACE(p.what);
         int nDiff = 0, nLost = 0, nShown = 0;
         for (const std::string& w : words) {
             std::string text;
             for (char c : w)
-                if (!Contains(Code40::lpstrErab, (BYTE)c))
+                if (p.bMarks || !Contains(Code40::lpstrErab, (BYTE)c))
                     text += c;
             std::string back = text;
-            for (int nCode : p.chain)
-                back = DriveString(back, nCode);
+            for (const Step& step : p.steps)
+                back = step(back);
             bool bLost = p.lost(text);
             nLost += bLost;
             if (back != text) {
@@ -561,8 +621,78 @@ TEST(ByteMap, LayoutPairsRoundTripTheWordList)
             }
         }
         EXPECT_EQ(nLost, nDiff) << "words that differ";
-        std::cout << "code " << p.chain[1] << ": " << nDiff << " of " << words.size() << " words differ\n";
+        std::cout << p.what << ": " << nDiff << " of " << words.size() << " words differ\n";
     }
+}
+
+// The writers of formats with tails give heh's initial code the form its neighbour asks for, in
+// their format's own code: read back, a heh after beh's connecting form is heh joined on both
+// sides (248), and a heh before a blank or at the end is heh alone (246).
+TEST(ByteMap, TailedWritersWriteTheHehTheirFormatHolds)
+{
+    struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+        std::string text, back;
+    } cases[] = {
+        { "16 before a blank", { Code(16), Code(23) }, Bytes({ 249, ' ' }), Bytes({ 246, ' ' }) },
+        { "16 at the end", { Code(16), Code(23) }, B(249), B(246) },
+        { "17 after beh", { Code(17), Exchange248And244, Code(23) }, Bytes({ 143, 249, ' ' }), Bytes({ 143, 248, ' ' }) },
+        { "17 keeps teh marbuta", { Code(17), Exchange248And244, Code(23) }, Bytes({ 143, 244 }), Bytes({ 143, 244 }) },
+        { "18 after beh", { Code(18), Code(19) }, Bytes({ 143, 249 }), Bytes({ 143, 248 }) },
+        { "20 after beh", { Code(20), Code(32) }, Bytes({ 143, 249 }), Bytes({ 143, 248 }) },
+    };
+    for (const auto& c : cases) {
+        std::string back = c.text;
+        for (const Step& step : c.steps)
+            back = step(back);
+        EXPECT_EQ(c.back, back) << c.what;
+    }
+    EXPECT_EQ(Bytes({ 143, 244 }), DriveString(Bytes({ 143, 249 }), 17));
+}
+
+// Tables that several members share hold one list of bytes (code 21's prev-list waits for its
+// layout; see the decisions on encodings).
+TEST(ByteMap, TablesSharedByMembersHoldTheSameBytes)
+{
+    auto S = [](const BYTE* t) { return std::string((const char*)t); };
+    struct
+    {
+        const char* what;
+        std::vector<std::string> tables;
+    } shared[] = {
+        { "marks", { S(Code06::lpstrErab), S(Code07::lpstrErab), S(Code08::lpstrErab), S(Code09::lpstrErab) } },
+        { "tailed letters", { S(Code16::lpstrDomDar), S(Code17::lpstrDomDar), S(Code18::lpstrDomDar), S(Code20::lpstrDomDar) } },
+        { "tails", { S(Code16::lpstrDom), S(Code17::lpstrDom) } },
+        { "prev-list", { S(Code17::lpstrPerChasban), S(Code18::lpstrPerChasban), S(Code20::lpstrPerChasban) } },
+        { "prev-list of 4098", { S(Code29::lpstrChasbanToNext), S(Code33::lpstrPerChasban), S(Code35::lpstrPerChasban) } },
+        { "next-list of 4098", { S(Code29::lpstrPerChasban), S(Code33::lpstrChasbanToNext), S(Code35::lpstrChasbanToNext) } },
+        { "tah and zah", { S(Code21::lpstrTaZa), S(Code29::lpstrTaZa), S(Code33::lpstrTaZa), S(Code35::lpstrTaZa) } },
+        { "their forms", { S(Code21::lpstrChasbanTaZa), S(Code27::lpstrChasbanTaZa), S(Code35::lpstrChasbanTaZa) } },
+        { "key letters", { S(Code29::lpstrDomDar), S(Code31::lpstrDomDar), S(Code33::lpstrDomDar), S(Code35::lpstrDomDar),
+                           S(Code30::lpstrDoubelState), S(Code32::lpstrDoubelState) } },
+        { "alefs of lam", { S(Code22::lpstrAaAE), S(Code27::lpstrAa) } },
+        { "alefs of 240", { S(Code25::lpstrA), S(Code26::lpstrA) } },
+        { "yeh", { S(Code57::lpstrYe), S(Code58::lpstrYe), S(Code59::lpstrYe), S(Code60::lpstrYe) } },
+        { "lam pairs", { S(Code57::lpstrLa), S(Code59::lpstrLa) } },
+        { "second bytes", { S(Code57::lpstrNext), S(Code59::lpstrNext) } },
+        { "marker letters", { S(Code65::lpstrDomDar), S(Code66::lpstrDomDar), S(Code68::lpstrDomDar), S(Code71::lpstrDomDar),
+                              S(Code70::lpstrDoubelState), S(Code67::lpstrDobelState) } },
+    };
+    for (const auto& t : shared) {
+        EXPECT_FALSE(t.tables[0].empty()) << t.what;
+        for (const std::string& other : t.tables)
+            EXPECT_EQ(t.tables[0], other) << t.what;
+    }
+    // Code 34's four key letters are four of the seven, and code 32's prev-list holds the 30 bytes
+    // of the others in another order.
+    for (char c : S(Code34::lpstrDomDar))
+        EXPECT_TRUE(Contains(Code29::lpstrDomDar, (BYTE)c));
+    std::string a = S(Code32::lpstrPerChasban), b = S(Code29::lpstrChasbanToNext);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
 }
 
 // ---- every member -----------------------------------------------------------------------------

@@ -102,6 +102,20 @@ inline std::vector<std::string> TextWords()
     return words;
 }
 
+// Text of the text encoding in the two-cell layout that code 13 reads: yeh's connecting form at
+// 194, and each letter of code 13's two-cell lists followed by the filler cell 223.
+inline std::string TwoCellText(const std::string& text)
+{
+    std::string s;
+    for (char c : text) {
+        BYTE b = (BYTE)c;
+        s += (char)(b == 254 ? 194 : b);
+        if (Contains(Code13::lpstrAa, b) || Contains(Code13::lpstrYe, b))
+            s += (char)223;
+    }
+    return s;
+}
+
 // The string a converter writes for one byte of a table: nothing for 0.
 inline std::string Out(int b) { return b ? std::string(1, (char)b) : std::string(); }
 

@@ -20,7 +20,9 @@ enum LAYOUT
     APPLE,   // input only: the Apple layout
     F4098, F4101, F4102, F4103, F4104,  // input only: the editor's formats
     MLS,     // input only: MLS text
-    L11, L37, L61, L73, ZAR  // input only: what the marker writers and code 55 write
+    L11, L37, L61, L73, ZAR, // input only: what the marker writers and code 55 write
+    CELLS,   // input only: the two-cell layout (code 13 reads it)
+    SPLIT    // input only: the split layout (code 13 writes it)
 };
 
 struct CODELAYOUT
@@ -32,9 +34,9 @@ struct CODELAYOUT
 const CODELAYOUT kCodes[] = {
     { 0, CP, ANY }, { 1, CP, TEXT }, { 2, CP, GLYPH }, { 3, APPLE, TEXT }, { 4, APPLE, ANY },
     { 5, TEXT, TEXT }, { 6, TEXT, TEXT }, { 7, TEXT, TEXT }, { 8, F4104, TEXT }, { 9, TEXT, TEXT },
-    { 10, TEXT, CP }, { 11, TEXT, ANY }, { 12, TEXT, SAME }, { 13, TEXT, SAME }, { 14, TEXT, SAME },
-    { 15, TEXT, SAME }, { 16, TEXT, TEXT }, { 17, TEXT, SAME }, { 18, TEXT, SAME },
-    { 19, F4103, TEXT }, { 20, TEXT, SAME }, { 21, TEXT, SAME }, { 22, F4102, TEXT },
+    { 10, TEXT, CP }, { 11, TEXT, ANY }, { 12, TEXT, SAME }, { 13, CELLS, ANY }, { 14, TEXT, SAME },
+    { 15, TEXT, SAME }, { 16, TEXT, ANY }, { 17, TEXT, ANY }, { 18, TEXT, ANY },
+    { 19, F4103, TEXT }, { 20, TEXT, ANY }, { 21, TEXT, SAME }, { 22, F4102, TEXT },
     { 23, F4102, TEXT }, { 24, F4102, TEXT }, { 25, F4102, TEXT }, { 26, F4102, TEXT },
     { 27, F4102, GLYPH }, { 28, MLS, TEXT }, { 29, F4098, GLYPH }, { 30, F4098, TEXT },
     { 31, F4098, ANY }, { 32, F4098, TEXT }, { 33, F4098, GLYPH }, { 34, F4098, ANY },
@@ -42,10 +44,10 @@ const CODELAYOUT kCodes[] = {
     { 40, TEXT, ANY }, { 41, TEXT, GLYPH }, { 42, TEXT, ANY }, { 43, TEXT, ANY }, { 44, TEXT, ANY },
     { 45, TEXT, ANY }, { 46, TEXT, ANY }, { 47, TEXT, ANY }, { 48, TEXT, ANY }, { 49, TEXT, ANY },
     { 50, TEXT, ANY }, { 51, TEXT, ANY }, { 52, TEXT, GLYPH }, { 53, TEXT, CP }, { 54, TEXT, CP },
-    { 55, TEXT, ANY }, { 56, TEXT, TEXT }, { 57, TEXT, SAME }, { 58, TEXT, TEXT },
-    { 59, TEXT, SAME }, { 60, TEXT, SAME }, { 61, TEXT, ANY }, { 62, TEXT, TEXT },
+    { 55, TEXT, ANY }, { 56, TEXT, TEXT }, { 57, SPLIT, TEXT }, { 58, SPLIT, TEXT },
+    { 59, SPLIT, TEXT }, { 60, SPLIT, ANY }, { 61, TEXT, ANY }, { 62, TEXT, TEXT },
     { 63, TEXT, SAME }, { 64, GLYPH, ANY }, { 65, F4101, TEXT }, { 66, F4101, TEXT },
-    { 67, TEXT, SAME }, { 68, F4101, TEXT }, { 69, TEXT, TEXT }, { 70, F4101, TEXT },
+    { 67, F4101, TEXT }, { 68, F4101, TEXT }, { 69, F4098, ANY }, { 70, F4101, TEXT },
     { 71, F4101, TEXT }, { 72, TEXT, CP }, { 73, TEXT, ANY }, { 74, TEXT, SAME },
     { 75, TEXT, SAME }, { 76, GLYPH, TEXT }, { 77, GLYPH, TEXT }, { 78, GLYPH, ANY },
     { 79, GLYPH, ANY }, { 80, CP228, GLYPH }, { 81, CP228, ANY }, { 82, CP228, TEXT },
@@ -115,6 +117,8 @@ std::string InLayout(CCConvert& conv, const std::string& cp, LAYOUT n)
     case L61: return Convert(conv, text, 61);
     case L73: return Convert(conv, text, 73);
     case ZAR: return Convert(conv, text, 55);
+    case CELLS: return TwoCellText(text);
+    case SPLIT: return Convert(conv, TwoCellText(text), 13);
     default: return text;
     }
 }

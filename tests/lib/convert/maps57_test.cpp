@@ -148,6 +148,37 @@ TEST(JoiningMarkerMaps, Code66And71)
     });
 }
 
+// Code 13 writes the two-cell layout as the split layout, which codes 57, 58 and 59 read back
+// into the text encoding and code 60 into its own layout: each case is text, the split bytes,
+// and what code 60 writes.
+TEST(SplitLayout, LettersInCellsSplitAndJoinAgain)
+{
+    struct
+    {
+        const char* what;
+        std::string text, split, code60;
+    } cases[] = {
+        {"lam-alef", Str({240}), Str({195, 210}), Str({241, 194})},
+        {"lam and joined alef madda", Str({241, 137}), Str({241, 196, 203}), Str({241, 137})},
+        {"joined alef with hamza below", Str({143, 136}), Str({143, 196, 211}), Str({143, 136})},
+        {"yeh's end form and its tail", Str({143, 252}), Str({143, 252, 208}), Str({143, 252})},
+        {"yeh's connecting form", Str({254, 143}), Str({194, 143}), Str({193, 143})},
+        {"lam's end form", Str({242}), Str({193}), Str({242})},
+        {"fatha raised over alef", Str({130, 1}), Str({130, 197}), Str({130, 1})},
+        {"fatha after beh", Str({143, 1}), Str({143, 1}), Str({143, 1})},
+        {"shadda with fatha", Str({143, 20}), Str({143, 20}), Str({143, 11, 1})},
+        {"beh's end form before ZWNJ", Str({142, 128, 143}), Str({142, 128, 143}), Str({142, 254, 128, 143})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string split = DriveString(TwoCellText(c.text), 13);
+        EXPECT_EQ(c.split, split);
+        for (int nCode : {57, 58, 59})
+            EXPECT_EQ(c.text, DriveString(split, nCode)) << "code " << nCode;
+        EXPECT_EQ(c.code60, DriveString(split, 60));
+    }
+}
+
 TEST(PairMaps, FixedBytes)
 {
     ExpectCases(62, {{"Allah", Str({221}), 0, Str({241, 241, 18, 246}), 1}});

@@ -208,13 +208,23 @@ TEST(Doc46Core, LigaturesAndMarks)
     EXPECT_EQ(Ch46(t), Core46(Bytes({t, below, below, below, next})).out);
 }
 
-TEST(Doc46Core, TailedAndTwoCodeLetters)
+// The glyph encoding draws waw and heh whole and has no letter in two codes, so the lists of
+// tailed and two-code letters are empty: no byte takes a tail or a second code, joined or not.
+TEST(Doc46Core, NoLetterTakesATailOrASecondCode)
 {
     using namespace Code46;
-    SKIP_UNLESS_DEFINED(lpstrVav_He, lpstrDoubelChar);
-    EXPECT_EQ(Ch46(lpstrVav_He[0]) + Out(chVavTail), Core46(Bytes({lpstrVav_He[0]})).out);
-    EXPECT_EQ(Out(lpstrVav_Ch[0]) + Out(chVavTail), Core46(Bytes({lpstrVav_He[0]}), 1).out);
-    EXPECT_EQ(Ch46(lpstrDoubelChar[0]) + Out(lpstrNext[0]), Core46(Bytes({lpstrDoubelChar[0]})).out);
+    EXPECT_EQ(0, lpstrVav_He[0]);
+    EXPECT_EQ(0, lpstrDoubelChar[0]);
+    const int chParagraph = 177;   // written as the line end
+    for (int b = 1; b < 256; b++) {
+        if (b == chParagraph)
+            continue;
+        for (int nJoins : { 0, 1 }) {
+            Step s = Core46(Bytes({b, ' '}), nJoins);
+            EXPECT_EQ(1, s.n) << b;
+            EXPECT_LE(s.out.size(), 1u) << b << " joined " << nJoins;
+        }
+    }
 }
 
 TEST(Doc4xDrivers, MarkupKeysAndBackslashes)
