@@ -101,6 +101,7 @@ void Tokenizer(const uint8_t* pData, size_t nSize)
         if (t.nId == 0 && t.nArg1 == 0)
             break;
     }
+    ForgetReports();
 }
 
 void FontFile(const uint8_t* pData, size_t nSize)

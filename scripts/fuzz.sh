@@ -14,7 +14,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZELK_FUZZ=ON -DZELK_TESTS=OFF -DZELK_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$dir" -j4 --target zelk-fuzz >/dev/null
+cmake --build "$dir" -j3 --target zelk-fuzz >/dev/null
 if [ "${1:-}" = "--list" ] || [ $# -eq 0 ]; then
     ZELK_FUZZ_TARGET= "$dir/fuzz/zelk-fuzz" 2>&1 | head -1 || true
     exit 0
@@ -47,7 +47,7 @@ regressions=$root/tests/fuzz/regressions/$target
 [ -d "$regressions" ] && cp -n "$regressions"/* "$corpus/" 2>/dev/null || true
 
 ZELK_FUZZ_TARGET=$target \
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1 \
+ASAN_OPTIONS=abort_on_error=1:allocator_may_return_null=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$dir/fuzz/zelk-fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus"
