@@ -18,4 +18,14 @@ public:
     virtual long   Error() = 0;
     virtual bool   PutByte(BYTE c) { return Write(&c, 1, 1) == 1; }
     virtual long   GetByte() = 0;                                       // 0-255, or -1 at the end
+
+    // The bytes from the position to the end, for sizing work by what the data can hold; as
+    // many as can be when the stream cannot tell.
+    unsigned long long BytesLeft()
+    {
+        long size = Size(), position = Tell();
+        if (size < 0 || position < 0)
+            return ~0ULL;
+        return size > position ? (unsigned long long)(size - position) : 0;
+    }
 };

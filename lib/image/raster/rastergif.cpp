@@ -27,11 +27,8 @@ static const unsigned long long kScreenWithoutData = 1ULL << 24;
 
 static bool DataCanFill(ImageFile* file, unsigned long long pixelCount)
 {
-    long size = file->Size(), position = file->Tell();
-    if (size < 0 || position < 0)
-        return true;
-    unsigned long long left = size > position ? (unsigned long long)(size - position) : 0;
-    return pixelCount <= (left + 1) * kMaxPixelsPerByte;
+    unsigned long long left = file->BytesLeft();
+    return left == ~0ULL || pixelCount <= (left + 1) * kMaxPixelsPerByte;
 }
 
 CRasterGIF::CRasterGIF() : CRaster(ImageTypeGif)

@@ -48,6 +48,13 @@ bool CRasterTGA::Decode(ImageFile* file)
             file->Seek(head.IdLength, 1);
 
         long width = head.ImageWidth, height = head.ImageHeight;
+        // A damaged header declares 20000 x 20000 pixels in a file of a hundred bytes; refuse what
+        // the data left cannot fill before making anything for it. Plain rows are read whole up to
+        // the last one; a packet of compressed data gives at most 128 pixels.
+        unsigned long long left = file->BytesLeft(), pixels = (unsigned long long)width * height;
+        if (left != ~0ULL && (head.ImageType > 8 ? pixels > 128 * left
+                                                 : (unsigned long long)(height - 1) * width * ((depth + 7) / 8) > left))
+            throw kCorrupted;
         // 16-bit grey holds a grey byte and an alpha byte: an 8-bit grey image with its channel.
         bool greyAlpha = IsGreyAlpha(head);
         Create(width, height, greyAlpha ? 8 : depth, ImageTypeTga);

@@ -291,7 +291,12 @@ TEST(TgaDecode, RefusalsAndTheirTexts)
         {"second row missing", Bytes(good.begin(), good.begin() + 18 + 9), "corrupted TGA"},
         {"no data", TgaHeader(s), "corrupted TGA"},
         {"packet header missing", Concat({TgaHeader(rle), {0x80, 1, 2, 3}}), "corrupted TGA"},
-        {"larger than memory", with([](TgaSpec& t) { t.width = t.height = 65535; }), "TGA Create failed"},
+        // Sizes no data this short could fill are refused before anything is made for them.
+        {"plain, larger than its data", with([](TgaSpec& t) { t.width = t.height = 65535; }), "corrupted TGA"},
+        {"run-length, larger than its data",
+         Concat({TgaHeader([] { TgaSpec t; t.type = 10; t.depth = 32; t.width = 22627; t.height = 26435; return t; }()),
+                 Bytes(60, 0xFF)}),
+         "corrupted TGA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
