@@ -19,6 +19,11 @@ extern "C" {
 }
 
 static const DWORD kJpegBuffer = 4096;
+// The most libjpeg may allocate for one decode besides the image. A progressive file keeps every
+// coefficient of the image (twice the bytes of its 24-bit pixels, or more), and a few hundred
+// bytes of one can declare a picture of 64000 x 64000: past this, libjpeg fails the decode with
+// its own message instead of filling gigabytes.
+static const long kJpegWorkingMemory = 1L << 30;
 static const char kNoMemory[] = "CRaster::Create can't allocate memory";
 
 // Moves compressed data between libjpeg and an ImageFile through one buffer, in either
@@ -208,6 +213,7 @@ bool CRasterJPG::Decode(ImageFile* file)
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kJpegWorkingMemory;
     cinfo.src = &manager.src;
     jpeg_read_header(&cinfo, TRUE);
 

@@ -355,13 +355,21 @@ TEST(JpegDecode, QuantisedOutputKeepsAFullPaletteUnderItsRows)
 TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
 {
     Bytes good = WriteJpeg(ColourFile());
-    Bytes huge = good;    // the frame header claims 60000 x 60000
-    for (size_t i = 0; i + 9 < huge.size(); i++)
-        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = huge[i + 7] = 60000 >> 8;
-            huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
-            break;
-        }
+    // The frame header claims 60000 x 60000. A progressive file keeps every coefficient of that
+    // (20 GB) in libjpeg's memory before any image is made: its decode stops at libjpeg's limit.
+    auto claimHuge = [](Bytes file, BYTE frameMarker) {
+        for (size_t i = 0; i + 9 < file.size(); i++)
+            if (file[i] == 0xFF && file[i + 1] == frameMarker) {
+                file[i + 5] = file[i + 7] = 60000 >> 8;
+                file[i + 6] = file[i + 8] = 60000 & 0xFF;
+                break;
+            }
+        return file;
+    };
+    Bytes huge = claimHuge(good, 0xC0);
+    JpegWrite progressive = ColourFile();
+    progressive.progressive = true;
+    Bytes hugeProgressive = claimHuge(WriteJpeg(progressive), 0xC2);
     Bytes noFrame(good.begin(), good.begin() + 20);
     Bytes bmp = {'B', 'M', 0, 0, 0, 0};
     struct Case
@@ -384,6 +392,7 @@ TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
              return w;
          }()), JpegReadGrey, 90, "Unsupported color conversion request"},
         {"frame too big for an image", huge, 0, 90, "RASTER_MAX_MEMORY exceeded"},
+        {"progressive frame too big for libjpeg's memory", hugeProgressive, 0, 90, "Backing store not supported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
