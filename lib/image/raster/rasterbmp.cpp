@@ -194,11 +194,10 @@ bool CRasterBMP::Decode(ImageFile* file)
             if (compression != BI_RGB && compression != BI_BITFIELDS)
                 throw "unknown compression";
             size_t n = (size_t)width * rows * 4;
-            temp = (BYTE*)malloc(n ? n : 1);
+            temp = (BYTE*)calloc(1, n ? n : 1);
             if (!temp)
                 throw "can't allocate memory";
-            size_t got = file->Read(temp, 1, n);
-            memset(temp + got, 0, n - got);
+            file->Read(temp, 1, n);
             if (compression == BI_BITFIELDS && (dwHeaderMasks[0] | dwHeaderMasks[1] | dwHeaderMasks[2]) &&
                 (masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF))
                 ConvertMasked32(temp, masks);
@@ -209,21 +208,19 @@ bool CRasterBMP::Decode(ImageFile* file)
         case 24: {
             if (compression != BI_RGB)
                 throw "unknown compression";
-            size_t got = file->Read(info.pBits, 1, header.biSizeImage);
-            memset(info.pBits + got, 0, header.biSizeImage - got);
+            // A short file leaves its last rows as Create made them: zero.
+            file->Read(info.pBits, 1, header.biSizeImage);
             break;
         }
         case 16: {
             size_t n = (size_t)((width + 1) / 2) * rows * 4;
-            size_t got = file->Read(info.pBits, 1, n);
-            memset(info.pBits + got, 0, n - got);
+            file->Read(info.pBits, 1, n);
             ConvertBitfields(info.pBits, (WORD)masks[0], (WORD)masks[1], (WORD)masks[2], 16);
             break;
         }
         default:
             if (compression == BI_RGB) {
-                size_t got = file->Read(info.pBits, 1, header.biSizeImage);
-                memset(info.pBits + got, 0, header.biSizeImage - got);
+                file->Read(info.pBits, 1, header.biSizeImage);
             } else if (compression == BI_RLE8) {
                 DecodeRle8(*this, file);
             } else if (compression == BI_RLE4) {
@@ -247,11 +244,11 @@ bool CRasterBMP::Decode(ImageFile* file)
     }
 }
 
-// RLE runs start unrecorded: the rows are cleared first, so that pixels a delta jumps over or a
-// truncated stream never reaches are index 0 rather than whatever the heap held.
+// The run-length decoders write into rows as Create leaves them, all zero: pixels a delta jumps
+// over, an end of bitmap leaves or a truncated stream never reaches stay index 0. Nothing clears
+// them again, so a small file declaring a large image costs only the pages its runs touch.
 void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file)
 {
-    memset(image.info.pBits, 0, image.header.biSizeImage);
     BYTE* bits = image.info.pBits;
     DWORD rowBytes = image.info.dwRowBytes;
     unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
@@ -300,7 +297,6 @@ void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file)
 
 void CRasterBMP::DecodeRle4(CRaster& image, ImageFile* file)
 {
-    memset(image.info.pBits, 0, image.header.biSizeImage);
     BYTE* bits = image.info.pBits;
     DWORD rowBytes = image.info.dwRowBytes;
     unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
