@@ -1,10 +1,14 @@
 // The codecs and the interpolating transforms side by side with what they stand on: each codec's
 // decode and encode of a 1024 x 1024 true-colour picture against its library called directly
-// with the same settings, and free rotation and area resampling against a plain loop giving the
-// same pixels. Compare the pairs of one run: ratio = the library's time over the reference's.
+// with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM), and free
+// rotation and area resampling against a plain loop giving the same pixels. Compare the pairs of
+// one run: ratio = the library's time over the reference's. GIF has its pairs in image.cpp
+// (decode) and gifencode.cpp (encode).
 #include <benchmark/benchmark.h>
 #include "raster.h"
 #include "imagememoryfile.h"
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>
 #include <math.h>
@@ -58,7 +62,10 @@ void DecodeOwn(benchmark::State& state, const Bytes& file, DWORD type)
     for (auto _ : state) {
         CRaster image;
         bool ok = image.Decode((BYTE*)file.data(), (DWORD)file.size(), type);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("the codec refused the file");
+            break;
+        }
         benchmark::DoNotOptimize(image.pDib);
     }
 }
@@ -315,6 +322,249 @@ void TiffEncodeLibtiff(benchmark::State& state)
     }
 }
 
+// ---- JPEG-2000: a JP2 file at rate 0.75 (quality 75), one layer, six resolutions -------------------
+
+struct OpjMemory { Bytes* file; size_t at; };
+OPJ_SIZE_T OpjRead(void* buffer, OPJ_SIZE_T n, void* user)
+{
+    OpjMemory* m = (OpjMemory*)user;
+    n = std::min<OPJ_SIZE_T>(n, m->file->size() - m->at);
+    memcpy(buffer, m->file->data() + m->at, n);
+    m->at += n;
+    return n ? n : (OPJ_SIZE_T)-1;
+}
+OPJ_SIZE_T OpjWrite(void* buffer, OPJ_SIZE_T n, void* user)
+{
+    OpjMemory* m = (OpjMemory*)user;
+    if (m->at + n > m->file->size())
+        m->file->resize(m->at + n);
+    memcpy(m->file->data() + m->at, buffer, n);
+    m->at += n;
+    return n;
+}
+OPJ_OFF_T OpjSkip(OPJ_OFF_T n, void* user)
+{
+    ((OpjMemory*)user)->at += (size_t)n;
+    return n;
+}
+OPJ_BOOL OpjSeek(OPJ_OFF_T at, void* user)
+{
+    ((OpjMemory*)user)->at = (size_t)at;
+    return OPJ_TRUE;
+}
+
+opj_stream_t* OpjStream(OpjMemory& memory, bool input)
+{
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, input ? OPJ_TRUE : OPJ_FALSE);
+    opj_stream_set_user_data(stream, &memory, nullptr);
+    if (input) {
+        opj_stream_set_user_data_length(stream, memory.file->size());
+        opj_stream_set_read_function(stream, OpjRead);
+    } else {
+        opj_stream_set_write_function(stream, OpjWrite);
+    }
+    opj_stream_set_skip_function(stream, OpjSkip);
+    opj_stream_set_seek_function(stream, OpjSeek);
+    return stream;
+}
+
+void Jp2DecodeZelk(benchmark::State& state)
+{
+    static const Bytes file = Encoded(ImageTypeJp2);
+    DecodeOwn(state, file, ImageTypeJp2);
+}
+
+// OpenJPEG's decoding, its three components put into the rows as blue, green, red.
+void Jp2DecodeOpenjpeg(benchmark::State& state)
+{
+    static Bytes file = Encoded(ImageTypeJp2);
+    for (auto _ : state) {
+        OpjMemory memory{&file, 0};
+        opj_stream_t* stream = OpjStream(memory, true);
+        opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+        opj_dparameters_t params;
+        opj_set_default_decoder_parameters(&params);
+        opj_setup_decoder(codec, &params);
+        opj_image_t* image = nullptr;
+        opj_read_header(stream, codec, &image);
+        opj_decode(codec, stream, image);
+        opj_end_decompress(codec, stream);
+        int width = (int)image->comps[0].w, height = (int)image->comps[0].h;
+        Block block(width, height);
+        for (int y = 0; y < height; y++) {
+            BYTE* row = block.Row(y, height);
+            const OPJ_INT32 *r = image->comps[0].data + (size_t)y * width, *g = image->comps[1].data + (size_t)y * width,
+                            *b = image->comps[2].data + (size_t)y * width;
+            for (int x = 0; x < width; x++) {
+                row[3 * x] = (BYTE)b[x];
+                row[3 * x + 1] = (BYTE)g[x];
+                row[3 * x + 2] = (BYTE)r[x];
+            }
+        }
+        opj_image_destroy(image);
+        opj_destroy_codec(codec);
+        opj_stream_destroy(stream);
+        benchmark::DoNotOptimize(block.p);
+    }
+}
+
+void Jp2EncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJp2); }
+
+void Jp2EncodeOpenjpeg(benchmark::State& state)
+{
+    const CRaster& picture = Picture();
+    for (auto _ : state) {
+        opj_image_cmptparm_t parts[3] = {};
+        for (opj_image_cmptparm_t& p : parts) {
+            p.dx = p.dy = 1;
+            p.w = p.h = kSide;
+            p.prec = 8;
+        }
+        opj_image_t* image = opj_image_create(3, parts, OPJ_CLRSPC_SRGB);
+        image->x1 = image->y1 = kSide;
+        for (int y = 0; y < kSide; y++) {
+            const BYTE* row = picture.info.pBits + (size_t)(kSide - 1 - y) * picture.info.dwRowBytes;
+            size_t at = (size_t)y * kSide;
+            for (int x = 0; x < kSide; x++) {
+                image->comps[0].data[at + x] = row[3 * x + 2];
+                image->comps[1].data[at + x] = row[3 * x + 1];
+                image->comps[2].data[at + x] = row[3 * x];
+            }
+        }
+        opj_cparameters_t params;
+        opj_set_default_encoder_parameters(&params);
+        params.tcp_numlayers = 1;
+        params.cp_disto_alloc = 1;
+        params.tcp_rates[0] = (float)(1 / 0.75);
+        params.tcp_mct = 1;
+        Bytes file;
+        OpjMemory memory{&file, 0};
+        opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+        opj_setup_encoder(codec, &params, image);
+        opj_stream_t* stream = OpjStream(memory, false);
+        opj_start_compress(codec, image, stream);
+        opj_encode(codec, stream);
+        opj_end_compress(codec, stream);
+        opj_stream_destroy(stream);
+        opj_destroy_codec(codec);
+        opj_image_destroy(image);
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+
+// ---- BMP, ICO, TGA and PNM beside gdk-pixbuf's loaders and writers ------------------------------
+// Each file is the codec's own 24-bit writing of the picture (icons: its 256 x 256 top-left
+// corner, the largest an icon holds), read by gdk-pixbuf's loader for the format, no sniffing.
+// gdk-pixbuf writes BMP and ICO only; TGA and PNM have no writer to compare with.
+
+const CRaster& IconPicture()
+{
+    static CRaster corner;
+    if (!corner.IsValid()) {
+        CRaster copy(Picture());
+        copy.Crop(0, 0, 255, 255, &corner);
+    }
+    return corner;
+}
+
+Bytes EncodedIcon()
+{
+    CRaster image(IconPicture());
+    BYTE* buffer = nullptr;
+    long size = 0;
+    image.Encode(buffer, size, ImageTypeIco);
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
+}
+
+const CRaster& PixbufPicture(DWORD type) { return type == ImageTypeIco ? IconPicture() : Picture(); }
+
+const Bytes& PixbufFile(DWORD type)
+{
+    static Bytes files[ImageTypeRas + 1];
+    if (files[type].empty())
+        files[type] = type == ImageTypeIco ? EncodedIcon() : Encoded(type);
+    return files[type];
+}
+
+void PixbufDecode(benchmark::State& state, DWORD type, const char* loaderName)
+{
+    const Bytes& file = PixbufFile(type);
+    for (auto _ : state) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loaderName, nullptr);
+        gdk_pixbuf_loader_write(loader, file.data(), file.size(), nullptr);
+        gdk_pixbuf_loader_close(loader, nullptr);
+        GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+        if (!pixbuf || gdk_pixbuf_get_width(pixbuf) != (int)PixbufPicture(type).GetWidth()) {
+            state.SkipWithError("gdk-pixbuf refused the file");
+            g_object_unref(loader);
+            break;
+        }
+        benchmark::DoNotOptimize(gdk_pixbuf_read_pixels(pixbuf));
+        g_object_unref(loader);
+    }
+}
+
+void OwnDecode(benchmark::State& state, DWORD type) { DecodeOwn(state, PixbufFile(type), type); }
+
+// The picture as a pixbuf: red, green, blue, top row first.
+GdkPixbuf* PixbufOf(const CRaster& image)
+{
+    int width = (int)image.GetWidth(), height = (int)image.GetHeight();
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+    guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < height; y++) {
+        const BYTE* row = image.info.pBits + (size_t)(height - 1 - y) * image.info.dwRowBytes;
+        guchar* out = pixels + (size_t)y * stride;
+        for (int x = 0; x < width; x++) {
+            out[3 * x] = row[3 * x + 2];
+            out[3 * x + 1] = row[3 * x + 1];
+            out[3 * x + 2] = row[3 * x];
+        }
+    }
+    return pixbuf;
+}
+
+void PixbufEncode(benchmark::State& state, const CRaster& image, const char* writerName)
+{
+    GdkPixbuf* pixbuf = PixbufOf(image);
+    for (auto _ : state) {
+        gchar* buffer = nullptr;
+        gsize size = 0;
+        gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, writerName, nullptr, nullptr);
+        benchmark::DoNotOptimize(buffer);
+        g_free(buffer);
+    }
+    g_object_unref(pixbuf);
+}
+
+void IcoEncodeOwn(benchmark::State& state)
+{
+    CRaster image(IconPicture());
+    for (auto _ : state) {
+        BYTE* buffer = nullptr;
+        long size = 0;
+        bool ok = image.Encode(buffer, size, ImageTypeIco);
+        benchmark::DoNotOptimize(ok);
+        free(buffer);
+    }
+}
+
+void BmpDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeBmp); }
+void BmpDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeBmp, "bmp"); }
+void BmpEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeBmp); }
+void BmpEncodeGdkPixbuf(benchmark::State& state) { PixbufEncode(state, Picture(), "bmp"); }
+void IcoDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeIco); }
+void IcoDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeIco, "ico"); }
+void IcoEncodeZelk(benchmark::State& state) { IcoEncodeOwn(state); }
+void IcoEncodeGdkPixbuf(benchmark::State& state) { PixbufEncode(state, IconPicture(), "ico"); }
+void TgaDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeTga); }
+void TgaDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeTga, "tga"); }
+void PnmDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypePnm); }
+void PnmDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypePnm, "pnm"); }
+
 // ---- free rotation and area resampling -------------------------------------------------------
 
 void RotateZelk(benchmark::State& state)
@@ -412,6 +662,22 @@ BENCHMARK(TiffDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(TiffDecodeLibtiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(TiffEncodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(TiffEncodeLibtiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(Jp2DecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(Jp2DecodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(Jp2EncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(Jp2EncodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmpDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmpDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmpEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmpEncodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcoDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcoDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcoEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcoEncodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(TgaDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(TgaDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResampleAreaZelk)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,9 @@ template <DWORD kRop>
 void BM_BitBltRop(benchmark::State& state)
 {
     static Dib src, dst;
+    // The same pixels as the hand-written loops start from.
+    std::fill_n(static_cast<uint32_t*>(src.pBits), kWidth * kHeight, 0x123456u);
+    std::fill_n(static_cast<uint32_t*>(dst.pBits), kWidth * kHeight, 0x654321u);
     HBRUSH hbr = CreateSolidBrush(RGB(0x55, 0xAA, 0x0F));
     HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
     for (auto _ : state)

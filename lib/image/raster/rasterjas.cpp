@@ -332,7 +332,15 @@ bool CRasterJAS::Decode(ImageFile* file, DWORD type)
         case ImageTypeJp2:
         case ImageTypeJpc: image.pImage = DecodeJpeg2000(file, format); break;
         case ImageTypePgx: image.pImage = ReadPgx(file); break;
-        case ImageTypePnm: image.pImage = ReadPnm(file); break;
+        case ImageTypePnm: {
+            PnmHeader head = ReadPnmHeader(file);
+            if (head.BytesArePixels()) {
+                ReadPnmPixels(file, head, type == ImageTypeUnknown ? format : type);
+                return true;
+            }
+            image.pImage = ReadPnm(file, head);
+            break;
+        }
         case ImageTypeRas: image.pImage = ReadRas(file); break;
         default: throw kJasNoImage;
         }
@@ -386,6 +394,31 @@ bool CRasterJAS::Decode(ImageFile* file, DWORD type)
         return false;
     }
     return true;
+}
+
+// Binary grey or colour samples of maximum 255 are the pixels themselves: they go straight into
+// the rows (colour turned to blue, green, red), as the way through components would put them,
+// without a 32-bit sample for each byte.
+void CRasterJAS::ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD type)
+{
+    bool colour = head.Components() == 3;
+    if (!colour) {
+        info.nFrameCount = 1;
+        if (info.nFrame != 0)
+            throw kWrongFrame;
+    }
+    if (!Create(head.dwWidth, head.dwHeight, colour ? 24 : 8, type))
+        throw kNoRaster;
+    if (!colour)
+        SetGrayPalette();
+    size_t rowBytes = (size_t)head.dwWidth * (colour ? 3 : 1);
+    for (DWORD y = 0; y < head.dwHeight; y++) {
+        BYTE* row = GetBits(head.dwHeight - 1 - y);
+        if (file->Read(row, 1, rowBytes) != rowBytes)
+            throw kJasNoImage;
+        if (colour)
+            SwapRedBlue(row, (long)rowBytes);
+    }
 }
 
 bool CRasterJAS::Encode(ImageFile* file, DWORD type)

@@ -4,6 +4,8 @@
 #include "raster.h"
 #include "imagefile.h"
 
+struct PnmHeader;
+
 class CRasterJAS : public CRaster
 {
 public:
@@ -13,4 +15,7 @@ public:
 
     bool Decode(ImageFile* file, DWORD type);   // type 11-15, or 0: the file's own format
     bool Encode(ImageFile* file, DWORD type);   // type 11-15
+
+private:
+    void ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD type);
 };

@@ -56,6 +56,8 @@ struct HeaderReader
     bool bComments;     // PNM: '#' starts a comment up to the end of the line
 
     HeaderReader(ImageFile* file, bool comments) : pFile(file), bComments(comments) { nNext = file->GetByte(); }
+    // Goes on after a header whose reader took next from the file.
+    HeaderReader(ImageFile* file, bool comments, long next) : pFile(file), nNext(next), bComments(comments) {}
     long Take() { long c = nNext; nNext = pFile->GetByte(); return c; }
     static bool IsSpace(long c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
     void SkipSpace()
@@ -130,6 +132,16 @@ int PrecisionOf(DWORD maxValue)
     return bits;
 }
 
+// The bytes the samples take at least: one a sample for text, packed rows for binary bitmaps.
+unsigned long long PnmDataSize(const PnmHeader& head, unsigned long long samples)
+{
+    if (head.nKind < 4)
+        return samples;
+    if (head.nKind == 4)
+        return (unsigned long long)((head.dwWidth + 7) / 8) * head.dwHeight;
+    return samples * (head.dwMaxValue > 255 ? 2 : 1);
+}
+
 } // namespace
 
 // "PG", the byte order ("ML" most significant byte first, "LM" least), an optional sign, the
@@ -182,24 +194,38 @@ opj_image_t* ReadPgx(ImageFile* file)
 
 // P1-P3 in decimal text, P4-P6 binary; bitmaps (P1, P4) have 1 = black. Samples of a maximum
 // that is not all ones are stretched to the range of 8 or 16 bits.
-opj_image_t* ReadPnm(ImageFile* file)
+PnmHeader ReadPnmHeader(ImageFile* file)
 {
     HeaderReader in(file, true);
     if (in.Take() != 'P')
         throw kJasNoImage;
-    long kind = in.Take() - '0';
-    if (kind < 1 || kind > 6)
+    PnmHeader head;
+    head.nKind = (int)(in.Take() - '0');
+    if (head.nKind < 1 || head.nKind > 6)
         throw kJasNoImage;
-    bool bitmap = kind == 1 || kind == 4;
-    bool binary = kind >= 4;
-    int components = (kind == 3 || kind == 6) ? 3 : 1;
-    DWORD width = in.Number();
-    DWORD height = in.Number();
-    DWORD maxValue = bitmap ? 1 : in.Number();
-    if (width == 0 || height == 0 || maxValue == 0 || maxValue > 65535)
+    bool bitmap = head.nKind == 1 || head.nKind == 4;
+    bool binary = head.nKind >= 4;
+    head.dwWidth = in.Number();
+    head.dwHeight = in.Number();
+    head.dwMaxValue = bitmap ? 1 : in.Number();
+    if (head.dwWidth == 0 || head.dwHeight == 0 || head.dwMaxValue == 0 || head.dwMaxValue > 65535)
         throw kJasNoImage;
     if (binary && !HeaderReader::IsSpace(in.nNext))
         throw kJasNoImage;
+    // Text samples take at least one byte each; the byte after the header is already taken.
+    unsigned long long samples = SampleCount(head.dwWidth, head.dwHeight, head.Components());
+    if (PnmDataSize(head, samples) > BytesLeft(file) + (binary ? 0 : 1))
+        throw kJasNoImage;
+    head.nNext = in.nNext;
+    return head;
+}
+
+opj_image_t* ReadPnm(ImageFile* file, const PnmHeader& head)
+{
+    bool bitmap = head.nKind == 1 || head.nKind == 4;
+    bool binary = head.nKind >= 4;
+    int components = head.Components();
+    DWORD width = head.dwWidth, height = head.dwHeight, maxValue = head.dwMaxValue;
     int precision = PrecisionOf(maxValue);
     if (maxValue != (1UL << precision) - 1)
         precision = maxValue <= 255 ? 8 : 16;
@@ -207,10 +233,8 @@ opj_image_t* ReadPnm(ImageFile* file)
     unsigned long long samples = SampleCount(width, height, components);
     int bytes = maxValue > 255 ? 2 : 1;
     DWORD rowBytes = (width + 7) / 8;
-    // Text samples take at least one byte each; the byte after the header is already taken.
-    unsigned long long needed = !binary ? samples : bitmap ? (unsigned long long)rowBytes * height : samples * bytes;
-    if (needed > BytesLeft(file) + (binary ? 0 : 1))
-        throw kJasNoImage;
+    unsigned long long needed = PnmDataSize(head, samples);
+    HeaderReader in(file, true, head.nNext);
 
     ImageHolder holder;
     opj_image_comp_t* comps = holder.Create(components, width, height, precision);

@@ -10,7 +10,18 @@ extern const char* const kJasCannotEncode;   // a file that cannot be written
 
 // Readers: the file stands at the format's signature.
 opj_image_t* ReadPgx(ImageFile* file);
-opj_image_t* ReadPnm(ImageFile* file);
+// A PNM header read up to the first sample, its sizes checked against the data left.
+struct PnmHeader
+{
+    int   nKind;                                // 1-6: P1-P6
+    DWORD dwWidth, dwHeight, dwMaxValue;
+    long  nNext;                                // the byte after the header, taken from the file
+    int Components() const { return nKind == 3 || nKind == 6 ? 3 : 1; }
+    // Binary grey or colour of maximum 255: the samples are the pixels' bytes as they stand.
+    bool BytesArePixels() const { return (nKind == 5 || nKind == 6) && dwMaxValue == 255; }
+};
+PnmHeader ReadPnmHeader(ImageFile* file);
+opj_image_t* ReadPnm(ImageFile* file, const PnmHeader& head);
 opj_image_t* ReadRas(ImageFile* file);
 
 // Writers of an image of one grey or three red, green, blue components of equal size.

@@ -453,6 +453,26 @@ void Blit(const BlitParams& p)
         sfull.resize(size_t(pSrc->cx));
     const BoundRop rop(p.byRop, bUsesPat ? p.pPat : nullptr);
     const BoundRop ropBack(p.byRopBack, bUsesPat ? p.pPat : nullptr);
+    // Whole rows of two 32-bit surfaces of one width and row order follow each other in memory as
+    // one long row: a single pass takes them all, instead of a pass per row.
+    if (bDirect && !bFlipY && dst.fmt == Format::Rgb32 && !p.pMask && (!bUsesPat || rop.SolidPattern()) &&
+        pClip->aRects.size() == 1) {
+        RECT r = IntersectRects(pClip->aRects[0], rc);
+        int sy0 = ys + (r.top - yd), sy1 = ys + (r.bottom - yd);
+        if (r.left == 0 && r.right == dst.cx && xs + (r.left - xd) == 0 && pSrc->cx == dst.cx &&
+            dst.nStride == dst.cx * 4 && pSrc->nStride == dst.nStride && pSrc->nPitch == dst.nPitch && sy0 >= 0 &&
+            sy1 <= pSrc->cy && r.top < r.bottom) {
+            bool bUp = dst.nPitch < 0;   // the first row in memory is the last one
+            uint32_t* pd = dst.Row32(bUp ? r.bottom - 1 : r.top);
+            const uint32_t* ps = reinterpret_cast<const uint32_t*>(pSrc->Row(bUp ? sy1 - 1 : sy0));
+            int n = dst.cx * (r.bottom - r.top);
+            if (p.byRop == 0xCC)
+                memcpy(pd, ps, size_t(n) * 4);
+            else
+                rop(pd, ps, nullptr, n);
+            return;
+        }
+    }
     ForEachSpan(*pClip, rc, bBottomUp, [&](int y, int x0, int x1) {
         int n = x1 - x0;
         int j = y - yd;

@@ -365,13 +365,15 @@ TEST(Jpeg2000, ComponentsThatAreNotColourAreFramesOfGrey)
     ASSERT_TRUE(DecodeBytes(crowded, WriteWithOpenJpeg(many, OPJ_CLRSPC_UNSPECIFIED, OPJ_CODEC_J2K), ImageTypeJpc));
     EXPECT_EQ(64, crowded.info.nFrameCount);
 
-    // One grey component has no second frame.
+    // One grey component has no second frame, whichever way its samples are read.
     CRaster grey = MakePicture(false);
-    Bytes pgx = EncodeToBytes(grey, ImageTypePgx);
-    CRaster image;
-    image.info.nFrame = 1;
-    EXPECT_FALSE(DecodeBytes(image, pgx, ImageTypePgx));
-    EXPECT_STREQ("wrong frame!", image.GetLastError());
+    for (DWORD type : {ImageTypePgx, ImageTypePnm}) {
+        SCOPED_TRACE(type);
+        CRaster image;
+        image.info.nFrame = 1;
+        EXPECT_FALSE(DecodeBytes(image, EncodeToBytes(grey, type), type));
+        EXPECT_STREQ("wrong frame!", image.GetLastError());
+    }
 }
 
 TEST(Jpeg2000, PrecisionsGiveBitDepthsAndWideSamplesAreScaled)

@@ -295,6 +295,55 @@ TEST(RasterOps, SolidBrushesCombineEveryBitOfAColour)
     DeleteObject(hbr);
 }
 
+// Blits of whole rows between surfaces of one width and row order run as one long row; the
+// result must be what the operation gives pixel by pixel, rows kept apart wherever either
+// surface's row order differs, a clip or the source's end cuts the rows.
+TEST(RasterOps, WholeRowBlitsGiveTheRowByRowResult)
+{
+    const COLORREF kBrush = RGB(0x55, 0xAA, 0x0F);
+    auto srcColour = [](int x, int y) { return RGB(x * 40 + y, 0xF0 - y * 30, (x * 7 + y * 11) & 0xFF); };
+    auto dstColour = [](int x, int y) { return RGB(0x0F + y * 20, x * 50, 0x3C ^ (x + y)); };
+    auto apply = [](int rop, COLORREF p, COLORREF s, COLORREF d) {
+        COLORREF r = 0;
+        for (int bit = 0; bit < 24; ++bit)
+            r |= COLORREF((rop >> ((((p >> bit) & 1) << 2) | (((s >> bit) & 1) << 1) | ((d >> bit) & 1))) & 1) << bit;
+        return r;
+    };
+    struct Case { const char* name; int ySrc; bool bClip; };
+    const Case cases[] = {{"all rows", 1, false}, {"clipped to rows 1-2", 0, true}, {"source ends after two rows", 4, false}};
+    for (const Case& c : cases)
+        for (bool bSrcTopDown : {false, true})
+            for (bool bDstTopDown : {false, true})
+                for (int rop : {0xB8, 0xCC, 0x66}) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", source top-down " << bSrcTopDown
+                                                    << ", destination top-down " << bDstTopDown << ", rop 0x" << std::hex << rop);
+                    DibDC src(5, 6, 32, bSrcTopDown), dst(5, 4, 32, bDstTopDown);
+                    for (int y = 0; y < 6; ++y)
+                        for (int x = 0; x < 5; ++x) {
+                            SetPixel(src.hdc, x, y, srcColour(x, y));
+                            if (y < 4)
+                                SetPixel(dst.hdc, x, y, dstColour(x, y));
+                        }
+                    HBRUSH hbr = CreateSolidBrush(kBrush);
+                    HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
+                    HRGN hrgn = CreateRectRgn(0, 1, 5, 3);
+                    if (c.bClip)
+                        SelectClipRgn(dst.hdc, hrgn);
+                    BitBlt(dst.hdc, 0, 0, 5, 4, src.hdc, 0, c.ySrc, DWORD(rop) << 16);
+                    SelectClipRgn(dst.hdc, nullptr);   // pixels outside the clip read as invalid
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 5; ++x) {
+                            int sy = c.ySrc + y;
+                            bool bChanged = (!c.bClip || (y >= 1 && y < 3)) && sy < 6;
+                            COLORREF crExpected = bChanged ? apply(rop, kBrush, srcColour(x, sy), dstColour(x, y)) : dstColour(x, y);
+                            ASSERT_EQ(crExpected, dst.At(x, y)) << "pixel " << x << ", " << y;
+                        }
+                    DeleteObject(hrgn);
+                    SelectObject(dst.hdc, hOld);
+                    DeleteObject(hbr);
+                }
+}
+
 TEST(RasterOps, AllBinaryMixModes)
 {
     // Pen P over destination D: R2 code - 1 holds the result in bit (P << 1 | D).
