@@ -3,6 +3,7 @@
 #include "cclstbox.h"
 #include "cclbitem.h"
 #include "ccconvrt.h"
+#include "ccedit.h"
 #include "ccfntman.h"
 #include "ccscritm.h"
 #include "ccsprlst.h"
@@ -545,13 +546,29 @@ LRESULT CCListBox::OnItemEvent(WPARAM wParam, LPARAM lParam)
     CWnd* pSender = pItem ? pItem->GetSenderWnd(lParam) : (CWnd*)lParam;
     if (!pSender)
         return 0;
-    char achText[200];
-    achText[0] = 0;
-    pSender->GetWindowText(achText, sizeof(achText));
+    // Link kind 1 reads an edit field; a sender of another class is read as a plain window.
+    CCEdit* pEdit = nLinkKind == 1 ? dynamic_cast<CCEdit*>(pSender) : NULL;
+    BOOL bBeep = TRUE;
+    CString strKey;
+    if (pEdit) {
+        if (pEdit->GetKeyboardLanguage() == 3) {
+            if (pEdit->GetLinkByNumber()) {
+                SelectItem(max(pEdit->GetNumber() - 1, 0), 1, FALSE);
+                return 0;
+            }
+            bBeep = FALSE;
+        }
+        strKey = pEdit->GetText(0);
+    } else {
+        char achText[200];
+        achText[0] = 0;
+        pSender->GetWindowText(achText, sizeof(achText));
+        strKey = achText;
+    }
     int nPos = 0;
-    if (pSource->FindPrefix(achText, &nPos))
+    if (pSource->FindPrefix(strKey, &nPos))
         SetCurItem(nPos, 2, 2, FALSE, FALSE);
-    else
+    else if (bBeep)
         MessageBeep((UINT)-1);
     return 0;
 }
