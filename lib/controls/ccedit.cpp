@@ -25,13 +25,6 @@ const DWORD kFieldStyle = 0x50010000;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP
 const int kHistoryCapacity = 100;
 const int kMaxItemText = 1000;
 
-CString Reversed(LPCSTR lpsz)
-{
-    CString s(lpsz ? lpsz : "");
-    s.MakeReverse();
-    return s;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCEdit, CWnd)
@@ -167,12 +160,12 @@ CCEdit::CCEdit()
 
 CCEdit::~CCEdit()
 {
+    DestroyWindow();
     if (bOwnHistory)
         delete pHistory;
     delete[] lpszConvBuf;
     delete[] lpszLinkBuf;
     delete pEngine;
-    DestroyWindow();
 }
 
 // The conversion and link buffers, made at the current length on first use.

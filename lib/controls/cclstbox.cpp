@@ -96,6 +96,8 @@ CCListBox::CCListBox()
 
 CCListBox::~CCListBox()
 {
+    // The window goes first: losing the focus on the way reloads rows and hides the tip.
+    DestroyWindow();
     if (!bPooled) {
         delete pChecks;
         delete pSelection;
@@ -110,7 +112,6 @@ CCListBox::~CCListBox()
     delete pDefUnchecked;
     delete pDefImage;
     delete[] lpszHoverText;
-    DestroyWindow();
 }
 
 BOOL CCListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <host.h>
 #include "ccedit.h"
+#include "cceditem.h"
 #include "ccflatbx.h"
 #include "cchstdlg.h"
 #include "cclstbox.h"
@@ -17,6 +18,16 @@
 #include <vector>
 
 namespace {
+
+// A key-down message as the message loop would hand it to PreTranslateMessage.
+MSG KeyDown(HWND hwnd, WPARAM vk)
+{
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return msg;
+}
 
 void Pump()
 {
@@ -113,7 +124,7 @@ TEST_F(EditTest, DownOpensTheDropDownAndIsNotPassedOn)
 {
     CCEdit& e = Make(0, 2);
     e.GetHistory()->AddRecent("first", TRUE);
-    MSG msg = {e.GetEngine()->m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
+    MSG msg = KeyDown(e.GetEngine()->m_hWnd, VK_DOWN);
     // Tab waits in the input: the drop-down ends with it at once, asking for the next control.
     host::InjectKey(VK_TAB);
     EXPECT_TRUE(e.PreTranslateMessage(&msg));
@@ -137,7 +148,7 @@ TEST_F(EditTest, DownOpensTheDropDownAndIsNotPassedOn)
     plain->Create(0, CRect(10, 40, 210, 62), &parent, 8);
     plain->AddInformWnd(&parent, 0xFFFF);
     parent.events.clear();
-    MSG down = {plain->GetEngine()->m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
+    MSG down = KeyDown(plain->GetEngine()->m_hWnd, VK_DOWN);
     plain->PreTranslateMessage(&down);
     Pump();
     EXPECT_EQ(std::vector<UINT>{2}, parent.events);
@@ -315,6 +326,43 @@ TEST_F(EditTest, ListSearchFollowsTheLinkedField)
     number.SetLinkByNumber(FALSE);
     number.SetText("9");
     EXPECT_TRUE(host::TakeBeeps().empty());
+}
+
+} // namespace
+
+namespace {
+
+// An edit-field form item: it keeps the text and hears the field's events.
+class EditItem : public CCEditItemData {
+public:
+    void  Inform(WORD nEvent) override { events.push_back(nEvent); }
+    void  SetText(LPCSTR lpsz) override { lstrcpyn(achText, lpsz, nMaxLength); }
+    CWnd* GetSenderWnd(LPARAM lParam) override { return (CWnd*)lParam; }
+    std::vector<WORD> events;
+};
+
+TEST_F(EditTest, AttachTakesTheItemsTextAndDetachWritesDisplayOrder)
+{
+    CCEdit pooled;
+    ASSERT_TRUE(pooled.Create(0, CRect(0, 0, 10, 10), &parent, 9));
+    EditItem item;
+    item.nKeyboardLang = 1;
+    item.nTextEncoding = 0;
+    item.nDisplayLang = 0;
+    item.rc = CCRect(20, 100, 220, 122);
+    strcpy(item.achText, "cba");
+    pooled.SendMessage(CCM_ATTACH, 0, (LPARAM)&item);
+    CRect rc;
+    pooled.GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    EXPECT_EQ(CRect(20, 100, 220, 122), rc);
+    EXPECT_EQ("abc", std::string(pooled.GetText(0))) << "reading order of the stored display order";
+    pooled.TypeChar('d' | 0x80000000);   // a key down and up with no character
+    pooled.GetEngine()->SetText("fed", TRUE);
+    ASSERT_FALSE(item.events.empty());
+    EXPECT_EQ(1, item.events.back()) << "events go through the item";
+    pooled.SendMessage(CCM_DETACH);
+    EXPECT_STREQ("fed", item.achText);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // drag, wheel, the hover tip, copying, and the search a linked window starts.
 #include <gtest/gtest.h>
 #include <host.h>
+#include "cclbitem.h"
 #include "cclstbox.h"
 #include "ccconvrt.h"
 #include "ccfntman.h"
@@ -540,7 +541,7 @@ TEST_F(ListBoxTest, CopyOfATwoColumnRightToLeftItem)
         Pump();
     }
     auto Code76 = [](const std::string& s) {
-        char a[64], b[64];
+        char a[64];
         g_Convert.Convert(s.c_str(), a, 76, 0, 0, 0, sizeof(a));
         return std::string(a);
     };
@@ -549,7 +550,6 @@ TEST_F(ListBoxTest, CopyOfATwoColumnRightToLeftItem)
     g_Convert.Convert(joined.c_str(), ach, 38, 1, 0, 0, sizeof(ach));
     char* psz = nullptr;
     ASSERT_TRUE(PasteTextFromClipboard(parent.get(), &psz, 200, 0, TRUE));
-    std::string want;
     // What the clipboard gives back goes through code 1 again: compare in code page terms.
     char achBack[128];
     g_Convert.Convert(ach, achBack, 1, 0, 0, 0, sizeof(achBack));
@@ -578,6 +578,49 @@ TEST_F(ListBoxTest, LinkedWindowSearchMovesOrBeepsOnce)
     l.SendMessage(CCM_ITEMEVENT, 1, (LPARAM)&edit);
     EXPECT_EQ(2, l.GetCurIndex());
     edit.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// A list-box form item as the forms library makes one: it hears the list's events.
+class ListItem : public CCListItemData {
+public:
+    void  Inform(WORD wEvent) override { events.push_back(wEvent); }
+    CWnd* GetSenderWnd(LPARAM lParam) override { return (CWnd*)lParam; }
+    std::vector<WORD> events;
+};
+
+TEST_F(ListBoxTest, AttachTakesTheItemsStateAndDetachWritesItBack)
+{
+    Items items(Numbered(40));
+    CountingList pooled;
+    ASSERT_TRUE(pooled.Create(0, CRect(0, 0, 10, 10), parent.get(), 352));
+    ListItem item;
+    item.pSource = &items;
+    item.nTopIdx = 12;
+    item.nCrtIdx = 15;
+    item.nItemHeight = kRow;
+    item.nColumns = 1;
+    item.rc = CCRect(20, 20, 220, 20 + kRows * kRow);
+    CCBitSet* pSel = new CCBitSet(40);
+    item.pSelection = pSel;
+    item.nSelectStyle = 2;
+    pooled.SendMessage(CCM_ATTACH, 0, (LPARAM)&item);
+    EXPECT_EQ(kRows, pooled.GetVisibleRows());
+    EXPECT_EQ(12, pooled.GetTopIndex());
+    EXPECT_EQ(15, pooled.GetCurIndex());
+    EXPECT_EQ(12, (int)pooled.GetItemData(0)) << "the rows are loaded from the item's top";
+    ASSERT_FALSE(item.events.empty());
+    EXPECT_EQ(0x4000, item.events.back()) << "events go to the item";
+    pooled.SetCurItem(30, 0, 1, FALSE, FALSE);
+    EXPECT_TRUE(pSel->IsSet(30)) << "the list works on the item's selection";
+    pooled.SendMessage(CCM_DETACH);
+    EXPECT_EQ(30, item.nCrtIdx);
+    EXPECT_EQ(30, item.nTopIdx);
+    EXPECT_EQ(pSel, item.pSelection) << "the set stays with the item";
+    delete pSel;
 }
 
 } // namespace

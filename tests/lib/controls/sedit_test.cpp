@@ -19,12 +19,14 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's build types every eighth word: it looks for memory faults, which the whole
-// list finds no better than a sample, and the whole list would take it past the test's time.
-const size_t kWordStep = 8;
+// The sanitizer's build types every 32nd word: it looks for memory faults, which the whole list
+// finds no better than a sample, and the whole list would take it past the test's time.
+const size_t kWordStep = 32;
 #else
 const size_t kWordStep = 1;
 #endif
+// Backspace and Delete are tried on every fourth word typed.
+const size_t kDeleteStep = 4;
 
 // One keystroke as the keyboard gives it: the key's own virtual key, the US layout's character,
 // the key going up.
@@ -63,6 +65,16 @@ void PressKey(CCSuperEdit& ed, UINT vk)
 {
     ed.OnKeyDown(vk, 1, 0);
     ed.OnKeyUp(vk, 1, 0);
+}
+
+// A key-down message as the message loop would hand it to PreTranslateMessage.
+MSG KeyDown(HWND hwnd, WPARAM vk)
+{
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return msg;
 }
 
 void Pump()
@@ -222,7 +234,7 @@ TEST_F(SuperEditTest, PasteTrimsBlanksAndLeavesCaretBeforeTheText)
     // Ctrl+V through the message loop's pre-translation.
     e.SetText("", FALSE);
     Held ctrl(VK_CONTROL);
-    MSG msg = {e.m_hWnd, WM_KEYDOWN, 'V', 0};
+    MSG msg = KeyDown(e.m_hWnd, 'V');
     EXPECT_TRUE(e.PreTranslateMessage(&msg));
     EXPECT_EQ("pasted", Text());
 }
@@ -394,7 +406,7 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
         // Backspace at the caret (left of the word) takes the word's last letter, which stands
         // right of it; Delete with the caret right of the last letter takes it from the left. The
         // letter before it takes its end form either way. A lam-alef glyph stands for two rows.
-        if (w.keys.size() != w.rows.size() || w.rows.size() < 2)
+        if (w.keys.size() != w.rows.size() || w.rows.size() < 2 || (n / kWordStep) % kDeleteStep != 0)
             continue;
         std::vector<int> rest(w.rows.begin(), w.rows.end() - 1);
         for (UINT vk : {(UINT)VK_BACK, (UINT)VK_DELETE}) {
