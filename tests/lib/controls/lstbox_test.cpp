@@ -440,6 +440,40 @@ TEST_F(ListBoxTest, RowsShowColourRunsChecksAndTheFocusFrame)
         << std::hex << a << " " << b;
 }
 
+TEST_F(ListBoxTest, CutCellsRunFromTheirAlignedEdge)
+{
+    // An English cell is drawn from its left edge, a right-to-left one from its right edge,
+    // each three pixels in and each cut before the other edge.
+    std::string rtl(40, '\x9A');
+    for (int nLang : {2, 0}) {
+        SCOPED_TRACE(nLang);
+        CountingList& l = Make({nLang == 2 ? std::string(40, 'W') : rtl, "x"}, nLang, 200);
+        l.SetCurItem(1, 0, 1, FALSE, FALSE);
+        l.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        CRect rc;
+        l.GetClientRect(&rc);
+        COLORREF clrBack = Pixel(nLang == 2 ? 1 : rc.right - 2, kRow / 2);
+        int nMin = rc.right, nMax = -1;
+        for (int y = 0; y < kRow; y++)
+            for (int x = 0; x < rc.right; x++)
+                if (Pixel(x, y) != clrBack) {
+                    nMin = std::min(nMin, x);
+                    nMax = std::max(nMax, x);
+                }
+        ASSERT_GE(nMax, 0) << "nothing drawn";
+        if (nLang == 2) {
+            EXPECT_GE(nMin, 3);
+            EXPECT_LE(nMin, 8);
+            EXPECT_LE(nMax, rc.right - 3);
+        } else {
+            EXPECT_LE(nMax, rc.right - 3);
+            EXPECT_GE(nMax, rc.right - 9);
+            EXPECT_GE(nMin, 3);
+        }
+    }
+}
+
 // ---- input ----------------------------------------------------------------------------------
 
 TEST_F(ListBoxTest, KeysMoveTheCurrentItem)
