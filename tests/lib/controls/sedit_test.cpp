@@ -275,6 +275,31 @@ TEST_F(SuperEditTest, FocusByTabSelectsAllByMouseKeepsCaret)
     EXPECT_EQ(std::make_pair(1, 1), Sel());
 }
 
+TEST_F(SuperEditTest, DoubleClickSelectsAWordAndDragPastTheEdgeStepsTen)
+{
+    CCSuperEdit& e = Make(0, 0, 200, 100);
+    e.SetText("ab cd", FALSE);
+    struct Case { int nCaret, nStart, nEnd; };
+    for (const Case& c : {Case{4, 3, 5}, Case{3, 0, 3}, Case{1, 0, 3}}) {
+        SCOPED_TRACE(c.nCaret);
+        e.SetSelRange(c.nCaret, c.nCaret, FALSE);
+        e.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(e.GetCaretX(), 5));
+        EXPECT_EQ(std::make_pair(c.nStart, c.nEnd), Sel());
+    }
+    e.SetText(std::string(60, 'x').c_str(), FALSE);
+    e.SetSelRange(45, 45, FALSE);
+    e.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((WORD)(short)-5, 5));
+    EXPECT_EQ(std::make_pair(35, 45), Sel());
+    e.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((WORD)(short)-5, 5));
+    EXPECT_EQ(std::make_pair(25, 45), Sel());
+    EXPECT_EQ(25, e.GetCaretPos());
+    // An empty text: a click puts the caret at 0 and a drag does nothing.
+    e.SetText("", FALSE);
+    EXPECT_EQ(0, e.CharFromPos(50));
+    e.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+    EXPECT_EQ(std::make_pair(0, 0), Sel());
+}
+
 TEST_F(SuperEditTest, NumericModeTakesDigitsAndItsSigns)
 {
     CCSuperEdit& e = Make(0, 3);
