@@ -976,7 +976,7 @@ int CCSuperEdit::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CWnd::OnCreate(lpcs) == -1)
         return -1;
-    nLimit = nMaxLength - 1;
+    SendMessage(EM_LIMITTEXT, nMaxLength - 1);
     SetFont(pFont, TRUE);
     SetColors(clrBack, clrText);
     return 0;
