@@ -166,8 +166,7 @@ void CCListBox::SetScrollBar(CCSuperScrollBar* pBar)
 
 BOOL CCListBox::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    arInformData.SetAtGrow(nInformCount, CCInformData{pWnd, wMask});
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
@@ -180,11 +179,7 @@ void CCListBox::Inform(WORD wEvent)
     if (pItem) {
         pItem->Inform(wEvent);
     } else {
-        for (int i = 0; i < nInformCount; i++) {
-            CCInformData d = arInformData[i];
-            if ((d.wMask & wEvent) && d.pTarget)
-                ((CWnd*)d.pTarget)->SendMessage(CCM_LISTEVENT, wEvent, (LPARAM)this);
-        }
+        SendToMasked(arInformData, nInformCount, CCM_LISTEVENT, wEvent, (LPARAM)this);
     }
     bInforming = FALSE;
 }

@@ -8,6 +8,7 @@
 #include "ccbitset.h"
 #include "cccolor.h"
 #include "ccfntinf.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 #include "ccrect.h"
 
@@ -228,7 +229,7 @@ protected:
     BOOL bDragTimer;
     BOOL bVLines;
     BYTE chLastBase;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
     CArray<CCHotkeySense, const CCHotkeySense&> arHotkeys;
     CBrush brBack;
     CCBitSet* pChecks;
