@@ -7,6 +7,7 @@
 #include "cclstbox.h"
 #include "ccconvrt.h"
 #include "ccfntman.h"
+#include "ccprogrs.h"
 #include "ccsprlst.h"
 #include "ccutils.h"
 #include "ctltest.h"
@@ -50,6 +51,7 @@ public:
         nCount = (int)items.size();
         return (int)items.size() < nTarget;
     }
+    WORD   GetFillProgress() override { return nTarget ? (WORD)(items.size() * 100 / nTarget) : 100; }
     void Add(const std::string& s) { items.push_back(s); nCount = (int)items.size(); }
     std::vector<std::string> items;
     int nTarget = 0;
@@ -323,11 +325,17 @@ TEST_F(ListBoxTest, ScrollingLessThanAPageMovesOnlyTheRowsThatChange)
 TEST_F(ListBoxTest, IncrementalFillTicksUntilTheSourceIsFull)
 {
     CountingList& l = Make({});
+    CCProgress bar;
+    ASSERT_TRUE(bar.Create(0, CRect(10, 200, 209, 219), parent.get(), 360));
+    l.SetProgress(7, &bar);
     heard.events.clear();
     l.StartFillByValue(10);
+    EXPECT_EQ(0, bar.GetPos()) << "the linked bar starts at 0";
     EXPECT_EQ(0x80u, heard.events.front());
     EXPECT_EQ(3, l.GetCount()) << "the first step comes at once";
-    Ticks(5);
+    Ticks(1);
+    EXPECT_EQ(600, bar.GetPos()) << "six of ten items, on the bar's scale of 1000";
+    Ticks(4);
     EXPECT_EQ(10, l.GetCount());
     EXPECT_EQ(3, heard.Count(0x100)) << "one tick per step, the last included";
     EXPECT_EQ(1, heard.Count(0x40));
