@@ -215,8 +215,7 @@ BOOL CCEdit::HasFocus()
 
 void CCEdit::AddInformWnd(CWnd* pTarget, WORD nMask)
 {
-    arInformData.Add(CCInformData{pTarget, nMask});
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pTarget, nMask);
 }
 
 void CCEdit::Inform(WORD nEvent)
@@ -227,11 +226,7 @@ void CCEdit::Inform(WORD nEvent)
     if (pItem) {
         pItem->Inform(nEvent);
     } else {
-        for (int i = 0; i < nInformCount; i++) {
-            CCInformData d = arInformData[i];
-            if ((d.wMask & nEvent) && d.pTarget)
-                ((CWnd*)d.pTarget)->SendMessage(CCM_ITEMEVENT, nEvent, (LPARAM)this);
-        }
+        SendToMasked(arInformData, nInformCount, CCM_ITEMEVENT, nEvent, (LPARAM)this);
     }
     bInInform = FALSE;
 }

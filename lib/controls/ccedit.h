@@ -6,6 +6,7 @@
 #include <afxtempl.h>
 #include "cccolor.h"
 #include "ccfntinf.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 #include "ccrect.h"
 
@@ -123,7 +124,7 @@ protected:
     BOOL            bInInform;
     BOOL            bOwnHistory;
     BOOL            bPooled;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
     int             nBorderStyle;
     int             nDropDownBorder;
     int             nTextEncoding;
@@ -154,7 +155,7 @@ protected:
     short           nFontNumber;
     short           nDropHeight;
     short           nButtonWidth;
-    WORD            nInformCount;
+    short            nInformCount;
     short           nBarWidth;
     short           nMaxLength;
     char*           lpszConvBuf;

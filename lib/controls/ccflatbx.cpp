@@ -85,17 +85,12 @@ void CCFlatBox::SetColors(COLORREF clrBackNew, COLORREF clrTextNew, COLORREF clr
 
 void CCFlatBox::AddInformWnd(CWnd* pTarget, WORD nMask)
 {
-    arInformData.Add(CCInformData{pTarget, nMask});
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pTarget, nMask);
 }
 
 void CCFlatBox::Inform(WORD nEvent)
 {
-    for (int i = 0; i < nInformCount; i++) {
-        CCInformData d = arInformData[i];
-        if ((d.wMask & nEvent) && d.pTarget)
-            ((CWnd*)d.pTarget)->SendMessage(CCM_FLATBOXEVENT, nEvent, (LPARAM)this);
-    }
+    SendToMasked(arInformData, nInformCount, CCM_FLATBOXEVENT, nEvent, (LPARAM)this);
 }
 
 void CCFlatBox::Layout()

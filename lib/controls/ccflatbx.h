@@ -5,6 +5,7 @@
 #include <afxtempl.h>
 #include "cccolor.h"
 #include "ccfntinf.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 
 class CCImagePart;
@@ -49,7 +50,7 @@ protected:
 
     BOOL              bOwnBar;
     BOOL              bRightToLeft;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
     CCColor           clrSelText;
     CCColor           clrBack;
     CCColor           clrFrameBottomRight;
@@ -65,7 +66,7 @@ protected:
     short             nCols;
     short             nCurCol, nCurRow;
     short             nFirst;
-    WORD              nInformCount;
+    short              nInformCount;
     short             nCellHeight, nCellWidth;
     short             nRows;
 };

@@ -44,8 +44,10 @@ CCHistDlg::CCHistDlg(CWnd* pOwner, CCRect rcWindow, CCRect rcList, CCRect rcBar,
 {
     // Three empty listeners come first; they are never told anything.
     arInformData.SetSize(3);
-    for (int i = 0; i < 3; i++)
-        arInformData[i] = CCInformData{NULL, 0};
+    for (int i = 0; i < 3; i++) {
+        CCInformData none = {NULL, 0};
+        arInformData[i] = none;
+    }
     if (pImgBarTrack)
         pScrollBar = new CCImgScrollBar(13, pImgBarTrack, pImgBarThumb, FALSE, 0, 100, 10);
     else
@@ -85,16 +87,13 @@ CCHistDlg::~CCHistDlg()
 
 void CCHistDlg::AddInformWnd(CWnd* pTarget, WORD nMask)
 {
-    arInformData.Add(CCInformData{pTarget, nMask});
+    CCInformData data = {pTarget, nMask};
+    arInformData.Add(data);
 }
 
 void CCHistDlg::Inform(WORD nCode)
 {
-    for (INT_PTR i = 0; i < arInformData.GetSize(); i++) {
-        CCInformData d = arInformData[i];
-        if ((d.wMask & nCode) && d.pTarget)
-            ((CWnd*)d.pTarget)->SendMessage(CCM_HISTDLGEVENT, nCode, (LPARAM)this);
-    }
+    SendToMasked(arInformData, (int)arInformData.GetSize(), CCM_HISTDLGEVENT, nCode, (LPARAM)this);
 }
 
 int CCHistDlg::GetCurIndex()

@@ -6,6 +6,7 @@
 #include <afxwin.h>
 #include <afxtempl.h>
 #include "cccolor.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 #include "ccrect.h"
 
@@ -73,5 +74,5 @@ protected:
     short             nFontNumber;
     short             nFlatRows, nFlatCols;
     char*             lpszChosenText;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
 };

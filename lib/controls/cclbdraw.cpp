@@ -505,7 +505,7 @@ void CCListBox::DrawCellText(const CCTruncText& tt, CDC* pDC, const CRect& rcCel
     if (nMode == 0 || nMode == 1) {
         CCColor clrT = clrTextNew, clrE = clrErab;
         CCStack<int> stack;
-        CCHotkeySense area;
+        CCHotkeySense area = {CCRect(0, 0, 0, 0), 0};
         CCFSM fsm;
         fsm.SetCurPtr(tt.lpszText);
         for (;;) {

@@ -5,6 +5,7 @@
 #include "ccconvrt.h"
 #include "ccedit.h"
 #include "ccfntman.h"
+#include "ccprogrs.h"
 #include "ccscritm.h"
 #include "ccsprlst.h"
 #include "ccsprscr.h"
@@ -435,6 +436,8 @@ void CCListBox::OnTimer(UINT_PTR nIDEvent)
             KillTimer(kFillTimer);
             Inform(0x40);
             SetSource(pSource);
+        } else if (pProgress && pProgress->m_hWnd) {
+            pProgress->SetPos(pSource->GetFillProgress());
         }
         Inform(0x100);
         break;

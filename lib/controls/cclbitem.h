@@ -12,7 +12,7 @@ public:
     CCListItemData()
         : nTopIdx(0), nCrtIdx(0), pSource(NULL), bCheckBoxes(FALSE), pChecks(NULL), pSelection(NULL),
           nSelectStyle(0), bEmptySelAllowed(FALSE), bAlwaysCentre(FALSE), bClipCopy(FALSE), nLinkKind(1),
-          nProgressTag(0), bAutoSelect(FALSE), bHoverTip(FALSE), pTipProvider(NULL), pShape(NULL),
+          nProgressTag(0), pProgress(NULL), bAutoSelect(FALSE), bHoverTip(FALSE), pTipProvider(NULL), pShape(NULL),
           nListLang(2), clrBack(clrWhite), clrText(clrBlack), nListFont(0), pBackImage(NULL), nColumns(0),
           nItemHeight(-1), nAscent(0), nMaxFontHeight(-1), hHotkeyCursor(NULL), pScrollItem(NULL)
     {
@@ -45,6 +45,7 @@ public:
     char              szColSep[20];
     int               nLinkKind;
     int               nProgressTag;
+    CCProgress*       pProgress;     // the window the linked progress item borrows, or NULL
     BOOL              bAutoSelect;
     BOOL              bHoverTip;
     void*             pTipProvider;

@@ -5,6 +5,7 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccimgprt.h"
+#include "ccprogrs.h"
 #include "ccscrbar.h"
 #include "ccscritm.h"
 #include "ccsprlst.h"
@@ -80,7 +81,7 @@ CCListBox::CCListBox()
       bInforming(FALSE), bTopTextSel(FALSE), bPooled(TRUE), bDragTimer(FALSE), bVLines(FALSE),
       chLastBase(0), pChecks(NULL), pSelection(NULL), clrBack(GetSysColor(COLOR_WINDOW)),
       clrText(GetSysColor(COLOR_WINDOWTEXT)), pBackImage(NULL), pDefImage(NULL), pDefChecked(NULL),
-      pDefUnchecked(NULL), nLinkKind(1), nListLang(2), pShape(NULL), nSelectStyle(0), pSource(NULL),
+      pDefUnchecked(NULL), nLinkKind(1), nListLang(2), pProgress(NULL), pShape(NULL), nSelectStyle(0), pSource(NULL),
       pScrollBar(NULL), pItem(NULL), szCheck(0, 0), nProgressTag(0), pTipWnd(NULL), pPrevCapture(NULL),
       nHotkeyId(0), hCurCursor(NULL), hHotkeyCursor(NULL), nHelpId(0), nMaxFontHeight(-1), nColumns(0),
       nDefFontRtl(0), nDefFontEng(0), nHoverColumn(-1), nAscent(0), nInformCount(0), nItemHeight(-1),
@@ -166,8 +167,7 @@ void CCListBox::SetScrollBar(CCSuperScrollBar* pBar)
 
 BOOL CCListBox::AddInformWnd(CWnd* pWnd, WORD wMask)
 {
-    arInformData.SetAtGrow(nInformCount, CCInformData{pWnd, wMask});
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pWnd, wMask);
     return TRUE;
 }
 
@@ -180,11 +180,7 @@ void CCListBox::Inform(WORD wEvent)
     if (pItem) {
         pItem->Inform(wEvent);
     } else {
-        for (int i = 0; i < nInformCount; i++) {
-            CCInformData d = arInformData[i];
-            if ((d.wMask & wEvent) && d.pTarget)
-                ((CWnd*)d.pTarget)->SendMessage(CCM_LISTEVENT, wEvent, (LPARAM)this);
-        }
+        SendToMasked(arInformData, nInformCount, CCM_LISTEVENT, wEvent, (LPARAM)this);
     }
     bInforming = FALSE;
 }
@@ -305,6 +301,7 @@ void CCListBox::StartFillByChar(char ch)
     pSource->StartFillByChar(ch);
     SetTimer(kFillTimer, 1, NULL);
     Inform(0x80);
+    ResetProgress();
     pSource->FillStep();
     SetSource(pSource);
 }
@@ -316,8 +313,17 @@ void CCListBox::StartFillByValue(int n)
     pSource->StartFillByValue(n);
     SetTimer(kFillTimer, 1, NULL);
     Inform(0x80);
+    ResetProgress();
     pSource->FillStep();
     SetSource(pSource);
+}
+
+void CCListBox::ResetProgress()
+{
+    if (!pProgress || !pProgress->m_hWnd)
+        return;
+    pProgress->SetRange(0, 100);
+    pProgress->SetPos(0);
 }
 
 void CCListBox::RefreshSource()
@@ -868,6 +874,7 @@ LRESULT CCListBox::OnAttach(WPARAM, LPARAM lParam)
     memcpy(szColSep, p->szColSep, sizeof(szColSep));
     nLinkKind = p->nLinkKind;
     nProgressTag = p->nProgressTag;
+    pProgress = p->pProgress;
     bAutoSelect = p->bAutoSelect;
     bHoverTip = p->bHoverTip;
     pTipProvider = p->pTipProvider;

@@ -8,6 +8,7 @@
 #include "ccbitset.h"
 #include "cccolor.h"
 #include "ccfntinf.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 #include "ccrect.h"
 
@@ -17,6 +18,7 @@ class CCRgn;
 class CCSuperList;
 class CCSuperScrollBar;
 class CCListItemData;
+class CCProgress;
 
 struct CCListColors {
     CCListColors();
@@ -85,6 +87,7 @@ public:
     void StartFillByChar(char ch);
     void StartFillByValue(int n);
     void RefreshSource();
+    void SetProgress(int nTag, CCProgress* pProgressNew) { nProgressTag = nTag; pProgress = pProgressNew; }
     void SetScrollBar(CCSuperScrollBar* pBar);
 
     // Columns and looks. Colours come as (background, text, diacritic) for the normal, the
@@ -149,6 +152,7 @@ public:
 protected:
     void Inform(WORD wEvent);
     void LoadVisibleRows(int nTop, BOOL bReload);
+    void ResetProgress();
     void SyncScrollBar(int nTop);
     void SetBarRange(BOOL bReset);
     void ExtendSelection(int nAnchorIdx, int nOld, int nNew);
@@ -228,7 +232,7 @@ protected:
     BOOL bDragTimer;
     BOOL bVLines;
     BYTE chLastBase;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
     CArray<CCHotkeySense, const CCHotkeySense&> arHotkeys;
     CBrush brBack;
     CCBitSet* pChecks;
@@ -243,6 +247,7 @@ protected:
     CCImagePart* pDefUnchecked;
     int nLinkKind;
     int nListLang;
+    CCProgress* pProgress;
     CCRect rcCheck;
     CCRect rcColumns[10];
     CCRect rcTip;

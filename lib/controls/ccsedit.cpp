@@ -78,8 +78,10 @@ CCSuperEdit::CCSuperEdit(CFont* pFontSource, int nMaxLen, int nEncoding, int nKe
 {
     _ASSERTE(!(nEncoding == 1 && nKeyboard == 0));
     arInformData.SetSize(3);
-    for (int i = 0; i < 3; i++)
-        arInformData[i] = CCInformData{NULL, 0};
+    for (int i = 0; i < 3; i++) {
+        CCInformData none = {NULL, 0};
+        arInformData[i] = none;
+    }
     brBack.CreateSolidBrush(clrBack);
     AllocBuffers();
 }
@@ -138,17 +140,12 @@ void CCSuperEdit::Recreate()
 void CCSuperEdit::AddInformWnd(CWnd* pTarget, WORD nMask)
 {
     // A fourth listener is appended rather than written past the three entries.
-    arInformData.SetAtGrow(nInformCount, CCInformData{pTarget, nMask});
-    nInformCount++;
+    AddListener(arInformData, nInformCount, pTarget, nMask);
 }
 
 void CCSuperEdit::Inform(WORD nCode)
 {
-    for (int i = 0; i < nInformCount; i++) {
-        CCInformData d = arInformData[i];
-        if ((d.wMask & nCode) && d.pTarget)
-            ((CWnd*)d.pTarget)->SendMessage(CCM_SUPEREDITEVENT, nCode, (LPARAM)this);
-    }
+    SendToMasked(arInformData, nInformCount, CCM_SUPEREDITEVENT, nCode, (LPARAM)this);
 }
 
 // ---- layout -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <afxwin.h>
 #include <afxtempl.h>
 #include "cccolor.h"
+#include "ccinform.h"
 #include "ccmsg.h"
 
 class CCSuperEdit : public CWnd {
@@ -109,7 +110,7 @@ protected:
     BOOL     bNoFocus;
     BOOL     bRightAlign;
     BOOL     bCaretAtStart;
-    CArray<CCInformData, const CCInformData&> arInformData;
+    CCInformArray arInformData;
     CBrush   brBack;
     int      nTextEncoding;
     CCColor  clrBack;
@@ -125,7 +126,7 @@ protected:
     int      nUndoStart, nUndoEnd;
     int      nSelEnd, nSelStart;
     int      nMaxLength;
-    WORD     nInformCount;
+    short     nInformCount;
     char*    lpszLastText;
     char*    lpszRevText;
     char*    lpszWork;

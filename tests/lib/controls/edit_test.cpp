@@ -10,7 +10,7 @@
 #include "ccmemclc.h"
 #include "ccsedit.h"
 #include "ccsprlst.h"
-#include "../view/viewtest.h"
+#include "ctltest.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,15 +27,6 @@ MSG KeyDown(HWND hwnd, WPARAM vk)
     msg.message = WM_KEYDOWN;
     msg.wParam = vk;
     return msg;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 // A parent that notes the field's events and the focus moves asked of it.

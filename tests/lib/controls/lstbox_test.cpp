@@ -7,9 +7,10 @@
 #include "cclstbox.h"
 #include "ccconvrt.h"
 #include "ccfntman.h"
+#include "ccprogrs.h"
 #include "ccsprlst.h"
 #include "ccutils.h"
-#include "../view/viewtest.h"
+#include "ctltest.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,22 +20,20 @@
 
 namespace {
 
-void Pump()
+// Timers fire only on an empty queue: advance the virtual clock a tick at a time.
+void Ticks(int nTicks)
 {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    for (int i = 0; i < nTicks; i++)
+        Tick(10);
 }
 
-// Timers fire only on an empty queue: advance the virtual clock a tick at a time.
-void Tick(int nTicks = 1)
+// Whether a debug report with the text was written since the records were last cleared.
+bool Reported(const std::string& strText)
 {
-    for (int i = 0; i < nTicks; i++) {
-        host::AdvanceClock(10);
-        Pump();
-    }
+    for (const host::DebugRecord& r : host::DebugRecords())
+        if (r.text.find(strText) != std::string::npos)
+            return true;
+    return false;
 }
 
 // A sorted list of strings; a fill adds nStep items per step until nTarget.
@@ -52,6 +51,7 @@ public:
         nCount = (int)items.size();
         return (int)items.size() < nTarget;
     }
+    WORD   GetFillProgress() override { return nTarget ? (WORD)(items.size() * 100 / nTarget) : 100; }
     void Add(const std::string& s) { items.push_back(s); nCount = (int)items.size(); }
     std::vector<std::string> items;
     int nTarget = 0;
@@ -235,7 +235,7 @@ TEST_F(ListBoxTest, ShiftExtendsFromTheAnchorAndCrossesIt)
     host::ClearDebugRecords();
     l.SetAutoSelect(TRUE);
     EXPECT_FALSE(l.GetAutoSelect());
-    EXPECT_TRUE(Reported(TakeReports(), "AutoSelect when Select Style is not ssSingle"));
+    EXPECT_TRUE(Reported("AutoSelect when Select Style is not ssSingle"));
 }
 
 TEST_F(ListBoxTest, ChecksStartSetAndTellEveryChange)
@@ -325,15 +325,21 @@ TEST_F(ListBoxTest, ScrollingLessThanAPageMovesOnlyTheRowsThatChange)
 TEST_F(ListBoxTest, IncrementalFillTicksUntilTheSourceIsFull)
 {
     CountingList& l = Make({});
+    CCProgress bar;
+    ASSERT_TRUE(bar.Create(0, CRect(10, 200, 209, 219), parent.get(), 360));
+    l.SetProgress(7, &bar);
     heard.events.clear();
     l.StartFillByValue(10);
+    EXPECT_EQ(0, bar.GetPos()) << "the linked bar starts at 0";
     EXPECT_EQ(0x80u, heard.events.front());
     EXPECT_EQ(3, l.GetCount()) << "the first step comes at once";
-    Tick(5);
+    Ticks(1);
+    EXPECT_EQ(600, bar.GetPos()) << "six of ten items, on the bar's scale of 1000";
+    Ticks(4);
     EXPECT_EQ(10, l.GetCount());
     EXPECT_EQ(3, heard.Count(0x100)) << "one tick per step, the last included";
     EXPECT_EQ(1, heard.Count(0x40));
-    Tick(3);
+    Ticks(3);
     EXPECT_EQ(3, heard.Count(0x100)) << "the timer stopped";
 }
 
@@ -510,11 +516,11 @@ TEST_F(ListBoxTest, DragBelowTheListScrollsOneItemPerTick)
     EXPECT_EQ(2, l.GetCurIndex());
     l.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, kRows * kRow + 5));
     int nFrom = l.GetCurIndex();
-    Tick(4);
+    Ticks(4);
     EXPECT_EQ(nFrom + 4, l.GetCurIndex());
     l.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, 3 * kRow + 2));
     int nStop = l.GetCurIndex();
-    Tick(3);
+    Ticks(3);
     EXPECT_EQ(nStop, l.GetCurIndex()) << "back inside the list the auto-scroll stops";
     l.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
@@ -548,11 +554,11 @@ TEST_F(ListBoxTest, HoverTipIsCancelledWhenTheMouseLeavesBeforeItsDelay)
     CPoint other = RowPoint(1);
     host::AdvanceClock(100);
     l.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(other.x, other.y));
-    Tick(30);
+    Ticks(30);
     EXPECT_FALSE(l.TipShown());
     // Staying on the cut cell shows it after the delay.
     l.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-    Tick(25);
+    Ticks(25);
     EXPECT_TRUE(l.TipShown());
 }
 

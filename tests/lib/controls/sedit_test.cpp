@@ -8,7 +8,7 @@
 #include "ccfntman.h"
 #include "ccutils.h"
 #include "zelk_tables.h"
-#include "../view/viewtest.h"
+#include "ctltest.h"
 #include "../../support/typing.h"
 #include "../../support/window.h"
 
@@ -75,15 +75,6 @@ MSG KeyDown(HWND hwnd, WPARAM vk)
     msg.message = WM_KEYDOWN;
     msg.wParam = vk;
     return msg;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 // A modifier held down for the life of the object, as the window manager sees it.
