@@ -35,6 +35,8 @@ CCTransition::CCTransition(int nW, int nH)
       nHeight(nH), nSleep(0), nStep(1), nTimerId(0), nDuration(1), nWidth(nW), fRatio(0),
       pOldSaved(NULL), nRandom(1)
 {
+    apWork[0] = apWork[1] = NULL;
+    apWorkSaved[0] = apWorkSaved[1] = NULL;
     pAllowed->SetAll();
     g_pCurTransition = this;
 }
@@ -44,6 +46,7 @@ CCTransition::~CCTransition()
     delete pAllowed;
     delete pCells;
     ReleaseOld();
+    ReleaseWork();
     if (pBufferDC) {
         pBufferDC->SelectObject((CBitmap*)NULL);
         delete pBufferDC;
@@ -116,6 +119,28 @@ void CCTransition::ReleaseOld()
     bmOld.DeleteObject();
 }
 
+CDC* CCTransition::Work(int i)
+{
+    if (!apWork[i]) {
+        apWork[i] = new CCMemDc(pDst);
+        abmWork[i].CreateCompatibleBitmap(pDst, nWidth, nHeight);
+        apWorkSaved[i] = apWork[i]->SelectObject(&abmWork[i]);
+    }
+    return apWork[i];
+}
+
+void CCTransition::ReleaseWork()
+{
+    for (int i = 0; i < 2; i++) {
+        if (!apWork[i])
+            continue;
+        apWork[i]->SelectObject(apWorkSaved[i]);
+        delete apWork[i];
+        apWork[i] = NULL;
+        abmWork[i].DeleteObject();
+    }
+}
+
 void CCTransition::Run(int nNewEffect, int nNewDuration, int nNewBands)
 {
     if (bRunning)
@@ -178,6 +203,7 @@ void CCTransition::Run(int nNewEffect, int nNewDuration, int nNewBands)
         pDst->BitBlt(0, 0, nWidth, nHeight, pSrc, 0, 0, SRCCOPY);
     // Every way out gives the old picture back and leaves the object ready to run again.
     ReleaseOld();
+    ReleaseWork();
     if (!bLost)
         bDone = TRUE;
     bRunning = FALSE;
@@ -557,61 +583,60 @@ BOOL CCTransition::Step(double* pfCur, double* pfTotal)
 void CCTransition::CornerBlocks(BOOL bCentre)
 {
     int W = nWidth, H = nHeight;
-    CCMemDc mem(pDst);
-    CBitmap bm;
-    bm.CreateCompatibleBitmap(pDst, W, H);
-    CBitmap* pOldBm = mem.SelectObject(&bm);
-    mem.BitBlt(0, 0, W, H, pSrc, 0, 0, SRCCOPY);
+    CDC* pMem = Work(0);
+    pMem->BitBlt(0, 0, W, H, pSrc, 0, 0, SRCCOPY);
     if (bCentre) {
         int cx = 2 * (nSize1 - nX), cy = 2 * (nSize2 - nY);
         if (cx > 0 && cy > 0)
-            mem.BitBlt(nX, nY, cx, cy, pOld, nX, nY, SRCCOPY);
+            pMem->BitBlt(nX, nY, cx, cy, pOld, nX, nY, SRCCOPY);
     } else if (nX > 0 && nY > 0) {
         const POINT apt[4] = {{0, 0}, {W - nX, 0}, {W - nX, H - nY}, {0, H - nY}};
         for (const POINT& pt : apt)
-            mem.BitBlt(pt.x, pt.y, nX, nY, pOld, pt.x, pt.y, SRCCOPY);
+            pMem->BitBlt(pt.x, pt.y, nX, nY, pOld, pt.x, pt.y, SRCCOPY);
     }
-    Copy(0, 0, W, H, &mem, 0, 0);
-    mem.SelectObject(pOldBm);
+    Copy(0, 0, W, H, pMem, 0, 0);
 }
+
+namespace {
+
+// A filled ellipse without an outline.
+void FillEllipse(CDC* pDC, const CRect& rc, COLORREF clr)
+{
+    if (rc.Width() <= 0 || rc.Height() <= 0)
+        return;
+    CBrush br(clr);
+    CBrush* pOldBrush = pDC->SelectObject(&br);
+    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
+    pDC->Ellipse(rc);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+}
+
+} // namespace
 
 void CCTransition::Iris()
 {
     int W = nWidth, H = nHeight;
     CRect rc = nEffect == 28 ? CRect(-(W - 2 * nX), -(H - 2 * nY), W - 2 * nX, H - 2 * nY)
                              : CRect(nX, nY, W - nX, H - nY);
-    CRgn rgn;
-    if (rc.Width() > 0 && rc.Height() > 0)
-        rgn.CreateEllipticRgn(rc.left, rc.top, rc.right, rc.bottom);
-    else
-        rgn.CreateRectRgn(0, 0, 0, 0);
-    CBrush brWhite(RGB(255, 255, 255)), brBlack(RGB(0, 0, 0));
-    CCMemDc mask(pDst);
-    CBitmap bmMask;
-    bmMask.CreateCompatibleBitmap(pDst, W, H);
-    CBitmap* pOldMask = mask.SelectObject(&bmMask);
-    mask.FillSolidRect(0, 0, W, H, RGB(0, 0, 0));
-    mask.FillRgn(&rgn, &brWhite);
+    CDC* pMask = Work(0);
+    pMask->FillSolidRect(0, 0, W, H, RGB(0, 0, 0));
+    FillEllipse(pMask, rc, RGB(255, 255, 255));
     if (nEffect == 26) {
         // The old picture inside a shrinking circle, the new one around it.
-        mask.BitBlt(0, 0, W, H, pOld, 0, 0, SRCAND);
-        CCMemDc mem(pDst);
-        CBitmap bm;
-        bm.CreateCompatibleBitmap(pDst, W, H);
-        CBitmap* pOldBm = mem.SelectObject(&bm);
-        mem.BitBlt(0, 0, W, H, pSrc, 0, 0, SRCCOPY);
-        mem.FillRgn(&rgn, &brBlack);
-        mem.BitBlt(0, 0, W, H, &mask, 0, 0, SRCPAINT);
-        Copy(0, 0, W, H, &mem, 0, 0);
-        mem.SelectObject(pOldBm);
+        pMask->BitBlt(0, 0, W, H, pOld, 0, 0, SRCAND);
+        CDC* pMem = Work(1);
+        pMem->BitBlt(0, 0, W, H, pSrc, 0, 0, SRCCOPY);
+        FillEllipse(pMem, rc, RGB(0, 0, 0));
+        pMem->BitBlt(0, 0, W, H, pMask, 0, 0, SRCPAINT);
+        Copy(0, 0, W, H, pMem, 0, 0);
     } else {
         // The new picture inside a growing ellipse; the old one is blackened there for good.
-        mask.BitBlt(0, 0, W, H, pSrc, 0, 0, SRCAND);
-        pOld->FillRgn(&rgn, &brBlack);
-        mask.BitBlt(0, 0, W, H, pOld, 0, 0, SRCPAINT);
-        Copy(0, 0, W, H, &mask, 0, 0);
+        pMask->BitBlt(0, 0, W, H, pSrc, 0, 0, SRCAND);
+        FillEllipse(pOld, rc, RGB(0, 0, 0));
+        pMask->BitBlt(0, 0, W, H, pOld, 0, 0, SRCPAINT);
+        Copy(0, 0, W, H, pMask, 0, 0);
     }
-    mask.SelectObject(pOldMask);
 }
 
 void CCTransition::SoftWipe()

@@ -45,6 +45,8 @@ protected:
     void Iris();
     void CornerBlocks(BOOL bCentre);
     void ReleaseOld();
+    CDC* Work(int i);
+    void ReleaseWork();
 
     BYTE      bLost;
     BYTE      bDone;
@@ -72,6 +74,10 @@ protected:
     CBitmap   bmBuffer;
     CBitmap   bmOld;
     CBitmap*  pOldSaved;
+    // Two pictures of the picture's size that the mask effects work in, kept for the run.
+    CCMemDc*  apWork[2];
+    CBitmap   abmWork[2];
+    CBitmap*  apWorkSaved[2];
     unsigned  nRandom;     // the dissolve's generator
 };
 
