@@ -300,8 +300,12 @@ TEST_F(HelpTest, TheButtonBarRunsFromTheStartSideInRows)
             help.ScreenToClient(&rc);
             EXPECT_EQ(c.rc[k], rc) << k;
         }
-        // Next follows the topic's next key.
+        // Next follows the topic's next key; right-to-left captions are in the library's text.
         EXPECT_TRUE(help.GetButton(0)->IsWindowEnabled());
+        if (c.nLanguage == 2)
+            EXPECT_STREQ("Next", help.GetCaption(0));
+        else
+            EXPECT_GE(strlen(help.GetCaption(0)), 3u);
         EXPECT_EQ(help.GetViewRect().top, 28);
         help.GetButton(0)->SendMessage(BM_CLICK);
         Pump();

@@ -207,6 +207,33 @@ TEST_F(InputTest, LinesAndPagesMoveThePageWhereTheTableSays)
     EXPECT_EQ(nOldBottom, view.GetTopLine());
 }
 
+TEST_F(InputTest, CtrlArrowsStepTheBarByAParagraphAndPgUpStopsAtTheTop)
+{
+    Show(std::vector<std::string>(20, "\\G\\002a short paragraph"), 100);
+    struct Case { UINT vk; int nParag; };
+    const Case cases[] = {{VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_UP, 0}, {VK_UP, 0}};
+    for (const Case& c : cases) {
+        Press(c.vk, {VK_CONTROL});
+        EXPECT_EQ(c.nParag, view.GetScrollPos());
+        EXPECT_EQ(c.nParag, Line(view.GetTopLine()).nParagNo);
+        EXPECT_EQ(c.nParag, Caret().nParagNo);
+        EXPECT_EQ(0, Caret().nAbsChNo);
+    }
+    // PgUp at the top of the text: the caret goes to the first line at its column.
+    PlaceCaret(1, 4);
+    int x = Caret().ptCaret.x;
+    Press(VK_PRIOR);
+    EXPECT_EQ(0, view.GetTopLine());
+    EXPECT_EQ(0, CaretLine());
+    EXPECT_EQ(x, Caret().ptCaret.x);
+    Press(VK_NEXT);
+    int nBottomParag = Line(view.GetBottomLine()).nParagNo;
+    EXPECT_GT(Line(view.GetTopLine()).nParagNo, 0);
+    Press(VK_PRIOR);
+    EXPECT_EQ(0, Line(view.GetTopLine()).nParagNo);
+    EXPECT_LT(Line(view.GetBottomLine()).nParagNo, nBottomParag);
+}
+
 TEST_F(InputTest, AltArrowsAndTheWheelScrollByLines)
 {
     Show({Words(120), "\\G\\002end"}, 60);
