@@ -60,6 +60,8 @@ CCHelp::CCHelp(UINT nNewTemplate, LPCSTR lpszHelpFile, CRect rcNewWindow, CWnd* 
     for (int i = 0; i < kButtons; i++)
         apszCaptions[i] = kEnglishCaptions[i];
     OpenFile(lpszHelpFile);
+    pReader = new CCHprTxtParag(pFile);
+    pPopupReader = new CCHprTxtParag(pFile);
 }
 
 CCHelp::~CCHelp()
@@ -75,44 +77,39 @@ CCHelp::~CCHelp()
         g_pHelp = NULL;
 }
 
-// A file that cannot be opened leaves the help without readers: it shows nothing and
+// A file that cannot be opened leaves the readers over no file: no topic, nothing shown, and
 // ShowTopic fails.
 BOOL CCHelp::OpenFile(LPCSTR lpszHelpFile)
 {
     pFile = new CCFileStream(lpszHelpFile ? lpszHelpFile : "", FSTRM_READ | FSTRM_ABSOLUTE);
-    if (pFile->IsFailed()) {
-        _RPTF1(_CRT_WARN, "Help Error : The help file can not be opened\nFilename : %s",
-               lpszHelpFile ? lpszHelpFile : "");
-        delete pFile;
-        pFile = NULL;
-        return FALSE;
-    }
-    pReader = new CCHprTxtParag(pFile);
-    pPopupReader = new CCHprTxtParag(pFile);
-    return TRUE;
+    if (!pFile->IsFailed())
+        return TRUE;
+    _RPTF1(_CRT_WARN, "Help Error : The help file can not be opened\nFilename : %s",
+           lpszHelpFile ? lpszHelpFile : "");
+    delete pFile;
+    pFile = NULL;
+    return FALSE;
 }
 
 BOOL CCHelp::SetHelpFile(LPCSTR lpszHelpFile)
 {
+    // The readers let go of the old file before it goes.
+    pReader->SetFile(NULL);
+    pPopupReader->SetFile(NULL);
     delete pFile;
     pFile = NULL;
-    if (!OpenFile(lpszHelpFile)) {
-        delete pReader;
-        delete pPopupReader;
-        pReader = pPopupReader = NULL;
-        if (pView && pView->m_hWnd)
-            pView->SetSource(NULL, TRUE, TRUE);
-        return FALSE;
-    }
-    if (pView && pView->m_hWnd)
-        Reload();
-    UpdateButtons();
-    return TRUE;
+    OpenFile(lpszHelpFile);
+    pReader->SetFile(pFile);
+    pPopupReader->SetFile(pFile);
+    Reload();
+    if (m_hWnd)
+        UpdateButtons();
+    return pFile != NULL;
 }
 
 BOOL CCHelp::ShowTopic(long nKey)
 {
-    if (!pReader || !pReader->GoToTopic(nKey, FALSE))
+    if (!pFile || !pReader->GoToTopic(nKey, FALSE))
         return FALSE;
     if (m_hWnd) {
         UpdateButtons();
@@ -126,7 +123,7 @@ BOOL CCHelp::ShowTopic(long nKey)
 
 int CCHelp::PopupTopic(long nKey, CPoint pt, int nLineHeight)
 {
-    if (!pPopupReader)
+    if (!pFile)
         return 1;
     if (pt.x == -1 && pt.y == -1)
         ::GetCursorPos(&pt);
@@ -190,7 +187,7 @@ BOOL CCHelp::Previous()
 
 BOOL CCHelp::Home()
 {
-    if (!pReader || !pReader->Home())
+    if (!pReader->Home())
         return FALSE;
     Reload();
     return TRUE;

@@ -342,6 +342,21 @@ TEST_F(HelpTest, ShowTopicAndTheHistoryMovesOfTheWindow)
     EXPECT_EQ(1001, help.GetReader()->GetCurTopic());
     EXPECT_TRUE(help.Home());
     EXPECT_EQ(1000, help.GetReader()->GetCurTopic());
+    // Another file: the same readers start at its topic 1000, with no history.
+    help.Next();
+    CCHprTxtParag* pReader = help.GetReader();
+    ASSERT_TRUE(help.SetHelpFile(File(HelpFile({"\\G\\002Other"}, {{1000, 1000, 1000, 0, 1}})).c_str()));
+    EXPECT_EQ(pReader, help.GetReader());
+    EXPECT_EQ(1000, help.GetReader()->GetCurTopic());
+    EXPECT_FALSE(help.CanGoBack());
+    EXPECT_FALSE(help.HasNext());
+    EXPECT_FALSE(help.SetHelpFile("Z:\\no\\such\\file.hlp"));
+    EXPECT_EQ(-1, help.GetReader()->GetCurTopic());
+    EXPECT_EQ(0, help.GetView()->GetLineCount());
+    EXPECT_FALSE(help.ShowTopic(1000));
+    TakeReports();
+    ASSERT_TRUE(help.SetHelpFile(File(ChainFile()).c_str()));
+    EXPECT_EQ(1000, help.GetReader()->GetCurTopic());
     // Print and Search show disabled and stay so.
     help.UpdateButtons();
     EXPECT_FALSE(help.GetButton(5)->IsWindowEnabled());
@@ -354,8 +369,9 @@ TEST_F(HelpTest, AFileThatCannotBeOpenedGivesAnEmptyHelp)
     CCHelp help(200, "Z:\\no\\such\\help.hlp", CRect(0, 0, 300, 200), NULL, HB_NEXT | HB_EXIT, 2,
                 "Help", 0);
     EXPECT_FALSE(help.ShowTopic(1000));
-    EXPECT_EQ(nullptr, help.GetReader());
+    EXPECT_EQ(-1, help.GetReader()->GetCurTopic());
     ASSERT_TRUE(help.Create(200, NULL));
+    EXPECT_EQ(0, help.GetView()->GetLineCount());
     EXPECT_FALSE(help.ShowTopic(1000));
     EXPECT_FALSE(help.Next());
     EXPECT_EQ(1, help.PopupTopic(5, CPoint(10, 10), 12));
