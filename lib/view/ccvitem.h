@@ -25,6 +25,9 @@ public:
     // The item's scroll-bar item and the window its progress item borrows; NULL when none.
     virtual CCScrollItemData* GetScrollItem() = 0;
     virtual CWnd*             GetProgressWnd() = 0;
+    // The window that the form item named by an event's lParam currently borrows (a linked edit
+    // field's item, for the search it starts).
+    virtual CWnd*             GetSenderWnd(LPARAM lParam) = 0;
 
     CCRect        rc;                  // exclusive right and bottom
     BYTE          bTransition;

@@ -257,6 +257,7 @@ public:
     void Inform(WORD) override {}
     CCScrollItemData* GetScrollItem() override { return NULL; }
     CWnd* GetProgressWnd() override { return NULL; }
+    CWnd* GetSenderWnd(LPARAM lParam) override { return (CWnd*)lParam; }
 };
 
 TEST_F(HelpTest, AnAttachedHypertextViewTakesTheItemsTopics)

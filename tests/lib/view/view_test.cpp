@@ -53,6 +53,7 @@ public:
     void Inform(WORD nCode) override { anCodes.push_back(nCode); }
     CCScrollItemData* GetScrollItem() override { return pScroll; }
     CWnd* GetProgressWnd() override { return pProgressWnd; }
+    CWnd* GetSenderWnd(LPARAM lParam) override { return (CWnd*)lParam; }
     std::vector<WORD> anCodes;
     CCScrollItemData* pScroll = NULL;
     CWnd* pProgressWnd = NULL;
