@@ -45,6 +45,9 @@ CCFDList::CCFDList(BOOL bShowFiles, int nViewMode, CCSuperScrollBar* pHorzBar, C
 
 CCFDList::~CCFDList()
 {
+    // The rows' records go with the window, which must still see the whole object.
+    if (m_hWnd)
+        DestroyWindow();
     delete pListCtrl;
     while (!ocListStack.IsEmpty()) {
         ListStackStruct entry = ocListStack.RemoveTail();
@@ -729,9 +732,9 @@ void CCFDList::OnRClick(NMHDR* pNMHDR, LRESULT* pResult)
         ici.lpVerb = MAKEINTRESOURCE(nCmd - 1);
         ici.nShow = SW_SHOWNORMAL;
         pMenu->InvokeCommand(&ici);
-        // Which commands change the folder depends on the shell's menu: every command refills,
-        // so a deleted item or a new shortcut never leaves the rows out of date.
-        Fill(bShowFiles);
+        // The shell's Delete and Create Shortcut change the folder.
+        if (nCmd == 17 || nCmd == 18)
+            Fill(bShowFiles);
     }
     DestroyMenu(hMenu);
     pMenu->Release();
