@@ -115,6 +115,7 @@ BEGIN_MESSAGE_MAP(CCFDCombo, CWnd)
     ON_WM_CREATE()
     ON_WM_CTLCOLOR()
     ON_WM_SETFOCUS()
+    ON_WM_DESTROY()
     ON_MESSAGE(CCM_FDCOMBOSELECT, OnComboSelect)
     ON_MESSAGE(CCM_BUTTONCOMMAND, OnButtonCommand)
 END_MESSAGE_MAP()
@@ -132,9 +133,8 @@ CCFDCombo::CCFDCombo(CButton* pButton, CRect rcButton, CCColor clrBack, CCColor 
 
 CCFDCombo::~CCFDCombo()
 {
-    // The entries' lists outlive the window when it is destroyed with its parent.
-    if (pInner->GetSafeHwnd() && GetComboBoxEx()->GetSafeHwnd())
-        ResetContent();
+    if (m_hWnd)
+        DestroyWindow();
     delete pInner;
     if (pDesktop)
         pDesktop->Release();
@@ -179,6 +179,13 @@ int CCFDCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 HBRUSH CCFDCombo::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+// The entries' lists are the combo's: they go before the combo box does.
+void CCFDCombo::OnDestroy()
+{
+    ResetContent();
+    CWnd::OnDestroy();
 }
 
 void CCFDCombo::OnSetFocus(CWnd*)

@@ -85,6 +85,7 @@ protected:
     afx_msg int    OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void   OnSetFocus(CWnd* pOldWnd);
+    afx_msg void   OnDestroy();
     afx_msg LRESULT OnComboSelect(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL   OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -1,0 +1,95 @@
+// ccfiledl.h - the library's own Open/Save dialog over the shell name space: a folder combo, the
+// shell file list, a file-name field and a file-type field, with back, up and new-folder buttons.
+// It turns what the user types or picks into one path, asks before a Save replaces a file, and
+// keeps the last folder in the caller's profile section under "CurPath". Subclasses replace the
+// controls, the message box and the texts.
+//
+// Until the library's skinned button, edit field and label are there, the dialog builds the
+// platform's standard controls in their places (push buttons, an edit field, a drop-down list of
+// the filters, static labels) at the same rectangles and ids.
+#pragma once
+#include <afxwin.h>
+#include "ccrect.h"
+
+class CCFDCombo;
+class CCFDList;
+class CCBmp;
+class CCImagePart;
+class CCStaticCollect;
+
+class CCFileDlg : public CDialog
+{
+public:
+    // pFilters null: the dialog makes (and deletes) a list of the one entry "All Files( *.* )".
+    // lpszInitPath null or empty: the folder kept under "CurPath" in lpszSection.
+    CCFileDlg(CWnd* pParent, UINT nIDTemplate, LPCSTR lpszInitPath, CCStaticCollect* pFilters, BOOL bOpen,
+              int nLanguage, LPCSTR lpszSkinFile, int nCellWidth, int nCellHeight, LPCSTR lpszTitle,
+              LPCSTR lpszSection);
+    virtual ~CCFileDlg();
+
+    virtual void CreateControls();
+    virtual int  ShowMessage(LPCSTR lpszText, int nType);   // 0 Yes/No/Cancel, 1 Yes/No, 2 OK/Cancel, 3-4 OK
+    virtual void OnBackEnabled(BOOL bEnabled) {}
+    virtual void OnUpEnabled(BOOL bEnabled) {}
+    virtual void SetLanguage(int nLanguage);
+
+    void GetPath(char* pszBuffer);     // the chosen path; 900 bytes
+    void GetFolder(char* pszBuffer);   // the list's folder, ending with a backslash
+    CCStaticCollect* GetFilters() { return pFilters; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void Accept();
+    void OnFileChosen();
+    BOOL ParsePath();
+    void RestoreFolder();
+    void SetNameText(LPCSTR lpszText);
+
+    BOOL             bOwnFilters;
+    BOOL             bOpen;
+    CButton*         pBackBtn;
+    CButton*         pCancelBtn;
+    CButton*         pNewFolderBtn;
+    CButton*         pOkBtn;
+    CButton*         pUpBtn;
+    CEdit*           pNameEdit;
+    CComboBox*       pTypeEdit;
+    CCFDCombo*       pCombo;
+    CCFDList*        pList;
+    CCBmp*           pSkinBmp;
+    CCImagePart*     apSkinParts[9];   // column c (back, up, new folder), row r (normal, focus, pressed) at c * 3 + r
+    int              nLanguage;
+    CCStaticCollect* pFilters;
+    CStatic*         pNameLabel;
+    CStatic*         pTypeLabel;
+    CStatic*         pLookInLabel;
+    char             achPath[900];
+    char             achCurPath[900];
+    int              nCellWidth;
+    int              nCellHeight;
+    LPCSTR           lpszSkinFile;
+    LPCSTR           lpszBackCaption;
+    LPCSTR           lpszBadPathMsg;
+    LPCSTR           lpszCancelCaption;
+    LPCSTR           lpszInitPath;
+    LPCSTR           lpszTitle;
+    LPCSTR           lpszNameLabel;
+    LPCSTR           lpszTypeLabel;
+    LPCSTR           lpszReplaceMsg;
+    LPCSTR           lpszLookInLabel;
+    LPCSTR           lpszNewFolderCaption;
+    LPCSTR           lpszSection;
+    LPCSTR           lpszOkCaption;
+    LPCSTR           lpszUpCaption;
+
+    afx_msg int     OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void    OnDestroy();
+    afx_msg void    OnPaint();
+    afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnItemEvent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFDListEvent(WPARAM wParam, LPARAM lParam);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+};
