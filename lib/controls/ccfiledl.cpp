@@ -1,8 +1,10 @@
 // ccfiledl.cpp - the library's file dialog.
 #include "ccfiledl.h"
 #include "ccbmp.h"
+#include "ccconvrt.h"
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
+#include "ccfntman.h"
 #include "ccimgprt.h"
 #include "ccmsg.h"
 #include "ccshlext.h"
@@ -65,8 +67,10 @@ CCFileDlg::CCFileDlg(CWnd* pParent, UINT nIDTemplate, LPCSTR lpszInitPath, CCSta
       pLookInLabel(NULL), nCellWidth(nCellWidth), nCellHeight(nCellHeight), lpszSkinFile(lpszSkinFile),
       lpszBackCaption(NULL), lpszBadPathMsg(NULL), lpszCancelCaption(NULL), lpszInitPath(lpszInitPath),
       lpszTitle(lpszTitle), lpszNameLabel(NULL), lpszTypeLabel(NULL), lpszReplaceMsg(NULL), lpszLookInLabel(NULL),
-      lpszNewFolderCaption(NULL), lpszSection(lpszSection), lpszOkCaption(NULL), lpszUpCaption(NULL)
+      lpszNewFolderCaption(NULL), lpszSection(lpszSection), lpszOkCaption(NULL), lpszUpCaption(NULL),
+      bCaptionFont(FALSE)
 {
+    memset(&ocCaptionFont, 0, sizeof(ocCaptionFont));
     memset(apSkinParts, 0, sizeof(apSkinParts));
     achPath[0] = 0;
     achCurPath[0] = 0;
@@ -99,6 +103,8 @@ CCFileDlg::~CCFileDlg()
     delete pLookInLabel;
     if (bOwnFilters)
         delete pFilters;
+    if (bCaptionFont && g_pFontManager)
+        g_pFontManager->ReleaseFont(nLanguage == 2 ? 0 : 90, nLanguage);
 }
 
 void CCFileDlg::SetLanguage(int nNewLanguage)
@@ -150,10 +156,17 @@ void CCFileDlg::GetFolder(char* pszBuffer)
 void CCFileDlg::CreateControls()
 {
     SetLanguage(nLanguage);
-    // The standard controls take the dialog's font (the template's is set after WM_CREATE).
+    // The standard controls take the dialog's font (the template's is set after WM_CREATE), or
+    // the library's caption font for a right-to-left language.
     CFont* pFont = GetFont();
     if (!pFont)
         pFont = CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
+    int nCaptionFont = nLanguage == 2 ? 0 : 90;
+    if (nLanguage != 2 && g_pFontManager && !bCaptionFont &&
+        g_pFontManager->GetFont(nCaptionFont, &ocCaptionFont, true, nLanguage) && ocCaptionFont.pFont)
+        bCaptionFont = TRUE;
+    CFont* pCaptionFont = bCaptionFont ? ocCaptionFont.pFont : pFont;
+    DWORD dwLabelAlign = nLanguage == 2 ? SS_LEFT : SS_RIGHT;
 
     memset(apSkinParts, 0, sizeof(apSkinParts));
     pSkinBmp = NULL;
@@ -173,8 +186,9 @@ void CCFileDlg::CreateControls()
     };
     for (const Label& label : aLabels) {
         *label.ppLabel = new CStatic;
-        (*label.ppLabel)->Create(label.lpszText, WS_CHILD | WS_VISIBLE | SS_LEFT, label.rc, this, 0xFFFF);
-        (*label.ppLabel)->SetFont(pFont);
+        (*label.ppLabel)->Create("", WS_CHILD | WS_VISIBLE | dwLabelAlign, label.rc, this, 0xFFFF);
+        (*label.ppLabel)->SetFont(pCaptionFont);
+        SetStandInText(*label.ppLabel, label.lpszText);
     }
 
     pCombo = new CCFDCombo(NULL, CRect(0, 0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
@@ -222,13 +236,14 @@ void CCFileDlg::CreateControls()
     Invalidate();
 
     pOkBtn = new CButton;
-    pOkBtn->Create(lpszOkCaption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CCRect(337, 179, 411, 201), this,
-                   IDC_FD_OK);
-    pOkBtn->SetFont(pFont);
+    pOkBtn->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CCRect(337, 179, 411, 201), this, IDC_FD_OK);
+    pOkBtn->SetFont(pCaptionFont);
+    SetStandInText(pOkBtn, lpszOkCaption);
     pCancelBtn = new CButton;
-    pCancelBtn->Create(lpszCancelCaption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                       CCRect(337, 208, 411, 230), this, IDC_FD_CANCEL);
-    pCancelBtn->SetFont(pFont);
+    pCancelBtn->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CCRect(337, 208, 411, 230), this,
+                       IDC_FD_CANCEL);
+    pCancelBtn->SetFont(pCaptionFont);
+    SetStandInText(pCancelBtn, lpszCancelCaption);
 }
 
 int CCFileDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -422,6 +437,22 @@ void CCFileDlg::OnFileChosen()
         return;
     pList->GetSelectedPath(achPath);
     EndDialog(IDOK);
+}
+
+// The standard controls draw from left to right: a right-to-left text goes to them in display
+// order, the reverse of the reading order it is kept in.
+void CCFileDlg::SetStandInText(CWnd* pWnd, LPCSTR lpszText)
+{
+    if (!lpszText)
+        lpszText = "";
+    if (nLanguage == 2) {
+        pWnd->SetWindowText(lpszText);
+        return;
+    }
+    CString strShown(lpszText);
+    CCConvert::ReverseString(strShown.GetBuffer(0));
+    strShown.ReleaseBuffer();
+    pWnd->SetWindowText(strShown);
 }
 
 void CCFileDlg::SetNameText(LPCSTR lpszText)

@@ -9,6 +9,7 @@
 // the filters, static labels) at the same rectangles and ids.
 #pragma once
 #include <afxwin.h>
+#include "ccfntinf.h"
 #include "ccrect.h"
 
 class CCFDCombo;
@@ -46,6 +47,7 @@ protected:
     BOOL ParsePath();
     void RestoreFolder();
     void SetNameText(LPCSTR lpszText);
+    void SetStandInText(CWnd* pWnd, LPCSTR lpszText);
 
     BOOL             bOwnFilters;
     BOOL             bOpen;
@@ -83,6 +85,8 @@ protected:
     LPCSTR           lpszSection;
     LPCSTR           lpszOkCaption;
     LPCSTR           lpszUpCaption;
+    CCFontInfo       ocCaptionFont;   // the labels' and captions' font while standard controls stand in
+    BOOL             bCaptionFont;
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void    OnDestroy();

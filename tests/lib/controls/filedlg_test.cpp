@@ -3,6 +3,7 @@
 #include "shelltest.h"
 #include "ccfdlist.h"
 #include "ccfiledl.h"
+#include "ccfntman.h"
 #include "ccstcclc.h"
 
 #include <fstream>
@@ -271,4 +272,60 @@ TEST_F(FileDlgTest, FolderIsKeptForTheNextDialog)
         host::StartScript(s3);
         EXPECT_EQ(IDCANCEL, pDlg->DoModal());
     }
+}
+
+namespace {
+
+std::string ReadAll(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string WindowsPath(std::string str)
+{
+    for (char& ch : str)
+        if (ch == '/')
+            ch = '\\';
+    return "Z:" + str;
+}
+
+} // namespace
+
+// The dialog over the small tree, in English and in a right-to-left language, against the
+// pictures kept in golden/. To make them again on purpose, run the test with
+// ZELK_UPDATE_GOLDEN=1: it writes the pictures it takes there (look at them before committing).
+TEST_F(FileDlgTest, PicturesInBothDirections)
+{
+    host::SetScreenSize(427, 270);   // the dialog's own size: it fills the screen
+    std::string strFonts = WindowsPath(std::string(ZELK_BUILD_DIR) + "/fonts");
+    CCFontManager* pOldManager = g_pFontManager;
+    CCFontManager fonts(strFonts.c_str(), strFonts.c_str());
+    g_pFontManager = &fonts;
+    struct Case { int nLanguage; const char* pszFile; };
+    const Case cases[] = {{2, "filedlg-en.png"}, {0, "filedlg-rtl.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        std::string strGolden = std::string(ZELK_TEST_DIR) + "/golden/" + c.pszFile;
+        std::string strTaken = std::string(ZELK_BUILD_DIR) + "/" + c.pszFile;
+        Make("C:\\tree", TRUE, nullptr, c.nLanguage);
+        host::Script s;
+        s.Do([&] {
+            host::Pixels pixels;
+            ASSERT_TRUE(host::ReadScreen(&pixels));
+            ASSERT_TRUE(host::WritePng(strTaken.c_str(), pixels));
+        });
+        s.Key(VK_ESCAPE);
+        host::StartScript(s);
+        EXPECT_EQ(IDCANCEL, pDlg->DoModal());
+        pDlg.reset();
+        if (getenv("ZELK_UPDATE_GOLDEN")) {
+            std::ofstream(strGolden, std::ios::binary) << ReadAll(strTaken);
+            continue;
+        }
+        EXPECT_TRUE(ReadAll(strGolden) == ReadAll(strTaken))
+            << "the picture differs from " << strGolden << "; the one taken is " << strTaken;
+    }
+    g_pFontManager = pOldManager;
+    host::SetScreenSize(1024, 768);
 }
