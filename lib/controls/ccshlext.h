@@ -6,9 +6,16 @@
 #include <afxwin.h>
 #include <shlobj.h>
 
+// The one class the executable offers to other modules by name.
+#ifdef _WIN32
+#define CC_EXPORT_CLASS __declspec(dllexport)
+#else
+#define CC_EXPORT_CLASS __attribute__((visibility("default")))
+#endif
+
 enum CCIconTypes { CCIconSmall = 0, CCIconNormal = 1, CCIconOpen = 2 };
 
-class AFX_CLASS_EXPORT CCShellExt
+class CC_EXPORT_CLASS CCShellExt
 {
 public:
     CCShellExt();

@@ -449,12 +449,3 @@ private:
     BOOL m_bHaveNext;
     CString m_strRoot;
 };
-
-// A class an executable offers to other modules by name.
-#ifndef AFX_CLASS_EXPORT
-#ifdef _WIN32
-#define AFX_CLASS_EXPORT __declspec(dllexport)
-#else
-#define AFX_CLASS_EXPORT __attribute__((visibility("default")))
-#endif
-#endif

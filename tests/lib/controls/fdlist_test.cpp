@@ -2,6 +2,7 @@
 // changes it makes through the shell (new folder, rename, delete, context menu).
 #include "shelltest.h"
 #include "ccfdlist.h"
+#include "ccscrbar.h"
 
 namespace {
 
@@ -351,4 +352,42 @@ TEST_F(FDListTest, FoldersOnlyStayFoldersOnlyAfterAShellCommand)
     nm.iItem = -1;
     list.SendMessage(WM_NOTIFY, 100, (LPARAM)&nm);
     EXPECT_EQ(1u, host::MenuRecords().size());
+}
+
+TEST_F(FDListTest, ExternalBarsScrollTheColumns)
+{
+    MakeDirs({"C:\\many"});
+    for (int i = 0; i < 60; i++) {
+        char sz[32];
+        sprintf(sz, "C:\\many\\Folder %02d", i);
+        MakeDirs({sz});
+    }
+    CCScrollBar horz(0, 0, 1), vert(0, 0, 1);
+    ASSERT_TRUE(horz.Create(0, CRect(10, 140, 210, 156), &host, 301));
+    ASSERT_TRUE(vert.Create(SBS_VERT, CRect(210, 33, 226, 140), &host, 302));
+    pList = new CCFDList(FALSE, 0, &horz, &vert, RGB(255, 255, 255), RGB(0, 0, 0));
+    ASSERT_TRUE(pList->Create(WS_CHILD | WS_VISIBLE, CRect(10, 33, 210, 140), &host, 113));
+    ASSERT_TRUE(pList->SetFolderPath("C:\\many", TRUE));
+    ASSERT_EQ(60u, Rows().size());
+    EXPECT_TRUE(horz.IsWindowVisible()) << "the columns do not fit";
+    EXPECT_FALSE(vert.IsWindowVisible()) << "the list view scrolls across only";
+    int nMin = -1, nMax = -1;
+    horz.GetRange(&nMin, &nMax);
+    EXPECT_EQ(0, nMin);
+    EXPECT_GT(nMax, 0);
+
+    // A step of the bar moves the list by a column and the bar follows.
+    CListCtrl* pCtrl = pList->GetListCtrl();
+    int nTop = pCtrl->GetTopIndex();
+    horz.OnScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(1, horz.GetPos());
+    EXPECT_GT(pCtrl->GetTopIndex(), nTop);
+    horz.OnScroll(SB_LINEUP, 0);
+    EXPECT_EQ(0, horz.GetPos());
+    EXPECT_EQ(nTop, pCtrl->GetTopIndex());
+
+    // End on a selected row brings the last column to the bar.
+    Select("Folder 00");
+    pCtrl->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(nMax, horz.GetPos());
 }

@@ -1,6 +1,7 @@
 // The file dialog, run modally by scripts on the virtual clock: what typed names do, the
 // questions it asks, the filters, the folder kept in the profile, and its picture.
 #include "shelltest.h"
+#include "ccfdcomb.h"
 #include "ccfdlist.h"
 #include "ccfiledl.h"
 #include "ccfntman.h"
@@ -23,6 +24,7 @@ public:
     CComboBox* Types() { return pTypeEdit; }
     CWnd* Back() { return pBackBtn; }
     CWnd* Up() { return pUpBtn; }
+    CCFDCombo* Combo() { return pCombo; }
 };
 
 class FileDlgTest : public ShellFixture {
@@ -134,6 +136,33 @@ TEST_F(FileDlgTest, DotsAndDrivesNavigate)
     s.Do([&] { pDlg->Back()->SendMessage(BM_CLICK); })
         .Do([&] { EXPECT_EQ("C:\\tree\\Beta\\", Folder()); })
         .Key(VK_ESCAPE);
+    host::StartScript(s);
+    EXPECT_EQ(IDCANCEL, pDlg->DoModal());
+}
+
+TEST_F(FileDlgTest, FolderComboByKeyboard)
+{
+    Make("C:\\tree");
+    host::Script s;
+    s.Do([&] {
+        EXPECT_EQ(3, pDlg->Combo()->GetComboBoxEx()->GetCurSel());
+        pDlg->Combo()->SetFocus();
+    });
+    s.Key(VK_UP);   // a closed combo does not step
+    s.Do([&] {
+        EXPECT_EQ(3, pDlg->Combo()->GetComboBoxEx()->GetCurSel());
+        EXPECT_FALSE(pDlg->Combo()->GetComboBoxEx()->GetDroppedState());
+    });
+    s.Key(VK_DOWN);   // Down drops the list
+    s.Do([&] { EXPECT_TRUE(pDlg->Combo()->GetComboBoxEx()->GetDroppedState()); });
+    s.Key(VK_UP).Key(VK_RETURN);
+    s.Do([&] {
+        EXPECT_FALSE(pDlg->Combo()->GetComboBoxEx()->GetDroppedState());
+        EXPECT_EQ("C:\\", Folder()) << "the drive above the folder was chosen";
+        EXPECT_TRUE(pDlg->Back()->IsWindowEnabled());
+        EXPECT_EQ(2, pDlg->Combo()->GetComboBoxEx()->GetCurSel());
+    });
+    s.Key(VK_ESCAPE);
     host::StartScript(s);
     EXPECT_EQ(IDCANCEL, pDlg->DoModal());
 }
