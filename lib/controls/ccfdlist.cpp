@@ -4,6 +4,7 @@
 #include "ccsprscr.h"
 #include <mbstring.h>
 #include <shellapi.h>
+#include <stdio.h>
 
 #define FDLIST_CHILD 100
 
