@@ -64,7 +64,7 @@ protected:
         ShellFixture::TearDown();
     }
 
-    HostWindow host;
+    ShellHostWindow host;
     CCFDCombo* pCombo = nullptr;
     std::string strDesktop;
 };

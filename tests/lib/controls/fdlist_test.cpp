@@ -78,7 +78,7 @@ protected:
     }
 
     using Rows_t = std::vector<std::string>;
-    HostWindow host;
+    ShellHostWindow host;
     CCFDList* pList = nullptr;
     std::string strDesktop;
 };

@@ -64,13 +64,13 @@ protected:
 };
 
 // A top-level window that hosts the controls under test and notes the file list's events.
-class HostWindow : public CWnd {
+class ShellHostWindow : public CWnd {
 public:
-    HostWindow()
+    ShellHostWindow()
     {
         CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, NULL, NULL);
     }
-    ~HostWindow() override { DestroyWindow(); }
+    ~ShellHostWindow() override { DestroyWindow(); }
     std::vector<int> anEvents;
 
 protected:
