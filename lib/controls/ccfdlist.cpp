@@ -246,6 +246,8 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
                                     &pEnum)) || !pEnum)
         return FALSE;
     HCURSOR hOldCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    // The rows are drawn once, when they are all in and sorted.
+    pListCtrl->SendMessage(WM_SETREDRAW, FALSE, 0);
 
     BOOL bOk = TRUE;
     ITEMIDLIST* pidlItem = NULL;
@@ -288,22 +290,22 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
         CCFDItemData* pData = new CCFDItemData;
         pData->pidl = pidlItem;
         pData->bFile = !bFolder;
+        // The record goes in with the row: setting it afterwards is a second change to tell.
         LVITEM lvi;
         memset(&lvi, 0, sizeof(lvi));
-        lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_NORECOMPUTE;
+        lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_NORECOMPUTE;
         lvi.iItem = pListCtrl->GetItemCount();
         lvi.pszText = achText;
         lvi.iImage = nIcon;
-        int nRow = InsertItem(&lvi);
-        if (nRow < 0) {
+        lvi.lParam = (LPARAM)pData;
+        if (InsertItem(&lvi) < 0) {
             pMalloc->Free(pidlItem);
             delete pData;
-            continue;
         }
-        pListCtrl->SetItemData(nRow, (DWORD_PTR)pData);
     }
     pEnum->Release();
     if (!bOk) {
+        pListCtrl->SendMessage(WM_SETREDRAW, TRUE, 0);
         SetCursor(hOldCursor);
         return FALSE;
     }
@@ -314,6 +316,8 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
         pCombo->SetCurSel(nSel);
     }
     pListCtrl->SortItems(CompareRows, (DWORD_PTR)this);
+    pListCtrl->SendMessage(WM_SETREDRAW, TRUE, 0);
+    pListCtrl->Invalidate();
     if (pListCtrl->GetItemCount()) {
         pListCtrl->SetFocus();
         pListCtrl->SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);

@@ -160,7 +160,13 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         return 0;
     Location loc;
     if (uFlags & SHGFI_PIDL) {
-        if (!Walk(Location{Kind::Desktop, DesktopDirectory(), ""}, (LPCITEMIDLIST)pszPath, &loc))
+        // Finding the desktop folder looks at the disk; items under My Computer never need it,
+        // and a folder list asks for every row.
+        Location desktop{Kind::Desktop, "", ""};
+        Location first;
+        if (!ChildOf(desktop, (const BYTE*)pszPath, &first) || first.kind != Kind::Computer)
+            desktop.path = DesktopDirectory();
+        if (!Walk(desktop, (LPCITEMIDLIST)pszPath, &loc))
             return 0;
     } else if (!LocationOfPath(pszPath, dwFileAttributes, uFlags, &loc)) {
         return 0;
