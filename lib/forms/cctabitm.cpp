@@ -193,7 +193,7 @@ void CCItemListeners::Send(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bTestMa
         CCInformData data = ar[i];
         if (bTestMask && !(data.wMask & (WORD)wParam))
             continue;
-        CWnd* pTarget = (data.wMask & 0x8000) ? ((CCTabItem*)data.pTarget)->GetWnd()
+        CWnd* pTarget = (data.wMask & 0x8000) ? ((CCItemWndLink*)data.pTarget)->GetWnd()
                                               : (CWnd*)data.pTarget;
         if (!pTarget)
             continue;

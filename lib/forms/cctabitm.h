@@ -5,13 +5,15 @@
 #include <afxtempl.h>
 #include "ccmsg.h"
 #include "ccrect.h"
+#include "ccstcitm.h"
 
 class CCSuperItemBank;
 
 // HitTest's answer for a point on no item.
 #define CC_NO_ITEM ((int)0x80000001)
 
-class CCTabItem {
+// Every item is also a listener link, so that the controls reach it through the window it holds.
+class CCTabItem : public CCItemWndLink {
 public:
     // rect comes with inclusive right and bottom edges; lpszName is copied, the tool text is
     // only pointed to.
@@ -19,7 +21,7 @@ public:
 
     virtual BOOL       Attach(CWnd* pParent) = 0;
     virtual BOOL       Detach() = 0;
-    virtual ~CCTabItem();
+    ~CCTabItem() override;
     virtual BOOL       Show(CWnd* pParent);
     virtual BOOL       Hide();
     virtual void       Enable(BOOL bEnable);
@@ -31,7 +33,7 @@ public:
     virtual BOOL       TakeFocus(BOOL bForward);
     virtual BOOL       OnTab(BOOL bForward, BOOL bWrap);
 
-    CWnd*  GetWnd() const { return pWnd; }
+    CWnd*  GetWnd() override { return pWnd; }
     LPCSTR GetName() const { return pszName; }
     char*  GetToolText() const { return pszToolText; }
     int    GetId() const { return nId; }
@@ -82,8 +84,12 @@ class CCItemListeners {
 public:
     CCItemListeners() : nCount(0) { ar.SetSize(3); }
 
-    BOOL AddWnd(CWnd* pWnd, WORD wMask) { return Add(pWnd, wMask); }
-    BOOL AddItem(CCTabItem* pItem, WORD wMask) { return Add(pItem, (WORD)(wMask | 0x8000)); }
+    // Bit 15 marks item records, so a window's mask never carries it (0xFFFF: every event).
+    BOOL AddWnd(CWnd* pWnd, WORD wMask) { return Add(pWnd, (WORD)(wMask & 0x7FFF)); }
+    BOOL AddItem(CCTabItem* pItem, WORD wMask)
+    {
+        return Add(static_cast<CCItemWndLink*>(pItem), (WORD)(wMask | 0x8000));
+    }
     int  GetCount() const { return nCount; }
     // bTestMask: skip records whose mask shares no bit with wParam. bLiveOnly: skip windows
     // that are not live windows.

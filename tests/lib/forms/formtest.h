@@ -67,7 +67,7 @@ public:
     BOOL Attach(CWnd* pParent) override { return AttachWith(pParent, (LPARAM)this); }
     BOOL Detach() override { return DetachWith(0); }
     int  GetKind() override { return nKind; }
-    ProbeWnd* Probe() const { return (ProbeWnd*)GetWnd(); }
+    ProbeWnd* Probe() { return (ProbeWnd*)GetWnd(); }
     int nKind;
 };
 
