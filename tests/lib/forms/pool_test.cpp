@@ -1,5 +1,6 @@
 // The control pool's lending and the form item's attach protocol, focus, hit test and regions.
 #include "formtest.h"
+#include "cctabbtn.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
 TEST_F(PoolTest, LendsTheLowerFreeSlotAndNumbersIdsAcrossKinds)
 {
     ProbeItem a(&bank, CCRect(0, 0, 9, 9)), b(&bank, CCRect(0, 0, 9, 9));
-    ProbeItem label(&bank, CCRect(0, 0, 9, 9), 1, nullptr, 13);
+    CCTabStatic label(&bank, CCRect(0, 0, 9, 9), "", 13, 2, clrWhite, clrBlack, 0, NULL, 0, 0, 1, 0, 13);
     ASSERT_TRUE(a.Show(&parent));
     ASSERT_TRUE(label.Show(&parent));
     ASSERT_TRUE(b.Show(&parent));
