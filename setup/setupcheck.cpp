@@ -10,6 +10,7 @@
 
 #include "ccconvrt.h"
 #include "setuplang.h"
+#include "setupmsgbox.h"
 
 namespace {
 
@@ -313,9 +314,19 @@ int CSetupDlg::ChooseSetupType()
     return 1;
 }
 
-int CSetupDlg::ShowMessage(const CStringArray&, int, BOOL)
+int CSetupDlg::ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend)
 {
-    // The skinned message box takes these once it is built; until then nothing can be shown.
-    TRACE("CSetupDlg::ShowMessage: no message box\n");
-    return -1;
+    CSetupMsgBox* pBox = g_pSetupMsgBox;
+    if (!pBox)
+        return -1;
+    int n = (int)lines.GetSize();
+    if (bAppend) {
+        for (int i = 0; i < n; i++)
+            pBox->SetText(lines[i], i > 0);
+        return pBox->Show("", nSet, n > 0);
+    }
+    // The last paragraph goes with the showing itself.
+    for (int i = 0; i + 1 < n; i++)
+        pBox->SetText(lines[i], i > 0);
+    return pBox->Show(n ? (LPCSTR)lines[n - 1] : "", nSet, n > 1);
 }

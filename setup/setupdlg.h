@@ -10,6 +10,11 @@
 
 class CCFontManager;
 
+// The Windows headers keep an old macro of this name.
+#ifdef GetFreeSpace
+#undef GetFreeSpace
+#endif
+
 // What the folders and setup-type pages hold when a check runs.
 struct CSetupChoices {
     CString strInstallPath;    // "StpPathEdt"
@@ -67,6 +72,8 @@ public:
 
     // The skin of the current language; with bReload the old images are deleted first.
     void LoadSkin(BOOL bReload);
+    // Makes the message box for the current skin and language; bRecreate replaces the one there.
+    void CreateMsgBox(BOOL bRecreate);
 
     CSetupSkin    m_skin;
     CSetupChoices m_choices;
@@ -82,6 +89,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    DECLARE_MESSAGE_MAP()
 
     // A text of the language object as a paragraph (reading order in every language).
     static CString LangParagraph(LPCSTR lpszText);

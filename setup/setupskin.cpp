@@ -86,6 +86,8 @@ int FileOf(char chLang, int n0, int n1, int n2)
 
 CSetupSkin::CSetupSkin() : pThumb(NULL)
 {
+    for (CCImage*& p : m_apCrops)
+        p = NULL;
     for (CCImage*& p : apParts)
         p = NULL;
     for (CCImageArray*& p : apArrays)
@@ -116,6 +118,10 @@ void CSetupSkin::Free()
     }
     delete pThumb;
     pThumb = NULL;
+    for (CCImage*& p : m_apCrops) {
+        delete p;
+        p = NULL;
+    }
 }
 
 CCImage* CSetupSkin::Bitmap(int nFile)
@@ -129,15 +135,17 @@ void CSetupSkin::Cut(int nPart, int nSource, int l, int t, int r, int b, short x
     apParts[nPart] = new CCImagePart(apParts[nSource], l, t, r, b, x, y);
 }
 
-// A copy of a rectangle (right and bottom exclusive) with black as its transparent colour.
-CCImage* CSetupSkin::Crop(int nSource, int l, int t, int r, int b)
+// A copy of a rectangle of the main skin (right and bottom exclusive) with black as its
+// transparent colour, and the part that shows all of it.
+CCImagePart* CSetupSkin::Crop(int nCrop, int l, int t, int r, int b)
 {
     CCImage* pImage = new CCImage();
-    apParts[nSource]->Crop(l, t, r, b, pImage);
+    apParts[kMainBitmap]->Crop(l, t, r, b, pImage);
     pImage->SetTransparentIndex(0);
     RGBQUAD black = {0, 0, 0, 0};
     pImage->SetTransparentColor(black);
-    return pImage;
+    m_apCrops[nCrop] = pImage;
+    return new CCImagePart(pImage, 0, 0, r - l - 1, b - t - 1, 0, 0);
 }
 
 void CSetupSkin::MakeArray(int nArray, int nBody)
@@ -172,8 +180,8 @@ void CSetupSkin::Load(BOOL bReload, char chLang, int nLang)
         const int* a = p.an[nRow];
         Cut(p.nPart, kMainBitmap, a[0], a[1], a[2], a[3]);
     }
-    apParts[23] = Crop(kMainBitmap, 365, 1496, 371, 1518);
-    apParts[44] = Crop(kMainBitmap, 320, 2970, 342, 2976);
+    apParts[23] = Crop(kGroupThumbCrop, 365, 1496, 371, 1518);
+    apParts[44] = Crop(kFolderThumbCrop, 320, 2970, 342, 2976);
 
     apParts[kMessageBoxBitmap] = Bitmap(FileOf(chLang, 314, 327, 328));
     Cut(77, kMessageBoxBitmap, 0, 0, 419, 251);
@@ -202,7 +210,7 @@ void CSetupSkin::Load(BOOL bReload, char chLang, int nLang)
         MakeArray(a[0], a[1]);
 
     Cut(130, kMainBitmap, 325, 1846, 334, 2021);
-    pThumb = Crop(kMainBitmap, 365, 1496, 371, 1518);
+    pThumb = Crop(kThumbCrop, 365, 1496, 371, 1518);
     Cut(132, kMainBitmap, 33, 1848, 320, 2018);
     Cut(128, kMainBitmap, 1, 2377, 363, 2672);
     MakeArray(12, 128);

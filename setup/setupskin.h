@@ -6,6 +6,7 @@
 
 class CCImage;
 class CCImageArray;
+class CCImagePart;
 
 class CSetupSkin {
 public:
@@ -23,11 +24,15 @@ public:
 
     CCImage*      apParts[kParts];
     CCImageArray* apArrays[kArrays];
-    CCImage*      pThumb;
+    CCImagePart*  pThumb;   // the scroll-bar thumb, the whole of its crop
 
 private:
-    CCImage* Bitmap(int nFile);
-    void     Cut(int nPart, int nSource, int l, int t, int r, int b, short x = 0, short y = 0);
-    CCImage* Crop(int nSource, int l, int t, int r, int b);
+    enum { kThumbCrop, kGroupThumbCrop, kFolderThumbCrop, kCrops };
+    CCImage*     Bitmap(int nFile);
+    void         Cut(int nPart, int nSource, int l, int t, int r, int b, short x = 0, short y = 0);
+    CCImagePart* Crop(int nCrop, int l, int t, int r, int b);
+
+    // Pixels copied out of the main skin, which the thumbs show.
+    CCImage* m_apCrops[kCrops];
     void     MakeArray(int nArray, int nBody);
 };

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "../support/run.h"
@@ -40,13 +41,24 @@ TEST(SetupProgram, ASmallScreenIsRefusedAndNothingIsWritten)
     EXPECT_NE(std::string::npos, r.out.find(std::string(kKey) + "(no key)")) << r.out;
 }
 
-TEST(SetupProgram, AScreenReachingEitherBoundStarts)
+// An engine message answered with a key: the answer and the status are handed back. The
+// screens reach one bound or both.
+TEST(SetupProgram, AnEngineMessageIsAnsweredThroughTheRegistry)
 {
-    for (const char* pszScreen : {"800x600", "1024x480", "640x768"}) {
-        ProgramRun r = RunInstaller(std::string("--screen ") + pszScreen +
+    const struct {
+        const char* pszScreen;
+        const char* pszKey;
+        const char* pszAnswer;
+    } cases[] = {{"800x600", "VK_ESCAPE", "7"}, {"1024x480", "VK_RETURN", "6"}, {"640x768", "VK_ESCAPE", "7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszScreen);
+        std::string strScript = std::string(ZELK_BUILD_DIR "/tests/setup-") + c.pszKey + ".txt";
+        std::ofstream(strScript) << "Key " << c.pszKey << "\n";
+        ProgramRun r = RunInstaller(std::string("--screen ") + c.pszScreen + " --script " + strScript +
                                     " --cmdline '\"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$$$'");
-        EXPECT_EQ(std::string::npos, r.out.find("Screen area")) << pszScreen << r.out;
-        EXPECT_NE(std::string::npos, r.out.find(std::string(kKey) + "ProgramStatus REG_DWORD 1\n"))
-            << pszScreen << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("Screen area")) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(std::string(kKey) + "ProgramStatus REG_DWORD 1\n" +
+                                                "MsgBoxFeadBack REG_SZ \"" + c.pszAnswer + "\"\n["))
+            << r.out;
     }
 }
