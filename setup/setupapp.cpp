@@ -1,0 +1,64 @@
+// setupapp.cpp - the installer's process: its static objects, in the order they must be built,
+// and the application, whose start-up runs the main dialog as the one loop of the program.
+#include <afxwin.h>
+
+#include "cctoltip.h"
+#include "resource.h"
+#include "setupargs.h"
+#include "setupdlg.h"
+#include "setuplang.h"
+#include "setuptxt.h"
+
+CSetupArgs g_setupArgs;
+CSetupLang g_setupLang;
+
+class CSetupApp : public CWinApp {
+public:
+    CSetupApp() : CWinApp("Pirod Setup") {}
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSetupApp, CWinApp)
+END_MESSAGE_MAP()
+
+CSetupApp g_setupApp;
+
+BOOL CSetupApp::InitInstance()
+{
+    g_nMsgBoxTemplate = IDD_SETUP;
+    // Too small a screen is refused before any language is chosen: the English text says why.
+    if (GetSystemMetrics(SM_CXSCREEN) < 800 && GetSystemMetrics(SM_CYSCREEN) < 600) {
+        AfxMessageBox(SetupTexts::apszTexts[2][SetupTexts::ScreenSize], 0, 0);
+        return FALSE;
+    }
+    g_setupArgs.SetProgramFolder();
+    CSetupDlg* pDlg = new CSetupDlg();
+    CSetupDlg::WriteSetupDword("Setup\\install", "ProgramStatus", 2);
+    m_pMainWnd = pDlg;
+    pDlg->DoModal();
+    m_pMainWnd = NULL;
+    delete pDlg;
+    return FALSE;
+}
+
+BOOL CSetupApp::PreTranslateMessage(MSG* pMsg)
+{
+    switch (pMsg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        if (g_pToolTip && ::IsWindow(g_pToolTip->m_hWnd))
+            g_pToolTip->RelayEvent(pMsg);
+        break;
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,332 @@
+// setupcheck.cpp - the checks of the chosen folders and of the free space, the commit of the
+// answers and the registry values that hand them to the install engine.
+#include "setupdlg.h"
+
+#include <direct.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "ccconvrt.h"
+#include "setuplang.h"
+#include "setupmsgbox.h"
+
+namespace {
+
+const char kInstallSection[] = "Setup\\Install";
+const ULONGLONG kMegabyte = 1024 * 1024;
+const LONGLONG kUtilityMegabytes = 15;
+// A probe file name that must still fit a Windows path: folder, backslash, "AAA99.dat".
+const int kLongestFolder = MAX_PATH - 12;
+
+// Told when a value of the hand-off could not be written: the engine would otherwise take the
+// choices as complete. Left to right in every language.
+const char kRegistryFailed[] =
+    "\\G\\002The setup could not record your choices. Please run it as an administrator.";
+
+BOOL OpenSetupKey(LPCSTR lpszSection, HKEY* phKey)
+{
+    CString strKey;
+    strKey.Format("Software\\Zelk\\%s\\%s", "Pirod Setup", lpszSection);
+    DWORD dwDisposition = 0;
+    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, strKey, 0, NULL, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, NULL, phKey, &dwDisposition) == ERROR_SUCCESS;
+}
+
+BOOL SetValue(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwType, const BYTE* pData, DWORD cb)
+{
+    HKEY hKey = NULL;
+    if (!OpenSetupKey(lpszSection, &hKey))
+        return FALSE;
+    BOOL bOk = RegSetValueExA(hKey, lpszName, 0, dwType, pData, cb) == ERROR_SUCCESS;
+    RegCloseKey(hKey);
+    return bOk;
+}
+
+// Whether the path names something that is not a folder.
+BOOL IsFile(const CString& strPath)
+{
+    CFileFind find;
+    if (!find.FindFile(strPath))
+        return FALSE;
+    find.FindNextFile();
+    return !find.IsDirectory();
+}
+
+CString Decimal(LONGLONG n)
+{
+    CString s;
+    s.Format("%lld", n);
+    return s;
+}
+
+} // namespace
+
+BOOL CSetupDlg::WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lpszText)
+{
+    return SetValue(lpszSection, lpszName, REG_SZ, (const BYTE*)lpszText, (DWORD)strlen(lpszText));
+}
+
+BOOL CSetupDlg::WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwValue)
+{
+    BYTE ab[4] = {(BYTE)dwValue, (BYTE)(dwValue >> 8), (BYTE)(dwValue >> 16), (BYTE)(dwValue >> 24)};
+    return SetValue(lpszSection, lpszName, REG_DWORD, ab, 4);
+}
+
+BOOL CSetupDlg::IsFolderWritable(LPCSTR lpszPath)
+{
+    CString strPath = lpszPath ? lpszPath : "";
+    // "C:\A\B\" is the folder C:\A\B; a drive root keeps no backslash after this and is refused.
+    while (!strPath.IsEmpty() && strPath[strPath.GetLength() - 1] == '\\')
+        strPath = strPath.Left(strPath.GetLength() - 1);
+    int nFirst = strPath.Find('\\');
+    if (nFirst < 0 || strPath.GetLength() > kLongestFolder)
+        return FALSE;
+
+    // A component that exists as a file ends the check before anything is made.
+    for (int i = nFirst + 1; i <= strPath.GetLength(); i++)
+        if (i == strPath.GetLength() || strPath[i] == '\\')
+            if (IsFile(strPath.Left(i)))
+                return FALSE;
+
+    char achCurrent[MAX_PATH + 1] = {};
+    DWORD cchCurrent = GetCurrentDirectoryA(sizeof(achCurrent), achCurrent);
+
+    // Each missing folder of the path is made in turn and noted, to be removed again.
+    std::vector<CString> created;
+    CString strWithSlash = strPath + "\\";
+    BOOL bOk = TRUE;
+    for (int i = 1; bOk && i < strWithSlash.GetLength(); i++) {
+        if (strWithSlash[i] != '\\')
+            continue;
+        CString strPrefix = strWithSlash.Left(i);
+        if (_chdir(strPrefix) == 0)
+            continue;
+        if (CreateDirectoryA(strPrefix, NULL))
+            created.push_back(strPrefix);
+        else
+            bOk = FALSE;
+    }
+
+    // The probe is a file of a name not yet taken, so no file of the user's is touched.
+    if (bOk) {
+        bOk = FALSE;
+        for (int n = 0; n < 100; n++) {
+            CString strProbe;
+            if (n == 0)
+                strProbe.Format("%s\\AAA.dat", (LPCSTR)strPath);
+            else
+                strProbe.Format("%s\\AAA%d.dat", (LPCSTR)strPath, n);
+            HANDLE h = CreateFileA(strProbe, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, NULL);
+            if (h != INVALID_HANDLE_VALUE) {
+                CloseHandle(h);
+                DeleteFileA(strProbe);
+                bOk = TRUE;
+                break;
+            }
+            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+    }
+
+    if (cchCurrent > 0 && cchCurrent < sizeof(achCurrent))
+        SetCurrentDirectoryA(achCurrent);
+    for (size_t i = created.size(); i-- > 0;)
+        RemoveDirectoryA(created[i]);
+    return bOk;
+}
+
+ULONGLONG CSetupDlg::FreeSpaceOfDrive(LPCSTR lpszPath)
+{
+    char achRoot[4] = {};
+    for (int i = 0; i < 2 && lpszPath && lpszPath[i]; i++)
+        achRoot[i] = lpszPath[i];
+    achRoot[strlen(achRoot)] = '\\';
+
+    typedef BOOL(WINAPI * FreeSpaceEx)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    FreeSpaceEx pfn = (FreeSpaceEx)(void (*)())GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                                                  "GetDiskFreeSpaceExA");
+    if (pfn) {
+        ULARGE_INTEGER avail = {}, total = {}, free = {};
+        return pfn(achRoot, &avail, &total, &free) ? avail.QuadPart : 0;
+    }
+    DWORD dwSectors = 0, dwBytes = 0, dwFree = 0, dwTotal = 0;
+    if (!GetDiskFreeSpaceA(achRoot, &dwSectors, &dwBytes, &dwFree, &dwTotal))
+        return 0;
+    // In 64 bits: a large disk overflows the 32-bit product.
+    return (ULONGLONG)dwSectors * dwBytes * dwFree;
+}
+
+ULONGLONG CSetupDlg::GetFreeSpace(int nDrive)
+{
+    CString strPath;
+    if (g_setupArgs.chMode == '1') {
+        // The utility goes below the install folder (see CommitChoices), so its drive is that one.
+        strPath = m_choices.strInstallPath;
+    } else {
+        strPath = AfxGetApp()->GetProfileString(kInstallSection,
+                                                nDrive == 21 ? "ToolsInstallPath" : "InstallPath", "");
+    }
+    return FreeSpaceOfDrive(strPath);
+}
+
+void CSetupDlg::UpdateRequiredSpace()
+{
+    m_llRequiredSpace = 0;
+    if (g_setupArgs.chMode == '1') {
+        m_llRequiredSpace = 780 + (m_choices.bTools ? kUtilityMegabytes : 0);
+    } else if (g_setupArgs.chMode == '2') {
+        CWinApp* pApp = AfxGetApp();
+        m_ullSetupType = (ULONGLONG)pApp->GetProfileInt(kInstallSection, "SetupType", 0);
+        m_ullUtilityChosen = (ULONGLONG)pApp->GetProfileInt(kInstallSection, "Tools", 0);
+        if (m_ullSetupType == 1 && m_choices.bFullType)
+            m_llRequiredSpace = 590;
+        else if (m_ullSetupType == 2 && m_choices.bBasicType)
+            m_llRequiredSpace = -590;
+        if (m_ullUtilityChosen == 0 && m_choices.bTools)
+            m_llRequiredSpace += kUtilityMegabytes;
+        else if (m_ullUtilityChosen == 1 && !m_choices.bTools)
+            m_llRequiredSpace -= kUtilityMegabytes;
+    }
+}
+
+CString CSetupDlg::RequiredSpaceText() const
+{
+    CString strNumber = Decimal(m_llRequiredSpace);
+    int nLang = g_setupLang.GetLang();
+    char achOut[64] = {};
+    if (nLang == 2) {
+        g_Convert.Convert(strNumber, achOut, 52, 0, 1, 0, sizeof(achOut));
+        return achOut;
+    }
+    g_Convert.Convert(strNumber, achOut, 52, nLang == 1 ? 1 : 0, 0, 0, sizeof(achOut));
+    CString s(achOut);
+    s.MakeReverse();
+    return s;
+}
+
+CString CSetupDlg::LangParagraph(LPCSTR lpszText)
+{
+    CString s(lpszText ? lpszText : "");
+    if (g_setupLang.GetLang() != 2)
+        s.MakeReverse();
+    return s;
+}
+
+int CSetupDlg::ShowText(LPCSTR lpszText)
+{
+    CStringArray lines;
+    lines.Add(LangParagraph(lpszText));
+    return ShowMessage(lines, 3, FALSE);
+}
+
+int CSetupDlg::CheckDiskSpace()
+{
+    LONGLONG llFree = (LONGLONG)((double)GetFreeSpace(20) / (double)kMegabyte);
+    if (llFree < m_llRequiredSpace) {
+        CStringArray lines;
+        lines.Add(LangParagraph(g_setupLang.pszNoSpace));
+        lines.Add(LangParagraph(g_setupLang.pszAvailableLabel));
+        lines.Add("\\G\\002" + Decimal(llFree) + " MB");
+        lines.Add(LangParagraph(g_setupLang.pszRequiredLabel));
+        lines.Add("\\G\\002" + Decimal(m_llRequiredSpace) + " MB");
+        ShowMessage(lines, 3, TRUE);
+        return 1;
+    }
+    int nPrevTools = AfxGetApp()->GetProfileInt(kInstallSection, "Tools", 0);
+    if (m_choices.bTools && (g_setupArgs.chMode == '1' || (g_setupArgs.chMode == '2' && nPrevTools == 0))) {
+        if ((LONGLONG)GetFreeSpace(21) < (LONGLONG)(kUtilityMegabytes * kMegabyte)) {
+            CStringArray lines;
+            lines.Add(LangParagraph(g_setupLang.pszNoSpaceForUtility));
+            ShowMessage(lines, 3, TRUE);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CSetupDlg::CommitChoices()
+{
+    m_nFailedCheck = kNone;
+    BOOL bTools = m_choices.bTools;
+    // The engine puts the utility below the program, whatever the utility field says; that is
+    // the folder to check.
+    CString strUtility = m_choices.strInstallPath + "\\Utility";
+    struct Check {
+        BOOL bRun;
+        const CString& strPath;
+        LPCSTR lpszText;
+        int nFailed;
+    } checks[] = {
+        {TRUE, m_choices.strInstallPath, g_setupLang.pszInstallPathNotAccessible, kInstallPath},
+        {TRUE, m_choices.strResearchPath, g_setupLang.pszResearchPathNotAccessible, kResearchPath},
+        {bTools, strUtility, g_setupLang.pszUtilityPathNotAccessible, kUtilityPath},
+    };
+    for (const Check& c : checks) {
+        if (c.bRun && !IsFolderWritable(c.strPath)) {
+            m_nFailedCheck = c.nFailed;
+            ShowText(c.lpszText);
+            return 1;
+        }
+    }
+    if (CheckDiskSpace()) {
+        m_nFailedCheck = kSpace;
+        return 1;
+    }
+
+    m_ullSetupType = 2;
+    m_choices.strToolsPath.Empty();
+    BOOL bOk = WriteSetupString(kInstallSection, "InstallPath", m_choices.strInstallPath);
+    bOk = WriteSetupString(kInstallSection, "GroupName", m_choices.strGroupName) && bOk;
+    bOk = WriteSetupString(kInstallSection, "ResearchPath", m_choices.strResearchPath) && bOk;
+    bOk = WriteSetupString(kInstallSection, "ToolsInstallPath", strUtility) && bOk;
+    bOk = WriteSetupDword(kInstallSection, "Tools", bTools ? 1 : 0) && bOk;
+    bOk = WriteSetupDword(kInstallSection, "SetupType", (DWORD)m_ullSetupType) && bOk;
+    bOk = WriteSetupDword(kInstallSection, "InstallLang", (DWORD)g_setupLang.GetLang()) && bOk;
+    if (!bOk) {
+        m_nFailedCheck = kRegistry;
+        CStringArray lines;
+        lines.Add(kRegistryFailed);
+        ShowMessage(lines, 3, FALSE);
+        return 1;
+    }
+    return 0;
+}
+
+int CSetupDlg::ChooseSetupType()
+{
+    CWinApp* pApp = AfxGetApp();
+    m_ullSetupType = (ULONGLONG)pApp->GetProfileInt(kInstallSection, "SetupType", 0);
+    m_ullUtilityChosen = (ULONGLONG)pApp->GetProfileInt(kInstallSection, "Tools", 0);
+    if (m_ullUtilityChosen == 0 && m_choices.bTools && CheckDiskSpace())
+        return 0;
+    BOOL bOk = WriteSetupDword(kInstallSection, "SetupType", m_choices.bFullType ? 2 : 1);
+    bOk = WriteSetupDword(kInstallSection, "Tools", m_choices.bTools ? 1 : 0) && bOk;
+    bOk = bOk && WriteSetupString(kInstallSection, "ProgramStatus", "Continue");
+    if (!bOk) {
+        CStringArray lines;
+        lines.Add(kRegistryFailed);
+        ShowMessage(lines, 3, FALSE);
+        return 0;
+    }
+    return 1;
+}
+
+int CSetupDlg::ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend)
+{
+    CSetupMsgBox* pBox = g_pSetupMsgBox;
+    if (!pBox)
+        return -1;
+    int n = (int)lines.GetSize();
+    if (bAppend) {
+        for (int i = 0; i < n; i++)
+            pBox->SetText(lines[i], i > 0);
+        return pBox->Show("", nSet, n > 0);
+    }
+    // The last paragraph goes with the showing itself.
+    for (int i = 0; i + 1 < n; i++)
+        pBox->SetText(lines[i], i > 0);
+    return pBox->Show(n ? (LPCSTR)lines[n - 1] : "", nSet, n > 1);
+}

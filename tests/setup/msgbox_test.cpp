@@ -1,0 +1,163 @@
+// The skinned message box, as the installer sets it up: every button set's buttons, where they
+// are, what each answers, and the keys.
+#include "setup_test.h"
+
+#include "ccbutton.h"
+#include "setupdlg.h"
+#include "setupmsgbox.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string DataFolder()
+{
+    std::string s = "Z:" ZELK_BUILD_DIR "/setup-data";
+    for (char& ch : s)
+        if (ch == '/')
+            ch = '\\';
+    return s;
+}
+
+// The box is 420x252, centred on the 1024x768 screen.
+const CPoint kBox(302, 258);
+
+// Client rectangles of the buttons by set, first to last.
+const CRect kOne(175, 198, 244, 219), kTwoFirst(220, 198, 289, 219), kTwoSecond(131, 198, 200, 219),
+    kThreeFirst(96, 198, 165, 219), kThreeSecond(175, 198, 244, 219), kThreeThird(255, 198, 324, 219);
+
+struct SetCase {
+    int nSet;
+    std::vector<CRect> rects;
+    std::vector<int> results;
+    int nEscape;
+};
+
+const SetCase kCases[] = {
+    {0, {kThreeFirst, kThreeSecond, kThreeThird}, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+    {1, {kTwoFirst, kTwoSecond}, {IDYES, IDNO}, IDNO},
+    {2, {kTwoFirst, kTwoSecond}, {IDOK, IDCANCEL}, IDCANCEL},
+    {3, {kOne}, {IDOK}, IDOK},
+    {4, {kOne}, {IDCANCEL}, IDCANCEL},
+    {5, {kThreeFirst, kThreeSecond, kThreeThird}, {IDABORT, IDRETRY, IDIGNORE}, IDCANCEL},
+    {6, {kTwoFirst, kTwoSecond}, {IDRETRY, IDCANCEL}, IDCANCEL},
+    {7, {kThreeFirst, kThreeSecond, kThreeThird}, {IDCANCEL, 10, 11}, IDCANCEL},
+};
+
+class SkinnedBox : public SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        host::SetScreenSize(1024, 768);
+        SetLibFolder(DataFolder().c_str());
+        host::SetCommandLine("\"C:\\Setup\\Setup.exe\"\"2\"\"1\"");
+        g_nMsgBoxTemplate = 102;
+        m_pDlg.reset(new CSetupDlg());
+        m_pDlg->CreateMsgBox(FALSE);
+        ASSERT_NE(nullptr, g_pSetupMsgBox);
+    }
+    void TearDown() override { m_pDlg.reset(); }
+
+    // Shows the box with a set and runs the script's steps while it is up.
+    int Show(int nSet, host::Script script)
+    {
+        host::StartScript(script);
+        g_pSetupMsgBox->SetText("\\G\\002First", FALSE);
+        return g_pSetupMsgBox->Show("", nSet, TRUE);
+    }
+    static CPoint ScreenCentre(const CRect& rc) { return kBox + rc.CenterPoint(); }
+
+    std::unique_ptr<CSetupDlg> m_pDlg;
+};
+
+} // namespace
+
+TEST_F(SkinnedBox, EachSetShowsItsButtonsWhereTheyBelongAndAnswersWithTheirIds)
+{
+    for (const SetCase& c : kCases) {
+        for (size_t nClick = 0; nClick < c.results.size(); nClick++) {
+            SCOPED_TRACE(testing::Message() << "set " << c.nSet << " button " << nClick);
+            host::Script script;
+            script.Do([&] {
+                CRect rc;
+                g_pSetupMsgBox->GetWindowRect(&rc);
+                EXPECT_EQ(CRect(kBox, CSize(420, 252)), rc);
+                for (int i = 0; i < 3; i++) {
+                    CCButton* pButton = g_pSetupMsgBox->GetButton(i);
+                    if (i >= (int)c.rects.size()) {
+                        EXPECT_EQ(nullptr, pButton);
+                        continue;
+                    }
+                    ASSERT_NE(nullptr, pButton);
+                    CRect rcButton;
+                    pButton->GetWindowRect(&rcButton);
+                    EXPECT_EQ(c.rects[i] + kBox, rcButton) << i;
+                    EXPECT_EQ(c.results[i], pButton->GetDlgCtrlID()) << i;
+                }
+            });
+            CPoint pt = ScreenCentre(c.rects[nClick]);
+            script.Click(pt.x, pt.y);
+            EXPECT_EQ(c.results[nClick], Show(c.nSet, script));
+            EXPECT_EQ(nullptr, g_pSetupMsgBox->GetButton(0));
+        }
+    }
+}
+
+TEST_F(SkinnedBox, EscapeAnswersBySetAndAltF4IsIgnored)
+{
+    for (const SetCase& c : kCases) {
+        SCOPED_TRACE(c.nSet);
+        host::Script script;
+        script.KeyDown(VK_MENU).Key(VK_F4).KeyUp(VK_MENU);
+        script.Do([] { EXPECT_TRUE(::IsWindow(g_pSetupMsgBox->m_hWnd)); });
+        script.Key(VK_ESCAPE);
+        EXPECT_EQ(c.nEscape, Show(c.nSet, script));
+    }
+}
+
+TEST_F(SkinnedBox, TabMovesTheFocusRoundTheButtons)
+{
+    auto Focus = [] {
+        for (int i = 0; i < 3; i++)
+            if (g_pSetupMsgBox->GetButton(i) && ::GetFocus() == g_pSetupMsgBox->GetButton(i)->m_hWnd)
+                return i;
+        return -1;
+    };
+    host::Script script;
+    script.Do([&] { g_pSetupMsgBox->GetButton(2)->SetFocus(); })
+        .Key(VK_TAB)
+        .Do([&] { EXPECT_EQ(0, Focus()); })
+        .KeyDown(VK_SHIFT)
+        .Key(VK_TAB)
+        .KeyUp(VK_SHIFT)
+        .Do([&] { EXPECT_EQ(2, Focus()); })
+        .Key(VK_TAB)
+        .Key(VK_TAB)
+        .Do([&] { EXPECT_EQ(1, Focus()); })
+        .Key(VK_ESCAPE);
+    EXPECT_EQ(IDCANCEL, Show(0, script));
+
+    host::Script one;
+    one.Do([&] { g_pSetupMsgBox->GetButton(0)->SetFocus(); })
+        .Key(VK_TAB)
+        .Do([&] { EXPECT_EQ(0, Focus()); })
+        .Key(VK_ESCAPE);
+    EXPECT_EQ(IDOK, Show(3, one));
+}
+
+TEST(MessageBoxSetup, ABoxNotSetUpShowsNothing)
+{
+    g_nMsgBoxTemplate = 102;
+    CSetupMsgBox box(nullptr);
+    for (int nSet = 0; nSet < 8; nSet++)
+        EXPECT_EQ(-1, box.Show("", nSet, FALSE)) << nSet;
+    // Text before any layout makes the view on demand.
+    EXPECT_TRUE(box.SetText("\\G\\002text", FALSE));
+    EXPECT_NE(nullptr, box.GetView());
+    EXPECT_EQ(-1, box.Show("", 3, TRUE));
+    CCImage* const apNone[9] = {};
+    EXPECT_FALSE(box.SetOkImages(apNone, nullptr));
+    EXPECT_FALSE(box.SetIcon(nullptr, 0, 0, 1, 1));
+}
