@@ -2,12 +2,18 @@
 // are, what each answers, and the keys.
 #include "setup_test.h"
 
-#include "ccbutton.h"
-#include "setupdlg.h"
-#include "setupmsgbox.h"
+#include <string.h>
 
 #include <memory>
 #include <vector>
+
+#include "ccbutton.h"
+#include "ccimage.h"
+#include "ccparag.h"
+#include "ccview.h"
+#include "setupdlg.h"
+#include "setuplang.h"
+#include "setupmsgbox.h"
 
 namespace {
 
@@ -160,4 +166,47 @@ TEST(MessageBoxSetup, ABoxNotSetUpShowsNothing)
     CCImage* const apNone[9] = {};
     EXPECT_FALSE(box.SetOkImages(apNone, nullptr));
     EXPECT_FALSE(box.SetIcon(nullptr, 0, 0, 1, 1));
+}
+
+// The dialog's checks tell the user through the box: paragraphs in order, an empty last one when
+// the box appends; a single text replaces what the box held.
+TEST_F(SkinnedBox, TheChecksSpeakThroughTheBox)
+{
+    std::vector<std::string> paragraphs;
+    auto Keep = [&] {
+        CCParagraph* pSource = g_pSetupMsgBox->GetView()->GetSource();
+        paragraphs.clear();
+        for (int i = 0; i < pSource->GetParagCount(); i++)
+            paragraphs.push_back(pSource->GetParagraph(i));
+    };
+    host::SetDiskFreeSpace('C', 779ull * 1048576);
+    m_pDlg->m_choices.strInstallPath = "C:\\Program Files\\Zelk\\Pirod1.3";
+    m_pDlg->UpdateRequiredSpace();
+    host::StartScript(host::Script().Do(Keep).Key(VK_RETURN));
+    EXPECT_EQ(1, m_pDlg->CheckDiskSpace());
+    ASSERT_EQ(6u, paragraphs.size());
+    EXPECT_EQ("\\G\\002779 MB", paragraphs[2]);
+    EXPECT_EQ("\\G\\002780 MB", paragraphs[4]);
+    EXPECT_EQ("", paragraphs[5]);
+
+    CStringArray one;
+    one.Add("\\G\\002Only this");
+    host::StartScript(host::Script().Do(Keep).Key(VK_RETURN));
+    EXPECT_EQ(IDOK, m_pDlg->ShowMessage(one, 3, FALSE));
+    EXPECT_EQ(std::vector<std::string>{"\\G\\002Only this"}, paragraphs);
+}
+
+// After a language switch the box is made again from the new language's skin.
+TEST_F(SkinnedBox, ARebuiltBoxWearsTheNewLanguagesSkin)
+{
+    g_setupArgs.chLang = '0';
+    g_setupLang.SetLang(0);
+    m_pDlg->LoadSkin(TRUE);
+    m_pDlg->CreateMsgBox(TRUE);
+    EXPECT_EQ(0, g_pSetupMsgBox->GetView()->GetSource()->GetParagCount());
+    CPoint pt = ScreenCentre(kTwoFirst);
+    EXPECT_EQ(IDYES, Show(1, host::Script().Click(pt.x, pt.y)));
+    EXPECT_NE(nullptr, strstr(m_pDlg->m_skin.apParts[CSetupSkin::kMessageBoxBitmap]->lpstrFileName,
+                              "Er00314.cdf"));
+    g_setupLang.SetLang(2);
 }
