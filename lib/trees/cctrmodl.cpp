@@ -1,6 +1,7 @@
 // cctrmodl.cpp - the tree view model: the row walk, opening and closing, navigation and search.
 #include "cctrmodl.h"
 #include <string.h>
+#include "zelk_tables.h"
 
 namespace {
 
@@ -619,6 +620,30 @@ int CCTreeModel::CountNodesAtLevel(short nLevel, int nFrom)
             nCount++;
     } while (StepRowBelow(nBase, nRow++, nRecord, anStack, nDepth, FALSE, NULL));
     return nCount;
+}
+
+// Key codes 32-126 to the font encoding; anything outside the key table maps to nothing.
+BYTE CCTreeModel::MapKey(BYTE byKey) const
+{
+    if (byKey < 32 || byKey > 126)
+        return 0;
+    return TreeTables::abyKeyTable[byKey - 32];
+}
+
+// Both texts are folded in place: upper case in English, every letter form to one code
+// otherwise. Equal when their first nLength bytes are.
+BOOL CCTreeModel::MatchStart(char* pszLabel, char* pszText, int nLength) const
+{
+    if (m_nLanguage == 2) {
+        UpperAscii(pszLabel);
+        UpperAscii(pszText);
+    } else {
+        for (char* p = pszLabel; *p; p++)
+            *p = char(TreeTables::abyFoldTable[BYTE(*p)]);
+        for (char* p = pszText; *p; p++)
+            *p = char(TreeTables::abyFoldTable[BYTE(*p)]);
+    }
+    return strncmp(pszLabel, pszText, nLength < 0 ? 0 : nLength) == 0;
 }
 
 // ---- The application's operations ----

@@ -41,6 +41,10 @@ public:
     LPCSTR GetLabel(int nRecord, short nLimit);
     int  CountNodesAtLevel(short nLevel, int nFrom);
 
+    // Typed keys and label starts, as the type-ahead of both windows compares them.
+    BYTE MapKey(BYTE byKey) const;
+    BOOL MatchStart(char* pszLabel, char* pszText, int nLength) const;
+
     int AppOperation1(int nArg);
     int AppOperation2();
     int AppOperation3();

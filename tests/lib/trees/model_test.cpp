@@ -361,3 +361,60 @@ TEST(TreeModelLimits, NoSourceAndRowsPastTheEndAnswerNothing)
     model.SetSource(NULL);
     EXPECT_EQ(0, model.CountVisibleRows());
 }
+
+TEST(TreeModelText, KeysMapIntoTheFontEncodingOnlyInsideTheKeyTable)
+{
+    CCTreeModel model;
+    for (int nKey : {0, 8, 13, 31, 127, 200, 255}) {
+        SCOPED_TRACE(nKey);
+        EXPECT_EQ(0, model.MapKey(BYTE(nKey)));
+    }
+    EXPECT_EQ(143, model.MapKey('f'));   // beh, in the form that starts a word
+    EXPECT_EQ(130, model.MapKey('h'));   // alef
+}
+
+TEST(TreeModelText, LabelStartsCompareFoldedForms)
+{
+    CCTreeModel model;
+    struct { int nLanguage; const char* pszLabel; const char* pszText; int nLength; bool bMatch; } const kCases[] = {
+        {2, "Darius", "dar", 3, true},
+        {2, "Darius", "dax", 2, true},          // only the first nLength bytes count
+        {2, "Darius", "dax", 3, false},
+        {2, "Da", "dar", 3, false},             // a shorter label does not match a longer text
+        {0, "\x32\x1d", "\x30\x1d", 2, true},   // beh medial and beh isolated, then alef
+        {0, "\x33", "\x30", 1, true},           // beh final
+        {0, "\x1d", "\x30", 1, false},          // alef is not beh
+        {0, "Da", "dA", 2, false},              // no case folding outside English
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.nLanguage << " " << c.pszLabel << " " << c.pszText);
+        model.SetLanguage(c.nLanguage);
+        char achLabel[16], achText[16];
+        strcpy(achLabel, c.pszLabel);
+        strcpy(achText, c.pszText);
+        EXPECT_EQ(c.bMatch, !!model.MatchStart(achLabel, achText, c.nLength));
+    }
+}
+
+TEST(TreeModelSets, AnItemsSetsAreUsedAndNeverFreed)
+{
+    ListSource src(Forest());
+    CCBitSet expanded(12), openable(13);
+    openable.SetAll();
+    openable.Set(9, FALSE);
+    {
+        Model model;
+        model.UseItemSets(&expanded, &openable);
+        model.SetSource(&src);
+        EXPECT_EQ(0, src.nReloads);          // only a stand-alone view reloads its source
+        EXPECT_EQ(&expanded, model.GetExpandedSet());
+        model.SetCurRecord(5);
+        EXPECT_EQ(1, model.ToggleCurRecord());
+        model.SetCurRecord(9);
+        EXPECT_EQ(0, model.ToggleCurRecord());   // the item's flags hold
+        EXPECT_TRUE(expanded.IsSet(1));          // 5 open on row 2, in the item's set
+        model.ReleaseItemSets();
+        EXPECT_EQ(NULL, model.GetExpandedSet());
+    }
+    EXPECT_EQ(4, expanded.GetSetCount());        // 5 opened with its whole subtree: 6, 7, 8
+}
