@@ -156,7 +156,8 @@ int CCTreeModel::GetChildCount(int nRecord)
     if (!m_pSource)
         return 0;
     int nCount = 0;
-    for (int n = m_pSource->FirstChild(nRecord), nPrev = nRecord; n > nPrev; nPrev = n, n = m_pSource->NextSibling(n))
+    for (int n = m_pSource->FirstChild(nRecord), nPrev = nRecord; n > nPrev;
+         nPrev = n, n = m_pSource->NextSibling(n))
         nCount++;
     return nCount;
 }
@@ -164,7 +165,8 @@ int CCTreeModel::GetChildCount(int nRecord)
 int CCTreeModel::GetLastChild(int nRecord)
 {
     int nLast = -1;
-    for (int n = m_pSource->FirstChild(nRecord), nPrev = nRecord; n > nPrev; nPrev = n, n = m_pSource->NextSibling(n))
+    for (int n = m_pSource->FirstChild(nRecord), nPrev = nRecord; n > nPrev;
+         nPrev = n, n = m_pSource->NextSibling(n))
         nLast = n;
     return nLast;
 }
@@ -185,7 +187,8 @@ int CCTreeModel::GetParentRecord(int* pnRecord)
         return 0;
     int nPrev = *pnRecord;
     // Back links lead to lower ids; anything else would never end.
-    for (int n = m_pSource->BackLink(nPrev); n > 0 && n < nPrev; nPrev = n, n = m_pSource->BackLink(n)) {
+    for (int n = m_pSource->BackLink(nPrev); n > 0 && n < nPrev;
+         nPrev = n, n = m_pSource->BackLink(n)) {
         if (m_pSource->FirstChild(n) == nPrev) {
             *pnRecord = n;
             return 1;

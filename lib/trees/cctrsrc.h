@@ -22,7 +22,8 @@ public:
     virtual int BackLink(int nRecord) = 0;   // previous sibling; parent of a first child
     virtual int FirstChild(int nRecord) = 0;
     virtual LPCSTR GetHint(int nRecord, int nArg1, int nArg2, int nArg3) = 0;
-    virtual int GetIconFrame(short nLevel, int nRecord, int nState) = 0;   // 0 open, 1 leaf, 2 closed
+    // The frame of the record's icon: state 0 open, 1 leaf, 2 closed.
+    virtual int GetIconFrame(short nLevel, int nRecord, int nState) = 0;
     virtual int GetValue(int nRecord) = 0;
     virtual int GetFirstRecord() = 0;
     virtual LPCSTR GetLabel(int nRecord, short nLimit, int nLanguage, int nArg) = 0;

@@ -56,7 +56,8 @@ public:
     int AppOperation6() override { return Log("6()", 16); }
     int AppOperation7(int a, int b, BYTE f) override
     {
-        return Log("7(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(f) + ")", 17);
+        return Log("7(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(f) + ")",
+                   17);
     }
     int AppOperation8(int a, int b) override
     {

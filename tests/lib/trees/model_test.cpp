@@ -38,7 +38,8 @@ public:
         for (;; nRow++) {
             if (!s.empty())
                 s += ' ';
-            std::string strRow = std::to_string(nRecord) + (IsRowOpen(nRow) && GetSource()->FirstChild(nRecord) ? "+" : "");
+            bool bOpen = IsRowOpen(nRow) && GetSource()->FirstChild(nRecord);
+            std::string strRow = std::to_string(nRecord) + (bOpen ? "+" : "");
             s += nRow == GetCurRow() ? "[" + strRow + "]" : strRow;
             if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE))
                 break;
@@ -312,7 +313,8 @@ TEST_F(TreeModel, ApplicationOperationsAreForwardedAndTheSeventhRestarts)
     Open(5);
     src.nFirstRecord = 9;
     EXPECT_EQ(17, model.AppOperation7(3, 4, 1));
-    EXPECT_EQ((std::vector<std::string>{"1(4)", "2()", "3()", "4()", "5(1,2)", "6()", "7(3,4,1)"}), src.calls);
+    EXPECT_EQ((std::vector<std::string>{"1(4)", "2()", "3()", "4()", "5(1,2)", "6()", "7(3,4,1)"}),
+              src.calls);
     EXPECT_EQ("[9]", model.Rows());
 
     src.nFirstRecord = 5;
@@ -376,7 +378,8 @@ TEST(TreeModelText, KeysMapIntoTheFontEncodingOnlyInsideTheKeyTable)
 TEST(TreeModelText, LabelStartsCompareFoldedForms)
 {
     CCTreeModel model;
-    struct { int nLanguage; const char* pszLabel; const char* pszText; int nLength; bool bMatch; } const kCases[] = {
+    struct Case { int nLanguage; const char* pszLabel; const char* pszText; int nLength; bool bMatch; };
+    const Case kCases[] = {
         {2, "Darius", "dar", 3, true},
         {2, "Darius", "dax", 2, true},          // only the first nLength bytes count
         {2, "Darius", "dax", 3, false},
@@ -386,7 +389,7 @@ TEST(TreeModelText, LabelStartsCompareFoldedForms)
         {0, "\x1d", "\x30", 1, false},          // alef is not beh
         {0, "Da", "dA", 2, false},              // no case folding outside English
     };
-    for (const auto& c : kCases) {
+    for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.nLanguage << " " << c.pszLabel << " " << c.pszText);
         model.SetLanguage(c.nLanguage);
         char achLabel[16], achText[16];
