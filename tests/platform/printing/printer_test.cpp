@@ -301,8 +301,9 @@ TEST(PrinterJob, SwitchesAndMisuseFail)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.pszWhat);
         host::ResetPrinters();
+        host::AddPrinter(Printer("Small", 100, 300, 300));
         t.setUp();
-        HDC hdc = CreateDC(nullptr, "Office Printer", nullptr, nullptr);
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
         int nJob = StartDoc(hdc, &di);
         if (t.nFailingCall == 0) {
             EXPECT_EQ(SP_ERROR, nJob);
