@@ -16,3 +16,4 @@
 #include "host_input.h"
 #include "host_script.h"
 #include "host_gdi.h"
+#include "host_printers.h"

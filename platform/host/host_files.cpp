@@ -1,5 +1,6 @@
 // The drive map and Windows path translation.
 #include "host_files.h"
+#include "host_printers.h"
 #include "host_debug.h"
 #include "host_exports.h"
 #include "host_messagebox.h"
@@ -473,6 +474,7 @@ TemporaryRoot::TemporaryRoot()
     ClearMessageBoxAnswers();
     ClearMessageBoxRecords();
     ResetShell();
+    ResetPrinters();
 }
 
 TemporaryRoot::~TemporaryRoot()

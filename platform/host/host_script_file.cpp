@@ -7,6 +7,7 @@
 #include "host_input.h"
 #include "host_menu.h"
 #include "host_messagebox.h"
+#include "host_printers.h"
 #include "host_registry.h"
 #include "host_screen.h"
 #include "host_system.h"
@@ -447,6 +448,108 @@ bool BuildVirtualClock(const Args& a, const Context&, Script& out, std::string* 
     return true;
 }
 
+// AddPrinter name [dpi] [paper] [color|mono] [margin-mm]; paper A4, A5, Letter, Legal or WxH in mm.
+bool BuildAddPrinter(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    static const struct {
+        const char* pszName;
+        int cx, cy;
+    } kPapers[] = {{"A4", 2100, 2970}, {"A5", 1480, 2100}, {"Letter", 2159, 2794}, {"Legal", 2159, 3556}};
+    PrinterSetup p;
+    p.name = a[0];
+    if (p.name.empty()) {
+        *pWhy = "a printer needs a name";
+        return false;
+    }
+    if (a.size() > 1) {
+        if (!Int(a[1], &p.nDpiX, pWhy, 50, 2400))
+            return false;
+        p.nDpiY = p.nDpiX;
+    }
+    if (a.size() > 2) {
+        bool bKnown = false;
+        for (const auto& k : kPapers)
+            if (EqualNoCase(a[2], k.pszName))
+                p.nPaperWidth = k.cx, p.nPaperHeight = k.cy, bKnown = true;
+        int cx, cy;
+        char chX, chEnd;
+        if (!bKnown && std::sscanf(a[2].c_str(), "%d%c%d%c", &cx, &chX, &cy, &chEnd) == 3 && (chX == 'x' || chX == 'X') &&
+            cx >= 10 && cy >= 10 && cx <= 2000 && cy <= 2000)
+            p.nPaperWidth = cx * 10, p.nPaperHeight = cy * 10, bKnown = true;
+        if (!bKnown) {
+            *pWhy = "unknown paper \"" + a[2] + "\" (A4, A5, Letter, Legal or WxH in mm)";
+            return false;
+        }
+    }
+    if (a.size() > 3) {
+        if (!EqualNoCase(a[3], "color") && !EqualNoCase(a[3], "mono")) {
+            *pWhy = "\"" + a[3] + "\" is neither color nor mono";
+            return false;
+        }
+        p.bColor = EqualNoCase(a[3], "color");
+    }
+    int nMargin = 0;
+    if (a.size() > 4 && !Int(a[4], &nMargin, pWhy, 0, 50))
+        return false;
+    p.nMargin = nMargin * 10;
+    out.Do([=] { AddPrinter(p); });
+    return true;
+}
+
+bool BuildRemovePrinter(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    std::string name = a[0];
+    if (EqualNoCase(name, "all"))
+        out.Do([] { RemoveAllPrinters(); });
+    else
+        out.Do([=] { RemovePrinter(name); });
+    return true;
+}
+
+bool BuildDefaultPrinter(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    std::string name = EqualNoCase(a[0], "none") ? std::string() : a[0];
+    out.Do([=] {
+        if (!SetDefaultPrinter(name))
+            FailRun(("SetDefaultPrinter: no printer named \"" + name + "\"").c_str());
+    });
+    return true;
+}
+
+bool BuildStartDocFails(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    bool bFail;
+    if (!Flag(a, 0, &bFail, pWhy))
+        return false;
+    out.Do([=] { SetStartDocFails(bFail); });
+    return true;
+}
+
+bool BuildStartPageFails(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    int nPage;
+    if (!Int(a[0], &nPage, pWhy, 0))
+        return false;
+    out.Do([=] { SetStartPageFails(nPage); });
+    return true;
+}
+
+bool BuildEndPageFails(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    int nPage;
+    if (!Int(a[0], &nPage, pWhy, 0))
+        return false;
+    out.Do([=] { SetEndPageFails(nPage); });
+    return true;
+}
+
+bool BuildSpoolFolder(const Args& a, const Context& ctx, Script& out, std::string* pWhy)
+{
+    std::string folder = HostPath(ctx, a[0]);
+    out.Do([=] { SetSpoolFolder(folder); });
+    return true;
+}
+
 // Every name a line may start with, and what it takes ("[...]" may be left out).
 const struct Verb {
     const char* pszName;
@@ -480,6 +583,13 @@ const struct Verb {
     {"SetSystemLangID", "langid", false, BuildSystemLangID},
     {"SetModuleFileName", "windows-path", false, BuildModuleFileName},
     {"UseVirtualClock", "[1|0]", false, BuildVirtualClock},
+    {"AddPrinter", "name [dpi] [paper] [color|mono] [margin-mm]", false, BuildAddPrinter},
+    {"RemovePrinter", "name|all", false, BuildRemovePrinter},
+    {"SetDefaultPrinter", "name|none", false, BuildDefaultPrinter},
+    {"SetStartDocFails", "[1|0]", false, BuildStartDocFails},
+    {"SetStartPageFails", "page", false, BuildStartPageFails},
+    {"SetEndPageFails", "page", false, BuildEndPageFails},
+    {"SetSpoolFolder", "host-folder", false, BuildSpoolFolder},
 };
 
 void CountArgs(const char* pszArgs, size_t* pMin, size_t* pMax)

@@ -7,6 +7,8 @@
 #include "winreg.h"
 #include "wingdi.h"
 #include "wingdi_text.h"
+#include "wingdi_print.h"
+#include "winspool.h"
 #include "winuser.h"
 #include "winuser_draw.h"
 #include "winuser_wnd.h"

@@ -510,7 +510,10 @@ HPALETTE WINAPI CreateHalftonePalette(HDC hdc);
 
 // Device contexts
 HDC      WINAPI CreateCompatibleDC(HDC hdc);
-HDC      WINAPI CreateDCA(LPCSTR pwszDriver, LPCSTR pwszDevice, LPCSTR pszPort, const void* pdm);
+struct _devicemodeA;
+// "DISPLAY" gives a screen DC; a printer's name (driver "WINSPOOL" or NULL) a printer DC set up
+// by its defaults and then by the DEVMODE, if given.
+HDC      WINAPI CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const struct _devicemodeA* pdm);
 #define CreateDC CreateDCA
 BOOL     WINAPI DeleteDC(HDC hdc);
 int      WINAPI SaveDC(HDC hdc);

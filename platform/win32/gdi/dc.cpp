@@ -103,6 +103,11 @@ int Device::Caps(const DC&, int nIndex) const
     }
 }
 
+SIZE Device::MetricSize(const DC& dc) const
+{
+    return {Caps(dc, HORZSIZE) * 100, Caps(dc, VERTSIZE) * 100};
+}
+
 // ---- DCs ----------------------------------------------------------------------------------------
 
 DC::~DC() = default;
@@ -210,6 +215,14 @@ static HDC NewDC(Device* pDevice, DWORD dwKind)
     Reselect(*pdc, pdc->st.hPalette, DefaultPalette());
     if (pDevice->IsMemory())
         SelectBitmapInto(*pdc, DefaultBitmap());
+    return hdc;
+}
+
+HDC NewOwnedDC(std::unique_ptr<Device> pDevice)
+{
+    HDC hdc = NewDC(pDevice.get(), OBJ_DC);
+    if (DC* pdc = LookupDC(hdc))
+        pdc->pOwnDevice = std::move(pDevice);
     return hdc;
 }
 
@@ -481,12 +494,12 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     return NewDC(MemoryDevice(), OBJ_MEMDC);
 }
 
-HDC WINAPI CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const void* pdm)
+HDC WINAPI CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA* pdm)
 {
     auto isDisplay = [](LPCSTR p) { return p && strcasecmp(p, "DISPLAY") == 0; };
     if (isDisplay(pszDriver) || (!pszDriver && isDisplay(pszDevice)))
         return NewDC(ScreenDevice(), OBJ_DC);
-    return nullptr;   // printers come with the printing support
+    return CreatePrinterDC(pszDevice, pdm);
 }
 
 BOOL WINAPI DeleteDC(HDC hdc)
@@ -788,7 +801,8 @@ BOOL WINAPI GetDCOrgEx(HDC hdc, LPPOINT lppt)
 static void FixIsotropic(DC& dc)
 {
     DCState& s = dc.st;
-    double xSize = dc.pDevice->Caps(dc, HORZSIZE), ySize = dc.pDevice->Caps(dc, VERTSIZE);
+    SIZE hm = dc.pDevice->MetricSize(dc);
+    double xSize = hm.cx, ySize = hm.cy;
     double xRes = dc.pDevice->Caps(dc, HORZRES), yRes = dc.pDevice->Caps(dc, VERTRES);
     double xdim = std::fabs(double(s.sizeVpExt.cx) * xSize / (xRes * s.sizeWndExt.cx));
     double ydim = std::fabs(double(s.sizeVpExt.cy) * ySize / (yRes * s.sizeWndExt.cy));
@@ -814,7 +828,7 @@ int WINAPI SetMapMode(HDC hdc, int iMode)
     int nOld = s.nMapMode;
     if (iMode == nOld && iMode != MM_ISOTROPIC && iMode != MM_ANISOTROPIC)
         return nOld;
-    int xSize = pdc->pDevice->Caps(*pdc, HORZSIZE), ySize = pdc->pDevice->Caps(*pdc, VERTSIZE);
+    SIZE hm = pdc->pDevice->MetricSize(*pdc);
     int xRes = pdc->pDevice->Caps(*pdc, HORZRES), yRes = pdc->pDevice->Caps(*pdc, VERTRES);
     SIZE vp = {xRes, -yRes};
     switch (iMode) {
@@ -824,12 +838,12 @@ int WINAPI SetMapMode(HDC hdc, int iMode)
         break;
     case MM_LOMETRIC:
     case MM_ISOTROPIC:
-        s.sizeWndExt = {xSize * 10, ySize * 10};
+        s.sizeWndExt = {hm.cx / 10, hm.cy / 10};
         break;
-    case MM_HIMETRIC: s.sizeWndExt = {xSize * 100, ySize * 100}; break;
-    case MM_LOENGLISH: s.sizeWndExt = {xSize * 1000 / 254, ySize * 1000 / 254}; break;
-    case MM_HIENGLISH: s.sizeWndExt = {xSize * 10000 / 254, ySize * 10000 / 254}; break;
-    case MM_TWIPS: s.sizeWndExt = {xSize * 14400 / 254, ySize * 14400 / 254}; break;
+    case MM_HIMETRIC: s.sizeWndExt = hm; break;
+    case MM_LOENGLISH: s.sizeWndExt = {hm.cx * 10 / 254, hm.cy * 10 / 254}; break;
+    case MM_HIENGLISH: s.sizeWndExt = {hm.cx * 100 / 254, hm.cy * 100 / 254}; break;
+    case MM_TWIPS: s.sizeWndExt = {hm.cx * 144 / 254, hm.cy * 144 / 254}; break;
     case MM_ANISOTROPIC: vp = s.sizeVpExt; break;
     }
     s.sizeVpExt = vp;

@@ -179,10 +179,17 @@ public:
     virtual ~Device() = default;
     virtual Surface* Target(DC& dc) = 0;
     virtual int Caps(const DC& dc, int nIndex) const;   // screen values unless overridden
+    // The drawing area in hundredths of a millimetre, for the metric and English mapping modes;
+    // HORZSIZE and VERTSIZE unless the device knows it finer (printers do).
+    virtual SIZE MetricSize(const DC& dc) const;
     virtual bool IsMemory() const { return false; }
 };
 Device* ScreenDevice();
 Device* MemoryDevice();
+// A DC that owns its device (printer DCs: each has its own page and job).
+HDC NewOwnedDC(std::unique_ptr<Device> pDevice);
+// CreateDC for a printer name: NULL and ERROR_INVALID_PRINTER_NAME for an unknown one.
+HDC CreatePrinterDC(LPCSTR pszDevice, const DEVMODEA* pdm);
 
 // What SaveDC keeps and RestoreDC brings back.
 struct DCState {
@@ -216,6 +223,7 @@ struct DC : Object {
     ~DC() override;
 
     Device* pDevice;
+    std::unique_ptr<Device> pOwnDevice;   // a device of this DC alone (a printer's job and page)
     DCState st;
     std::vector<DCState> aSaved;
     std::optional<Region> vis;          // visible region, DC device coordinates

@@ -159,4 +159,9 @@ struct WindowDCHooks {
 };
 void SetWindowDCHooks(const WindowDCHooks& hooks);
 
+// ---- printers ---------------------------------------------------------------------------------
+// The DEVMODE a printer starts with (its name, paper, resolution, colour); false for a name the
+// machine does not know.
+bool DefaultDevMode(LPCSTR pszPrinter, DEVMODEA* pdm);
+
 } // namespace gdi

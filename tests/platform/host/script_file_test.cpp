@@ -39,6 +39,10 @@ TEST(ScriptFile, LinesItCannotReadAreNamed)
         {"UnmapDrive c", "run.txt:1: UnmapDrive: C: cannot be unmapped"},
         {"QueueMessageBoxAnswer IDMAYBE", "run.txt:1: QueueMessageBoxAnswer: unknown answer \"IDMAYBE\" (IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO)"},
         {"QueueMenuAnswer Open", "run.txt:1: QueueMenuAnswer: \"Open\" is not a number"},
+        {"AddPrinter Laser 300 B7", "run.txt:1: AddPrinter: unknown paper \"B7\" (A4, A5, Letter, Legal or WxH in mm)"},
+        {"AddPrinter Laser 300 A4 grey", "run.txt:1: AddPrinter: \"grey\" is neither color nor mono"},
+        {"AddPrinter Laser 10", "run.txt:1: AddPrinter: \"10\" is out of range (50 to 2400)"},
+        {"SetStartPageFails -1", "run.txt:1: SetStartPageFails: \"-1\" is out of range (0 to 2147483647)"},
         {"UseVirtualClock 0\nClick 1 1", "run.txt:1: steps run on the virtual clock; a script with steps cannot use the real one"},
     };
     for (const auto& t : cases) {

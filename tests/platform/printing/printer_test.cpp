@@ -1,0 +1,460 @@
+// The emulated printers: device capabilities, where drawing lands on the spooled sheet, the job
+// protocol and its failures, EnumPrinters and the host's printer settings.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace {
+
+host::PrinterSetup Printer(const char* pszName, int nDpi, int cx, int cy, bool bColor = true, int nMargin = 0)
+{
+    host::PrinterSetup p;
+    p.name = pszName;
+    p.nDpiX = p.nDpiY = nDpi;
+    p.nPaperWidth = cx;
+    p.nPaperHeight = cy;
+    p.bColor = bColor;
+    p.nMargin = nMargin;
+    return p;
+}
+
+// A spooled page read back with libpng.
+struct Sheet {
+    int cx = 0, cy = 0;
+    std::vector<png_byte> rgb;
+    explicit Sheet(const std::string& path)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            return;
+        cx = int(image.width);
+        cy = int(image.height);
+    }
+    COLORREF At(int x, int y) const
+    {
+        const png_byte* p = &rgb[(size_t(y) * size_t(cx) + size_t(x)) * 3];
+        return RGB(p[0], p[1], p[2]);
+    }
+    bool Black(int x, int y) const { return At(x, y) == RGB(0, 0, 0); }
+    bool White(int x, int y) const { return At(x, y) == RGB(255, 255, 255); }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+DOCINFO Doc(const char* pszName)
+{
+    DOCINFO di = {};
+    di.cbSize = 20;   // the 32-bit size callers pass
+    di.lpszDocName = pszName;
+    return di;
+}
+
+// A filled black rectangle, in logical units.
+void Block(HDC hdc, int l, int t, int r, int b)
+{
+    HGDIOBJ hOld = SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    Rectangle(hdc, l, t, r, b);
+    SelectObject(hdc, hOld);
+}
+
+TEST(PrinterCaps, FollowResolutionPaperAndMargin)
+{
+    host::TemporaryRoot root;
+    struct {
+        host::PrinterSetup setup;
+        int nPhysW, nPhysH, nOffX, nOffY, nHorzRes, nVertRes, nHorzSize, nVertSize, nColors, nBits;
+    } cases[] = {
+        {Printer("A4 300", 300, 2100, 2970), 2480, 3508, 0, 0, 2480, 3508, 210, 297, 256, 24},
+        {Printer("A4 600 mono", 600, 2100, 2970, false, 50), 4961, 7016, 118, 118, 4725, 6780, 200, 287, 2, 1},
+        {Printer("Letter 300", 300, 2159, 2794), 2550, 3300, 0, 0, 2550, 3300, 216, 279, 256, 24},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.setup.name);
+        host::AddPrinter(t.setup);
+        HDC hdc = CreateDC("WINSPOOL", t.setup.name.c_str(), nullptr, nullptr);
+        ASSERT_NE(nullptr, hdc);
+        EXPECT_EQ(DT_RASPRINTER, GetDeviceCaps(hdc, TECHNOLOGY));
+        EXPECT_EQ(t.setup.nDpiX, GetDeviceCaps(hdc, LOGPIXELSX));
+        EXPECT_EQ(t.setup.nDpiY, GetDeviceCaps(hdc, LOGPIXELSY));
+        EXPECT_EQ(t.nPhysW, GetDeviceCaps(hdc, PHYSICALWIDTH));
+        EXPECT_EQ(t.nPhysH, GetDeviceCaps(hdc, PHYSICALHEIGHT));
+        EXPECT_EQ(t.nOffX, GetDeviceCaps(hdc, PHYSICALOFFSETX));
+        EXPECT_EQ(t.nOffY, GetDeviceCaps(hdc, PHYSICALOFFSETY));
+        EXPECT_EQ(t.nHorzRes, GetDeviceCaps(hdc, HORZRES));
+        EXPECT_EQ(t.nVertRes, GetDeviceCaps(hdc, VERTRES));
+        EXPECT_EQ(t.nHorzSize, GetDeviceCaps(hdc, HORZSIZE));
+        EXPECT_EQ(t.nVertSize, GetDeviceCaps(hdc, VERTSIZE));
+        // Palettes are picked by NUMCOLORS > 2: colour printers must answer more than 2.
+        EXPECT_EQ(t.nColors, GetDeviceCaps(hdc, NUMCOLORS));
+        EXPECT_EQ(t.nBits, GetDeviceCaps(hdc, BITSPIXEL));
+        // A tenth of a millimetre per unit: 100 mm is dpi x 100 / 25.4 pixels, within a pixel.
+        SetMapMode(hdc, MM_LOMETRIC);
+        POINT pt = {1000, -1000};
+        LPtoDP(hdc, &pt, 1);
+        EXPECT_NEAR(t.setup.nDpiX * 100 / 25.4, pt.x, 1.0);
+        EXPECT_NEAR(t.setup.nDpiY * 100 / 25.4, pt.y, 1.0);
+        EXPECT_TRUE(DeleteDC(hdc));
+    }
+}
+
+TEST(PrinterCaps, DevModeChangesPaperOrientationResolutionAndColour)
+{
+    host::TemporaryRoot root;
+    DEVMODE dm = {};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_COLOR;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    dm.dmPaperSize = DMPAPER_A5;
+    dm.dmPrintQuality = 600;
+    dm.dmColor = DMCOLOR_MONOCHROME;
+    HDC hdc = CreateDC(nullptr, "office printer", nullptr, &dm);   // names match without case
+    ASSERT_NE(nullptr, hdc);
+    EXPECT_EQ(600, GetDeviceCaps(hdc, LOGPIXELSX));
+    EXPECT_EQ(4961, GetDeviceCaps(hdc, PHYSICALWIDTH));   // A5 across: 210 mm
+    EXPECT_EQ(3496, GetDeviceCaps(hdc, PHYSICALHEIGHT));  // 148 mm
+    EXPECT_EQ(2, GetDeviceCaps(hdc, NUMCOLORS));
+    DeleteDC(hdc);
+}
+
+// Device (0,0) is the printable area's top-left, PHYSICALOFFSET pixels into the sheet; MM_LOMETRIC
+// counts tenths of a millimetre from there, y growing upwards.
+TEST(PrinterPage, MetricDrawingLandsWhereTheMappingPutsIt)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Laser", 300, 2100, 2970, true, 50));
+    HDC hdc = CreateDC(nullptr, "Laser", nullptr, nullptr);
+    ASSERT_NE(nullptr, hdc);
+    int nOff = GetDeviceCaps(hdc, PHYSICALOFFSETX);
+    ASSERT_EQ(59, nOff);
+    DOCINFO di = Doc("PrintDoc");
+    ASSERT_GT(StartDoc(hdc, &di), 0);
+    ASSERT_GT(StartPage(hdc), 0);
+    SetMapMode(hdc, MM_LOMETRIC);
+    Block(hdc, 100, -200, 300, -400);   // 10-30 mm across, 20-40 mm down
+    // Ink outside the printable area is cut off: nothing reaches the unprintable margin.
+    Block(hdc, -100, 100, 0, 0);
+    // Text at printer resolution: a 12-point face is 4.2 mm (50 pixels) high, drawn from its
+    // baseline 60 mm down.
+    LOGFONT lf = {};
+    lf.lfHeight = -42;
+    strcpy(lf.lfFaceName, "Arial");
+    HFONT hFont = CreateFontIndirect(&lf);
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(hdc, &tm));
+    EXPECT_NEAR(42, tm.tmHeight - tm.tmInternalLeading, 1);
+    SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
+    SetBkMode(hdc, TRANSPARENT);
+    TextOut(hdc, 100, -600, "HHHH", 4);
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+    ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+
+    std::vector<host::PrintJob> jobs = host::PrintJobs();
+    ASSERT_EQ(1u, jobs.size());
+    ASSERT_EQ(1u, jobs[0].pages.size());
+    Sheet sheet(jobs[0].pages[0]);
+    ASSERT_EQ(2480, sheet.cx);
+    ASSERT_EQ(3508, sheet.cy);
+    double dPx = 300 / 254.0;   // pixels per tenth of a millimetre
+    int x0 = nOff + int(100 * dPx + 0.5), x1 = nOff + int(300 * dPx + 0.5);
+    int y0 = nOff + int(200 * dPx + 0.5), y1 = nOff + int(400 * dPx + 0.5);
+    for (int d : {2, (x1 - x0) / 2}) {
+        EXPECT_TRUE(sheet.Black(x0 + d, y0 + 2)) << d;
+        EXPECT_TRUE(sheet.Black(x1 - d, y1 - 2)) << d;
+    }
+    EXPECT_TRUE(sheet.White(x0 - 2, y0 + 5));
+    EXPECT_TRUE(sheet.White(x1 + 2, y0 + 5));
+    EXPECT_TRUE(sheet.White(x0 + 5, y0 - 2));
+    EXPECT_TRUE(sheet.White(x0 + 5, y1 + 2));
+    for (int i = 0; i < nOff; ++i)
+        EXPECT_TRUE(sheet.White(i, i)) << i;
+    // The capitals' ink sits on the baseline and reaches up about 70% of the em.
+    int yBase = nOff + int(600 * dPx + 0.5), nTop = yBase, nBottom = 0;
+    for (int y = yBase - 60; y < yBase + 20; ++y)
+        for (int x = x0; x < x0 + 150; ++x)
+            if (!sheet.White(x, y)) {
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+    EXPECT_NEAR(yBase - 1, nBottom, 1);
+    EXPECT_NEAR(36, nBottom - nTop + 1, 4);
+}
+
+TEST(PrinterJob, ThreePagesMakeACompletedJobWithThreeSheets)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Small", 100, 500, 500));   // 50 mm square: 197 pixels
+    HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+    DOCINFO di = Doc("ChartPrn");
+    int nJob = StartDoc(hdc, &di);
+    ASSERT_GT(nJob, 0);
+    for (int nPage = 0; nPage < 3; ++nPage) {
+        ASSERT_GT(StartPage(hdc), 0);
+        Block(hdc, 20 + 40 * nPage, 20, 40 + 40 * nPage, 40);   // each page marked at its own place
+        ASSERT_GT(EndPage(hdc), 0);
+    }
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+
+    host::PrintJob job;
+    ASSERT_TRUE(host::FindPrintJob(nJob, &job));
+    EXPECT_EQ("ChartPrn", job.document);
+    EXPECT_EQ("Small", job.printer);
+    EXPECT_EQ("completed", job.status);
+    ASSERT_EQ(3u, job.pages.size());
+    for (int nPage = 0; nPage < 3; ++nPage) {
+        Sheet sheet(job.pages[size_t(nPage)]);
+        ASSERT_EQ(197, sheet.cx);
+        for (int nMark = 0; nMark < 3; ++nMark)   // fresh white sheet each page
+            EXPECT_EQ(nMark == nPage, sheet.Black(30 + 40 * nMark, 30)) << nPage << " " << nMark;
+    }
+    // The job's record on disk, for people and for tests outside the process.
+    std::string json = ReadFile(job.folder + "/job.json");
+    EXPECT_NE(std::string::npos, json.find("\"document\": \"ChartPrn\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"completed\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"pages\": [\"page-001.png\", \"page-002.png\", \"page-003.png\"]")) << json;
+    EXPECT_EQ(host::SpoolFolder() + "/0001-ChartPrn", job.folder);
+}
+
+// Aborted jobs keep the pages ended before the abort; a page still open is dropped.
+TEST(PrinterJob, AbortsKeepTheEndedPages)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Small", 100, 300, 300));
+    struct {
+        const char* pszHow;
+        size_t nPages;
+    } cases[] = {{"AbortDoc", 1}, {"DeleteDC", 1}, {"abort procedure", 2}};
+    static bool s_bContinue;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.pszHow);
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        s_bContinue = true;
+        // The job calls its abort procedure from EndPage; FALSE ends the job there.
+        ASSERT_GT(SetAbortProc(hdc, [](HDC, int) -> BOOL { return s_bContinue; }), 0);
+        DOCINFO di = Doc("PrintDoc");
+        int nJob = StartDoc(hdc, &di);
+        ASSERT_GT(nJob, 0);
+        ASSERT_GT(StartPage(hdc), 0);
+        ASSERT_GT(EndPage(hdc), 0);
+        ASSERT_GT(StartPage(hdc), 0);
+        if (std::string(t.pszHow) == "AbortDoc") {
+            EXPECT_GT(AbortDoc(hdc), 0);
+            EXPECT_EQ(SP_ERROR, EndPage(hdc));   // the job is gone
+            DeleteDC(hdc);
+        } else if (std::string(t.pszHow) == "DeleteDC") {
+            DeleteDC(hdc);
+        } else {
+            s_bContinue = false;   // as the progress dialog's Cancel during page 2
+            EXPECT_EQ(SP_APPABORT, EndPage(hdc));
+            EXPECT_EQ(SP_ERROR, StartPage(hdc));
+            EXPECT_EQ(SP_ERROR, AbortDoc(hdc));
+            DeleteDC(hdc);
+        }
+        host::PrintJob job;
+        ASSERT_TRUE(host::FindPrintJob(nJob, &job));
+        EXPECT_EQ("aborted", job.status);
+        EXPECT_EQ(t.nPages, job.pages.size());
+        EXPECT_NE(std::string::npos, ReadFile(job.folder + "/job.json").find("\"status\": \"aborted\""));
+    }
+}
+
+TEST(PrinterJob, SwitchesAndMisuseFail)
+{
+    host::TemporaryRoot root;
+    DOCINFO di = Doc("PrintDoc");
+    struct {
+        const char* pszWhat;
+        std::function<void()> setUp;
+        int nFailingCall;   // 0 StartDoc, n StartPage of page n, -n EndPage of page n
+    } cases[] = {
+        {"StartDoc switch", [] { host::SetStartDocFails(); }, 0},
+        {"StartPage switch", [] { host::SetStartPageFails(2); }, 2},
+        {"EndPage switch", [] { host::SetEndPageFails(1); }, -1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.pszWhat);
+        host::ResetPrinters();
+        host::AddPrinter(Printer("Small", 100, 300, 300));
+        t.setUp();
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        int nJob = StartDoc(hdc, &di);
+        if (t.nFailingCall == 0) {
+            EXPECT_EQ(SP_ERROR, nJob);
+            EXPECT_EQ(DWORD(ERROR_NOT_READY), GetLastError());
+            EXPECT_TRUE(host::PrintJobs().empty());
+            DeleteDC(hdc);
+            continue;
+        }
+        ASSERT_GT(nJob, 0);
+        for (int nPage = 1; nPage <= 2; ++nPage) {
+            int n = StartPage(hdc);
+            if (nPage == t.nFailingCall) {
+                EXPECT_LE(n, 0);
+                break;
+            }
+            ASSERT_GT(n, 0);
+            n = EndPage(hdc);
+            if (-nPage == t.nFailingCall) {
+                EXPECT_LE(n, 0);
+                break;
+            }
+            ASSERT_GT(n, 0);
+        }
+        EXPECT_GT(AbortDoc(hdc), 0);
+        DeleteDC(hdc);
+        host::PrintJob job;
+        ASSERT_TRUE(host::FindPrintJob(nJob, &job));
+        EXPECT_EQ("aborted", job.status);
+        EXPECT_EQ(size_t(t.nFailingCall > 0 ? t.nFailingCall - 1 : 0), job.pages.size());
+    }
+
+    // Calls out of order, and document calls on a DC that is no printer's.
+    host::ResetPrinters();
+    HDC hdc = CreateDC(nullptr, "Office Printer", nullptr, nullptr);
+    EXPECT_EQ(SP_ERROR, StartPage(hdc));
+    EXPECT_EQ(SP_ERROR, EndDoc(hdc));
+    ASSERT_GT(StartDoc(hdc, &di), 0);
+    EXPECT_EQ(SP_ERROR, StartDoc(hdc, &di));
+    EXPECT_EQ(SP_ERROR, EndPage(hdc));
+    EXPECT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    HDC hdcMem = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SP_ERROR, StartDoc(hdcMem, &di));
+    EXPECT_EQ(SP_ERROR, SetAbortProc(hdcMem, nullptr));
+    DeleteDC(hdcMem);
+}
+
+TEST(Printers, NoDefaultPrinterAndUnknownNames)
+{
+    host::TemporaryRoot root;
+    char sz[64];
+    DWORD cch = sizeof sz;
+    ASSERT_TRUE(GetDefaultPrinter(sz, &cch));
+    EXPECT_STREQ("Office Printer", sz);
+    EXPECT_EQ(15u, cch);
+
+    ASSERT_TRUE(host::SetDefaultPrinter(""));
+    cch = sizeof sz;
+    EXPECT_FALSE(GetDefaultPrinter(sz, &cch));
+    EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
+    DWORD cb = 0, n = 99;
+    BYTE buf[512];
+    EXPECT_TRUE(EnumPrinters(PRINTER_ENUM_DEFAULT, nullptr, 4, buf, sizeof buf, &cb, &n));
+    EXPECT_EQ(0u, n);
+
+    SetLastError(0);
+    EXPECT_EQ(nullptr, CreateDC(nullptr, "No Such Printer", nullptr, nullptr));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PRINTER_NAME), GetLastError());
+    host::RemoveAllPrinters();
+    EXPECT_EQ(nullptr, CreateDC(nullptr, "Office Printer", nullptr, nullptr));
+    // The first printer a machine without printers gets becomes its default.
+    host::AddPrinter(Printer("Inkjet", 300, 2100, 2970));
+    EXPECT_EQ("Inkjet", host::DefaultPrinter());
+}
+
+TEST(Printers, EnumPrintersAtEachLevel)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Laser", 600, 2159, 2794, false));
+    ASSERT_TRUE(host::SetDefaultPrinter("laser"));
+
+    DWORD cb = 0, n = 0;
+    EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &cb, &n));
+    EXPECT_EQ(DWORD(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+    ASSERT_GT(cb, 2 * sizeof(PRINTER_INFO_2));
+    std::vector<BYTE> buf(cb);
+    EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), cb - 1, &cb, &n));
+    ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), cb, &cb, &n));
+    ASSERT_EQ(2u, n);
+    auto* p2 = reinterpret_cast<PRINTER_INFO_2*>(buf.data());
+    EXPECT_STREQ("Office Printer", p2[0].pPrinterName);
+    EXPECT_EQ(0u, p2[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+    EXPECT_STREQ("Laser", p2[1].pPrinterName);
+    EXPECT_NE(0u, p2[1].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+    const DEVMODE* pdm = p2[1].pDevMode;
+    ASSERT_NE(nullptr, pdm);
+    EXPECT_STREQ("Laser", reinterpret_cast<const char*>(pdm->dmDeviceName));
+    EXPECT_EQ(DMPAPER_LETTER, pdm->dmPaperSize);
+    EXPECT_EQ(600, pdm->dmPrintQuality);
+    EXPECT_EQ(DMCOLOR_MONOCHROME, pdm->dmColor);
+    // Everything the entries point at lies in the caller's buffer.
+    for (const char* psz : {p2[1].pPrinterName, p2[1].pDriverName, p2[1].pPortName})
+        EXPECT_TRUE(psz >= reinterpret_cast<char*>(buf.data()) && psz < reinterpret_cast<char*>(buf.data() + cb));
+
+    BYTE small[512];
+    ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 1, small, sizeof small, &cb, &n));
+    ASSERT_EQ(2u, n);
+    EXPECT_STREQ("Laser", reinterpret_cast<PRINTER_INFO_1*>(small)[1].pName);
+    ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_DEFAULT, nullptr, 4, small, sizeof small, &cb, &n));
+    ASSERT_EQ(1u, n);
+    EXPECT_STREQ("Laser", reinterpret_cast<PRINTER_INFO_4*>(small)[0].pPrinterName);
+    EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 3, small, sizeof small, &cb, &n));
+    EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
+}
+
+TEST(Printers, ScriptSettingsSetUpThePrinters)
+{
+    host::TemporaryRoot root;
+    host::ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(host::ReadScriptFile("AddPrinter Laser 600 Letter mono 5\n"
+                                     "AddPrinter Label 203 100x150\n"
+                                     "SetDefaultPrinter Laser\n"
+                                     "RemovePrinter \"Office Printer\"\n"
+                                     "SetStartPageFails 2\nSetEndPageFails 3\nSetStartDocFails\n"
+                                     "SetSpoolFolder out/spool\n",
+                                     "run.txt", "/base", &file, &error))
+        << error;
+    for (auto& fn : file.startSettings)
+        fn();
+    std::vector<host::PrinterSetup> printers = host::Printers();
+    ASSERT_EQ(2u, printers.size());
+    EXPECT_EQ("Laser", printers[0].name);
+    EXPECT_EQ(600, printers[0].nDpiY);
+    EXPECT_EQ(2159, printers[0].nPaperWidth);
+    EXPECT_FALSE(printers[0].bColor);
+    EXPECT_EQ(50, printers[0].nMargin);
+    EXPECT_EQ(203, printers[1].nDpiX);
+    EXPECT_EQ(1500, printers[1].nPaperHeight);
+    EXPECT_TRUE(printers[1].bColor);
+    EXPECT_EQ("Laser", host::DefaultPrinter());
+    EXPECT_TRUE(host::StartDocFails());
+    EXPECT_EQ(2, host::StartPageFails());
+    EXPECT_EQ(3, host::EndPageFails());
+    EXPECT_EQ("/base/out/spool", host::SpoolFolder());
+
+    ASSERT_TRUE(host::ReadScriptFile("SetDefaultPrinter none\nRemovePrinter all\n", "run.txt", "/base", &file, &error));
+    for (auto& fn : file.startSettings)
+        fn();
+    EXPECT_TRUE(host::Printers().empty());
+    EXPECT_EQ("", host::DefaultPrinter());
+}
+
+} // namespace
