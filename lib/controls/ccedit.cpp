@@ -547,6 +547,13 @@ CRect CCEdit::GetEngineRect()
     return rc;
 }
 
+// The drop-down list's height cut to whole rows of the field's font.
+int CCEdit::WholeRowsHeight() const
+{
+    int nRow = max(fiFont.nHeight, 1);
+    return nDropHeight / nRow * nRow;
+}
+
 CRect CCEdit::GetDropDownListRect()
 {
     if (rcDropList != CCRect(-1, -1, -1, -1))
@@ -555,11 +562,8 @@ CRect CCEdit::GetDropDownListRect()
     if (m_hWnd)
         GetClientRect(&rc);
     int d = GetDropDownBorderWidth(), W = rc.Width();
-    if (nListKind == 1) {
-        int nRow = max(fiFont.nHeight, 1);
-        int h = nDropHeight / nRow * nRow;
-        return CRect(d, d, W - nBarWidth - d, h + d);
-    }
+    if (nListKind == 1)
+        return CRect(d, d, W - nBarWidth - d, WholeRowsHeight() + d);
     return CRect(d, d, W - d, nDropHeight + d);
 }
 
@@ -571,11 +575,8 @@ CRect CCEdit::GetDropDownBarRect()
     if (m_hWnd)
         GetClientRect(&rc);
     int d = GetDropDownBorderWidth(), W = rc.Width();
-    if (nListKind == 1) {
-        int nRow = max(fiFont.nHeight, 1);
-        int h = nDropHeight / nRow * nRow;
-        return CRect(W - nBarWidth - d + 1, d, W - d, h + d);
-    }
+    if (nListKind == 1)
+        return CRect(W - nBarWidth - d + 1, d, W - d, WholeRowsHeight() + d);
     return CRect(-100, 0, -20, 50);
 }
 

@@ -31,6 +31,7 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
     virtual CRect GetDropDownListRect();
     virtual CRect GetDropDownBarRect();
+    int WholeRowsHeight() const;
     virtual BOOL  PreTranslateMessage(MSG* pMsg);
 
     BOOL EnableWindow(BOOL bEnable = TRUE);

@@ -329,20 +329,20 @@ void CCTreeModel::CollapseAll()
 {
     if (m_pExpanded)
         m_pExpanded->ClearAll();
-    m_nRbn = 1;
-    m_nDeltaV = 0;
-    m_nDeltaH = 0;
-    EmptyCloseLevels(0);
-    m_nItem = CountVisibleRows();
-    Relayout();
-    Repaint();
+    RestartAfterExpansion();
 }
 
-// Nodes opened past the accordion leave no node for it to close: its slots start empty.
 void CCTreeModel::ExpandAll()
 {
     if (m_pExpanded)
         m_pExpanded->SetAll();
+    RestartAfterExpansion();
+}
+
+// After the whole expanded set changed: back to the first row. Nodes opened past the accordion
+// leave no node for it to close, so its slots start empty.
+void CCTreeModel::RestartAfterExpansion()
+{
     m_nRbn = 1;
     m_nDeltaV = 0;
     m_nDeltaH = 0;

@@ -101,6 +101,7 @@ protected:
     int  SetGroupOpen(int nFirst, int nRow, int nLevel, BOOL bOpen, int nKeep);
     BOOL IsInForest(int nRecord);
     void EmptyCloseLevels(int nFrom);
+    void RestartAfterExpansion();
     // The first of the siblings of nRecord on nLevel: the start record on the top level.
     int  FirstOfGroup(int nRecord, int nLevel);
     BOOL IsOpenable(int nRecord) const;
