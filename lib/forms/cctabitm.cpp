@@ -89,9 +89,8 @@ BOOL CCTabItem::AttachWith(CWnd* pParent, LPARAM lRecord)
 
 BOOL CCTabItem::DetachWith(LPARAM lRecord)
 {
-    (void)lRecord;
     if (pWnd)
-        pWnd->SendMessage(CCM_DETACH, 0, 0);
+        pWnd->SendMessage(CCM_DETACH, 0, lRecord);
     ReleaseWnd();
     return TRUE;
 }
@@ -214,6 +213,9 @@ void CCItemListeners::Send(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bTestMa
     for (int i = 0; i < nCount; i++) {
         CCInformData data = ar[i];
         if (bTestMask && !(data.wMask & (WORD)wParam))
+            continue;
+        // An item that is gone by now gets nothing, like one that holds no window.
+        if ((data.wMask & 0x8000) && !LiveItems().count((CCTabItem*)(CCItemWndLink*)data.pTarget))
             continue;
         CWnd* pTarget = (data.wMask & 0x8000) ? ((CCItemWndLink*)data.pTarget)->GetWnd()
                                               : (CWnd*)data.pTarget;
