@@ -413,6 +413,11 @@ void CCTabListBox::SetTopIndex(int n)
         nTopIdx = n;
 }
 
+LPCSTR CCTabListBox::GetLinkedListText()
+{
+    return List() ? List()->GetCurText() : NULL;
+}
+
 LPCSTR CCTabListBox::GetCurText()
 {
     return List() ? List()->GetCurText() : "";
