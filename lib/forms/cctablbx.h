@@ -109,7 +109,6 @@ protected:
     int   LastTop();
     void  FillColumn(CCListColumn& col, int nIndex, int nAlign, int nLang, short nWidth, int nFont,
                      const CCColor aclr[12], int nFontOther);
-    static void ApplyOp(CCBitSet* pSet, int n, int nOp);
 
     BOOL            bColumnsDefined;
     CCItemListeners listeners;
