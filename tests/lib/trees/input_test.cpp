@@ -2,6 +2,9 @@
 // clicks and double-clicks with their events, the wheel, the right-button drag and the
 // type-ahead search on the virtual clock.
 #include "treetest.h"
+#include "ccconvrt.h"
+#include "zelk_tables.h"
+#include <algorithm>
 
 namespace {
 
@@ -310,4 +313,43 @@ TEST_F(OutlineInput, TypeAheadSearchesTheVisibleRows)
     EXPECT_EQ(6, tree.GetCurRecord());
     Type("c");                                 // the twelfth starts a new search
     EXPECT_EQ(5, tree.GetCurRecord());
+}
+
+// In the right-to-left languages the keys type codes of the font encoding through the key
+// table; the typed text is shaped for display and compared, letter forms folded, with the
+// labels read from their start (their stored order reversed).
+TEST_F(OutlineInput, TypeAheadThroughTheKeyTableInRightToLeft)
+{
+    // Labels made of the letters the keys type, in display order as labels are kept.
+    auto Shaped = [](const std::string& strKeys) {
+        std::string strCodes;
+        for (char ch : strKeys)
+            strCodes += (char)TreeTables::abyKeyTable[(BYTE)ch - 32];
+        char achGlyphs[64];
+        g_Convert.Convert(strCodes.c_str(), achGlyphs, 52, 1, 0, 0, sizeof(achGlyphs));
+        std::string str(achGlyphs);
+        std::reverse(str.begin(), str.end());
+        return str;
+    };
+    for (const char* psz : {"s", "d", "f", "g", "h", "j", "k", "l"})
+        ASSERT_NE(0, TreeTables::abyKeyTable[(BYTE)*psz - 32]) << psz;
+    src = ListSource({{Shaped("sdf")}, {Shaped("hjk")}, {Shaped("hjl")}, {Shaped("hgf")}});
+    CCTree& tree = Make(0, 300, 300);
+    tree.SetSource(&src);
+    auto Type = [&](const char* psz) {
+        for (; *psz; psz++)
+            tree.SendMessage(WM_CHAR, (BYTE)*psz, 1);
+    };
+    Type("h");
+    EXPECT_EQ(2, tree.GetCurRecord());
+    Type("jl");
+    EXPECT_EQ(3, tree.GetCurRecord());
+    host::AdvanceClock(600);
+    Pump();
+    Type("hg");
+    EXPECT_EQ(4, tree.GetCurRecord());
+    host::AdvanceClock(600);
+    Pump();
+    Type("sd");
+    EXPECT_EQ(1, tree.GetCurRecord());
 }

@@ -2,6 +2,9 @@
 // gives back at detach, collapsing and expanding asked for while the page is hidden, and events
 // that reach the listeners only while a window is held.
 #include "treetest.h"
+#include "ccconvrt.h"
+#include "ccsprclc.h"
+#include "cctabetr.h"
 #include "cctabgen.h"
 #include "cctabtre.h"
 #include "cctrkind.h"
@@ -210,4 +213,131 @@ TEST_F(TreeItems, ChartItemForwardsToItsWindowAndRemembersWhileHidden)
     chart.Hide();
     EXPECT_EQ(0, (int)app.GetProfileInt("Chart", "CurRec", -1));
     EXPECT_EQ(1, (int)app.GetProfileInt("Chart", "Start", -1));
+}
+
+// ---- The path field's item ----
+
+namespace {
+
+// The path field is not part of these tests: a probe of kind 18 hears what the item sends.
+class FieldProbe : public CWnd, public CCSuperEditTree {
+public:
+    static CWnd* Make(CWnd* pParent, UINT nId)
+    {
+        FieldProbe* p = new FieldProbe;
+        p->CreateEx(0, NULL, "", WS_CHILD, -100, -100, 110, 110, pParent->m_hWnd, (HMENU)(UINT_PTR)nId);
+        return p;
+    }
+    std::vector<int> treeEvents;
+    std::string strText;
+    LPCSTR GetText(int) override { return strText.c_str(); }
+    int    GetNumber() override { return atoi(strText.c_str()); }
+    void   SetText(LPCSTR lpsz) override { strText = lpsz; }
+    void   SetNumber(int n) override { strText = std::to_string(n); }
+    CCSuperCollect* GetHistory() override { return nullptr; }
+    int    GetHistoryIndex() override { return 3; }
+    void   SelectHistoryItem(int) override {}
+    void   AddToHistory() override {}
+    void   ShowDropDown() override {}
+    void   ReplaceSel(LPCSTR, BOOL) override {}
+    int    SendKey(UINT) override { return 1; }
+    BOOL   HasFocus() override { return FALSE; }
+    void   SetKeyboardLanguage(int) override {}
+    void   SetSelectOnFocus(BOOL) override {}
+    void   SetUserFlag(int) override {}
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (nMsg == CCM_ATTACH)
+            strText = ((CCTabEditTree*)lParam)->pszText;
+        else if (nMsg == CCM_DETACH)
+            lstrcpynA(((CCTabEditTree*)lParam)->pszText, strText.c_str(), 200);
+        else if (nMsg == CCM_TREEEVENT)
+            treeEvents.push_back((int)wParam);
+        return CWnd::WindowProc(nMsg, wParam, lParam);
+    }
+};
+
+class PathItem : public TreeItems {
+protected:
+    PathItem()
+    {
+        CCItemBank::RegisterKind(CCTabEditTree::kKind, FieldProbe::Make);
+        app.WriteProfileString("HistPath", NULL, NULL);
+    }
+};
+
+} // namespace
+
+TEST_F(PathItem, TreeEventsReachTheFieldWhileBothAreShown)
+{
+    std::unique_ptr<CCTabTree> tree(MakeItem());
+    CCTabEditTree path(&bank, tree.get(), "Path", CCRect(0, 220, 199, 239), kEnglishFont, 0, 0, 0, 1, 2, 11, 2);
+    ASSERT_TRUE(path.Show(&parent));
+    ASSERT_TRUE(tree->Show(&parent));
+    FieldProbe* pField = dynamic_cast<FieldProbe*>(path.GetWnd());
+    ASSERT_NE(nullptr, pField);
+    pField->treeEvents.clear();
+    tree->SetCurRecord(3);
+    EXPECT_EQ(std::vector<int>{1024}, pField->treeEvents);
+    path.Hide();
+    tree->SetCurRecord(4);     // no window to reach
+    tree->Hide();
+}
+
+TEST_F(PathItem, TextKeptWhileHiddenAndAnnouncedOnceAtTheNextShow)
+{
+    CCTabEditTree path(&bank, NULL, "Path", CCRect(0, 0, 199, 19), kEnglishFont, 0, 0, 0, 1, 2, 11, 2);
+    RecordingWnd listener;
+    path.AddInformWnd(&listener, 0xFFFF);
+    // No maximum: 200 bytes, texts of 199 characters at most.
+    EXPECT_EQ(200, path.GetMaxLength());
+    path.SetText(std::string(300, 'x').c_str());
+    EXPECT_EQ(199u, strlen(path.GetText(0)));
+    ASSERT_TRUE(path.Show(&parent));
+    EXPECT_EQ(1u, listener.msgs.size());
+    EXPECT_EQ((WPARAM)1, listener.wparams[0]);
+    path.Hide();
+    ASSERT_TRUE(path.Show(&parent));
+    EXPECT_EQ(1u, listener.msgs.size());
+    path.Hide();
+    // Not while disabled.
+    path.SetText("again");
+    path.Enable(FALSE);
+    ASSERT_TRUE(path.Show(&parent));
+    EXPECT_EQ(1u, listener.msgs.size());
+    path.Hide();
+    EXPECT_STREQ("again", path.GetText(0));
+}
+
+TEST_F(PathItem, TextInTheOtherEncodingIsConvertedWhileHidden)
+{
+    CCTabEditTree path(&bank, NULL, "Path", CCRect(0, 0, 199, 19), kRtlFont, 40, 1, 1, 1, 2, 11, 0);
+    const char* pszLib = "\x9F\x64\x31";
+    path.SetText(pszLib);
+    EXPECT_EQ(pszLib, std::string(path.GetText(1)));        // the buffer itself
+    char achWant[64];
+    g_Convert.Convert(pszLib, achWant, 76, 1, 0, 0, sizeof(achWant));
+    EXPECT_STREQ(achWant, path.GetText(0));
+}
+
+TEST_F(PathItem, ChoosingFromTheHistoryWhileHidden)
+{
+    for (int nLang : {0, 2}) {
+        SCOPED_TRACE(nLang);
+        CCTabEditTree path(&bank, NULL, "Path", CCRect(0, 0, 199, 19), FontFor(nLang), 40, 0, 0, 1, 2, 11, nLang);
+        path.GetHistory()->RemoveAll();
+        path.GetHistory()->Add("abc", TRUE);
+        path.SetText("kept");
+        path.SetCurSel(-1);
+        EXPECT_EQ(-1, path.GetHistIdx());
+        path.SetCurSel(5);
+        EXPECT_EQ(5, path.GetHistIdx());
+        EXPECT_STREQ("kept", path.GetText(0));
+        path.SetCurSel(0);
+        // Entries are turned round for display in the right-to-left languages only.
+        EXPECT_STREQ(nLang == 2 ? "abc" : "cba", path.GetText(0));
+        path.GetHistory()->RemoveAll();
+    }
 }
