@@ -116,11 +116,13 @@ void Pump()
         DispatchMessageA(&msg);
 }
 
-// Shape 0: three levels; shape 1: one flat level.
+// Shape 0: three levels; shape 1: one flat level; shape 2: a flat level of 10,000 records,
+// to show that a step costs the same over a hundredth of the records.
 std::unique_ptr<UniformSource> MakeSource(int nShape)
 {
-    return nShape == 0 ? std::make_unique<UniformSource>(100, 100, 99)
-                       : std::make_unique<UniformSource>(1000000, 0, 0);
+    if (nShape == 0)
+        return std::make_unique<UniformSource>(100, 100, 99);
+    return std::make_unique<UniformSource>(nShape == 1 ? 1000000 : 10000, 0, 0);
 }
 
 struct Outline {
@@ -174,9 +176,9 @@ void BM_ScrollToTheEnd(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollToTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One row back at a time from the end, each with its paint: the walk starts at the seek
-// point or a kept mark, never at the first record.
-void BM_LineUpFromTheEnd(benchmark::State& state)
+// One row (or one page) back at a time from the end, each with its paint: the walk starts at
+// the seek point or a kept mark, never at the first record.
+void StepBackFromTheEnd(benchmark::State& state, void (CCSuperScrollBar::*pfnStep)())
 {
     Outline o((int)state.range(0));
     o.tree.ExpandAll();
@@ -192,33 +194,16 @@ void BM_LineUpFromTheEnd(benchmark::State& state)
             o.Paint();
             state.ResumeTiming();
         }
-        pBar->LineUp();
+        (pBar->*pfnStep)();
         o.Paint();
     }
 }
-BENCHMARK(BM_LineUpFromTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_PageUpFromTheEnd(benchmark::State& state)
-{
-    Outline o((int)state.range(0));
-    o.tree.ExpandAll();
-    CCSuperScrollBar* pBar = o.tree.GetVertBar();
-    int nMin, nMax;
-    pBar->GetRange(&nMin, &nMax);
-    pBar->SetPos(nMax, TRUE, TRUE);
-    o.Paint();
-    for (auto _ : state) {
-        if (o.tree.GetTopRow() == 0) {
-            state.PauseTiming();
-            pBar->SetPos(nMax, TRUE, TRUE);
-            o.Paint();
-            state.ResumeTiming();
-        }
-        pBar->PageUp();
-        o.Paint();
-    }
-}
-BENCHMARK(BM_PageUpFromTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_LineUpFromTheEnd(benchmark::State& state) { StepBackFromTheEnd(state, &CCSuperScrollBar::LineUp); }
+BENCHMARK(BM_LineUpFromTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PageUpFromTheEnd(benchmark::State& state) { StepBackFromTheEnd(state, &CCSuperScrollBar::PageUp); }
+BENCHMARK(BM_PageUpFromTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The key Down at the last rows: the current row moves and the page follows.
 void BM_KeyDownAtTheEnd(benchmark::State& state)
@@ -240,7 +225,7 @@ void BM_KeyDownAtTheEnd(benchmark::State& state)
         o.Paint();
     }
 }
-BENCHMARK(BM_KeyDownAtTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyDownAtTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The last record's label searched from the first record: every label is read.
 void BM_SearchToTheLast(benchmark::State& state)

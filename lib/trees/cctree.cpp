@@ -128,11 +128,17 @@ CCTree::~CCTree()
     delete[] m_pszPath;
     delete m_pOwnHorzWnd;
     delete m_pOwnVertWnd;
+    FreeStateImages();
+}
+
+void CCTree::FreeStateImages()
+{
     if (m_bOwnStateImages) {
         delete m_pOpenImage;
         delete m_pLeafImage;
         delete m_pClosedImage;
     }
+    m_bOwnStateImages = FALSE;
 }
 
 BOOL CCTree::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT, CCreateContext*)
@@ -190,7 +196,6 @@ void CCTree::OnSize(UINT nType, int cx, int cy)
     }
     if (m_pSource)
         m_nItem = CountVisibleRows();
-    m_nMeasuredShape = m_nShapeChanges;
     RecalcLayout(TRUE);
     SyncTopRow();
 }
@@ -222,19 +227,18 @@ void CCTree::MeasureRowHeight()
 
 CCSuperScrollBar* CCTree::GetHorzBar()
 {
-    if (!m_bAttached)
-        return m_pHorzBar;
-    // The scroll-bar item may lend its window later than this item: asked each time.
-    CWnd* pWnd = m_pItem && m_pItem->pHScrollItem ? m_pItem->pHScrollItem->GetWnd() : NULL;
-    return dynamic_cast<CCSuperScrollBar*>(pWnd);
+    return m_bAttached ? ItemBar(m_pItem ? m_pItem->pHScrollItem : NULL) : m_pHorzBar;
 }
 
 CCSuperScrollBar* CCTree::GetVertBar()
 {
-    if (!m_bAttached)
-        return m_pVertBar;
-    CWnd* pWnd = m_pItem && m_pItem->pVScrollItem ? m_pItem->pVScrollItem->GetWnd() : NULL;
-    return dynamic_cast<CCSuperScrollBar*>(pWnd);
+    return m_bAttached ? ItemBar(m_pItem ? m_pItem->pVScrollItem : NULL) : m_pVertBar;
+}
+
+// The scroll-bar item may lend its window later than this item: asked at each use.
+CCSuperScrollBar* CCTree::ItemBar(CCTabScrollBar* pScrollItem)
+{
+    return dynamic_cast<CCSuperScrollBar*>(pScrollItem ? pScrollItem->GetWnd() : NULL);
 }
 
 // ---- Attach and detach ----
@@ -248,12 +252,7 @@ LRESULT CCTree::OnAttach(WPARAM, LPARAM lParam)
     m_bAttached = TRUE;
     m_pSource = pTabTree->pSource;
     m_pImageStrip = pTabTree->pImageStrip;
-    if (m_bOwnStateImages) {
-        delete m_pOpenImage;
-        delete m_pLeafImage;
-        delete m_pClosedImage;
-        m_bOwnStateImages = FALSE;
-    }
+    FreeStateImages();
     m_pOpenImage = pTabTree->pOpenStateImage;
     m_pLeafImage = pTabTree->pLeafStateImage;
     m_pClosedImage = pTabTree->pClosedStateImage;
@@ -312,7 +311,6 @@ LRESULT CCTree::OnAttach(WPARAM, LPARAM lParam)
     m_nBarThickness = 0;
     m_nItem = CountVisibleRows();
     MoveWindow(&pTabTree->GetRect(), TRUE);
-    m_nMeasuredShape = m_nShapeChanges;
     m_bLayoutDirty = FALSE;
     RecalcLayout(TRUE);
     ResetSeek();
@@ -379,6 +377,7 @@ void CCTree::RecalcLayout(BOOL bMeasure)
     m_nRowsPerPage = max(0, (rc.Height() - 5 - t) / nRowHeight);
     m_nVisibleWidth = (short)(rc.Width() - t);
     if (bMeasure) {
+        m_nMeasuredShape = m_nShapeChanges;
         int n = m_nFixedWidth == -1 ? MeasureWidth(0, m_nItem) : m_nFixedWidth;
         n += m_nIconWidth + m_nTickWidth + 10;
         m_nContentWidth = (short)min(n, 32767);
@@ -523,9 +522,7 @@ void CCTree::FlushLayout()
     if (!m_bLayoutDirty || !m_hWnd)
         return;
     m_bLayoutDirty = FALSE;
-    BOOL bMeasure = m_nMeasuredShape != m_nShapeChanges;
-    m_nMeasuredShape = m_nShapeChanges;
-    RecalcLayout(bMeasure);
+    RecalcLayout(m_nMeasuredShape != m_nShapeChanges);
     SyncTopRow();
 }
 
@@ -993,11 +990,7 @@ void CCTree::MakeStateImages(CCImage* pStrip, RECT rcOpen, RECT rcLeaf, RECT rcC
 {
     if (!pStrip)
         return;
-    if (m_bOwnStateImages) {
-        delete m_pOpenImage;
-        delete m_pLeafImage;
-        delete m_pClosedImage;
-    }
+    FreeStateImages();
     m_pOpenImage = CCTabTree::CutImage(pStrip, rcOpen);
     m_pLeafImage = CCTabTree::CutImage(pStrip, rcLeaf);
     m_pClosedImage = CCTabTree::CutImage(pStrip, rcClosed);

@@ -14,6 +14,7 @@
 class CCImage;
 class CCImageArray;
 class CCSuperScrollBar;
+class CCTabScrollBar;
 class CCTabTree;
 
 class CCTree : public CWnd, public CCTreeModel
@@ -132,6 +133,8 @@ protected:
     BOOL  WalkFromSeek(int nRow, int& nRecord, int& nDepth, int* anStack, int* anRows);
     int   RowOfRecord(int nRecord);
     BOOL  IsOwnBars() const { return !m_bFormBars; }
+    CCSuperScrollBar* ItemBar(CCTabScrollBar* pScrollItem);
+    void  FreeStateImages();
 
     // Row drawing and the hit tests over the rows on the page.
     void  DrawRow(CDC* pMemDC, CBrush* pHighlight, int nRow, int nRecord, int nDepth,
@@ -155,6 +158,9 @@ protected:
     // Opening and closing at the user's request.
     void  OpenOneLevel(int nRecord, int nDepth, int& nRow);
     void  CloseAtRow(int nRecord, int nDepth, int nRow);
+    void  ToggleOneLevel(int nRecord, int nDepth, int& nRow);
+    BOOL  IsOnIcon(const TreeHit& hit, CPoint pt) const;
+    void  MakeRowCurrent(int nRow);
     void  ShiftForChildren(int nRow, int nChildren);
     void  AfterMove(BOOL bPaintNow);
     void  MoveDown(BOOL bPaintNow);

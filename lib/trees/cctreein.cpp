@@ -98,6 +98,30 @@ void CCTree::CloseAtRow(int nRecord, int nDepth, int nRow)
     CloseNode(nRecord, nDepth, nRow);
 }
 
+// Closes an open node, or opens a closed one by one level; the content is measured again.
+void CCTree::ToggleOneLevel(int nRecord, int nDepth, int& nRow)
+{
+    if (IsRowOpen(nRow))
+        CloseAtRow(nRecord, nDepth, nRow);
+    else
+        OpenOneLevel(nRecord, nDepth, nRow);
+    RecalcLayout(TRUE);
+}
+
+BOOL CCTree::IsOnIcon(const TreeHit& hit, CPoint pt) const
+{
+    return IconRect(hit.rcHit).PtInRect(CPoint(CanvasX(pt.x), pt.y));
+}
+
+// The row becomes current after the rows changed; the seek point follows the first row.
+void CCTree::MakeRowCurrent(int nRow)
+{
+    m_nPaintMode = 2;
+    m_nRbn = nRow;
+    SeekTopRow(m_nDeltaV);
+    SyncTopRow();
+}
+
 // After the current row moved: the seek point follows the first row, listeners hear of it.
 void CCTree::AfterMove(BOOL bPaintNow)
 {
@@ -247,17 +271,9 @@ void CCTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             ToggleCheck(nRecord);
         return;
     case VK_RETURN:
-        if (bChildren) {
-            if (bOpen)
-                CloseAtRow(nRecord, nDepth, nRow);
-            else
-                OpenOneLevel(nRecord, nDepth, nRow);
-            RecalcLayout(TRUE);
-        }
-        m_nPaintMode = 2;
-        m_nRbn = nRow;
-        SeekTopRow(m_nDeltaV);
-        SyncTopRow();
+        if (bChildren)
+            ToggleOneLevel(nRecord, nDepth, nRow);
+        MakeRowCurrent(nRow);
         RaiseEvent(kEventReturn);
         RaiseEvent(kEventCurRecord);
         Invalidate(FALSE);
@@ -315,9 +331,7 @@ void CCTree::OnLButtonDown(UINT nFlags, CPoint point)
     BOOL bChildren = HasChildren(hit.nRecord, hit.nDepth);
     RemoveHint();
     if (nPart == 1) {
-        int nEvent = !bChildren ? kEventLeafDown
-                   : IconRect(hit.rcHit).PtInRect(CPoint(CanvasX(point.x), point.y)) ? kEventIconDown
-                   : kEventRowDown;
+        int nEvent = !bChildren ? kEventLeafDown : IsOnIcon(hit, point) ? kEventIconDown : kEventRowDown;
         RaiseEvent(nEvent);
         m_nPaintMode = 1;
         m_nRbn = hit.nRow;
@@ -339,10 +353,7 @@ void CCTree::OnLButtonDown(UINT nFlags, CPoint point)
             CenterRow(nRow);
             RecalcLayout(FALSE);
         }
-        m_nPaintMode = 2;
-        m_nRbn = nRow;
-        SeekTopRow(m_nDeltaV);
-        SyncTopRow();
+        MakeRowCurrent(nRow);
         RaiseEvent(kEventToggled);
         RaiseEvent(kEventCurRecord);
         Invalidate(FALSE);
@@ -359,9 +370,7 @@ void CCTree::OnLButtonUp(UINT nFlags, CPoint point)
     if (!IsOpenable(hit.nRecord))
         return;
     BOOL bChildren = HasChildren(hit.nRecord, hit.nDepth);
-    RaiseEvent(!bChildren ? kEventLeafUp
-               : IconRect(hit.rcHit).PtInRect(CPoint(CanvasX(point.x), point.y)) ? kEventIconUp
-               : kEventRowUp);
+    RaiseEvent(!bChildren ? kEventLeafUp : IsOnIcon(hit, point) ? kEventIconUp : kEventRowUp);
 }
 
 void CCTree::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -375,23 +384,13 @@ void CCTree::OnLButtonDblClk(UINT nFlags, CPoint point)
         return;
     BOOL bChildren = HasChildren(hit.nRecord, hit.nDepth);
     int nRow = hit.nRow;
-    if (bChildren && IconRect(hit.rcHit).PtInRect(CPoint(CanvasX(point.x), point.y))) {
-        if (IsRowOpen(nRow))
-            CloseAtRow(hit.nRecord, hit.nDepth, nRow);
-        else
-            OpenOneLevel(hit.nRecord, hit.nDepth, nRow);
-        RecalcLayout(TRUE);
-        m_nPaintMode = 2;
-        m_nRbn = nRow;
-        SeekTopRow(m_nDeltaV);
-        SyncTopRow();
+    if (bChildren && IsOnIcon(hit, point)) {
+        ToggleOneLevel(hit.nRecord, hit.nDepth, nRow);
+        MakeRowCurrent(nRow);
         RaiseEvent(kEventToggled);
     } else {
-        m_nPaintMode = 2;
-        m_nRbn = nRow;
         RecalcLayout(TRUE);
-        SeekTopRow(m_nDeltaV);
-        SyncTopRow();
+        MakeRowCurrent(nRow);
         RaiseEvent(bChildren ? kEventRowDblClk : kEventLeafDblClk);
     }
     RaiseEvent(kEventCurRecord);
@@ -411,13 +410,10 @@ void CCTree::OnRButtonDblClk(UINT nFlags, CPoint point)
     int nParent = hit.anStack[hit.nDepth - 1];
     int nParentRow = hit.anRows[hit.nDepth - 1];
     CloseAtRow(nParent, hit.nDepth - 1, nParentRow);
-    m_nPaintMode = 2;
     int nTop = nParentRow - (hit.nRow - m_nDeltaV);
     m_nDeltaV = nTop > 0 ? nTop : 0;
-    m_nRbn = nParentRow;
     RecalcLayout(TRUE);
-    SeekTopRow(m_nDeltaV);
-    SyncTopRow();
+    MakeRowCurrent(nParentRow);
     Invalidate(FALSE);
 }
 

@@ -13,16 +13,19 @@ namespace {
 
 const char kSection[] = "FamilyTree";
 
+// A hidden child window of the pool for the kinds whose real windows these tests leave out.
+template <class PROBE>
+CWnd* MakeProbe(CWnd* pParent, UINT nId)
+{
+    PROBE* p = new PROBE;
+    p->CreateEx(0, NULL, "", WS_CHILD, -100, -100, 110, 110, pParent->m_hWnd, (HMENU)(UINT_PTR)nId);
+    return p;
+}
+
 // The family chart's pooled window is not part of these tests: a probe of kind 20 records what
 // the item forwards.
 class ChartProbe : public CWnd, public CCTreeModel {
 public:
-    static CWnd* Make(CWnd* pParent, UINT nId)
-    {
-        ChartProbe* p = new ChartProbe;
-        p->CreateEx(0, NULL, "", WS_CHILD, -100, -100, 110, 110, pParent->m_hWnd, (HMENU)(UINT_PTR)nId);
-        return p;
-    }
     std::string calls;
     void CollapseAll() override { calls += "collapse "; }
     void ExpandAll() override { calls += "expand "; }
@@ -45,7 +48,7 @@ protected:
     {
         TestFonts();
         CCRegisterTreeKinds();
-        CCItemBank::RegisterKind(CCTabGenealogy::kKind, ChartProbe::Make);
+        CCItemBank::RegisterKind(CCTabGenealogy::kKind, MakeProbe<ChartProbe>);
         app.WriteProfileString(kSection, NULL, NULL);
     }
 
@@ -222,12 +225,6 @@ namespace {
 // The path field is not part of these tests: a probe of kind 18 hears what the item sends.
 class FieldProbe : public CWnd, public CCSuperEditTree {
 public:
-    static CWnd* Make(CWnd* pParent, UINT nId)
-    {
-        FieldProbe* p = new FieldProbe;
-        p->CreateEx(0, NULL, "", WS_CHILD, -100, -100, 110, 110, pParent->m_hWnd, (HMENU)(UINT_PTR)nId);
-        return p;
-    }
     std::vector<int> treeEvents;
     std::string strText;
     LPCSTR GetText(int) override { return strText.c_str(); }
@@ -263,7 +260,7 @@ class PathItem : public TreeItems {
 protected:
     PathItem()
     {
-        CCItemBank::RegisterKind(CCTabEditTree::kKind, FieldProbe::Make);
+        CCItemBank::RegisterKind(CCTabEditTree::kKind, MakeProbe<FieldProbe>);
         app.WriteProfileString("HistPath", NULL, NULL);
     }
 };
