@@ -246,6 +246,12 @@ TEST_F(OutlinePaint, CodedTextSwitchesFontsAndColours)
             }
     EXPECT_GT(nRed, 0);
     EXPECT_GE(nFirstRed, 10 + Advance("Ab") - 1);
+    // A language code takes the other language's font of the same number; the text keeps
+    // going the call's way.
+    CCFontInfo fiOther;
+    TestFonts()->GetFont(kEnglishFont, &fiOther, false, 0);
+    int nOther = fiOther.pCharWidths[0x33] - fiOther.nOverhangA - fiOther.nOverhangB;
+    EXPECT_EQ(Advance("A") + nOther, tree.DrawCodedText(&dc, 10, 5, "A\\G\\000\x33", kEnglishFont, 2).cx);
     // Measuring draws nothing and gives the same size.
     EXPECT_EQ(sz, tree.MeasureCodedText(&dc, "Ab\\f\\255\\000\\000cd", kEnglishFont, 2));
 }
