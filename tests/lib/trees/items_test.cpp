@@ -62,6 +62,7 @@ protected:
     CCTree* Tree(CCTabTree& item) { return dynamic_cast<CCTree*>(item.GetWnd()); }
     int Profile(const char* pszKey) { return (int)app.GetProfileInt(kSection, pszKey, -99); }
 
+    host::TemporaryRoot root;     // a profile of this test's own
     CWinApp app{"ZelkTreesTest"};
     CCItemBank bank;
     HostWindow parent{400, 300};

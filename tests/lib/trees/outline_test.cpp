@@ -2,6 +2,8 @@
 // needs, the bars' ranges and positions in both directions, the first row kept on the last
 // page, collapsing a level, the indent and the sideways scroll to the current node.
 #include "treetest.h"
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -265,5 +267,81 @@ TEST_F(Outline, EnsureCurVisibleScrollsTowardTheIndentationEdge)
         HBar()->SetPos(230, TRUE, TRUE);          // its right end
         tree.SetCurRecord(nLang == 2 ? 1 : 7);
         EXPECT_EQ(nLang == 2 ? 310 - 80 - 5 : 0, tree.GetHorzOffset());
+    }
+}
+
+// A long run of random keys, scrolls, toggles and clicks over a forest of three levels: after
+// each step the current record, the row count and the first row found from the seek point
+// agree with a walk from the start record.
+TEST_F(Outline, SeekPointAgreesWithTheWalkFromTheStartThroughRandomSteps)
+{
+    std::vector<ListNode> forest;
+    for (int i = 0; i < 12; i++) {
+        ListNode top{"t" + std::to_string(i), {}};
+        for (int j = 0; j < (i % 4) + 1; j++) {
+            ListNode mid{"m" + std::to_string(j), {}};
+            for (int k = 0; k < (i + j) % 3; k++)
+                mid.children.push_back({"l" + std::to_string(k), {}});
+            top.children.push_back(mid);
+        }
+        forest.push_back(top);
+    }
+    src = ListSource(forest);
+    CCTree& tree = Make(2, 300, 10);
+    tree.SetSource(&src);
+    int h = tree.GetRowHeight();
+    tree.MoveWindow(0, 0, 300, 6 * h + 5, TRUE);
+    tree.SetCloseLevel(1);
+    tree.SetFocus();
+    Pump();
+    std::mt19937 rng(27);
+    const UINT kKeys[] = {VK_DOWN, VK_UP, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_RETURN, VK_LEFT, VK_RIGHT};
+    auto RecordAt = [&](int nRow) {
+        int anStack[CCTreeModel::kMaxDepth], nRec = tree.GetStartRecord(), nDepth = 0;
+        for (int i = 1; i < nRow; i++)
+            if (!tree.StepRow(i, nRec, anStack, nDepth, FALSE))
+                return -1;
+        return nRow >= 1 ? nRec : -1;
+    };
+    for (int nStep = 0; nStep < 3000; nStep++) {
+        int nOp = (int)(rng() % 12);
+        std::string strOp = std::to_string(nStep) + ": op " + std::to_string(nOp);
+        SCOPED_TRACE(strOp);
+        if (nOp < 6) {
+            tree.SendMessage(WM_KEYDOWN, kKeys[rng() % 9], 1);
+        } else if (nOp == 6) {
+            int nMin, nMax;
+            tree.GetVertBar()->GetRange(&nMin, &nMax);
+            tree.GetVertBar()->SetPos(nMax ? (int)(rng() % (nMax + 1)) : 0, TRUE, TRUE);
+        } else if (nOp == 7) {
+            tree.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(rng() % 2 ? 120 : -120)), 0);
+        } else if (nOp == 8) {
+            tree.SetCurRecord(1 + (int)(rng() % src.GetRecordCount()));
+        } else if (nOp == 9) {
+            switch (rng() % 4) {
+            case 0: tree.ToggleCurRecord(); break;
+            case 1: tree.CollapseLevel(); break;
+            case 2: tree.ExpandLevel(); break;
+            default: tree.ToggleLevel(); break;
+            }
+        } else if (nOp == 10) {
+            tree.UpdateWindow();
+            // A click on the first row on show makes its record current.
+            int nTop = tree.GetTopRow();
+            tree.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0 + 20, 5 + h / 2));
+            tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(0 + 20, 5 + h / 2));
+            if (tree.GetCurRow() == nTop + 1)
+                ASSERT_EQ(RecordAt(nTop + 1), tree.GetCurRecord());
+        } else {
+            tree.Invalidate();
+            tree.UpdateWindow();
+        }
+        Pump();
+        std::string strRows = VisibleRows(tree);
+        int nRows = (int)std::count(strRows.begin(), strRows.end(), ' ') + 1;
+        ASSERT_EQ(nRows, tree.GetRowCount());
+        ASSERT_EQ(RecordAt(tree.GetCurRow()), tree.GetCurRecord());
+        ASSERT_GE(tree.GetTopRow(), 0);
+        ASSERT_LE(tree.GetTopRow(), std::max(0, nRows - tree.GetRowsPerPage()));
     }
 }
