@@ -89,6 +89,18 @@ void CCTabGenealogy::ReadState()
     nStartRec = pApp->GetProfileInt(lpsz, s_szStart, GetDefaultStart());
     nCloseLevel = ClampCloseLevel(pApp->GetProfileInt(lpsz, s_szCloseLevel, 0));
     nCurRow = pApp->GetProfileInt(lpsz, s_szRbn, 1);
+    // A profile from another source, or edited, names no record of this one: start afresh.
+    int nRecords = pSource ? pSource->GetRecordCount() : 0;
+    if (nStartRec < 1 || nStartRec > nRecords)
+        nStartRec = GetDefaultStart() >= 1 && GetDefaultStart() <= nRecords ? GetDefaultStart() : 1;
+    if (nCurRec > nRecords || nCurRec < -1)
+        nCurRec = GetDefaultCurRec();
+    if (nCurRow < 1)
+        nCurRow = 1;
+    if (nDeltaV < 0)
+        nDeltaV = 0;
+    if (nDeltaH < 0)
+        nDeltaH = 0;
 }
 
 void CCTabGenealogy::WriteState()

@@ -339,3 +339,27 @@ TEST_F(PathItem, ChoosingFromTheHistoryWhileHidden)
         path.GetHistory()->RemoveAll();
     }
 }
+
+// A profile naming records or rows the source does not have falls back to the defaults.
+TEST_F(TreeItems, OutOfRangeProfileValuesFallBack)
+{
+    app.WriteProfileInt(kSection, "Start", 99);
+    app.WriteProfileInt(kSection, "CurRec", 77);
+    app.WriteProfileInt(kSection, "Rbn", -3);
+    app.WriteProfileInt(kSection, "DeltaV", 5000);
+    app.WriteProfileInt(kSection, "DeltaH", -20);
+    app.WriteProfileInt(kSection, "CloseLevel", 150);
+    app.WriteProfileInt(kSection, "Item", 1000000);
+    std::unique_ptr<CCTabTree> item(MakeItem());
+    ASSERT_TRUE(item->Show(&parent));
+    CCTree* pTree = Tree(*item);
+    EXPECT_EQ("[1] 5 9", VisibleRows(*pTree));
+    EXPECT_EQ(0, pTree->GetTopRow());
+    EXPECT_EQ(0, pTree->GetHorzOffset());
+    EXPECT_EQ(100, pTree->GetCloseLevel());
+    EXPECT_EQ(10, (int)pTree->SendMessage(CCM_GETCURDATA));   // the window's own: record 1
+    item->Hide();
+    EXPECT_EQ(1, Profile("Start"));
+    EXPECT_EQ(100, Profile("CloseLevel"));
+    EXPECT_EQ(3, Profile("Item"));
+}
