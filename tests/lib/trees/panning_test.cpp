@@ -201,7 +201,7 @@ TEST_F(Panning, EveryEndingPostsTheMessageOnceAndRemovesHooksAndTimer)
         target.SetFocus();
         host::InjectWheel(100, 100, -120);
         Pump();
-        EXPECT_EQ(1, target.nWheels - (c.kind == kWheel ? 0 : 0));
+        EXPECT_EQ(1, target.nWheels);
         Tick(100);
         EXPECT_EQ(nHeard, target.heard.size());
         EXPECT_EQ(1, target.nEnds);
@@ -238,10 +238,13 @@ TEST_F(Panning, TheOutlineScrollsThroughItsBars)
 {
     ListSource src(FamilyForest());
     CCTree tree(&src, NULL, NULL, NULL, kEnglishFont, 2);
-    tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 3 * 16 + 5), &target, 100);
+    tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 100), &target, 100);
+    tree.MoveWindow(0, 0, 150, 3 * tree.GetRowHeight() + 5, TRUE);
     tree.ExpandAll();
     Pump();
-    ASSERT_GT(tree.GetTopRow() + 1, 0);
+    int nMin, nMax;
+    tree.GetVertBar()->GetRange(&nMin, &nMax);
+    ASSERT_EQ(12 - 3, nMax);
     ::SetCursorPos(50, 20);
     Pump();
     tree.SendMessage(WM_MBUTTONDOWN, 0, MAKELPARAM(50, 20));
