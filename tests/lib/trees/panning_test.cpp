@@ -257,3 +257,20 @@ TEST_F(Panning, TheOutlineScrollsThroughItsBars)
     Pump();
     EXPECT_EQ(nullptr, CCPanning::GetRunning());
 }
+
+// The panned window going away takes the panning window with it: the hooks and the timer go.
+TEST_F(Panning, ThePannedWindowGoingAwayEndsPanning)
+{
+    {
+        Panned other;
+        ::SetCursorPos(100, 100);
+        Pump();
+        new CCPanning(&other, 100, 100, &other.hBar, &other.vBar, 15, 30, 3, TRUE);
+        ASSERT_NE(nullptr, CCPanning::GetRunning());
+        MoveTo(100, 147);
+    }
+    EXPECT_EQ(nullptr, CCPanning::GetRunning());
+    Tick(100);
+    host::InjectWheel(100, 100, -120);
+    Pump();
+}
