@@ -322,7 +322,8 @@ void TiffEncodeLibtiff(benchmark::State& state)
     }
 }
 
-// ---- JPEG-2000: a JP2 file at rate 0.75 (quality 75), one layer, six resolutions -------------------
+// ---- JPEG-2000: a JP2 file and a bare code stream at rate 0.75 (quality 75), one layer, six
+// resolutions ------------------------------------------------------------------------------------
 
 struct OpjMemory { Bytes* file; size_t at; };
 OPJ_SIZE_T OpjRead(void* buffer, OPJ_SIZE_T n, void* user)
@@ -368,20 +369,25 @@ opj_stream_t* OpjStream(OpjMemory& memory, bool input)
     return stream;
 }
 
-void Jp2DecodeZelk(benchmark::State& state)
+// The codec's own file of each kind: a JP2 file, or its bare code stream.
+Bytes& Jpeg2000File(DWORD type)
 {
-    static const Bytes file = Encoded(ImageTypeJp2);
-    DecodeOwn(state, file, ImageTypeJp2);
+    static Bytes jp2 = Encoded(ImageTypeJp2), jpc = Encoded(ImageTypeJpc);
+    return type == ImageTypeJp2 ? jp2 : jpc;
 }
 
+OPJ_CODEC_FORMAT OpjFormat(DWORD type) { return type == ImageTypeJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K; }
+
+void Jpeg2000DecodeOwn(benchmark::State& state, DWORD type) { DecodeOwn(state, Jpeg2000File(type), type); }
+
 // OpenJPEG's decoding, its three components put into the rows as blue, green, red.
-void Jp2DecodeOpenjpeg(benchmark::State& state)
+void Jpeg2000DecodeOpenjpeg(benchmark::State& state, DWORD type)
 {
-    static Bytes file = Encoded(ImageTypeJp2);
+    Bytes& file = Jpeg2000File(type);
     for (auto _ : state) {
         OpjMemory memory{&file, 0};
         opj_stream_t* stream = OpjStream(memory, true);
-        opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+        opj_codec_t* codec = opj_create_decompress(OpjFormat(type));
         opj_dparameters_t params;
         opj_set_default_decoder_parameters(&params);
         opj_setup_decoder(codec, &params);
@@ -408,9 +414,7 @@ void Jp2DecodeOpenjpeg(benchmark::State& state)
     }
 }
 
-void Jp2EncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJp2); }
-
-void Jp2EncodeOpenjpeg(benchmark::State& state)
+void Jpeg2000EncodeOpenjpeg(benchmark::State& state, DWORD type)
 {
     const CRaster& picture = Picture();
     for (auto _ : state) {
@@ -439,7 +443,7 @@ void Jp2EncodeOpenjpeg(benchmark::State& state)
         params.tcp_mct = 1;
         Bytes file;
         OpjMemory memory{&file, 0};
-        opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+        opj_codec_t* codec = opj_create_compress(OpjFormat(type));
         opj_setup_encoder(codec, &params, image);
         opj_stream_t* stream = OpjStream(memory, false);
         opj_start_compress(codec, image, stream);
@@ -451,6 +455,15 @@ void Jp2EncodeOpenjpeg(benchmark::State& state)
         benchmark::DoNotOptimize(file.data());
     }
 }
+
+void Jp2DecodeZelk(benchmark::State& state) { Jpeg2000DecodeOwn(state, ImageTypeJp2); }
+void Jp2DecodeOpenjpeg(benchmark::State& state) { Jpeg2000DecodeOpenjpeg(state, ImageTypeJp2); }
+void Jp2EncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJp2); }
+void Jp2EncodeOpenjpeg(benchmark::State& state) { Jpeg2000EncodeOpenjpeg(state, ImageTypeJp2); }
+void JpcDecodeZelk(benchmark::State& state) { Jpeg2000DecodeOwn(state, ImageTypeJpc); }
+void JpcDecodeOpenjpeg(benchmark::State& state) { Jpeg2000DecodeOpenjpeg(state, ImageTypeJpc); }
+void JpcEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJpc); }
+void JpcEncodeOpenjpeg(benchmark::State& state) { Jpeg2000EncodeOpenjpeg(state, ImageTypeJpc); }
 
 // ---- BMP, ICO, TGA and PNM beside gdk-pixbuf's loaders and writers ------------------------------
 // Each file is the codec's own 24-bit writing of the picture (icons: its 256 x 256 top-left
@@ -666,6 +679,10 @@ BENCHMARK(Jp2DecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2DecodeOpenjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2EncodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2EncodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcDecodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcEncodeOpenjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpEncodeZelk)->Unit(benchmark::kMillisecond);
