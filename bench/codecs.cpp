@@ -1,7 +1,8 @@
 // The codecs and the interpolating transforms side by side with what they stand on: each codec's
 // decode and encode of a 1024 x 1024 true-colour picture against its library called directly
-// with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM), and free
-// rotation and area resampling against a plain loop giving the same pixels. Compare the pairs of
+// with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM, netpbm's
+// writer for PNM), and free rotation and area resampling against a plain loop giving the same
+// pixels. Compare the pairs of
 // one run: ratio = the library's time over the reference's. GIF has its pairs in image.cpp
 // (decode) and gifencode.cpp (encode).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,9 @@
 #include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>
+extern "C" {
+#include <netpbm/ppm.h>
+}
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -468,7 +472,8 @@ void JpcEncodeOpenjpeg(benchmark::State& state) { Jpeg2000EncodeOpenjpeg(state, 
 // ---- BMP, ICO, TGA and PNM beside gdk-pixbuf's loaders and writers ------------------------------
 // Each file is the codec's own 24-bit writing of the picture (icons: its 256 x 256 top-left
 // corner, the largest an icon holds), read by gdk-pixbuf's loader for the format, no sniffing.
-// gdk-pixbuf writes BMP and ICO only; TGA and PNM have no writer to compare with.
+// gdk-pixbuf writes BMP and ICO only: PNM files are written beside netpbm's writer; TGA has no
+// library writer to compare with.
 
 const CRaster& IconPicture()
 {
@@ -565,6 +570,28 @@ void IcoEncodeOwn(benchmark::State& state)
     }
 }
 
+// netpbm's writer, from its own rows of the picture as gdk-pixbuf writes from a pixbuf.
+void PnmEncodeNetpbm(benchmark::State& state)
+{
+    const CRaster& image = Picture();
+    pixel** rows = ppm_allocarray(kSide, kSide);
+    for (int y = 0; y < kSide; y++) {
+        const BYTE* row = image.info.pBits + (size_t)(kSide - 1 - y) * image.info.dwRowBytes;
+        for (int x = 0; x < kSide; x++)
+            PPM_ASSIGN(rows[y][x], row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    }
+    for (auto _ : state) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* file = open_memstream(&buffer, &size);
+        ppm_writeppm(file, rows, kSide, kSide, 255, 0);
+        fclose(file);
+        benchmark::DoNotOptimize(buffer);
+        free(buffer);
+    }
+    ppm_freearray(rows, kSide);
+}
+
 void BmpDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeBmp); }
 void BmpDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeBmp, "bmp"); }
 void BmpEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeBmp); }
@@ -577,6 +604,7 @@ void TgaDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeTga); }
 void TgaDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeTga, "tga"); }
 void PnmDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypePnm); }
 void PnmDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypePnm, "pnm"); }
+void PnmEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypePnm); }
 
 // ---- free rotation and area resampling -------------------------------------------------------
 
@@ -695,6 +723,8 @@ BENCHMARK(TgaDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(TgaDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmEncodeNetpbm)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResampleAreaZelk)->Unit(benchmark::kMillisecond);

@@ -430,6 +430,30 @@ void CRasterJAS::ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD typ
     }
 }
 
+// The other way: 8-bit grey and colour rows are the samples of a binary PNM file of maximum 255,
+// written as the way through components would write them.
+void CRasterJAS::WritePnmPixels(ImageFile* file)
+{
+    bool colour = header.biClrUsed == 0;
+    DWORD width = GetWidth(), height = GetHeight();
+    WritePnmHeader(file, colour ? 3 : 1, width, height, 255);
+    size_t rowBytes = (size_t)width * (colour ? 3 : 1);
+    BYTE chunk[48 * 32];
+    for (DWORD y = 0; y < height; y++) {
+        const BYTE* row = GetBits(height - 1 - y);
+        if (!colour) {
+            WriteExactly(file, row, rowBytes);
+            continue;
+        }
+        for (size_t at = 0; at < rowBytes;) {
+            size_t count = rowBytes - at < sizeof(chunk) ? rowBytes - at : sizeof(chunk);
+            CopyRedBlueSwapped(chunk, row + at, count / 3);
+            WriteExactly(file, chunk, count);
+            at += count;
+        }
+    }
+}
+
 bool CRasterJAS::Encode(ImageFile* file, DWORD type)
 {
     if (CheckBeforeEncode(file))
@@ -438,6 +462,16 @@ bool CRasterJAS::Encode(ImageFile* file, DWORD type)
     if (palette && !IsGrayScale()) {
         SetError(kOnlyRgbOrGrey);
         return false;
+    }
+    if (type == ImageTypePnm && (!palette || GetBpp() == 8)) {
+        try {
+            WritePnmPixels(file);
+            file->Flush();
+        } catch (const char* text) {
+            SetError(text);
+            return false;
+        }
+        return true;
     }
     ImageOwner image;
     try {
