@@ -42,14 +42,17 @@ bool CRasterPCX::Decode(ImageFile* file)
         // The data is expanded before the image is made, so a damaged header cannot make an
         // image of gigabytes that its few bytes then fail to fill. Two bytes of the file give at
         // most 63 of data: data that the rest of the file cannot give is refused at once, as
-        // expanding it would be when the file ran out.
+        // expanding it would be when the file ran out. Nor can a file describe more than 252
+        // pixels a byte (one bit a pixel in runs of 63): lines too short for their width are
+        // filled with 0, but not to sizes beyond that.
         DWORD bytesPerLine = head.wBytesPerLine;
         unsigned long long lineBytes = (unsigned long long)bytesPerLine * planes;
         unsigned long long total = lineBytes * height;
         if (total > 0x7FFFFFFFULL)
             throw kNoMemory;
         unsigned long long left = file->BytesLeft();
-        if (left < (1ULL << 40) && total > left / 2 * 63 + left % 2)
+        if (left < (1ULL << 40) &&
+            (total > left / 2 * 63 + left % 2 || (unsigned long long)width * height > left * 252))
             throw kCorrupted;
         data = (BYTE*)malloc(total ? (size_t)total : 1);
         if (!data)
