@@ -116,10 +116,12 @@ template <class Fn>
 void BM_HandRop(benchmark::State& state)
 {
     FillRopPixels();
-    const uint32_t p = 0x55AA0F;
+    // The brush is known when the blit runs, not when it is compiled, as it is for the blitter.
+    uint32_t p = 0x55AA0F;
+    benchmark::DoNotOptimize(p);
+    uint32_t* __restrict pd = static_cast<uint32_t*>(RopDest().pBits);
+    const uint32_t* __restrict ps = static_cast<const uint32_t*>(RopSource().pBits);
     for (auto _ : state) {
-        uint32_t* __restrict pd = static_cast<uint32_t*>(RopDest().pBits);
-        const uint32_t* __restrict ps = static_cast<const uint32_t*>(RopSource().pBits);
         for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
             pd[i] = Fn::F(p, ps[i], pd[i]);
         benchmark::ClobberMemory();
