@@ -1,0 +1,80 @@
+// cchbchrt.h - the horizontal bar renderer of the chart window (kinds 2 flat and 6 with 3-D
+// depth): all groups drawn once into a bitmap as long as the bars need, shown and scrolled
+// up and down, with the scale drawn on the window.
+#pragma once
+#include <afxwin.h>
+#include "ccgroup.h"
+#include "ccrect.h"
+
+class CCChart;
+class CCChartSuperData;
+
+class CCHBarChart {
+public:
+    explicit CCHBarChart(CCChart* pChart);
+    ~CCHBarChart();
+
+    int  Create(CCChart* pChart, const CCRect& rc);
+    void Init();
+    void Paint();
+    void Blit(CDC* pDC);
+    BOOL HitTest(int x, int y, char* pszHint);
+    int  OnScrollBar(UINT nCode, LPARAM lBar);
+    void Scroll(int nDelta);
+    void Zoom(int nDelta);
+    void SelectItem();
+    int  GetFirstVisible();
+    void GetViewRect(CCRect* pOut);
+    int  GetMaxScroll();
+    void SetScrollPos(int nPos) { nLastBarPos = nPos; }
+    void DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
+
+    const CCRect& GetPlotRect() const { return rPlot; }
+    const CCRect& GetInnerRect() const { return rInner; }
+    int  GetTotal() const { return nTotal; }
+    int  GetDepth() const { return nDepth; }
+    int  GetBarDepth() const { return nBarDepth; }
+    int  GetBarShift() const { return nBarShift; }
+    int  GetDivisions() const { return nDivisions; }
+    int  GetStep() const { return nStep; }
+    int  GetDivisionPixels() const { return nDivisionPixels; }
+    int  GetLabelWidth() const { return nLabelWidth; }
+    int  GetValueWidth() const { return nValueWidth; }
+    int  GetMinThickness() const { return nMinThickness; }
+    int  GetFontHeight() const { return nFontHeight; }
+    int  GetLastBarPos() const { return nLastBarPos; }
+    CBitmap* GetBitmap() const { return pBitmap; }
+
+    CBitmap*          pBitmap;
+    CCChart*          pChart;
+    CCChartSuperData* pData;
+    CCGroupNode*      pTree;
+    CCRect            rPlot;     // window coordinates
+    CCRect            rClient;
+    CCRect            rInner;
+    int               nMode;
+    int               nBarDepth;
+    int               nBarShift;
+    int               nTotal;
+    int               nDepth;
+    int               nFontHeight;
+    int               nScreenHeight;
+    int               nDivisions;
+    int               nLabelWidth;
+    int               nValueWidth;
+    int               nMinThickness;
+    int               nPrintHeight;
+    int               nPrintWidth;
+    int               nDivisionPixels;
+    int               nStep;
+    int               nScreenWidth;
+    int               nLastBarPos;
+
+protected:
+    void CalcLayout();
+    int  GetLabelWidth();
+    BOOL BuildBitmap(CDC* pDC);
+    void DrawBackground(CDC* pDC);
+    void DrawBars(CDC* pDC);
+    void DrawScale(CDC* pDC);
+};

@@ -1,0 +1,66 @@
+// ccpiecht.h - the pie renderer of the chart window (kinds 0 flat and 4 with a side wall): one
+// pie per group, side by side, drawn once into a bitmap and scrolled sideways. Only the
+// percentage labels are hit areas.
+#pragma once
+#include <afxwin.h>
+#include "ccfntinf.h"
+#include "ccgroup.h"
+#include "ccrect.h"
+
+class CCChart;
+class CCChartSuperData;
+
+class CCPieChart {
+public:
+    explicit CCPieChart(CCChart* pChart);
+    ~CCPieChart();
+
+    int  Create(CCChart* pChart, const CCRect& rc);
+    void Init();
+    void Paint();
+    void Blit(CDC* pDC);
+    BOOL HitTest(int x, int y, char* pszHint);
+    int  OnScrollBar(UINT nCode, LPARAM lBar);
+    void Scroll(int nDelta);
+    void Zoom(int nDelta);
+    int  GetMaxScroll();
+    void SetScrollPos(int nPos) { nLastBarPos = nPos; }
+    static void Rotate(int x, int y, POINT* pOut, float fAngle);
+
+    const CCRect& GetInnerRect() const { return rInner; }
+    int  GetTotal() const { return nTotal; }
+    int  GetThickness() const { return nThickness; }
+    int  GetRadiusY() const { return nRadiusY; }
+    int  GetGap() const { return nGap; }
+    int  GetLabelWidth() const { return nLabelWidth; }
+    int  GetFontHeight() const { return nFontHeight; }
+    int  GetLastBarPos() const { return nLastBarPos; }
+    CBitmap* GetBitmap() const { return pBitmap; }
+
+    CBitmap*          pBitmap;
+    CCChart*          pChart;
+    CCFontInfo        osFont;
+    CCGroupNode*      pTree;
+    CCChartSuperData* pData;
+    CCRect            rClient;
+    CCRect            rInner;
+    int               nLastBarPos;
+    int               nTotal;
+    int               nFontHeight;
+    int               nLabelWidth;
+    int               nScreenHeight;
+    int               nGap;
+    int               nThickness;
+    int               nPrintHeight;
+    int               nPrintWidth;
+    int               nRadiusY;
+    int               nScreenWidth;
+
+protected:
+    void CalcLayout();
+    int  GetMaxRadius() const;
+    int  GetRadiusY(int nRadius) const;
+    BOOL BuildBitmap(CDC* pDC);
+    void DrawPies(CDC* pDC);
+    void DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst);
+};
