@@ -180,11 +180,8 @@ protected:
         host::UseVirtualClock();
         host::ClearDebugRecords();
     }
-    void TearDown() override
-    {
-        ReleaseCapture();
-        Pump();
-    }
+    // No pumping here: a test's own data may be gone while its chart still waits to paint.
+    void TearDown() override { ReleaseCapture(); }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const CRect& rc)
