@@ -38,7 +38,6 @@ public:
     int  GetDivisions() const { return nDivisions; }
     int  GetStep() const { return nStep; }
     int  GetDivisionPixels() const { return nDivisionPixels; }
-    int  GetLabelWidth() const { return nLabelWidth; }
     int  GetValueWidth() const { return nValueWidth; }
     int  GetMinThickness() const { return nMinThickness; }
     int  GetFontHeight() const { return nFontHeight; }
