@@ -69,10 +69,10 @@ LPCSTR CCChartSuperList::GetRow(int i)
     }
 
     int nLang = pChart->GetLanguage();
-    auto LanguageForm = [&](char* psz) {
+    auto LanguageForm = [&](char* psz, int nSize) {
         if (nLang == 0) {
-            char achConv[64];
-            g_Convert.Convert(psz, achConv, 52, 0, 0, 0, sizeof(achConv));
+            char achConv[260];
+            g_Convert.Convert(psz, achConv, 52, 0, 0, 0, nSize < 260 ? nSize : 260);
             strcpy(psz, achConv);
         }
         if (nLang == 0 || nLang == 1)
@@ -80,20 +80,24 @@ LPCSTR CCChartSuperList::GetRow(int i)
     };
     for (int p = 0; p < pData->GetAttribCount(); p++) {
         AppendRow(achColor);
+        // Texts take the language's form as numbers do, the form the group labels of the
+        // same attribute are shown in; as stored they would show the wrong glyphs.
+        char achCell[260];
         if (pData->IsTextAttrib(p)) {
-            AppendRow(pData->GetAttribText(pNode->nRecord, p));
+            const char* psz = pData->GetAttribText(pNode->nRecord, p);
+            strncpy(achCell, psz ? psz : "", sizeof(achCell) - 1);
+            achCell[sizeof(achCell) - 1] = 0;
         } else {
-            char achNum[64];
-            sprintf(achNum, "%d", anAttribs[p]);
-            LanguageForm(achNum);
-            AppendRow(achNum);
+            sprintf(achCell, "%d", anAttribs[p]);
         }
+        LanguageForm(achCell, sizeof(achCell));
+        AppendRow(achCell);
         AppendRow("\\C");
     }
     AppendRow(achColor);
     char achValue[64];
     sprintf(achValue, "%5.1f", fValue);
-    LanguageForm(achValue);
+    LanguageForm(achValue, sizeof(achValue));
     AppendRow(achValue);
     return lpstrRow;
 }

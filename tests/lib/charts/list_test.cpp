@@ -72,17 +72,18 @@ TEST_F(ChartListTest, RowsCarryTheRecordColourAsFormatCodes)
     }
 }
 
-TEST_F(ChartListTest, NumbersTakeTheLanguagesForm)
+TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
 {
-    std::vector<TestRecord> v = {{12.5, RGB(1, 2, 3), {305}, {}}};
-    TableData data(1, v);
+    // A text in the library's encoding shows in the list as its group label would.
+    std::vector<TestRecord> v = {{12.5, RGB(1, 2, 3), {305, 0}, {"", "\x8E\xA9\x9C"}}};
+    TableData data(2, v, {1});
     const std::string strCode = "\\f\x01\x02\x03";
     for (int nLang = 0; nLang <= 2; nLang++) {
         SCOPED_TRACE(nLang);
         CCChart* pChart = host.Make(&data, 3, nLang, 400, 200);
         pChart->ClearColors();
         pChart->AddColor(RGB(1, 2, 3));
-        CCBitSet setNone(1);
+        CCBitSet setNone(2);
         char achEmpty[] = "";
         pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
         pChart->Refresh();
@@ -98,7 +99,9 @@ TEST_F(ChartListTest, NumbersTakeTheLanguagesForm)
                 CCConvert::ReverseString(ach);
             return std::string(ach);
         };
-        EXPECT_EQ(strCode + Form("305") + "\\C" + strCode + Form(" 12.5"), Rows()->GetRow(0));
+        EXPECT_EQ(strCode + Form("305") + "\\C" + strCode + Form("\x8E\xA9\x9C") + "\\C" + strCode
+                      + Form(" 12.5"),
+                  Rows()->GetRow(0));
         if (nLang == 1)
             EXPECT_EQ(std::string("5.21 "), std::string(Rows()->GetRow(0)).substr(strlen(Rows()->GetRow(0)) - 5));
         host.chart.reset();
