@@ -77,6 +77,11 @@ public:
     int    FitTextDC(CDC* pDC, char* pszText, int nWidth);
     float  GetPlotValue(float fValue) const;
     int    GetNumberWidth(CCFontInfo fi, int n);
+    void   DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, int cy);
+    void   PrintLabels(CDC* pDC, CCRect rcArea);
+    // Takes the DC over: it is deleted when the document is done.
+    void   Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle);
+    HDC    ChoosePrinter();
     // A text in display form: as it stands in English, else converted with code 52 and nArg.
     void   GetDisplayText(const char* pszText, char* pszOut, int nSize, int nArg) const;
     // Width and height of a text in the chart font.

@@ -27,6 +27,11 @@ public:
     void GetViewRect(CCRect* pOut);
     int  GetMaxScroll();
     void SetScrollPos(int nPos) { nLastBarPos = nPos; }
+    int  GetPrintLabelWidth(CDC* pDC);
+    // Prints the chart on a started document: margins in hundredths of a millimetre, the
+    // length in centimetres.
+    void Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
+               char* lpstrTitle, char* lpstrMiddle);
     void DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
 
     const CCRect& GetPlotRect() const { return rPlot; }

@@ -2,6 +2,7 @@
 // scrolling sideways, zoom and the hit test on the percentage labels.
 #include "ccpiecht.h"
 #include "ccchart.h"
+#include "ccchtfrm.h"
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccrndscr.h"
@@ -114,7 +115,8 @@ void CCPieChart::DrawPies(CDC* pDC)
         x += nSide;
         int Lp = x;
         int Bp = Hb - (nGap + 2 * nFontHeight);
-        DrawPie(pDC, CCRect(Lp, Bp - 2 * nRadiusY, Lp + 2 * R, Bp), pGroup->pFirstRecord);
+        DrawSlices(pDC, CCRect(Lp, Bp - 2 * nRadiusY, Lp + 2 * R, Bp), R, nRadiusY, nGap,
+                   nThickness, nFontHeight, pGroup->pFirstRecord, NULL);
         x += 2 * R;
         x += nSide;
         char achLabel[260];
@@ -129,11 +131,12 @@ void CCPieChart::DrawPies(CDC* pDC)
 
 // pFirst is the group's count node. Only records with a value above 0 get a slice: a value of
 // 0 would make GDI draw a whole ellipse, and a group with nothing above 0 has no shares (its
-// pie is an empty outline and every label reads 0.0).
-void CCPieChart::DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst)
+// pie is an empty outline and every label reads 0.0). pFrame is the print's frame, or null on
+// the screen, where the labels are in display form and become the records' hit areas.
+void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap, int nWall,
+                            int nTextHeight, CCRecordNode* pFirst, CCChartPrintFrame* pFrame)
 {
     CCChart* c = pChart;
-    int R = c->nBarThickness;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     std::vector<float> afValues;
     float fSum = 0.0f;
@@ -147,13 +150,13 @@ void CCPieChart::DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst)
             pLastShare = pRec;
         }
     }
-    CPoint C(rPie.left + R, rPie.bottom - nRadiusY);
+    CPoint C(rPie.left + R, rPie.bottom - nRy);
     if (!pLastShare) {
         CBrush* pOldBrush = (CBrush*)pDC->SelectStockObject(NULL_BRUSH);
         pDC->Ellipse(&rPie);
         pDC->SelectObject(pOldBrush);
     }
-    POINT S = {R, 0}, Ls = {R + nGap, 0};
+    POINT S = {R, 0}, Ls = {R + nLabelGap, 0};
     size_t k = 0;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext, k++) {
         float f = afValues[k] > 0.0f && fSum > 0.0f ? afValues[k] / fSum : 0.0f;
@@ -171,10 +174,10 @@ void CCPieChart::DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst)
         POINT M;
         Rotate(Ls.x, Ls.y, &M, -a / 2);
         BOOL bLeft = M.x < 0;
-        CPoint P(M.x, M.y < 0 ? M.y + nThickness : M.y);
+        CPoint P(M.x, M.y < 0 ? M.y + nWall : M.y);
         P += C;
         if (f > 0.0f) {
-            if (nThickness > 0) {
+            if (nWall > 0) {
                 BOOL bWall = TRUE;
                 POINT p1 = S, p2 = E;
                 if (S.y > 0 && E.y >= 0) {
@@ -193,7 +196,7 @@ void CCPieChart::DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst)
                     CPen penWall(PS_SOLID, 0, clrWall);
                     CBrush* pOldBrush = pDC->SelectObject(&brush);
                     CPen* pOldPen = pDC->SelectObject(&penWall);
-                    for (int i = 1; i <= nThickness; i++) {
+                    for (int i = 1; i <= nWall; i++) {
                         CCRect rArc = rPie;
                         rArc.OffsetRect(0, i);
                         pDC->Arc(&rArc, CPoint(p1.x + C.x, p1.y + C.y + i),
@@ -210,15 +213,22 @@ void CCPieChart::DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst)
             S = E;
             Ls = Le;
         }
-        char achShare[64], achView[128];
+        char achShare[64], achView[192];
         sprintf(achShare, "%5.1f", f * 100.0f);
-        c->GetDisplayText(achShare, achView, sizeof(achView), 1);
-        CSize sz = c->MeasureText(achView);
-        P.y -= nFontHeight / 2;
+        CSize sz;
+        if (pFrame) {
+            pFrame->NumberText(achShare, achView, sizeof(achView));
+            sz = pFrame->Measure(achView);
+        } else {
+            c->GetDisplayText(achShare, achView, sizeof(achView), 1);
+            sz = c->MeasureText(achView);
+        }
+        P.y -= nTextHeight / 2;
         if (bLeft)
-            P.x -= nGap / 2 + sz.cx;
+            P.x -= nLabelGap / 2 + sz.cx;
         pDC->TextOut(P.x, P.y, achView, (int)strlen(achView));
-        pRec->rArea = CCRect(P.x, P.y, P.x + sz.cx, P.y + sz.cy);
+        if (!pFrame)
+            pRec->rArea = CCRect(P.x, P.y, P.x + sz.cx, P.y + sz.cy);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ccrect.h"
 
 class CCChart;
+class CCChartPrintFrame;
 class CCChartSuperData;
 
 class CCPieChart {
@@ -25,6 +26,10 @@ public:
     void Zoom(int nDelta);
     int  GetMaxScroll();
     void SetScrollPos(int nPos) { nLastBarPos = nPos; }
+    // Prints the chart on a started document: margins in hundredths of a millimetre, the
+    // length in centimetres.
+    void Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
+               char* lpstrTitle, char* lpstrMiddle);
     static void Rotate(int x, int y, POINT* pOut, float fAngle);
 
     const CCRect& GetInnerRect() const { return rInner; }
@@ -62,5 +67,6 @@ protected:
     int  GetRadiusY(int nRadius) const;
     BOOL BuildBitmap(CDC* pDC);
     void DrawPies(CDC* pDC);
-    void DrawPie(CDC* pDC, CCRect rPie, CCRecordNode* pFirst);
+    void DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap, int nWall,
+                    int nTextHeight, CCRecordNode* pFirst, CCChartPrintFrame* pFrame);
 };

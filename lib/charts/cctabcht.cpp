@@ -105,6 +105,14 @@ int CCTabChart::GetFirstVisible()
     return pWnd ? GetChart()->GetFirstVisible() : -1;
 }
 
+int CCTabChart::Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle)
+{
+    if (!pWnd)
+        return 0;
+    GetChart()->Print(pDC, nLength, rcMargins, lpstrTitle, lpstrMiddle);
+    return 1;
+}
+
 BOOL CCTabChart::SetChartKind(int nNewKind)
 {
     nKind = nNewKind;

@@ -36,6 +36,8 @@ public:
     void SetSelectedItem(int nRecord);
     int  GetFirstVisible();
     BOOL SetChartKind(int nNewKind);
+    // 0 without touching the DC while detached.
+    int  Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle);
 
     BOOL     AddColor(COLORREF clr);
     BOOL     SetColor(int i, COLORREF clr);

@@ -27,6 +27,10 @@ public:
     void GetViewRect(CCRect* pOut);
     int  GetMaxScroll();
     void SetScrollPos(int nPos) { nLastBarPos = nPos; }
+    // Prints the chart on a started document: margins in hundredths of a millimetre, the
+    // length in centimetres.
+    void Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
+               char* lpstrTitle, char* lpstrMiddle);
     // Draws one bar (corners moved by (a, -a)); stores its area unless bNoStore.
     void DrawBar(CDC* pDC, CCRect rBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
 
