@@ -89,6 +89,8 @@ public:
     // Selects the chart font (filling pInfo when given), transparent mode and the text colour;
     // returns the font that was selected before, or null.
     CFont* SelectChartFont(CDC* pDC, CCFontInfo* pInfo = NULL) const;
+    // The background image at its own size, or the back colour over rc.
+    void   PaintBackground(CDC* pDC, const CRect& rc);
 
     // The scroll bar a renderer drives: the item's scroll-bar item in item mode, else the plain
     // bar. bVert picks the vertical one.

@@ -3,6 +3,7 @@
 #include "ccchart.h"
 #include "ccconvrt.h"
 #include "ccfntman.h"
+#include "ccimage.h"
 
 #include <string.h>
 
@@ -168,6 +169,14 @@ void CCChart::GetDisplayText(const char* pszText, char* pszOut, int nSize, int n
     } else {
         g_Convert.Convert(pszText, pszOut, 52, nArg, 0, 0, nSize);
     }
+}
+
+void CCChart::PaintBackground(CDC* pDC, const CRect& rc)
+{
+    if (pBackImage)
+        pBackImage->Draw(pDC->m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
+    else
+        pDC->FillSolidRect(&rc, clrBack);
 }
 
 CSize CCChart::MeasureText(const char* pszText) const

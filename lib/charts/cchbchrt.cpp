@@ -103,23 +103,11 @@ BOOL CCHBarChart::BuildBitmap(CDC* pDC)
     int R = pData ? pData->GetRecordCount() : 0;
     long long llTotal = (long long)G * (nDepth + 2 * c->nGroupGap)
                         + (long long)R * c->nBarThickness;
-    if (llTotal < abs(rPlot.Height()))
-        llTotal = abs(rPlot.Height());
-    if (llTotal > 0x7FFFFFFF)
-        return FALSE;
-    nTotal = (int)llTotal;
-
-    CDC dcMem;
-    BOOL bMem = dcMem.CreateCompatibleDC(pDC);
-    ASSERT(bMem);
-    GetDeviceSize(&dcMem, &nScreenWidth, &nScreenHeight);
-    if (!pBitmap || !ReplaceBitmap(pBitmap, pDC, abs(rInner.Width()), nTotal))
-        return FALSE;
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
-    DrawBackground(&dcMem);
-    DrawBars(&dcMem);
-    dcMem.SelectObject(pOld);
-    return TRUE;
+    return MakeRendererBitmap(this, pDC, llTotal, abs(rPlot.Height()), TRUE, abs(rInner.Width()),
+                              [this](CDC* pMem) {
+                                  DrawBackground(pMem);
+                                  DrawBars(pMem);
+                              });
 }
 
 void CCHBarChart::DrawBackground(CDC* pDC)
@@ -289,12 +277,8 @@ void CCHBarChart::DrawScale(CDC* pDC)
 
 void CCHBarChart::Paint()
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    if (c->pBackImage)
-        c->pBackImage->Draw(dc.m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
-    else
-        dc.FillSolidRect(&rClient, c->clrBack);
+    CClientDC dc(pChart);
+    pChart->PaintBackground(&dc, rClient);
     DrawScale(&dc);
     Blit(&dc);
 }
@@ -307,9 +291,8 @@ void CCHBarChart::Blit(CDC* pDC)
     int P = c->nScrollPos, h = abs(rInner.Height()), D = nDepth;
     BOOL bTop = c->nDirection == 1;
     int y0 = bTop ? P : nTotal + D - abs(rPlot.Height()) - P;
-    CDC dcMem;
-    dcMem.CreateCompatibleDC(pDC);
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
+    CCSelectedBitmap mem(pDC, pBitmap);
+    CDC& dcMem = mem.dc;
     if (!c->pBackImage) {
         pDC->BitBlt(rInner.left, bTop ? rInner.top + D + 1 : rInner.top, rInner.Width(), h - D,
                     &dcMem, 0, y0, SRCCOPY);
@@ -319,29 +302,15 @@ void CCHBarChart::Blit(CDC* pDC)
             rDest.top += D + 1;
         c->DrawOver(pDC, rDest, &dcMem, CCRect(0, y0, rInner.Width(), y0 + h), D);
     }
-    dcMem.SelectObject(pOld);
 }
 
 int CCHBarChart::Create(CCChart* pOwner, const CCRect&)
 {
-    pChart = pOwner;
-    if (!pBitmap)
-        pBitmap = new CBitmap;
-    pData = pChart->GetData();
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CClientDC dc(pChart);
-    pChart->GetClientRect(&rClient);
-    int nPrev = 0x7FFFFFFF;
-    for (BOOL bFirst = TRUE;; bFirst = FALSE) {
-        if (!bFirst)
-            pChart->nBarThickness--;
-        CalcLayout();
-        int t = pChart->nBarThickness;
-        if (BuildBitmap(&dc))
-            break;
-        if (t <= 0 || t >= nPrev)
+    BindRenderer(this, pOwner);
+    {
+        CClientDC dc(pChart);
+        if (!LayOutThinning(this, &dc, [](CCHBarChart*) { return 0; }))
             return -1;
-        nPrev = t;
     }
     SetUpRendererBar(this, TRUE);
     return 0;
@@ -371,23 +340,12 @@ int CCHBarChart::OnScrollBar(UINT nCode, LPARAM lBar)
 
 void CCHBarChart::Zoom(int nDelta)
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    int nOldThickness = c->nBarThickness, nOldTotal = nTotal;
-    int t = c->nBarThickness + nDelta;
+    int t = pChart->nBarThickness + nDelta;
     if (t < nMinThickness)
         t = nMinThickness;
     if (abs(rPlot.Height()) / 2 < t)
         t = abs(rPlot.Height()) / 2;
-    c->nBarThickness = t;
-    if (!BuildBitmap(&dc)) {
-        c->nBarThickness = nOldThickness;
-        nTotal = nOldTotal;
-        return;
-    }
-    if (!c->bFixedGap)
-        c->nGroupGap = t / 3;
-    RescaleRenderer(this, nOldTotal + nDepth - abs(rInner.Height()), TRUE);
+    ZoomRenderer(this, t, TRUE, TRUE);
 }
 
 void CCHBarChart::SelectItem()

@@ -34,20 +34,6 @@ public:
                char* lpstrTitle, char* lpstrMiddle);
     void DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
 
-    const CCRect& GetPlotRect() const { return rPlot; }
-    const CCRect& GetInnerRect() const { return rInner; }
-    int  GetTotal() const { return nTotal; }
-    int  GetDepth() const { return nDepth; }
-    int  GetBarDepth() const { return nBarDepth; }
-    int  GetBarShift() const { return nBarShift; }
-    int  GetDivisions() const { return nDivisions; }
-    int  GetStep() const { return nStep; }
-    int  GetDivisionPixels() const { return nDivisionPixels; }
-    int  GetValueWidth() const { return nValueWidth; }
-    int  GetMinThickness() const { return nMinThickness; }
-    int  GetFontHeight() const { return nFontHeight; }
-    int  GetLastBarPos() const { return nLastBarPos; }
-    CBitmap* GetBitmap() const { return pBitmap; }
 
     CBitmap*          pBitmap;
     CCChart*          pChart;
@@ -74,10 +60,12 @@ public:
     int               nScreenWidth;
     int               nLastBarPos;
 
-protected:
+    // The layout and the cached bitmap, run by Create, Init and Zoom.
     void CalcLayout();
     int  GetLabelWidth();
     BOOL BuildBitmap(CDC* pDC);
+
+protected:
     void DrawBackground(CDC* pDC);
     void DrawBars(CDC* pDC);
     void DrawScale(CDC* pDC);

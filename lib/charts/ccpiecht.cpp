@@ -83,21 +83,8 @@ BOOL CCPieChart::BuildBitmap(CDC* pDC)
     int R = pChart->nBarThickness;
     int G = CCGroup::GetCount(pTree);
     long long llTotal = (long long)G * 2 * (R + nLabelWidth + nGap + nGap / 2);
-    if (llTotal < rInner.Width())
-        llTotal = rInner.Width();
-    if (llTotal > 0x7FFFFFFF)
-        return FALSE;
-    nTotal = (int)llTotal;
-    CDC dcMem;
-    BOOL bMem = dcMem.CreateCompatibleDC(pDC);
-    ASSERT(bMem);
-    GetDeviceSize(&dcMem, &nScreenWidth, &nScreenHeight);
-    if (!pBitmap || !ReplaceBitmap(pBitmap, pDC, nTotal, abs(rInner.Height())))
-        return FALSE;
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
-    DrawPies(&dcMem);
-    dcMem.SelectObject(pOld);
-    return TRUE;
+    return MakeRendererBitmap(this, pDC, llTotal, rInner.Width(), FALSE, abs(rInner.Height()),
+                              [this](CDC* pMem) { DrawPies(pMem); });
 }
 
 void CCPieChart::DrawPies(CDC* pDC)
@@ -234,21 +221,11 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
 
 int CCPieChart::Create(CCChart* pOwner, const CCRect&)
 {
-    pChart = pOwner;
-    if (!pBitmap)
-        pBitmap = new CBitmap;
-    pData = pChart->GetData();
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CClientDC dc(pChart);
-    pChart->GetClientRect(&rClient);
-    for (BOOL bFirst = TRUE;; bFirst = FALSE) {
-        if (!bFirst)
-            pChart->nBarThickness--;
-        CalcLayout();
-        if (pChart->nBarThickness <= 0)
+    BindRenderer(this, pOwner);
+    {
+        CClientDC dc(pChart);
+        if (!LayOutThinning(this, &dc, [](CCPieChart*) { return 0; }))
             return -1;
-        if (BuildBitmap(&dc))
-            break;
     }
     SetUpRendererBar(this, FALSE);
     return 0;
@@ -263,13 +240,9 @@ void CCPieChart::Init()
 
 void CCPieChart::Paint()
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    if (c->pBackImage)
-        c->pBackImage->Draw(dc.m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
-    else
-        dc.FillSolidRect(&rClient, c->clrBack);
-    c->DrawFrame();
+    CClientDC dc(pChart);
+    pChart->PaintBackground(&dc, rClient);
+    pChart->DrawFrame();
     Blit(&dc);
 }
 
@@ -279,15 +252,13 @@ void CCPieChart::Blit(CDC* pDC)
         return;
     CCChart* c = pChart;
     int P = c->nScrollPos;
-    CDC dcMem;
-    dcMem.CreateCompatibleDC(pDC);
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
+    CCSelectedBitmap mem(pDC, pBitmap);
+    CDC& dcMem = mem.dc;
     if (!c->pBackImage)
         pDC->BitBlt(rInner.left - rClient.left, c->nBorder, rInner.Width(), abs(rInner.Height()),
                     &dcMem, P, 0, SRCCOPY);
     else
         c->DrawOver(pDC, rInner, &dcMem, CCRect(P, 0, P + rInner.Width(), rInner.Height()), 0);
-    dcMem.SelectObject(pOld);
 }
 
 int CCPieChart::GetMaxScroll()
@@ -308,22 +279,14 @@ int CCPieChart::OnScrollBar(UINT nCode, LPARAM lBar)
 // The radius never falls below 1, however far a drag goes.
 void CCPieChart::Zoom(int nDelta)
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    int nOldRadius = c->nBarThickness, nOldRadiusY = nRadiusY, nOldTotal = nTotal;
     int nMax = GetMaxRadius();
-    int R = c->nBarThickness + nDelta < nMax ? c->nBarThickness + nDelta : nMax;
+    int R = pChart->nBarThickness + nDelta < nMax ? pChart->nBarThickness + nDelta : nMax;
     if (R < 1)
         R = 1;
-    c->nBarThickness = R;
+    int nOldRadiusY = nRadiusY;
     nRadiusY = GetRadiusY(R);
-    if (!BuildBitmap(&dc)) {
-        c->nBarThickness = nOldRadius;
+    if (!ZoomRenderer(this, R, FALSE, FALSE))
         nRadiusY = nOldRadiusY;
-        nTotal = nOldTotal;
-        return;
-    }
-    RescaleRenderer(this, nOldTotal - rInner.Width(), FALSE);
 }
 
 BOOL CCPieChart::HitTest(int x, int y, char* pszHint)

@@ -32,15 +32,6 @@ public:
                char* lpstrTitle, char* lpstrMiddle);
     static void Rotate(int x, int y, POINT* pOut, float fAngle);
 
-    const CCRect& GetInnerRect() const { return rInner; }
-    int  GetTotal() const { return nTotal; }
-    int  GetThickness() const { return nThickness; }
-    int  GetRadiusY() const { return nRadiusY; }
-    int  GetGap() const { return nGap; }
-    int  GetLabelWidth() const { return nLabelWidth; }
-    int  GetFontHeight() const { return nFontHeight; }
-    int  GetLastBarPos() const { return nLastBarPos; }
-    CBitmap* GetBitmap() const { return pBitmap; }
 
     CBitmap*          pBitmap;
     CCChart*          pChart;
@@ -61,11 +52,13 @@ public:
     int               nRadiusY;
     int               nScreenWidth;
 
-protected:
+    // The layout and the cached bitmap, run by Create, Init and Zoom.
     void CalcLayout();
     int  GetMaxRadius() const;
     int  GetRadiusY(int nRadius) const;
     BOOL BuildBitmap(CDC* pDC);
+
+protected:
     void DrawPies(CDC* pDC);
     void DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap, int nWall,
                     int nTextHeight, CCRecordNode* pFirst, CCChartPrintFrame* pFrame);

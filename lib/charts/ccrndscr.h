@@ -64,6 +64,65 @@ void RescaleRenderer(R* pRenderer, int nOldMax, BOOL bVert)
     pRenderer->Scroll(0);
 }
 
+// Binds a renderer to its chart before a layout: the chart's data and group tree, a bitmap
+// object and the client rectangle the layout is made for.
+template <class R>
+void BindRenderer(R* pRenderer, CCChart* pChart)
+{
+    pRenderer->pChart = pChart;
+    if (!pRenderer->pBitmap)
+        pRenderer->pBitmap = new CBitmap;
+    pRenderer->pData = pChart->GetData();
+    pRenderer->pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
+    pChart->GetClientRect(&pRenderer->rClient);
+}
+
+// The layout of Create: the first try keeps the chart's thickness (the pie's radius), each later
+// try lowers it by a pixel before the layout clamps it, until the bitmap can be made. FALSE when
+// a layout leaves the thickness at 0 or below Floor(renderer), or a bitmap fails at a thickness
+// that did not fall since the try before.
+template <class R, class FLOOR>
+BOOL LayOutThinning(R* pRenderer, CDC* pDC, FLOOR Floor)
+{
+    CCChart* pChart = pRenderer->pChart;
+    int nPrev = 0x7FFFFFFF;
+    for (BOOL bFirst = TRUE;; bFirst = FALSE) {
+        if (!bFirst)
+            pChart->nBarThickness--;
+        pRenderer->CalcLayout();
+        int t = pChart->nBarThickness;
+        if (t <= 0 || t < Floor(pRenderer))
+            return FALSE;
+        if (pRenderer->BuildBitmap(pDC))
+            return TRUE;
+        if (t >= nPrev)
+            return FALSE;
+        nPrev = t;
+    }
+}
+
+// A zoom to thickness t (the pie's radius): the bitmap built again; when it cannot be made the
+// thickness and length go back and nothing is drawn (FALSE). Otherwise the gap follows the bars
+// unless it is fixed, and the position keeps its share of the range.
+template <class R>
+BOOL ZoomRenderer(R* pRenderer, int t, BOOL bVert, BOOL bBars)
+{
+    CCChart* pChart = pRenderer->pChart;
+    CClientDC dc(pChart);
+    int nOldThickness = pChart->nBarThickness, nOldTotal = pRenderer->nTotal;
+    int nOldMax = pRenderer->GetMaxScroll();
+    pChart->nBarThickness = t;
+    if (!pRenderer->BuildBitmap(&dc)) {
+        pChart->nBarThickness = nOldThickness;
+        pRenderer->nTotal = nOldTotal;
+        return FALSE;
+    }
+    if (bBars && !pChart->bFixedGap)
+        pChart->nGroupGap = t / 3;
+    RescaleRenderer(pRenderer, nOldMax, bVert);
+    return TRUE;
+}
+
 // The bar after a layout: the whole range, the position reset, no steps of its own, then the
 // chart's position.
 template <class R>
@@ -126,6 +185,30 @@ inline void GetDeviceSize(CDC* pDC, int* pnWidth, int* pnHeight)
     *pnHeight = (int)(pDC->GetDeviceCaps(LOGPIXELSY) * pDC->GetDeviceCaps(VERTSIZE) / 25.4);
 }
 
+// The renderer's bitmap length (at least nMin) and its bitmap of cx by cy (cx or cy 0: the
+// length) made again and drawn by Draw(memory DC). FALSE when it cannot be made.
+template <class R, class DRAW>
+BOOL MakeRendererBitmap(R* pRenderer, CDC* pDC, long long llTotal, int nMin, BOOL bTall,
+                        int nAcross, DRAW Draw)
+{
+    if (llTotal < nMin)
+        llTotal = nMin;
+    if (llTotal > 0x7FFFFFFF)
+        return FALSE;
+    pRenderer->nTotal = (int)llTotal;
+    CDC dcMem;
+    BOOL bMem = dcMem.CreateCompatibleDC(pDC);
+    ASSERT(bMem);
+    GetDeviceSize(&dcMem, &pRenderer->nScreenWidth, &pRenderer->nScreenHeight);
+    int cx = bTall ? nAcross : pRenderer->nTotal, cy = bTall ? pRenderer->nTotal : nAcross;
+    if (!pRenderer->pBitmap || !ReplaceBitmap(pRenderer->pBitmap, pDC, cx, cy))
+        return FALSE;
+    CBitmap* pOld = dcMem.SelectObject(pRenderer->pBitmap);
+    Draw(&dcMem);
+    dcMem.SelectObject(pOld);
+    return TRUE;
+}
+
 // Fills a four-point polygon with a solid brush and outlines it with a one-pixel pen, both of
 // one colour.
 inline void FillFace(CDC* pDC, const POINT* apt, COLORREF clr)
@@ -150,3 +233,18 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
 }
+
+// A bitmap selected into a memory DC like pLike for the life of the object.
+class CCSelectedBitmap {
+public:
+    CCSelectedBitmap(CDC* pLike, CBitmap* pBitmap)
+    {
+        dc.CreateCompatibleDC(pLike);
+        pOld = dc.SelectObject(pBitmap);
+    }
+    ~CCSelectedBitmap() { dc.SelectObject(pOld); }
+    CDC dc;
+
+private:
+    CBitmap* pOld;
+};

@@ -88,23 +88,11 @@ BOOL CCVBarChart::BuildBitmap(CDC* pDC)
     int R = pData ? pData->GetRecordCount() : 0;
     long long llTotal = (long long)G * (c->nGroupGap + nDepth + nBarShift)
                         + (long long)R * c->nBarThickness;
-    if (llTotal < rPlot.Width())
-        llTotal = rPlot.Width();
-    if (llTotal > 0x7FFFFFFF)
-        return FALSE;
-    nTotal = (int)llTotal;
-
-    CDC dcMem;
-    BOOL bMem = dcMem.CreateCompatibleDC(pDC);
-    ASSERT(bMem);
-    GetDeviceSize(&dcMem, &nScreenWidth, &nScreenHeight);
-    if (!pBitmap || !ReplaceBitmap(pBitmap, pDC, nTotal, rInner.Height()))
-        return FALSE;
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
-    DrawBackground(&dcMem);
-    DrawBars(&dcMem);
-    dcMem.SelectObject(pOld);
-    return TRUE;
+    return MakeRendererBitmap(this, pDC, llTotal, rPlot.Width(), FALSE, rInner.Height(),
+                              [this](CDC* pMem) {
+                                  DrawBackground(pMem);
+                                  DrawBars(pMem);
+                              });
 }
 
 void CCVBarChart::DrawBackground(CDC* pDC)
@@ -295,12 +283,8 @@ void CCVBarChart::DrawScale(CDC* pDC)
 
 void CCVBarChart::Paint()
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    if (c->pBackImage)
-        c->pBackImage->Draw(dc.m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
-    else
-        dc.FillSolidRect(&rClient, c->clrBack);
+    CClientDC dc(pChart);
+    pChart->PaintBackground(&dc, rClient);
     Blit(&dc);
     DrawScale(&dc);
 }
@@ -312,39 +296,22 @@ void CCVBarChart::Blit(CDC* pDC)
     CCChart* c = pChart;
     int P = c->nScrollPos;
     int x0 = c->nDirection == 0 ? P : GetMaxScroll() - P;
-    CDC dcMem;
-    dcMem.CreateCompatibleDC(pDC);
-    CBitmap* pOld = dcMem.SelectObject(pBitmap);
+    CCSelectedBitmap mem(pDC, pBitmap);
+    CDC& dcMem = mem.dc;
     if (!c->pBackImage)
         pDC->BitBlt(rInner.left, rInner.top, rInner.Width(), rInner.Height(), &dcMem, x0, 0,
                     SRCCOPY);
     else
         c->DrawOver(pDC, rInner, &dcMem, CCRect(x0, 0, x0 + rInner.Width(), rInner.Height()), 0);
-    dcMem.SelectObject(pOld);
 }
 
 int CCVBarChart::Create(CCChart* pOwner, const CCRect&)
 {
-    pChart = pOwner;
-    if (!pBitmap)
-        pBitmap = new CBitmap;
-    pData = pChart->GetData();
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CClientDC dc(pChart);
-    pChart->GetClientRect(&rClient);
-    int nPrev = 0x7FFFFFFF;
-    for (BOOL bFirst = TRUE;; bFirst = FALSE) {
-        if (!bFirst)
-            pChart->nBarThickness--;
-        CalcLayout();
-        int t = pChart->nBarThickness;
-        if (t < nMinThickness || t <= 0)
+    BindRenderer(this, pOwner);
+    {
+        CClientDC dc(pChart);
+        if (!LayOutThinning(this, &dc, [](CCVBarChart* p) { return p->nMinThickness; }))
             return -1;
-        if (BuildBitmap(&dc))
-            break;
-        if (t >= nPrev)
-            return -1;
-        nPrev = t;
     }
     if (pChart->nSelected != 0)
         SelectItem();
@@ -376,23 +343,12 @@ int CCVBarChart::OnScrollBar(UINT nCode, LPARAM lBar)
 
 void CCVBarChart::Zoom(int nDelta)
 {
-    CCChart* c = pChart;
-    CClientDC dc(c);
-    int nOldThickness = c->nBarThickness, nOldTotal = nTotal;
-    int t = c->nBarThickness + nDelta;
+    int t = pChart->nBarThickness + nDelta;
     if (t < nMinThickness)
         t = nMinThickness;
     if (rPlot.Width() / 2 < t)
         t = rPlot.Width() / 2;
-    c->nBarThickness = t;
-    if (!BuildBitmap(&dc)) {
-        c->nBarThickness = nOldThickness;
-        nTotal = nOldTotal;
-        return;
-    }
-    if (!c->bFixedGap)
-        c->nGroupGap = t / 3;
-    RescaleRenderer(this, nOldTotal - rInner.Width(), FALSE);
+    ZoomRenderer(this, t, FALSE, TRUE);
 }
 
 // With the groups running right to left the view starts at the bitmap's right end, so the

@@ -34,21 +34,6 @@ public:
     // Draws one bar (corners moved by (a, -a)); stores its area unless bNoStore.
     void DrawBar(CDC* pDC, CCRect rBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
 
-    // Read by tests and the print operation.
-    const CCRect& GetPlotRect() const { return rPlot; }
-    const CCRect& GetInnerRect() const { return rInner; }
-    int  GetTotal() const { return nTotal; }
-    int  GetDepth() const { return nDepth; }
-    int  GetBarDepth() const { return nBarDepth; }
-    int  GetBarShift() const { return nBarShift; }
-    int  GetDivisions() const { return nDivisions; }
-    int  GetStep() const { return nStep; }
-    int  GetDivisionPixels() const { return nDivisionPixels; }
-    int  GetLabelWidth() const { return nLabelWidth; }
-    int  GetMinThickness() const { return nMinThickness; }
-    int  GetFontHeight() const { return nFontHeight; }
-    int  GetLastBarPos() const { return nLastBarPos; }
-    CBitmap* GetBitmap() const { return pBitmap; }
 
     CBitmap*          pBitmap;
     CCChart*          pChart;
@@ -74,9 +59,11 @@ public:
     int               nScreenWidth;
     int               nLastBarPos;
 
-protected:
+    // The layout and the cached bitmap, run by Create, Init and Zoom.
     void CalcLayout();
     BOOL BuildBitmap(CDC* pDC);
+
+protected:
     void DrawBackground(CDC* pDC);
     void DrawBars(CDC* pDC);
     void DrawScale(CDC* pDC);

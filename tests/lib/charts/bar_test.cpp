@@ -87,22 +87,22 @@ TEST_F(BarTest, VerticalLayoutAndEveryBarArea)
                 int L = (280 - (2 * nBorder + 2 * f + D)) / f;
                 int nStep, nDiv;
                 GetScaleStep(70, L, &nStep, &nDiv);
-                EXPECT_EQ(nStep, p->GetStep());
-                EXPECT_EQ(nDiv, p->GetDivisions());
+                EXPECT_EQ(nStep, p->nStep);
+                EXPECT_EQ(nDiv, p->nDivisions);
                 int W = Width(std::to_string(nStep * nDiv).c_str());
                 CRect rInner = nDirection == 0
                                    ? CRect(W + D + nMode + nBorder, nBorder, 400 - nBorder, 280 - nBorder)
                                    : CRect(nBorder, nBorder, 400 - (W + D + nBorder), 280 - nBorder);
-                EXPECT_EQ(rInner, CRect(p->GetInnerRect()));
+                EXPECT_EQ(rInner, CRect(p->rInner));
                 CRect rPlot(0, f, rInner.Width(), rInner.Height() - f - 1);
-                EXPECT_EQ(rPlot, CRect(p->GetPlotRect()));
+                EXPECT_EQ(rPlot, CRect(p->rPlot));
                 int t = std::min(std::max(50, W), rPlot.Width() / 2);
                 EXPECT_EQ(t, pChart->nBarThickness);
                 int gap = t / 3;
                 EXPECT_EQ(gap, pChart->nGroupGap);
                 int nTotal = std::max(3 * (gap + D + a) + 6 * t, (int)rPlot.Width());
-                EXPECT_EQ(nTotal, p->GetTotal());
-                EXPECT_EQ((rPlot.Height() - D) / nDiv, p->GetDivisionPixels());
+                EXPECT_EQ(nTotal, p->nTotal);
+                EXPECT_EQ((rPlot.Height() - D) / nDiv, p->nDivisionPixels);
 
                 float fScale = std::max(1.0f, (float)(rPlot.Height() - D) / (float)(nDiv * nStep));
                 const int aValues[] = {10, 40, 25, 70, 55, 30};
@@ -148,22 +148,22 @@ TEST_F(BarTest, HorizontalLayoutAndEveryBarArea)
                 int Lw = std::max({Width("G0"), Width("G1"), Width("G2")});
                 EXPECT_EQ(Lw, p->nLabelWidth);
                 int w = Width(" 70.0");
-                EXPECT_EQ(w, p->GetValueWidth());
+                EXPECT_EQ(w, p->nValueWidth);
                 int nStep, nDiv;
                 GetScaleStep(70, (400 - 2 * nBorder - Lw - D - w) / (2 * w), &nStep, &nDiv);
-                EXPECT_EQ(nStep, p->GetStep());
-                EXPECT_EQ(nDiv, p->GetDivisions());
+                EXPECT_EQ(nStep, p->nStep);
+                EXPECT_EQ(nDiv, p->nDivisions);
                 CRect rInner(nBorder, nBorder + (nDirection == 1 ? f : 0), 400 - nBorder,
                              280 - nBorder - (nDirection == 1 ? 0 : f));
-                EXPECT_EQ(rInner, CRect(p->GetInnerRect()));
+                EXPECT_EQ(rInner, CRect(p->rInner));
                 CRect rPlot(rInner.left + Lw, rInner.top, rInner.right, rInner.bottom);
-                EXPECT_EQ(rPlot, CRect(p->GetPlotRect()));
+                EXPECT_EQ(rPlot, CRect(p->rPlot));
                 int t = std::min(std::max(50, f), rPlot.Height() / 2);
                 EXPECT_EQ(t, pChart->nBarThickness);
                 int gap = t / 3;
                 int nTotal = std::max(3 * (D + 2 * gap) + 6 * t, (int)rPlot.Height());
-                EXPECT_EQ(nTotal, p->GetTotal());
-                EXPECT_EQ((rPlot.Width() - w - D) / nDiv, p->GetDivisionPixels());
+                EXPECT_EQ(nTotal, p->nTotal);
+                EXPECT_EQ((rPlot.Width() - w - D) / nDiv, p->nDivisionPixels);
 
                 float fScale = std::max(1.0f, (float)(rPlot.Width() - w - D) / (float)(nDiv * nStep));
                 const int aValues[] = {10, 40, 25, 70, 55, 30};
@@ -192,10 +192,10 @@ TEST_F(BarTest, FrontFacesTakeTheRecordColourAndSideFacesAreDarker)
         SCOPED_TRACE(nKind);
         CCChart* pChart = Make(nKind, nKind == 6 ? 1 : 0, 0);
         bool bVert = nKind == 1 || nKind == 5;
-        CBitmap* pBitmap = bVert ? pChart->pVBarChart->GetBitmap() : pChart->pHBarChart->GetBitmap();
-        int bd = bVert ? pChart->pVBarChart->GetBarDepth() : pChart->pHBarChart->GetBarDepth();
+        CBitmap* pBitmap = bVert ? pChart->pVBarChart->pBitmap : pChart->pHBarChart->pBitmap;
+        int bd = bVert ? pChart->pVBarChart->nBarDepth : pChart->pHBarChart->nBarDepth;
         int f = FontHeight();
-        int vw = bVert ? 0 : pChart->pHBarChart->GetValueWidth();
+        int vw = bVert ? 0 : pChart->pHBarChart->nValueWidth;
         for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
             for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext) {
                 // The front face, from the stored area less what it adds for labels and depth.
@@ -229,7 +229,7 @@ TEST_F(BarTest, ScrollCodesMoveWithinTheRangeAndReportRealMoves)
     pChart->AddInformWnd(&host.wnd, 1);
     CCHBarChart* p = pChart->pHBarChart;
     int nMax = p->GetMaxScroll();
-    int nPage = p->GetInnerRect().Height();
+    int nPage = p->rInner.Height();
     ASSERT_GT(nMax, 2 * nPage);
     LPARAM lBar = (LPARAM) static_cast<CCSuperScrollBar*>(host.pV.get());
     struct Step {
@@ -270,18 +270,18 @@ TEST_F(BarTest, AZoomWithoutABitmapLeavesTheChartAsItWas)
     CCChart* pChart = Make(1, 0, 0, many.get());
     CCVBarChart* p = pChart->pVBarChart;
     p->Scroll(100);
-    int t = pChart->nBarThickness, nTotal = p->GetTotal(), nPos = pChart->nScrollPos;
-    HGDIOBJ hBitmap = p->GetBitmap()->m_hObject;
-    COLORREF clr = BitmapPixel(p->GetBitmap(), 30, p->GetInnerRect().Height() - 30);
+    int t = pChart->nBarThickness, nTotal = p->nTotal, nPos = pChart->nScrollPos;
+    HGDIOBJ hBitmap = p->pBitmap->m_hObject;
+    COLORREF clr = BitmapPixel(p->pBitmap, 30, p->rInner.Height() - 30);
     // Room for this bitmap but not for a larger one.
-    host::SetBitmapSizeLimit((size_t)nTotal * p->GetInnerRect().Height() * 4 + 16);
+    host::SetBitmapSizeLimit((size_t)nTotal * p->rInner.Height() * 4 + 16);
     p->Zoom(10);
     host::SetBitmapSizeLimit(0);
     EXPECT_EQ(t, pChart->nBarThickness);
-    EXPECT_EQ(nTotal, p->GetTotal());
+    EXPECT_EQ(nTotal, p->nTotal);
     EXPECT_EQ(nPos, pChart->nScrollPos);
-    EXPECT_EQ(hBitmap, p->GetBitmap()->m_hObject);
-    EXPECT_EQ(clr, BitmapPixel(p->GetBitmap(), 30, p->GetInnerRect().Height() - 30));
+    EXPECT_EQ(hBitmap, p->pBitmap->m_hObject);
+    EXPECT_EQ(clr, BitmapPixel(p->pBitmap, 30, p->rInner.Height() - 30));
 
     // A zoom that works keeps the position's share of the range.
     int nOldMax = p->GetMaxScroll();
@@ -290,7 +290,7 @@ TEST_F(BarTest, AZoomWithoutABitmapLeavesTheChartAsItWas)
     EXPECT_EQ((int)((long long)p->GetMaxScroll() * nPos / nOldMax), pChart->nScrollPos);
     // Never thinner than the scale labels.
     p->Zoom(-1000);
-    EXPECT_EQ(p->GetMinThickness(), pChart->nBarThickness);
+    EXPECT_EQ(p->nMinThickness, pChart->nBarThickness);
 }
 
 TEST_F(BarTest, CreateThinsTheBarsUntilTheBitmapFits)
@@ -306,7 +306,7 @@ TEST_F(BarTest, CreateThinsTheBarsUntilTheBitmapFits)
     EXPECT_LT(t, 50);
     EXPECT_GE(t, 29);
     CCVBarChart* p = pChart->pVBarChart;
-    EXPECT_LE((size_t)p->GetTotal() * p->GetInnerRect().Height() * 4, (size_t)(40 * 30 + 10) * 300 * 4);
+    EXPECT_LE((size_t)p->nTotal * p->rInner.Height() * 4, (size_t)(40 * 30 + 10) * 300 * 4);
 }
 
 TEST_F(BarTest, HitTestsOwnTheLeftAndTopEdgesOfAnArea)
@@ -320,8 +320,8 @@ TEST_F(BarTest, HitTestsOwnTheLeftAndTopEdgesOfAnArea)
         CCRecordNode* rNext = r->pNext;
         // Bitmap to client: x - scroll + inner left (direction 0) or the mirror (direction 1).
         auto X = [&](int xb) {
-            return nDirection == 0 ? xb - pChart->nScrollPos + p->GetInnerRect().left
-                                   : xb + pChart->nScrollPos - p->GetTotal() + p->GetInnerRect().right;
+            return nDirection == 0 ? xb - pChart->nScrollPos + p->rInner.left
+                                   : xb + pChart->nScrollPos - p->nTotal + p->rInner.right;
         };
         auto Y = [&](int yb) { return yb + pChart->nBorder; };
         char ach[260] = "";
@@ -340,8 +340,8 @@ TEST_F(BarTest, HitTestsOwnTheLeftAndTopEdgesOfAnArea)
     CCChart* pChart = Make(2, 1, 0);
     CCHBarChart* p = pChart->pHBarChart;
     CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext);
-    int x = r->rArea.left + p->GetInnerRect().left;
-    int y = r->rArea.top + p->GetInnerRect().top;
+    int x = r->rArea.left + p->rInner.left;
+    int y = r->rArea.top + p->rInner.top;
     char ach[260] = "none";
     EXPECT_TRUE(pChart->HitTest(x, y, ach));
     EXPECT_STREQ(r->achText, ach);
@@ -375,7 +375,7 @@ TEST_F(BarTest, ShortBarsAreTwoPixelsAndLogScaleLabelsShowRawValues)
     auto tiny = Values({0, 0.001, 100, 1000});
     CCChart* pChart = Make(2, 1, 0, tiny.get());
     CCGroupNode* pHead = pChart->GetGroup()->GetTree();
-    int vw = pChart->pHBarChart->GetValueWidth();
+    int vw = pChart->pHBarChart->nValueWidth;
     auto Rec = [&](int n) {
         for (CCRecordNode* r = CCGroup::GetFirstRecord(pHead->pNext); r; r = r->pNext)
             if (r->nRecord == n)
@@ -388,11 +388,11 @@ TEST_F(BarTest, ShortBarsAreTwoPixelsAndLogScaleLabelsShowRawValues)
     pChart->bLogScale = TRUE;
     pChart->Refresh();
     CCHBarChart* p = pChart->pHBarChart;
-    float fScale = std::max(1.0f, (float)(p->GetPlotRect().Width() - p->GetValueWidth())
-                                      / (float)(p->GetDivisions() * p->GetStep()));
+    float fScale = std::max(1.0f, (float)(p->rPlot.Width() - p->nValueWidth)
+                                      / (float)(p->nDivisions * p->nStep));
     pHead = pChart->GetGroup()->GetTree();
     CCRecordNode* r100 = Rec(2);
-    EXPECT_EQ((int)std::ceil(2 * fScale), r100->rArea.Width() - p->GetValueWidth());
+    EXPECT_EQ((int)std::ceil(2 * fScale), r100->rArea.Width() - p->nValueWidth);
 }
 
 } // namespace

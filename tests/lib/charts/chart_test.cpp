@@ -136,7 +136,7 @@ TEST_F(ChartWndTest, AHintShowsHalfASecondAfterTheMouseRestsOnARecord)
     CCRecordNode* pRec = CCGroup::FindRecord(pChart->GetGroup()->GetTree(), 3);
     ASSERT_NE(nullptr, pRec);
     // A point inside the record's area, in client coordinates.
-    int x = pRec->rArea.left + 2 + pBars->GetInnerRect().left - pChart->nScrollPos;
+    int x = pRec->rArea.left + 2 + pBars->rInner.left - pChart->nScrollPos;
     int y = pRec->rArea.bottom - 3 + pChart->nBorder;
     MoveTo(pChart, x, y);
     EXPECT_STREQ("value  70.0", pChart->GetHintText());
@@ -230,7 +230,7 @@ TEST_F(ChartWndTest, HoldingZZoomsByDragAndReportsIt)
     host::InjectKeyUp('Z');
     Pump();
     EXPECT_FALSE(pChart->bZoomMode);
-    EXPECT_EQ(std::max(nBefore - 4, pChart->pHBarChart->GetMinThickness()), pChart->nBarThickness);
+    EXPECT_EQ(std::max(nBefore - 4, pChart->pHBarChart->nMinThickness), pChart->nBarThickness);
     EXPECT_EQ(1, host.wnd.Count(CCM_CHARTEVENT, 2));
 }
 

@@ -130,8 +130,8 @@ TEST_F(ChartItemTest, AFixedGapSetWhileHiddenIsUsedAsItIs)
     CCVBarChart* pBars = Chart()->pVBarChart;
     ASSERT_NE(nullptr, pBars);
     // Three groups of two bars: three gaps of 8 in the bitmap's length.
-    EXPECT_EQ(std::max(3 * 8 + 6 * Chart()->nBarThickness, pBars->GetPlotRect().Width()),
-              pBars->GetTotal());
+    EXPECT_EQ(std::max(3 * 8 + 6 * Chart()->nBarThickness, pBars->rPlot.Width()),
+              pBars->nTotal);
 }
 
 TEST_F(ChartItemTest, GroupsAndColoursGoWithTheWindowAndComeBack)

@@ -27,9 +27,9 @@ protected:
     CPoint Centre(CCChart* pChart)
     {
         CCPieChart* p = pChart->pPieChart;
-        int nSide = p->GetLabelWidth() + p->GetGap() + p->GetGap() / 2;
-        int Bp = p->GetInnerRect().Height() - (p->GetGap() + 2 * p->GetFontHeight());
-        return CPoint(nSide + pChart->nBarThickness, Bp - p->GetRadiusY());
+        int nSide = p->nLabelWidth + p->nGap + p->nGap / 2;
+        int Bp = p->rInner.Height() - (p->nGap + 2 * p->nFontHeight);
+        return CPoint(nSide + pChart->nBarThickness, Bp - p->nRadiusY);
     }
     // The bitmap pixel at a fraction of the radii and an angle counter-clockwise from three
     // o'clock, as the screen shows it.
@@ -38,8 +38,8 @@ protected:
         CPoint c = Centre(pChart);
         double a = dDegrees * 3.14159265358979 / 180.0;
         int x = c.x + (int)std::lround(dFraction * pChart->nBarThickness * std::cos(a));
-        int y = c.y - (int)std::lround(dFraction * pChart->pPieChart->GetRadiusY() * std::sin(a));
-        return BitmapPixel(pChart->pPieChart->GetBitmap(), x, y);
+        int y = c.y - (int)std::lround(dFraction * pChart->pPieChart->nRadiusY * std::sin(a));
+        return BitmapPixel(pChart->pPieChart->pBitmap, x, y);
     }
     ChartHost host;
 };
@@ -61,8 +61,8 @@ TEST_F(PieTest, SlicesRunCounterClockwiseFromThreeOClock)
     for (auto& w : want)
         EXPECT_EQ(w.second, At(pChart, w.first)) << w.first << " degrees";
     // Flat pies are circles of the radius.
-    EXPECT_EQ(pChart->nBarThickness, pChart->pPieChart->GetRadiusY());
-    EXPECT_EQ(0, pChart->pPieChart->GetThickness());
+    EXPECT_EQ(pChart->nBarThickness, pChart->pPieChart->nRadiusY);
+    EXPECT_EQ(0, pChart->pPieChart->nThickness);
 }
 
 TEST_F(PieTest, OneRecordIsAFullEllipseLabelledAtNineOClock)
@@ -76,14 +76,14 @@ TEST_F(PieTest, OneRecordIsAFullEllipseLabelledAtNineOClock)
     CCPieChart* p = pChart->pPieChart;
     CPoint c = Centre(pChart);
     CSize sz = pChart->MeasureText("100.0");
-    int nGap = p->GetGap();
+    int nGap = p->nGap;
     EXPECT_EQ(CRect(c.x - (pChart->nBarThickness + nGap) - nGap / 2 - sz.cx,
-                    c.y - p->GetFontHeight() / 2, c.x - (pChart->nBarThickness + nGap) - nGap / 2,
-                    c.y - p->GetFontHeight() / 2 + sz.cy),
+                    c.y - p->nFontHeight / 2, c.x - (pChart->nBarThickness + nGap) - nGap / 2,
+                    c.y - p->nFontHeight / 2 + sz.cy),
               CRect(r->rArea));
     // Kind 4 pies are ellipses no taller than 0.85 of their width.
-    EXPECT_LE(p->GetRadiusY(), (int)(0.85 * pChart->nBarThickness));
-    EXPECT_GT(p->GetThickness(), 0);
+    EXPECT_LE(p->nRadiusY, (int)(0.85 * pChart->nBarThickness));
+    EXPECT_GT(p->nThickness, 0);
 }
 
 TEST_F(PieTest, WallsBelowTheCentreAreDarker)
@@ -92,15 +92,15 @@ TEST_F(PieTest, WallsBelowTheCentreAreDarker)
     TableData data(1, v);
     CCChart* pChart = Make(&data, 4);
     CCPieChart* p = pChart->pPieChart;
-    ASSERT_GT(p->GetThickness(), 2);
+    ASSERT_GT(p->nThickness, 2);
     CPoint c = Centre(pChart);
     // The second record takes the lower half; its wall shows below the pie's bottom.
     CCRecordNode* r2 = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext)->pNext;
-    int yBelow = c.y + p->GetRadiusY() + p->GetThickness() / 2 + 1;
-    EXPECT_EQ(Shade(r2->dwColor, -40), BitmapPixel(p->GetBitmap(), c.x, yBelow));
+    int yBelow = c.y + p->nRadiusY + p->nThickness / 2 + 1;
+    EXPECT_EQ(Shade(r2->dwColor, -40), BitmapPixel(p->pBitmap, c.x, yBelow));
     // Above the top there is no wall.
     EXPECT_EQ((COLORREF)pChart->clrBack,
-              BitmapPixel(p->GetBitmap(), c.x, c.y - p->GetRadiusY() - 3));
+              BitmapPixel(p->pBitmap, c.x, c.y - p->nRadiusY - 3));
 }
 
 TEST_F(PieTest, OnlyThePercentageLabelsAreHitAreas)
@@ -110,8 +110,8 @@ TEST_F(PieTest, OnlyThePercentageLabelsAreHitAreas)
     CCChart* pChart = Make(&data, 0);
     CCPieChart* p = pChart->pPieChart;
     CPoint c = Centre(pChart);
-    int xOff = p->GetInnerRect().left - pChart->nScrollPos;
-    int yOff = p->GetInnerRect().top;
+    int xOff = p->rInner.left - pChart->nScrollPos;
+    int yOff = p->rInner.top;
     char ach[260] = "";
     EXPECT_FALSE(pChart->HitTest(c.x + xOff, c.y + yOff, ach));   // inside the pie
     for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
@@ -143,19 +143,19 @@ TEST_F(PieTest, GroupsWithNothingToShareAndTinyRadiiDoNotBreak)
     CPoint c = Centre(pChart);
     EXPECT_EQ((COLORREF)pChart->clrBack, At(pChart, 45));
     EXPECT_EQ((COLORREF)pChart->clrLine,
-              BitmapPixel(p->GetBitmap(), c.x + pChart->nBarThickness - 1, c.y));
+              BitmapPixel(p->pBitmap, c.x + pChart->nBarThickness - 1, c.y));
     for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
         EXPECT_FALSE(r->rArea.IsRectEmpty());
     COLORREF clrFive = 0;
     for (CCRecordNode* r = CCGroup::GetFirstRecord(g->pNext); r; r = r->pNext)
         if (r->nRecord == 2)
             clrFive = r->dwColor;
-    int nShift = 2 * (pChart->nBarThickness + p->GetLabelWidth() + p->GetGap() + p->GetGap() / 2);
+    int nShift = 2 * (pChart->nBarThickness + p->nLabelWidth + p->nGap + p->nGap / 2);
     for (double d : {30.0, 150.0, 270.0}) {
         double a = d * 3.14159265358979 / 180.0;
         int x = c.x + nShift + (int)(0.6 * pChart->nBarThickness * std::cos(a));
-        int y = c.y - (int)(0.6 * p->GetRadiusY() * std::sin(a));
-        EXPECT_EQ(clrFive, BitmapPixel(p->GetBitmap(), x, y)) << d << " degrees";
+        int y = c.y - (int)(0.6 * p->nRadiusY * std::sin(a));
+        EXPECT_EQ(clrFive, BitmapPixel(p->pBitmap, x, y)) << d << " degrees";
     }
 
     // A window too narrow for any pie refuses its layout; a zoom never goes below 1.
