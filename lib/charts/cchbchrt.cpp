@@ -257,10 +257,7 @@ void CCHBarChart::DrawScale(CDC* pDC)
         if (D > 0)
             DrawLine(pDC, P.x, P.y, P.x + D, bTop ? P.y + D : P.y - D);
         char achNumber[64], achViewNumber[128];
-        if (c->bLogScale)
-            sprintf(achNumber, "%5.1f", pow(10.0, (double)i * nStep));
-        else
-            sprintf(achNumber, "%d", i * nStep);
+        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
         int tw = c->MeasureText(achViewNumber).cx;
         if (bTop)

@@ -129,10 +129,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 pDC->SelectObject(pLinePen);
             }
             char achNumber[64];
-            if (c->bLogScale)
-                sprintf(achNumber, "%5.1f", pow(10.0, (double)k * nStep));
-            else
-                sprintf(achNumber, "%d", k * nStep);
+            FormatScaleLabel(c->bLogScale, k * nStep, achNumber);
             fr.NumberText(achNumber, achPrint, sizeof(achPrint));
             fr.TextOut(xk - fr.Measure(achPrint).cx / 2, P.bottom, achPrint);
         }

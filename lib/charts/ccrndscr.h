@@ -7,6 +7,7 @@
 #include "ccchart.h"
 
 #include <math.h>
+#include <stdio.h>
 
 template <class R>
 void ScrollRenderer(R* pRenderer, int nDelta, BOOL bVert)
@@ -155,6 +156,16 @@ inline void GetScaleStep(int nMax, int nLimit, int* pnStep, int* pnDivisions)
     // A step above the largest int is only reached with a limit of 0; it still shows one division.
     *pnStep = llStep > 0x7FFFFFFF ? 0x7FFFFFFF : (int)llStep;
     *pnDivisions = (int)(uMax / llStep) + 1;
+}
+
+// The scale's label at a value of n: on the logarithmic scale "%5.1f" of 10 to the power n,
+// else n in decimal. pszOut holds 64 bytes.
+inline void FormatScaleLabel(BOOL bLogScale, int n, char* pszOut)
+{
+    if (bLogScale)
+        sprintf(pszOut, "%5.1f", pow(10.0, (double)n));
+    else
+        sprintf(pszOut, "%d", n);
 }
 
 // The integer maximum of the scale: the ceiling of the largest plotted value.

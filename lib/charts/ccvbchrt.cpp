@@ -53,10 +53,7 @@ void CCVBarChart::CalcLayout()
     GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
 
     char achTop[64], achView[128];
-    if (c->bLogScale)
-        sprintf(achTop, "%5.1f", pow(10.0, (double)nDivisions * nStep));
-    else
-        sprintf(achTop, "%d", nDivisions * nStep);
+    FormatScaleLabel(c->bLogScale, nDivisions * nStep, achTop);
     c->GetDisplayText(achTop, achView, sizeof(achView), 1);
     nLabelWidth = c->MeasureText(achView).cx;
 
@@ -262,10 +259,7 @@ void CCVBarChart::DrawScale(CDC* pDC)
         DrawLine(pDC, xInner, y, xInner + D, y - D);
 
         char achNumber[64], achViewNumber[128];
-        if (c->bLogScale)
-            sprintf(achNumber, "%5.1f", pow(10.0, (double)i * nStep));
-        else
-            sprintf(achNumber, "%d", i * nStep);
+        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 1);
         CSize sz = c->MeasureText(achViewNumber);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;

@@ -52,10 +52,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int gl = c->bGroupLabels ? 1 : 0;
 
     char achTop[64], achPrint[192];
-    if (c->bLogScale)
-        sprintf(achTop, "%5.1f", pow(10.0, (double)nDivisions * nStep));
-    else
-        sprintf(achTop, "%d", nDivisions * nStep);
+    FormatScaleLabel(c->bLogScale, nDivisions * nStep, achTop);
     fr.NumberText(achTop, achPrint, sizeof(achPrint));
     int Lw = fr.Measure(achPrint).cx;
     int D = 0, b = 0, a = 0;
@@ -125,10 +122,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         DrawLine(pDC, xAxis, Y(k), xAxis + D, Y(k) - D);
         pDC->SelectObject(pLinePen);
         char achNumber[64];
-        if (c->bLogScale)
-            sprintf(achNumber, "%5.1f", pow(10.0, (double)k * nStep));
-        else
-            sprintf(achNumber, "%d", k * nStep);
+        FormatScaleLabel(c->bLogScale, k * nStep, achNumber);
         fr.NumberText(achNumber, achPrint, sizeof(achPrint));
         fr.TextOut(A.left, Y(k) - fr.Measure(achPrint).cy / 2, achPrint);
     }
