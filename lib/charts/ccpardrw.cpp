@@ -54,7 +54,10 @@ CRect* CCParaManager::DrawParagraph(int x0, int y, int nFirst, int nLast, BOOL b
     double fLine = (double)m_oFonts.GetScale() * m_osCurPara.nLineHeight / 100.0;
     int nBottom = y + (int)(fLine * m_nLineCount);
     m_rDrawn.SetRect(m_nLeft, y, m_nLeft + nWidth, nBottom > 32000 ? 32000 : nBottom);
-    ShadeParagraph(m_rDrawn);
+    // y is the first line's baseline: the shading covers the lines from the top of the first.
+    CRect rShade = m_rDrawn;
+    rShade.OffsetRect(0, -m_oFonts.GetAscent());
+    ShadeParagraph(rShade);
 
     BOOL bRtl = m_osCurPara.nDirection == 1;
     int xStart = bRtl ? m_nLeft + nWidth + x0 : m_nLeft + x0;

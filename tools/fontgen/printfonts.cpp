@@ -214,8 +214,16 @@ TtfFont BuildFace(const chart::Chart& chart, const PrinterFace& face)
         } else {
             chart::Form form = chart::Iso;
             const chart::Row* r = RowOfCode(chart, c, &form);
-            if (!r || r->kind == 'Z')
+            if (!r)
                 continue;
+            if (r->kind == 'Z') {
+                // Joiners print as a thin space: the engine would show a glyph without width
+                // as a missing one.
+                g.nAdvance = kEm / 12;
+                f.anGlyphOfByte[c] = int(f.glyphs.size());
+                f.glyphs.push_back(g);
+                continue;
+            }
             const chart::Row& src = r->fold.empty() ? *r : chart.Get(r->fold);
             bool bLetter = r->kind == 'L' || r->kind == 'G' || r->join == 'C';
             g = out.Shape(src.ucs, bLetter && (form == chart::Fin || form == chart::Med),
