@@ -52,6 +52,8 @@ void CCStream::SetPos(int nPos)
 {
     ASSERT(nPos >= 0 && nPos <= m_nLength);
     m_nPos = nPos < 0 ? 0 : nPos > m_nLength ? m_nLength : nPos;
+    if (m_nPos < m_nLength)
+        m_bEnd = FALSE;   // the end was found at a position the cursor has left
 }
 
 void CCStream::PushPos()
@@ -69,7 +71,7 @@ void CCStream::PopPos()
     int nPos = m_anPosStack[n - 1];
     m_anPosStack.RemoveAt(n - 1);
     ASSERT(nPos <= m_nLength);
-    m_nPos = nPos;
+    SetPos(nPos);
 }
 
 void CCStream::SetUserValue(int nValue)

@@ -198,7 +198,8 @@ TtfFont BuildFace(const chart::Chart& chart, const PrinterFace& face)
     const int w = kEm / 2, t = kEm / 20;
     missing.contours.push_back({ { t, 0, true }, { t, kEm * 7 / 10, true }, { w - t, kEm * 7 / 10, true }, { w - t, 0, true } });
     missing.contours.push_back({ { 2 * t, t, true }, { w - 2 * t, t, true }, { w - 2 * t, kEm * 7 / 10 - t, true }, { 2 * t, kEm * 7 / 10 - t, true } });
-    missing.nAdvance = w;
+    // No advance: the print engine shows a code without width as a missing glyph, coloured.
+    missing.nAdvance = 0;
     f.glyphs.push_back(missing);
 
     const int nMarkAdvance = kEm / 16;
