@@ -122,7 +122,7 @@ BOOL CCParaManager::DrawLine(int x, int y, int nBreakPos, int nLineNo)
             ApplyColorCommand(p.nCode, p.anArg[0]);
             break;
         case MT_PAGE:
-            PageCommand(p);
+            PageCommand(p, FALSE);
             break;
         case MT_PARA:
             if (p.nCode == MC_PM && m_pPageManager)

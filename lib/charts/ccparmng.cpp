@@ -50,7 +50,14 @@ void CCParaManager::Init(CDC* pDC, CCStream* pStream, int nBottom, int nLeft, in
     m_nPageHeight = nPageHeight;
     m_pPageManager = pPageManager;
     m_osDefPara.nTextWidth = nPageWidth - nLeft - nRight;
+    // A new text starts outside any poem block, with nothing laid out.
     m_nParaStart = -1;
+    m_nLineCount = 0;
+    m_nPoemPass = m_nInPoemBlock = m_nMesraCount = m_nMesraTotal = 0;
+    m_bPoemEndPending = FALSE;
+    m_osParaInf.nPos = 0;
+    m_osParaInf.nMesraNo = 0;
+    m_osParaInf.nFrameWidth = -1;
     if (pDC) {
         m_oFonts.Attach(pDC);
         m_oColors.SetPalette(pDC->GetDeviceCaps(NUMCOLORS) > 2 ? 1 : 0);
@@ -166,9 +173,13 @@ void CCParaManager::ClearMarginNotes()
 }
 
 // The page commands that count wherever they stand, for the page manager.
-void CCParaManager::PageCommand(const CCFormatParam& osParam)
+void CCParaManager::PageCommand(const CCFormatParam& osParam, BOOL bMeasuring)
 {
     if (!m_pPageManager)
+        return;
+    // Measuring a paragraph again while a page is drawn (the one that begins the next page, say)
+    // must not act on the page: drawing acts on the commands of the lines it draws.
+    if (bMeasuring && !m_pPageManager->IsPaginating())
         return;
     switch (osParam.nCode) {
     case MC_H1: m_pPageManager->SetSubHeaderTexts(osParam.achText, NULL); break;
@@ -226,7 +237,7 @@ int CCParaManager::BreakLine(int nWidth, int* pRemain, int* pCarry, int nLineNo)
             }
             break;
         case MT_PAGE:
-            PageCommand(p);
+            PageCommand(p, TRUE);
             break;
         case MT_PARAEND:
             *pRemain = a;

@@ -129,7 +129,7 @@ public:
 private:
     double ScaledLineHeight() const;
     BOOL   JobImageFlag() const;
-    void   PageCommand(const CCFormatParam& osParam);
+    void   PageCommand(const CCFormatParam& osParam, BOOL bMeasuring);
 
     BYTE m_bPoemEndPending;
     CArray<CCParaMargin, const CCParaMargin&> m_aNotes;

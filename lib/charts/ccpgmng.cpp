@@ -198,6 +198,10 @@ void CCPageManager::Paginate()
         if (CCParaInf* pInf = m_oBody.GetParaInf())
             m_aParaInf.Add(*pInf);
         int h = m_oBody.GetLinesHeight(1, CCParaManager::ALL_LINES, TRUE);
+        // The empty paragraph after the text's last P} takes no room: a full last page is not
+        // followed by a blank one.
+        if ((nKind & 4) && m_oBody.GetParaPos() >= m_pStream->GetLength())
+            h = 0;
         if (h <= m_nRemain) {
             m_nRemain -= h;
             continue;

@@ -48,6 +48,7 @@ public:
     void FormFeed(int n);
     void SuppressHeaderFooter();
     int  GetBreakIndex() const { return m_nBreakIndex; }
+    BOOL IsPaginating() const { return m_bPaginating; }
 
     // The frame flag (GE) is one for the process: the paragraph drawing reads it.
     static BOOL IsFrameOn() { return m_bFrame; }
