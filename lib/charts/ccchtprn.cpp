@@ -4,7 +4,9 @@
 #include <afxdlgs.h>
 #include "ccconvrt.h"
 #include "cchbchrt.h"
+#include "ccparmng.h"
 #include "ccpiecht.h"
+#include "ccstream.h"
 #include "ccvbchrt.h"
 
 #include <string.h>
@@ -71,17 +73,39 @@ void CCChart::PrintLabels(CDC* pDC, CCRect rcArea)
     pDC->EndPage();
 }
 
-// The title's layout needs the print engine's paragraph manager, which the charts do not have
-// yet: until it comes, no title is drawn and the chart takes the whole page.
+// The first paragraph of a text in the print markup, laid out between the area's left and
+// right from its top; rMarkup keeps the rectangle it covered. The print operations measure in
+// printer pixels while the paragraph manager lays out in tenths of a millimetre (it sets
+// MM_LOMETRIC itself): the area and page go over in tenths and the rectangle comes back in
+// pixels, or a title would be laid out a letter a line and push the chart off its page.
 void CCChart::DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, int cy)
 {
-    (void)pDC;
-    (void)rcArea;
-    (void)cx;
-    (void)cy;
     rMarkup.SetRect(0, 0, 0, 0);
     if (!lpstrText)
         return;
+    int nMapMode = pDC->GetMapMode();
+    UINT nAlign = pDC->GetTextAlign();
+    int nDpiX = pDC->GetDeviceCaps(LOGPIXELSX), nDpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    if (nDpiX <= 0 || nDpiY <= 0)
+        return;
+    auto TenthsX = [&](int n) { return MulDiv(n, 254, nDpiX); };
+    auto TenthsY = [&](int n) { return MulDiv(n, 254, nDpiY); };
+    CCStream stream(lpstrText, (int)strlen(lpstrText));
+    CCParaManager manager;
+    int nSaved = pDC->SaveDC();
+    manager.Init(pDC, &stream, TenthsY(rcArea.bottom), TenthsX(rcArea.left), TenthsX(rcArea.right),
+                 TenthsY(rcArea.top), TenthsX(cx), TenthsY(cy), NULL);
+    // The text width between the margins, given as it is: before the first layout the manager's
+    // paragraph format has none yet.
+    int nWidth = TenthsX(cx) - TenthsX(rcArea.left) - TenthsX(rcArea.right);
+    CRect* pDrawn =
+        manager.DrawLines(0, 0, TenthsY(rcArea.top), nWidth, 1, CCParaManager::ALL_LINES, TRUE);
+    pDC->RestoreDC(nSaved);
+    if (pDrawn)
+        rMarkup.SetRect(MulDiv(pDrawn->left, nDpiX, 254), MulDiv(pDrawn->top, nDpiY, 254),
+                        MulDiv(pDrawn->right, nDpiX, 254), MulDiv(pDrawn->bottom, nDpiY, 254));
+    pDC->SetTextAlign(nAlign);
+    pDC->SetMapMode(nMapMode);
 }
 
 HDC CCChart::ChoosePrinter()

@@ -112,7 +112,8 @@ TEST_F(ChartPrintTest, AOnePagePieChartPrintsPiesAFooterThenTheLabels)
 {
     auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
     CCChart* pChart = Make(data.get(), 0);
-    host::PrintJob job = Print(pChart, 0);
+    char achTitle[] = "\\LR\\AC\\fs20@Sales by region";
+    host::PrintJob job = Print(pChart, 0, achTitle);
     EXPECT_EQ("ChartPrn", job.document);
     EXPECT_EQ("completed", job.status);
     ASSERT_EQ(2u, job.pages.size());   // the pies, then one page of six labels
@@ -124,6 +125,20 @@ TEST_F(ChartPrintTest, AOnePagePieChartPrintsPiesAFooterThenTheLabels)
     ASSERT_GT(rcFooter.Width(), 0);
     EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rcFooter.left + rcFooter.right) / 2.0, 2.0);
     EXPECT_TRUE(pies.Ink(0, kAreaBottom).bottom < kAreaBottom);
+    // The title, centred, laid out from the top margin; the pies start below it and a free line.
+    CRect rcMarkup = pChart->GetMarkupRect();
+    EXPECT_EQ(kAreaLeft, rcMarkup.left);
+    EXPECT_GT(rcMarkup.Height(), 0);
+    CRect rcTitle = pies.Ink(0, rcMarkup.top + 2);
+    ASSERT_GT(rcTitle.Width(), 0);
+    EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rcTitle.left + rcTitle.right) / 2.0, 3.0);
+    std::set<COLORREF> colours = RecordColours(pChart);
+    int yFirstSlice = -1;
+    for (int y = 0; y < pies.px.cy && yFirstSlice < 0; y++)
+        for (int x = 0; x < pies.px.cx && yFirstSlice < 0; x++)
+            if (colours.count(pies.At(x, y)))
+                yFirstSlice = y;
+    EXPECT_GT(yFirstSlice, rcMarkup.bottom);
     // Six lines of labels, centred too, and nothing of the chart.
     Page labels(job.pages[1]);
     CRect rcLabels = labels.Ink(0, 1169);
@@ -170,14 +185,22 @@ TEST_F(ChartPrintTest, TheLengthSetsThePagesOfTheLayout)
     };
     // The area is 749 pixels (19 cm) wide and 1091 (27.7 cm) high less the text lines.
     const Case kCases[] = {
-        {1, 0, 2}, {1, 19, 2}, {1, 38, 3}, {1, 57, 4}, {0, 0, 2}, {0, 38, 3},
+        {1, 0, 2}, {1, 19, 2}, {1, 38, 3}, {1, 57, 4}, {1, 95, 6}, {0, 0, 2}, {0, 38, 3},
     };
+    // The middle text rises above the top margin on the middle page of the layout only: page
+    // 1 of 2, 2 of 3, 3 of 5; a one-page layout has none.
+    char achMiddle[] = "\\LR\\AC\\fs20@continued";
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.nKind << " length " << c.nLength);
         host::ClearPrintJobs();
         CCChart* pChart = Make(c.nKind == 0 ? pies.get() : data.get(), c.nKind);
-        host::PrintJob job = Print(pChart, c.nLength);
-        EXPECT_EQ(c.nPages, job.pages.size());
+        host::PrintJob job = Print(pChart, c.nLength, nullptr, achMiddle);
+        ASSERT_EQ(c.nPages, job.pages.size());
+        size_t nLayout = c.nPages - 1;
+        for (size_t i = 0; i < nLayout; i++) {
+            bool bMiddle = nLayout > 1 && i + 1 == (nLayout + 1) / 2;
+            EXPECT_EQ(bMiddle, Page(job.pages[i]).Ink(0, 39).Width() > 0) << "page " << i + 1;
+        }
         host.chart.reset();
     }
 }
