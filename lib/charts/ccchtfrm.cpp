@@ -10,7 +10,8 @@
 
 namespace {
 
-const char kPrinterFace[] = "ZelkBadr Bold";
+// The bold face of the printer font "ZelkBadr" (its file holds the bold design).
+const char kPrinterFace[] = "ZelkBadr";
 // "page" in the glyph encoding, as drawn from left to right: heh, hah, feh, sad.
 const char kPageWord[] = "\xA1\x53\x7C\x65";
 // The font search stops here: a face that no longer grows would otherwise never end it.
@@ -61,7 +62,13 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
     memset(&tm, 0, sizeof(tm));
     for (int nSize = 10;; nSize++) {
         CFont* pTry = new CFont;
-        pTry->CreatePointFont(nSize * 10, kPrinterFace, pDC);
+        LOGFONT lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = nSize * 10;
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        strcpy(lf.lfFaceName, kPrinterFace);
+        pTry->CreatePointFontIndirect(&lf, pDC);
         CFont* pPrev = pDC->SelectObject(pTry);
         if (!pOldFont)
             pOldFont = pPrev;

@@ -224,6 +224,37 @@ TEST_F(ChartPrintTest, FootersOfOtherLanguagesUseTheLibrarysDigits)
     EXPECT_EQ(std::string::npos, std::string(ach).find_first_of("0123456789"));
 }
 
+TEST_F(ChartPrintTest, RightToLeftChartsPrintInThePrinterFont)
+{
+    std::string strFont = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/ZelkBadr.Ttf";
+    for (char& ch : strFont)
+        if (ch == '/')
+            ch = '\\';
+    ASSERT_GT(AddFontResourceA(strFont.c_str()), 0);
+    // The same chart in English and in language 0: the footers differ ("Page 1" against the
+    // number in the library's digits and the word), both centred under the area.
+    auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    std::vector<host::Pixels> footers;
+    for (int nLang : {2, 0}) {
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(data.get(), 1, nLang);
+        host::PrintJob job = Print(pChart, 0);
+        ASSERT_EQ(2u, job.pages.size());
+        Page page(job.pages[0]);
+        CRect rc = page.Ink(kAreaBottom, 1169);
+        ASSERT_GT(rc.Width(), 0) << nLang;
+        EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rc.left + rc.right) / 2.0, 2.0) << nLang;
+        host::Pixels px;
+        for (int y = kAreaBottom; y < 1169; y++)
+            for (int x = kAreaLeft; x < kAreaRight; x++)
+                px.aPixels.push_back(page.At(x, y));
+        footers.push_back(px);
+        host.chart.reset();
+    }
+    RemoveFontResourceA(strFont.c_str());
+    EXPECT_NE(footers[0].aPixels, footers[1].aPixels);
+}
+
 TEST_F(ChartPrintTest, BarsShrinkTheGapBeforeTheirThickness)
 {
     // At 200 dpi a printer pixel is a screen pixel (the page is 1653 pixels for a 1024-pixel
