@@ -139,13 +139,10 @@ protected:
 // chart of their scroll actions.
 class ChartHost {
 public:
-    explicit ChartHost(int cx = 420, int cy = 300)
+    explicit ChartHost(int cx = 420, int cy = 300) : cx(cx), cy(cy)
     {
         wnd.CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, cx + 40, cy + 40, NULL, NULL);
-        pH.reset(new CCScrollBar(0, 100, 10));
-        pV.reset(new CCScrollBar(0, 100, 10));
-        pH->Create(SBS_HORZ, CRect(0, cy + 2, cx, cy + 19), &wnd, 501);
-        pV->Create(SBS_VERT, CRect(cx + 2, 0, cx + 19, cy), &wnd, 502);
+        MakeBars();
     }
     ~ChartHost()
     {
@@ -154,10 +151,20 @@ public:
         pV.reset();
         wnd.DestroyWindow();
     }
+    // A bar keeps its listeners for its life: every chart gets bars of its own.
+    void MakeBars()
+    {
+        pH.reset(new CCScrollBar(0, 100, 10));
+        pV.reset(new CCScrollBar(0, 100, 10));
+        pH->Create(SBS_HORZ, CRect(0, cy + 2, cx, cy + 19), &wnd, 501);
+        pV->Create(SBS_VERT, CRect(cx + 2, 0, cx + 19, cy), &wnd, 502);
+    }
     // Makes and creates a chart of the kind at (0, 0, cx, cy); the plain bars report to it.
     CCChart* Make(CCChartSuperData* pData, int nKind, int nLang = 2, int cx = 400, int cy = 280,
                   std::function<void(CCChart*)> before = nullptr)
     {
+        chart.reset();
+        MakeBars();
         chart.reset(new CCChart(pData, nKind, pH.get(), pV.get(), 1, clrBlack, clrBlack,
                                 RGB(255, 255, 255), nLang, 0));
         pH->AddInformWnd(chart.get());
@@ -167,6 +174,7 @@ public:
         chart->Create(0, CRect(0, 0, cx, cy), &wnd, 300);
         return chart.get();
     }
+    int cx, cy;
     NotingWnd wnd;
     std::unique_ptr<CCScrollBar> pH, pV;
     std::unique_ptr<CCChart> chart;
