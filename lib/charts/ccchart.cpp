@@ -138,11 +138,6 @@ BOOL CCChart::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
 
 // ---- renderers -------------------------------------------------------------------------
 
-BOOL CCChart::IsBarKind() const
-{
-    return nKind == 1 || nKind == 2 || nKind == 5 || nKind == 6;
-}
-
 void CCChart::MakeRenderer()
 {
     switch (nKind) {

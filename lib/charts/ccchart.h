@@ -179,7 +179,6 @@ protected:
     BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     BOOL OnKeyUp(UINT nChar);
     void EndDragMode(BOOL bZoom);
-    BOOL IsBarKind() const;
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnPaint();
