@@ -65,7 +65,7 @@ protected:
         p->nBorder = 2;
         p->bGrid = TRUE;
         p->nDirection = nLang == 2 ? 0 : 1;
-        const int anThickness[] = {56, 32, 18, 0, 56, 26, 16};
+        const int anThickness[] = {56, 36, 18, 0, 56, 26, 16};
         p->nBarThickness = anThickness[nKind];
         p->nDepthPercent = 20;
         // Pies are wide: two side by side fill a low window.
