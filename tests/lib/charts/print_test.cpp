@@ -322,4 +322,29 @@ TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
     }
 }
 
+TEST_F(ChartPrintTest, ChoosingAPrinterAsksForPageOneAndGivesItsDC)
+{
+    CWinApp app("ZelkChartTest");
+    auto data = Values({1});
+    CCChart* pChart = Make(data.get(), 1);
+    host::PrintDialogAnswer ok;
+    ok.printer = "Chart Printer";
+    host::QueuePrintDialogAnswer(ok);
+    HDC hdc = pChart->ChoosePrinter();
+    ASSERT_NE(nullptr, hdc);
+    EXPECT_EQ(100, GetDeviceCaps(hdc, LOGPIXELSX));
+    DeleteDC(hdc);
+    std::vector<host::PrintDialogRecord> asked = host::PrintDialogRecords();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().dwFlags & PD_PAGENUMS);
+    EXPECT_EQ(1, asked.back().nFromPage);
+    EXPECT_EQ(1, asked.back().nToPage);
+    EXPECT_EQ(1, asked.back().nMinPage);
+    EXPECT_EQ(1, asked.back().nMaxPage);
+    host::PrintDialogAnswer cancel;
+    cancel.bOk = false;
+    host::QueuePrintDialogAnswer(cancel);
+    EXPECT_EQ(nullptr, pChart->ChoosePrinter());
+}
+
 } // namespace
