@@ -1,6 +1,6 @@
 // Charts over 10,000 records: grouping them (100 groups, a series per quarter), and each chart
-// kind laying out and drawing all of them (the cached bitmap of every bar or pie, then one
-// paint of the window; the list kind refills its rows and paints a page of them).
+// kind laying out and drawing all of them again (into the cached bitmap of every bar or pie,
+// then one paint of the window; the list kind refills its rows and paints a page of them).
 #include <afxwin.h>
 
 #include <benchmark/benchmark.h>
@@ -119,7 +119,9 @@ void BM_DrawKind(benchmark::State& state)
         state.SkipWithError("the chart refused its layout");
         return;
     }
+    // The first layout of the grouping makes the bitmap; the loop draws into it again.
     Group(pChart.get());
+    pChart->Refresh();
     for (auto _ : state) {
         pChart->Refresh();
         if (nKind == 3)

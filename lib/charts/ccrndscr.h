@@ -181,6 +181,12 @@ inline int GetScaleMax(double dMax)
 // made the old one stays, so a failed zoom leaves the chart as it was.
 inline BOOL ReplaceBitmap(CBitmap* pBitmap, CDC* pDC, int cx, int cy)
 {
+    // A bitmap of the same size is drawn over again: making it anew costs as much as the
+    // drawing of thousands of bars.
+    BITMAP bm;
+    if (pBitmap->m_hObject && pBitmap->GetObject(sizeof(bm), &bm) && bm.bmWidth == cx
+        && bm.bmHeight == cy)
+        return TRUE;
     CBitmap bmNew;
     if (cx <= 0 || cy <= 0 || !bmNew.CreateCompatibleBitmap(pDC, cx, cy))
         return FALSE;
