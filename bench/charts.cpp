@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <host.h>
 
+#include "benchwin.h"
+
 #include "ccchart.h"
 #include "ccchsdat.h"
 #include "ccfntman.h"
@@ -18,42 +20,6 @@ namespace {
 
 constexpr int kRecords = 10000;
 constexpr int kGroups = 100;
-
-std::string WinPath(std::string str)
-{
-    for (char& ch : str)
-        if (ch == '/')
-            ch = '\\';
-    return "Z:" + str;
-}
-
-void Setup()
-{
-    static bool bDone = false;
-    if (bDone)
-        return;
-    bDone = true;
-    host::UseVirtualClock();
-    std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
-    g_pFontManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
-}
-
-CWnd* Parent()
-{
-    static CWnd* pWnd = [] {
-        CWnd* p = new CWnd;
-        p->CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL);
-        return p;
-    }();
-    return pWnd;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
 
 // Sales: attribute 0 the region (a text, 100 of them), attribute 1 the quarter.
 class Sales : public CCChartSuperData {
@@ -94,7 +60,7 @@ void Group(CCChart* pChart)
 
 void BM_GroupRecords(benchmark::State& state)
 {
-    Setup();
+    SetUpFonts();
     Sales data;
     CCChart chart(&data, 1, nullptr, nullptr, 13, clrBlack, clrBlack, clrWhite, 2, 0);
     for (auto _ : state)
@@ -106,7 +72,7 @@ BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond);
 // Lays out and draws every record of the kind, then paints the window once.
 void BM_DrawKind(benchmark::State& state)
 {
-    Setup();
+    SetUpFonts();
     int nKind = (int)state.range(0);
     Sales data;
     std::unique_ptr<CCChart> pChart(new CCChart(&data, nKind, nullptr, nullptr, 13, clrBlack,
