@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <host.h>
 
+#include "benchwin.h"
+
 #include "ccfarsi.h"
 #include "ccfntman.h"
 #include "cclstbox.h"
@@ -19,42 +21,6 @@ namespace {
 
 constexpr int kItems = 100000;
 constexpr int kLetters = 10000;
-
-std::string WinPath(std::string str)
-{
-    for (char& ch : str)
-        if (ch == '/')
-            ch = '\\';
-    return "Z:" + str;
-}
-
-void Setup()
-{
-    static bool bDone = false;
-    if (bDone)
-        return;
-    bDone = true;
-    host::UseVirtualClock();
-    std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
-    g_pFontManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
-}
-
-CWnd* Parent()
-{
-    static CWnd* pWnd = [] {
-        CWnd* p = new CWnd;
-        p->CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL);
-        return p;
-    }();
-    return pWnd;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
 
 // Items made on request, two columns each: the list holds none of them.
 class Numbers : public CCSuperList {
@@ -74,7 +40,7 @@ private:
 
 void BM_ListScrollByPages(benchmark::State& state)
 {
-    Setup();
+    SetUpFonts();
     Numbers source;
     CCListBox list(&source, 0, nullptr, FALSE, 2, 0, 0);
     CCListColors acs[4];
@@ -97,7 +63,7 @@ BENCHMARK(BM_ListScrollByPages)->Unit(benchmark::kMillisecond);
 
 void BM_TypeLetters(benchmark::State& state)
 {
-    Setup();
+    SetUpFonts();
     int nKeyboard = (int)state.range(0);
     CCFontInfo fi;
     g_pFontManager->GetFont(0, &fi, TRUE, nKeyboard == 0 ? 2 : 0);

@@ -117,6 +117,8 @@ public:
     int  GetCurIndex() const { return nCurIndex; }
     int  GetTopIndex() const { return nTopIndex; }
     int  GetCount() const { return nCount; }
+    int  GetColumnCount() const { return nColumns; }
+    short GetColumnWidth(int i) const { return i >= 0 && i < nColumns ? arColumns[i].nWidth : 0; }
     int  GetVisibleRows() const { return nVisibleRows; }
     short GetItemHeight() const { return nItemHeight; }
     DWORD GetFocusTime() const { return dwFocusTick; }

@@ -4,12 +4,59 @@
 #include <png.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace host {
 namespace {
 size_t g_cbBitmapLimit = 0;
 GdiReader g_reader;
+std::mutex g_textLock;
+bool g_bTextLog = false;
+std::vector<TextRecord> g_aTextLog;
+std::vector<FontRecord> g_aFontLog;
 } // namespace
+
+void StartTextLog()
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    g_aTextLog.clear();
+    g_aFontLog.clear();
+    g_bTextLog = true;
+}
+
+void StopTextLog()
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    g_bTextLog = false;
+}
+
+bool TextLogOn() { return g_bTextLog; }
+
+void LogText(const TextRecord& record)
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    if (g_bTextLog)
+        g_aTextLog.push_back(record);
+}
+
+void LogFont(const FontRecord& record)
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    if (g_bTextLog)
+        g_aFontLog.push_back(record);
+}
+
+std::vector<FontRecord> FontLog()
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    return g_aFontLog;
+}
+
+std::vector<TextRecord> TextLog()
+{
+    std::lock_guard<std::mutex> guard(g_textLock);
+    return g_aTextLog;
+}
 
 COLORREF Pixels::At(int x, int y) const
 {

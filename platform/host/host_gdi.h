@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -29,6 +30,33 @@ bool CaptureScreen(const char* pszPath);
 // Bitmaps whose pixels need more than cbMax bytes are refused (0 = no limit beyond 2 GB).
 void   SetBitmapSizeLimit(size_t cbMax);
 size_t BitmapSizeLimit();
+
+// Text output, recorded while the log is on (for tests that count what was drawn where): the
+// logical reference point, the cell's top-left in device pixels, the bytes, the face used, its
+// cell height in pixels and the text colour.
+struct TextRecord {
+    HDC hdc = nullptr;
+    int x = 0, y = 0;
+    int xDev = 0, yDev = 0;
+    std::string text;
+    std::string face;
+    int nHeight = 0;
+    COLORREF crText = 0;
+};
+// Fonts created (CreateFontIndirect and what calls it) are recorded with the text: the face
+// asked for, the face used and the LOGFONT's height.
+struct FontRecord {
+    std::string face;
+    std::string faceUsed;
+    int nHeight = 0;
+};
+void StartTextLog();             // empties both logs and starts recording
+void StopTextLog();
+bool TextLogOn();
+void LogText(const TextRecord& record);
+void LogFont(const FontRecord& record);
+std::vector<TextRecord> TextLog();
+std::vector<FontRecord> FontLog();
 
 // GDI answers the reads; it registers itself when it starts.
 struct GdiReader {

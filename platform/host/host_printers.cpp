@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -29,6 +30,8 @@ struct PrinterState {
     std::string spool;
     std::vector<PrintJob> jobs;
     int nLastId = 0;
+    std::deque<PrintDialogAnswer> answers;
+    std::vector<PrintDialogRecord> dialogs;
 };
 
 PrinterState& State()
@@ -237,6 +240,40 @@ void ResetPrinters()
     s.spool.clear();
     s.jobs.clear();
     s.nLastId = 0;
+    s.answers.clear();
+    s.dialogs.clear();
+}
+
+void QueuePrintDialogAnswer(const PrintDialogAnswer& answer)
+{
+    PrinterState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.answers.push_back(answer);
+}
+
+bool NextPrintDialogAnswer(PrintDialogAnswer* pOut)
+{
+    PrinterState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.answers.empty())
+        return false;
+    *pOut = s.answers.front();
+    s.answers.pop_front();
+    return true;
+}
+
+void RecordPrintDialog(const PrintDialogRecord& record)
+{
+    PrinterState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.dialogs.push_back(record);
+}
+
+std::vector<PrintDialogRecord> PrintDialogRecords()
+{
+    PrinterState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.dialogs;
 }
 
 int OpenPrintJob(const std::string& document, const std::string& output, const PrinterSetup& printer,

@@ -59,7 +59,28 @@ std::vector<PrintJob> PrintJobs();    // the jobs of this run, oldest first
 bool FindPrintJob(int nId, PrintJob* pOut);
 void ClearPrintJobs();                // forgets them; their files stay
 
-// Printers back to the start-up machine, no failure switches, default spool, no jobs.
+// The print dialog (PrintDlg without PD_RETURNDEFAULT) takes the next queued answer. With none
+// queued it reports a failure (host_debug.h) and is cancelled.
+struct PrintDialogAnswer {
+    bool bOk = true;           // false: the user cancels
+    std::string printer;       // "" = the default printer
+    int nFromPage = 0;         // 0 = all pages; otherwise the range chosen
+    int nToPage = 0;
+    int nCopies = 1;
+};
+struct PrintDialogRecord {     // what the dialog was asked, and how it was answered
+    unsigned long dwFlags = 0;
+    int nFromPage = 0, nToPage = 0, nMinPage = 0, nMaxPage = 0;
+    bool bOk = false;
+    std::string printer;
+};
+void QueuePrintDialogAnswer(const PrintDialogAnswer& answer);
+bool NextPrintDialogAnswer(PrintDialogAnswer* pOut);   // false when none is queued
+void RecordPrintDialog(const PrintDialogRecord& record);
+std::vector<PrintDialogRecord> PrintDialogRecords();
+
+// Printers back to the start-up machine, no failure switches, default spool, no jobs, no print
+// dialog answers or records.
 void ResetPrinters();
 
 // For GDI. OpenPrintJob gives the job id (> 0), or 0 when the folder cannot be made.

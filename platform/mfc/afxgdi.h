@@ -180,6 +180,15 @@ public:
     int GetDeviceCaps(int nIndex) const;
     BOOL IsPrinting() const { return m_bPrinting; }
 
+    // Printing: the document and page calls of the spooler, on m_hDC.
+    int StartDoc(LPDOCINFO lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(BOOL (CALLBACK* lpfn)(HDC, int));
+
     // Selection
     CPen* SelectObject(CPen* pPen);
     CBrush* SelectObject(CBrush* pBrush);

@@ -6,6 +6,7 @@
 #include "afxmsg.h"
 
 class CWnd;
+class CDC;
 
 // The root of message maps: commands (WM_COMMAND, WM_NOTIFY and their reflections) are looked
 // up in the object's table, then its base classes' tables.
@@ -68,6 +69,13 @@ public:
 
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+    // The printer of the application: the system's default until one is selected. FALSE when
+    // there is none; the handles stay the application's.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    BOOL CreatePrinterDC(CDC& dc);   // a DC of that printer attached to dc; FALSE without one
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+
     LPCSTR m_pszAppName;
     LPCSTR m_pszExeName;
     LPCSTR m_pszProfileName;
@@ -76,6 +84,8 @@ public:
     HINSTANCE m_hInstance;
     LPSTR m_lpCmdLine;
     int m_nCmdShow;
+    HGLOBAL m_hDevMode;    // the selected printer, NULL until one is found
+    HGLOBAL m_hDevNames;
 
 private:
     friend LPCSTR AFXAPI AfxGetAppName();
@@ -86,6 +96,8 @@ private:
 };
 
 CWinApp* AFXAPI AfxGetApp();
+// A DC for the printer a DEVNAMES/DEVMODE pair names; NULL when there is none.
+HDC AFXAPI AfxCreateDC(HGLOBAL hDevNames, HGLOBAL hDevMode);
 CWinThread* AFXAPI AfxGetThread();
 LPCSTR AFXAPI AfxGetAppName();
 HINSTANCE AFXAPI AfxGetInstanceHandle();

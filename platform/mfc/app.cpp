@@ -32,7 +32,8 @@ int CWinThread::ExitInstance() { return 0; }
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName), m_pszExeName(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL),
       m_pszHelpFilePath(NULL), m_hInstance(NULL), m_lpCmdLine(NULL), m_nCmdShow(SW_SHOWNORMAL),
-      m_bOwnProfileName(FALSE), m_bOwnRegistryKey(FALSE), m_bOwnAppName(FALSE)
+      m_hDevMode(NULL), m_hDevNames(NULL), m_bOwnProfileName(FALSE), m_bOwnRegistryKey(FALSE),
+      m_bOwnAppName(FALSE)
 {
     ASSERT(g_pApp == NULL);   // one application object
     g_pApp = this;
@@ -47,6 +48,10 @@ CWinApp::~CWinApp()
         delete[] m_pszProfileName;
     if (m_bOwnRegistryKey)
         delete[] m_pszRegistryKey;
+    if (m_hDevMode)
+        ::GlobalFree(m_hDevMode);
+    if (m_hDevNames)
+        ::GlobalFree(m_hDevNames);
     if (g_pApp == this)
         g_pApp = NULL;
 }
@@ -174,4 +179,69 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     if (nIDHelp == (UINT)-1)
         nIDHelp = nIDPrompt;
     return AfxMessageBox(str, nType, nIDHelp);
+}
+
+// ---- the application's printer --------------------------------------------------------------
+
+void CWinApp::SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld)
+{
+    if (bFreeOld) {
+        if (m_hDevNames && m_hDevNames != hDevNames)
+            ::GlobalFree(m_hDevNames);
+        if (m_hDevMode && m_hDevMode != hDevMode)
+            ::GlobalFree(m_hDevMode);
+    }
+    m_hDevNames = (HGLOBAL)hDevNames;
+    m_hDevMode = (HGLOBAL)hDevMode;
+}
+
+// Without a selection (or when forced) the system's default printer is asked for again, so a
+// printer set up after a failed attempt is found by the next one.
+void CWinApp::UpdatePrinterSelection(BOOL bForceDefaults)
+{
+    if (m_hDevNames && !bForceDefaults)
+        return;
+    PRINTDLG pd = {};
+    pd.lStructSize = sizeof pd;
+    pd.Flags = PD_RETURNDEFAULT;
+    if (::PrintDlg(&pd))
+        SelectPrinter(pd.hDevNames, pd.hDevMode);
+    else if (bForceDefaults)
+        SelectPrinter(NULL, NULL);
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
+{
+    UpdatePrinterSelection(m_hDevNames == NULL);
+    if (m_hDevNames == NULL)
+        return FALSE;
+    ASSERT(pPrintDlg != NULL);
+    pPrintDlg->hDevNames = m_hDevNames;
+    pPrintDlg->hDevMode = m_hDevMode;
+    return TRUE;
+}
+
+HDC AFXAPI AfxCreateDC(HGLOBAL hDevNames, HGLOBAL hDevMode)
+{
+    if (hDevNames == NULL)
+        return NULL;
+    auto* pNames = static_cast<const char*>(::GlobalLock(hDevNames));
+    if (!pNames)
+        return NULL;
+    const DEVNAMES* pdn = reinterpret_cast<const DEVNAMES*>(pNames);
+    const DEVMODE* pdm = hDevMode ? static_cast<const DEVMODE*>(::GlobalLock(hDevMode)) : NULL;
+    HDC hDC = ::CreateDC(pNames + pdn->wDriverOffset, pNames + pdn->wDeviceOffset, pNames + pdn->wOutputOffset, pdm);
+    if (pdm)
+        ::GlobalUnlock(hDevMode);
+    ::GlobalUnlock(hDevNames);
+    return hDC;
+}
+
+BOOL CWinApp::CreatePrinterDC(CDC& dc)
+{
+    HDC hDC = AfxCreateDC(m_hDevNames, m_hDevMode);
+    if (hDC == NULL)
+        return FALSE;
+    dc.DeleteDC();
+    return dc.Attach(hDC);
 }

@@ -9,6 +9,7 @@
 #include "wingdi_text.h"
 #include "wingdi_print.h"
 #include "winspool.h"
+#include "commdlg.h"
 #include "winuser.h"
 #include "winuser_draw.h"
 #include "winuser_wnd.h"

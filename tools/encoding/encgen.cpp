@@ -462,6 +462,19 @@ void GlyphFlags()
         }
     }
     Map("FontTables", "abyFillChar", fill);
+    // The print engine's stretchable letters: the forms that join the next letter, after which a
+    // justified printed line may put elongations.
+    Bytes stretch;
+    for (const Row& r : g_pChart->Rows()) {
+        if (r.kind != 'L')
+            continue;
+        if (r.shape == "4") {
+            stretch.push_back(r.E1Form(chart::Ini));
+            stretch.push_back(r.E1Form(chart::Med));
+        } else if (r.shape == "2D")
+            stretch.push_back(r.E1Form(chart::Ini));
+    }
+    List("PrintTables", "abyStretchLetters", stretch);
     Bytes digits;
     for (int d = 0; d < 10; ++d)
         digits.push_back(R("digit_" + std::to_string(d)).e1);

@@ -2,10 +2,11 @@
 //   fontgen <chart.tsv> <output folder>
 // Output: the font files under the library's names (both right-to-left variants) and under the
 // installer's numbered names, Erab1.Dat and Erab2.Dat (and their installer names), faces.tsv
-// listing every font number with its file, and sample.png.
+// listing every font number with its file, sample.png, and the seven printer TrueType fonts.
 #include "chart.h"
 #include "faces.h"
 #include "fon.h"
+#include "printfonts.h"
 #include "render.h"
 
 #include <png.h>
@@ -451,6 +452,7 @@ int main(int argc, char** argv)
     bOk &= WriteFile(dir + "Erab1.Dat", erab1) && WriteFile(dir + "Er00310.cdf", erab1);
     bOk &= WriteFile(dir + "Erab2.Dat", erab2) && WriteFile(dir + "Er00311.cdf", erab2);
     SampleSheet(fonts, dir + "sample.png");
+    bOk &= WritePrinterFonts(chart, dir);
     if (!bOk) {
         std::cerr << "fontgen: cannot write into " << dir << "\n";
         return 1;

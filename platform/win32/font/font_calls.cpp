@@ -2,6 +2,7 @@
 #include "font_calls.h"
 
 #include <host_files.h>
+#include <host_gdi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,13 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf)
     if (!pFont) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
+    if (host::TextLogOn()) {
+        host::FontRecord rec;
+        rec.face.assign(lplf->lfFaceName, strnlen(lplf->lfFaceName, LF_FACESIZE));
+        rec.faceUsed = pFont->FaceName();
+        rec.nHeight = lplf->lfHeight;
+        host::LogFont(rec);
     }
     return HFONT(gdi::Register(std::unique_ptr<gdi::Object>(new font::FontObject(pFont))));
 }

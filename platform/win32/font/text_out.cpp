@@ -1,6 +1,7 @@
 // Text output: ExtTextOut and the calls built on it (TextOut, DrawText). Glyphs are
 // drawn one by one from the realised font's masks at the font's own advances, in device units.
 #include "font_calls.h"
+#include "host_gdi.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -144,6 +145,20 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     switch (uAlign & TA_BASELINE) {
     case TA_BASELINE: yTop -= tm.tmAscent; break;
     case TA_BOTTOM: yTop -= tm.tmHeight; break;
+    }
+
+    if (host::TextLogOn()) {
+        host::TextRecord rec;
+        rec.hdc = hdc;
+        rec.x = pt.x;
+        rec.y = pt.y;
+        rec.xDev = xLeft;
+        rec.yDev = yTop;
+        rec.text.assign(reinterpret_cast<const char*>(pby), size_t(n));
+        rec.face = dc.pFont->FaceName();
+        rec.nHeight = tm.tmHeight;
+        rec.crText = dc.state.crText;
+        host::LogText(rec);
     }
 
     RECT rcDev = {0, 0, 0, 0};

@@ -1,0 +1,105 @@
+// Charts over 10,000 records: grouping them (100 groups, a series per quarter), and each chart
+// kind laying out and drawing all of them again (into the cached bitmap of every bar or pie,
+// then one paint of the window; the list kind refills its rows and paints a page of them).
+#include <afxwin.h>
+
+#include <benchmark/benchmark.h>
+#include <host.h>
+
+#include "benchwin.h"
+
+#include "ccchart.h"
+#include "ccchsdat.h"
+#include "ccfntman.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 10000;
+constexpr int kGroups = 100;
+
+// Sales: attribute 0 the region (a text, 100 of them), attribute 1 the quarter.
+class Sales : public CCChartSuperData {
+public:
+    Sales() : texts(2)
+    {
+        nAttribCount = 2;
+        nRecordCount = kRecords;
+        texts.Set(0, TRUE);
+        pTextAttribs = &texts;
+    }
+    double GetRecord(int n, DWORD* pdwColor, int* pnAttribs) override
+    {
+        *pdwColor = RGB(n % 256, 80, 160);
+        pnAttribs[0] = n % kGroups;
+        pnAttribs[1] = n % 4;
+        return 10.0 + (n * 37) % 90;
+    }
+    const char* GetAttribText(int n, int) override
+    {
+        snprintf(achText, sizeof achText, "Region %03d", (n * 7) % kGroups);
+        return achText;
+    }
+
+private:
+    CCBitSet texts;
+    char achText[32];
+};
+
+void Group(CCChart* pChart)
+{
+    CCBitSet setGroup(2), setSeries(2);
+    setGroup.Set(0, TRUE);
+    setSeries.Set(1, TRUE);
+    char achGroup[] = "%0", achRecord[] = "%0 Q%1: %F (%P%%)";
+    pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+}
+
+void BM_GroupRecords(benchmark::State& state)
+{
+    SetUpFonts();
+    Sales data;
+    CCChart chart(&data, 1, nullptr, nullptr, 13, clrBlack, clrBlack, clrWhite, 2, 0);
+    for (auto _ : state)
+        Group(&chart);
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond);
+
+// Lays out and draws every record of the kind, then paints the window once.
+void BM_DrawKind(benchmark::State& state)
+{
+    SetUpFonts();
+    int nKind = (int)state.range(0);
+    Sales data;
+    std::unique_ptr<CCChart> pChart(new CCChart(&data, nKind, nullptr, nullptr, 13, clrBlack,
+                                                clrBlack, clrWhite, 2, 0));
+    // The thinnest bars the scale allows, and pies of the default radius.
+    if (nKind != 0 && nKind != 4)
+        pChart->nBarThickness = 1;
+    pChart->Create(0, CRect(0, 0, 600, 300), Parent(), 300);
+    if (!pChart->IsReady()) {
+        state.SkipWithError("the chart refused its layout");
+        return;
+    }
+    // The first layout of the grouping makes the bitmap; the loop draws into it again.
+    Group(pChart.get());
+    pChart->Refresh();
+    for (auto _ : state) {
+        pChart->Refresh();
+        if (nKind == 3)
+            pChart->Invalidate();
+        pChart->UpdateWindow();
+        Pump();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetLabel(std::to_string(pChart->nBarThickness) + " px");
+}
+BENCHMARK(BM_DrawKind)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

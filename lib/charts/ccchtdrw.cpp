@@ -1,0 +1,202 @@
+// ccchtdrw.cpp - the chart window's drawing services for its renderers: composition over the
+// cached background, the border, fitting labels, plotted values and the chart's texts.
+#include "ccchart.h"
+#include "ccconvrt.h"
+#include "ccfntman.h"
+#include "ccimage.h"
+
+#include <string.h>
+
+namespace {
+
+// Three of the encoding's ellipsis dot for the right-to-left fonts; full stops in English.
+const char kEllipsisRtl[] = "\xB8\xB8\xB8";
+const char kEllipsisEng[] = "...";
+
+} // namespace
+
+void CCChart::DrawOver(CDC* pDC, CCRect rcDest, CDC* pSrcDC, CCRect rcSrc, int nCutBottom)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    BITMAP bm;
+    memset(&bm, 0, sizeof(bm));
+    BOOL bHaveBack = bmpBack.m_hObject && bmpBack.GetObject(sizeof(bm), &bm);
+    int W = bHaveBack ? bm.bmWidth : rcClient.Width();
+    int H = bHaveBack ? bm.bmHeight : rcClient.Height();
+    if (W <= 0 || H <= 0)
+        return;
+
+    CDC dcBack, dcMask, dcInverse, dcComp, dcSource;
+    dcBack.CreateCompatibleDC(pDC);
+    dcMask.CreateCompatibleDC(pDC);
+    dcInverse.CreateCompatibleDC(pDC);
+    dcComp.CreateCompatibleDC(pDC);
+    dcSource.CreateCompatibleDC(pDC);
+    CBitmap bmMask, bmInverse, bmComp, bmSource;
+    bmMask.CreateBitmap(W, H, 1, 1, NULL);
+    bmInverse.CreateBitmap(W, H, 1, 1, NULL);
+    bmComp.CreateCompatibleBitmap(pDC, W, H);
+    bmSource.CreateCompatibleBitmap(pDC, W, H);
+    CBitmap* pOldBack = bHaveBack ? dcBack.SelectObject(&bmpBack) : NULL;
+    CBitmap* pOldMask = dcMask.SelectObject(&bmMask);
+    CBitmap* pOldInverse = dcInverse.SelectObject(&bmInverse);
+    CBitmap* pOldComp = dcComp.SelectObject(&bmComp);
+    CBitmap* pOldSource = dcSource.SelectObject(&bmSource);
+
+    dcSource.BitBlt(0, 0, rcSrc.Width(), rcSrc.Height(), pSrcDC, rcSrc.left, rcSrc.top, SRCCOPY);
+    // The mask is white where the source has the background colour.
+    COLORREF clrOldBk = dcSource.SetBkColor(clrBack);
+    dcMask.BitBlt(0, 0, W, H, &dcSource, 0, 0, SRCCOPY);
+    dcSource.SetBkColor(clrOldBk);
+    dcInverse.BitBlt(0, 0, W, H, &dcMask, 0, 0, NOTSRCCOPY);
+
+    // The composition starts as the background behind rcDest.
+    if (bHaveBack)
+        dcComp.BitBlt(0, 0, W, H, &dcBack, rcDest.left - rcClient.left, rcDest.top - rcClient.top,
+                      SRCCOPY);
+    else
+        dcComp.FillSolidRect(0, 0, W, H, clrBack);
+    dcComp.BitBlt(0, 0, W, H, &dcMask, 0, 0, SRCAND);
+    dcSource.BitBlt(0, 0, W, H, &dcInverse, 0, 0, SRCAND);
+    dcComp.BitBlt(0, 0, W, H, &dcSource, 0, 0, SRCPAINT);
+
+    pDC->BitBlt(rcDest.left, rcDest.top, rcSrc.Width(), rcSrc.Height() - nCutBottom, &dcComp, 0, 0,
+                SRCCOPY);
+
+    if (pOldBack)
+        dcBack.SelectObject(pOldBack);
+    dcMask.SelectObject(pOldMask);
+    dcInverse.SelectObject(pOldInverse);
+    dcComp.SelectObject(pOldComp);
+    dcSource.SelectObject(pOldSource);
+}
+
+void CCChart::DrawFrame()
+{
+    if (nBorder != 1 && nBorder != 2)
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
+    CClientDC dc(this);
+    struct Line { COLORREF clr; int x1, y1, x2, y2; };
+    const Line aOuter[] = {
+        {0x7F7F7F, L, T, L, B}, {0x7F7F7F, L, T, R, T},
+        {0xFFFFFF, R - 1, B - 1, R - 1, T}, {0xFFFFFF, L, B - 1, R - 1, B - 1},
+    };
+    const Line aInner[] = {
+        {0x000000, L + 1, T + 1, L + 1, B - 2}, {0x000000, L + 1, T + 1, R - 2, T + 1},
+        {0xDFDFDF, R - 2, B - 2, R - 2, T + 1}, {0xDFDFDF, L + 1, B - 2, R - 1, B - 2},
+    };
+    CPen* pOld = NULL;
+    auto DrawLines = [&](const Line* p, int n) {
+        for (int i = 0; i < n; i++) {
+            CPen pen(PS_SOLID, 1, p[i].clr);
+            CPen* pPrev = dc.SelectObject(&pen);
+            if (!pOld)
+                pOld = pPrev;
+            dc.MoveTo(p[i].x1, p[i].y1);
+            dc.LineTo(p[i].x2, p[i].y2);
+            dc.SelectObject(pOld);
+        }
+    };
+    DrawLines(aOuter, 4);
+    if (nBorder == 2)
+        DrawLines(aInner, 4);
+}
+
+// Shortens the text from its start until it fits beside the ellipsis; measure(text) gives a
+// width. Returns the offset that centres what is left.
+template <class MEASURE>
+static int FitWith(char* pszText, int nWidth, const char* pszEllipsis, MEASURE Measure)
+{
+    int w = Measure(pszText);
+    if (w > nWidth) {
+        CCConvert::ReverseString(pszText);
+        int nEllipsis = Measure(pszEllipsis);
+        size_t n = strlen(pszText);
+        while (n > 0 && Measure(pszText) > nWidth - nEllipsis)
+            pszText[--n] = 0;
+        if (n > 0) {
+            // The reversed text gets the reversed ellipsis, which reads the same.
+            strcat(pszText, pszEllipsis);
+            CCConvert::ReverseString(pszText);
+        }
+        w = Measure(pszText);
+    }
+    return (nWidth - w) / 2;
+}
+
+int CCChart::FitText(char* pszText, int nWidth)
+{
+    auto Measure = [&](const char* psz) {
+        return g_pFontManager ? g_pFontManager->GetTextExtent(psz, nFont, nLang).Width() : 0;
+    };
+    return FitWith(pszText, nWidth, nLang == 2 ? kEllipsisEng : kEllipsisRtl, Measure);
+}
+
+int CCChart::FitTextDC(CDC* pDC, char* pszText, int nWidth)
+{
+    auto Measure = [&](const char* psz) {
+        return (int)pDC->GetTextExtent(psz, (int)strlen(psz)).cx;
+    };
+    return FitWith(pszText, nWidth, kEllipsisEng, Measure);
+}
+
+float CCChart::GetPlotValue(float fValue) const
+{
+    return bLogScale ? (float)CCChartSuperData::PlotLog(fValue) : fValue;
+}
+
+int CCChart::GetNumberWidth(CCFontInfo fi, int n)
+{
+    int nDigits = 1;
+    for (unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n; u >= 10; u /= 10)
+        nDigits++;
+    int nWidest = 0;
+    for (int i = 0; fi.pCharWidths && i < 256; i++)
+        if (fi.pCharWidths[i] > nWidest)
+            nWidest = fi.pCharWidths[i];
+    return nDigits * nWidest;
+}
+
+void CCChart::GetDisplayText(const char* pszText, char* pszOut, int nSize, int nArg) const
+{
+    if (nLang == 2) {
+        strncpy(pszOut, pszText, nSize - 1);
+        pszOut[nSize - 1] = 0;
+    } else {
+        g_Convert.Convert(pszText, pszOut, 52, nArg, 0, 0, nSize);
+    }
+}
+
+void CCChart::PaintBackground(CDC* pDC, const CRect& rc)
+{
+    if (pBackImage)
+        pBackImage->Draw(pDC->m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
+    else
+        pDC->FillSolidRect(&rc, clrBack);
+}
+
+CSize CCChart::MeasureText(const char* pszText) const
+{
+    if (!g_pFontManager)
+        return CSize(0, 0);
+    CRect rc = g_pFontManager->GetTextExtent(pszText, nFont, nLang);
+    return CSize(rc.Width(), rc.Height());
+}
+
+CFont* CCChart::SelectChartFont(CDC* pDC, CCFontInfo* pInfo) const
+{
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (!pInfo)
+        pInfo = &fi;
+    CFont* pOld = NULL;
+    if (g_pFontManager && g_pFontManager->GetFont(nFont, pInfo, false, nLang) && pInfo->pFont)
+        pOld = pDC->SelectObject(pInfo->pFont);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrText);
+    return pOld;
+}

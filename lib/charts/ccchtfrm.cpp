@@ -1,0 +1,172 @@
+// ccchtfrm.cpp - the frame of a chart print: page, margins, title, printer font, footers, page
+// breaks and the label pages.
+#include "ccchtfrm.h"
+#include "ccchart.h"
+#include "ccconvrt.h"
+#include "ccrndscr.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+// The bold face of the printer font "ZelkBadr" (its file holds the bold design).
+const char kPrinterFace[] = "ZelkBadr";
+// "page" in the glyph encoding, as drawn from left to right: heh, hah, feh, sad.
+const char kPageWord[] = "\xA1\x53\x7C\x65";
+// The font search stops here: a face that no longer grows would otherwise never end it.
+const int kLargestPointSize = 200;
+
+} // namespace
+
+CCChartPrintFrame::CCChartPrintFrame(CCChart* pOwner, CDC* pPrinterDC)
+    : pChart(pOwner), pDC(pPrinterDC), nPageWidth(0), nPageHeight(0), nLeft(0), nTop(0),
+      nRight(0), nBottom(0), rcHeader(0, 0, 0, 0), rcPage(0, 0, 0, 0), nTextHeight(0), nHalf(0),
+      nLengthX(0), nLengthY(0), nScaledGap(0), nPages(1), nPage(1), lpstrTitle(NULL),
+      lpstrMiddle(NULL), pFont(NULL), pOldFont(NULL), pPen(NULL), pOldPen(NULL)
+{
+}
+
+CCChartPrintFrame::~CCChartPrintFrame()
+{
+    delete pFont;
+    delete pPen;
+}
+
+void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int nRightMargin,
+                              int nBottomMargin, char* lpstrNewTitle, char* lpstrNewMiddle,
+                              int nScreenFontHeight, int nScreenExtent, int nScreenWidth,
+                              BOOL bByWidth, BOOL bReserveLine)
+{
+    lpstrTitle = lpstrNewTitle;
+    lpstrMiddle = lpstrNewMiddle;
+    pDC->StartPage();
+    GetDeviceSize(pDC, &nPageWidth, &nPageHeight);
+    int nDpiX = pDC->GetDeviceCaps(LOGPIXELSX), nDpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    nLeft = nDpiX * nLeftMargin / 2540;
+    nRight = nDpiX * nRightMargin / 2540;
+    nTop = nDpiY * nTopMargin / 2540;
+    nBottom = nDpiY * nBottomMargin / 2540;
+    nLengthX = (int)(nDpiX * nLength * 10 / 25.4);
+    nLengthY = (int)(nDpiY * nLength * 10 / 25.4);
+
+    pChart->DrawMarkupText(pDC, lpstrTitle, CCRect(nLeft, nTop, nRight, nBottom), nPageWidth,
+                           nPageHeight);
+    rcHeader = pChart->GetMarkupRect();
+
+    rcPage.SetRect(nLeft, nTop + rcHeader.Height(), nPageWidth - nRight, nPageHeight - nBottom);
+    int nWanted = nScreenExtent > 0
+                      ? (bByWidth ? rcPage.Width() : rcPage.Height()) * nScreenFontHeight / nScreenExtent
+                      : 0;
+    TEXTMETRIC tm;
+    memset(&tm, 0, sizeof(tm));
+    for (int nSize = 10;; nSize++) {
+        CFont* pTry = new CFont;
+        LOGFONT lf;
+        memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = nSize * 10;
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        strcpy(lf.lfFaceName, kPrinterFace);
+        pTry->CreatePointFontIndirect(&lf, pDC);
+        CFont* pPrev = pDC->SelectObject(pTry);
+        if (!pOldFont)
+            pOldFont = pPrev;
+        pDC->GetTextMetrics(&tm);
+        if (2 * tm.tmHeight >= nWanted || nSize >= kLargestPointSize) {
+            pFont = pTry;
+            break;
+        }
+        pDC->SelectObject(pOldFont);
+        delete pTry;
+    }
+    nTextHeight = tm.tmHeight;
+    nHalf = nTextHeight / 2;
+    rcPage.top += nTextHeight;
+    if (bReserveLine)
+        rcPage.bottom -= nTextHeight;
+    nScaledGap = nScreenWidth > 0 ? nPageWidth / nScreenWidth * pChart->nGroupGap : 0;
+}
+
+void CCChartPrintFrame::StartDrawing(int nPenWidth)
+{
+    pPen = new CPen(PS_SOLID, nPenWidth, pChart->clrLine);
+    pOldPen = pDC->SelectObject(pPen);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(pChart->clrText);
+    nPage = 1;
+    WriteFooter();
+}
+
+void CCChartPrintFrame::FormatFooter(int nPageNumber, char* pszOut, int nSize) const
+{
+    char achNumber[16];
+    if (pChart->nLang == 2) {
+        snprintf(pszOut, nSize, "Page %d", nPageNumber);
+        return;
+    }
+    char achDigits[64];
+    sprintf(achNumber, "%d", nPageNumber);
+    NumberText(achNumber, achDigits, sizeof(achDigits));
+    snprintf(pszOut, nSize, "%s %s", achDigits, kPageWord);
+}
+
+void CCChartPrintFrame::WriteFooter()
+{
+    char achFooter[96];
+    FormatFooter(nPage, achFooter, sizeof(achFooter));
+    CSize sz = Measure(achFooter);
+    TextOut(rcPage.left + (rcPage.Width() - sz.cx) / 2, rcPage.bottom, achFooter);
+}
+
+void CCChartPrintFrame::BreakPage()
+{
+    if (nPage == (nPages + 1) / 2)
+        pChart->DrawMarkupText(pDC, lpstrMiddle, CCRect(nLeft, nTop, nRight, nBottom), nPageWidth,
+                               nPageHeight);
+    pDC->EndPage();
+    pDC->StartPage();
+    nPage++;
+    WriteFooter();
+}
+
+void CCChartPrintFrame::End()
+{
+    pDC->EndPage();
+    pChart->PrintLabels(pDC, CCRect(rcPage.left, rcPage.top - rcHeader.Height(), rcPage.right,
+                                    rcPage.bottom));
+    if (pOldFont)
+        pDC->SelectObject(pOldFont);
+    if (pOldPen)
+        pDC->SelectObject(pOldPen);
+}
+
+void CCChartPrintFrame::NumberText(const char* pszText, char* pszOut, int nSize) const
+{
+    if (pChart->nLang == 2) {
+        strncpy(pszOut, pszText, nSize - 1);
+        pszOut[nSize - 1] = 0;
+    } else {
+        g_Convert.Convert(pszText, pszOut, 46, 0, 0, 0, nSize);
+    }
+}
+
+void CCChartPrintFrame::LabelText(const char* pszText, char* pszOut, int nSize) const
+{
+    if (pChart->nLang == 2) {
+        strncpy(pszOut, pszText, nSize - 1);
+        pszOut[nSize - 1] = 0;
+    } else {
+        g_Convert.Convert(pszText, pszOut, 78, 0, 0, 0, nSize);
+    }
+}
+
+CSize CCChartPrintFrame::Measure(const char* pszText) const
+{
+    return pDC->GetTextExtent(pszText, (int)strlen(pszText));
+}
+
+void CCChartPrintFrame::TextOut(int x, int y, const char* pszText)
+{
+    pDC->TextOut(x, y, pszText, (int)strlen(pszText));
+}

@@ -1,0 +1,63 @@
+// ccchtfrm.h - what the three chart print operations share: printer metrics and margins, the
+// title, the search for the printer font, the page footer, breaking pages with the middle
+// text, and the closing pages of record labels. All figures are printer pixels.
+#pragma once
+#include <afxwin.h>
+#include "ccrect.h"
+
+class CCChart;
+
+class CCChartPrintFrame {
+public:
+    CCChartPrintFrame(CCChart* pChart, CDC* pDC);
+    ~CCChartPrintFrame();
+
+    // The first page started, the page and margins in pixels, the title drawn, the printer
+    // font found (the smallest whose two lines cover the screen font's share of nScreenExtent,
+    // measured across bByWidth ? the area's width : its height), a free line under the title.
+    // bReserveLine keeps one more text line free below the print area.
+    void Begin(int nLength, int nLeftMargin, int nTopMargin, int nRightMargin, int nBottomMargin,
+               char* lpstrTitle, char* lpstrMiddle, int nScreenFontHeight, int nScreenExtent,
+               int nScreenWidth, BOOL bByWidth, BOOL bReserveLine);
+    // The pen of the lines, transparent text in the chart's colour, and page 1's footer.
+    void StartDrawing(int nPenWidth);
+    // The middle text when this page is the layout's middle one, then the next page.
+    void BreakPage();
+    // The last page ended, the record labels printed, the DC's font and pen back.
+    void End();
+
+    // Texts as the printer shows them: numbers with code 46 and labels with code 78, both as
+    // they stand in English.
+    void NumberText(const char* pszText, char* pszOut, int nSize) const;
+    void LabelText(const char* pszText, char* pszOut, int nSize) const;
+    // "Page n" in English; else the number in the library's digits and the encoding's word.
+    void  FormatFooter(int nPageNumber, char* pszOut, int nSize) const;
+    CSize Measure(const char* pszText) const;
+    void  TextOut(int x, int y, const char* pszText);
+    int   CeilDiv(int a, int b) const { return b > 0 ? (a + b - 1) / b : 1; }
+
+    CCChart* pChart;
+    CDC*     pDC;
+    int      nPageWidth;
+    int      nPageHeight;
+    int      nLeft, nTop, nRight, nBottom;   // margins
+    CCRect   rcHeader;                       // what the title covered
+    CCRect   rcPage;                         // the print area
+    int      nTextHeight;
+    int      nHalf;
+    int      nLengthX;                       // the wanted length across the page
+    int      nLengthY;                       // and down it
+    int      nScaledGap;
+    int      nPages;                         // pages of the layout, set by the operation
+    int      nPage;
+    char*    lpstrTitle;
+    char*    lpstrMiddle;
+
+protected:
+    void WriteFooter();
+
+    CFont*   pFont;
+    CFont*   pOldFont;
+    CPen*    pPen;
+    CPen*    pOldPen;
+};

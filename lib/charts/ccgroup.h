@@ -1,0 +1,89 @@
+// ccgroup.h - the records of a chart sorted and cut into groups, each record with a series, a
+// colour and a label: the tree every renderer draws.
+#pragma once
+#include <afxwin.h>
+#include "ccbitset.h"
+#include "ccchsdat.h"
+#include "ccrect.h"
+
+class CCChart;
+class CCTabChart;
+class CCGroup;
+
+struct CCRecordNode {
+    COLORREF      dwColor;
+    char          achText[260];
+    int           nRecord;
+    CCRect        rArea;     // where a renderer drew the record, for its hit tests
+    CCRecordNode* pNext;
+};
+
+// The head node holds the group count in achLabel; every group node's pFirstRecord is a count
+// node (its record count in achText) followed by the group's records.
+struct CCGroupNode {
+    char          achLabel[260];
+    CCRecordNode* pFirstRecord;
+    CCGroupNode*  pNext;
+};
+
+struct CCGroupEntry {
+    int      nSeries;
+    int      nRecord;
+    COLORREF dwColor;
+    CCGroup* pGroup;   // the sort callback gets only two entries
+};
+
+class CCGroup {
+public:
+    CCGroup(CCChart* pChart, CCChartSuperData* pData);
+    CCGroup(CCTabChart* pItem, CCChartSuperData* pData);
+    ~CCGroup();
+
+    // The sets have one bit per attribute and need only outlive the call.
+    CCGroupNode* Build(CCBitSet* pGroupAttribs, CCBitSet* pSeriesAttribs, char* lpstrGroupFormat,
+                       char* lpstrRecordFormat, BOOL bUseColorTable);
+    CCGroupNode* GetTree() const { return pTree; }
+    int          GetGroupCount() const { return nGroupCount; }
+
+    // Expands lpstrFormat for one record into pszOut (260 bytes); FALSE when the format stops
+    // at an unknown directive (what was built so far is written all the same).
+    BOOL FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay);
+    int  CompareRecords(int nRecord1, int nRecord2, CCBitSet* pAttribs);
+    static int CompareEntries(const void* p1, const void* p2);
+
+    // The head node's count and a count node's count, read back from their texts.
+    static int GetCount(const CCGroupNode* pNode);
+    static int GetCount(const CCRecordNode* pCountNode);
+    // The first record node of a group (after its count node), and record nIndex counted over
+    // all groups in order; null when there is none.
+    static CCRecordNode* GetFirstRecord(const CCGroupNode* pGroup);
+    static CCRecordNode* FindRecord(const CCGroupNode* pHead, int nIndex);
+    // The first record, in drawing order, whose drawn area holds the point (left and top
+    // inclusive, right and bottom exclusive).
+    static CCRecordNode* FindRecordAt(const CCGroupNode* pHead, int x, int y);
+
+protected:
+    void     Init(CCChartSuperData* pData);
+    COLORREF MixSeriesColor(int k);
+    COLORREF GetOwnerColor(int nSeries);
+    void     FreeTree();
+    const int* ReadAttribs(int nRecord, int* pnScratch);
+    double   ReadValue(int nRecord);
+
+    BOOL              bLeftToRight;
+    CCChart*          pChart;
+    CCChartSuperData* pData;
+    CCGroupNode*      pTree;
+    CCGroupEntry*     pEntries;
+    CCTabChart*       pItem;
+    int               nGroupCount;
+    char*             lpstrFormat;
+    CCBitSet*         pGroupAttribs;
+
+    // Read once per Build, so that sorting does not ask the source again for every comparison.
+    int*              pnAttribCache;
+    double            dSumCache;
+    BOOL              bCacheValid;
+    int*              pnScratch1;
+    int*              pnScratch2;
+};

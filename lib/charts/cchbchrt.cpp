@@ -1,0 +1,394 @@
+// cchbchrt.cpp - horizontal bars: layout, the cached bitmap of all groups, the scale on the
+// window, scrolling up and down, zoom, selection and hit tests.
+#include "cchbchrt.h"
+#include "ccchart.h"
+#include "ccfntman.h"
+#include "ccimage.h"
+#include "ccrndscr.h"
+
+#include <crtdbg.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+CCHBarChart::CCHBarChart(CCChart* pOwner)
+    : pBitmap(NULL), pChart(pOwner), pData(NULL), pTree(NULL), rPlot(0, 0, 0, 0),
+      rClient(0, 0, 0, 0), rInner(0, 0, 0, 0), nMode(1), nBarDepth(0), nBarShift(0), nTotal(0),
+      nDepth(0), nFontHeight(0), nScreenHeight(0), nDivisions(0), nLabelWidth(0), nValueWidth(0),
+      nMinThickness(0), nPrintHeight(0), nPrintWidth(0), nDivisionPixels(0), nStep(1),
+      nScreenWidth(0), nLastBarPos(0)
+{
+}
+
+CCHBarChart::~CCHBarChart()
+{
+    if (pBitmap)
+        pBitmap->DeleteObject();
+    delete pBitmap;
+}
+
+// Group labels are measured as they are drawn: as the grouping stored them, already in
+// display form.
+int CCHBarChart::GetLabelWidth()
+{
+    ASSERT(pTree != NULL);
+    int nWidest = 0;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        int w = pChart->MeasureText(pGroup->achLabel).cx;
+        if (w > nWidest)
+            nWidest = w;
+    }
+    return nWidest;
+}
+
+void CCHBarChart::CalcLayout()
+{
+    CCChart* c = pChart;
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (g_pFontManager)
+        g_pFontManager->GetFontMetrics(c->nFont, &fi, c->nLang);
+    nFontHeight = fi.nHeight > 0 ? fi.nHeight : 1;
+    if (c->nKind == 6) {
+        nMode = 2;
+        int h = (abs(rClient.Height()) - 2 * nFontHeight) / 2;
+        nDepth = (int)ceilf((float)c->nDepthPercent / 100.0f * h);
+        nBarDepth = (int)ceil((double)c->nBarDepthPercent * nDepth / 100.0);
+        nBarShift = (nDepth - nBarDepth) / 2;
+    } else {
+        nMode = 1;
+        nDepth = nBarDepth = nBarShift = 0;
+    }
+    nLabelWidth = c->bGroupLabels ? GetLabelWidth() : 0;
+
+    float fMax = pData ? (float)pData->GetMaxValue(c->bLogScale) : -1.0f;
+    char achMaxValue[64], achViewValue[128];
+    sprintf(achMaxValue, "%5.1f", fMax);
+    c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
+    int w = c->MeasureText(achViewValue).cx;
+    nValueWidth = c->bValueLabels ? w : 0;
+    if (w < 1)
+        w = 1;
+    int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * w);
+    GetScaleStep(GetScaleMax(fMax), nLimit, &nStep, &nDivisions);
+
+    int m = c->nBorder;
+    rInner.left = rClient.left + m;
+    rInner.right = rClient.right - m;
+    if (c->nDirection == 1) {
+        rInner.top = rClient.top + m + nFontHeight;
+        rInner.bottom = rClient.bottom - m;
+    } else {
+        rInner.top = rClient.top + m;
+        rInner.bottom = rClient.bottom - m - nFontHeight;
+    }
+    rPlot = rInner;
+    rPlot.left = rInner.left + nLabelWidth;
+
+    nMinThickness = nFontHeight;
+    int t = c->nBarThickness > nMinThickness ? c->nBarThickness : nMinThickness;
+    if (abs(rPlot.Height()) / 2 < t)
+        t = abs(rPlot.Height()) / 2;
+    c->nBarThickness = t;
+    if (!c->bFixedGap)
+        c->nGroupGap = t / 3;
+}
+
+BOOL CCHBarChart::BuildBitmap(CDC* pDC)
+{
+    CCChart* c = pChart;
+    int G = CCGroup::GetCount(pTree);
+    int R = pData ? pData->GetRecordCount() : 0;
+    long long llTotal = (long long)G * (nDepth + 2 * c->nGroupGap)
+                        + (long long)R * c->nBarThickness;
+    return MakeRendererBitmap(this, pDC, llTotal, abs(rPlot.Height()), TRUE, abs(rInner.Width()),
+                              [this](CDC* pMem) {
+                                  DrawBackground(pMem);
+                                  DrawBars(pMem);
+                              });
+}
+
+void CCHBarChart::DrawBackground(CDC* pDC)
+{
+    CCChart* c = pChart;
+    int W = rInner.Width(), T = nTotal, Lc = nLabelWidth, D = nDepth;
+    pDC->FillSolidRect(0, 0, W, T, c->clrBack);
+    CPen pen(PS_SOLID, 1, c->clrLine);
+    CPen* pOld = pDC->SelectObject(&pen);
+    if (c->nDirection == 1) {
+        DrawLine(pDC, Lc, 0, Lc, T - D);
+        DrawLine(pDC, Lc + D, T, W, T);
+        DrawLine(pDC, Lc + D, 0, Lc + D, T);
+        DrawLine(pDC, W, 0, W, T);
+        DrawLine(pDC, Lc + D, T, Lc, T - D);
+    } else {
+        DrawLine(pDC, Lc, D, Lc, T);
+        DrawLine(pDC, Lc + D, 0, Lc, D);
+        DrawLine(pDC, Lc + D, 0, Lc + D, T);
+        DrawLine(pDC, Lc + D, 0, W, 0);
+        DrawLine(pDC, W, 0, W, T);
+        DrawLine(pDC, Lc + D, T, W, T);
+    }
+    nDivisionPixels =
+        nDivisions > 0 ? (int)((float)(rPlot.Width() - nValueWidth - D) / nDivisions) : 0;
+    if (c->bGrid) {
+        CPen penDot(PS_DOT, 1, c->clrLine);
+        pDC->SelectObject(&penDot);
+        for (int i = 1; i < nDivisions; i++) {
+            int x = i * nDivisionPixels + (rPlot.left - rInner.left) + nBarDepth + nBarShift;
+            DrawLine(pDC, x, 0, x, T);
+        }
+        pDC->SelectObject(&pen);
+    }
+    pDC->SelectObject(pOld);
+}
+
+void CCHBarChart::DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b,
+                          BOOL bNoStore)
+{
+    BOOL bDown = pChart->nDirection == 1;
+    CPoint TL(pBar->left + a, pBar->top - a), TR(pBar->right + a, pBar->top - a);
+    CPoint BR(pBar->right + a, pBar->bottom - a), BL(pBar->left + a, pBar->bottom - a);
+    int d = bDown ? b : -b;
+    if (bDown) {
+        POINT aSide[4] = {{BR.x + b, BR.y + b}, {BL.x + b, BL.y + b}, BL, BR};
+        FillFace(pDC, aSide, ShadeColor(pRecord->dwColor, -20));
+    } else {
+        POINT aSide[4] = {{TL.x + b, TL.y - b}, {TR.x + b, TR.y - b}, TR, TL};
+        FillFace(pDC, aSide, ShadeColor(pRecord->dwColor, -20));
+    }
+    POINT aEnd[4] = {TR, {TR.x + b, TR.y + d}, {BR.x + b, BR.y + d}, BR};
+    FillFace(pDC, aEnd, ShadeColor(pRecord->dwColor, -40));
+    POINT aFront[4] = {TL, TR, BR, BL};
+    FillFace(pDC, aFront, pRecord->dwColor);
+    pBar->OffsetRect(a, -a);
+    if (!bNoStore) {
+        pRecord->rArea = *pBar;
+        pRecord->rArea.right += nBarDepth + nValueWidth;
+    }
+}
+
+void CCHBarChart::DrawBars(CDC* pDC)
+{
+    CCChart* c = pChart;
+    CFont* pOldFont = c->SelectChartFont(pDC);
+    CPen pen(PS_SOLID, 1, c->clrLine);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    BOOL bDown = c->nDirection == 1;
+    int pos = bDown ? 0 : nTotal;
+    float fScale = (float)(rPlot.Width() - nValueWidth - nDepth)
+                   / (float)((double)nDivisions * nStep);
+    if (!(fScale > 1.0f))
+        fScale = 1.0f;
+    int t = c->nBarThickness, gap = c->nGroupGap;
+    std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        int nGroupStart = pos;
+        pos += bDown ? gap : -gap;
+        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
+            DWORD dwColor;
+            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            float l = c->GetPlotValue(v);
+            int nLength = (int)ceilf(l * fScale);
+            if (nLength < 2)
+                nLength = 2;
+            CCRect rBar;
+            rBar.left = nLabelWidth + 1;
+            rBar.right = rBar.left + nLength;
+            if (bDown) {
+                rBar.top = pos;
+                rBar.bottom = pos + t;
+            } else {
+                rBar.bottom = pos;
+                rBar.top = pos - t;
+            }
+            DrawBar(pDC, &rBar, pRec, nBarShift, nBarDepth, FALSE);
+            pos += bDown ? t : -t;
+            if (c->bValueLabels) {
+                char achValue[64], achView[128];
+                sprintf(achValue, "%5.1f", v);
+                c->GetDisplayText(achValue, achView, sizeof(achView), 0);
+                pDC->TextOut(rBar.right + nBarDepth,
+                             rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView,
+                             (int)strlen(achView));
+            }
+        }
+        pos += bDown ? gap + nDepth : -(gap + nDepth);
+        if (c->bGroupLabels) {
+            int nTop = nGroupStart < pos ? nGroupStart : pos;
+            CSize sz = c->MeasureText(pGroup->achLabel);
+            pDC->TextOut(0, nTop + (abs(pos - nGroupStart) - sz.cy) / 2, pGroup->achLabel,
+                         (int)strlen(pGroup->achLabel));
+        }
+    }
+    pDC->SelectObject(pOldPen);
+    if (pOldFont)
+        pDC->SelectObject(pOldFont);
+}
+
+void CCHBarChart::DrawScale(CDC* pDC)
+{
+    CCChart* c = pChart;
+    c->DrawFrame();
+    int L = rPlot.left, R = rPlot.right, T = rPlot.top, B = rPlot.bottom, D = nDepth;
+    BOOL bTop = c->nDirection == 1;
+    CPen pen(PS_SOLID, 1, c->clrLine);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    if (bTop) {
+        DrawLine(pDC, L, T, R - D, T);
+        DrawLine(pDC, L + D, T + D, R, T + D);
+        DrawLine(pDC, L, T, L + D, T + D);
+        DrawLine(pDC, R - D, T, R, T + D);
+        DrawLine(pDC, L, T, L, T + D);
+    } else {
+        DrawLine(pDC, L, B, R - D, B);
+        DrawLine(pDC, L + D, B - D, R, B - D);
+        DrawLine(pDC, L, B, L + D, B - D);
+        DrawLine(pDC, R - D, B, R, B - D);
+        DrawLine(pDC, L, B - D, L, B);
+    }
+    CFont* pOldFont = c->SelectChartFont(pDC);
+    CPen penDot(PS_DOT, 1, c->clrLine);
+    pDC->SelectObject(&penDot);
+    for (int i = 1; i < nDivisions; i++) {
+        CPoint P(i * nDivisionPixels + L - nBarShift, bTop ? T : B);
+        if (D > 0)
+            DrawLine(pDC, P.x, P.y, P.x + D, bTop ? P.y + D : P.y - D);
+        char achNumber[64], achViewNumber[128];
+        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
+        c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
+        int tw = c->MeasureText(achViewNumber).cx;
+        if (bTop)
+            pDC->TextOut(i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift, T - nFontHeight,
+                         achViewNumber, (int)strlen(achViewNumber));
+        else
+            pDC->TextOut(i * nDivisionPixels + L - tw / 2, B, achViewNumber,
+                         (int)strlen(achViewNumber));
+    }
+    pDC->SelectObject(pOldPen);
+    if (pOldFont)
+        pDC->SelectObject(pOldFont);
+}
+
+void CCHBarChart::Paint()
+{
+    CClientDC dc(pChart);
+    pChart->PaintBackground(&dc, rClient);
+    DrawScale(&dc);
+    Blit(&dc);
+}
+
+void CCHBarChart::Blit(CDC* pDC)
+{
+    if (!pBitmap || !pBitmap->m_hObject)
+        return;
+    CCChart* c = pChart;
+    int P = c->nScrollPos, h = abs(rInner.Height()), D = nDepth;
+    BOOL bTop = c->nDirection == 1;
+    int y0 = bTop ? P : nTotal + D - abs(rPlot.Height()) - P;
+    CCSelectedBitmap mem(pDC, pBitmap);
+    CDC& dcMem = mem.dc;
+    if (!c->pBackImage) {
+        pDC->BitBlt(rInner.left, bTop ? rInner.top + D + 1 : rInner.top, rInner.Width(), h - D,
+                    &dcMem, 0, y0, SRCCOPY);
+    } else {
+        CCRect rDest = rInner;
+        if (bTop)
+            rDest.top += D + 1;
+        c->DrawOver(pDC, rDest, &dcMem, CCRect(0, y0, rInner.Width(), y0 + h), D);
+    }
+}
+
+int CCHBarChart::Create(CCChart* pOwner, const CCRect&)
+{
+    BindRenderer(this, pOwner);
+    {
+        CClientDC dc(pChart);
+        if (!LayOutThinning(this, &dc, [](CCHBarChart*) { return 0; }))
+            return -1;
+    }
+    SetUpRendererBar(this, TRUE);
+    return 0;
+}
+
+void CCHBarChart::Init()
+{
+    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
+    CalcLayout();
+    Zoom(0);
+}
+
+int CCHBarChart::GetMaxScroll()
+{
+    return nTotal + nDepth - abs(rInner.Height());
+}
+
+void CCHBarChart::Scroll(int nDelta)
+{
+    ScrollRenderer(this, nDelta, TRUE);
+}
+
+int CCHBarChart::OnScrollBar(UINT nCode, LPARAM lBar)
+{
+    return ScrollRendererByCode(this, nCode, lBar, TRUE, rInner.Height());
+}
+
+void CCHBarChart::Zoom(int nDelta)
+{
+    int t = pChart->nBarThickness + nDelta;
+    if (t < nMinThickness)
+        t = nMinThickness;
+    if (abs(rPlot.Height()) / 2 < t)
+        t = abs(rPlot.Height()) / 2;
+    ZoomRenderer(this, t, TRUE, TRUE);
+}
+
+void CCHBarChart::SelectItem()
+{
+    CCRecordNode* pRec = CCGroup::FindRecord(pTree, pChart->nSelected);
+    if (!pRec)
+        return;
+    pChart->nScrollPos =
+        pChart->nDirection == 1 ? pRec->rArea.top : nTotal - pRec->rArea.bottom;
+}
+
+int CCHBarChart::GetFirstVisible()
+{
+    BOOL bDown = pChart->nDirection == 1;
+    int r = bDown ? pChart->nScrollPos : nTotal - pChart->nScrollPos;
+    int i = 0;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext)
+        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext, i++)
+            if (bDown ? r <= pRec->rArea.bottom : r >= pRec->rArea.top)
+                return i;
+    return -1;
+}
+
+void CCHBarChart::GetViewRect(CCRect* pOut)
+{
+    *pOut = rInner;
+    pOut->top += nDepth + 1;
+}
+
+BOOL CCHBarChart::HitTest(int x, int y, char* pszHint)
+{
+    int xb = x - rInner.left;
+    int yy = y - rInner.top;
+    int yb;
+    if (pChart->nDirection == 1) {
+        if (yy < 0)
+            return FALSE;
+        yb = yy + pChart->nScrollPos - nDepth;
+    } else {
+        if (yy > abs(rPlot.Height()))
+            return FALSE;
+        yb = yy + nTotal - abs(rPlot.Height()) - pChart->nScrollPos + nDepth;
+    }
+    CCRecordNode* pRec = CCGroup::FindRecordAt(pTree, xb, yb);
+    if (!pRec)
+        return FALSE;
+    strcpy(pszHint, pRec->achText);
+    return TRUE;
+}

@@ -1,0 +1,209 @@
+// cchbprn.cpp - printing horizontal bars: the frame and scale on the first page, the bars
+// fitted into the page budget from the bottom of the plot upwards, page after page.
+#include "cchbchrt.h"
+#include "ccchart.h"
+#include "ccchtfrm.h"
+#include "ccconvrt.h"
+#include "ccrndscr.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+namespace {
+
+int FitBars(CCGroupNode* pTree, const CCRect& A, const CCRect& P, int T, int G, int a, int b)
+{
+    int nPages = 1, y = P.bottom;
+    BOOL bFirstOnPage = TRUE;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        y -= G;
+        y -= a;
+        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
+            int nExtra = pRec->pNext ? 0 : b;
+            int nTop = y - T - nExtra;
+            if (nTop < A.top && !bFirstOnPage) {
+                nPages++;
+                y = P.bottom - T - a - nExtra;
+            } else {
+                y = nTop;
+            }
+            bFirstOnPage = FALSE;
+        }
+    }
+    return nPages;
+}
+
+} // namespace
+
+int CCHBarChart::GetPrintLabelWidth(CDC* pDC)
+{
+    ASSERT(pTree != NULL);
+    int nWidest = 0;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        char achLabel[800];
+        if (pChart->nLang == 2)
+            strcpy(achLabel, pGroup->achLabel);
+        else
+            g_Convert.Convert(pGroup->achLabel, achLabel, 78, 0, 0, 0, sizeof(achLabel));
+        int w = pDC->GetTextExtent(achLabel, (int)strlen(achLabel)).cx;
+        if (w > nWidest)
+            nWidest = w;
+    }
+    return nWidest + 2;
+}
+
+void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
+                        char* lpstrTitle, char* lpstrMiddle)
+{
+    CCChart* c = pChart;
+    CCChartPrintFrame fr(c, pDC);
+    fr.Begin(nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, nFontHeight,
+             rClient.Width(), nScreenWidth, TRUE, TRUE);
+    nPrintWidth = fr.nPageWidth;
+    nPrintHeight = fr.nPageHeight;
+    const CCRect& A = fr.rcPage;
+    int h = fr.nTextHeight;
+
+    int Lw = c->bGroupLabels ? GetPrintLabelWidth(pDC) : 0;
+    CCRect P(A.left + Lw, A.top, A.right, A.bottom - h);
+    int D = 0, b = 0, a = 0;
+    nMode = 1;
+    if (c->nKind == 6) {
+        D = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
+        b = (int)ceil(D * c->nBarDepthPercent / 100.0);
+        a = (D - b) / 2;
+        nMode = 2;
+    }
+    int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
+    int W = A.Height() > fr.nLengthY ? A.Height() : fr.nLengthY;
+    int nBudget = fr.CeilDiv(W, A.Height());
+    int nGroups = CCGroup::GetCount(pTree);
+    int nRecords = pData ? pData->GetRecordCount() : 0;
+    int G = fr.nScaledGap;
+    int T = h;
+    if (nRecords > 0) {
+        T = (W - nGroups * (a + G + b) - (h + nMode + D)) / nRecords;
+        if (T > A.Height() - D)
+            T = A.Height() - D;
+        if (T < h) {
+            T = h;
+            W = nGroups * (a + G + b) + h + nMode + D + nRecords * T;
+            nBudget = fr.CeilDiv(W, A.Height());
+        }
+        while (T > h && FitBars(pTree, A, P, T, G, a, b) > nBudget) {
+            if (G > T)
+                G--;
+            else
+                T--;
+        }
+    }
+    fr.nPages = FitBars(pTree, A, P, T, G, a, b);
+    float fScale = (float)(P.Width() - D) / (float)((double)nDivisions * nStep);
+    if (!(fScale > 1.0f))
+        fScale = 1.0f;
+
+    fr.StartDrawing(1);
+    CPen penDot(PS_DOT, 1, c->clrLine);
+    CPen* pLinePen = pDC->GetCurrentPen();
+    BOOL bOnePage = fr.nPages == 1;
+    DrawLine(pDC, P.left, P.top + (bOnePage ? D : 0), P.left, P.bottom);
+    DrawLine(pDC, A.right, P.top, A.right, P.bottom - D);
+    DrawLine(pDC, P.left + D, P.top, P.left + D, P.bottom - D);
+    DrawLine(pDC, P.left, P.bottom, P.left + D, P.bottom - D);
+    DrawLine(pDC, P.right - D, P.bottom, P.right, P.bottom - D);
+    if (bOnePage) {
+        DrawLine(pDC, P.left + D, P.top, P.left, P.top + D);
+        DrawLine(pDC, P.left + D, P.top, A.right, P.top);
+    }
+    char achPrint[192];
+    if (c->bGrid) {
+        for (int k = 0; k < nDivisions; k++) {
+            int xk = P.left + k * nDelta;
+            if (k >= 1) {
+                pDC->SelectObject(&penDot);
+                DrawLine(pDC, xk + D, P.top, xk + D, P.bottom - D);
+                DrawLine(pDC, xk, P.bottom, xk + D, P.bottom - D + 1);
+                pDC->SelectObject(pLinePen);
+            }
+            char achNumber[64];
+            FormatScaleLabel(c->bLogScale, k * nStep, achNumber);
+            fr.NumberText(achNumber, achPrint, sizeof(achPrint));
+            fr.TextOut(xk - fr.Measure(achPrint).cx / 2, P.bottom, achPrint);
+        }
+    }
+    DrawLine(pDC, P.left, P.bottom, A.right - D, P.bottom);
+    DrawLine(pDC, P.left + D, P.bottom - D, A.right, P.bottom - D);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(c->clrText);
+
+    auto Continuation = [&]() {
+        BOOL bLast = fr.nPage == fr.nPages;
+        DrawLine(pDC, P.left, P.top + (bLast ? D : 0), P.left, P.bottom);
+        DrawLine(pDC, P.left + D, P.top, P.left + D, P.bottom);
+        DrawLine(pDC, A.right, P.top, A.right, P.bottom);
+        if (bLast) {
+            DrawLine(pDC, P.left + D, P.top, P.left, P.top + D);
+            DrawLine(pDC, P.left + D, P.top, A.right, P.top);
+        }
+        if (c->bGrid) {
+            pDC->SelectObject(&penDot);
+            for (int k = 1; k < nDivisions; k++)
+                DrawLine(pDC, P.left + D + k * nDelta, P.top, P.left + D + k * nDelta, P.bottom);
+            pDC->SelectObject(pLinePen);
+        }
+    };
+    auto GroupLabel = [&](CCGroupNode* pGroup, int y) {
+        char achGroup[800];
+        fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
+        fr.TextOut(A.left, y, achGroup);
+    };
+
+    std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
+    int y = P.bottom;
+    BOOL bFirstOnPage = TRUE;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        int nSpan = y;
+        BOOL bBarsHere = FALSE;
+        y -= G;
+        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
+            DWORD dwColor;
+            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            int nLen = (int)ceilf(c->GetPlotValue(v) * fScale);
+            if (nLen < 2)
+                nLen = 2;
+            int nExtra = pRec->pNext ? 0 : b;
+            if (y - T - a - nExtra < A.top && !bFirstOnPage) {
+                y = P.bottom;
+                nSpan = y;
+                if (c->bGroupLabels && bBarsHere)
+                    GroupLabel(pGroup, A.top);
+                fr.BreakPage();
+                Continuation();
+                bBarsHere = FALSE;
+            }
+            bFirstOnPage = FALSE;
+            CCRect rBar(P.left + 1, y - T, P.left + 1 + nLen, y);
+            DrawBar(pDC, &rBar, pRec, a, b, TRUE);
+            bBarsHere = TRUE;
+            y -= T;
+            if (c->bValueLabels) {
+                char achValue[64];
+                sprintf(achValue, "%5.1f", v);
+                fr.NumberText(achValue, achPrint, sizeof(achPrint));
+                CSize sz = fr.Measure(achPrint);
+                fr.TextOut(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
+            }
+        }
+        y -= a + b;
+        if (c->bGroupLabels) {
+            char achGroup[800];
+            fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
+            int nTextHeight = fr.Measure(achGroup).cy;
+            GroupLabel(pGroup, y + (nSpan - y - nTextHeight) / 2);
+        }
+    }
+    fr.End();
+}

@@ -1,0 +1,89 @@
+// cchintwn.cpp - the chart's hint box: placed beside the mouse inside the chart's hint area,
+// drawn straight onto its client area.
+#include "cchintwn.h"
+#include "ccconvrt.h"
+#include "ccfntman.h"
+
+#include <string.h>
+
+BEGIN_MESSAGE_MAP(CCHintWnd, CWnd)
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+CCHintWnd::CCHintWnd(int nNewFont, COLORREF clrNewText, COLORREF clrNewBack, int nLanguage,
+                     HCURSOR hNewCursor)
+    : nLang(nLanguage), clrText(clrNewText), clrBack(clrNewBack), hCursor(hNewCursor),
+      nFont(nNewFont)
+{
+    memset(&fiFont, 0, sizeof(fiFont));
+    if (g_pFontManager)
+        g_pFontManager->GetFont(nFont, &fiFont, true, nLang);
+}
+
+CCHintWnd::~CCHintWnd()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CCHintWnd::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT, CCreateContext*)
+{
+    return FALSE;
+}
+
+BOOL CCHintWnd::CreateHint(DWORD dwStyle, const CCRect& rect, CWnd* pParent, UINT nID)
+{
+    return CWnd::Create(NULL, "ChartHintWnd", (dwStyle & ~WS_TABSTOP) | WS_CHILD | WS_VISIBLE,
+                        rect, pParent, nID);
+}
+
+void CCHintWnd::Show(int x, int y, const char* pszText, CCRect rcArea, BYTE nMargin)
+{
+    if (hCursor)
+        ::SetCursor(hCursor);
+    char achText[260];
+    if (nLang == 2) {
+        strncpy(achText, pszText, sizeof(achText) - 1);
+        achText[sizeof(achText) - 1] = 0;
+    } else {
+        g_Convert.Convert(pszText, achText, 52, 1, 0, 0, sizeof(achText));
+    }
+    CRect rcText = g_pFontManager ? g_pFontManager->GetTextExtent(achText, nFont, nLang)
+                                  : CRect(0, 0, 0, 0);
+    int w = rcText.Width(), h = rcText.Height();
+    int nLeft = x + w < rcArea.right - nMargin ? x : x - w;
+    int nTop;
+    if (y > rcArea.bottom - nMargin || y - h >= rcArea.top + nMargin)
+        nTop = y - h;
+    else
+        nTop = rcArea.top + nMargin;
+    SetWindowPos(NULL, nLeft, nTop, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+
+    CClientDC dc(this);
+    CPen pen(PS_SOLID, 1, clrText);
+    CBrush brush(clrBack);
+    CPen* pOldPen = dc.SelectObject(&pen);
+    CBrush* pOldBrush = dc.SelectObject(&brush);
+    dc.Rectangle(0, 0, w, h);
+    CFont* pOldFont = fiFont.pFont ? dc.SelectObject(fiFont.pFont) : NULL;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(clrText);
+    dc.TextOut(0, 0, achText, (int)strlen(achText));
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+}
+
+void CCHintWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CWnd* pParent = GetParent();
+    if (!pParent)
+        return;
+    CRect rcHint, rcParent;
+    GetWindowRect(&rcHint);
+    pParent->GetWindowRect(&rcParent);
+    int x = rcHint.left + point.x - rcParent.left;
+    int y = rcHint.top + point.y - rcParent.top;
+    pParent->SendMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(x, y));
+}

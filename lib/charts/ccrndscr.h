@@ -1,0 +1,267 @@
+// ccrndscr.h - what the pie and bar renderers share: the scroll position kept in the chart,
+// clamped to the renderer's largest scroll, the scroll codes of its bar, keeping the relative
+// position when the bitmap is rebuilt, the cached bitmap itself and the scale step. R is a
+// renderer with pChart, nLastBarPos, GetMaxScroll() and Blit(CDC*); bVert names its bar.
+#pragma once
+#include <afxwin.h>
+#include "ccchart.h"
+
+#include <math.h>
+#include <stdio.h>
+
+template <class R>
+void ScrollRenderer(R* pRenderer, int nDelta, BOOL bVert)
+{
+    CCChart* pChart = pRenderer->pChart;
+    int nPos = pChart->nScrollPos + nDelta;
+    int nMax = pRenderer->GetMaxScroll();
+    if (nPos > nMax)
+        nPos = nMax;
+    if (nPos < 0)
+        nPos = 0;
+    pChart->nScrollPos = nPos;
+    {
+        CClientDC dc(pChart);
+        pRenderer->Blit(&dc);
+    }
+    pChart->SetBarPos(bVert, nPos);
+    if (nDelta != 0)
+        pChart->InformOwner(1);
+}
+
+// 0 handled, -1 when the bar is not the renderer's.
+template <class R>
+int ScrollRendererByCode(R* pRenderer, UINT nCode, LPARAM lBar, BOOL bVert, int nPage)
+{
+    CCChart* pChart = pRenderer->pChart;
+    if (!pChart->IsOwnBar(bVert, lBar))
+        return -1;
+    int nCurrent = pChart->GetBarPos(bVert);
+    switch (nCode) {
+    case SB_LINEUP: pRenderer->Scroll(-1); break;
+    case SB_LINEDOWN: pRenderer->Scroll(1); break;
+    case SB_PAGEUP: pRenderer->Scroll(-nPage); break;
+    case SB_PAGEDOWN: pRenderer->Scroll(nPage); break;
+    case SB_THUMBTRACK: pRenderer->Scroll(nCurrent - pRenderer->nLastBarPos); break;
+    case SB_TOP: pRenderer->Scroll(-pChart->nScrollPos); break;
+    case SB_BOTTOM: pRenderer->Scroll(pRenderer->GetMaxScroll() - pChart->nScrollPos); break;
+    default: break;
+    }
+    pRenderer->nLastBarPos = pChart->GetBarPos(bVert);
+    return 0;
+}
+
+// After a rebuild: the position keeps its share of the largest scroll (nOldMax, the largest
+// position before).
+template <class R>
+void RescaleRenderer(R* pRenderer, int nOldMax, BOOL bVert)
+{
+    CCChart* pChart = pRenderer->pChart;
+    if (nOldMax <= 0)
+        nOldMax = 1;
+    pChart->nScrollPos = (int)((long long)pRenderer->GetMaxScroll() * pChart->nScrollPos / nOldMax);
+    pRenderer->nLastBarPos = pChart->nScrollPos;
+    pChart->SetBarRange(bVert, pRenderer->GetMaxScroll(), FALSE);
+    pRenderer->Scroll(0);
+}
+
+// Binds a renderer to its chart before a layout: the chart's data and group tree, a bitmap
+// object and the client rectangle the layout is made for.
+template <class R>
+void BindRenderer(R* pRenderer, CCChart* pChart)
+{
+    pRenderer->pChart = pChart;
+    if (!pRenderer->pBitmap)
+        pRenderer->pBitmap = new CBitmap;
+    pRenderer->pData = pChart->GetData();
+    pRenderer->pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
+    pChart->GetClientRect(&pRenderer->rClient);
+}
+
+// The layout of Create: the first try keeps the chart's thickness (the pie's radius), each later
+// try lowers it by a pixel before the layout clamps it, until the bitmap can be made. FALSE when
+// a layout leaves the thickness at 0 or below Floor(renderer), or a bitmap fails at a thickness
+// that did not fall since the try before.
+template <class R, class FLOOR>
+BOOL LayOutThinning(R* pRenderer, CDC* pDC, FLOOR Floor)
+{
+    CCChart* pChart = pRenderer->pChart;
+    int nPrev = 0x7FFFFFFF;
+    for (BOOL bFirst = TRUE;; bFirst = FALSE) {
+        if (!bFirst)
+            pChart->nBarThickness--;
+        pRenderer->CalcLayout();
+        int t = pChart->nBarThickness;
+        if (t <= 0 || t < Floor(pRenderer))
+            return FALSE;
+        if (pRenderer->BuildBitmap(pDC))
+            return TRUE;
+        if (t >= nPrev)
+            return FALSE;
+        nPrev = t;
+    }
+}
+
+// A zoom to thickness t (the pie's radius): the bitmap built again; when it cannot be made the
+// thickness and length go back and nothing is drawn (FALSE). Otherwise the gap follows the bars
+// unless it is fixed, and the position keeps its share of the range.
+template <class R>
+BOOL ZoomRenderer(R* pRenderer, int t, BOOL bVert, BOOL bBars)
+{
+    CCChart* pChart = pRenderer->pChart;
+    CClientDC dc(pChart);
+    int nOldThickness = pChart->nBarThickness, nOldTotal = pRenderer->nTotal;
+    int nOldMax = pRenderer->GetMaxScroll();
+    pChart->nBarThickness = t;
+    if (!pRenderer->BuildBitmap(&dc)) {
+        pChart->nBarThickness = nOldThickness;
+        pRenderer->nTotal = nOldTotal;
+        return FALSE;
+    }
+    if (bBars && !pChart->bFixedGap)
+        pChart->nGroupGap = t / 3;
+    RescaleRenderer(pRenderer, nOldMax, bVert);
+    return TRUE;
+}
+
+// The bar after a layout: the whole range, the position reset, no steps of its own, then the
+// chart's position.
+template <class R>
+void SetUpRendererBar(R* pRenderer, BOOL bVert)
+{
+    CCChart* pChart = pRenderer->pChart;
+    pChart->SetBarRange(bVert, pRenderer->GetMaxScroll(), TRUE);
+    pChart->SetBarSteps(bVert, 0, 0);
+    pChart->SetBarPos(bVert, pChart->nScrollPos);
+}
+
+// The scale's step and divisions for an integer maximum and a division limit taken as an
+// unsigned 16-bit number. A maximum of 0 or below (no records, or none above 0) gives step 1
+// and one division.
+inline void GetScaleStep(int nMax, int nLimit, int* pnStep, int* pnDivisions)
+{
+    if (nMax <= 0) {
+        *pnStep = 1;
+        *pnDivisions = 1;
+        return;
+    }
+    unsigned int uMax = (unsigned int)nMax;
+    unsigned int uLimit = (WORD)nLimit;
+    long long llStep = 1;
+    for (long long p = 1;; p *= 10) {
+        if (uMax / p <= uLimit) { llStep = p; break; }
+        if (uMax / (2 * p) <= uLimit) { llStep = 2 * p; break; }
+        if (uMax / (5 * p) <= uLimit) { llStep = 5 * p; break; }
+    }
+    // A step above the largest int is only reached with a limit of 0; it still shows one division.
+    *pnStep = llStep > 0x7FFFFFFF ? 0x7FFFFFFF : (int)llStep;
+    *pnDivisions = (int)(uMax / llStep) + 1;
+}
+
+// The scale's label at a value of n: on the logarithmic scale "%5.1f" of 10 to the power n,
+// else n in decimal. pszOut holds 64 bytes.
+inline void FormatScaleLabel(BOOL bLogScale, int n, char* pszOut)
+{
+    if (bLogScale)
+        sprintf(pszOut, "%5.1f", pow(10.0, (double)n));
+    else
+        sprintf(pszOut, "%d", n);
+}
+
+// The integer maximum of the scale: the ceiling of the largest plotted value.
+inline int GetScaleMax(double dMax)
+{
+    float f = (float)dMax;
+    if (f >= 2147483647.0f)
+        return 0x7FFFFFFF;
+    return (int)ceilf(f);
+}
+
+// A bitmap of cx by cy compatible with pDC in place of the one in *pBitmap. When none can be
+// made the old one stays, so a failed zoom leaves the chart as it was.
+inline BOOL ReplaceBitmap(CBitmap* pBitmap, CDC* pDC, int cx, int cy)
+{
+    // A bitmap of the same size is drawn over again: making it anew costs as much as the
+    // drawing of thousands of bars.
+    BITMAP bm;
+    if (pBitmap->m_hObject && pBitmap->GetObject(sizeof(bm), &bm) && bm.bmWidth == cx
+        && bm.bmHeight == cy)
+        return TRUE;
+    CBitmap bmNew;
+    if (cx <= 0 || cy <= 0 || !bmNew.CreateCompatibleBitmap(pDC, cx, cy))
+        return FALSE;
+    pBitmap->DeleteObject();
+    pBitmap->Attach(bmNew.Detach());
+    return TRUE;
+}
+
+// A device's size in pixels from its millimetres, as the print operations scale by it.
+inline void GetDeviceSize(CDC* pDC, int* pnWidth, int* pnHeight)
+{
+    *pnWidth = (int)(pDC->GetDeviceCaps(LOGPIXELSX) * pDC->GetDeviceCaps(HORZSIZE) / 25.4);
+    *pnHeight = (int)(pDC->GetDeviceCaps(LOGPIXELSY) * pDC->GetDeviceCaps(VERTSIZE) / 25.4);
+}
+
+// The renderer's bitmap length (at least nMin) and its bitmap of cx by cy (cx or cy 0: the
+// length) made again and drawn by Draw(memory DC). FALSE when it cannot be made.
+template <class R, class DRAW>
+BOOL MakeRendererBitmap(R* pRenderer, CDC* pDC, long long llTotal, int nMin, BOOL bTall,
+                        int nAcross, DRAW Draw)
+{
+    if (llTotal < nMin)
+        llTotal = nMin;
+    if (llTotal > 0x7FFFFFFF)
+        return FALSE;
+    pRenderer->nTotal = (int)llTotal;
+    CDC dcMem;
+    BOOL bMem = dcMem.CreateCompatibleDC(pDC);
+    ASSERT(bMem);
+    GetDeviceSize(&dcMem, &pRenderer->nScreenWidth, &pRenderer->nScreenHeight);
+    int cx = bTall ? nAcross : pRenderer->nTotal, cy = bTall ? pRenderer->nTotal : nAcross;
+    if (!pRenderer->pBitmap || !ReplaceBitmap(pRenderer->pBitmap, pDC, cx, cy))
+        return FALSE;
+    CBitmap* pOld = dcMem.SelectObject(pRenderer->pBitmap);
+    Draw(&dcMem);
+    dcMem.SelectObject(pOld);
+    return TRUE;
+}
+
+// Fills a four-point polygon with a solid brush and outlines it with a one-pixel pen, both of
+// one colour.
+inline void FillFace(CDC* pDC, const POINT* apt, COLORREF clr)
+{
+    CBrush brush(clr);
+    CPen pen(PS_SOLID, 1, clr);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    pDC->Polygon(apt, 4);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+}
+
+inline COLORREF ShadeColor(COLORREF clr, float fLum)
+{
+    CCColor c(clr);
+    return c.ChangeHls(0, fLum, 0);
+}
+
+inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
+{
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+}
+
+// A bitmap selected into a memory DC like pLike for the life of the object.
+class CCSelectedBitmap {
+public:
+    CCSelectedBitmap(CDC* pLike, CBitmap* pBitmap)
+    {
+        dc.CreateCompatibleDC(pLike);
+        pOld = dc.SelectObject(pBitmap);
+    }
+    ~CCSelectedBitmap() { dc.SelectObject(pOld); }
+    CDC dc;
+
+private:
+    CBitmap* pOld;
+};

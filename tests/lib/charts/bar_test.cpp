@@ -1,0 +1,398 @@
+// The bar renderers: the scale step, the layout and every bar's area in both directions flat
+// and with depth, the colours of the faces, scrolling codes and clamping, zoom (also when no
+// bitmap can be made), selection and hit tests on the areas' edges.
+#include "charttest.h"
+#include "cchbchrt.h"
+#include "ccfntman.h"
+#include "ccrndscr.h"
+#include "ccvbchrt.h"
+
+#include <cmath>
+
+namespace {
+
+class BarTest : public ChartTest {
+protected:
+    // Three groups of two, by attribute 0; labels "G<group>" and "R<value>".
+    CCChart* Make(int nKind, int nDirection, int nBorder, TableData* pData = nullptr)
+    {
+        CCChart* pChart = host.Make(pData ? pData : data.get(), nKind, 2, 400, 280, [&](CCChart* c) {
+            c->nDirection = nDirection;
+            c->nBorder = nBorder;
+        });
+        CCBitSet setGroup(1), setSeries(1);
+        setGroup.Set(0, TRUE);
+        char achGroup[] = "G%0", achRecord[] = "R%F";
+        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        pChart->Refresh();
+        return pChart;
+    }
+    int FontHeight()
+    {
+        CCFontInfo fi;
+        g_pFontManager->GetFontMetrics(1, &fi, 2);
+        return fi.nHeight;
+    }
+    int Width(const char* psz) { return host.chart->MeasureText(psz).cx; }
+
+    std::unique_ptr<TableData> data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    ChartHost host;
+};
+
+TEST(ScaleStep, StepsAndDivisions)
+{
+    struct Case {
+        int nMax, nLimit, nStep, nDivisions;
+    };
+    const Case kCases[] = {
+        {0, 6, 1, 1},      {87, 6, 20, 5},   {87, 0, 100, 1},  {3, 0, 5, 1},
+        {10, 10, 1, 11},   {100, 10, 10, 11}, {150, 10, 20, 8}, {-1, 6, 1, 1},
+        {-500, 0, 1, 1},   {87, -1, 1, 88},  // a negative limit, taken as 65535
+        {2000000000, 0, 2147483647, 1},
+    };
+    for (const Case& c : kCases) {
+        int nStep = 0, nDivisions = 0;
+        GetScaleStep(c.nMax, c.nLimit, &nStep, &nDivisions);
+        EXPECT_EQ(c.nStep, nStep) << c.nMax << " / " << c.nLimit;
+        EXPECT_EQ(c.nDivisions, nDivisions) << c.nMax << " / " << c.nLimit;
+    }
+}
+
+// The layout as the rules give it, worked out here for 400 x 280 and the test's six records.
+struct VLayout {
+    CRect rInner, rPlot;
+    int nDepth, nBarDepth, nBarShift, nStep, nDivisions, nTotal, t, gap;
+    std::vector<CRect> areas;   // in drawing order
+};
+
+TEST_F(BarTest, VerticalLayoutAndEveryBarArea)
+{
+    const int f = FontHeight();
+    for (int nKind : {1, 5})
+        for (int nDirection : {0, 1})
+            for (int nBorder : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection
+                                                << " border " << nBorder);
+                CCChart* pChart = Make(nKind, nDirection, nBorder);
+                CCVBarChart* p = pChart->pVBarChart;
+                ASSERT_NE(nullptr, p);
+                int D = 0, bd = 0, a = 0, nMode = 1;
+                if (nKind == 5) {
+                    int h = (280 - 2 * f) / 2;
+                    D = (int)std::ceil(0.4f * h);
+                    bd = (int)std::ceil(50.0 * D / 100.0);
+                    a = (D - bd) / 2;
+                    nMode = 2;
+                }
+                int L = (280 - (2 * nBorder + 2 * f + D)) / f;
+                int nStep, nDiv;
+                GetScaleStep(70, L, &nStep, &nDiv);
+                EXPECT_EQ(nStep, p->nStep);
+                EXPECT_EQ(nDiv, p->nDivisions);
+                int W = Width(std::to_string(nStep * nDiv).c_str());
+                CRect rInner = nDirection == 0
+                                   ? CRect(W + D + nMode + nBorder, nBorder, 400 - nBorder, 280 - nBorder)
+                                   : CRect(nBorder, nBorder, 400 - (W + D + nBorder), 280 - nBorder);
+                EXPECT_EQ(rInner, CRect(p->rInner));
+                CRect rPlot(0, f, rInner.Width(), rInner.Height() - f - 1);
+                EXPECT_EQ(rPlot, CRect(p->rPlot));
+                int t = std::min(std::max(50, W), rPlot.Width() / 2);
+                EXPECT_EQ(t, pChart->nBarThickness);
+                int gap = t / 3;
+                EXPECT_EQ(gap, pChart->nGroupGap);
+                int nTotal = std::max(3 * (gap + D + a) + 6 * t, (int)rPlot.Width());
+                EXPECT_EQ(nTotal, p->nTotal);
+                EXPECT_EQ((rPlot.Height() - D) / nDiv, p->nDivisionPixels);
+
+                float fScale = std::max(1.0f, (float)(rPlot.Height() - D) / (float)(nDiv * nStep));
+                const int aValues[] = {10, 40, 25, 70, 55, 30};
+                int pos = nDirection == 0 ? 0 : nTotal;
+                int k = 0;
+                CCGroupNode* pHead = pChart->GetGroup()->GetTree();
+                for (CCGroupNode* g = pHead->pNext; g; g = g->pNext) {
+                    pos += nDirection == 0 ? gap : -gap;
+                    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext, k++) {
+                        int nLen = std::max(2, (int)std::ceil(aValues[r->nRecord] * fScale));
+                        CRect bar(nDirection == 0 ? pos : pos - t, 0, nDirection == 0 ? pos + t : pos,
+                                  rInner.Height() - f - 2);
+                        bar.top = bar.bottom - nLen;
+                        bar.OffsetRect(a, -a);
+                        bar.top -= f + bd;
+                        EXPECT_EQ(bar, CRect(r->rArea)) << "record " << k;
+                        pos += nDirection == 0 ? t : -t;
+                    }
+                    pos += nDirection == 0 ? D : -D;
+                }
+                EXPECT_EQ(6, k);
+            }
+}
+
+TEST_F(BarTest, HorizontalLayoutAndEveryBarArea)
+{
+    const int f = FontHeight();
+    for (int nKind : {2, 6})
+        for (int nDirection : {0, 1})
+            for (int nBorder : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection
+                                                << " border " << nBorder);
+                CCChart* pChart = Make(nKind, nDirection, nBorder);
+                CCHBarChart* p = pChart->pHBarChart;
+                ASSERT_NE(nullptr, p);
+                int D = 0, bd = 0, a = 0;
+                if (nKind == 6) {
+                    int h = (280 - 2 * f) / 2;
+                    D = (int)std::ceil(0.4f * h);
+                    bd = (int)std::ceil(50.0 * D / 100.0);
+                    a = (D - bd) / 2;
+                }
+                int Lw = std::max({Width("G0"), Width("G1"), Width("G2")});
+                EXPECT_EQ(Lw, p->nLabelWidth);
+                int w = Width(" 70.0");
+                EXPECT_EQ(w, p->nValueWidth);
+                int nStep, nDiv;
+                GetScaleStep(70, (400 - 2 * nBorder - Lw - D - w) / (2 * w), &nStep, &nDiv);
+                EXPECT_EQ(nStep, p->nStep);
+                EXPECT_EQ(nDiv, p->nDivisions);
+                CRect rInner(nBorder, nBorder + (nDirection == 1 ? f : 0), 400 - nBorder,
+                             280 - nBorder - (nDirection == 1 ? 0 : f));
+                EXPECT_EQ(rInner, CRect(p->rInner));
+                CRect rPlot(rInner.left + Lw, rInner.top, rInner.right, rInner.bottom);
+                EXPECT_EQ(rPlot, CRect(p->rPlot));
+                int t = std::min(std::max(50, f), rPlot.Height() / 2);
+                EXPECT_EQ(t, pChart->nBarThickness);
+                int gap = t / 3;
+                int nTotal = std::max(3 * (D + 2 * gap) + 6 * t, (int)rPlot.Height());
+                EXPECT_EQ(nTotal, p->nTotal);
+                EXPECT_EQ((rPlot.Width() - w - D) / nDiv, p->nDivisionPixels);
+
+                float fScale = std::max(1.0f, (float)(rPlot.Width() - w - D) / (float)(nDiv * nStep));
+                const int aValues[] = {10, 40, 25, 70, 55, 30};
+                BOOL bDown = nDirection == 1;
+                int pos = bDown ? 0 : nTotal;
+                int k = 0;
+                for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext) {
+                    pos += bDown ? gap : -gap;
+                    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext, k++) {
+                        int nLen = std::max(2, (int)std::ceil(aValues[r->nRecord] * fScale));
+                        CRect bar(Lw + 1, bDown ? pos : pos - t, Lw + 1 + nLen, bDown ? pos + t : pos);
+                        bar.OffsetRect(a, -a);
+                        bar.right += bd + w;
+                        EXPECT_EQ(bar, CRect(r->rArea)) << "record " << k;
+                        pos += bDown ? t : -t;
+                    }
+                    pos += bDown ? gap + D : -(gap + D);
+                }
+                EXPECT_EQ(6, k);
+            }
+}
+
+TEST_F(BarTest, FrontFacesTakeTheRecordColourAndSideFacesAreDarker)
+{
+    for (int nKind : {1, 5, 2, 6}) {
+        SCOPED_TRACE(nKind);
+        CCChart* pChart = Make(nKind, nKind == 6 ? 1 : 0, 0);
+        bool bVert = nKind == 1 || nKind == 5;
+        CBitmap* pBitmap = bVert ? pChart->pVBarChart->pBitmap : pChart->pHBarChart->pBitmap;
+        int bd = bVert ? pChart->pVBarChart->nBarDepth : pChart->pHBarChart->nBarDepth;
+        int f = FontHeight();
+        int vw = bVert ? 0 : pChart->pHBarChart->nValueWidth;
+        for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+            for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext) {
+                // The front face, from the stored area less what it adds for labels and depth.
+                CRect front = r->rArea;
+                if (bVert)
+                    front.top += f + bd;
+                else
+                    front.right -= bd + vw;
+                CPoint c = front.CenterPoint();
+                EXPECT_EQ(r->dwColor, BitmapPixel(pBitmap, c.x, c.y)) << "record " << r->nRecord;
+                // The next bar of a group covers the depth faces of the one before it.
+                if (bd < 4 || r->pNext)
+                    continue;
+                // The end face lies right of the front, the top (vertical) or lower (horizontal,
+                // downwards) face beside it, both shifted by the depth.
+                EXPECT_EQ(Shade(r->dwColor, -40), BitmapPixel(pBitmap, front.right + bd / 2,
+                                                              bVert ? c.y - bd / 2 : c.y + (nKind == 6 ? bd / 2 : -bd / 2)))
+                    << "end face of record " << r->nRecord;
+                int ySide = bVert ? front.top - bd / 2 : front.bottom + bd / 2;
+                EXPECT_EQ(Shade(r->dwColor, -20), BitmapPixel(pBitmap, c.x + bd / 2, ySide))
+                    << "side face of record " << r->nRecord;
+            }
+    }
+}
+
+TEST_F(BarTest, ScrollCodesMoveWithinTheRangeAndReportRealMoves)
+{
+    std::vector<double> ad(40, 20.0);
+    auto many = Values(ad);
+    CCChart* pChart = Make(2, 1, 0, many.get());
+    pChart->AddInformWnd(&host.wnd, 1);
+    CCHBarChart* p = pChart->pHBarChart;
+    int nMax = p->GetMaxScroll();
+    int nPage = p->rInner.Height();
+    ASSERT_GT(nMax, 2 * nPage);
+    LPARAM lBar = (LPARAM) static_cast<CCSuperScrollBar*>(host.pV.get());
+    struct Step {
+        UINT nCode;
+        int nWant;
+    };
+    const Step kSteps[] = {
+        {SB_LINEDOWN, 1}, {SB_LINEDOWN, 2}, {SB_LINEUP, 1}, {SB_PAGEDOWN, 1 + nPage},
+        {SB_PAGEUP, 1}, {SB_PAGEUP, 0}, {SB_BOTTOM, nMax}, {SB_LINEDOWN, nMax}, {SB_TOP, 0},
+        {SB_ENDSCROLL, 0}, {SB_THUMBPOSITION, 0},
+    };
+    for (const Step& s : kSteps) {
+        EXPECT_EQ(0, pChart->SendMessage(CCM_SCROLL, s.nCode, lBar));
+        EXPECT_EQ(s.nWant, pChart->nScrollPos) << "code " << s.nCode;
+        EXPECT_EQ(s.nWant, host.pV->GetPos()) << "code " << s.nCode;
+    }
+    // The thumb track scrolls by the bar's move since the last code.
+    host.pV->SetPos(37, TRUE, FALSE);
+    pChart->SendMessage(CCM_SCROLL, SB_THUMBTRACK, lBar);
+    EXPECT_EQ(37, pChart->nScrollPos);
+    // The other bar is not this renderer's.
+    EXPECT_EQ(-1, pChart->SendMessage(CCM_SCROLL, SB_LINEDOWN,
+                                      (LPARAM) static_cast<CCSuperScrollBar*>(host.pH.get())));
+    EXPECT_EQ(37, pChart->nScrollPos);
+    // Every non-zero delta is reported, a clamped one too; a delta of 0 never.
+    host.wnd.notes.clear();
+    p->Scroll(0);
+    EXPECT_EQ(0, host.wnd.Count(CCM_CHARTEVENT, 1));
+    p->Scroll(-1000);
+    EXPECT_EQ(0, pChart->nScrollPos);
+    EXPECT_EQ(1, host.wnd.Count(CCM_CHARTEVENT, 1));
+}
+
+TEST_F(BarTest, AZoomWithoutABitmapLeavesTheChartAsItWas)
+{
+    std::vector<double> ad(40, 20.0);
+    auto many = Values(ad);
+    CCChart* pChart = Make(1, 0, 0, many.get());
+    CCVBarChart* p = pChart->pVBarChart;
+    p->Scroll(100);
+    int t = pChart->nBarThickness, nTotal = p->nTotal, nPos = pChart->nScrollPos;
+    HGDIOBJ hBitmap = p->pBitmap->m_hObject;
+    COLORREF clr = BitmapPixel(p->pBitmap, 30, p->rInner.Height() - 30);
+    // Room for this bitmap but not for a larger one.
+    host::SetBitmapSizeLimit((size_t)nTotal * p->rInner.Height() * 4 + 16);
+    p->Zoom(10);
+    host::SetBitmapSizeLimit(0);
+    EXPECT_EQ(t, pChart->nBarThickness);
+    EXPECT_EQ(nTotal, p->nTotal);
+    EXPECT_EQ(nPos, pChart->nScrollPos);
+    EXPECT_EQ(hBitmap, p->pBitmap->m_hObject);
+    EXPECT_EQ(clr, BitmapPixel(p->pBitmap, 30, p->rInner.Height() - 30));
+
+    // A zoom that works keeps the position's share of the range.
+    int nOldMax = p->GetMaxScroll();
+    p->Zoom(10);
+    EXPECT_EQ(t + 10, pChart->nBarThickness);
+    EXPECT_EQ((int)((long long)p->GetMaxScroll() * nPos / nOldMax), pChart->nScrollPos);
+    // Never thinner than the scale labels.
+    p->Zoom(-1000);
+    EXPECT_EQ(p->nMinThickness, pChart->nBarThickness);
+}
+
+TEST_F(BarTest, CreateThinsTheBarsUntilTheBitmapFits)
+{
+    std::vector<double> ad(40, 20.0);
+    auto many = Values(ad);
+    // Enough for 40 bars of 30 pixels (and their gaps), not for 50.
+    host::SetBitmapSizeLimit((size_t)(40 * 30 + 10) * 300 * 4);
+    CCChart* pChart = Make(1, 0, 0, many.get());
+    host::SetBitmapSizeLimit(0);
+    ASSERT_TRUE(pChart->IsReady());
+    int t = pChart->nBarThickness;
+    EXPECT_LT(t, 50);
+    EXPECT_GE(t, 29);
+    CCVBarChart* p = pChart->pVBarChart;
+    EXPECT_LE((size_t)p->nTotal * p->rInner.Height() * 4, (size_t)(40 * 30 + 10) * 300 * 4);
+}
+
+TEST_F(BarTest, HitTestsOwnTheLeftAndTopEdgesOfAnArea)
+{
+    for (int nDirection : {0, 1}) {
+        SCOPED_TRACE(nDirection);
+        CCChart* pChart = Make(1, nDirection, 2);
+        CCVBarChart* p = pChart->pVBarChart;
+        CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext;
+        CCRecordNode* r = CCGroup::GetFirstRecord(g);
+        CCRecordNode* rNext = r->pNext;
+        // Bitmap to client: x - scroll + inner left (direction 0) or the mirror (direction 1).
+        auto X = [&](int xb) {
+            return nDirection == 0 ? xb - pChart->nScrollPos + p->rInner.left
+                                   : xb + pChart->nScrollPos - p->nTotal + p->rInner.right;
+        };
+        auto Y = [&](int yb) { return yb + pChart->nBorder; };
+        char ach[260] = "";
+        EXPECT_TRUE(pChart->HitTest(X(r->rArea.left), Y(r->rArea.top), ach));
+        EXPECT_STREQ(r->achText, ach);
+        EXPECT_TRUE(pChart->HitTest(X(r->rArea.right - 1), Y(r->rArea.bottom - 1), ach));
+        EXPECT_STREQ(r->achText, ach);
+        EXPECT_FALSE(pChart->HitTest(X(r->rArea.left), Y(r->rArea.bottom), ach));
+        EXPECT_STREQ("", ach);   // the vertical renderer empties the hint first
+        // The right edge belongs to the next bar of the group.
+        int xRight = nDirection == 0 ? r->rArea.right : r->rArea.left - 1;
+        EXPECT_TRUE(pChart->HitTest(X(xRight), Y(rNext->rArea.bottom - 1), ach));
+        EXPECT_STREQ(rNext->achText, ach);
+    }
+    // Horizontal, downwards: y' = y - top + scroll - depth.
+    CCChart* pChart = Make(2, 1, 0);
+    CCHBarChart* p = pChart->pHBarChart;
+    CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext);
+    int x = r->rArea.left + p->rInner.left;
+    int y = r->rArea.top + p->rInner.top;
+    char ach[260] = "none";
+    EXPECT_TRUE(pChart->HitTest(x, y, ach));
+    EXPECT_STREQ(r->achText, ach);
+    strcpy(ach, "none");
+    EXPECT_FALSE(pChart->HitTest(x, y - 1, ach));
+    EXPECT_STREQ("none", ach);   // the horizontal renderer leaves the text alone
+    EXPECT_FALSE(pChart->HitTest(x - 1, y, ach));
+}
+
+TEST_F(BarTest, SelectionScrollsToTheRecordAndFirstVisibleFollows)
+{
+    std::vector<double> ad(40, 20.0);
+    auto many = Values(ad);
+    for (int nKind : {1, 2})
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection);
+            CCChart* pChart = Make(nKind, nDirection, 0, many.get());
+            pChart->SetSelectedItem(20);
+            int nFirst = pChart->GetFirstVisible();
+            EXPECT_GE(nFirst, 19);
+            EXPECT_LE(nFirst, 20);
+            // A record past the last changes nothing.
+            int nPos = pChart->nScrollPos;
+            pChart->SetSelectedItem(400);
+            EXPECT_EQ(nPos, pChart->nScrollPos);
+        }
+}
+
+TEST_F(BarTest, ShortBarsAreTwoPixelsAndLogScaleLabelsShowRawValues)
+{
+    auto tiny = Values({0, 0.001, 100, 1000});
+    CCChart* pChart = Make(2, 1, 0, tiny.get());
+    CCGroupNode* pHead = pChart->GetGroup()->GetTree();
+    int vw = pChart->pHBarChart->nValueWidth;
+    auto Rec = [&](int n) {
+        for (CCRecordNode* r = CCGroup::GetFirstRecord(pHead->pNext); r; r = r->pNext)
+            if (r->nRecord == n)
+                return r;
+        return (CCRecordNode*)nullptr;
+    };
+    EXPECT_EQ(2, Rec(0)->rArea.Width() - vw);
+    EXPECT_EQ(2, Rec(1)->rArea.Width() - vw);
+    // On the logarithmic scale 100 is plotted as 2.
+    pChart->bLogScale = TRUE;
+    pChart->Refresh();
+    CCHBarChart* p = pChart->pHBarChart;
+    float fScale = std::max(1.0f, (float)(p->rPlot.Width() - p->nValueWidth)
+                                      / (float)(p->nDivisions * p->nStep));
+    pHead = pChart->GetGroup()->GetTree();
+    CCRecordNode* r100 = Rec(2);
+    EXPECT_EQ((int)std::ceil(2 * fScale), r100->rArea.Width() - p->nValueWidth);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Pictures of every chart kind, in English (left) and right to left (right), against the
+// golden pictures beside the tests. ZELK_UPDATE_GOLDEN=1 writes them again.
+#include "charttest.h"
+#include "ccconvrt.h"
+
+namespace {
+
+// Sales of three regions over three quarters. Attribute 0 is the region (a text), attribute 1
+// the quarter.
+struct Sale {
+    const WCHAR* pszRegionFa;
+    const char* pszRegion;
+    int nQuarter;
+    double dValue;
+};
+const Sale kSales[] = {
+    {u"\x0634\x0645\x0627\x0644", "North", 1, 42}, {u"\x0634\x0645\x0627\x0644", "North", 2, 55},
+    {u"\x0634\x0645\x0627\x0644", "North", 3, 61}, {u"\x062C\x0646\x0648\x0628", "South", 1, 30},
+    {u"\x062C\x0646\x0648\x0628", "South", 2, 24}, {u"\x062C\x0646\x0648\x0628", "South", 3, 38},
+    {u"\x063A\x0631\x0628", "West", 1, 18},        {u"\x063A\x0631\x0628", "West", 2, 27},
+    {u"\x063A\x0631\x0628", "West", 3, 33},
+};
+
+// A Persian word in the library's text encoding: through code page 1256 and code 1.
+std::string LibraryText(const WCHAR* psz)
+{
+    char ach1256[64], achLib[64];
+    int n = WideCharToMultiByte(1256, 0, psz, -1, ach1256, sizeof(ach1256), NULL, NULL);
+    EXPECT_GT(n, 0);
+    g_Convert.Convert(ach1256, achLib, 1, 0, 0, 0, sizeof(achLib));
+    return achLib;
+}
+
+// Pies show the first two regions, so that both fit the window.
+std::unique_ptr<TableData> Sales(bool bEnglish, size_t nRecords)
+{
+    std::vector<TestRecord> v;
+    for (const Sale& s : kSales)
+        if (v.size() < nRecords)
+        v.push_back({s.dValue, 0, {0, s.nQuarter},
+                     {bEnglish ? std::string(s.pszRegion) : LibraryText(s.pszRegionFa)}});
+    return std::unique_ptr<TableData>(new TableData(2, v, {0}));
+}
+
+class Sheet : public CWnd {
+public:
+    Sheet(int cx, int cy)
+    {
+        CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, NULL, NULL);
+        CClientDC dc(this);
+        dc.FillSolidRect(0, 0, cx, cy, RGB(236, 233, 216));
+    }
+    ~Sheet() override { DestroyWindow(); }
+};
+
+class ChartGoldenTest : public ChartTest, public testing::WithParamInterface<int> {
+protected:
+    std::unique_ptr<CCChart> Make(TableData* pData, int nKind, int nLang, int x, CWnd* pParent)
+    {
+        // Arial of 14 pixels in English, Naske of 18 right to left.
+        short nFont = nLang == 2 ? 13 : 0;
+        std::unique_ptr<CCChart> p(new CCChart(pData, nKind, nullptr, nullptr, nFont,
+                                               RGB(90, 90, 100), RGB(20, 20, 40),
+                                               RGB(252, 252, 248), nLang, 0));
+        p->nBorder = 2;
+        p->bGrid = TRUE;
+        p->nDirection = nLang == 2 ? 0 : 1;
+        const int anThickness[] = {56, 36, 18, 0, 56, 26, 16};
+        p->nBarThickness = anThickness[nKind];
+        p->nDepthPercent = 20;
+        // Pies are wide: two side by side fill a low window.
+        int cy = nKind == 0 || nKind == 4 ? 170 : 300;
+        p->Create(0, CRect(x, 10, x + 420, 10 + cy), pParent, 300 + x);
+        CCBitSet setGroup(2), setSeries(2);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(1, TRUE);
+        char achGroup[] = "%0", achRecord[] = "%0 Q%1: %F";
+        p->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        p->Refresh();
+        return p;
+    }
+};
+
+TEST_P(ChartGoldenTest, LooksBothWays)
+{
+    static const char* const kNames[] = {"pie", "vbars", "hbars", "list", "pie3d", "vbars3d",
+                                         "hbars3d"};
+    int nKind = GetParam();
+    Sheet sheet(870, nKind == 0 || nKind == 4 ? 190 : 320);
+    size_t nRecords = nKind == 0 || nKind == 4 ? 6 : 9;
+    auto english = Sales(true, nRecords), persian = Sales(false, nRecords);
+    auto left = Make(english.get(), nKind, 2, 10, &sheet);
+    auto right = Make(persian.get(), nKind, 0, 440, &sheet);
+    ASSERT_TRUE(left->IsReady());
+    ASSERT_TRUE(right->IsReady());
+    left->Invalidate();
+    right->Invalidate();
+    Pump();
+    ExpectGolden(&sheet, (std::string("chart-") + kNames[nKind]).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartGoldenTest, testing::Range(0, 7));
+
+} // namespace

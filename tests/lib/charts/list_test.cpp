@@ -1,0 +1,189 @@
+// The list kind and the hint window: columns, rows in the list's format codes, numbering
+// across groups, the vertical bar's codes, and where a hint box goes near the area's edges.
+#include "charttest.h"
+#include "ccchtsls.h"
+#include "cchintwn.h"
+#include "cclstbox.h"
+#include "cclstcht.h"
+#include "ccconvrt.h"
+#include "ccfntman.h"
+
+namespace {
+
+class ChartListTest : public ChartTest {
+protected:
+    CCListBox* List() { return host.chart->GetListChart()->GetListBox(); }
+    CCChartSuperList* Rows() { return host.chart->GetListChart()->GetList(); }
+    ChartHost host;
+};
+
+std::unique_ptr<TableData> Attribs(int nAttribs, int nRecords)
+{
+    std::vector<TestRecord> v;
+    for (int i = 0; i < nRecords; i++)
+        v.push_back({1.0 + i, RGB(10, 20, 30), std::vector<int>(nAttribs, i), {}});
+    return std::unique_ptr<TableData>(new TableData(nAttribs, v));
+}
+
+TEST_F(ChartListTest, OneColumnPerAttributeAndOneForTheValue)
+{
+    struct Case {
+        int nAttribs, nColumns, nWidth;
+    };
+    const Case kCases[] = {{3, 4, 100}, {1, 2, 200}, {8, 9, 44}, {10, 9, 36}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.nAttribs);
+        auto data = Attribs(c.nAttribs, 5);
+        host.Make(data.get(), 3, 2, 400, 200);
+        ASSERT_TRUE(List() && List()->m_hWnd);
+        EXPECT_EQ(c.nColumns, List()->GetColumnCount());
+        for (int i = 0; i < c.nColumns; i++)
+            EXPECT_EQ(c.nWidth, List()->GetColumnWidth(i)) << "column " << i;
+        EXPECT_EQ(5, List()->GetCount());
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartListTest, RowsCarryTheRecordColourAsFormatCodes)
+{
+    struct Case {
+        COLORREF clr;
+        std::string strCode;
+    };
+    const Case kCases[] = {
+        {RGB(255, 0, 16), std::string("\\f\xFF\\000\x10")},
+        {RGB(1, 2, 3), std::string("\\f\x01\x02\x03")},
+        // The escape byte itself would start an escape of its own.
+        {RGB(92, 48, 49), std::string("\\f\\092" "01")},
+    };
+    for (const Case& c : kCases) {
+        std::vector<TestRecord> v = {{12.5, 0, {7, 0}, {"", "txt"}}};
+        TableData data(2, v, {1});
+        CCChart* pChart = host.Make(&data, 3, 2, 400, 200);
+        pChart->ClearColors();
+        pChart->AddColor(c.clr);
+        CCBitSet setNone(2);
+        char achEmpty[] = "";
+        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+        pChart->Refresh();
+        std::string strRow = Rows()->GetRow(0);
+        EXPECT_EQ(c.strCode + "7\\C" + c.strCode + "txt\\C" + c.strCode + " 12.5", strRow);
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
+{
+    // A text in the library's encoding shows in the list as its group label would.
+    std::vector<TestRecord> v = {{12.5, RGB(1, 2, 3), {305, 0}, {"", "\x8E\xA9\x9C"}}};
+    TableData data(2, v, {1});
+    const std::string strCode = "\\f\x01\x02\x03";
+    for (int nLang = 0; nLang <= 2; nLang++) {
+        SCOPED_TRACE(nLang);
+        CCChart* pChart = host.Make(&data, 3, nLang, 400, 200);
+        pChart->ClearColors();
+        pChart->AddColor(RGB(1, 2, 3));
+        CCBitSet setNone(2);
+        char achEmpty[] = "";
+        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+        pChart->Refresh();
+        auto Form = [&](std::string s) {
+            char ach[64];
+            strcpy(ach, s.c_str());
+            if (nLang == 0) {
+                char achConv[64];
+                g_Convert.Convert(ach, achConv, 52, 0, 0, 0, 64);
+                strcpy(ach, achConv);
+            }
+            if (nLang != 2)
+                CCConvert::ReverseString(ach);
+            return std::string(ach);
+        };
+        EXPECT_EQ(strCode + Form("305") + "\\C" + strCode + Form("\x8E\xA9\x9C") + "\\C" + strCode
+                      + Form(" 12.5"),
+                  Rows()->GetRow(0));
+        if (nLang == 1)
+            EXPECT_EQ(std::string("5.21 "), std::string(Rows()->GetRow(0)).substr(strlen(Rows()->GetRow(0)) - 5));
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartListTest, ItemsAreNumberedAcrossGroups)
+{
+    // Groups of 2 and 3 records: item 2 is the first record of the second group.
+    auto data = Values({1, 2, 3, 4, 5}, {9, 8, 9, 8, 8});
+    CCChart* pChart = host.Make(data.get(), 3, 2, 400, 200);
+    CCBitSet setGroup(1), setSeries(1);
+    setGroup.Set(0, TRUE);
+    char achEmpty[] = "";
+    pChart->BuildGroups(&setGroup, &setSeries, achEmpty, achEmpty);
+    pChart->Refresh();
+    CCGroupNode* pSecond = pChart->GetGroup()->GetTree()->pNext->pNext;
+    std::string strRow = Rows()->GetRow(3);
+    char achValue[16];
+    sprintf(achValue, "%5.1f", data->records[CCGroup::GetFirstRecord(pSecond)->nRecord].dValue);
+    EXPECT_EQ(achValue, strRow.substr(strRow.size() - 5));
+    EXPECT_EQ(9, data->records[CCGroup::GetFirstRecord(pSecond)->nRecord].anAttribs[0]);
+    EXPECT_EQ(5, Rows()->GetCount());
+    // A row past the last is an assertion report and an empty row.
+    host::ClearDebugRecords();
+    EXPECT_STREQ("", Rows()->GetRow(5));
+    EXPECT_EQ(1, host::CountDebugRecords(host::DebugKind::Assert));
+}
+
+TEST_F(ChartListTest, TheVerticalBarMovesTheCurrentRow)
+{
+    auto data = Attribs(2, 40);
+    host.Make(data.get(), 3, 2, 400, 200);
+    int nMin, nMax;
+    host.pV->GetRange(&nMin, &nMax);
+    EXPECT_EQ(39, nMax);
+    host.pV->SetPos(12, TRUE, FALSE);
+    LPARAM lBar = (LPARAM) static_cast<CCSuperScrollBar*>(host.pV.get());
+    // Thumb position changes nothing; the other codes take the bar's position.
+    EXPECT_EQ(0, host.chart->SendMessage(CCM_SCROLL, SB_THUMBPOSITION, lBar));
+    EXPECT_EQ(0, List()->GetCurIndex());
+    EXPECT_EQ(0, host.chart->SendMessage(CCM_SCROLL, SB_LINEDOWN, lBar));
+    EXPECT_EQ(12, List()->GetCurIndex());
+    // Another bar is not the list's.
+    LPARAM lOther = (LPARAM) static_cast<CCSuperScrollBar*>(host.pH.get());
+    EXPECT_EQ(-1, host.chart->SendMessage(CCM_SCROLL, SB_LINEDOWN, lOther));
+    // The list's own focus event copies its row to the bar.
+    List()->SelectItem(20, 1, 0);
+    host.chart->SendMessage(CCM_LISTEVENT, 8, (LPARAM)List());
+    EXPECT_EQ(20, host.pV->GetPos());
+}
+
+TEST_F(ChartListTest, HintsStayInsideTheirArea)
+{
+    HostWindow parent(300, 200);
+    CCHintWnd hint(0, RGB(255, 255, 255), RGB(0, 0, 0), 2, NULL);
+    ASSERT_TRUE(hint.CreateHint(WS_CHILD | WS_TABSTOP, CCRect(0, 0, 0, 0), &parent, 4002));
+    EXPECT_FALSE(hint.GetStyle() & WS_TABSTOP);
+    CRect rcText = g_pFontManager->GetTextExtent("a hint", 0, 2);
+    int w = rcText.Width(), h = rcText.Height();
+    const CCRect rcArea(0, 0, 300, 200);
+    struct Case {
+        const char* pszWhere;
+        int x, y;
+        CRect want;
+    };
+    const Case kCases[] = {
+        {"middle", 100, 100, CRect(100, 100 - h, 100 + w, 100)},
+        {"right edge", 300 - 5 - w + 1, 100, CRect(300 - 5 - w + 1 - w, 100 - h, 300 - 5 - w + 1, 100)},
+        {"just inside the right", 300 - 5 - w - 1, 100, CRect(300 - 5 - w - 1, 100 - h, 300 - 5 - 1, 100)},
+        {"top", 100, 3, CRect(100, 5, 100 + w, 5 + h)},
+        {"bottom", 100, 198, CRect(100, 198 - h, 100 + w, 198)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhere);
+        hint.Show(c.x, c.y, "a hint", rcArea, 5);
+        CRect rc;
+        hint.GetWindowRect(&rc);
+        parent.ScreenToClient(&rc);
+        EXPECT_EQ(c.want, rc);
+    }
+    EXPECT_FALSE(hint.Create(NULL, "x", WS_CHILD, CRect(0, 0, 1, 1), &parent, 1));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The pie renderer: slices counter-clockwise from three o'clock, the full ellipse of one
+// record and its label, the darker wall below the centre, groups with nothing to share,
+// radius limits, and hits only on the percentage labels.
+#include "charttest.h"
+#include "ccpiecht.h"
+
+#include <cmath>
+
+namespace {
+
+class PieTest : public ChartTest {
+protected:
+    CCChart* Make(TableData* pData, int nKind, int cx = 400, int cy = 280)
+    {
+        CCChart* pChart = host.Make(pData, nKind, 2, cx, cy);
+        if (!pChart->m_hWnd)
+            return pChart;
+        CCBitSet setGroup(1), setSeries(1);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(0, TRUE);
+        char achGroup[] = "G%0", achRecord[] = "share of %F";
+        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        pChart->Refresh();
+        return pChart;
+    }
+    // The first pie's centre in the bitmap.
+    CPoint Centre(CCChart* pChart)
+    {
+        CCPieChart* p = pChart->pPieChart;
+        int nSide = p->nLabelWidth + p->nGap + p->nGap / 2;
+        int Bp = p->rInner.Height() - (p->nGap + 2 * p->nFontHeight);
+        return CPoint(nSide + pChart->nBarThickness, Bp - p->nRadiusY);
+    }
+    // The bitmap pixel at a fraction of the radii and an angle counter-clockwise from three
+    // o'clock, as the screen shows it.
+    COLORREF At(CCChart* pChart, double dDegrees, double dFraction = 0.6)
+    {
+        CPoint c = Centre(pChart);
+        double a = dDegrees * 3.14159265358979 / 180.0;
+        int x = c.x + (int)std::lround(dFraction * pChart->nBarThickness * std::cos(a));
+        int y = c.y - (int)std::lround(dFraction * pChart->pPieChart->nRadiusY * std::sin(a));
+        return BitmapPixel(pChart->pPieChart->pBitmap, x, y);
+    }
+    ChartHost host;
+};
+
+TEST_F(PieTest, SlicesRunCounterClockwiseFromThreeOClock)
+{
+    // Four records of one group sharing a quarter each, each its own series colour.
+    std::vector<TestRecord> v;
+    for (int i = 0; i < 4; i++)
+        v.push_back({25.0, 0, {0}, {}});
+    TableData data(1, v);
+    CCChart* pChart = Make(&data, 0);
+    ASSERT_NE(nullptr, pChart->pPieChart);
+    std::map<double, COLORREF> want;
+    int k = 0;
+    for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
+         r = r->pNext, k++)
+        want[45.0 + 90.0 * k] = r->dwColor;
+    for (auto& w : want)
+        EXPECT_EQ(w.second, At(pChart, w.first)) << w.first << " degrees";
+    // Flat pies are circles of the radius.
+    EXPECT_EQ(pChart->nBarThickness, pChart->pPieChart->nRadiusY);
+    EXPECT_EQ(0, pChart->pPieChart->nThickness);
+}
+
+TEST_F(PieTest, OneRecordIsAFullEllipseLabelledAtNineOClock)
+{
+    auto data = Values({42});
+    CCChart* pChart = Make(data.get(), 4);
+    CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext);
+    for (double d : {10.0, 60.0, 120.0, 180.0, 240.0, 300.0})
+        EXPECT_EQ(r->dwColor, At(pChart, d)) << d << " degrees";
+    // The label reads 100.0 and ends half a gap left of its anchor at R + gap from the centre.
+    CCPieChart* p = pChart->pPieChart;
+    CPoint c = Centre(pChart);
+    CSize sz = pChart->MeasureText("100.0");
+    int nGap = p->nGap;
+    EXPECT_EQ(CRect(c.x - (pChart->nBarThickness + nGap) - nGap / 2 - sz.cx,
+                    c.y - p->nFontHeight / 2, c.x - (pChart->nBarThickness + nGap) - nGap / 2,
+                    c.y - p->nFontHeight / 2 + sz.cy),
+              CRect(r->rArea));
+    // Kind 4 pies are ellipses no taller than 0.85 of their width.
+    EXPECT_LE(p->nRadiusY, (int)(0.85 * pChart->nBarThickness));
+    EXPECT_GT(p->nThickness, 0);
+}
+
+TEST_F(PieTest, WallsBelowTheCentreAreDarker)
+{
+    std::vector<TestRecord> v = {{50, 0, {0}, {}}, {50, 0, {0}, {}}};
+    TableData data(1, v);
+    CCChart* pChart = Make(&data, 4);
+    CCPieChart* p = pChart->pPieChart;
+    ASSERT_GT(p->nThickness, 2);
+    CPoint c = Centre(pChart);
+    // The second record takes the lower half; its wall shows below the pie's bottom.
+    CCRecordNode* r2 = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext)->pNext;
+    int yBelow = c.y + p->nRadiusY + p->nThickness / 2 + 1;
+    EXPECT_EQ(Shade(r2->dwColor, -40), BitmapPixel(p->pBitmap, c.x, yBelow));
+    // Above the top there is no wall.
+    EXPECT_EQ((COLORREF)pChart->clrBack,
+              BitmapPixel(p->pBitmap, c.x, c.y - p->nRadiusY - 3));
+}
+
+TEST_F(PieTest, OnlyThePercentageLabelsAreHitAreas)
+{
+    std::vector<TestRecord> v = {{30, 0, {0}, {}}, {70, 0, {0}, {}}};
+    TableData data(1, v);
+    CCChart* pChart = Make(&data, 0);
+    CCPieChart* p = pChart->pPieChart;
+    CPoint c = Centre(pChart);
+    int xOff = p->rInner.left - pChart->nScrollPos;
+    int yOff = p->rInner.top;
+    char ach[260] = "";
+    EXPECT_FALSE(pChart->HitTest(c.x + xOff, c.y + yOff, ach));   // inside the pie
+    for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
+         r = r->pNext) {
+        EXPECT_TRUE(pChart->HitTest(r->rArea.left + xOff, r->rArea.top + yOff, ach));
+        EXPECT_STREQ(r->achText, ach);
+        EXPECT_FALSE(pChart->HitTest(r->rArea.right + xOff, r->rArea.bottom + yOff, ach));
+    }
+}
+
+TEST_F(PieTest, GroupsWithNothingToShareAndTinyRadiiDoNotBreak)
+{
+    // Attribute 0 groups, attribute 1 gives the series. The first group sums to zero: an
+    // outline with labels of 0.0. In the second a zero record draws no whole ellipse over its
+    // neighbour's slice.
+    std::vector<TestRecord> v = {{0, 0, {0, 0}, {}}, {0, 0, {0, 0}, {}}, {5, 0, {1, 1}, {}},
+                                 {0, 0, {1, 2}, {}}};
+    TableData data(2, v);
+    CCChart* pChart = Make(&data, 4);
+    ASSERT_TRUE(pChart->IsReady());
+    CCBitSet setGroup(2), setSeries(2);
+    setGroup.Set(0, TRUE);
+    setSeries.Set(1, TRUE);
+    char achGroup[] = "G%0", achRecord[] = "%F";
+    pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+    pChart->Refresh();
+    CCPieChart* p = pChart->pPieChart;
+    CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext;
+    CPoint c = Centre(pChart);
+    EXPECT_EQ((COLORREF)pChart->clrBack, At(pChart, 45));
+    EXPECT_EQ((COLORREF)pChart->clrLine,
+              BitmapPixel(p->pBitmap, c.x + pChart->nBarThickness - 1, c.y));
+    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+        EXPECT_FALSE(r->rArea.IsRectEmpty());
+    COLORREF clrFive = 0;
+    for (CCRecordNode* r = CCGroup::GetFirstRecord(g->pNext); r; r = r->pNext)
+        if (r->nRecord == 2)
+            clrFive = r->dwColor;
+    int nShift = 2 * (pChart->nBarThickness + p->nLabelWidth + p->nGap + p->nGap / 2);
+    for (double d : {30.0, 150.0, 270.0}) {
+        double a = d * 3.14159265358979 / 180.0;
+        int x = c.x + nShift + (int)(0.6 * pChart->nBarThickness * std::cos(a));
+        int y = c.y - (int)(0.6 * p->nRadiusY * std::sin(a));
+        EXPECT_EQ(clrFive, BitmapPixel(p->pBitmap, x, y)) << d << " degrees";
+    }
+
+    // A window too narrow for any pie refuses its layout; a zoom never goes below 1.
+    auto one = Values({1});
+    ChartHost narrow;
+    CCChart* pNarrow = narrow.Make(one.get(), 0, 2, 60, 200);
+    EXPECT_FALSE(pNarrow->m_hWnd);
+    pChart = Make(&data, 0);
+    pChart->pPieChart->Zoom(-10000);
+    EXPECT_EQ(1, pChart->nBarThickness);
+}
+
+TEST(PieRotate, TurnsCounterClockwiseOnTheScreenForNegativeAngles)
+{
+    POINT pt;
+    CCPieChart::Rotate(100, 0, &pt, -3.14159265f / 2);
+    EXPECT_EQ(0, pt.x);
+    EXPECT_EQ(-100, pt.y);   // up: counter-clockwise as seen
+    CCPieChart::Rotate(100, 0, &pt, -3.14159265f);
+    EXPECT_EQ(-100, pt.x);
+    EXPECT_EQ(0, pt.y);
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+// Printing charts on the emulated printer: the document, the pages of the layout with their
+// footers and middle text, the label pages, the fitting to the page budget, and charts with
+// nothing (or nothing to share) to print.
+#include "charttest.h"
+#include "ccchtfrm.h"
+#include "ccconvrt.h"
+#include "cchbchrt.h"
+#include "ccpiecht.h"
+#include "ccvbchrt.h"
+
+#include <set>
+
+namespace {
+
+// A page of a job read back: pixels as 0x00RRGGBB.
+struct Page {
+    host::Pixels px;
+    explicit Page(const std::string& strPath) { ReadPng(strPath, &px); }
+    COLORREF At(int x, int y) const { return px.At(x, y); }
+    // The box of the pixels in the rows [y0, y1) that are not white.
+    CRect Ink(int y0, int y1) const
+    {
+        CRect rc(px.cx, px.cy, -1, -1);
+        for (int y = std::max(0, y0); y < std::min(y1, px.cy); y++)
+            for (int x = 0; x < px.cx; x++)
+                if (At(x, y) != RGB(255, 255, 255)) {
+                    rc.left = std::min<LONG>(rc.left, x);
+                    rc.right = std::max<LONG>(rc.right, x + 1);
+                    rc.top = std::min<LONG>(rc.top, y);
+                    rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                }
+        return rc;
+    }
+    bool Has(COLORREF clr) const
+    {
+        for (uint32_t p : px.aPixels)
+            if (RGB((p >> 16) & 255, (p >> 8) & 255, p & 255) == clr)
+                return true;
+        return false;
+    }
+};
+
+class ChartPrintTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        root.reset(new host::TemporaryRoot);
+        host::PrinterSetup p;
+        p.name = "Chart Printer";
+        p.nDpiX = p.nDpiY = 100;
+        host::AddPrinter(p);
+        host::SetDefaultPrinter("Chart Printer");
+        host::ClearPrintJobs();
+    }
+    CCChart* Make(TableData* pData, int nKind, int nLang = 2)
+    {
+        CCChart* pChart = host.Make(pData, nKind, nLang, 400, 280);
+        CCBitSet setGroup(1), setSeries(1);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(0, TRUE);
+        char achGroup[] = "G%0", achRecord[] = "record %F";
+        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        pChart->Refresh();
+        return pChart;
+    }
+    // Prints with margins of 1 cm and returns the job.
+    host::PrintJob Print(CCChart* pChart, int nLength, char* pszTitle = nullptr,
+                         char* pszMiddle = nullptr)
+    {
+        CDC* pDC = new CDC;
+        EXPECT_TRUE(pDC->CreateDC("WINSPOOL", "Chart Printer", NULL, NULL));
+        pChart->Print(pDC, nLength, CCRect(1000, 1000, 1000, 1000), pszTitle, pszMiddle);
+        EXPECT_EQ(nullptr, pDC->m_hDC);   // the print takes the DC over
+        delete pDC;
+        std::vector<host::PrintJob> jobs = host::PrintJobs();
+        EXPECT_EQ(1u, jobs.size());
+        return jobs.empty() ? host::PrintJob() : jobs.back();
+    }
+    std::unique_ptr<host::TemporaryRoot> root;
+    ChartHost host;
+};
+
+// Runs of one colour along a row: (start, length) for every run of a colour in the set.
+std::vector<std::pair<int, int>> Runs(const Page& page, int y, const std::set<COLORREF>& colours)
+{
+    std::vector<std::pair<int, int>> v;
+    for (int x = 0; x < page.px.cx;) {
+        COLORREF c = page.At(x, y);
+        int x0 = x;
+        while (x < page.px.cx && page.At(x, y) == c)
+            x++;
+        if (colours.count(c))
+            v.push_back({x0, x - x0});
+    }
+    return v;
+}
+
+std::set<COLORREF> RecordColours(CCChart* pChart)
+{
+    std::set<COLORREF> s;
+    for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+        for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+            s.insert(r->dwColor);
+    return s;
+}
+
+// At 100 dpi with margins of 1 cm: a page of 827 x 1169 pixels, the print area from 39 to 788.
+const int kAreaLeft = 39, kAreaRight = 788, kAreaBottom = 1169 - 39;
+
+TEST_F(ChartPrintTest, AOnePagePieChartPrintsPiesAFooterThenTheLabels)
+{
+    auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    CCChart* pChart = Make(data.get(), 0);
+    char achTitle[] = "\\LR\\AC\\fs20@Sales by region";
+    host::PrintJob job = Print(pChart, 0, achTitle);
+    EXPECT_EQ("ChartPrn", job.document);
+    EXPECT_EQ("completed", job.status);
+    ASSERT_EQ(2u, job.pages.size());   // the pies, then one page of six labels
+    Page pies(job.pages[0]);
+    for (COLORREF c : RecordColours(pChart))
+        EXPECT_TRUE(pies.Has(c));
+    // The footer is centred under the print area.
+    CRect rcFooter = pies.Ink(kAreaBottom, 1169);
+    ASSERT_GT(rcFooter.Width(), 0);
+    EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rcFooter.left + rcFooter.right) / 2.0, 2.0);
+    EXPECT_TRUE(pies.Ink(0, kAreaBottom).bottom < kAreaBottom);
+    // The title, centred, laid out from the top margin; the pies start below it and a free line.
+    CRect rcMarkup = pChart->GetMarkupRect();
+    EXPECT_EQ(kAreaLeft, rcMarkup.left);
+    EXPECT_GT(rcMarkup.Height(), 0);
+    CRect rcTitle = pies.Ink(0, rcMarkup.top + 2);
+    ASSERT_GT(rcTitle.Width(), 0);
+    EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rcTitle.left + rcTitle.right) / 2.0, 3.0);
+    std::set<COLORREF> colours = RecordColours(pChart);
+    int yFirstSlice = -1;
+    for (int y = 0; y < pies.px.cy && yFirstSlice < 0; y++)
+        for (int x = 0; x < pies.px.cx && yFirstSlice < 0; x++)
+            if (colours.count(pies.At(x, y)))
+                yFirstSlice = y;
+    EXPECT_GT(yFirstSlice, rcMarkup.bottom);
+    // Six lines of labels, centred too, and nothing of the chart.
+    Page labels(job.pages[1]);
+    CRect rcLabels = labels.Ink(0, 1169);
+    EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rcLabels.left + rcLabels.right) / 2.0, 2.0);
+    for (COLORREF c : RecordColours(pChart))
+        EXPECT_FALSE(labels.Has(c));
+    int nLines = 0;
+    for (int y = rcLabels.top; y < rcLabels.bottom;) {
+        CRect rcLine = labels.Ink(y, y + 1);
+        int y0 = y;
+        while (y < rcLabels.bottom && labels.Ink(y, y + 1).Width() > 0)
+            y++;
+        nLines += y > y0 && rcLine.Width() > 0;
+        while (y < rcLabels.bottom && labels.Ink(y, y + 1).Width() <= 0)
+            y++;
+    }
+    EXPECT_EQ(6, nLines);
+}
+
+TEST_F(ChartPrintTest, AListChartPrintsAnEmptyDocument)
+{
+    auto data = Values({10, 40});
+    CCChart* pChart = Make(data.get(), 3);
+    host::PrintJob job = Print(pChart, 0);
+    EXPECT_EQ("completed", job.status);
+    EXPECT_EQ(0u, job.pages.size());
+    // A missing DC prints nothing and does not fail.
+    pChart->Print(nullptr, 0, CCRect(0, 0, 0, 0), nullptr, nullptr);
+    EXPECT_EQ(1u, host::PrintJobs().size());
+}
+
+TEST_F(ChartPrintTest, TheLengthSetsThePagesOfTheLayout)
+{
+    // Ten groups of three bars; three of three pies.
+    std::vector<double> ad(30, 20.0);
+    std::vector<int> an;
+    for (int i = 0; i < 30; i++)
+        an.push_back(i / 3);
+    auto data = Values(ad, an);
+    auto pies = Values(std::vector<double>(9, 20.0), {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    struct Case {
+        int nKind, nLength;   // centimetres
+        size_t nPages;        // layout pages plus one page of labels
+    };
+    // The area is 749 pixels (19 cm) wide and 1091 (27.7 cm) high less the text lines.
+    const Case kCases[] = {
+        {1, 0, 2}, {1, 19, 2}, {1, 38, 3}, {1, 57, 4}, {1, 95, 6}, {0, 0, 2}, {0, 38, 3},
+    };
+    // The middle text rises above the top margin on the middle page of the layout only: page
+    // 1 of 2, 2 of 3, 3 of 5; a one-page layout has none.
+    char achMiddle[] = "\\LR\\AC\\fs20@continued";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << " length " << c.nLength);
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(c.nKind == 0 ? pies.get() : data.get(), c.nKind);
+        host::PrintJob job = Print(pChart, c.nLength, nullptr, achMiddle);
+        ASSERT_EQ(c.nPages, job.pages.size());
+        size_t nLayout = c.nPages - 1;
+        for (size_t i = 0; i < nLayout; i++) {
+            bool bMiddle = nLayout > 1 && i + 1 == (nLayout + 1) / 2;
+            EXPECT_EQ(bMiddle, Page(job.pages[i]).Ink(0, 39).Width() > 0) << "page " << i + 1;
+        }
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartPrintTest, FootersOfOtherLanguagesUseTheLibrarysDigits)
+{
+    auto data = Values({1});
+    CCChart* pChart = Make(data.get(), 1, 2);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC("WINSPOOL", "Chart Printer", NULL, NULL));
+    CCChartPrintFrame frame(pChart, &dc);
+    char ach[96];
+    frame.FormatFooter(12, ach, sizeof(ach));
+    EXPECT_STREQ("Page 12", ach);
+    pChart->nLang = 0;
+    frame.FormatFooter(12, ach, sizeof(ach));
+    char achDigits[64];
+    g_Convert.Convert("12", achDigits, 46, 0, 0, 0, sizeof(achDigits));
+    EXPECT_STRNE("12", achDigits);
+    EXPECT_EQ(std::string(achDigits) + " \xA1\x53\x7C\x65", std::string(ach));
+    EXPECT_EQ(std::string::npos, std::string(ach).find_first_of("0123456789"));
+}
+
+TEST_F(ChartPrintTest, RightToLeftChartsPrintInThePrinterFont)
+{
+    std::string strFont = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/ZelkBadr.Ttf";
+    for (char& ch : strFont)
+        if (ch == '/')
+            ch = '\\';
+    ASSERT_GT(AddFontResourceA(strFont.c_str()), 0);
+    // The same chart in English and in language 0: the footers differ ("Page 1" against the
+    // number in the library's digits and the word), both centred under the area.
+    auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    std::vector<host::Pixels> footers;
+    for (int nLang : {2, 0}) {
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(data.get(), 1, nLang);
+        host::PrintJob job = Print(pChart, 0);
+        ASSERT_EQ(2u, job.pages.size());
+        Page page(job.pages[0]);
+        CRect rc = page.Ink(kAreaBottom, 1169);
+        ASSERT_GT(rc.Width(), 0) << nLang;
+        EXPECT_NEAR((kAreaLeft + kAreaRight) / 2.0, (rc.left + rc.right) / 2.0, 2.0) << nLang;
+        host::Pixels px;
+        for (int y = kAreaBottom; y < 1169; y++)
+            for (int x = kAreaLeft; x < kAreaRight; x++)
+                px.aPixels.push_back(page.At(x, y));
+        footers.push_back(px);
+        host.chart.reset();
+    }
+    RemoveFontResourceA(strFont.c_str());
+    EXPECT_NE(footers[0].aPixels, footers[1].aPixels);
+}
+
+TEST_F(ChartPrintTest, BarsShrinkTheGapBeforeTheirThickness)
+{
+    // At 200 dpi a printer pixel is a screen pixel (the page is 1653 pixels for a 1024-pixel
+    // screen), so the gap of 150 and the thickness of 60 come over as they are. Twenty-one
+    // one-bar groups of 210 pixels need four pages where the length allows three: the gap
+    // shrinks, the bars keep their 60 pixels.
+    host::PrinterSetup p;
+    p.name = "Chart Printer";
+    p.nDpiX = p.nDpiY = 200;
+    host::AddPrinter(p);
+    std::vector<double> ad(21, 50.0);
+    std::vector<int> an;
+    for (int i = 0; i < 21; i++)
+        an.push_back(i);
+    auto data = Values(ad, an);
+    CCChart* pChart = Make(data.get(), 1);
+    pChart->nGroupGap = 150;
+    pChart->bFixedGap = TRUE;
+    pChart->nBarThickness = 60;
+    host::PrintJob job = Print(pChart, 0);
+    ASSERT_GE(job.pages.size(), 2u);
+    Page first(job.pages[0]);
+    std::set<COLORREF> colours = RecordColours(pChart);
+    // The lowest row that crosses the bars.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = first.px.cy - 1; y > 0 && runs.size() < 3; y--)
+        runs = Runs(first, y, colours);
+    ASSERT_GE(runs.size(), 3u);
+    // A polygon's outline covers both its edges: 60 pixels apart, 61 wide.
+    for (auto& r : runs)
+        EXPECT_EQ(61, r.second) << "bar at " << r.first;
+    EXPECT_LT(runs[1].first - runs[0].first, 210);
+    EXPECT_EQ(4u, job.pages.size());   // three pages of bars, one of labels
+}
+
+TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
+{
+    auto none = Values({});
+    auto zero = Values({0, 0, 0});
+    for (int nKind : {0, 1, 2, 4, 5, 6})
+        for (TableData* pData : {none.get(), zero.get()}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->GetRecordCount()
+                                            << " records");
+            host::ClearPrintJobs();
+            CCChart* pChart = Make(pData, nKind);
+            host::PrintJob job = Print(pChart, 5);
+            EXPECT_EQ("completed", job.status);
+            EXPECT_GE(job.pages.size(), 2u);
+            host.chart.reset();
+        }
+    // A sheet of 2 by 2 centimetres, all of it margin.
+    host::PrinterSetup p;
+    p.name = "Chart Printer";
+    p.nDpiX = p.nDpiY = 100;
+    p.nPaperWidth = p.nPaperHeight = 200;
+    host::AddPrinter(p);
+    auto data = Values({10, 40, 25}, {0, 1, 2});
+    for (int nKind : {0, 1, 2, 4, 5, 6}) {
+        SCOPED_TRACE(nKind);
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(data.get(), nKind);
+        host::PrintJob job = Print(pChart, 3);
+        EXPECT_EQ("completed", job.status);
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartPrintTest, ChoosingAPrinterAsksForPageOneAndGivesItsDC)
+{
+    CWinApp app("ZelkChartTest");
+    auto data = Values({1});
+    CCChart* pChart = Make(data.get(), 1);
+    host::PrintDialogAnswer ok;
+    ok.printer = "Chart Printer";
+    host::QueuePrintDialogAnswer(ok);
+    HDC hdc = pChart->ChoosePrinter();
+    ASSERT_NE(nullptr, hdc);
+    EXPECT_EQ(100, GetDeviceCaps(hdc, LOGPIXELSX));
+    DeleteDC(hdc);
+    std::vector<host::PrintDialogRecord> asked = host::PrintDialogRecords();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().dwFlags & PD_PAGENUMS);
+    EXPECT_EQ(1, asked.back().nFromPage);
+    EXPECT_EQ(1, asked.back().nToPage);
+    EXPECT_EQ(1, asked.back().nMinPage);
+    EXPECT_EQ(1, asked.back().nMaxPage);
+    host::PrintDialogAnswer cancel;
+    cancel.bOk = false;
+    host::QueuePrintDialogAnswer(cancel);
+    EXPECT_EQ(nullptr, pChart->ChoosePrinter());
+}
+
+} // namespace
