@@ -400,12 +400,22 @@ void CCEditTree::ShowDropDown()
         PostMessage(CCM_DROPDOWN, 0, 0);
 }
 
+// A focus left in the hidden list goes back to the engine, so that typing goes on.
 void CCEditTree::CloseDropDown()
 {
+    BOOL bFocusInPopup = IsInPopup(CWnd::GetFocus());
     if (m_pPopup && m_pPopup->m_hWnd)
         m_pPopup->ShowWindow(SW_HIDE);
     m_bDropDownShown = FALSE;
     ReleaseCapture();
+    if (bFocusInPopup && m_pEngine->m_hWnd)
+        m_pEngine->SetFocus();
+}
+
+BOOL CCEditTree::IsInPopup(CWnd* pWnd) const
+{
+    HWND hPopup = m_pPopup ? m_pPopup->m_hWnd : NULL;
+    return hPopup && pWnd && (pWnd->m_hWnd == hPopup || ::IsChild(hPopup, pWnd->m_hWnd));
 }
 
 LRESULT CCEditTree::OnDropDown(WPARAM, LPARAM)
@@ -500,7 +510,8 @@ LRESULT CCEditTree::OnEngineEvent(WPARAM wParam, LPARAM)
         Inform(kEventRButtonDown);
         break;
     case 64:
-        if (m_bDropDownShown && m_pPopup && m_pPopup->m_hWnd)
+        // The focus going into the drop-down's own list (a click on a row) keeps it open.
+        if (m_bDropDownShown && m_pPopup && m_pPopup->m_hWnd && !IsInPopup(CWnd::GetFocus()))
             CloseDropDown();
         break;
     default:
@@ -564,6 +575,12 @@ BOOL CCEditTree::PreTranslateMessage(MSG* pMsg)
             if (m_bDropDownShown)
                 ForwardKeyToList(pMsg);
             break;
+        case VK_BACK:
+            // The Latin and numeric engines delete on Backspace's character, which the field
+            // keeps from them: the field deletes on the key instead.
+            if (m_nKeyboardLang != 1 && m_nKeyboardLang != 2)
+                DeleteBack();
+            break;
         case VK_END:
         case VK_HOME:
             // The text of a right-to-left field runs the other way.
@@ -580,6 +597,19 @@ BOOL CCEditTree::PreTranslateMessage(MSG* pMsg)
         }
     }
     return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CCEditTree::DeleteBack()
+{
+    int nStart, nEnd;
+    m_pEngine->GetSel(nStart, nEnd);
+    if (nStart == nEnd) {
+        int nCaret = m_pEngine->GetCaretPos();
+        if (nCaret < 1)
+            return;
+        m_pEngine->SetSelRange(nCaret - 1, nCaret, FALSE);
+    }
+    m_pEngine->ReplaceSel("", FALSE);
 }
 
 void CCEditTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -780,7 +810,7 @@ void CCEditTree::OnSetFocus(CWnd* pOldWnd)
 void CCEditTree::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
-    if (m_bDropDownShown && m_pPopup && m_pPopup->m_hWnd)
+    if (m_bDropDownShown && m_pPopup && m_pPopup->m_hWnd && !IsInPopup(pNewWnd))
         CloseDropDown();
 }
 

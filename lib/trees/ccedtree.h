@@ -110,6 +110,8 @@ protected:
     void MakeEngine(CFont* pFont);
     void MakeWorkingCopy();
     void ForwardKeyToList(MSG* pMsg);
+    BOOL IsInPopup(CWnd* pWnd) const;
+    void DeleteBack();
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnPaint();
