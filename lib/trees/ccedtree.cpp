@@ -20,6 +20,7 @@
 #include "cctree.h"
 #include "cctrsrc.h"
 #include "ccutils.h"
+#include "zelk_tables.h"
 
 namespace {
 
@@ -318,6 +319,19 @@ CString PathForm(LPCSTR lpszLabel, int nLanguage)
 
 } // namespace
 
+// The right-to-left keyboards type a letter on the separator key (peh on the Persian layout):
+// in their paths every form of it separates components, as "\" does in Latin text.
+BOOL CCEditTree::IsTypedSeparator(BYTE by)
+{
+    static BYTE s_bySeparator = 0;
+    if (!s_bySeparator) {
+        char achKey[2] = {(char)TreeTables::abyKeyTable['\\' - 32], 0}, achGlyph[8] = "";
+        g_Convert.Convert(achKey, achGlyph, 52, 1, 0, 0, sizeof(achGlyph));
+        s_bySeparator = TreeTables::abyFoldTable[(BYTE)achGlyph[0]];
+    }
+    return s_bySeparator && by && TreeTables::abyFoldTable[by] == s_bySeparator;
+}
+
 // Resolves the path from the first level down. TRUE with the first candidate of the last,
 // partial component's level; FALSE when a whole component names no label.
 BOOL CCEditTree::FindPathRecord(LPCSTR lpszPath, int* pnFirstCandidate)
@@ -329,9 +343,10 @@ BOOL CCEditTree::FindPathRecord(LPCSTR lpszPath, int* pnFirstCandidate)
     if (!pSource || !lpszPath)
         return FALSE;
     CString strCopy(lpszPath);
-    // The letter P of Latin text is no separator; in the font encoding 0x50 is one.
     if (m_nKeyboardLang == 1 || m_nKeyboardLang == 2)
-        strCopy.Replace('P', kSeparator);
+        for (int i = 0; i < strCopy.GetLength(); i++)
+            if (IsTypedSeparator((BYTE)strCopy[i]))
+                strCopy.SetAt(i, kSeparator);
     int nPos = 0;
     for (;;) {
         int nFirst = m_nMatchedCount ? pSource->FirstChild(m_nMatchedRecord) : 1;
@@ -370,9 +385,6 @@ void CCEditTree::UpdateDropDown()
     m_bSkipNextChoice = TRUE;
     int nSize = MaxLength() + 1;
     lstrcpynA(m_pszWorking, m_pEngine->GetText(TRUE), nSize);
-    int nLen = (int)strlen(m_pszWorking);
-    if (nLen > 0 && (BYTE)m_pszWorking[nLen - 1] == 0xAA)
-        m_pszWorking[nLen - 1] = kSeparator;
     m_pCandidates->RemoveAll();
     int nFirst = 0;
     if (!FindPathRecord(m_pszWorking, &nFirst)) {
@@ -684,10 +696,13 @@ CCRect CCEditTree::GetEditRect()
 
 // ---- Settings ----
 
+// The engine keeps the side its text stands on from its first keyboard; the field's text
+// stands on the side its keyboard writes from.
 void CCEditTree::SetKeyboardLanguage(int nLanguage)
 {
     m_nKeyboardLang = nLanguage;
     m_pEngine->SetKeyboardLanguage(nLanguage);
+    m_pEngine->SetRightAlign(nLanguage == 1 || nLanguage == 2);
 }
 
 void CCEditTree::SetColors(CCColor clrBack, CCColor clrText, CCColor clrOther1, CCColor clrOther2,
@@ -895,7 +910,7 @@ LRESULT CCEditTree::OnAttach(WPARAM, LPARAM lParam)
 
     m_pEngine->SetColors(m_clrBack, m_clrText);
     m_pEngine->SetTextEncoding(m_nTextEncoding);
-    m_pEngine->SetKeyboardLanguage(m_nKeyboardLang);
+    SetKeyboardLanguage(m_nKeyboardLang);
     m_pEngine->SetMaxLength(MaxLength());
     m_pEngine->SetFont(m_fiFont.pFont, TRUE);
     m_pEngine->SetHideSelection(m_bHideSelection);

@@ -62,6 +62,7 @@ public:
     void   CloseDropDown();
     void   UpdateDropDown();
     BOOL   FindPathRecord(LPCSTR lpszPath, int* pnFirstCandidate);
+    static BOOL IsTypedSeparator(BYTE by);
     BOOL   AddInformWnd(CWnd* pTarget, WORD wMask);
     void   Inform(WORD nEvent);
 

@@ -2,8 +2,7 @@
 // keys that never reach the engine as characters, choices that complete the path, Enter and
 // the tree's current record, the popup's clicks, closing rules and geometry, and the history
 // that the drop-down leaves alone.
-#include "treetest.h"
-#include "../forms/formtest.h"
+#include "charttest.h"
 #include "ccautcmp.h"
 #include "ccedtree.h"
 #include "cclstbox.h"
@@ -13,6 +12,7 @@
 #include "cctabetr.h"
 #include "cctabtre.h"
 #include "cctrkind.h"
+#include "zelk_tables.h"
 
 #include <algorithm>
 #include <memory>
@@ -305,18 +305,30 @@ TEST_F(PathField, TreeAndChoiceInRightToLeftText)
     }
 }
 
-// In the right-to-left keyboards the byte 0x50 splits a component; in Latin text it is a letter.
-TEST_F(PathField, ByteFiftySplitsOnlyRightToLeftPaths)
+// The letter the separator key types in the right-to-left keyboards, as the engine keeps it.
+std::string TypedSeparator()
+{
+    char achKey[2] = {(char)TreeTables::abyKeyTable['\\' - 32], 0}, achGlyph[8] = "";
+    g_Convert.Convert(achKey, achGlyph, 52, 1, 0, 0, sizeof(achGlyph));
+    return achGlyph;
+}
+
+// In the right-to-left keyboards the letter of the separator key, in any of its forms, splits
+// a component; in Latin text P is a letter.
+TEST_F(PathField, SeparatorKeyLetterSplitsOnlyRightToLeftPaths)
 {
     src = ListSource(Reversed(PathForest()));
     CCEditTree& f = Make(0);
+    ASSERT_EQ(1u, TypedSeparator().size());
     int nFirst = 0;
-    EXPECT_TRUE(f.FindPathRecord("AnimalsPBi", &nFirst));
+    EXPECT_TRUE(f.FindPathRecord(("Animals" + TypedSeparator() + "Bi").c_str(), &nFirst));
     EXPECT_EQ(1, f.GetMatchedCount());
     EXPECT_EQ(2, nFirst);
     EXPECT_STREQ("Bi", f.GetPartialComponent());
-    f.SetKeyboardLanguage(0);
     EXPECT_TRUE(f.FindPathRecord("AnimalsPBi", &nFirst));
+    EXPECT_EQ(0, f.GetMatchedCount());
+    f.SetKeyboardLanguage(0);
+    EXPECT_TRUE(f.FindPathRecord(("Animals" + TypedSeparator() + "Bi").c_str(), &nFirst));
     EXPECT_EQ(0, f.GetMatchedCount());
 }
 
@@ -467,4 +479,55 @@ TEST_F(PathField, DetachKeepsTheTextInTheItem)
     ASSERT_TRUE(field->Show(&parent));
     EXPECT_EQ("Animals\\Ca", Text());
     EXPECT_FALSE(Shown());
+}
+
+namespace {
+
+// A part of the screen, as ReadClient gives a window's client area.
+host::Pixels ScreenPart(const CRect& rc)
+{
+    host::Pixels screen, part;
+    host::ReadScreen(&screen);
+    part.cx = rc.Width();
+    part.cy = rc.Height();
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++) {
+            COLORREF cr = screen.At(x, y);
+            part.aPixels.push_back((uint32_t(GetRValue(cr)) << 16) | (uint32_t(GetGValue(cr)) << 8)
+                                   | GetBValue(cr));
+        }
+    return part;
+}
+
+} // namespace
+
+// The field with its drop-down open, as the user sees them, in both directions.
+TEST_F(PathField, FieldWithItsDropDownLeftToRight)
+{
+    Make(2);
+    Type("Animals\\Birds\\C");
+    ASSERT_TRUE(Shown());
+    Pump();
+    CRect rcField, rcPopup;
+    Field().GetWindowRect(&rcField);
+    Field().GetPopup()->GetWindowRect(&rcPopup);
+    ExpectGoldenPixels(ScreenPart(CRect(rcField.left, rcField.top, rcField.right, rcPopup.bottom)),
+                       "pathfield_ltr");
+}
+
+TEST_F(PathField, FieldWithItsDropDownRightToLeft)
+{
+    src = ListSource(PersianForest());
+    CCEditTree& f = Make(0);
+    // The first branch's name, then the separator key.
+    f.SetText(src.GetLabel(1, 0, 0, 1));
+    Type("\\");
+    EXPECT_EQ(TypedSeparator()[0] + 3, (BYTE)f.GetEngine()->GetText(FALSE)[0]);   // its final form
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(2, f.GetPopup()->GetList()->GetCount());
+    CRect rcField, rcPopup;
+    f.GetWindowRect(&rcField);
+    f.GetPopup()->GetWindowRect(&rcPopup);
+    ExpectGoldenPixels(ScreenPart(CRect(rcField.left, rcField.top, rcField.right, rcPopup.bottom)),
+                       "pathfield_rtl");
 }
