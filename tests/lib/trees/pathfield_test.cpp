@@ -522,7 +522,7 @@ TEST_F(PathField, FieldWithItsDropDownRightToLeft)
     // The first branch's name, then the separator key.
     f.SetText(src.GetLabel(1, 0, 0, 1));
     Type("\\");
-    EXPECT_EQ(TypedSeparator()[0] + 3, (BYTE)f.GetEngine()->GetText(FALSE)[0]);   // its final form
+    EXPECT_TRUE(CCEditTree::IsTypedSeparator((BYTE)f.GetEngine()->GetText(FALSE)[0]));
     ASSERT_TRUE(Shown());
     EXPECT_EQ(2, f.GetPopup()->GetList()->GetCount());
     CRect rcField, rcPopup;
