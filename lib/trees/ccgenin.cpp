@@ -205,7 +205,7 @@ void CCGenealogy::OnMouseMove(UINT nFlags, CPoint point)
             n = n < nMin ? nMin : n > nMax ? nMax : n;
             if (n != m_nDeltaV) {
                 m_nDeltaV = n;
-                m_nPaintMode = 1;
+                m_nPaintMode = 0;
                 bMoved = TRUE;
             }
         }

@@ -780,13 +780,12 @@ void CCGenealogy::ApplyScroll(BOOL bHorz, UINT nCode)
     n = Clamp(n, nMin, nMax);
     if (n == nOld)
         return;
-    if (bHorz) {
+    // Scrolling changes nothing drawn: the kept chart is copied from another place.
+    if (bHorz)
         m_nDeltaH = (short)n;
-        m_nPaintMode = 0;
-    } else {
+    else
         m_nDeltaV = n;
-        m_nPaintMode = 1;
-    }
+    m_nPaintMode = 0;
     RecalcLayout();
     Invalidate(FALSE);
 }
