@@ -3,6 +3,7 @@
 // charts of more rows than the placement holds, and golden pictures in both directions.
 #include "charttest.h"
 #include "ccfntman.h"
+#include "ccpaning.h"
 #include "ccscrbar.h"
 #include "cctabbtn.h"
 #include "cctabgen.h"
@@ -367,4 +368,76 @@ TEST_F(ChartItem, DetachAndAttachRestoreOffsetsAndTheCurrentRecord)
     // The item's bars are the chart's.
     EXPECT_EQ(dynamic_cast<CCSuperScrollBar*>(hBar.GetWnd()), pChart->GetHorzBar());
     ASSERT_TRUE(item.Hide());
+}
+
+// The value of the current record answers CCM_GETCURDATA; without a source, 0.
+TEST_F(ChartFixture, CurrentDataIsTheCurrentRecordsValue)
+{
+    Make(2, 300, 200);
+    pChart->SetCurRecord(5);
+    EXPECT_EQ(50, pChart->SendMessage(CCM_GETCURDATA));
+    CCGenealogy pooled;
+    ASSERT_TRUE(pooled.Create(WS_CHILD, CRect(0, 0, 10, 10), &host, 101));
+    EXPECT_EQ(0, pooled.SendMessage(CCM_GETCURDATA));
+}
+
+// Without the tree only the background shows; with a frame, its lines stand at the window's
+// edges, whatever the offsets.
+TEST_F(ChartFixture, BackgroundOnlyAndFrames)
+{
+    Make(2, 150, 100).ExpandAll();
+    pChart->SetColors(CCColor(240, 250, 240), CCColor(0, 0, 128), CCColor(128, 128, 128), clrWhite);
+    pChart->SetShowTree(FALSE);
+    host::Pixels px = ReadClient(pChart);
+    // Clear of the event log's little window in the screen's corner.
+    for (int y = 12; y < 83; y += 7)
+        for (int x = 12; x < 133; x += 5)
+            ASSERT_EQ((uint32_t)RGB(240, 250, 240), px.At(x, y)) << x << ", " << y;
+    pChart->SetShowTree(TRUE);
+    struct Case { int nStyle; COLORREF clrOuter, clrInner; };
+    for (const Case& c : {Case{1, RGB(0, 0, 0), RGB(240, 250, 240)},
+                          Case{2, RGB(128, 128, 128), RGB(0, 0, 0)}}) {
+        SCOPED_TRACE(c.nStyle);
+        pChart->SetFrameStyle(c.nStyle);
+        pChart->SendMessage(CCM_SCROLL, SB_PAGEDOWN, (LPARAM)pChart->GetHorzBar());
+        pChart->Invalidate();
+        Pump();
+        px = ReadClient(pChart);
+        EXPECT_EQ((uint32_t)c.clrOuter, px.At(0, 40));    // the left edge
+        EXPECT_EQ((uint32_t)c.clrOuter, px.At(60, 1));    // the top, a pixel down
+        EXPECT_EQ((uint32_t)c.clrInner, px.At(1, 40));
+    }
+}
+
+// The node cursor over a node, the arrow elsewhere.
+TEST_F(ChartFixture, NodeCursorOverNodes)
+{
+    HCURSOR hNode = ::LoadCursor(NULL, IDC_HAND), hArrow = ::LoadCursor(NULL, IDC_ARROW);
+    Make(2, 580, 300).SetCursors(hNode, NULL);
+    CPoint pt = ClientPoint(pChart->GetLabelRect(5));
+    pChart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(hNode, ::GetCursor());
+    pChart->SendMessage(WM_SETCURSOR, (WPARAM)pChart->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(hNode, ::GetCursor());
+    pChart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 250));
+    EXPECT_EQ(hArrow, ::GetCursor());
+}
+
+// The middle button starts panning when a bar can move; the background is not erased until
+// the panning window says it has gone.
+TEST_F(ChartFixture, MiddleButtonPansWhatCanScroll)
+{
+    Make(2, 580, 300);   // the top level fits: nothing to pan
+    pChart->SendMessage(WM_MBUTTONDOWN, 0, MAKELPARAM(50, 30));
+    EXPECT_EQ(nullptr, CCPanning::GetRunning());
+    EXPECT_TRUE(pChart->IsEraseAllowed());
+    Make(2, 150, 60).ExpandAll();
+    pChart->SetFocus();
+    pChart->SendMessage(WM_MBUTTONDOWN, 0, MAKELPARAM(50, 30));
+    ASSERT_NE(nullptr, CCPanning::GetRunning());
+    EXPECT_FALSE(pChart->IsEraseAllowed());
+    host::InjectKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(nullptr, CCPanning::GetRunning());
+    EXPECT_TRUE(pChart->IsEraseAllowed());
 }

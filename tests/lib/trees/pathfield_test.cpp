@@ -5,6 +5,10 @@
 #include "charttest.h"
 #include "ccautcmp.h"
 #include "ccedtree.h"
+#include "ccimgprt.h"
+#include "ccimgscr.h"
+#include "ccmemclc.h"
+#include "ccscrbar.h"
 #include "cclstbox.h"
 #include "ccsedit.h"
 #include "ccsprclc.h"
@@ -530,4 +534,132 @@ TEST_F(PathField, FieldWithItsDropDownRightToLeft)
     f.GetPopup()->GetWindowRect(&rcPopup);
     ExpectGoldenPixels(ScreenPart(CRect(rcField.left, rcField.top, rcField.right, rcPopup.bottom)),
                        "pathfield_rtl");
+}
+
+// Made by the application, the field is a plain field with events: it never drops down, even
+// over a tree, and tells its listeners with CCM_ITEMEVENT.
+TEST_F(PathField, StandAloneFieldHasEventsAndNoDropDown)
+{
+    Make(2);
+    CCEditTree f(&Tree(), FontFor(2), 100, 0, 0, 1, 0, 2);
+    ASSERT_TRUE(f.Create(0, CRect(0, 350, 200, 370), &parent, 77));
+    f.AddInformWnd(&events, 0xFFFF);
+    f.SetFocus();
+    Pump();
+    Events();
+    auto TypeInto = [&](const char* psz) {
+        for (; *psz; psz++) {
+            host::InjectKey(VkKeyScanA(*psz) & 0xFF);
+            Pump();
+        }
+    };
+    TypeInto("animals\\");
+    EXPECT_EQ("animals\\", std::string(f.GetOwnText()));
+    EXPECT_EQ(nullptr, f.GetPopup());
+    EXPECT_FALSE(f.IsDropDownShown());
+    ASSERT_FALSE(events.lparams.empty());
+    EXPECT_EQ((LPARAM)&f, events.lparams.back());
+    EXPECT_EQ("1 1 1 1 1 1 1 1", Events());
+    host::InjectKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ("2", Events());
+}
+
+// The engine lies inside the frame, or over its sides when it spans them.
+TEST_F(PathField, EngineRectangleByFrameAndSpan)
+{
+    struct Case { int nFrame; int nSpan; CRect rc; };
+    const Case cases[] = {
+        {0, 1, CRect(0, 0, 200, 20)}, {1, 1, CRect(1, 1, 199, 19)}, {2, 1, CRect(2, 2, 198, 18)},
+        {1, 2, CRect(-1, 1, 201, 19)}, {2, 2, CRect(-2, 2, 202, 18)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.nFrame << " span " << c.nSpan);
+        CCEditTree f(NULL, FontFor(2), 100, 0, 0, c.nFrame, 0, 2);
+        f.SetEditSpan(c.nSpan);
+        ASSERT_TRUE(f.Create(0, CRect(0, 350, 200, 370), &parent, 77));
+        EXPECT_EQ(CCRect(c.rc), f.GetEditRect());
+        CRect rcEngine;
+        f.GetEngine()->GetWindowRect(&rcEngine);
+        parent.ScreenToClient(&rcEngine);
+        EXPECT_EQ(c.rc.Width(), rcEngine.Width());
+    }
+}
+
+namespace {
+
+// A drop-down of its own over a small list, without a field.
+class Popup : public testing::Test {
+protected:
+    Popup() : list(10, 0, NULL)
+    {
+        TestFonts();
+        list.Add("Cedar", TRUE);
+        list.Add("Oak", TRUE);
+        FillImage(sheet, 40, 40, RGB(90, 140, 200));
+    }
+    CCAutoComplete* Make(CCImagePart* pTrack, CCImage* pBack, int nKeyboard)
+    {
+        auto* p = new CCAutoComplete(NULL, CCRect(40, 420, 240, 520), CCRect(1, 1, 182, 99),
+                                     CCRect(183, 1, 199, 99), &list, FontFor(2), 2, 1, FALSE,
+                                     clrWhite, clrBlack, clrRed, clrGray, clrWhite, pTrack, pTrack,
+                                     pBack, nKeyboard);
+        EXPECT_TRUE(p->CreatePopup());
+        CCListBox* pList = nullptr;
+        p->CreateControls(pList);
+        EXPECT_EQ(p->GetList(), pList);
+        p->ShowWindow(SW_SHOWNORMAL);
+        Pump();
+        return p;
+    }
+    CCMemCollect list;
+    CCImage sheet;
+};
+
+} // namespace
+
+TEST_F(Popup, BarKindFrameAndBackground)
+{
+    std::unique_ptr<CCAutoComplete> plain(Make(NULL, NULL, 0));
+    EXPECT_NE(nullptr, dynamic_cast<CCScrollBar*>(plain->GetScrollBar()));
+    EXPECT_EQ(1, plain->SendMessage(WM_USER + 24));
+    host::Pixels px = ScreenPart(CRect(40, 420, 240, 520));
+    EXPECT_EQ(0u, px.At(0, 50));       // the one-pixel frame
+    EXPECT_EQ(0u, px.At(100, 0));
+    plain.reset();
+    CCImagePart track(&sheet, 0, 0, 15, 39, 0, 0);
+    std::unique_ptr<CCAutoComplete> skinned(Make(&track, &sheet, 0));
+    EXPECT_NE(nullptr, dynamic_cast<CCImgScrollBar*>(skinned->GetScrollBar()));
+    px = ScreenPart(CRect(40, 420, 240, 520));
+    EXPECT_EQ((uint32_t)RGB(90, 140, 200), px.At(0, 30));   // the picture, no frame
+}
+
+// The chosen text is the list's current item when the window goes, turned round; nothing
+// chosen from an empty list.
+TEST_F(Popup, ChosenTextRecordedWhenTheWindowGoes)
+{
+    std::unique_ptr<CCAutoComplete> p(Make(NULL, NULL, 0));
+    p->GetList()->SelectItem(1, 0, 0);
+    EXPECT_EQ(1, p->GetCurIndex());
+    p->DestroyWindow();
+    EXPECT_STREQ("kaO", p->GetChosenText());
+    list.RemoveAll();
+    p.reset(Make(NULL, NULL, 3));
+    p->DestroyWindow();
+    EXPECT_STREQ("", p->GetChosenText());
+}
+
+// A release over the bar leaves the drop-down open; over the list it closes it.
+TEST_F(PathField, ReleaseOverTheBarKeepsTheDropDown)
+{
+    Make(2);
+    Type("Animals\\Birds\\");
+    ASSERT_TRUE(Shown());
+    CRect rcPopup;
+    Field().GetPopup()->GetWindowRect(&rcPopup);
+    const CCRect& rcBar = Field().GetPopup()->GetBarRect();
+    CPoint pt(rcPopup.left + (rcBar.left + rcBar.right) / 2, rcPopup.top + rcBar.top + 40);
+    host::InjectClick(pt.x, pt.y);
+    Pump();
+    EXPECT_TRUE(Shown());
 }
