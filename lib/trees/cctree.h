@@ -149,6 +149,7 @@ protected:
         int    anRows[kMaxDepth];
     };
     int   HitRow(CPoint pt, int nParts, TreeHit& hit);
+    BOOL  HitOpenableRow(CPoint pt, TreeHit& hit);
     CCRect IconRect(const CCRect& rcHit) const;
     CCRect TickRect(const CCRect& rcHit) const;
     CCRect ButtonRect(const CCRect& rcHit) const;

@@ -72,6 +72,16 @@ int CCTree::HitRow(CPoint pt, int nParts, TreeHit& hit)
     return 0;
 }
 
+// The row whose icon or label is under the point, a shown hint taken away; FALSE when there
+// is none or its record may not be opened.
+BOOL CCTree::HitOpenableRow(CPoint pt, TreeHit& hit)
+{
+    if (!HitRow(pt, 1, hit))
+        return FALSE;
+    RemoveHint();
+    return IsOpenable(hit.nRecord);
+}
+
 // ---- Opening and closing one level ----
 
 void CCTree::ShiftForChildren(int nRow, int nChildren)
@@ -364,10 +374,7 @@ void CCTree::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CWnd::OnLButtonUp(nFlags, point);
     TreeHit hit;
-    if (!HitRow(point, 1, hit))
-        return;
-    RemoveHint();
-    if (!IsOpenable(hit.nRecord))
+    if (!HitOpenableRow(point, hit))
         return;
     BOOL bChildren = HasChildren(hit.nRecord, hit.nDepth);
     RaiseEvent(!bChildren ? kEventLeafUp : IsOnIcon(hit, point) ? kEventIconUp : kEventRowUp);
@@ -377,10 +384,7 @@ void CCTree::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     CWnd::OnLButtonDblClk(nFlags, point);
     TreeHit hit;
-    if (!HitRow(point, 1, hit))
-        return;
-    RemoveHint();
-    if (!IsOpenable(hit.nRecord))
+    if (!HitOpenableRow(point, hit))
         return;
     BOOL bChildren = HasChildren(hit.nRecord, hit.nDepth);
     int nRow = hit.nRow;
@@ -402,10 +406,7 @@ void CCTree::OnRButtonDblClk(UINT nFlags, CPoint point)
 {
     CWnd::OnRButtonDblClk(nFlags, point);
     TreeHit hit;
-    if (!HitRow(point, 1, hit))
-        return;
-    RemoveHint();
-    if (!IsOpenable(hit.nRecord) || hit.nDepth < 1)
+    if (!HitOpenableRow(point, hit) || hit.nDepth < 1)
         return;
     int nParent = hit.anStack[hit.nDepth - 1];
     int nParentRow = hit.anRows[hit.nDepth - 1];
