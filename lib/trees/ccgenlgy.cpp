@@ -51,7 +51,7 @@ BEGIN_MESSAGE_MAP(CCGenealogy, CWnd)
 END_MESSAGE_MAP()
 
 CCGenealogy::CCGenealogy()
-    : m_bHoverCapture(FALSE), m_bEraseAllowed(TRUE), m_bOwnsSets(FALSE), m_bHasFocus(FALSE),
+    : m_bHoverCapture(FALSE), m_bEraseAllowed(TRUE), m_bHasFocus(FALSE),
       m_bScrollAccepted(TRUE), m_bRightDrag(FALSE), m_bNodeCursorSet(FALSE), m_bHintShown(FALSE),
       m_bHintDue(FALSE), m_bNoOwnBars(TRUE), m_bShowTree(TRUE), m_bPooled(TRUE),
       m_pChartBitmap(NULL), m_pHintBitmap(NULL), m_nFrameStyle(0), m_nLevelColorCount(0),
@@ -103,7 +103,6 @@ CCGenealogy::CCGenealogy(CCTreeSource* pSource, CCImage* pImage, CCSuperScrollBa
     m_nStart = 1;
     if (pSource)
         CCTreeModel::SetSource(pSource);
-    m_bOwnsSets = TRUE;
 }
 
 // The bars the chart made go with it; the caller's stay the caller's.

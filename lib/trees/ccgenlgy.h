@@ -148,7 +148,6 @@ protected:
 
     BOOL      m_bHoverCapture;
     BOOL      m_bEraseAllowed;
-    BOOL      m_bOwnsSets;
     BOOL      m_bHasFocus;
     BOOL      m_bScrollAccepted;
     BOOL      m_bRightDrag;

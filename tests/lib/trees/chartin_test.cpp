@@ -266,7 +266,7 @@ TEST_F(ChartInput, TypeAheadThroughTheKeyTable)
         std::reverse(str.begin(), str.end());
         return str;
     };
-    src = ListSource({{Shaped("sdf")}, {Shaped("hjk")}, {Shaped("hjl")}, {Shaped("hgf")}});
+    src = ListSource({{Shaped("sdf")}, {Shaped("hjk")}, {Shaped("hjl")}, {Shaped("hgf")}, {Shaped("Bd")}});
     Make(0, 580, 300);
     Type("h");
     EXPECT_EQ(2, pChart->GetCurRecord());
@@ -275,6 +275,13 @@ TEST_F(ChartInput, TypeAheadThroughTheKeyTable)
     Tick(500);
     Type("sd");
     EXPECT_EQ(1, pChart->GetCurRecord());
+    // Lam then alef, typed apart, make the one code of lam-alef, which B types at once.
+    ASSERT_EQ(241, TreeTables::abyKeyTable['g' - 32]);
+    ASSERT_EQ(130, TreeTables::abyKeyTable['h' - 32]);
+    ASSERT_EQ(240, TreeTables::abyKeyTable['B' - 32]);
+    Tick(500);
+    Type("gh");
+    EXPECT_EQ(5, pChart->GetCurRecord());
 }
 
 // The hint comes 100 ms after the mouse rests on a label, over the parent window, and goes
