@@ -633,14 +633,20 @@ void CCEditTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 // ---- Geometry ----
 
+int CCEditTree::ClientWidth()
+{
+    CRect rc(0, 0, 0, 0);
+    if (m_hWnd)
+        GetClientRect(&rc);
+    return rc.Width();
+}
+
+// The list's height is cut to whole rows of the field's font.
 CCRect CCEditTree::GetDropListRect()
 {
     if (m_rcList != CCRect(-1, -1, -1, -1))
         return m_rcList;
-    CRect rc(0, 0, 0, 0);
-    if (m_hWnd)
-        GetClientRect(&rc);
-    int b = GetDropBorderWidth(), W = rc.Width();
+    int b = GetDropBorderWidth(), W = ClientWidth();
     int nRow = max(m_fiFont.nHeight, 1);
     int h = m_nDropHeight - m_nDropHeight % nRow;
     return CCRect(b, b, W - m_nBarWidth - b, b + h);
@@ -650,10 +656,7 @@ CCRect CCEditTree::GetDropScrollRect()
 {
     if (m_rcBar != CCRect(-1, -1, -1, -1))
         return m_rcBar;
-    CRect rc(0, 0, 0, 0);
-    if (m_hWnd)
-        GetClientRect(&rc);
-    int b = GetDropBorderWidth(), W = rc.Width();
+    int b = GetDropBorderWidth(), W = ClientWidth();
     CCRect rcList = GetDropListRect();
     return CCRect(W - m_nBarWidth - b + 1, b, W - b, b + rcList.Height());
 }

@@ -113,6 +113,7 @@ protected:
     void ForwardKeyToList(MSG* pMsg);
     BOOL IsInPopup(CWnd* pWnd) const;
     void DeleteBack();
+    int  ClientWidth();   // 0 before the window exists
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnPaint();
