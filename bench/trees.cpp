@@ -1,7 +1,8 @@
 // The outline tree over a generated source of a million records, in two shapes: three levels
 // (100 x 100 x 99) and one flat level. Opened, expanded fully, scrolled to the end, moved back
 // one row and one page at a time with the paint that follows, and searched. A scroll step
-// should cost the rows on show, not the rows above them.
+// should cost the rows on show, not the rows above them. The family chart over 10,000 records
+// laid out, stepped sideways and down, and opened to its last record.
 #include <afxwin.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "ccfntman.h"
+#include "ccgenlgy.h"
 #include "ccsprscr.h"
 #include "cctree.h"
 #include "cctrsrc.h"
@@ -243,6 +245,86 @@ void BM_SearchToTheLast(benchmark::State& state)
     state.counters["found"] = o.tree.GetCurRecord();
 }
 BENCHMARK(BM_SearchToTheLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- The family chart ----
+
+// Records in three levels: 1,010 (10 x 10 x 9), 10,010 (10 x 10 x 99) or 100,100 (100 x 10 x
+// 99), in a window lower than the three levels, so that both bars scroll. The chart places the
+// first 256 rows; a scroll step should not cost the rows of the whole tree.
+struct Chart {
+    explicit Chart(int nRecords)
+        : pSource(std::make_unique<UniformSource>(nRecords > 50000 ? 100 : 10, 10, nRecords > 5000 ? 99 : 9)),
+          chart(pSource.get(), NULL, NULL, NULL, 13, 2, 0)
+    {
+        chart.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 90), Parent(), 101);
+        Pump();
+    }
+    void Paint()
+    {
+        chart.UpdateWindow();
+        Pump();
+    }
+    std::unique_ptr<UniformSource> pSource;
+    CCGenealogy chart;
+};
+
+void BM_ChartExpandAll(benchmark::State& state)
+{
+    Chart c((int)state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.chart.CollapseAll();
+        c.Paint();
+        state.ResumeTiming();
+        c.chart.ExpandAll();
+        c.Paint();
+    }
+    state.counters["records"] = c.pSource->GetRecordCount();
+    state.counters["rows"] = c.chart.GetRowCount();
+    state.counters["placed"] = c.chart.GetPlacedRows();
+}
+BENCHMARK(BM_ChartExpandAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// One step of a bar with its paint, the whole tree open: sideways the kept chart is copied,
+// a level down it is drawn again.
+void ChartStep(benchmark::State& state, BOOL bHorz)
+{
+    Chart c((int)state.range(0));
+    c.chart.ExpandAll();
+    c.Paint();
+    CCSuperScrollBar* pBar = bHorz ? c.chart.GetHorzBar() : c.chart.GetVertBar();
+    UINT nCode = SB_LINEDOWN;
+    for (auto _ : state) {
+        int nBefore = bHorz ? c.chart.GetHorzOffset() : c.chart.GetVertOffset();
+        c.chart.SendMessage(CCM_SCROLL, nCode, (LPARAM)pBar);
+        c.Paint();
+        if ((bHorz ? c.chart.GetHorzOffset() : c.chart.GetVertOffset()) == nBefore)
+            nCode = nCode == SB_LINEDOWN ? SB_LINEUP : SB_LINEDOWN;   // turn at either end
+    }
+}
+
+void BM_ChartStepSideways(benchmark::State& state) { ChartStep(state, TRUE); }
+BENCHMARK(BM_ChartStepSideways)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartStepDown(benchmark::State& state) { ChartStep(state, FALSE); }
+BENCHMARK(BM_ChartStepDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The last record made current in a closed chart: its branch opens and it comes into view.
+void BM_ChartSetLastRecord(benchmark::State& state)
+{
+    Chart c((int)state.range(0));
+    int nLast = c.pSource->GetRecordCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.chart.CollapseAll();
+        c.Paint();
+        state.ResumeTiming();
+        c.chart.SetCurRecord(nLast);
+        c.Paint();
+    }
+    state.counters["current"] = c.chart.GetCurRecord();
+}
+BENCHMARK(BM_ChartSetLastRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
