@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/normal}
-cmake --build "$build" -j 4 >/dev/null
+cmake --build "$build" -j 4
 status=0
 for dir in "$root"/tests/*/golden "$root"/tests/*/*/golden; do
     [ -d "$dir" ] || continue
