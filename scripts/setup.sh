@@ -12,9 +12,9 @@ packages=(
     zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev
     libfreetype-dev libharfbuzz-dev libcurl4-openssl-dev libsdl2-dev
     # fonts the generators render from
-    fonts-dejavu-core fonts-noto-core
+    fonts-dejavu-core fonts-noto-core fonts-liberation2 fonts-wine
     # test-only: other people's fonts, word lists and images; a display for screenshots
-    fonts-wine myspell-fa gdk-pixbuf-tests golang-1.19-src xvfb xauth
+    myspell-fa gdk-pixbuf-tests golang-1.19-src xvfb xauth
     # benchmark-only: references to compare with
     libgif-dev libfribidi-dev libnetpbm-dev
     # test-only: the reference decoder of BMP, ICO, TGA and PNM files

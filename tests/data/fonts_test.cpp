@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <cstdlib>
@@ -330,4 +331,106 @@ TEST(FontFiles, EveryFontRealisesWithTheTablesMetrics)
     }
     for (const std::string& f : files)
         EXPECT_TRUE(engine.RemoveResource(kFontDir + f)) << f;
+}
+
+// The English faces keep the widths of the faces they stand for, measured against other people's
+// fonts: the sizes of the screen sans-serif face that Wine's bitmap face has are that face, its
+// other sizes are as narrow for their height as those, and the Arial, Times and Courier families
+// (and the serif screen face) advance as the metric-compatible Liberation faces do when the
+// platform realises them at the row's cell height.
+TEST(FontFiles, EnglishFacesKeepTheWidthsOfTheFacesTheyStandFor)
+{
+    auto Latin1 = [](int c) { return (c >= 32 && c < 127) || c >= 160; };
+    std::vector<FontRow> rows = Manifest();
+    auto Row = [&](const std::string& face, int nHeight) {
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const FontRow& r) { return r.lang == 2 && r.face == face && r.height == nHeight; });
+        return it == rows.end() ? nullptr : &*it;
+    };
+
+    // Wine's "MS Sans Serif" at 13, 16 and 20 pixels; the other sizes stay within the widths per
+    // pixel of height of these, over a line of text.
+    const std::string text = "The quick brown fox jumps over the lazy dog. PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS 0123456789";
+    auto TextWidth = [&](const Face& f) {
+        int n = 0;
+        for (char ch : text)
+            n += f.widths[uint8_t(ch)];
+        return double(n) / f.height;
+    };
+    std::vector<font::FntFace> wine = font::ReadBitmapFontFile(ReadAll("/usr/share/wine/fonts/sserife.fon"));
+    ASSERT_EQ(3u, wine.size());
+    double dNarrowest = 1e9, dWidest = 0;
+    for (const font::FntFace& w : wine) {
+        SCOPED_TRACE(w.wPixHeight);
+        const FontRow* r = Row("4L MS Sans Serif", w.wPixHeight);
+        ASSERT_NE(nullptr, r);
+        const Face* f = FindFace(FacesOf(r->file), *r);
+        ASSERT_NE(nullptr, f);
+        EXPECT_EQ(w.wAscent, f->ascent);
+        for (int c = 0; c < 256; ++c) {
+            if (Latin1(c)) {
+                EXPECT_EQ(w.aWidth[size_t(c - w.byFirstChar)], f->widths[c]) << "code " << c;
+            }
+        }
+        dNarrowest = std::min(dNarrowest, TextWidth(*f));
+        dWidest = std::max(dWidest, TextWidth(*f));
+    }
+    for (int nHeight : { 24, 29, 37 }) {
+        SCOPED_TRACE(nHeight);
+        const FontRow* r = Row("4L MS Sans Serif", nHeight);
+        ASSERT_NE(nullptr, r);
+        const Face* f = FindFace(FacesOf(r->file), *r);
+        ASSERT_NE(nullptr, f);
+        EXPECT_GE(TextWidth(*f), dNarrowest * 0.97);
+        EXPECT_LE(TextWidth(*f), dWidest * 1.03);
+    }
+
+    struct Reference { const char* pszFace; const char* pszFamily; const char* pszFile; };
+    const Reference refs[] = {
+        { "MS Serif", "Liberation Serif", "Serif-Regular" },
+        { "Zelk Arial", "Liberation Sans", "Sans-Regular" },
+        { "Zelk Arial Bold", "Liberation Sans", "Sans-Bold" },
+        { "Zelk Arial Italic", "Liberation Sans", "Sans-Italic" },
+        { "Zelk Arial Bold Italic", "Liberation Sans", "Sans-BoldItalic" },
+        { "Zelk Times", "Liberation Serif", "Serif-Regular" },
+        { "Zelk Times Bold", "Liberation Serif", "Serif-Bold" },
+        { "Zelk Times Italic", "Liberation Serif", "Serif-Italic" },
+        { "Zelk Times Bold Italic", "Liberation Serif", "Serif-BoldItalic" },
+        { "Zelk Courier", "Liberation Mono", "Mono-Regular" },
+        { "Zelk Courier Bold", "Liberation Mono", "Mono-Bold" },
+        { "Zelk Courier Italic", "Liberation Mono", "Mono-Italic" },
+        { "Zelk Courier Bold Italic", "Liberation Mono", "Mono-BoldItalic" },
+    };
+    font::Engine& engine = font::Engine::Get();
+    std::set<std::string> files;
+    for (const Reference& ref : refs)
+        files.insert(std::string("/usr/share/fonts/truetype/liberation2/Liberation") + ref.pszFile + ".ttf");
+    for (const std::string& file : files)
+        ASSERT_EQ(1, engine.AddResource(file)) << file;
+    int nChecked = 0;
+    for (const Reference& ref : refs)
+        for (const FontRow& r : rows) {
+            if (r.lang != 2 || r.face != ref.pszFace)
+                continue;
+            SCOPED_TRACE(r.face + " " + std::to_string(r.height));
+            const Face* f = FindFace(FacesOf(r.file), r);
+            ASSERT_NE(nullptr, f);
+            LOGFONTA lf = {};
+            lf.lfHeight = r.height;
+            lf.lfWeight = std::strstr(ref.pszFile, "Bold") ? FW_BOLD : FW_NORMAL;
+            lf.lfItalic = std::strstr(ref.pszFile, "Italic") != nullptr;
+            std::strncpy(lf.lfFaceName, ref.pszFamily, LF_FACESIZE - 1);
+            std::shared_ptr<font::Font> pRef = engine.Realize(lf);
+            ASSERT_NE(nullptr, pRef);
+            ASSERT_STREQ(ref.pszFamily, pRef->FaceName());
+            for (int c = 0; c < 256; ++c) {
+                if (Latin1(c)) {
+                    EXPECT_EQ(pRef->Advance(BYTE(c)), f->widths[c] - r.overhangA - r.overhangB) << "code " << c;
+                }
+            }
+            ++nChecked;
+        }
+    EXPECT_EQ(82 - 6, nChecked) << "every other English row has its reference";
+    for (const std::string& file : files)
+        EXPECT_TRUE(engine.RemoveResource(file)) << file;
 }

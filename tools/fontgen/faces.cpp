@@ -7,12 +7,23 @@ namespace fontgen {
 
 namespace {
 
+// The English faces keep the widths of the faces they stand for: Liberation's faces have the
+// advance widths of Arial, Times New Roman and Courier New, and Wine's bitmap "MS Sans Serif" is
+// the screen face itself at the cell heights it has (13, 16 and 20).
+const char* const kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const char* const kSansBold = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+const char* const kSansItalic = "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf";
+const char* const kSansBoldItalic = "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf";
+const char* const kSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+const char* const kSerifBold = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf";
+const char* const kSerifItalic = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf";
+const char* const kSerifBoldItalic = "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf";
+const char* const kMono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+const char* const kMonoBold = "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf";
+const char* const kMonoItalic = "/usr/share/fonts/truetype/liberation2/LiberationMono-Italic.ttf";
+const char* const kMonoBoldItalic = "/usr/share/fonts/truetype/liberation2/LiberationMono-BoldItalic.ttf";
+const char* const kScreenSans = "/usr/share/wine/fonts/sserife.fon";
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const kDejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-const char* const kDejaVuSerifBold = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-const char* const kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-const char* const kDejaVuMonoBold = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 const char* const kNaskh = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
 const char* const kNaskhBold = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf";
 const char* const kSansArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
@@ -28,33 +39,33 @@ std::vector<Family> Build()
     return {
         // English table (language 2)
         { 2, 0, "4L MS Sans Serif", 0, { { 11, 13, 0, 0 }, { 13, 16, 0, 0 }, { 16, 20, 0, 0 }, { 19, 24, 0, 0 },
-          { 23, 29, 0, 0 }, { 29, 37, 0, 0 } }, L::Ascii, kDejaVuSans, false, false, false },
+          { 23, 29, 0, 0 }, { 29, 37, 0, 0 } }, L::Ascii, kSans, false, false, false, kScreenSans },
         { 2, 6, "MS Serif", 1, { { 11, 13, 0, 0 }, { 13, 16, 0, 0 }, { 15, 19, 0, 0 }, { 16, 21, 0, 0 },
-          { 21, 27, 0, 0 }, { 27, 35, 0, 0 } }, L::Ascii, kDejaVuSerif, false, false, false },
+          { 21, 27, 0, 0 }, { 27, 35, 0, 0 } }, L::Ascii, kSerif, false, false, false },
         { 2, 12, "Zelk Arial", 2, { { 8, 10, 0, 0 }, { 11, 14, 0, 0 }, { 15, 18, 0, 0 }, { 18, 22, 0, 0 },
-          { 23, 27, 0, 0 }, { 25, 32, 0, 0 }, { 30, 37, 0, 0 }, { 34, 43, 0, 0 } }, L::Ascii, kDejaVuSans, false, false, false },
+          { 23, 27, 0, 0 }, { 25, 32, 0, 0 }, { 30, 37, 0, 0 }, { 34, 43, 0, 0 } }, L::Ascii, kSans, false, false, false },
         { 2, 20, "Zelk Arial Bold", 2, { { 8, 10, 0, 0 }, { 11, 14, 0, 0 }, { 15, 18, 0, 0 }, { 18, 22, 0, 0 },
-          { 23, 27, 0, 0 }, { 25, 32, 0, 0 }, { 30, 37, 0, 0 }, { 34, 43, 0, 0 } }, L::Ascii, kDejaVuSansBold, true, false, false },
+          { 23, 27, 0, 0 }, { 25, 32, 0, 0 }, { 30, 37, 0, 0 }, { 34, 43, 0, 0 } }, L::Ascii, kSansBold, true, false, false },
         { 2, 28, "Zelk Arial Italic", 2, { { 10, 12, 1, 2 }, { 13, 16, 2, 2 }, { 16, 20, 2, 3 }, { 20, 25, 2, 3 } },
-          L::Ascii, kDejaVuSans, false, true, false },
+          L::Ascii, kSansItalic, false, true, false },
         { 2, 32, "Zelk Arial Bold Italic", 2, { { 8, 10, 1, 1 }, { 10, 12, 1, 2 }, { 13, 16, 2, 2 }, { 16, 20, 2, 2 },
-          { 20, 25, 2, 3 } }, L::Ascii, kDejaVuSansBold, true, true, false },
+          { 20, 25, 2, 3 } }, L::Ascii, kSansBoldItalic, true, true, false },
         { 2, 37, "Zelk Times", 3, { { 8, 10, 0, 0 }, { 11, 14, 0, 0 }, { 14, 17, 0, 0 }, { 18, 22, 0, 0 },
-          { 22, 27, 0, 0 }, { 25, 31, 0, 0 }, { 30, 37, 0, 0 }, { 34, 42, 0, 0 } }, L::Ascii, kDejaVuSerif, false, false, false },
+          { 22, 27, 0, 0 }, { 25, 31, 0, 0 }, { 30, 37, 0, 0 }, { 34, 42, 0, 0 } }, L::Ascii, kSerif, false, false, false },
         { 2, 45, "Zelk Times Bold", 3, { { 8, 10, 0, 0 }, { 11, 14, 0, 0 }, { 14, 17, 0, 0 }, { 18, 22, 0, 0 },
-          { 21, 26, 0, 0 }, { 25, 31, 0, 0 }, { 29, 36, 0, 0 }, { 34, 42, 0, 0 } }, L::Ascii, kDejaVuSerifBold, true, false, false },
+          { 21, 26, 0, 0 }, { 25, 31, 0, 0 }, { 29, 36, 0, 0 }, { 34, 42, 0, 0 } }, L::Ascii, kSerifBold, true, false, false },
         { 2, 53, "Zelk Times Italic", 3, { { 9, 11, 2, 2 }, { 13, 16, 2, 3 }, { 16, 20, 3, 4 }, { 20, 25, 4, 5 },
-          { 23, 28, 5, 5 } }, L::Ascii, kDejaVuSerif, false, true, false },
+          { 23, 28, 5, 5 } }, L::Ascii, kSerifItalic, false, true, false },
         { 2, 58, "Zelk Times Bold Italic", 3, { { 8, 10, 1, 2 }, { 10, 12, 2, 2 }, { 13, 16, 2, 3 }, { 16, 20, 3, 3 },
-          { 20, 25, 3, 4 }, { 22, 27, 4, 4 } }, L::Ascii, kDejaVuSerifBold, true, true, false },
+          { 20, 25, 3, 4 }, { 22, 27, 4, 4 } }, L::Ascii, kSerifBoldItalic, true, true, false },
         { 2, 64, "Zelk Courier", 4, { { 7, 10, 0, 0 }, { 9, 12, 0, 0 }, { 11, 15, 0, 0 }, { 14, 19, 0, 0 },
-          { 18, 25, 0, 0 } }, L::Ascii, kDejaVuMono, false, false, false },
+          { 18, 25, 0, 0 } }, L::Ascii, kMono, false, false, false },
         { 2, 69, "Zelk Courier Bold", 4, { { 7, 9, 0, 0 }, { 8, 11, 0, 0 }, { 10, 14, 0, 0 }, { 13, 18, 0, 0 },
-          { 17, 23, 0, 0 } }, L::Ascii, kDejaVuMonoBold, true, false, false },
+          { 17, 23, 0, 0 } }, L::Ascii, kMonoBold, true, false, false },
         { 2, 74, "Zelk Courier Italic", 4, { { 10, 14, 0, 1 }, { 12, 17, 1, 1 }, { 16, 22, 1, 1 }, { 19, 26, 1, 2 } },
-          L::Ascii, kDejaVuMono, false, true, false },
+          L::Ascii, kMonoItalic, false, true, false },
         { 2, 78, "Zelk Courier Bold Italic", 4, { { 9, 12, 1, 1 }, { 12, 16, 1, 2 }, { 15, 20, 1, 2 }, { 18, 25, 1, 3 } },
-          L::Ascii, kDejaVuMonoBold, true, true, false },
+          L::Ascii, kMonoBoldItalic, true, true, false },
 
         // Right-to-left table (languages 0 and 1)
         { 0, 0, "Zelk Naske 2", 0, { { 13, 18, 0, 0 }, { 16, 22, 0, 0 }, { 17, 26, 0, 0 }, { 20, 30, 0, 0 },

@@ -21,6 +21,9 @@ struct Family {
     Layout layout;
     const char* pszSource;  // Debian font file the glyphs are rendered from
     bool bBold, bItalic, bHollow;
+    // Debian bitmap font whose faces of a row's cell height are taken as they are, in place of
+    // rendering pszSource (English faces only).
+    const char* pszBitmap = nullptr;
 };
 
 const std::vector<Family>& Families();

@@ -9,6 +9,7 @@
 #include "printfonts.h"
 #include "render.h"
 
+#include <font/fnt_file.h>
 #include <png.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 using namespace fontgen;
 using chart::Chart;
@@ -65,7 +67,7 @@ const Row* RowOf(Layout layout, int c, Form* pForm)
 
 // Places ink in a cell of the row's height: spacing glyphs on the baseline after overhang A,
 // marks at the top left so that the diacritic data can place them.
-Cell MakeCell(const Ink& ink, bool bMark, const Size& s, int nHeight, const Family& fam)
+Cell MakeCell(const Ink& ink, bool bMark, const Size& s, int nHeight, const Family& fam, bool bSlant)
 {
     Cell c;
     if (bMark) {
@@ -84,7 +86,7 @@ Cell MakeCell(const Ink& ink, bool bMark, const Size& s, int nHeight, const Fami
                 continue;
             int cy = s.nAscent - ink.top + y;
             int cx = s.nOverhangA + ink.left + x;
-            if (fam.bItalic && nHeight > 1)   // slant: the top row moves right by overhang B
+            if (bSlant && nHeight > 1)   // slant: the top row moves right by overhang B
                 cx += (s.nOverhangB * (nHeight - 1 - cy) + (nHeight - 1) / 2) / (nHeight - 1);
             if (cx >= 0 && cx < c.nWidth && cy >= 0 && cy < nHeight)
                 c.px[size_t(cy) * c.nWidth + cx] = 1;
@@ -100,6 +102,59 @@ Cell MakeCell(const Ink& ink, bool bMark, const Size& s, int nHeight, const Fami
     return c;
 }
 
+// The face of a Debian bitmap font file with the given cell height, or null.
+const font::FntFace* BitmapFace(const char* pszFile, int nHeight)
+{
+    static std::map<std::string, std::vector<font::FntFace>> files;
+    if (!pszFile)
+        return nullptr;
+    auto it = files.find(pszFile);
+    if (it == files.end()) {
+        std::ifstream in(pszFile, std::ios::binary);
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<font::FntFace> faces = font::ReadBitmapFontFile(data);
+        if (faces.empty())
+            throw std::runtime_error(std::string("cannot read bitmap font ") + pszFile);
+        it = files.emplace(pszFile, std::move(faces)).first;
+    }
+    for (const font::FntFace& f : it->second)
+        if (f.wPixHeight == nHeight)
+            return &f;
+    return nullptr;
+}
+
+// A code of a bitmap face as ink on its baseline; codes outside the face have none.
+Ink BitmapInk(const font::FntFace& src, int c)
+{
+    Ink ink;
+    if (c < src.byFirstChar || c > src.byLastChar)
+        return ink;
+    ink.advance = ink.width = src.aWidth[size_t(c - src.byFirstChar)];
+    ink.height = src.wPixHeight;
+    ink.top = src.wAscent;
+    ink.px.assign(size_t(ink.width) * ink.height, 0);
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            ink.px[size_t(y) * ink.width + x] = src.Pixel(BYTE(c), x, y);
+    return ink;
+}
+
+// How wide a family's bitmap faces are against its outline font drawn at their cell heights: the
+// advances of the printable ASCII codes, summed over every bitmap face.
+double BitmapWidthRatio(Renderer& rnd, const Family& fam)
+{
+    int nBitmap = 0, nOutline = 0;
+    for (const Size& s : fam.sizes)
+        if (const font::FntFace* pFace = BitmapFace(fam.pszBitmap, s.nHeight)) {
+            rnd.SetSize(rnd.CellSize(s.nHeight));
+            for (int c = 33; c < 127; ++c) {
+                nBitmap += BitmapInk(*pFace, c).advance;
+                nOutline += rnd.Render({ { uint32_t(c) }, false, false, false, true }).advance;
+            }
+        }
+    return nOutline ? double(nBitmap) / nOutline : 1.0;
+}
+
 Drawn DrawFont(Renderer& rnd, const Family& fam, int nIndex)
 {
     Drawn d { &fam, fam.nFirst + nIndex, fam.sizes[nIndex], fam.sizes[nIndex].nHeight, {} };
@@ -108,15 +163,28 @@ Drawn DrawFont(Renderer& rnd, const Family& fam, int nIndex)
         d.nCellHeight = s.nAscent * 7 / 5;
     const int H = d.nCellHeight;
     const bool bRtl = fam.layout != Layout::Ascii;
-    // Rows with (almost) no room below the baseline cut the descenders instead of shrinking.
-    const int nPixels = rnd.FitSize(s.nAscent, std::max(H - s.nAscent, s.nAscent / 3), bRtl);
-    rnd.SetSize(nPixels);
+    const font::FntFace* pBitmap = BitmapFace(fam.pszBitmap, H);
+    int nPixels = H, nWidth = 0;   // pixels per em down and across (0: as many as down)
+    if (bRtl) {
+        // Rows with (almost) no room below the baseline cut the descenders instead of shrinking.
+        const int nDescent = std::max(H - s.nAscent, s.nAscent / 3);
+        nPixels = rnd.FitSize(s.nAscent, nDescent, true, (s.nAscent + nDescent) * 3 / 2);
+    } else if (!pBitmap) {
+        // English faces keep the widths of the face they stand for: as wide as that face at the
+        // row's cell height (or as its family's bitmap faces, where it has some), and no taller
+        // than the row's ascent and descent hold.
+        const int nCell = rnd.CellSize(H);
+        nPixels = rnd.FitSize(s.nAscent, H - s.nAscent, false, nCell);
+        nWidth = int(nCell * (fam.pszBitmap ? BitmapWidthRatio(rnd, fam) : 1.0) + 0.5);
+    }
+    rnd.SetSize(nPixels, nWidth);
+    const bool bSlant = fam.bItalic && !(pBitmap ? pBitmap->byItalic : rnd.Italic());
 
     FntFont& f = d.fnt;
     f.strFace = fam.pszFace;
     f.nHeight = H;
     f.nAscent = s.nAscent;
-    f.nInternalLeading = std::max(0, H - nPixels);
+    f.nInternalLeading = pBitmap ? pBitmap->wInternalLeading : std::max(0, H - nPixels);
     f.nWeight = fam.bBold ? 700 : 400;
     f.bItalic = fam.bItalic;
     f.nCharSet = bRtl ? 2 : 0;   // right-to-left faces hold glyph codes, not a code page
@@ -139,6 +207,7 @@ Drawn DrawFont(Renderer& rnd, const Family& fam, int nIndex)
             req.bRtl = r->kind != 'A';
         } else if ((fam.layout == Layout::Ascii || fam.layout == Layout::Editor) && ((c >= 32 && c < 127) || c >= 160)) {
             req.ucs = { uint32_t(c) };   // English faces: Latin-1; editor faces: the ASCII half
+            req.bAsGdi = fam.layout == Layout::Ascii;
         } else {
             continue;
         }
@@ -146,9 +215,9 @@ Drawn DrawFont(Renderer& rnd, const Family& fam, int nIndex)
         bool bSmall = fam.layout == Layout::Quran && c >= 239 && c <= 248;
         if (bSmall)
             rnd.SetSize(std::max(4, nPixels * 3 / 5));
-        f.cells[c] = MakeCell(rnd.Render(req), bMark, s, H, fam);
+        f.cells[c] = MakeCell(pBitmap ? BitmapInk(*pBitmap, c) : rnd.Render(req), bMark, s, H, fam, bSlant);
         if (bSmall)
-            rnd.SetSize(nPixels);
+            rnd.SetSize(nPixels, nWidth);
     }
     if (f.cells[32].nWidth == 0)
         f.cells[32].nWidth = std::max(2, nPixels / 4);

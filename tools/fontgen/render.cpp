@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -55,10 +56,10 @@ Renderer::~Renderer()
     FT_Done_FreeType(m_p->lib);
 }
 
-void Renderer::SetSize(int nPixels)
+void Renderer::SetSize(int nPixels, int nWidth)
 {
     for (Font& f : m_p->fonts) {
-        FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(nPixels));
+        FT_Set_Pixel_Sizes(f.face, FT_UInt(nWidth), FT_UInt(nPixels));
         hb_ft_font_changed(f.hb);
     }
 }
@@ -82,7 +83,8 @@ Ink Renderer::Render(const Request& req)
     hb_buffer_set_direction(buf, req.bRtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buf, req.bRtl ? HB_SCRIPT_ARABIC : HB_SCRIPT_LATIN);
     hb_buffer_set_language(buf, hb_language_from_string(req.bRtl ? "fa" : "en", -1));
-    hb_buffer_set_flags(buf, hb_buffer_flags_t(HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE));
+    hb_buffer_set_flags(buf, hb_buffer_flags_t(HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE |
+                                               (req.bAsGdi ? HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES : 0)));
     hb_shape(pFont->hb, buf, nullptr, 0);
 
     unsigned n = 0;
@@ -99,6 +101,8 @@ Ink Renderer::Render(const Request& req)
             advance += pos[i].x_advance;
             if (!FT_Load_Glyph(pFont->face, info[i].codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) {
                 FT_GlyphSlot g = pFont->face->glyph;
+                if (req.bAsGdi)
+                    advance += g->advance.x - pos[i].x_advance;
                 const FT_Bitmap& bm = g->bitmap;
                 int x0 = (pen + pos[i].x_offset) / 64 + g->bitmap_left;
                 int y0 = -(pos[i].y_offset / 64) - g->bitmap_top;   // rows below the baseline
@@ -135,13 +139,13 @@ Ink Renderer::Render(const Request& req)
     return ink;
 }
 
-int Renderer::FitSize(int nAscent, int nDescent, bool bRtl)
+int Renderer::FitSize(int nAscent, int nDescent, bool bRtl, int nLargest)
 {
     // The tallest and the deepest letters of each script.
     static const std::vector<uint32_t> rtlProbes = { 0x0622, 0x0644, 0x06A9, 0x06AF, 0x0639, 0x06CC, 0x0686, 0x0646, 0x0631 };
     static const std::vector<uint32_t> ltrProbes = { 'H', 'b', 'd', 'f', 'k', 'l', 'g', 'j', 'p', 'q', 'y' };
     const std::vector<uint32_t>& probes = bRtl ? rtlProbes : ltrProbes;
-    for (int p = (nAscent + nDescent) * 3 / 2; p > 4; --p) {
+    for (int p = nLargest; p > 4; --p) {
         SetSize(p);
         bool bFits = true;
         for (uint32_t u : probes) {
@@ -155,6 +159,21 @@ int Renderer::FitSize(int nAscent, int nDescent, bool bRtl)
             return p;
     }
     return 4;
+}
+
+int Renderer::CellSize(int nHeight) const
+{
+    FT_Face face = m_p->fonts[0].face;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    int nCell = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
+    if (nCell <= 0)
+        return nHeight;
+    return (nHeight * face->units_per_EM + nCell / 2) / nCell;
+}
+
+bool Renderer::Italic() const
+{
+    return (m_p->fonts[0].face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
 }
 
 } // namespace fontgen

@@ -23,6 +23,9 @@ struct Request {
     std::vector<uint32_t> ucs;
     bool bJoinPrev = false, bJoinNext = false;
     bool bRtl = false;
+    // One character as GDI draws it from an outline font: an invisible one (the soft hyphen)
+    // keeps its glyph and the advance is the hinted one.
+    bool bAsGdi = false;
 };
 
 class Renderer {
@@ -31,9 +34,16 @@ public:
     explicit Renderer(const std::string& strFile);
     ~Renderer();
 
-    // Pixel size at which ink of the given probes fits above and below the baseline.
-    int FitSize(int nAscent, int nDescent, bool bRtl);
-    void SetSize(int nPixels);
+    // Largest pixel size, up to nLargest, at which ink of the given probes fits above and below
+    // the baseline.
+    int FitSize(int nAscent, int nDescent, bool bRtl, int nLargest);
+    // Pixel size at which the font's cell (its Windows ascent plus descent) is nHeight pixels, as
+    // GDI sizes an outline font asked for by cell height.
+    int CellSize(int nHeight) const;
+    // The font's own glyphs lean already (an italic face).
+    bool Italic() const;
+    // nWidth pixels per em across (0: as many as down) draws the font condensed or widened.
+    void SetSize(int nPixels, int nWidth = 0);
     Ink Render(const Request& req);
 
 private:

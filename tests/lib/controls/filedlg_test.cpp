@@ -8,6 +8,7 @@
 #include "ccfdlist.h"
 #include "ccfiledl.h"
 #include "ccfntman.h"
+#include "ccstatic.h"
 #include "ccstcclc.h"
 
 #include <fstream>
@@ -28,6 +29,9 @@ public:
     CCButton* Back() { return pBackBtn; }
     CCButton* Up() { return pUpBtn; }
     CCFDCombo* Combo() { return pCombo; }
+    CCStatic* LookInLabel() { return pLookInLabel; }
+    CCStatic* NameLabel() { return pNameLabel; }
+    CCStatic* TypeLabel() { return pTypeLabel; }
 };
 
 class FileDlgTest : public ShellFixture {
@@ -326,6 +330,18 @@ std::string WindowsPath(std::string str)
     return "Z:" + str;
 }
 
+// The fonts the build generates, as the library's font manager while the object lives.
+class BuildFonts {
+public:
+    BuildFonts() : pOld(g_pFontManager) { g_pFontManager = &fonts; }
+    ~BuildFonts() { g_pFontManager = pOld; }
+
+private:
+    std::string strDir = WindowsPath(std::string(ZELK_BUILD_DIR) + "/fonts");
+    CCFontManager fonts {strDir.c_str(), strDir.c_str()};
+    CCFontManager* pOld;
+};
+
 } // namespace
 
 namespace {
@@ -436,10 +452,7 @@ void WriteSkin(const char* pszPath)
 TEST_F(FileDlgTest, PicturesInBothDirections)
 {
     host::SetScreenSize(427, 270);   // the dialog's own size: it fills the screen
-    std::string strFonts = WindowsPath(std::string(ZELK_BUILD_DIR) + "/fonts");
-    CCFontManager* pOldManager = g_pFontManager;
-    CCFontManager fonts(strFonts.c_str(), strFonts.c_str());
-    g_pFontManager = &fonts;
+    BuildFonts fonts;
     WriteSkin("C:\\fdskin.bmp");
     struct Case { int nLanguage; const char* pszFile; };
     const Case cases[] = {{2, "filedlg-en.png"}, {0, "filedlg-rtl.png"}};
@@ -466,6 +479,21 @@ TEST_F(FileDlgTest, PicturesInBothDirections)
         EXPECT_TRUE(ReadAll(strGolden) == ReadAll(strTaken))
             << "the picture differs from " << strGolden << "; the one taken is " << strTaken;
     }
-    g_pFontManager = pOldManager;
     host::SetScreenSize(1024, 768);
+}
+
+// The English labels fit their rectangles in the dialog's caption font: none is cut.
+TEST_F(FileDlgTest, EnglishLabelsShowTheirWholeTexts)
+{
+    BuildFonts fonts;
+    Make("C:\\tree");
+    host::Script s;
+    s.Do([&] {
+        EXPECT_STREQ("Look in:", pDlg->LookInLabel()->GetText());
+        EXPECT_STREQ("File name:", pDlg->NameLabel()->GetText());
+        EXPECT_STREQ("File of type:", pDlg->TypeLabel()->GetText());
+    });
+    s.Key(VK_ESCAPE);
+    host::StartScript(s);
+    EXPECT_EQ(IDCANCEL, pDlg->DoModal());
 }
