@@ -300,9 +300,20 @@ CRect CCParaManager::DrawImage(const char* lpszName, int x, int y, int nFirst, i
         return rDstRect;
     int nTop = DeviceY(m_pDC, y);
     int nSign = IsUpwards(m_pDC) ? -1 : 1;
-    oImage.StretchDraw(m_pDC->m_hDC, (short)nLeft, (short)nTop, (short)(nRight - nLeft), (short)(nSign * nHeight), 0,
-                       (short)(nSkip / fScale), (short)w, (short)(nHeight / fScale), SRCCOPY, 0);
     rDstRect.SetRect(nLeft, nTop, nRight, nTop + nSign * nHeight);
+    // The image draws in device pixels: its sizes must be positive there, which they are not in
+    // logical units under a mapping whose y grows upwards.
+    CRect rDevice = rDstRect;
+    m_pDC->LPtoDP(&rDevice);
+    rDevice.NormalizeRect();
+    int nSaved = m_pDC->SaveDC();
+    m_pDC->SetMapMode(MM_TEXT);
+    m_pDC->SetViewportOrg(0, 0);
+    m_pDC->SetWindowOrg(0, 0);
+    oImage.StretchDraw(m_pDC->m_hDC, (short)rDevice.left, (short)rDevice.top, (short)rDevice.Width(),
+                       (short)rDevice.Height(), 0, (short)(nSkip / fScale), (short)w, (short)(nHeight / fScale), SRCCOPY,
+                       0);
+    m_pDC->RestoreDC(nSaved);
     return rDstRect;
 }
 

@@ -2,6 +2,12 @@
 // refusals and failures.
 #include "ccprint.h"
 #include "print_test.h"
+#include "raster.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <climits>
 
 #include <afxstat_.h>
 
@@ -253,6 +259,67 @@ TEST_F(PrintJob, ACallersDialogShowsForEveryPrintAndItsPartMask)
         EXPECT_EQ(std::vector<bool>(2, true), job.visible);
         EXPECT_EQ(&dlg, job.GetAbortDlg());
         EXPECT_EQ(NULL, dlg.GetSafeHwnd()) << "the window closes with the print, the object stays";
+    }
+    job.RemoveFonts();
+}
+
+namespace {
+
+// The red pixels' box on a spooled page, read with libpng.
+RECT RedBox(const std::string& path)
+{
+    RECT r = {INT_MAX, INT_MAX, -1, -1};
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return r;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    for (int y = 0; y < int(image.height); y++)
+        for (int x = 0; x < int(image.width); x++) {
+            const png_byte* p = &rgb[(size_t(y) * image.width + x) * 3];
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                r.left = std::min<LONG>(r.left, x);
+                r.top = std::min<LONG>(r.top, y);
+                r.right = std::max<LONG>(r.right, x + 1);
+                r.bottom = std::max<LONG>(r.bottom, y + 1);
+            }
+        }
+    return r;
+}
+
+} // namespace
+
+TEST_F(PrintJob, ImageParagraphsAtTheirSizeOrScaledToTheBody)
+{
+    std::string path = std::string(ZELK_BUILD_DIR) + "/print-job-image.gif";
+    CRaster img(40, 20, 24, ImageTypeGif);
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 40; x++)
+            img.SetPixelColor(x, y, RGB(255, 0, 0));
+    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    std::string doc = "\\ig" + path + "\\@@";
+    CCPrint job(kTemplate, &m_main, 0, FontFolder());
+    job.Init();
+    for (BYTE bFit : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "image option " << int(bFit));
+        job.SetImageFlag(bFit);
+        ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 0));
+        host::PrintJob j = host::PrintJobs().back();
+        ASSERT_EQ(1u, j.pages.size());
+        RECT r = RedBox(j.pages[0]);
+        // 100 dpi: a unit is 0.1 mm, so 40 units are 16 pixels; the body is 200..1900 units.
+        if (!bFit) {
+            EXPECT_NEAR(827 / 2, (r.left + r.right) / 2, 2) << "centred on the page";
+            EXPECT_NEAR(16, r.right - r.left, 1);
+            EXPECT_NEAR(8, r.bottom - r.top, 1);
+        } else {
+            EXPECT_NEAR(79, r.left, 1);
+            EXPECT_NEAR(748, r.right, 1);
+            EXPECT_NEAR((748 - 79) / 2, r.bottom - r.top, 2) << "the height scaled alike";
+        }
+        EXPECT_NEAR(98, r.top, 2) << "from the top margin, 250 units";
     }
     job.RemoveFonts();
 }

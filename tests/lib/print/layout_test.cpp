@@ -333,7 +333,7 @@ TEST_F(Layout, MissingGlyphsShadingAndImages)
 
     // An image paragraph measures its pixels; one that does not load measures nothing.
     std::string path = std::string(ZELK_BUILD_DIR) + "/print-test-image.gif";
-    CRaster img(40, 20, 8, ImageTypeGif);
+    CRaster img(40, 20, 24, ImageTypeGif);
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 40; x++)
             img.SetPixelColor(x, y, RGB(255, 0, 0));
