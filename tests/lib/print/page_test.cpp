@@ -252,6 +252,30 @@ TEST_F(Pages, SuppressedHeadersSubHeadersFramesAndLongDocuments)
     EXPECT_EQ("a", Drawn(1201).begin()->second);
 }
 
+TEST_F(Pages, MarginNotesGoToTheLeftOnOddPagesAndToTheRightOnEven)
+{
+    // The note's column is half the right margin wide: a small note fits in one line.
+    Paginate("a\\pm\\fs6@NOTE\\@@b\\p}\\ff0@c\\pm\\fs6@NOTE\\@@d\\p}");
+    ASSERT_EQ(2, m_pm.GetPageCount());
+    for (int nPage = 1; nPage <= 2; nPage++) {
+        SCOPED_TRACE(testing::Message() << "page " << nPage);
+        host::StartTextLog();
+        m_pm.PrintPage(nPage);
+        host::StopTextLog();
+        int nNote = 0;
+        for (const host::TextRecord& r : host::TextLog())
+            if (r.text == "N" || r.text == "O" || r.text == "T" || r.text == "E") {
+                nNote++;
+                if (nPage == 1)
+                    EXPECT_LT(r.x, 200) << "in the left margin";
+                else
+                    EXPECT_GE(r.x, 1800) << "in the right margin";
+                EXPECT_EQ(-100, r.y) << "beside the line";
+            }
+        EXPECT_EQ(4, nNote);
+    }
+}
+
 TEST_F(Pages, StrayBlockMarksFinish)
 {
     const char* const kDocs[] = {
