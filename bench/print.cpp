@@ -68,7 +68,8 @@ const std::string& Document()
     }
     CCStream s(body.c_str(), int(body.size()));
     CCPageManager pm;
-    pm.Init(PrinterDC(), &s, NULL, NULL);
+    CCMargins m = {200, 200, 200, 250};   // the job's
+    pm.Init(PrinterDC(), &s, &m, NULL);
     pm.Paginate();
     int nCut = pm.GetPageCount() > kPages ? pm.GetBreak(kPages).nPos : int(body.size());
     size_t nAfter = body.find("\\p}", size_t(nCut));
@@ -122,7 +123,8 @@ void BM_PrintPhases(benchmark::State& state)
         CCStream s(doc.c_str(), int(doc.size()));
         CCPageManager pm;
         auto t0 = Clock::now();
-        pm.Init(pDC, &s, NULL, NULL);
+        CCMargins m = {200, 200, 200, 250};
+        pm.Init(pDC, &s, &m, NULL);
         pm.Paginate();
         fLayout += std::chrono::duration<double>(Clock::now() - t0).count();
         nPages = pm.GetPageCount();
