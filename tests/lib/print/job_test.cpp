@@ -293,12 +293,7 @@ RECT RedBox(const std::string& path)
 
 TEST_F(PrintJob, ImageParagraphsAtTheirSizeOrScaledToTheBody)
 {
-    std::string path = std::string(ZELK_BUILD_DIR) + "/print-job-image.gif";
-    CRaster img(40, 20, 24, ImageTypeGif);
-    for (int y = 0; y < 20; y++)
-        for (int x = 0; x < 40; x++)
-            img.SetPixelColor(x, y, RGB(255, 0, 0));
-    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    std::string path = printtest::RedGif("print-job-image.gif");
     std::string doc = "\\ig" + path + "\\@@";
     CCPrint job(kTemplate, &m_main, 0, FontFolder());
     job.Init();

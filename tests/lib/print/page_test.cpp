@@ -28,18 +28,9 @@ struct Lang : CCSuperLang {
 
 // A page manager over a document on a 100 dpi page, the page given as 2000 x 1000 with margins
 // 100 above and below and 200 at the sides: a body 800 high, 1600 wide.
-class Pages : public testing::Test {
+class Pages : public printtest::OnPrinterPage {
 protected:
-    void SetUp() override
-    {
-        m_pPage.reset(new PrinterPage(100));
-        m_pPage->Open();
-    }
-    void TearDown() override
-    {
-        m_pPage->Close();
-        m_pPage.reset();
-    }
+    Pages() : OnPrinterPage(100) {}
     void Paginate(const std::string& text, bool bSmallPage = true)
     {
         m_text = text;
@@ -69,8 +60,6 @@ protected:
             lines[-r.y] += r.text;
         return lines;
     }
-    host::TemporaryRoot m_root;
-    std::unique_ptr<PrinterPage> m_pPage;
     std::string m_text;
     CCStream m_stream;
     CCPageManager m_pm;
