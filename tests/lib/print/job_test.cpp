@@ -95,6 +95,11 @@ TEST_F(PrintJob, ThreePagesSpoolThreePicturesWithEachPagesProgress)
     WatchedJob job(kTemplate, &m_main, 0, FontFolder());
     job.Init();
     EXPECT_TRUE(job.errors.empty()) << "all seven fonts were added";
+    // The progress dialog as a person sees it, kept in the build folder.
+    job.onPage = [](int nPage) {
+        if (nPage == 2)
+            host::CaptureScreen((std::string(ZELK_BUILD_DIR) + "/print-progress.png").c_str());
+    };
     std::string doc = Pages(3);
     ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 7));
     std::vector<host::PrintJob> jobs = host::PrintJobs();
