@@ -96,9 +96,17 @@ TEST_F(PrintJob, ThreePagesSpoolThreePicturesWithEachPagesProgress)
     job.Init();
     EXPECT_TRUE(job.errors.empty()) << "all seven fonts were added";
     // The progress dialog as a person sees it, kept in the build folder.
-    job.onPage = [](int nPage) {
-        if (nPage == 2)
-            host::CaptureScreen((std::string(ZELK_BUILD_DIR) + "/print-progress.png").c_str());
+    job.onPage = [&](int nPage) {
+        if (nPage != 2)
+            return;
+        job.GetAbortDlg()->RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        host::CaptureScreen((std::string(ZELK_BUILD_DIR) + "/print-progress.png").c_str());
+        EXPECT_EQ(CString("Print Progress"), [&] {
+            CString s;
+            job.GetAbortDlg()->GetWindowText(s);
+            return s;
+        }());
+        EXPECT_NE(0u, job.GetAbortDlg()->GetStyle() & WS_CAPTION);
     };
     std::string doc = Pages(3);
     ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 7));
