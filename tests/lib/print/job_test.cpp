@@ -331,3 +331,33 @@ TEST_F(PrintJob, ImageParagraphsAtTheirSizeOrScaledToTheBody)
     }
     job.RemoveFonts();
 }
+
+TEST_F(PrintJob, AnImageTallerThanAPageGoesOnPageByPage)
+{
+    std::string path = std::string(ZELK_BUILD_DIR) + "/print-tall-image.gif";
+    CRaster img(40, 200, 24, ImageTypeGif);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 40; x++)
+            img.SetPixelColor(x, y, RGB(255, 0, 0));
+    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    // Scaled to the body's 1700 units: 8500 units high, the body 2520 a page (A4, margins
+    // 250 and 200): four pages, the first three full.
+    std::string doc = "\\ig" + path + "\\@@";
+    CCPrint job(kTemplate, &m_main, 0, FontFolder());
+    job.Init();
+    job.SetImageFlag(1);
+    ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 0));
+    host::PrintJob j = host::PrintJobs().back();
+    ASSERT_EQ(4u, j.pages.size());
+    int nTotal = 0;
+    for (size_t p = 0; p < j.pages.size(); p++) {
+        SCOPED_TRACE(testing::Message() << "page " << p + 1);
+        RECT r = RedBox(j.pages[p]);
+        EXPECT_NEAR(98, r.top, 2) << "each slice starts at the top of the body";
+        if (p < 3)   // to the last whole row (42.5 units) above the bottom margin
+            EXPECT_NEAR(2970 - 200 - 21, r.bottom * 254 / 100, 30) << "and runs to the bottom margin";
+        nTotal += r.bottom - r.top;
+    }
+    EXPECT_NEAR(8500 * 100 / 254, nTotal, 8) << "the whole image, once";
+    job.RemoveFonts();
+}
