@@ -274,12 +274,11 @@ void CCParaManager::DrawGridMark(int nKind, int x, int y)
     (void)x;
 }
 
-// A slice of an image paragraph, from its line nFirst (in page units) down to the bottom margin
+// A slice of an image paragraph, from its line nFirst (a pixel row) down to the bottom margin
 // or the image's end: at its own size in units, centred, or scaled to the width between x and
 // the right margin (bFit).
 CRect CCParaManager::DrawImage(const char* lpszName, int x, int y, int nFirst, int nLast, BOOL bFit)
 {
-    (void)nLast;
     CSize ocPaperSize(m_pDC->GetDeviceCaps(HORZSIZE) * 10, m_pDC->GetDeviceCaps(VERTSIZE) * 10);
     CRect rDstRect(0, 0, 0, 0);
     CCGif oImage(lpszName, 0, 0, TRUE);
@@ -289,20 +288,36 @@ CRect CCParaManager::DrawImage(const char* lpszName, int x, int y, int nFirst, i
     float fScale = bFit ? m_fImageScale : 1.0f;
     if (fScale <= 0)
         return rDstRect;
-    int nSkip = nFirst > 1 ? nFirst - 1 : 0;               // units already printed
+    int nSkipRows = nFirst > 1 ? nFirst - 1 : 0;           // the image's lines are its pixel rows
+    int nSkip = (int)(nSkipRows * fScale);                  // units already printed
     int nRoom = ocPaperSize.cy - m_nBottom - y;
     int nLeft = bFit ? x : ocPaperSize.cx / 2 - w / 2;
     int nRight = bFit ? ocPaperSize.cx - m_nRight : nLeft + w;
     int nHeight = (int)(h * fScale) - nSkip;
     if (nHeight > nRoom)
         nHeight = nRoom;
+    // A page that ends inside the image shows the rows up to its break, so the next page goes on
+    // from the next row without drawing any twice.
+    if (nLast > nSkipRows && nLast < h && (int)((nLast - nSkipRows) * fScale) < nHeight)
+        nHeight = (int)((nLast - nSkipRows) * fScale);
     if (nHeight <= 0)
         return rDstRect;
     int nTop = DeviceY(m_pDC, y);
     int nSign = IsUpwards(m_pDC) ? -1 : 1;
-    oImage.StretchDraw(m_pDC->m_hDC, (short)nLeft, (short)nTop, (short)(nRight - nLeft), (short)(nSign * nHeight), 0,
-                       (short)(nSkip / fScale), (short)w, (short)(nHeight / fScale), SRCCOPY, 0);
     rDstRect.SetRect(nLeft, nTop, nRight, nTop + nSign * nHeight);
+    // The image draws in device pixels: its sizes must be positive there, which they are not in
+    // logical units under a mapping whose y grows upwards.
+    CRect rDevice = rDstRect;
+    m_pDC->LPtoDP(&rDevice);
+    rDevice.NormalizeRect();
+    int nSaved = m_pDC->SaveDC();
+    m_pDC->SetMapMode(MM_TEXT);
+    m_pDC->SetViewportOrg(0, 0);
+    m_pDC->SetWindowOrg(0, 0);
+    oImage.StretchDraw(m_pDC->m_hDC, (short)rDevice.left, (short)rDevice.top, (short)rDevice.Width(),
+                       (short)rDevice.Height(), 0, (short)nSkipRows, (short)w, (short)(nHeight / fScale), SRCCOPY,
+                       0);
+    m_pDC->RestoreDC(nSaved);
     return rDstRect;
 }
 

@@ -121,7 +121,8 @@ int CCParaManager::GetLinesHeight(int nFirst, int nLast, BOOL bPaginating)
 CCParaClip CCParaManager::GetParaClip(int nHeight)
 {
     CCParaClip osClip = { 0, 0 };
-    if (m_osCurPara.achImage[0] && JobImageFlag()) {
+    // An image's lines are its pixel rows, scaled or not (an unscaled image has the scale 1).
+    if (m_osCurPara.achImage[0] && m_fImageScale > 0) {
         osClip.nLine = nHeight == -1 ? m_osParaSize.cy : (int)(nHeight / m_fImageScale);
         return osClip;
     }

@@ -209,18 +209,16 @@ void CCPageManager::Paginate()
         CCParaClip c = m_oBody.GetParaClip(m_nRemain);
         int n = c.nLine;
         int nCount = m_oBody.GetParaClip(-1).nLine;
-        int nImageClip = 0, k = 1;
+        int nImageUsed = m_nRemain;
         AddPageBreak(m_oBody.GetParaPos(), n);
         m_nRemain = m_nBodyHeight;
         int nRest = m_oBody.GetLinesHeight(n + 1, nCount, TRUE);
         while (nRest > m_nBodyHeight) {
             if (m_oBody.IsImage()) {
                 // An image goes on page by page: each further page cuts it a body height lower,
-                // measured from the image's top.
-                nImageClip += c.nClipped;
-                c = m_oBody.GetParaClip(m_nBodyHeight * (k + 1) + nImageClip);
-                n = c.nLine;
-                k++;
+                // measured from the image's top, where its first page began.
+                nImageUsed += m_nBodyHeight;
+                n = m_oBody.GetParaClip(nImageUsed).nLine;
             } else
                 n += m_oBody.HeightToLines(m_nBodyHeight);
             AddPageBreak(m_oBody.GetParaPos(), n);

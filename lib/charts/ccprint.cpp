@@ -177,9 +177,10 @@ int CCPrint::Print(const char* lpszText, int nLength, int nReserved, int nUser)
         pMain->EnableWindow(FALSE);
     if (m_bOwnDialog)
         m_pAbortDlg = new CCPrnAbort(m_nTemplate, m_pParentWnd, CCPrnAbort::PART_ALL);
-    m_pAbortDlg->Open();
-    m_pAbortDlg->ShowWindow(SW_SHOW);
-    m_pAbortDlg->UpdateWindow();
+    if (m_pAbortDlg->Open()) {
+        m_pAbortDlg->ShowWindow(SW_SHOW);
+        m_pAbortDlg->UpdateWindow();
+    }
 
     DOCINFO ocDocInfo;
     memset(&ocDocInfo, 0, sizeof ocDocInfo);
@@ -229,7 +230,8 @@ void CCPrint::EndPrint(int nUser, BOOL bOwnDC)
         pMain->EnableWindow(TRUE);
     OnEndPrinting(&m_oDC, &m_oPrintInfo, nUser);
     if (m_pAbortDlg) {
-        m_pAbortDlg->DestroyWindow();
+        if (m_pAbortDlg->GetSafeHwnd())
+            m_pAbortDlg->DestroyWindow();
         if (m_bOwnDialog) {
             delete m_pAbortDlg;
             m_pAbortDlg = NULL;

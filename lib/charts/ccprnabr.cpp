@@ -70,7 +70,12 @@ void CCPrnAbort::CreateControls()
 
 void CCPrnAbort::SetupWindow()
 {
-    ModifyStyle(0, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_3DLOOK | DS_CONTEXTHELP);
+    // The frame is drawn again with the caption the styles add, around a client area that holds
+    // the controls whatever size the template had.
+    ModifyStyle(0, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_3DLOOK | DS_CONTEXTHELP, SWP_FRAMECHANGED);
+    CRect rc(0, 0, 240, 105);
+    ::AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
+    SetWindowPos(NULL, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowText("Print Progress");
     CenterWindow();
     Invalidate(TRUE);

@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <mutex>
 
 namespace host {
@@ -72,10 +74,40 @@ bool ReadDC(HDC hdc, Pixels* pOut) { return g_reader.pfnReadDC && g_reader.pfnRe
 bool ReadBitmap(HBITMAP hbm, Pixels* pOut) { return g_reader.pfnReadBitmap && g_reader.pfnReadBitmap(hbm, pOut); }
 bool ReadScreen(Pixels* pOut) { return g_reader.pfnReadScreen && g_reader.pfnReadScreen(pOut); }
 
-bool WritePng(const char* pszPath, const Pixels& pixels)
+namespace {
+
+// The colours of a picture when there are at most 256 of them, else false.
+bool PaletteOf(const Pixels& pixels, std::unordered_map<uint32_t, uint8_t>* pMap, std::vector<uint32_t>* pColors)
+{
+    uint32_t last = 0xFFFFFFFFu;
+    for (uint32_t c : pixels.aPixels) {
+        c &= 0xFFFFFFu;
+        if (c == last)
+            continue;
+        last = c;
+        if (pMap->count(c))
+            continue;
+        if (pMap->size() == 256)
+            return false;
+        pMap->emplace(c, uint8_t(pMap->size()));
+        pColors->push_back(c);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePng(const char* pszPath, const Pixels& pixels, bool bFast)
 {
     if (!pszPath || pixels.cx <= 0 || pixels.cy <= 0)
         return false;
+    // Fast pictures of few colours are written with a palette, at the fewest bits a pixel.
+    std::vector<uint32_t> colors;
+    std::unordered_map<uint32_t, uint8_t> map;
+    bool bPalette = bFast && PaletteOf(pixels, &map, &colors);
+    int nBits = 8;
+    if (bPalette)
+        nBits = colors.size() <= 2 ? 1 : colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;
     FILE* f = fopen(pszPath, "wb");
     if (!f)
         return false;
@@ -87,16 +119,49 @@ bool WritePng(const char* pszPath, const Pixels& pixels)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(pixels.cx), png_uint_32(pixels.cy), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (bFast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+    png_set_IHDR(png, info, png_uint_32(pixels.cx), png_uint_32(pixels.cy), nBits,
+                 bPalette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> pal;
+    for (uint32_t c : colors)
+        pal.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    if (bPalette)
+        png_set_PLTE(png, info, pal.data(), int(pal.size()));
     png_write_info(png, info);
     std::vector<png_byte> row(size_t(pixels.cx) * 3);
     for (int y = 0; y < pixels.cy; ++y) {
-        const uint32_t* p = &pixels.aPixels[size_t(y) * size_t(pixels.cx)];
-        for (int x = 0; x < pixels.cx; ++x) {
-            row[3 * x] = png_byte(p[x] >> 16);
-            row[3 * x + 1] = png_byte(p[x] >> 8);
-            row[3 * x + 2] = png_byte(p[x]);
+        if (bPalette) {
+            const uint32_t* p = &pixels.aPixels[size_t(y) * size_t(pixels.cx)];
+            uint32_t last = 0xFFFFFFFFu;
+            unsigned nIndex = 0, nAcc = 0;
+            int nFill = 0;
+            size_t o = 0;
+            for (int x = 0; x < pixels.cx; ++x) {
+                uint32_t c = p[x] & 0xFFFFFFu;
+                if (c != last) {
+                    last = c;
+                    nIndex = map[c];
+                }
+                nAcc = (nAcc << nBits) | nIndex;
+                if ((nFill += nBits) == 8) {
+                    row[o++] = png_byte(nAcc);
+                    nAcc = 0;
+                    nFill = 0;
+                }
+            }
+            if (nFill)
+                row[o] = png_byte(nAcc << (8 - nFill));
+        } else {
+            const uint32_t* p = &pixels.aPixels[size_t(y) * size_t(pixels.cx)];
+            for (int x = 0; x < pixels.cx; ++x) {
+                row[3 * x] = png_byte(p[x] >> 16);
+                row[3 * x + 1] = png_byte(p[x] >> 8);
+                row[3 * x + 2] = png_byte(p[x]);
+            }
         }
         png_write_row(png, row.data());
     }

@@ -22,7 +22,9 @@ bool ReadDC(HDC hdc, Pixels* pOut);          // the surface behind the DC (its s
 bool ReadBitmap(HBITMAP hbm, Pixels* pOut);
 bool ReadScreen(Pixels* pOut);
 
-bool WritePng(const char* pszPath, const Pixels& pixels);
+// bFast, for large mostly blank pictures (spooled pages): the least compression, no row filters,
+// and a palette of the fewest bits when the picture has at most 256 colours (still lossless).
+bool WritePng(const char* pszPath, const Pixels& pixels, bool bFast = false);
 bool CaptureDC(HDC hdc, const char* pszPath);
 bool CaptureBitmap(HBITMAP hbm, const char* pszPath);
 bool CaptureScreen(const char* pszPath);

@@ -317,7 +317,7 @@ bool SpoolPage(int nId, const Pixels& page)
         snprintf(szName, sizeof szName, "/page-%03zu.png", p->pages.size() + 1);
         path = p->folder + szName;
     }
-    if (!WritePng(path.c_str(), page))
+    if (!WritePng(path.c_str(), page, true))
         return false;
     std::lock_guard<std::mutex> guard(State().lock);
     PrintJob* p = FindJob(State(), nId);

@@ -525,6 +525,30 @@ bool BuildStartDocFails(const Args& a, const Context&, Script& out, std::string*
     return true;
 }
 
+// QueuePrintDialogAnswer OK|Cancel [printer|default] [from to] [copies]
+bool BuildAnswerPrintDialog(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    PrintDialogAnswer answer;
+    if (EqualNoCase(a[0], "Cancel"))
+        answer.bOk = false;
+    else if (!EqualNoCase(a[0], "OK")) {
+        *pWhy = "unknown answer \"" + a[0] + "\" (OK, Cancel)";
+        return false;
+    }
+    if (a.size() > 1 && !EqualNoCase(a[1], "default"))
+        answer.printer = a[1];
+    if (a.size() == 3) {
+        *pWhy = "a page range needs its first and its last page";
+        return false;
+    }
+    if (a.size() > 3 && (!Int(a[2], &answer.nFromPage, pWhy, 1) || !Int(a[3], &answer.nToPage, pWhy, 1)))
+        return false;
+    if (a.size() > 4 && !Int(a[4], &answer.nCopies, pWhy, 1))
+        return false;
+    out.Do([=] { QueuePrintDialogAnswer(answer); });
+    return true;
+}
+
 bool BuildStartPageFails(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
     int nPage;
@@ -590,6 +614,7 @@ const struct Verb {
     {"SetStartPageFails", "page", false, BuildStartPageFails},
     {"SetEndPageFails", "page", false, BuildEndPageFails},
     {"SetSpoolFolder", "host-folder", false, BuildSpoolFolder},
+    {"QueuePrintDialogAnswer", "answer [printer] [from] [to] [copies]", false, BuildAnswerPrintDialog},
 };
 
 void CountArgs(const char* pszArgs, size_t* pMin, size_t* pMax)

@@ -291,7 +291,7 @@ TEST(Generators, TwoRunsGiveTheSameBytes)
                           " " + dir;
         ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
     }
-    for (const char* name : { "t.h", "t.cpp", "0100XX01.Fon", "0102XX03.Fon", "Erab1.Dat", "Erab2.Dat", "sample.png" }) {
+    for (const char* name : { "t.h", "t.cpp", "0100XX01.Fon", "0102XX03.Fon", "Erab1.Dat", "Erab2.Dat", "sample.png", "ZelkLotus.Ttf", "ZelkSymbol.Ttf" }) {
         std::vector<uint8_t> a = ReadAll(tmp + "0/" + name);
         EXPECT_FALSE(a.empty()) << name;
         EXPECT_EQ(a, ReadAll(tmp + "1/" + name)) << name;

@@ -5,6 +5,7 @@
 // that justified lines insert.
 #include "printfonts.h"
 #include "chart.h"
+#include "render.h"
 #include "ttf.h"
 
 #include <ft2build.h>
@@ -92,19 +93,7 @@ public:
                 pSrc = &s;
                 break;
             }
-        hb_buffer_t* buf = hb_buffer_create();
-        if (bJoinPrev)
-            hb_buffer_add(buf, kZwj, 0);
-        for (uint32_t u : ucs)
-            hb_buffer_add(buf, u, 1);
-        if (bJoinNext)
-            hb_buffer_add(buf, kZwj, 2);
-        hb_buffer_set_content_type(buf, HB_BUFFER_CONTENT_TYPE_UNICODE);
-        hb_buffer_set_direction(buf, bRtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_set_script(buf, bRtl ? HB_SCRIPT_ARABIC : HB_SCRIPT_LATIN);
-        hb_buffer_set_language(buf, hb_language_from_string(bRtl ? "fa" : "en", -1));
-        hb_buffer_set_flags(buf, hb_buffer_flags_t(HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE));
-        hb_shape(pSrc->hb, buf, nullptr, 0);
+        hb_buffer_t* buf = ShapeRequest(pSrc->hb, { ucs, bJoinPrev, bJoinNext, bRtl });
         unsigned n = 0;
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
         hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);

@@ -64,13 +64,8 @@ void Renderer::SetSize(int nPixels, int nWidth)
     }
 }
 
-Ink Renderer::Render(const Request& req)
+hb_buffer_t* ShapeRequest(hb_font_t* font, const Request& req)
 {
-    Font* pFont = &m_p->fonts[0];
-    if (!std::all_of(req.ucs.begin(), req.ucs.end(), [&](uint32_t u) { return pFont->Has(u); }) &&
-        std::all_of(req.ucs.begin(), req.ucs.end(), [&](uint32_t u) { return m_p->fonts[1].Has(u); }))
-        pFont = &m_p->fonts[1];
-
     hb_buffer_t* buf = hb_buffer_create();
     // Clusters: 0 the joiner before, 1 the request, 2 the joiner after.
     if (req.bJoinPrev)
@@ -85,7 +80,18 @@ Ink Renderer::Render(const Request& req)
     hb_buffer_set_language(buf, hb_language_from_string(req.bRtl ? "fa" : "en", -1));
     hb_buffer_set_flags(buf, hb_buffer_flags_t(HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE |
                                                (req.bAsGdi ? HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES : 0)));
-    hb_shape(pFont->hb, buf, nullptr, 0);
+    hb_shape(font, buf, nullptr, 0);
+    return buf;
+}
+
+Ink Renderer::Render(const Request& req)
+{
+    Font* pFont = &m_p->fonts[0];
+    if (!std::all_of(req.ucs.begin(), req.ucs.end(), [&](uint32_t u) { return pFont->Has(u); }) &&
+        std::all_of(req.ucs.begin(), req.ucs.end(), [&](uint32_t u) { return m_p->fonts[1].Has(u); }))
+        pFont = &m_p->fonts[1];
+
+    hb_buffer_t* buf = ShapeRequest(pFont->hb, req);
 
     unsigned n = 0;
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);

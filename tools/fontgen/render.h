@@ -1,6 +1,8 @@
 // render.h - one-bit glyph images from Debian's outline fonts, shaped with HarfBuzz.
 #pragma once
 
+#include <hb.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,10 @@ struct Request {
     // keeps its glyph and the advance is the hinted one.
     bool bAsGdi = false;
 };
+
+// A request shaped with HarfBuzz in a font, between joiners as its joins ask. The glyphs of the
+// request itself are those of cluster 1 (0 and 2 are the joiners); the caller destroys the buffer.
+hb_buffer_t* ShapeRequest(hb_font_t* font, const Request& req);
 
 class Renderer {
 public:

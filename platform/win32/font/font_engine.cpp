@@ -106,6 +106,7 @@ const char* const kSubstitutes[][3] = {
     {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
     {"Times", "Liberation Serif", "DejaVu Serif"},
     {"Tms Rmn", "Liberation Serif", "DejaVu Serif"},
+    {"PrnTimes", "Liberation Serif", "DejaVu Serif"},   // the printer Times of the print markup's faces
     {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
     {"MS Shell Dlg", "MS Sans Serif", "DejaVu Sans"},
     {"MS Shell Dlg 2", "Tahoma", "DejaVu Sans"},

@@ -128,9 +128,11 @@ public:
     }
 
     // The sheet as the printer puts it on paper: colour, or grey levels on a monochrome printer.
-    host::Pixels Sheet() const
+    // One buffer serves every page: a fresh sheet's worth of memory for each page costs more
+    // than encoding it.
+    const host::Pixels& Sheet()
     {
-        host::Pixels px;
+        host::Pixels& px = sheet;
         px.cx = page.cx;
         px.cy = page.cy;
         px.aPixels.resize(size_t(px.cx) * size_t(px.cy));
@@ -157,6 +159,7 @@ public:
     }
 
     host::PrinterSetup setup;
+    host::Pixels sheet;
     int cxPaper = 0, cyPaper = 0;       // the whole sheet, pixels
     int xOffset = 0, yOffset = 0;       // the printable area's top-left on the sheet
     Surface page, idle;

@@ -2,6 +2,12 @@
 // refusals and failures.
 #include "ccprint.h"
 #include "print_test.h"
+#include "raster.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <climits>
 
 #include <afxstat_.h>
 
@@ -89,6 +95,19 @@ TEST_F(PrintJob, ThreePagesSpoolThreePicturesWithEachPagesProgress)
     WatchedJob job(kTemplate, &m_main, 0, FontFolder());
     job.Init();
     EXPECT_TRUE(job.errors.empty()) << "all seven fonts were added";
+    // The progress dialog as a person sees it, kept in the build folder.
+    job.onPage = [&](int nPage) {
+        if (nPage != 2)
+            return;
+        job.GetAbortDlg()->RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        host::CaptureScreen((std::string(ZELK_BUILD_DIR) + "/print-progress.png").c_str());
+        EXPECT_EQ(CString("Print Progress"), [&] {
+            CString s;
+            job.GetAbortDlg()->GetWindowText(s);
+            return s;
+        }());
+        EXPECT_NE(0u, job.GetAbortDlg()->GetStyle() & WS_CAPTION);
+    };
     std::string doc = Pages(3);
     ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 7));
     std::vector<host::PrintJob> jobs = host::PrintJobs();
@@ -254,5 +273,91 @@ TEST_F(PrintJob, ACallersDialogShowsForEveryPrintAndItsPartMask)
         EXPECT_EQ(&dlg, job.GetAbortDlg());
         EXPECT_EQ(NULL, dlg.GetSafeHwnd()) << "the window closes with the print, the object stays";
     }
+    job.RemoveFonts();
+}
+
+namespace {
+
+// The red pixels' box on a spooled page, read with libpng.
+RECT RedBox(const std::string& path)
+{
+    RECT r = {INT_MAX, INT_MAX, -1, -1};
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return r;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    for (int y = 0; y < int(image.height); y++)
+        for (int x = 0; x < int(image.width); x++) {
+            const png_byte* p = &rgb[(size_t(y) * image.width + x) * 3];
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                r.left = std::min<LONG>(r.left, x);
+                r.top = std::min<LONG>(r.top, y);
+                r.right = std::max<LONG>(r.right, x + 1);
+                r.bottom = std::max<LONG>(r.bottom, y + 1);
+            }
+        }
+    return r;
+}
+
+} // namespace
+
+TEST_F(PrintJob, ImageParagraphsAtTheirSizeOrScaledToTheBody)
+{
+    std::string path = printtest::RedGif("print-job-image.gif");
+    std::string doc = "\\ig" + path + "\\@@";
+    CCPrint job(kTemplate, &m_main, 0, FontFolder());
+    job.Init();
+    for (BYTE bFit : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "image option " << int(bFit));
+        job.SetImageFlag(bFit);
+        ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 0));
+        host::PrintJob j = host::PrintJobs().back();
+        ASSERT_EQ(1u, j.pages.size());
+        RECT r = RedBox(j.pages[0]);
+        // 100 dpi: a unit is 0.1 mm, so 40 units are 16 pixels; the body is 200..1900 units.
+        if (!bFit) {
+            EXPECT_NEAR(827 / 2, (r.left + r.right) / 2, 2) << "centred on the page";
+            EXPECT_NEAR(16, r.right - r.left, 1);
+            EXPECT_NEAR(8, r.bottom - r.top, 1);
+        } else {
+            EXPECT_NEAR(79, r.left, 1);
+            EXPECT_NEAR(748, r.right, 1);
+            EXPECT_NEAR((748 - 79) / 2, r.bottom - r.top, 2) << "the height scaled alike";
+        }
+        EXPECT_NEAR(98, r.top, 2) << "from the top margin, 250 units";
+    }
+    job.RemoveFonts();
+}
+
+TEST_F(PrintJob, AnImageTallerThanAPageGoesOnPageByPage)
+{
+    std::string path = std::string(ZELK_BUILD_DIR) + "/print-tall-image.gif";
+    CRaster img(40, 200, 24, ImageTypeGif);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 40; x++)
+            img.SetPixelColor(x, y, RGB(255, 0, 0));
+    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    // Scaled to the body's 1700 units: 8500 units high, the body 2520 a page (A4, margins
+    // 250 and 200): four pages, the first three full.
+    std::string doc = "\\ig" + path + "\\@@";
+    CCPrint job(kTemplate, &m_main, 0, FontFolder());
+    job.Init();
+    job.SetImageFlag(1);
+    ASSERT_EQ(PR_PRINTED, job.Print(doc.c_str(), int(doc.size()), 0, 0));
+    host::PrintJob j = host::PrintJobs().back();
+    ASSERT_EQ(4u, j.pages.size());
+    int nTotal = 0;
+    for (size_t p = 0; p < j.pages.size(); p++) {
+        SCOPED_TRACE(testing::Message() << "page " << p + 1);
+        RECT r = RedBox(j.pages[p]);
+        EXPECT_NEAR(98, r.top, 2) << "each slice starts at the top of the body";
+        if (p < 3)   // to the last whole row (42.5 units) above the bottom margin
+            EXPECT_NEAR(2970 - 200 - 21, r.bottom * 254 / 100, 30) << "and runs to the bottom margin";
+        nTotal += r.bottom - r.top;
+    }
+    EXPECT_NEAR(8500 * 100 / 254, nTotal, 8) << "the whole image, once";
     job.RemoveFonts();
 }

@@ -17,18 +17,17 @@ std::string FontPath(const char* pszFile) { return std::string("Z:") + ZELK_BUIL
 
 // A paragraph manager on a 300 dpi printer page, with the printer fonts added: A4, margins
 // 200 all round, so the text width is 1700.
-class Layout : public testing::Test {
+class Layout : public printtest::OnPrinterPage {
 protected:
+    Layout() : OnPrinterPage(300) {}
     void SetUp() override
     {
         AddFontResourceA(FontPath("ZelkLotus.Ttf").c_str());
-        m_pPage.reset(new PrinterPage(300));
-        m_pPage->Open();
+        OnPrinterPage::SetUp();
     }
     void TearDown() override
     {
-        m_pPage->Close();
-        m_pPage.reset();
+        OnPrinterPage::TearDown();
         RemoveFontResourceA(FontPath("ZelkLotus.Ttf").c_str());
     }
     void Bind(const std::string& text)
@@ -45,8 +44,6 @@ protected:
             w += m_pm.Fonts().GetWidth(c);
         return w;
     }
-    host::TemporaryRoot m_root;
-    std::unique_ptr<PrinterPage> m_pPage;
     std::string m_text;
     CCStream m_stream;
     CCParaManager m_pm;
@@ -332,12 +329,7 @@ TEST_F(Layout, MissingGlyphsShadingAndImages)
     }
 
     // An image paragraph measures its pixels; one that does not load measures nothing.
-    std::string path = std::string(ZELK_BUILD_DIR) + "/print-test-image.gif";
-    CRaster img(40, 20, 8, ImageTypeGif);
-    for (int y = 0; y < 20; y++)
-        for (int x = 0; x < 40; x++)
-            img.SetPixelColor(x, y, RGB(255, 0, 0));
-    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    std::string path = printtest::RedGif("print-test-image.gif");
     Bind("\\ig" + path + "\\@@\\p}");
     SIZE size = m_pm.BreakParagraph(1700);
     EXPECT_EQ(40, size.cx);

@@ -28,18 +28,9 @@ struct Lang : CCSuperLang {
 
 // A page manager over a document on a 100 dpi page, the page given as 2000 x 1000 with margins
 // 100 above and below and 200 at the sides: a body 800 high, 1600 wide.
-class Pages : public testing::Test {
+class Pages : public printtest::OnPrinterPage {
 protected:
-    void SetUp() override
-    {
-        m_pPage.reset(new PrinterPage(100));
-        m_pPage->Open();
-    }
-    void TearDown() override
-    {
-        m_pPage->Close();
-        m_pPage.reset();
-    }
+    Pages() : OnPrinterPage(100) {}
     void Paginate(const std::string& text, bool bSmallPage = true)
     {
         m_text = text;
@@ -69,8 +60,6 @@ protected:
             lines[-r.y] += r.text;
         return lines;
     }
-    host::TemporaryRoot m_root;
-    std::unique_ptr<PrinterPage> m_pPage;
     std::string m_text;
     CCStream m_stream;
     CCPageManager m_pm;
@@ -250,6 +239,30 @@ TEST_F(Pages, SuppressedHeadersSubHeadersFramesAndLongDocuments)
     Paginate(doc);
     EXPECT_EQ(1201, m_pm.GetPageCount());
     EXPECT_EQ("a", Drawn(1201).begin()->second);
+}
+
+TEST_F(Pages, MarginNotesGoToTheLeftOnOddPagesAndToTheRightOnEven)
+{
+    // The note's column is half the right margin wide: a small note fits in one line.
+    Paginate("a\\pm\\fs6@NOTE\\@@b\\p}\\ff0@c\\pm\\fs6@NOTE\\@@d\\p}");
+    ASSERT_EQ(2, m_pm.GetPageCount());
+    for (int nPage = 1; nPage <= 2; nPage++) {
+        SCOPED_TRACE(testing::Message() << "page " << nPage);
+        host::StartTextLog();
+        m_pm.PrintPage(nPage);
+        host::StopTextLog();
+        int nNote = 0;
+        for (const host::TextRecord& r : host::TextLog())
+            if (r.text == "N" || r.text == "O" || r.text == "T" || r.text == "E") {
+                nNote++;
+                if (nPage == 1)
+                    EXPECT_LT(r.x, 200) << "in the left margin";
+                else
+                    EXPECT_GE(r.x, 1800) << "in the right margin";
+                EXPECT_EQ(-100, r.y) << "beside the line";
+            }
+        EXPECT_EQ(4, nNote);
+    }
 }
 
 TEST_F(Pages, StrayBlockMarksFinish)

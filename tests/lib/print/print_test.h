@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,24 @@ public:
     CDC dc;
 };
 
-inline std::string Text(const char* psz) { return std::string(psz); }
+// A test drawing on an open page of a printer at nDpi, on a machine of its own.
+class OnPrinterPage : public testing::Test {
+protected:
+    explicit OnPrinterPage(int nDpi) : m_nDpi(nDpi) {}
+    void SetUp() override
+    {
+        m_pPage.reset(new PrinterPage(m_nDpi));
+        m_pPage->Open();
+    }
+    void TearDown() override
+    {
+        m_pPage->Close();
+        m_pPage.reset();
+    }
+    host::TemporaryRoot m_root;
+    std::unique_ptr<PrinterPage> m_pPage;
+    int m_nDpi;
+};
 
 // The drawn strings, in order.
 inline std::vector<host::TextRecord> Drawn() { return host::TextLog(); }
@@ -76,6 +94,24 @@ inline std::string PrintGlyphs(const char* pszUtf8)
     g_Convert.Convert(text.c_str(), &glyphs[0], 46, 1, 0, 0, int(glyphs.size()));
     glyphs.resize(strlen(glyphs.c_str()));
     return glyphs;
+}
+
+} // namespace printtest
+
+#include "raster.h"
+
+namespace printtest {
+
+// A 40 x 20 GIF of plain red in the build folder; its path.
+inline std::string RedGif(const char* pszName)
+{
+    std::string path = std::string(ZELK_BUILD_DIR) + "/" + pszName;
+    CRaster img(40, 20, 24, ImageTypeGif);
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 40; x++)
+            img.SetPixelColor(x, y, RGB(255, 0, 0));
+    EXPECT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    return path;
 }
 
 } // namespace printtest

@@ -17,7 +17,7 @@ std::string SampleDocument()
     doc += "\\fo\\AC\\fa13@\\fs9@ elpmaS\\@@\\fv\\AC\\fa13@\\fs9@ elpmaS\\@@";
     doc += "\\AF\\fa0@\\fs14@\\GS75@\\p}";   // the document's defaults, in an empty first paragraph
     doc += "\\AC\\fa6@\\fs24@\\GS140@" + PrintGlyphs("نمونه چاپ") + "\\p}";
-    doc += "\\PI100@" + body + "\\pm\\fs9@\\AR" + PrintGlyphs("یادداشت") + "\\@@" + " " + body + "\\p}";
+    doc += "\\PI100@" + body + "\\pm\\fs9@\\AR" + PrintGlyphs("نکته") + "\\@@" + " " + body + "\\p}";
     doc += "\\AF\\PT10@\\fa3@\\fs13@" + body + "\\p}";
     doc += "\\pb" + PrintGlyphs("بشنو این نی چون شکایت می‌کند") + "\\p}" +
            PrintGlyphs("از جدایی‌ها حکایت می‌کند") + "\\p}" +

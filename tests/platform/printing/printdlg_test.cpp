@@ -143,6 +143,34 @@ TEST(PrintDlg, TheHostAnswersPrinterRangeCopiesOrCancel)
     host::SetFailureHandler(nullptr);
 }
 
+TEST(PrintDlg, ScriptLinesQueueAnswers)
+{
+    host::TemporaryRoot root;
+    host::ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(host::ReadScriptFile("QueuePrintDialogAnswer OK \"Office Printer\" 2 3 4\nQueuePrintDialogAnswer Cancel\n",
+                                     "run.txt", "/base", &file, &error))
+        << error;
+    EXPECT_FALSE(host::ReadScriptFile("QueuePrintDialogAnswer Maybe\n", "run.txt", "/base", &file, &error));
+    ASSERT_TRUE(host::ReadScriptFile("QueuePrintDialogAnswer OK \"Office Printer\" 2 3 4\nQueuePrintDialogAnswer Cancel\n",
+                                     "run.txt", "/base", &file, &error));
+    for (auto& fn : file.startSettings)
+        fn();
+    PRINTDLG pd = Dlg(PD_RETURNDC);
+    pd.nMinPage = 1;
+    pd.nMaxPage = 9;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(2, pd.nFromPage);
+    EXPECT_EQ(3, pd.nToPage);
+    EXPECT_EQ(4, pd.nCopies);
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    PRINTDLG cancelled = Dlg(0);
+    EXPECT_FALSE(PrintDlg(&cancelled));
+    EXPECT_EQ(0u, CommDlgExtendedError());
+}
+
 TEST(PrintDialogClass, DoModalDefaultsAndThePrinterDC)
 {
     host::TemporaryRoot root;
