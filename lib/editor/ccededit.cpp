@@ -705,6 +705,10 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
             bOk = ExpandEndLineMarks(lpszPath, pszTemp);
         else if (bOk)
             bOk = oConvert.ConvertFile(lpszPath, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0, 0, 1, NULL);
+        // The word processors' formats end their paragraphs with the mark alone, as the plain
+        // files do: with the mark on, their line ends come back too.
+        if (bOk && nCode != 56 && bSetEndLineChar)
+            bOk = ExpandEndLineMarks(pszTemp, pszTemp);
         if (!bOk) {
             delete[] pszTemp;
             return FALSE;
@@ -754,6 +758,9 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
         delete[] pText;
         return FALSE;
     }
+    // A plain file of reversed lines gets them reversed here, as loading reverses them back.
+    if (nCode == 56 && bReverse)
+        ReverseLines(pText);
     if (bSetEndLineChar) {
         int o = 0;
         for (int i = 0; i < nLen; i++) {
