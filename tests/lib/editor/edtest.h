@@ -7,6 +7,7 @@
 #include "ccedtext.h"
 #include "cctmpfil.h"
 #include "ccmsg.h"
+#include "ccscrbar.h"
 #include "ccconvrt.h"
 #include "../../support/typing.h"
 
@@ -61,8 +62,11 @@ inline std::string Text(CCEditor& e)
 // lines nLine pixels high, the client cx by cy.
 class TestEditor {
 public:
-    TestEditor(BOOL bLeftToRight, BOOL bWrap, int cx = 100, int cy = 50, BOOL bSingleLine = FALSE)
-        : editor(nullptr, nullptr, bSingleLine, bLeftToRight, nullptr)
+    // bBars: the editor has scroll bars of its own, beside it in the parent.
+    TestEditor(BOOL bLeftToRight, BOOL bWrap, int cx = 100, int cy = 50, BOOL bSingleLine = FALSE,
+               BOOL bBars = FALSE)
+        : editor(bBars ? MakeBar(SBS_VERT, cx, cy) : nullptr, bBars ? MakeBar(SBS_HORZ, cx, cy) : nullptr,
+                 bSingleLine, bLeftToRight, nullptr)
     {
         editor.Create(CRect(0, 0, cx, cy), &parent, 100);
         SetWidths(10);
@@ -93,8 +97,30 @@ public:
     CCEditor& operator*() { return editor; }
     CCEditor* operator->() { return &editor; }
 
+    ~TestEditor()
+    {
+        editor.DestroyWindow();
+        for (CCScrollBar* p : bars)
+            delete p;
+    }
+
     HostWindow parent{400, 300};
+    std::vector<CCScrollBar*> bars;
     CCEditor editor;
+
+private:
+    CCSuperScrollBar* MakeBar(DWORD dwStyle, int cx, int cy)
+    {
+        CCScrollBar* p = new CCScrollBar(0, 0, 10);
+        p->Create(dwStyle, dwStyle == SBS_VERT ? CRect(cx, 0, cx + 16, cy) : CRect(0, cy, cx, cy + 16),
+                  &parent, dwStyle == SBS_VERT ? 443 : 440);
+        if (dwStyle == SBS_HORZ) {
+            p->SetRange(0, 500, TRUE);
+            p->SetPos(500, FALSE, FALSE);
+        }
+        bars.push_back(p);
+        return p;
+    }
 };
 
 // A window that counts editor events in order.
