@@ -284,7 +284,9 @@ void CCEditWin::TakeItemState(CCEditItemData* p, BOOL bEditor17, BOOL bLook)
     bWordWrap = p->bWordWrap;
     // A length that does not fit the block, or a caret outside the text, is not believed.
     if (!e.lpBuffer || e.nBufLen < 1 || e.nBufLen > e.nBufSize)
-        e.nBufLen = e.lpBuffer ? (int)strnlen(e.lpBuffer, e.nBufSize > 0 ? e.nBufSize : 1) + 1 : 1;
+        e.nBufLen = e.lpBuffer ? (int)strnlen(e.lpBuffer, e.nBufSize > 0 ? e.nBufSize - 1 : 0) + 1 : 1;
+    if (e.lpBuffer)
+        e.lpBuffer[e.nBufLen - 1] = 0;
     if (e.osCaret.nBufPtr < 0 || e.osCaret.nBufPtr > e.nBufLen - 1 || e.osCaret.nLinePtr < 0
         || e.osCaret.nLinePtr > e.osCaret.nBufPtr) {
         e.osCaret.nBufPtr = e.osCaret.nLinePtr = e.osCaret.nLineNo = e.osCaret.nLetterNo = 0;

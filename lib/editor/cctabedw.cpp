@@ -135,7 +135,7 @@ BOOL CCTabEditWin::Detach()
     if (bTooLong)
         Inform(kEventTooLong);
     SendDetach();
-    WriteKept(GetName(), bTooLong || !lpBuffer ? "" : lpBuffer);
+    WriteKept(GetName(), bTooLong || !lpBuffer ? CString() : CString(lpBuffer, nBufLen - 1));
     // A long text is not kept in the profile; its block stays with the item while the page is
     // hidden, so unsaved changes survive the next show.
     if (!bTooLong) {
