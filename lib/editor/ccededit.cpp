@@ -20,6 +20,7 @@ BOOL CCEditor::InsertBytes(int nAt, const char* p, int n)
     memmove(lpBuffer + nAt + n, lpBuffer + nAt, nBufLen - nAt);
     memcpy(lpBuffer + nAt, p, n);
     nBufLen += n;
+    TextEdited(nAt);
     return TRUE;
 }
 
@@ -29,6 +30,7 @@ BOOL CCEditor::RemoveBytes(int nAt, int n)
         return TRUE;
     memmove(lpBuffer + nAt, lpBuffer + nAt + n, nBufLen - nAt - n);
     nBufLen -= n;
+    TextEdited(nAt);
     return TRUE;
 }
 
@@ -149,37 +151,37 @@ void CCEditor::InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey
     int nNext = bLeftToRight ? c - 1 : c;
     auto Valid = [&](int i) { return i >= 0 && i < nBufLen - 1; };
     BOOL bReplaced = FALSE;
+    BeginEdit(c - 3, c + 3);
     if (chKey == 240 && chPrev1 == 241 && Valid(nPrev1)) {
-        lpBuffer[nPrev1] = (char)240;
+        PutByte(nPrev1, 240);
         bReplaced = TRUE;
     } else if (chKey == 240 && chPrev2 == 241 && CCEdIsControlCode(chPrev1) && Valid(nPrev2)) {
-        lpBuffer[nPrev2] = (char)240;
+        PutByte(nPrev2, 240);
         bReplaced = TRUE;
     } else if (chKey == 240 && (chNext == 130 || chNext == 131) && Valid(nNext)) {
-        lpBuffer[nNext] = (char)240;
+        PutByte(nNext, 240);
         bReplaced = TRUE;
     }
     if (!bReplaced) {
         char chIns = (char)chKey;
-        if (!InsertBytes(c, &chIns, 1))
+        if (!InsertBytes(c, &chIns, 1)) {
+            EndEdit(0);
             return;
+        }
         if (!bLeftToRight) {
-            if (Valid(c - 2))
-                lpBuffer[c - 2] = (char)chPrev2;
-            if (Valid(c - 1))
-                lpBuffer[c - 1] = (char)chPrev1;
-            if (Valid(c + 1) && chNext)
-                lpBuffer[c + 1] = (char)chNext;
+            PutByte(c - 2, chPrev2);
+            PutByte(c - 1, chPrev1);
+            if (chNext)
+                PutByte(c + 1, chNext);
             osCaret.nBufPtr++;
         } else {
-            if (Valid(c - 1) && chNext)
-                lpBuffer[c - 1] = (char)chNext;
-            if (Valid(c + 1))
-                lpBuffer[c + 1] = (char)chPrev1;
-            if (Valid(c + 2))
-                lpBuffer[c + 2] = (char)chPrev2;
+            if (chNext)
+                PutByte(c - 1, chNext);
+            PutByte(c + 1, chPrev1);
+            PutByte(c + 2, chPrev2);
         }
     }
+    EndEdit(bReplaced ? 0 : 1);
     if (bWordWrap)
         LocateCaretInLines(osCaret.nLineNo);
     else
@@ -197,12 +199,16 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
 {
     int c = osCaret.nBufPtr;
     char chIns = (char)chKey;
-    if (!InsertBytes(c, &chIns, 1))
+    BeginEdit(c - 2, c + 2);
+    if (!InsertBytes(c, &chIns, 1)) {
+        EndEdit(0);
         return;
-    if (c - 1 >= 0 && chPrev1)
-        lpBuffer[c - 1] = (char)chPrev1;
-    if (c + 1 < nBufLen - 1 && chNext)
-        lpBuffer[c + 1] = (char)chNext;
+    }
+    if (chPrev1)
+        PutByte(c - 1, chPrev1);
+    if (chNext)
+        PutByte(c + 1, chNext);
+    EndEdit(1);
     osCaret.nBufPtr++;
     if (bWordWrap) {
         LocateCaretInLines(osCaret.nLineNo);
@@ -262,11 +268,14 @@ void CCEditor::InsertNewLine(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
     int nLen = bSetEndLineChar ? 3 : 2;
     int c = osCaret.nBufPtr;
     int nOldLine = osCaret.nLineNo;
-    if (!InsertBytes(c, pEnd, nLen))
+    BeginEdit(c - 3, c + 3);
+    if (!InsertBytes(c, pEnd, nLen)) {
+        EndEdit(0);
         return;
+    }
     auto Put = [&](int i, BYTE b) {
-        if (i >= 0 && i < nBufLen - 1 && b)
-            lpBuffer[i] = (char)b;
+        if (b)
+            PutByte(i, b);
     };
     if (!bLeftToRight || nLanguage == 2) {
         Put(c - 2, chPrev2);
@@ -277,6 +286,7 @@ void CCEditor::InsertNewLine(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
         Put(c + nLen, chPrev1);
         Put(c + nLen + 1, chPrev2);
     }
+    EndEdit(nLen);
     osCaret.nBufPtr = c + nLen;
     osCaret.nLineNo++;
     osCaret.nLinePtr = osCaret.nBufPtr;
@@ -302,7 +312,9 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
         int nCount = nPrevLine >= 0 ? GetLineLetterCount(nPrevLine) : 0;
         // A lone LF goes alone: only a CR that is there is taken with it.
         int n = (c >= 2 && lpBuffer[c - 2] == '\r') ? 2 : 1;
+        BeginEdit(c - 3, c + 1);
         RemoveBytes(c - n, n);
+        EndEdit(-n);
         osCaret.nBufPtr = c - n;
         if (bWordWrap)
             LocateCaretInLines(nPrevLine);
@@ -327,11 +339,13 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
         int k = c;
         while (k < nBufLen - 1 && CCEdIsControlCode((BYTE)lpBuffer[k]))
             k++;
+        BeginEdit(c - 4, k + 1);
         if (k < nBufLen - 1) {
-            lpBuffer[c - 1] = (char)chNext;
+            PutByte(c - 1, chNext);
             RemoveBytes(c, k - c + 1);
         } else
             RemoveBytes(c - 1, k - c + 1);
+        EndEdit(-(k - c + 1));
         osCaret.nBufPtr = c - 1;
         if (bWordWrap) {
             LocateCaretInLines(osCaret.nLineNo - 1);
@@ -351,7 +365,9 @@ BOOL CCEditor::DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
     int c = osCaret.nBufPtr;
     BOOL bLineEnd = chKey == '\n' || (chKey == '\r' && lpBuffer[c + 1] == '\n');
     if (bLineEnd) {
+        BeginEdit(c - 3, c + 2);
         RemoveBytes(c, chKey == '\r' ? 2 : 1);
+        EndEdit(chKey == '\r' ? -2 : -1);
         if (bWordWrap)
             LocateCaretInLines(osCaret.nLineNo);
         else
@@ -364,11 +380,13 @@ BOOL CCEditor::DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
         int k = c + 1;
         while (k < nBufLen - 1 && CCEdIsControlCode((BYTE)lpBuffer[k]))
             k++;
+        BeginEdit(c - 3, k + 1);
         if (k < nBufLen - 1) {
-            lpBuffer[c] = (char)chNext;
+            PutByte(c, chNext);
             RemoveBytes(c + 1, k - c);
         } else
             RemoveBytes(c, k - c);
+        EndEdit(-(k - c));
         if (bWordWrap) {
             LocateCaretInLines(osCaret.nLineNo);
             InvalidateLines(osCaret.nLineNo - 1, -1);
@@ -588,6 +606,7 @@ BOOL CCEditor::Replace(const char* lpszFind, const char* lpszWith)
     memmove(lpBuffer + nStart + nWith, lpBuffer + nStart + nSel, nBufLen - nStart - nSel);
     memcpy(lpBuffer + nStart, lpszWith, nWith);
     nBufLen += nWith - nSel;
+    TextEdited(nStart);
     osCaret.nBufPtr = max(0, min(osCaret.nBufPtr + nWith - nSel, nBufLen - 1));
     LocateCaret();
     ComputeCaretX();
@@ -640,6 +659,7 @@ int CCEditor::ReplaceAll(const char* lpszFind, const char* lpszWith)
     memcpy(lpBuffer, pNew, nNewLen + 1);
     delete[] pNew;
     nBufLen = nNewLen + 1;
+    ForgetLines();
     int nOldPtr = osCaret.nBufPtr, nOldLine = osCaret.nLineNo;
     int nDistance = osCaret.nLineNo - nStartLine;
     osCaret.nBufPtr = max(0, min(osCaret.nBufPtr - (nFind - nWith) * nBefore, nBufLen - 1));
@@ -727,6 +747,7 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     lpBuffer = pNew;
     nBufLen = nLen + 1;
     nBufSize = nSize;
+    ForgetLines();
     if (bReverse)
         ReverseLines(lpBuffer);
     if (!bLeftToRight)

@@ -316,6 +316,7 @@ BOOL CCEditor::MoveSelectionTo(int nDrop, int nRow)
     memmove(lpBuffer + nDrop + n, lpBuffer + nDrop, nBufLen - nDrop);
     memcpy(lpBuffer + nDrop, pMoved, n);
     nBufLen += n;
+    TextEdited(nDrop);
     delete[] pMoved;
     osCaret.nBufPtr = nDrop;
     LocateCaret();
@@ -441,6 +442,8 @@ void CCEditor::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (nType == SIZE_MINIMIZED)
         return;
+    if (szClient.cx != cx)
+        ForgetLines();
     szClient = CSize(cx, cy);
     nPageLines = cy / nLineHeight;
     if (!lpBuffer)

@@ -64,7 +64,8 @@ void InitCommon(CCEditor& e)
 
 CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingleLineIn,
                    BOOL bLeftToRightIn, CCFontManager* pFontManagerIn)
-    : nWheelDelta(0), bRepaint(0)
+    : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
 {
     InitCommon(*this);
     LoadLetterTables();
@@ -90,7 +91,9 @@ CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingl
     bOwnBuffer = 1;
 }
 
-CCEditor::CCEditor() : nWheelDelta(0), bRepaint(0)
+CCEditor::CCEditor()
+    : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
 {
     InitCommon(*this);
     LoadLetterTables();
@@ -176,6 +179,7 @@ void CCEditor::SetFontInfo(int n)
     memcpy(anCharWidth, info.pCharWidths, sizeof(anCharWidth));
     // A font of no height would divide by zero in every line computation.
     nLineHeight = info.nHeight > 0 ? info.nHeight : 1;
+    ForgetLines();
 }
 
 int CCEditor::GetLetterWidth(BYTE c) const
@@ -213,6 +217,7 @@ BOOL CCEditor::AllocBuffer()
     lpBuffer[0] = 0;
     nBufSize = nSize;
     nBufLen = 1;
+    ForgetLines();
     return TRUE;
 }
 
@@ -296,40 +301,138 @@ int CCEditor::ScanLine(int nStart, int* pNext)
     return i;
 }
 
+void CCEditor::ForgetLines()
+{
+    bAnchor = bCountKnown = bInEdit = FALSE;
+}
+
+void CCEditor::TextEdited(int nAt)
+{
+    if (bAnchor && nAt < nAnchorPtr)
+        bAnchor = FALSE;
+    if (!bInEdit)
+        bCountKnown = FALSE;
+}
+
+void CCEditor::PutByte(int nAt, BYTE by)
+{
+    if (nAt >= 0 && nAt < nBufLen - 1 && (BYTE)lpBuffer[nAt] != by) {
+        lpBuffer[nAt] = (char)by;
+        TextEdited(nAt);
+    }
+}
+
+int CCEditor::ParagraphLines(int nFrom, int nTo)
+{
+    int nEnd = nBufLen - 1;
+    nFrom = max(0, min(nFrom, nEnd));
+    nTo = max(nFrom, min(nTo, nEnd));
+    int nStart = nFrom;
+    while (nStart > 0 && lpBuffer[nStart - 1] != '\n')
+        nStart--;
+    const char* pLf = (const char*)memchr(lpBuffer + nTo, '\n', nEnd - nTo);
+    int nLast = pLf ? (int)(pLf - lpBuffer) : nEnd;
+    int n = 0;
+    for (int nAt = nStart; nAt >= 0 && nAt <= nLast; n++) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        nAt = nNext;
+    }
+    return n;
+}
+
+void CCEditor::BeginEdit(int nFrom, int nTo)
+{
+    bInEdit = bCountKnown && lpBuffer;
+    if (!bInEdit)
+        return;
+    nEditFrom = max(0, nFrom);
+    nEditTo = nTo;
+    nEditLines = ParagraphLines(nEditFrom, nEditTo);
+}
+
+void CCEditor::EndEdit(int nDelta)
+{
+    if (!bInEdit)
+        return;
+    bInEdit = FALSE;
+    nKnownCount += ParagraphLines(nEditFrom, nEditTo + nDelta) - nEditLines;
+}
+
 int CCEditor::CountLines()
 {
     if (!lpBuffer)
         return 1;
+    if (bCountKnown)
+        return nKnownCount;
     int n = 1;
     if (!bWordWrap) {
         for (const char* p = lpBuffer; (p = (const char*)memchr(p, '\n', lpBuffer + nBufLen - 1 - p)) != NULL; p++)
             n++;
-        return n;
+    } else {
+        int nNext = 0;
+        for (int nStart = 0;; nStart = nNext) {
+            ScanLine(nStart, &nNext);
+            if (nNext < 0)
+                break;
+            n++;
+        }
     }
-    int nNext = 0;
-    for (int nStart = 0;; nStart = nNext) {
-        ScanLine(nStart, &nNext);
-        if (nNext < 0)
-            return n;
-        n++;
-    }
+    nKnownCount = n;
+    bCountKnown = TRUE;
+    return n;
 }
 
 int CCEditor::GetLineStart(int nLine)
 {
     if (nLine < 0 || nLine >= nLineCount || !lpBuffer)
         return -1;
-    int nFrom = 0, nAt = 0;
+    int nFromLine = 0, nAt = 0;
+    BOOL bFromCaret = FALSE;
     if (nLine > osCaret.nLineNo && osCaret.nLinePtr >= 0 && osCaret.nLinePtr < nBufLen) {
-        nFrom = osCaret.nLineNo;
+        nFromLine = osCaret.nLineNo;
         nAt = osCaret.nLinePtr;
+        bFromCaret = TRUE;
     }
-    for (int n = nFrom; n < nLine; n++) {
+    if (bAnchor && nAnchorLine <= nLine && nAnchorLine >= nFromLine) {
+        nFromLine = nAnchorLine;
+        nAt = nAnchorPtr;
+        bFromCaret = FALSE;
+    } else if (bAnchor && nAnchorLine > nLine && nAnchorLine - nLine < nLine - nFromLine) {
+        // Back from the anchor a paragraph at a time: each one's lines are counted forward
+        // from its start, which every paragraph's first line is.
+        int nLineAt = nAnchorLine, nPtr = nAnchorPtr;
+        while (nLineAt > nLine && nPtr > 0) {
+            int nPrev = nPtr - 1;
+            while (nPrev > 0 && lpBuffer[nPrev - 1] != '\n')
+                nPrev--;
+            int nLines = 0;
+            for (int p = nPrev; p >= 0 && p < nPtr; nLines++) {
+                int nNext;
+                ScanLine(p, &nNext);
+                p = nNext;
+            }
+            nLineAt -= nLines;
+            nPtr = nPrev;
+        }
+        nFromLine = nLineAt;
+        nAt = nPtr;
+        bFromCaret = FALSE;
+        nAnchorLine = nLineAt;
+        nAnchorPtr = nPtr;
+    }
+    for (int n = nFromLine; n < nLine; n++) {
         int nNext;
         ScanLine(nAt, &nNext);
         if (nNext < 0)
             return -1;
         nAt = nNext;
+        // Paragraph starts found on the way from a known place become the anchor.
+        if (!bFromCaret && lpBuffer[nAt - 1] == '\n') {
+            bAnchor = TRUE;
+            nAnchorLine = n + 1;
+            nAnchorPtr = nAt;
+        }
     }
     return nAt;
 }
@@ -633,6 +736,7 @@ void CCEditor::SetFont(int n)
 void CCEditor::SetWordWrap(BOOL b)
 {
     bWordWrap = b;
+    ForgetLines();
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
     nStartLine = 0;
@@ -673,6 +777,7 @@ void CCEditor::NewText()
     if (lpBuffer)
         lpBuffer[0] = 0;
     nBufLen = 1;
+    ForgetLines();
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
     PlaceCaret();

@@ -225,8 +225,21 @@ public:
     char*         lpBuffer;
     int           nDragCursor;
 
+    // The lines the editor knows without scanning are forgotten: the text or its layout changed
+    // as a whole (a new block, another font, width or wrapping).
+    void ForgetLines();
+
 protected:
     CCEditItemData* GetItem() const;
+    // A change of the byte at nAt: what is known of the lines before it stays.
+    void TextEdited(int nAt);
+    // Lines of the paragraphs that hold the bytes nFrom..nTo.
+    int  ParagraphLines(int nFrom, int nTo);
+    // Brackets an edit of the bytes nFrom..nTo that leaves them nFrom..nTo + nDelta: the line
+    // count follows by the edited paragraphs alone.
+    void BeginEdit(int nFrom, int nTo);
+    void EndEdit(int nDelta);
+    void PutByte(int nAt, BYTE by);
     CCFontManager*  GetFontSource() const;
     void SetFontInfo(int n);
     // Shared by the key handler, the drag and the timers.
@@ -254,4 +267,18 @@ protected:
 
     int  nWheelDelta;     // partial wheel notches not yet scrolled
     BOOL bRepaint;        // a change asked for a repaint of the whole window
+
+    // A paragraph start with its line number, right for the text and layout as they are; the
+    // lines near the caret and the view are found from it instead of from the top.
+    BOOL bAnchor;
+    int  nAnchorLine;
+    int  nAnchorPtr;
+    // The line count, kept by edits that know how many lines they changed.
+    BOOL bCountKnown;
+    int  nKnownCount;
+    // An edit in progress: its span and the lines the span had.
+    BOOL bInEdit;
+    int  nEditFrom;
+    int  nEditTo;
+    int  nEditLines;
 };

@@ -292,6 +292,7 @@ void CCEditWin::TakeItemState(CCEditItemData* p, BOOL bEditor17, BOOL bLook)
         e.osCaret.nBufPtr = e.osCaret.nLinePtr = e.osCaret.nLineNo = e.osCaret.nLetterNo = 0;
     }
     e.osCaret.nLetterNo = e.osCaret.nBufPtr - e.osCaret.nLinePtr;
+    e.ForgetLines();
 }
 
 void CCEditWin::GiveItemState(CCEditItemData* p, BOOL bEditor17, BOOL bStyle)
@@ -383,6 +384,7 @@ LRESULT CCEditWin::OnDetach(WPARAM, LPARAM lParam)
     pEditor->nBufSize = 0;
     pEditor->nBufLen = 1;
     pEditor->bWordWrap = 1;
+    pEditor->ForgetLines();
     pEditor->pTabEditor = NULL;
     pEditor->pTabEditWin = NULL;
     return 0;

@@ -209,3 +209,59 @@ TEST_F(ModelTest, TheCaretAtALineStartStandsAtTheLinesStartEdge)
 }
 
 } // namespace
+
+namespace {
+
+// What an editor knows of its lines after edits equals what a scan from the top finds.
+TEST_F(ModelTest, KnownLinesAgreeWithAFreshScanAfterRandomEdits)
+{
+    for (BOOL bWrap : {TRUE, FALSE}) {
+        TestEditor t(FALSE, bWrap, 100, 50);
+        t->SetFont(72);
+        t->OnSize(0, 100, 50);
+        std::vector<std::string> w = PersianWords(200);
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += w[i] + (i % 7 == 6 ? "\r\n" : " ");
+        t.SetText(s);
+        unsigned nSeed = 1;
+        auto Rand = [&](unsigned n) { nSeed = nSeed * 1103515245 + 12345; return (nSeed >> 8) % n; };
+        const char* pszKeys = "asdfghjkl qwertyuiop zxcvbnm";
+        for (int nStep = 0; nStep < 400; nStep++) {
+            if (nStep % 20 == 0) {
+                int nAt = (int)Rand(t->nBufLen - 1);
+                while (nAt > 0 && t->lpBuffer[nAt - 1] == '\r')
+                    nAt--;
+                t->SetSel(nAt, nAt);
+            }
+            int r = (int)Rand(10);
+            if (r < 6)
+                t.Char((BYTE)pszKeys[Rand(28)]);
+            else if (r == 6)
+                t.Char(13);
+            else if (r == 7)
+                t.Char(8);
+            else
+                t.Key(VK_DELETE);
+            int nKnown = t->CountLines();
+            std::vector<int> starts;
+            for (int nLine : {0, t->nStartLine, t->osCaret.nLineNo, t->osCaret.nLineNo - 3, t->nLineCount - 1})
+                starts.push_back(t->GetLineStart(nLine));
+            t->ForgetLines();
+            ASSERT_EQ(t->CountLines(), nKnown) << "step " << nStep;
+            ASSERT_EQ(nKnown, t->nLineCount) << "step " << nStep;
+            std::vector<int> fresh;
+            for (int nLine : {0, t->nStartLine, t->osCaret.nLineNo, t->osCaret.nLineNo - 3, t->nLineCount - 1}) {
+                t->ForgetLines();
+                fresh.push_back(t->GetLineStart(nLine));
+            }
+            ASSERT_EQ(fresh, starts) << "step " << nStep;
+            // The caret record holds its invariants.
+            ASSERT_EQ(t->osCaret.nBufPtr - t->osCaret.nLinePtr, t->osCaret.nLetterNo);
+            t->ForgetLines();
+            ASSERT_EQ(t->osCaret.nLinePtr, t->GetLineStart(t->osCaret.nLineNo)) << "step " << nStep;
+        }
+    }
+}
+
+} // namespace
