@@ -12,6 +12,7 @@
 #include "cctmpfil.h"
 #include "persian_text.h"
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -111,6 +112,7 @@ void BM_EditorType(benchmark::State& state)
     const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
     std::mt19937 rng(5);
     double dMaxKey = 0;
+    int nSlowKeys = 0, nGrowths = 0;
     for (auto _ : state) {
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
             state.PauseTiming();
@@ -123,15 +125,20 @@ void BM_EditorType(benchmark::State& state)
             for (int i = 0; i < kLettersAPlace; i++) {
                 auto t0 = std::chrono::steady_clock::now();
                 char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                int nSize = ed.e.nBufSize;
                 ed.e.SendKey((BYTE)c);
+                nGrowths += ed.e.nBufSize != nSize;
                 ed.e.UpdateWindow();
                 double d = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
                 dMaxKey = std::max(dMaxKey, d);
+                nSlowKeys += d > 1000;
             }
         }
     }
     state.counters["keys"] = benchmark::Counter(kPlaces * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["slowest_key_us"] = dMaxKey;
+    state.counters["keys_over_1ms"] = nSlowKeys;
+    state.counters["block_growths"] = nGrowths;
     state.counters["lines"] = ed.e.nLineCount;
 }
 BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
