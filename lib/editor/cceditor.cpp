@@ -746,8 +746,10 @@ void CCEditor::SetWordWrap(BOOL b)
     if (bWordWrap)
         SetHorzRange(0, 0, TRUE);
     else {
+        // The view shows the lines' start: their right end in right-to-left text (the bar
+        // stops the position at its maximum), the left end in left-to-right text.
         SetHorzRange(0, kHorzRange, TRUE);
-        SetHorzPos(szClient.cx + kHorzRange, TRUE, TRUE);
+        SetHorzPos(bLeftToRight ? 0 : szClient.cx + kHorzRange, TRUE, TRUE);
     }
     if (m_hWnd)
         Invalidate(FALSE);

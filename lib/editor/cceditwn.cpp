@@ -71,7 +71,8 @@ int CCEditWin::OnCreate(LPCREATESTRUCT lpcs)
         CCScrollBar* pBar = new CCScrollBar(0, 0, 10);
         pBar->Create(SBS_HORZ, CRect(0, 0, 10, 10), this, kHorzBarId);
         pBar->SetRange(0, CCEditor::kHorzRange, TRUE);
-        pBar->SetPos(CCEditor::kHorzRange, TRUE, TRUE);
+        // Where the lines start: the right end for right-to-left text, the left for Latin.
+        pBar->SetPos(bLeftToRight ? 0 : CCEditor::kHorzRange, TRUE, TRUE);
         pBar->SetLineStep(10);
         pBar->SetPageStep(50);
         if (bSingleLine || bWordWrap)

@@ -3,6 +3,7 @@
 // whole-file reads and conversions sized to the converter's output.
 #pragma once
 #include <afxwin.h>
+#include "ccfarsi.h"
 
 class CCConvert;
 
@@ -23,14 +24,23 @@ inline BOOL CCEdIsSymbol(BYTE c)
 }
 inline BOOL CCEdIsLatinLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline BOOL CCEdIsDigit(BYTE c) { return c >= '0' && c <= '9'; }
+// Among the signs of 176-225 the library's encoding keeps a few letters (noon, kaf, yeh with
+// hamza, tah, zah, and the kashida, which joins): they are letters here as in typing, or words
+// would break and Latin runs take them in where those letters stand.
+inline BOOL CCEdIsLetterAmongSigns(BYTE c)
+{
+    return c >= 176 && c <= 225 && CCFarsi::IsJoiningCode(c);
+}
 inline BOOL CCEdIsFarsiChar(BYTE c)
 {
-    return CCEdIsControlCode(c) || (c >= 128 && c <= 175) || (c >= 226 && c <= 254);
+    return CCEdIsControlCode(c) || (c >= 128 && c <= 175) || (c >= 226 && c <= 254)
+        || CCEdIsLetterAmongSigns(c);
 }
 // Word wrapping breaks after these; every other byte belongs to a word.
 inline BOOL CCEdIsBreakByte(BYTE c)
 {
-    return (c >= 24 && c <= 64) || (c >= 123 && c <= 127) || (c >= 176 && c <= 225);
+    return (c >= 24 && c <= 64) || (c >= 123 && c <= 127)
+        || (c >= 176 && c <= 225 && !CCEdIsLetterAmongSigns(c));
 }
 
 inline int CCEdCeilDiv(int a, int b) { return a / b + (a % b ? 1 : 0); }

@@ -124,3 +124,50 @@ TEST_F(FrameTest, MarkupOfTheTextOrTheSelectionConvertedForPrinting)
 }
 
 } // namespace
+
+namespace {
+
+// The framed editor as a person sees it: Persian text wrapped from the right with a Latin word
+// and a selection; and left-to-right text without wrapping under its horizontal bar.
+TEST_F(FrameTest, GoldenPictures)
+{
+    HostWindow parent(400, 300);
+    std::vector<std::string> w = PersianWords(30, 3);
+    std::string s;
+    for (size_t i = 0; i < w.size(); i++) {
+        s += w[i] + (i % 10 == 9 ? "\r\n" : " ");
+        if (i == 4)
+            s += "kleZ ";   // "Zelk", stored reversed in right-to-left text
+    }
+    {
+        CCEditWin frame(FALSE, nullptr, nullptr, 2, FALSE, FALSE, nullptr);
+        ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+        frame.SetFont(72);
+        frame.SetMargins(4, 4, 2, 2);
+        frame.InsertText(s.c_str(), FALSE);
+        frame.SetSel((int)(w[0].size() + 1), (int)(w[0].size() + w[1].size() + 1));
+        frame.UpdateWindow();
+        frame.GetEditor()->UpdateWindow();
+        Pump();
+        ExpectScreenGolden(&frame, "editor_rtl");
+    }
+    {
+        CCEditWin frame(FALSE, nullptr, nullptr, 1, FALSE, TRUE, nullptr);
+        ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 110), &parent, 8));
+        frame.SetWordWrap(FALSE);
+        frame.SetFont(72);
+        frame.SetColors(RGB(20, 20, 90), RGB(250, 248, 240));
+        frame.InsertText("The editor keeps its text in one block.\r\nLines end with CR LF;\r\n"
+                         "long lines scroll sideways under the horizontal bar below.", FALSE);
+        host::InjectKeyDown(VK_CONTROL), Pump();
+        frame.SendKey(0x80000000 | VK_HOME);
+        host::InjectKeyUp(VK_CONTROL), Pump();
+        frame.SetSel(4, 10);
+        frame.UpdateWindow();
+        frame.GetEditor()->UpdateWindow();
+        Pump();
+        ExpectScreenGolden(&frame, "editor_ltr");
+    }
+}
+
+} // namespace

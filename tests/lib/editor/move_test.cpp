@@ -186,9 +186,10 @@ TEST_F(MoveTest, ASingleLineEditorIgnoresVerticalScrolling)
     e.ScrollVert(SB_PAGEUP);
     EXPECT_EQ(2, e.nStartLine);
     EXPECT_EQ(0, e.GetVertPos());
-    // The horizontal bar still serves it.
+    // The horizontal bar still serves it; left-to-right lines start at its left end.
+    hbar.SetPos(300, FALSE, FALSE);
     e.SetWordWrap(FALSE);
-    EXPECT_EQ(e.szClient.cx + 500 > 500 ? 500 : 0, e.GetHorzPos());
+    EXPECT_EQ(0, e.GetHorzPos());
 }
 
 } // namespace
