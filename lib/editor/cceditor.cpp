@@ -285,7 +285,7 @@ int CCEditor::ScanLine(int nStart, int* pNext)
         // A client narrower than one letter still takes a letter a line, so the text ends.
         if (nBreak == nStart)
             nBreak = nStart + 1;
-        *pNext = nBreak;
+        *pNext = nBreak < nEnd ? nBreak : -1;
         return nBreak;
     }
     if (i >= nEnd) {

@@ -164,8 +164,6 @@ void CCTabEditBase::SendDetach()
 
 void CCTabEditBase::Inform(WORD wEvent)
 {
-    if (bDisabled || bHidden)
-        return;
     listeners.Send(CCM_EDITOREVENT, wEvent, (LPARAM) static_cast<CCTabItem*>(this), TRUE);
 }
 

@@ -317,6 +317,21 @@ TEST_F(ItemsTest, ANamedDocumentComesBackFromItsFile)
     win->Hide();
 }
 
+// Text kept in the profile wins over the file: a document whose file went keeps its text.
+TEST_F(ItemsTest, KeptTextOfANamedDocumentStaysWhenItsFileIsGone)
+{
+    app.WriteProfileString("Win", "EditorFileName", Path("gone.txt").c_str());
+    app.WriteProfileString("Win", "EditorBuffer", "unsaved\r\nwork");
+    app.WriteProfileInt("Win", "BufLen", 14);
+    std::unique_ptr<CCTabEditWin> win(MakeWin());
+    ASSERT_TRUE(win->Show(&parent));
+    std::vector<char> back(100);
+    win->GetText(back.data(), 100);
+    EXPECT_STREQ("unsaved\r\nwork", back.data());
+    EXPECT_EQ(Path("gone.txt"), std::string(win->lpszFileName));
+    win->Hide();
+}
+
 TEST_F(ItemsTest, TextInsertedWhileHiddenComesAtTheCaret)
 {
     std::unique_ptr<CCTabEditWin> win(MakeWin());

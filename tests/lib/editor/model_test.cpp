@@ -40,6 +40,7 @@ TEST_F(ModelTest, WrappedLinesBreakAfterTheLastBreakByteThatFits)
         {"aaaaa\x01\x02\x03" "aaaaa", {0}, {13}},         // control codes take no width
         {"aaaaa\x01\x02\x03" "aaaaab", {0, 13}, {13, 1}}, // and do not end a word
         {"ab\r\n\r\ncd", {0, 4, 6}, {2, 0, 2}},
+        {"aa aa\xB5" "bbbbb", {0, 3}, {3, 8}},           // noon (181) is a letter, not a sign
         {"", {0}, {0}},
     };
     TestEditor t(FALSE, TRUE);
@@ -53,6 +54,14 @@ TEST_F(ModelTest, WrappedLinesBreakAfterTheLastBreakByteThatFits)
         EXPECT_EQ(c.letters, letters);
         EXPECT_EQ(-1, t->GetLineStart((int)c.starts.size()));
     }
+}
+
+TEST_F(ModelTest, AClientNarrowerThanALetterTakesALetterALine)
+{
+    TestEditor t(FALSE, TRUE);
+    t->OnSize(0, 5, 50);
+    t.SetText("abc");
+    EXPECT_EQ(std::vector<int>({0, 1, 2}), LineStarts(*t));
 }
 
 TEST_F(ModelTest, WithoutWrapALineEndsOnlyAtItsLineFeed)
