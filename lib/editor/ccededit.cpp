@@ -792,26 +792,9 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
         pText[o] = 0;
         nLen = o;
     }
-    char achSide[MAX_PATH + 2];
-    CCEdSideName(lpszPath, achSide);
-    BOOL bOk;
-    if (nCode == 56)
-        bOk = CCEdWriteFile(achSide, pText, nLen);
-    else if (bReverse) {
-        char* pOut = CCEdConvert(&oConvert, pText, nCode, 0, 0, 0);
-        bOk = pOut != NULL;
-        if (bOk) {
-            ReverseLines(pOut);
-            bOk = CCEdWriteFile(achSide, pOut, (int)strlen(pOut));
-        }
-        delete[] pOut;
-    } else {
-        DeleteFileA(achSide);
-        oConvert.ConvertToFile(pText, achSide, nCode, 0, 0);
-        bOk = CCEdFileExists(achSide);
-    }
+    BOOL bOk = CCEdSaveText(&oConvert, lpszPath, pText, nLen, nCode, bReverse, bSetEndLineChar);
     delete[] pText;
-    if (!bOk || !CCEdReplaceWithSide(lpszPath, achSide))
+    if (!bOk)
         return FALSE;
     bChanged = 0;
     return TRUE;

@@ -334,6 +334,20 @@ void CCEditWin::GiveItemState(CCEditItemData* p, BOOL bEditor17, BOOL bStyle)
     p->nBottomMargin = nBottomMargin;
 }
 
+// After the state: the font, the lines, and the item's rectangle laid out.
+void CCEditWin::TakeItemPlace(CCTabItem* pItem)
+{
+    pEditor->SetFont(pEditor->nFont);
+    pEditor->nLineCount = pEditor->CountLines();
+    pEditor->bLButtonDown = 0;
+    MoveWindow(&pItem->GetRect(), TRUE);
+    if (m_hWnd) {
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        OnSize(0, rcClient.Width(), rcClient.Height());
+    }
+}
+
 LRESULT CCEditWin::OnAttach(WPARAM, LPARAM lParam)
 {
     CCTabItem* pItem = (CCTabItem*)lParam;
@@ -352,16 +366,7 @@ LRESULT CCEditWin::OnAttach(WPARAM, LPARAM lParam)
         pData = pEditor->pTabEditWin;
     }
     TakeItemState(pData, b17, TRUE);
-    pEditor->SetFont(pEditor->nFont);
-    pEditor->nLineCount = pEditor->CountLines();
-    pEditor->bLButtonDown = 0;
-    const CCRect& rc = pItem->GetRect();
-    MoveWindow(&rc, TRUE);
-    if (m_hWnd) {
-        CRect rcClient;
-        GetClientRect(&rcClient);
-        OnSize(0, rcClient.Width(), rcClient.Height());
-    }
+    TakeItemPlace(pItem);
     pEditor->ValidateCaret();
     if (pEditor->osCaret.nLineNo >= pEditor->nStartLine + pEditor->nPageLines)
         pEditor->nStartLine = pEditor->osCaret.nLineNo - pEditor->nPageLines + 1;
@@ -398,15 +403,7 @@ void CCEditWin::LoadState(CCTabEditWin* pItem)
     pEditor->pTabEditWin = pItem;
     pEditor->pTabEditor = NULL;
     TakeItemState(pItem, FALSE, FALSE);
-    pEditor->SetFont(pEditor->nFont);
-    pEditor->nLineCount = pEditor->CountLines();
-    pEditor->bLButtonDown = 0;
-    MoveWindow(&pItem->GetRect(), TRUE);
-    if (m_hWnd) {
-        CRect rcClient;
-        GetClientRect(&rcClient);
-        OnSize(0, rcClient.Width(), rcClient.Height());
-    }
+    TakeItemPlace(pItem);
     if (pEditor->m_hWnd)
         pEditor->Invalidate(TRUE);
 }

@@ -10,6 +10,7 @@ class CCFontManager;
 class CCImage;
 class CCSuperScrollBar;
 class CCTabEditWin;
+class CCTabItem;
 
 class CCEditWin : public CWnd {
 public:
@@ -95,6 +96,7 @@ protected:
     // The item's saved state into the editor and the frame, and back.
     void TakeItemState(CCEditItemData* pItem, BOOL bEditor17, BOOL bLook);
     void GiveItemState(CCEditItemData* pItem, BOOL bEditor17, BOOL bStyle);
+    void TakeItemPlace(CCTabItem* pItem);
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnDestroy();

@@ -7,78 +7,76 @@
 
 // ---- the bars -------------------------------------------------------------------------------
 
-int CCEditor::GetHorzPos()
+namespace {
+
+// The bar that serves a direction: the attached item's bar item, else the editor's own bar.
+struct Bar {
+    CCTabScrollBar* pItem;
+    CCSuperScrollBar* pOwn;
+    int  GetPos() const { return pItem ? pItem->GetPos() : pOwn ? pOwn->GetPos() : 0; }
+    void SetPos(int nPos, BOOL bRedraw, BOOL bNotify) const
+    {
+        if (pItem)
+            pItem->SetPos(nPos, bRedraw);
+        else if (pOwn)
+            pOwn->SetPos(nPos, bRedraw, bNotify);
+    }
+    void SetRange(int nMin, int nMax, BOOL bReset) const
+    {
+        if (pItem)
+            pItem->SetRange(nMin, nMax, bReset);
+        else if (pOwn)
+            pOwn->SetRange(nMin, nMax, bReset);
+    }
+    void Page(BOOL bDown) const
+    {
+        if (pItem)
+            bDown ? pItem->PageDown() : pItem->PageUp();
+        else if (pOwn)
+            bDown ? pOwn->PageDown() : pOwn->PageUp();
+    }
+};
+
+Bar BarOf(CCEditItemData* pData, CCSuperScrollBar* pOwn, BOOL bVert)
 {
-    if (CCEditItemData* pItem = GetItem())
-        return pItem->pHorzBar ? pItem->pHorzBar->GetPos() : 0;
-    return pHorzBar ? pHorzBar->GetPos() : 0;
+    if (pData)
+        return {bVert ? pData->pVertBar : pData->pHorzBar, NULL};
+    return {NULL, pOwn};
 }
+
+} // namespace
+
+int CCEditor::GetHorzPos() { return BarOf(GetItem(), pHorzBar, FALSE).GetPos(); }
 
 void CCEditor::SetHorzPos(int nPos, BOOL bRedraw, BOOL bNotify)
 {
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pHorzBar)
-            pItem->pHorzBar->SetPos(nPos, bRedraw);
-    } else if (pHorzBar)
-        pHorzBar->SetPos(nPos, bRedraw, bNotify);
+    BarOf(GetItem(), pHorzBar, FALSE).SetPos(nPos, bRedraw, bNotify);
 }
 
 void CCEditor::SetHorzRange(int nMin, int nMax, BOOL bReset)
 {
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pHorzBar)
-            pItem->pHorzBar->SetRange(nMin, nMax, bReset);
-    } else if (pHorzBar)
-        pHorzBar->SetRange(nMin, nMax, bReset);
+    BarOf(GetItem(), pHorzBar, FALSE).SetRange(nMin, nMax, bReset);
 }
 
-void CCEditor::HorzPageDown()
-{
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pHorzBar)
-            pItem->pHorzBar->PageDown();
-    } else if (pHorzBar)
-        pHorzBar->PageDown();
-}
+void CCEditor::HorzPageDown() { BarOf(GetItem(), pHorzBar, FALSE).Page(TRUE); }
+void CCEditor::HorzPageUp() { BarOf(GetItem(), pHorzBar, FALSE).Page(FALSE); }
 
-void CCEditor::HorzPageUp()
-{
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pHorzBar)
-            pItem->pHorzBar->PageUp();
-    } else if (pHorzBar)
-        pHorzBar->PageUp();
-}
-
+// A single-line editor has no vertical scrolling.
 int CCEditor::GetVertPos()
 {
-    if (bSingleLine)
-        return 0;
-    if (CCEditItemData* pItem = GetItem())
-        return pItem->pVertBar ? pItem->pVertBar->GetPos() : 0;
-    return pVertBar ? pVertBar->GetPos() : 0;
+    return bSingleLine ? 0 : BarOf(GetItem(), pVertBar, TRUE).GetPos();
 }
 
 void CCEditor::SetVertPos(int nPos, BOOL bRedraw, BOOL bNotify)
 {
-    if (bSingleLine)
-        return;
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pVertBar)
-            pItem->pVertBar->SetPos(nPos, bRedraw);
-    } else if (pVertBar)
-        pVertBar->SetPos(nPos, bRedraw, bNotify);
+    if (!bSingleLine)
+        BarOf(GetItem(), pVertBar, TRUE).SetPos(nPos, bRedraw, bNotify);
 }
 
 void CCEditor::SetVertRange(int nMin, int nMax, BOOL bReset)
 {
-    if (bSingleLine)
-        return;
-    if (CCEditItemData* pItem = GetItem()) {
-        if (pItem->pVertBar)
-            pItem->pVertBar->SetRange(nMin, nMax, bReset);
-    } else if (pVertBar)
-        pVertBar->SetRange(nMin, nMax, bReset);
+    if (!bSingleLine)
+        BarOf(GetItem(), pVertBar, TRUE).SetRange(nMin, nMax, bReset);
 }
 
 void CCEditor::UpdateVertBar()
@@ -283,53 +281,35 @@ void CCEditor::WordRight()
         WordBackward(*this, TRUE);
 }
 
-void CCEditor::MoveDown(BOOL* pChanged)
+// Down and Up: the last line's Down goes to the end of the text, the first line's Up to its
+// start; otherwise the caret takes the next or previous line at the x it had.
+static void MoveVert(CCEditor& e, BOOL bDown, BOOL* pChanged)
 {
-    if (!lpBuffer)
+    if (!e.lpBuffer)
         return;
+    CCEditorCaret& c = e.osCaret;
     *pChanged = TRUE;
-    if (osCaret.nLineNo >= nLineCount - 1) {
-        while (osCaret.nBufPtr < nBufLen - 1)
-            StepOver(TRUE);
-        PageToCaretH();
-        FollowCaretV(kLeft, pChanged);
+    if (bDown ? c.nLineNo >= e.nLineCount - 1 : c.nLineNo <= 0) {
+        while (bDown ? c.nBufPtr < e.nBufLen - 1 : c.nBufPtr > 0)
+            e.StepOver(bDown);
+        e.PageToCaretH();
+        e.FollowCaretV(bDown ? kLeft : kRight, pChanged);
     } else {
-        if (osCaret.nLineNo >= nStartLine && osCaret.nLineNo < nStartLine + nPageLines) {
-            osCaret.nLineNo = min(osCaret.nLineNo + 1, nLineCount - 1);
-            if (osCaret.nLineNo == nStartLine + nPageLines)
-                nStartLine++;
+        if (c.nLineNo >= e.nStartLine && c.nLineNo < e.nStartLine + e.nPageLines) {
+            c.nLineNo = bDown ? min(c.nLineNo + 1, e.nLineCount - 1) : c.nLineNo - 1;
+            if (c.nLineNo == (bDown ? e.nStartLine + e.nPageLines : e.nStartLine - 1))
+                e.nStartLine += bDown ? 1 : -1;
             else
                 *pChanged = FALSE;
         }
-        FollowCaretV(kDown, pChanged);
-        SnapCaretToX();
+        e.FollowCaretV(bDown ? kDown : kUp, pChanged);
+        e.SnapCaretToX();
     }
-    FollowCaretH(pChanged);
+    e.FollowCaretH(pChanged);
 }
 
-void CCEditor::MoveUp(BOOL* pChanged)
-{
-    if (!lpBuffer)
-        return;
-    *pChanged = TRUE;
-    if (osCaret.nLineNo <= 0) {
-        while (osCaret.nBufPtr > 0)
-            StepOver(FALSE);
-        PageToCaretH();
-        FollowCaretV(kRight, pChanged);
-    } else {
-        if (osCaret.nLineNo >= nStartLine && osCaret.nLineNo < nStartLine + nPageLines) {
-            osCaret.nLineNo--;
-            if (osCaret.nLineNo == nStartLine - 1)
-                nStartLine--;
-            else
-                *pChanged = FALSE;
-        }
-        FollowCaretV(kUp, pChanged);
-        SnapCaretToX();
-    }
-    FollowCaretH(pChanged);
-}
+void CCEditor::MoveDown(BOOL* pChanged) { MoveVert(*this, TRUE, pChanged); }
+void CCEditor::MoveUp(BOOL* pChanged) { MoveVert(*this, FALSE, pChanged); }
 
 void CCEditor::MoveHome(BOOL* pChanged)
 {

@@ -173,27 +173,12 @@ int CCEditBuffer::WriteFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
         delete[] pCopy;
         return 0;
     }
-    char achSide[MAX_PATH + 2];
-    CCEdSideName(lpszFile, achSide);
-    BOOL bOk;
-    if (nCode == 56) {
-        bOk = CCEdWriteFile(achSide, pCopy, nBufLen - 1);
-    } else if (bReverse) {
-        char* pOut = CCEdConvert(&g_Convert, pCopy, nCode, 0, 0, 0);
-        bOk = pOut != NULL;
-        if (bOk) {
-            CCEdReverseLines(pOut, FALSE);
-            bOk = CCEdWriteFile(achSide, pOut, (int)strlen(pOut));
-        }
-        delete[] pOut;
-    } else {
-        DeleteFileA(achSide);
-        g_Convert.ConvertToFile(pCopy, achSide, nCode, 0, 0);
-        // The converter reports nothing: the file it was to write must exist.
-        bOk = CCEdFileExists(achSide);
-    }
+    // A plain file of reversed lines gets them reversed here, as Load reverses them back.
+    if (nCode == 56 && bReverse)
+        CCEdReverseLines(pCopy, FALSE);
+    BOOL bOk = CCEdSaveText(&g_Convert, lpszFile, pCopy, nBufLen - 1, nCode, bReverse, FALSE);
     delete[] pCopy;
-    return bOk && CCEdReplaceWithSide(lpszFile, achSide);
+    return bOk;
 }
 
 int CCEditBuffer::SaveAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
@@ -253,12 +238,6 @@ int  CCEditBuffer::CeilDiv(int a, int b) { return CCEdCeilDiv(a, b); }
 
 LPSTR CCEditBuffer::GetFileName(LPSTR lpszOut, BOOL bWithPath) const
 {
-    const char* p = achFileName;
-    if (!bWithPath) {
-        const char* pSlash = strrchr(achFileName, '\\');
-        if (pSlash)
-            p = pSlash + 1;
-    }
-    strcpy(lpszOut, p);
+    strcpy(lpszOut, CCEdNamePart(achFileName, bWithPath));
     return lpszOut;
 }

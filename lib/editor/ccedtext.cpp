@@ -256,6 +256,37 @@ char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int 
     }
 }
 
+BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
+                  BOOL bReverse, BOOL bEndMark)
+{
+    char achSide[MAX_PATH + 2];
+    CCEdSideName(lpszPath, achSide);
+    BOOL bOk;
+    if (nCode == 56) {
+        bOk = CCEdWriteFile(achSide, pText, nLen);
+    } else if (bReverse) {
+        char* pOut = CCEdConvert(pConvert, pText, nCode, 0, 0, 0);
+        bOk = pOut != NULL;
+        if (bOk) {
+            CCEdReverseLines(pOut, bEndMark);
+            bOk = CCEdWriteFile(achSide, pOut, (int)strlen(pOut));
+        }
+        delete[] pOut;
+    } else {
+        DeleteFileA(achSide);
+        pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
+        // The converter reports nothing: the file it was to write must exist.
+        bOk = CCEdFileExists(achSide);
+    }
+    return bOk && CCEdReplaceWithSide(lpszPath, achSide);
+}
+
+LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath)
+{
+    const char* pSlash = bWithPath ? NULL : strrchr(lpszPath, '\\');
+    return pSlash ? pSlash + 1 : lpszPath;
+}
+
 int CCEdConvertCode(int nFormat, BOOL bLoad)
 {
     static const struct { int nFormat, nLoad, nSave; } s_aCodes[] = {

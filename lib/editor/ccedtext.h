@@ -72,6 +72,9 @@ char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
 BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n);
 BOOL CCEdFileExists(LPCSTR lpszPath);
 
+// The name part of a path (after its last backslash), or the whole path.
+LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath);
+
 // A new temporary file name from the library's list (a copy the caller deletes), or null.
 char* CCEdTempName();
 
@@ -84,6 +87,13 @@ char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int 
 // target. A failing save leaves the existing file as it was.
 void  CCEdSideName(LPCSTR lpszTarget, char* lpszOut);   // lpszOut holds MAX_PATH + 2 bytes
 BOOL  CCEdReplaceWithSide(LPCSTR lpszTarget, LPCSTR lpszSide);
+
+// Saves a text in reading order to lpszPath in the format of a save code, through the side
+// file: code 56 writes it as it is; with bReverse it is converted in memory and the lines of the
+// result reversed (bEndMark: lines end at 0xB1 CR LF); else the converter writes the file
+// itself. pConvert converts. FALSE, with the target as it was, when anything fails.
+BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
+                  BOOL bReverse, BOOL bEndMark);
 
 // The load and save conversion codes of the editor's file formats 4097-4109.
 int CCEdConvertCode(int nFormat, BOOL bLoad);

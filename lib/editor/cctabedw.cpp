@@ -392,13 +392,7 @@ void CCTabEditWin::GetCaretLineCol(int* pnCol, int* pnLine)
 
 LPSTR CCTabEditWin::GetFileName(LPSTR lpszOut, BOOL bWithPath)
 {
-    const char* p = lpszFileName;
-    if (!bWithPath) {
-        const char* pSlash = strrchr(lpszFileName, '\\');
-        if (pSlash)
-            p = pSlash + 1;
-    }
-    strcpy(lpszOut, p);
+    strcpy(lpszOut, CCEdNamePart(lpszFileName, bWithPath));
     return lpszOut;
 }
 

@@ -167,7 +167,6 @@ inline std::vector<std::string> PersianWords(size_t nCount, size_t nFirst = 0, s
 }
 
 // The window as it stands on the screen, children and all, against golden/<name>.png.
-// ZELK_UPDATE_GOLDEN=1 writes the picture instead.
 inline void ExpectScreenGolden(CWnd* pWnd, const char* pszName)
 {
     host::Pixels screen, now;
@@ -179,17 +178,5 @@ inline void ExpectScreenGolden(CWnd* pWnd, const char* pszName)
     for (int y = rc.top; y < rc.bottom; y++)
         for (int x = rc.left; x < rc.right; x++)
             now.aPixels.push_back(screen.aPixels[y * screen.cx + x]);
-    std::string strPath = std::string(ZELK_TEST_DIR) + "/golden/" + pszName + ".png";
-    if (getenv("ZELK_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(host::WritePng(strPath.c_str(), now)) << strPath;
-        return;
-    }
-    host::Pixels want;
-    ASSERT_TRUE(ReadPng(strPath, &want)) << "no golden picture " << strPath;
-    ASSERT_EQ(want.cx, now.cx);
-    ASSERT_EQ(want.cy, now.cy);
-    int nDiffer = 0;
-    for (size_t i = 0; i < now.aPixels.size(); i++)
-        nDiffer += now.aPixels[i] != want.aPixels[i];
-    EXPECT_EQ(0, nDiffer) << pszName;
+    ExpectGoldenPixels(now, pszName);
 }
