@@ -686,27 +686,12 @@ BOOL CCEditor::ReverseLatinRuns()
 
 BOOL CCEditor::ExpandEndLineMarks(const char* lpszSrc, const char* lpszDst)
 {
-    int nLen = 0;
+    int nLen = 0, nOut = 0;
     char* p = CCEdReadFile(lpszSrc, &nLen, NULL);
     if (!p)
         return FALSE;
-    int nMarks = 0;
-    for (int i = 0; i < nLen; i++)
-        if ((BYTE)p[i] == CCED_ENDMARK)
-            nMarks++;
-    char* pOut = new (std::nothrow) char[nLen + 2 * nMarks + 1];
-    BOOL bOk = pOut != NULL;
-    if (bOk) {
-        int o = 0;
-        for (int i = 0; i < nLen; i++) {
-            pOut[o++] = p[i];
-            if ((BYTE)p[i] == CCED_ENDMARK) {
-                pOut[o++] = '\r';
-                pOut[o++] = '\n';
-            }
-        }
-        bOk = CCEdWriteFile(lpszDst, pOut, o);
-    }
+    char* pOut = CCEdExpandMarks(p, nLen, &nOut);
+    BOOL bOk = pOut && CCEdWriteFile(lpszDst, pOut, nOut);
     delete[] pOut;
     delete[] p;
     return bOk;
@@ -716,30 +701,11 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
 {
     if (!CCEdFileExists(lpszPath) || !g_pTempFileList)
         return FALSE;
-    char* pszTemp = NULL;
-    LPCSTR lpszRead = lpszPath;
-    if (nCode != 56 || bSetEndLineChar) {
-        pszTemp = CCEdTempName();
-        BOOL bOk = pszTemp != NULL;
-        if (bOk && nCode == 56)
-            bOk = ExpandEndLineMarks(lpszPath, pszTemp);
-        else if (bOk)
-            bOk = oConvert.ConvertFile(lpszPath, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0, 0, 1, NULL);
-        // The word processors' formats end their paragraphs with the mark alone, as the plain
-        // files do: with the mark on, their line ends come back too.
-        if (bOk && nCode != 56 && bSetEndLineChar)
-            bOk = ExpandEndLineMarks(pszTemp, pszTemp);
-        if (!bOk) {
-            delete[] pszTemp;
-            return FALSE;
-        }
-        lpszRead = pszTemp;
-    }
+    // The word processors' formats end their paragraphs with the mark alone, as the plain
+    // files do: with the mark on, their line ends come back too.
     int nLen = 0, nSize = 0;
-    char* pNew = CCEdReadFile(lpszRead, &nLen, &nSize);
-    if (pszTemp)
-        DeleteFileA(pszTemp);
-    delete[] pszTemp;
+    char* pNew = CCEdReadConverted(&oConvert, lpszPath, nCode, bReverse, TRUE, bSetEndLineChar,
+                                   &nLen, &nSize);
     if (!pNew)
         return FALSE;
     if (bOwnBuffer || lpBuffer)

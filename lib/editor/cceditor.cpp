@@ -770,12 +770,7 @@ void CCEditor::NewText()
     nStartLine = 0;
     nLanguage = bLeftToRight ? 2 : 0;
     nScrollDir = 3;
-    char* p = new (std::nothrow) char[CCED_STEP];
-    if (p) {
-        delete[] lpBuffer;
-        lpBuffer = p;
-        nBufSize = CCED_STEP;
-    }
+    CCEdNewBlock(&lpBuffer, &nBufSize);
     if (lpBuffer)
         lpBuffer[0] = 0;
     nBufLen = 1;

@@ -348,23 +348,25 @@ void CCEditWin::TakeItemPlace(CCTabItem* pItem)
     }
 }
 
+// The fields of an editor item of either kind; kind 17 is the item over a buffer.
+static CCEditItemData* ItemData(CCTabItem* pItem, BOOL* pb17)
+{
+    *pb17 = pItem->GetKind() == CCTabEditor::kKind;
+    if (*pb17)
+        return static_cast<CCTabEditor*>(pItem);
+    return static_cast<CCTabEditWin*>(pItem);
+}
+
 LRESULT CCEditWin::OnAttach(WPARAM, LPARAM lParam)
 {
     CCTabItem* pItem = (CCTabItem*)lParam;
     if (!pItem || !pEditor)
         return 0;
     pEditor->StopScrollTimer();
-    BOOL b17 = pItem->GetKind() == CCTabEditor::kKind;
-    CCEditItemData* pData;
-    if (b17) {
-        pEditor->pTabEditor = static_cast<CCTabEditor*>(pItem);
-        pEditor->pTabEditWin = NULL;
-        pData = pEditor->pTabEditor;
-    } else {
-        pEditor->pTabEditWin = static_cast<CCTabEditWin*>(pItem);
-        pEditor->pTabEditor = NULL;
-        pData = pEditor->pTabEditWin;
-    }
+    BOOL b17;
+    CCEditItemData* pData = ItemData(pItem, &b17);
+    pEditor->pTabEditor = b17 ? static_cast<CCTabEditor*>(pItem) : NULL;
+    pEditor->pTabEditWin = b17 ? NULL : static_cast<CCTabEditWin*>(pItem);
     TakeItemState(pData, b17, TRUE);
     TakeItemPlace(pItem);
     pEditor->ValidateCaret();
@@ -381,9 +383,8 @@ LRESULT CCEditWin::OnDetach(WPARAM, LPARAM lParam)
     if (!pItem || !pEditor)
         return 0;
     pEditor->StopScrollTimer();
-    BOOL b17 = pItem->GetKind() == CCTabEditor::kKind;
-    CCEditItemData* pData = b17 ? static_cast<CCEditItemData*>(static_cast<CCTabEditor*>(pItem))
-                                : static_cast<CCEditItemData*>(static_cast<CCTabEditWin*>(pItem));
+    BOOL b17;
+    CCEditItemData* pData = ItemData(pItem, &b17);
     GiveItemState(pData, b17, TRUE);
     // The block belongs to the item alone now; the editor keeps no pointer to it or the item.
     pEditor->lpBuffer = NULL;

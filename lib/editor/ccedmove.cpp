@@ -134,6 +134,20 @@ void CCEditor::MoveRight(BOOL* pChanged)
     FollowCaretH(pChanged);
 }
 
+// Inside a line: the word move Ctrl asks for, or one letter.
+static void WordOrStep(CCEditor& e, BOOL bLeftKey, BOOL bForward)
+{
+    if (CCEditor::IsCtrlDown()) {
+        if (bLeftKey)
+            e.WordLeft();
+        else
+            e.WordRight();
+        return;
+    }
+    e.StepOver(bForward);
+    e.PageToCaretH();
+}
+
 static void MoveForward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
 {
     CCEditorCaret& c = e.osCaret;
@@ -163,15 +177,7 @@ static void MoveForward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
         }
         return;
     }
-    if (CCEditor::IsCtrlDown()) {
-        if (bLeftKey)
-            e.WordLeft();
-        else
-            e.WordRight();
-        return;
-    }
-    e.StepOver(TRUE);
-    e.PageToCaretH();
+    WordOrStep(e, bLeftKey, TRUE);
 }
 
 static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
@@ -199,15 +205,7 @@ static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
         }
         return;
     }
-    if (CCEditor::IsCtrlDown()) {
-        if (bLeftKey)
-            e.WordLeft();
-        else
-            e.WordRight();
-        return;
-    }
-    e.StepOver(FALSE);
-    e.PageToCaretH();
+    WordOrStep(e, bLeftKey, FALSE);
 }
 
 void CCEditor::MoveToLineEnd()

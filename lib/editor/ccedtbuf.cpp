@@ -124,24 +124,10 @@ int CCEditBuffer::Load()
 {
     if (!g_pTempFileList)
         return 0;
-    int nCode = GetConvertCode(nFormat, TRUE);
-    char* pszTemp = NULL;
-    LPCSTR lpszRead = achFileName;
-    if (nCode != 56) {
-        pszTemp = CCEdTempName();
-        if (!pszTemp || !g_Convert.ConvertFile(achFileName, pszTemp, nCode, bRevers ? 1 : 0, 0, 0,
-                                                0, 0, 1, NULL)) {
-            delete[] pszTemp;
-            return 0;
-        }
-        lpszRead = pszTemp;
-    }
     int nLen = 0, nSize = 0;
     // The new block is read before the old one goes, so a failed read changes nothing.
-    char* pNew = CCEdReadFile(lpszRead, &nLen, &nSize);
-    if (pszTemp)
-        DeleteFileA(pszTemp);
-    delete[] pszTemp;
+    char* pNew = CCEdReadConverted(&g_Convert, achFileName, GetConvertCode(nFormat, TRUE), bRevers,
+                                   TRUE, FALSE, &nLen, &nSize);
     if (!pNew)
         return 0;
     delete[] lpBuffer;

@@ -211,6 +211,70 @@ char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize)
     return p;
 }
 
+char* CCEdExpandMarks(const char* p, int n, int* pnOut)
+{
+    int nMarks = 0;
+    for (int i = 0; i < n; i++)
+        nMarks += (BYTE)p[i] == CCED_ENDMARK;
+    int nSize = CCEdStepSize(n + 2 * nMarks + 1);
+    char* pOut = new (std::nothrow) char[nSize];
+    if (!pOut)
+        return NULL;
+    int o = 0;
+    for (int i = 0; i < n; i++) {
+        pOut[o++] = p[i];
+        if ((BYTE)p[i] == CCED_ENDMARK) {
+            pOut[o++] = '\r';
+            pOut[o++] = '\n';
+        }
+    }
+    pOut[o] = 0;
+    *pnOut = o;
+    return pOut;
+}
+
+char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
+                        BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize)
+{
+    char* pszTemp = NULL;
+    LPCSTR lpszRead = lpszPath;
+    if (nCode != 56) {
+        pszTemp = CCEdTempName();
+        if (!pszTemp || !pConvert->ConvertFile(lpszPath, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0,
+                                                0, bNotes, NULL)) {
+            delete[] pszTemp;
+            return NULL;
+        }
+        lpszRead = pszTemp;
+    }
+    char* p = CCEdReadFile(lpszRead, pnLen, pnSize);
+    if (pszTemp)
+        DeleteFileA(pszTemp);
+    delete[] pszTemp;
+    if (p && bExpandMarks) {
+        int nOut = 0;
+        char* q = CCEdExpandMarks(p, *pnLen, &nOut);
+        delete[] p;
+        p = q;
+        *pnLen = nOut;
+        if (pnSize)
+            *pnSize = CCEdStepSize(nOut + 1);
+    }
+    return p;
+}
+
+BOOL CCEdNewBlock(char** ppBlock, int* pnSize)
+{
+    char* p = new (std::nothrow) char[CCED_STEP];
+    if (!p)
+        return FALSE;
+    p[0] = 0;
+    delete[] *ppBlock;
+    *ppBlock = p;
+    *pnSize = CCED_STEP;
+    return TRUE;
+}
+
 BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n)
 {
     CFile f;

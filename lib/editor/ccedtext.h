@@ -68,6 +68,17 @@ inline int CCEdStepSize(int nNeed) { return CCEdCeilDiv(nNeed, CCED_STEP) * CCED
 // The whole of a file: a new[] block of CCEdStepSize(length + 1) bytes with a NUL after the
 // text. Null when the file cannot be opened or read whole. *pnLen is the text's length.
 char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
+// The text of a file through a load code: code 56 reads the file as it is, any other converts it
+// into a temporary file of the library's list first (bReverse and bNotes: the converter's
+// reverse-lines and annotations flags). bExpandMarks puts CR LF after every end-line mark.
+// A block as CCEdReadFile gives; null when the list, the conversion or the read fails.
+char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
+                        BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize);
+// A copy with CR LF after every end-line mark (new[], NUL-terminated), or null.
+char* CCEdExpandMarks(const char* p, int n, int* pnOut);
+// Replaces *ppBlock by a new empty block of one step; FALSE (nothing changed) without memory.
+BOOL  CCEdNewBlock(char** ppBlock, int* pnSize);
+
 // Writes n bytes to a file, creating or emptying it; FALSE when it cannot be written whole.
 BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n);
 BOOL CCEdFileExists(LPCSTR lpszPath);

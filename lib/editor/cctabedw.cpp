@@ -291,12 +291,7 @@ void CCTabEditWin::NewText(BOOL bNow)
         nBufLen = 1;
         nEndSelPtr = nStartSelPtr = -1;
         nStartLine = 0;
-        char* p = new (std::nothrow) char[CCED_STEP];
-        if (p) {
-            delete[] lpBuffer;
-            lpBuffer = p;
-            nBufSize = CCED_STEP;
-        }
+        CCEdNewBlock(&lpBuffer, &nBufSize);
         if (lpBuffer)
             lpBuffer[0] = 0;
         osCaret.nLineNo = osCaret.nLinePtr = osCaret.nBufPtr = osCaret.nLetterNo = 0;
@@ -330,37 +325,19 @@ int CCTabEditWin::ReadInto(LPCSTR lpszFile, int nFormatIn, BOOL bReverse, BOOL b
 {
     if (!lpszFile || !g_pTempFileList)
         return -1;
-    int nCode = GetConvertCode(nFormatIn, TRUE);
-    char* pszTemp = NULL;
-    LPCSTR lpszRead = lpszFile;
-    if (nCode != 56) {
-        pszTemp = CCEdTempName();
-        if (!pszTemp || !g_Convert.ConvertFile(lpszFile, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0,
-                                                0, bNotes, NULL)) {
-            delete[] pszTemp;
-            return -1;
-        }
-        lpszRead = pszTemp;
+    int nLen = 0;
+    char* p = CCEdReadConverted(&g_Convert, lpszFile, GetConvertCode(nFormatIn, TRUE), bReverse,
+                                bNotes, FALSE, &nLen, NULL);
+    if (!p)
+        return -1;
+    // A block too small gets nothing: the caller asks again with the size answered.
+    if (nSize >= nLen + 1) {
+        memcpy(lpBlock, p, nLen + 1);
+        if (bReverse)
+            ReverseLines(lpBlock);
     }
-    CFile f;
-    int nResult = -1;
-    if (f.Open(lpszRead, CFile::modeRead | CFile::typeBinary)) {
-        int nLen = (int)f.GetLength();
-        nResult = nLen + 1;
-        if (nSize >= nLen + 1) {
-            if ((int)f.Read(lpBlock, nLen) == nLen) {
-                lpBlock[nLen] = 0;
-                if (bReverse)
-                    ReverseLines(lpBlock);
-            } else
-                nResult = -1;
-        }
-        f.Close();
-    }
-    if (pszTemp)
-        DeleteFileA(pszTemp);
-    delete[] pszTemp;
-    return nResult;
+    delete[] p;
+    return nLen + 1;
 }
 
 int CCTabEditWin::ReadDocument(char* lpBlock, int nSize)
