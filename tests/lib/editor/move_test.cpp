@@ -193,3 +193,45 @@ TEST_F(MoveTest, ASingleLineEditorIgnoresVerticalScrolling)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoveTest, PageKeysMoveTheViewAndTheCaretByAPageLessALine)
+{
+    TestEditor t(TRUE, TRUE);   // five lines a page
+    std::string s;
+    for (int i = 0; i < 30; i++)
+        s += "abcd\r\n";
+    t.SetText(s);
+    t->SetSel(2 * 6 + 3, 2 * 6 + 3);
+    t->nStartLine = 0;
+    t.Key(VK_NEXT);
+    EXPECT_EQ(4, t->nStartLine);
+    EXPECT_EQ(6, t->osCaret.nLineNo);
+    EXPECT_EQ(6 * 6 + 3, t->osCaret.nBufPtr) << "at the x it had";
+    t.Key(VK_PRIOR);
+    EXPECT_EQ(0, t->nStartLine);
+    EXPECT_EQ(2, t->osCaret.nLineNo);
+    t.Key(VK_PRIOR);   // the view is at the top already: the caret goes up a page
+    EXPECT_EQ(0, t->osCaret.nLineNo);
+}
+
+TEST_F(MoveTest, FindKeepsTheFoundLineOutOfTheAvoidedRectangle)
+{
+    TestEditor t(TRUE, TRUE, 100, 50);
+    std::string s;
+    for (int i = 0; i < 30; i++)
+        s += i == 17 ? "needle\r\n" : "hay\r\n";
+    t.SetText(s);
+    EXPECT_FALSE(t->SetAvoidRect(CRect(0, 0, 100, 10))) << "as wide as the client";
+    ASSERT_TRUE(t->SetAvoidRect(CRect(0, 20, 90, 35)));
+    t->nStartLine = 15;   // the needle's line would stand at y 20, under the rectangle
+    t->SetSel(15 * 5, 15 * 5);
+    t->nStartLine = 15;
+    ASSERT_TRUE(t->Find("needle", FALSE));
+    EXPECT_EQ(17, t->osCaret.nLineNo);
+    EXPECT_EQ(17, t->nStartLine) << "a rectangle below the first line: the line goes to the top";
+    EXPECT_EQ(17 * 5, t->nStartSelPtr);
+}
+
+} // namespace
