@@ -1,7 +1,8 @@
 // The codecs and the interpolating transforms side by side with what they stand on: each codec's
 // decode and encode of a 1024 x 1024 true-colour picture against its library called directly
-// with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM), and free
-// rotation and area resampling against a plain loop giving the same pixels. Compare the pairs of
+// with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM, netpbm's
+// writer for PNM), and free rotation and area resampling against a plain loop giving the same
+// pixels. Compare the pairs of
 // one run: ratio = the library's time over the reference's. GIF has its pairs in image.cpp
 // (decode) and gifencode.cpp (encode).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,9 @@
 #include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>
+extern "C" {
+#include <netpbm/ppm.h>
+}
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -322,7 +326,8 @@ void TiffEncodeLibtiff(benchmark::State& state)
     }
 }
 
-// ---- JPEG-2000: a JP2 file at rate 0.75 (quality 75), one layer, six resolutions -------------------
+// ---- JPEG-2000: a JP2 file and a bare code stream at rate 0.75 (quality 75), one layer, six
+// resolutions ------------------------------------------------------------------------------------
 
 struct OpjMemory { Bytes* file; size_t at; };
 OPJ_SIZE_T OpjRead(void* buffer, OPJ_SIZE_T n, void* user)
@@ -368,20 +373,25 @@ opj_stream_t* OpjStream(OpjMemory& memory, bool input)
     return stream;
 }
 
-void Jp2DecodeZelk(benchmark::State& state)
+// The codec's own file of each kind: a JP2 file, or its bare code stream.
+Bytes& Jpeg2000File(DWORD type)
 {
-    static const Bytes file = Encoded(ImageTypeJp2);
-    DecodeOwn(state, file, ImageTypeJp2);
+    static Bytes jp2 = Encoded(ImageTypeJp2), jpc = Encoded(ImageTypeJpc);
+    return type == ImageTypeJp2 ? jp2 : jpc;
 }
 
+OPJ_CODEC_FORMAT OpjFormat(DWORD type) { return type == ImageTypeJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K; }
+
+void Jpeg2000DecodeOwn(benchmark::State& state, DWORD type) { DecodeOwn(state, Jpeg2000File(type), type); }
+
 // OpenJPEG's decoding, its three components put into the rows as blue, green, red.
-void Jp2DecodeOpenjpeg(benchmark::State& state)
+void Jpeg2000DecodeOpenjpeg(benchmark::State& state, DWORD type)
 {
-    static Bytes file = Encoded(ImageTypeJp2);
+    Bytes& file = Jpeg2000File(type);
     for (auto _ : state) {
         OpjMemory memory{&file, 0};
         opj_stream_t* stream = OpjStream(memory, true);
-        opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+        opj_codec_t* codec = opj_create_decompress(OpjFormat(type));
         opj_dparameters_t params;
         opj_set_default_decoder_parameters(&params);
         opj_setup_decoder(codec, &params);
@@ -408,9 +418,7 @@ void Jp2DecodeOpenjpeg(benchmark::State& state)
     }
 }
 
-void Jp2EncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJp2); }
-
-void Jp2EncodeOpenjpeg(benchmark::State& state)
+void Jpeg2000EncodeOpenjpeg(benchmark::State& state, DWORD type)
 {
     const CRaster& picture = Picture();
     for (auto _ : state) {
@@ -439,7 +447,7 @@ void Jp2EncodeOpenjpeg(benchmark::State& state)
         params.tcp_mct = 1;
         Bytes file;
         OpjMemory memory{&file, 0};
-        opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+        opj_codec_t* codec = opj_create_compress(OpjFormat(type));
         opj_setup_encoder(codec, &params, image);
         opj_stream_t* stream = OpjStream(memory, false);
         opj_start_compress(codec, image, stream);
@@ -452,10 +460,20 @@ void Jp2EncodeOpenjpeg(benchmark::State& state)
     }
 }
 
+void Jp2DecodeZelk(benchmark::State& state) { Jpeg2000DecodeOwn(state, ImageTypeJp2); }
+void Jp2DecodeOpenjpeg(benchmark::State& state) { Jpeg2000DecodeOpenjpeg(state, ImageTypeJp2); }
+void Jp2EncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJp2); }
+void Jp2EncodeOpenjpeg(benchmark::State& state) { Jpeg2000EncodeOpenjpeg(state, ImageTypeJp2); }
+void JpcDecodeZelk(benchmark::State& state) { Jpeg2000DecodeOwn(state, ImageTypeJpc); }
+void JpcDecodeOpenjpeg(benchmark::State& state) { Jpeg2000DecodeOpenjpeg(state, ImageTypeJpc); }
+void JpcEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeJpc); }
+void JpcEncodeOpenjpeg(benchmark::State& state) { Jpeg2000EncodeOpenjpeg(state, ImageTypeJpc); }
+
 // ---- BMP, ICO, TGA and PNM beside gdk-pixbuf's loaders and writers ------------------------------
 // Each file is the codec's own 24-bit writing of the picture (icons: its 256 x 256 top-left
 // corner, the largest an icon holds), read by gdk-pixbuf's loader for the format, no sniffing.
-// gdk-pixbuf writes BMP and ICO only; TGA and PNM have no writer to compare with.
+// gdk-pixbuf writes BMP and ICO only: PNM files are written beside netpbm's writer; TGA has no
+// library writer to compare with.
 
 const CRaster& IconPicture()
 {
@@ -552,6 +570,28 @@ void IcoEncodeOwn(benchmark::State& state)
     }
 }
 
+// netpbm's writer, from its own rows of the picture as gdk-pixbuf writes from a pixbuf.
+void PnmEncodeNetpbm(benchmark::State& state)
+{
+    const CRaster& image = Picture();
+    pixel** rows = ppm_allocarray(kSide, kSide);
+    for (int y = 0; y < kSide; y++) {
+        const BYTE* row = image.info.pBits + (size_t)(kSide - 1 - y) * image.info.dwRowBytes;
+        for (int x = 0; x < kSide; x++)
+            PPM_ASSIGN(rows[y][x], row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    }
+    for (auto _ : state) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* file = open_memstream(&buffer, &size);
+        ppm_writeppm(file, rows, kSide, kSide, 255, 0);
+        fclose(file);
+        benchmark::DoNotOptimize(buffer);
+        free(buffer);
+    }
+    ppm_freearray(rows, kSide);
+}
+
 void BmpDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeBmp); }
 void BmpDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeBmp, "bmp"); }
 void BmpEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypeBmp); }
@@ -564,6 +604,7 @@ void TgaDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypeTga); }
 void TgaDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypeTga, "tga"); }
 void PnmDecodeZelk(benchmark::State& state) { OwnDecode(state, ImageTypePnm); }
 void PnmDecodeGdkPixbuf(benchmark::State& state) { PixbufDecode(state, ImageTypePnm, "pnm"); }
+void PnmEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypePnm); }
 
 // ---- free rotation and area resampling -------------------------------------------------------
 
@@ -666,6 +707,10 @@ BENCHMARK(Jp2DecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2DecodeOpenjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2EncodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Jp2EncodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcDecodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcDecodeOpenjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpcEncodeOpenjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpEncodeZelk)->Unit(benchmark::kMillisecond);
@@ -678,6 +723,8 @@ BENCHMARK(TgaDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(TgaDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmDecodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmDecodeGdkPixbuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmEncodeZelk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PnmEncodeNetpbm)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResampleAreaZelk)->Unit(benchmark::kMillisecond);

@@ -77,13 +77,32 @@ struct DPSxx { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return d 
 struct DPSao { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return d | (p & s); } };
 struct PDSPanaxn { static uint32_t F(uint32_t p, uint32_t s, uint32_t d) { return ~(p ^ (d & ~(s & p))); } };
 
+// Both sides of each pair work on these two bitmaps, so they read and write the same memory:
+// the same loop over two other 3 MB blocks can take up to half as long again on this machine
+// (where the pages lie), which a pair with blocks of its own would measure instead of the code.
+Dib& RopSource()
+{
+    static Dib src;
+    return src;
+}
+Dib& RopDest()
+{
+    static Dib dst;
+    return dst;
+}
+
+// The pixels every pair starts from.
+void FillRopPixels()
+{
+    std::fill_n(static_cast<uint32_t*>(RopSource().pBits), kWidth * kHeight, 0x123456u);
+    std::fill_n(static_cast<uint32_t*>(RopDest().pBits), kWidth * kHeight, 0x654321u);
+}
+
 template <DWORD kRop>
 void BM_BitBltRop(benchmark::State& state)
 {
-    static Dib src, dst;
-    // The same pixels as the hand-written loops start from.
-    std::fill_n(static_cast<uint32_t*>(src.pBits), kWidth * kHeight, 0x123456u);
-    std::fill_n(static_cast<uint32_t*>(dst.pBits), kWidth * kHeight, 0x654321u);
+    Dib &src = RopSource(), &dst = RopDest();
+    FillRopPixels();
     HBRUSH hbr = CreateSolidBrush(RGB(0x55, 0xAA, 0x0F));
     HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
     for (auto _ : state)
@@ -96,12 +115,14 @@ void BM_BitBltRop(benchmark::State& state)
 template <class Fn>
 void BM_HandRop(benchmark::State& state)
 {
-    std::vector<uint32_t> s(size_t(kWidth) * kHeight, 0x123456), d(s.size(), 0x654321);
-    const uint32_t p = 0x55AA0F;
+    FillRopPixels();
+    // The brush is known when the blit runs, not when it is compiled, as it is for the blitter.
+    uint32_t p = 0x55AA0F;
+    benchmark::DoNotOptimize(p);
+    uint32_t* __restrict pd = static_cast<uint32_t*>(RopDest().pBits);
+    const uint32_t* __restrict ps = static_cast<const uint32_t*>(RopSource().pBits);
     for (auto _ : state) {
-        uint32_t* __restrict pd = d.data();
-        const uint32_t* __restrict ps = s.data();
-        for (size_t i = 0; i < d.size(); ++i)
+        for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
             pd[i] = Fn::F(p, ps[i], pd[i]);
         benchmark::ClobberMemory();
     }
@@ -123,8 +144,8 @@ BENCHMARK_TEMPLATE(BM_HandRop, PDSPanaxn)->Name("Rop_25_PDSPanaxn/hand");
 // The same operation with an 8x8 pattern brush, beside a loop that tiles the pattern by hand.
 void BM_BitBltRopPattern(benchmark::State& state)
 {
-    static Dib src, dst;
-    static Dib pat;
+    Dib &src = RopSource(), &dst = RopDest();
+    FillRopPixels();
     BITMAPINFO bmi = {};
     bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<uint32_t> aPat(64);
@@ -144,13 +165,16 @@ BENCHMARK(BM_BitBltRopPattern)->Name("Rop_B8_PSDPxax_pattern/zelk");
 
 void BM_HandRopPattern(benchmark::State& state)
 {
-    std::vector<uint32_t> s(size_t(kWidth) * kHeight, 0x123456), d(s.size(), 0x654321), pat(64);
+    FillRopPixels();
+    std::vector<uint32_t> pat(64);
     for (int i = 0; i < 64; ++i)
         pat[size_t(i)] = uint32_t(i * 0x010307);
+    uint32_t* d = static_cast<uint32_t*>(RopDest().pBits);
+    const uint32_t* s = static_cast<const uint32_t*>(RopSource().pBits);
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y) {
-            uint32_t* __restrict pd = &d[size_t(y) * kWidth];
-            const uint32_t* __restrict ps = &s[size_t(y) * kWidth];
+            uint32_t* __restrict pd = d + size_t(y) * kWidth;
+            const uint32_t* __restrict ps = s + size_t(y) * kWidth;
             const uint32_t* pp = &pat[size_t(y & 7) * 8];
             for (int x = 0; x < kWidth; ++x)
                 pd[x] = PSDPxax::F(pp[x & 7], ps[x], pd[x]);

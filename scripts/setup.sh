@@ -16,7 +16,7 @@ packages=(
     # test-only: other people's fonts, word lists and images; a display for screenshots
     fonts-wine myspell-fa gdk-pixbuf-tests golang-1.19-src xvfb xauth
     # benchmark-only: references to compare with
-    libgif-dev libfribidi-dev
+    libgif-dev libfribidi-dev libnetpbm-dev
     # test-only: the reference decoder of BMP, ICO, TGA and PNM files
     libgdk-pixbuf-2.0-dev
     # scripts

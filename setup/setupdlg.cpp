@@ -8,8 +8,6 @@
 #include "setuplang.h"
 #include "setupmsgbox.h"
 
-int g_nMsgBoxTemplate = -1;
-
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
     ON_WM_CREATE()
 END_MESSAGE_MAP()

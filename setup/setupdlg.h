@@ -99,5 +99,6 @@ protected:
     CCFontManager* m_pFontManager;
 };
 
-// The template of the message box and of the main dialog; the application sets it at start.
+// The library's message-box template number (lib/controls): the installer's message box and
+// main dialog are built on it too; the application sets it at start.
 extern int g_nMsgBoxTemplate;

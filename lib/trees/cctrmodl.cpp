@@ -23,7 +23,8 @@ void UpperAscii(char* psz)
 
 CCTreeModel::CCTreeModel()
     : m_pSource(NULL), m_nStart(1), m_nItem(0), m_nRbn(1), m_pExpanded(NULL), m_pOpenable(NULL),
-      m_bOwnSets(FALSE), m_nCloseLevel(0), m_nDeltaV(0), m_nDeltaH(0), m_nLanguage(2)
+      m_bOwnSets(FALSE), m_nCloseLevel(0), m_nDeltaV(0), m_nDeltaH(0), m_nLanguage(2),
+      m_nShapeChanges(0)
 {
     EmptyCloseLevels(0);
 }
@@ -209,6 +210,7 @@ int CCTreeModel::FirstOfGroup(int nRecord, int nLevel)
 
 void CCTreeModel::InsertRows(int nRow0, int n, BOOL bValue)
 {
+    m_nShapeChanges++;
     for (int i = m_nItem - 1; i >= nRow0 + 1; i--)
         SetFlag(m_pExpanded, i + n, m_pExpanded->IsSet(i));
     for (int i = nRow0 + 1; i <= nRow0 + n; i++)
@@ -217,6 +219,7 @@ void CCTreeModel::InsertRows(int nRow0, int n, BOOL bValue)
 
 void CCTreeModel::RemoveRows(int nRow0, int n)
 {
+    m_nShapeChanges++;
     for (int i = nRow0 + 1 + n; i < m_nItem; i++)
         SetFlag(m_pExpanded, i - n, m_pExpanded->IsSet(i));
     for (int i = m_nItem - n; i < m_nItem; i++)
@@ -300,6 +303,7 @@ void CCTreeModel::SetSource(CCTreeSource* pSource)
 void CCTreeModel::SetStartRecord(int nRecord)
 {
     m_nStart = nRecord;
+    m_nShapeChanges++;
     CollapseAll();
 }
 
@@ -343,6 +347,7 @@ void CCTreeModel::ExpandAll()
 // leave no node for it to close, so its slots start empty.
 void CCTreeModel::RestartAfterExpansion()
 {
+    m_nShapeChanges++;
     m_nRbn = 1;
     m_nDeltaV = 0;
     m_nDeltaH = 0;

@@ -4,40 +4,41 @@
 #pragma once
 #include <afxwin.h>
 #include "ccbitset.h"
+#include "ccsprtre.h"
 #include "cctrsrc.h"
 
-class CCTreeModel
+class CCTreeModel : public CCSuperTree
 {
 public:
     enum { kMaxDepth = 100, kLabelSize = 512, kHintSize = 256 };
     enum { kEventCurRecord = 1024 };
 
     CCTreeModel();
-    virtual ~CCTreeModel();
+    ~CCTreeModel() override;
 
-    void SetSource(CCTreeSource* pSource);
+    void SetSource(CCTreeSource* pSource) override;
     CCTreeSource* GetSource() const { return m_pSource; }
-    void SetStartRecord(int nRecord);
-    void Reload();
-    void CollapseAll();
-    void ExpandAll();
-    void ExpandAllLocked();
-    void SetRecordOpenable(int nRecord, BOOL bOpenable);
+    void SetStartRecord(int nRecord) override;
+    void Reload() override;
+    void CollapseAll() override;
+    void ExpandAll() override;
+    void ExpandAllLocked() override;
+    void SetRecordOpenable(int nRecord, BOOL bOpenable) override;
     void SetCloseLevel(short nLevel);
 
-    int  ToggleCurRecord();
-    int  ExpandLevel();
-    int  ToggleLevel();
-    void SetCurRecord(int nRecord);
-    int  GoNextAtLevel(short nLevel);
-    int  GoPrevAtLevel(short nLevel);
-    int  FindText(const char* pszText, BYTE byFromStart);
+    int  ToggleCurRecord() override;
+    int  ExpandLevel() override;
+    int  ToggleLevel() override;
+    void SetCurRecord(int nRecord) override;
+    int  GoNextAtLevel(short nLevel) override;
+    int  GoPrevAtLevel(short nLevel) override;
+    int  FindText(const char* pszText, BYTE byFromStart) override;
 
-    int  GetCurRecord();
-    int  GetCurRecordLevel(short* pnLevel);
-    int  GetParentRecord(int* pnRecord);
+    int  GetCurRecord() override;
+    int  GetCurRecordLevel(short* pnLevel) override;
+    int  GetParentRecord(int* pnRecord) override;
     int  GetLastDescendant(int nRecord);
-    int  GetChildCount(int nRecord);
+    int  GetChildCount(int nRecord) override;
     LPCSTR GetLabel(int nRecord, short nLimit);
     int  CountNodesAtLevel(short nLevel, int nFrom);
 
@@ -85,8 +86,9 @@ protected:
     virtual void UpdateHint() {}            // before a toggle
     virtual void RaiseEvent(int nEvent) { (void)nEvent; }
 
-    // The record and depth on nRow; FALSE when the rows end before it.
-    BOOL WalkToRow(int nRow, int& nRecord, int& nDepth);
+    // The record and depth on nRow; FALSE when the rows end before it. A window may walk
+    // from a point of its own nearer the row.
+    virtual BOOL WalkToRow(int nRow, int& nRecord, int& nDepth);
     BOOL StepRowBelow(int nBase, int nRow, int& nRecord, int* anStack, int& nDepth,
                       BOOL bForceOpen, int* anRowStack);
     BOOL HasChildren(int nRecord, int nLevel);   // nodes on the last level count as leaves
@@ -120,4 +122,7 @@ protected:
     int       m_nDeltaV;
     short     m_nDeltaH;
     int       m_nLanguage;
+    // Raised whenever rows move: rows inserted or removed, every node opened or closed at once,
+    // a new start record. A window keeping row positions of its own compares it.
+    int       m_nShapeChanges;
 };

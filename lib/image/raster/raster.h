@@ -362,6 +362,9 @@ public:
 
 protected:
     void SetError(const char* text);
+    // Copies n three-byte pixels from s to d (apart) with their first and third bytes exchanged:
+    // red, green, blue to the rows' blue, green, red in one pass, and back.
+    static void CopyRedBlueSwapped(BYTE* d, const BYTE* s, size_t n);
     // The first two entries are black and white, in either order: a bilevel picture.
     static bool IsBlackAndWhite(const RGBQUAD* palette);
     static bool NarrowClip(HDC hdc, const RECT* clip, RECT* saved);

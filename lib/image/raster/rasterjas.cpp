@@ -397,8 +397,8 @@ bool CRasterJAS::Decode(ImageFile* file, DWORD type)
 }
 
 // Binary grey or colour samples of maximum 255 are the pixels themselves: they go straight into
-// the rows (colour turned to blue, green, red), as the way through components would put them,
-// without a 32-bit sample for each byte.
+// the rows (colour turned to blue, green, red on the way), as the way through components would
+// put them, without a 32-bit sample for each byte.
 void CRasterJAS::ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD type)
 {
     bool colour = head.Components() == 3;
@@ -412,12 +412,45 @@ void CRasterJAS::ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD typ
     if (!colour)
         SetGrayPalette();
     size_t rowBytes = (size_t)head.dwWidth * (colour ? 3 : 1);
+    BYTE chunk[48 * 32];   // colour samples pass through it, read in order and put in the row swapped
     for (DWORD y = 0; y < head.dwHeight; y++) {
         BYTE* row = GetBits(head.dwHeight - 1 - y);
-        if (file->Read(row, 1, rowBytes) != rowBytes)
-            throw kJasNoImage;
-        if (colour)
-            SwapRedBlue(row, (long)rowBytes);
+        if (!colour) {
+            if (file->Read(row, 1, rowBytes) != rowBytes)
+                throw kJasNoImage;
+            continue;
+        }
+        for (size_t at = 0; at < rowBytes;) {
+            size_t count = rowBytes - at < sizeof(chunk) ? rowBytes - at : sizeof(chunk);
+            if (file->Read(chunk, 1, count) != count)
+                throw kJasNoImage;
+            CopyRedBlueSwapped(row + at, chunk, count / 3);
+            at += count;
+        }
+    }
+}
+
+// The other way: 8-bit grey and colour rows are the samples of a binary PNM file of maximum 255,
+// written as the way through components would write them.
+void CRasterJAS::WritePnmPixels(ImageFile* file)
+{
+    bool colour = header.biClrUsed == 0;
+    DWORD width = GetWidth(), height = GetHeight();
+    WritePnmHeader(file, colour ? 3 : 1, width, height, 255);
+    size_t rowBytes = (size_t)width * (colour ? 3 : 1);
+    BYTE chunk[48 * 32];
+    for (DWORD y = 0; y < height; y++) {
+        const BYTE* row = GetBits(height - 1 - y);
+        if (!colour) {
+            WriteExactly(file, row, rowBytes);
+            continue;
+        }
+        for (size_t at = 0; at < rowBytes;) {
+            size_t count = rowBytes - at < sizeof(chunk) ? rowBytes - at : sizeof(chunk);
+            CopyRedBlueSwapped(chunk, row + at, count / 3);
+            WriteExactly(file, chunk, count);
+            at += count;
+        }
     }
 }
 
@@ -429,6 +462,16 @@ bool CRasterJAS::Encode(ImageFile* file, DWORD type)
     if (palette && !IsGrayScale()) {
         SetError(kOnlyRgbOrGrey);
         return false;
+    }
+    if (type == ImageTypePnm && (!palette || GetBpp() == 8)) {
+        try {
+            WritePnmPixels(file);
+            file->Flush();
+        } catch (const char* text) {
+            SetError(text);
+            return false;
+        }
+        return true;
     }
     ImageOwner image;
     try {

@@ -18,4 +18,5 @@ public:
 
 private:
     void ReadPnmPixels(ImageFile* file, const PnmHeader& head, DWORD type);
+    void WritePnmPixels(ImageFile* file);
 };

@@ -106,12 +106,6 @@ void ReadExactly(ImageFile* file, std::vector<BYTE>& buffer, unsigned long long 
         throw kJasNoImage;
 }
 
-void WriteExactly(ImageFile* file, const void* bytes, size_t count)
-{
-    if (count && file->Write(bytes, 1, count) != count)
-        throw kJasCannotEncode;
-}
-
 void WriteText(ImageFile* file, const char* format, DWORD a, DWORD b, DWORD c)
 {
     char text[64];
@@ -373,12 +367,22 @@ void WritePgx(ImageFile* file, const opj_image_t* image)
     }
 }
 
+void WriteExactly(ImageFile* file, const void* bytes, size_t count)
+{
+    if (count && file->Write(bytes, 1, count) != count)
+        throw kJasCannotEncode;
+}
+
+void WritePnmHeader(ImageFile* file, int components, DWORD width, DWORD height, DWORD maxValue)
+{
+    WriteText(file, components == 3 ? "P6\n%u %u\n%u\n" : "P5\n%u %u\n%u\n", width, height, maxValue);
+}
+
 void WritePnm(ImageFile* file, const opj_image_t* image)
 {
     int components = (int)image->numcomps;
     const opj_image_comp_t* comps = image->comps;
-    WriteText(file, components == 3 ? "P6\n%u %u\n%u\n" : "P5\n%u %u\n%u\n", comps[0].w, comps[0].h,
-              (1U << comps[0].prec) - 1);
+    WritePnmHeader(file, components, comps[0].w, comps[0].h, (1U << comps[0].prec) - 1);
     std::vector<BYTE> row((size_t)comps[0].w * components);
     for (DWORD y = 0; y < comps[0].h; y++) {
         for (DWORD x = 0; x < comps[0].w; x++)

@@ -27,6 +27,10 @@ opj_image_t* ReadRas(ImageFile* file);
 // Writers of an image of one grey or three red, green, blue components of equal size.
 void WritePgx(ImageFile* file, const opj_image_t* image);
 void WritePnm(ImageFile* file, const opj_image_t* image);
+// The binary PNM header (P5 of one component, P6 of three) up to the first sample.
+void WritePnmHeader(ImageFile* file, int components, DWORD width, DWORD height, DWORD maxValue);
+// count bytes, all of them or the failure text.
+void WriteExactly(ImageFile* file, const void* bytes, size_t count);
 void WriteRas(ImageFile* file, const opj_image_t* image);
 
 // An image of count (1-64) components of width x height samples of the given precision, origin 0,

@@ -249,15 +249,80 @@ void CRaster::SwapIndex(BYTE a, BYTE b)
         }
 }
 
+namespace {
+
+// Byte k of a run of pixels takes byte k + 2, k or k - 2 by its place in the pixel. Over a block
+// of 16 pixels these are masks, so a block is a select of three shifted loads that compilers
+// turn into vector code: the exchange costs about what copying the bytes costs.
+struct SwapMasks
+{
+    BYTE abNext[48], abSame[48], abPrev[48];
+};
+
+constexpr SwapMasks MakeSwapMasks()
+{
+    SwapMasks m{};
+    for (int k = 0; k < 48; k++) {
+        m.abNext[k] = k % 3 == 0 ? 0xFF : 0;
+        m.abSame[k] = k % 3 == 1 ? 0xFF : 0;
+        m.abPrev[k] = k % 3 == 2 ? 0xFF : 0;
+    }
+    return m;
+}
+
+constexpr SwapMasks kSwapMasks = MakeSwapMasks();
+
+// 16 pixels from s to d; reads two bytes before and after them.
+inline void SwapBlock(BYTE* __restrict d, const BYTE* __restrict s)
+{
+    for (int k = 0; k < 48; k++)
+        d[k] = (BYTE)((s[k + 2] & kSwapMasks.abNext[k]) | (s[k] & kSwapMasks.abSame[k]) |
+                      (s[k - 2] & kSwapMasks.abPrev[k]));
+}
+
+inline void SwapPixel(BYTE* d, const BYTE* s)
+{
+    BYTE first = s[0];
+    d[0] = s[2];
+    d[1] = s[1];
+    d[2] = first;
+}
+
+} // namespace
+
+void CRaster::CopyRedBlueSwapped(BYTE* __restrict d, const BYTE* __restrict s, size_t n)
+{
+    size_t length = n * 3;
+    if (length < 53) {
+        for (size_t i = 0; i < length; i += 3)
+            SwapPixel(d + i, s + i);
+        return;
+    }
+    // The first and last pixels lack the bytes around them that a block reads; the last block
+    // ends at the last pixel but one and may go over pixels already done.
+    SwapPixel(d, s);
+    size_t i = 3;
+    for (; i + 50 <= length; i += 48)
+        SwapBlock(d + i, s + i);
+    SwapBlock(d + length - 51, s + length - 51);
+    SwapPixel(d + length - 3, s + length - 3);
+}
+
 void CRaster::SwapRedBlue(BYTE* buffer, long length) const
 {
     if (header.biClrUsed || !buffer)
         return;
     long n = min(length, (long)info.dwRowBytes);
-    for (long i = 0; i + 2 < n; i += 3) {
-        BYTE t = buffer[i];
-        buffer[i] = buffer[i + 2];
-        buffer[i + 2] = t;
+    if (n < 3)
+        return;
+    // In place through a small copy that stays in the first-level cache.
+    BYTE chunk[48 * 32];
+    size_t pixels = (size_t)n / 3;
+    for (size_t at = 0; at < pixels;) {
+        size_t count = min(pixels - at, sizeof(chunk) / 3);
+        memcpy(chunk, buffer + at * 3, count * 3);
+        CopyRedBlueSwapped(buffer + at * 3, chunk, count);
+        at += count;
     }
 }
 

@@ -8,6 +8,7 @@ static const char kCancelled[] = "Cancelled";
 // Neither the header nor the image gives the expanded data a size that memory can be trusted
 // to hold; a file whose data cannot be had is refused with this text.
 static const char kNoMemory[] = "Can't allocate memory";
+static const char kCorrupted[] = "corrupted PCX";
 static const BYTE kPaletteSignature = 12;
 static_assert(sizeof(CRasterPCX::pcxHeader) == 128, "PCX header layout");
 
@@ -34,12 +35,49 @@ bool CRasterPCX::Decode(ImageFile* file)
         if (planes > 4)
             throw "Can't handle image with more than 4 planes";
 
-        // A width or height below 0 would wrap into a size that Create refuses; no row is
-        // stored unless Create succeeded.
-        bool created;
+        // A width or height below 0 would wrap into a size that Create refuses.
         if (width < 0 || height < 0)
-            created = false;
-        else if (bits == 8 && planes >= 3) {
+            throw kNoMemory;
+
+        // The data is expanded before the image is made, so a damaged header cannot make an
+        // image of gigabytes that its few bytes then fail to fill. Two bytes of the file give at
+        // most 63 of data: data that the rest of the file cannot give is refused at once, as
+        // expanding it would be when the file ran out. Nor can a file describe more than 252
+        // pixels a byte (one bit a pixel in runs of 63): lines too short for their width are
+        // filled with 0, but not to sizes beyond that.
+        DWORD bytesPerLine = head.wBytesPerLine;
+        unsigned long long lineBytes = (unsigned long long)bytesPerLine * planes;
+        unsigned long long total = lineBytes * height;
+        if (total > 0x7FFFFFFFULL)
+            throw kNoMemory;
+        unsigned long long left = file->BytesLeft();
+        if (left < (1ULL << 40) &&
+            (total > left / 2 * 63 + left % 2 || (unsigned long long)width * height > left * 252))
+            throw kCorrupted;
+        data = (BYTE*)malloc(total ? (size_t)total : 1);
+        if (!data)
+            throw kNoMemory;
+        for (size_t pos = 0; pos < total;) {
+            long c = file->GetByte();
+            if (c < 0)
+                throw kCorrupted;
+            if ((c & 0xC0) != 0xC0) {
+                data[pos++] = (BYTE)c;
+                continue;
+            }
+            size_t count = c & 0x3F;
+            long value = file->GetByte();
+            if (value < 0)
+                throw kCorrupted;
+            if (count > total - pos)
+                throw "repeat count spans end of image";
+            memset(data + pos, (int)value, count);
+            pos += count;
+        }
+
+        // No row is stored unless Create succeeded.
+        bool created;
+        if (bits == 8 && planes >= 3) {
             created = Create(width, height, 24, ImageTypePcx) != NULL;
             if (created && planes == 4) {
                 CreateAlpha();
@@ -53,32 +91,6 @@ bool CRasterPCX::Decode(ImageFile* file)
             throw kNoMemory;
         if (info.nEscape)
             throw kCancelled;
-
-        DWORD bytesPerLine = head.wBytesPerLine;
-        unsigned long long lineBytes = (unsigned long long)bytesPerLine * planes;
-        unsigned long long total = lineBytes * height;
-        if (total > 0x7FFFFFFFULL)
-            throw kNoMemory;
-        data = (BYTE*)malloc(total ? (size_t)total : 1);
-        if (!data)
-            throw kNoMemory;
-        for (size_t pos = 0; pos < total;) {
-            long c = file->GetByte();
-            if (c < 0)
-                throw "corrupted PCX";
-            if ((c & 0xC0) != 0xC0) {
-                data[pos++] = (BYTE)c;
-                continue;
-            }
-            size_t count = c & 0x3F;
-            long value = file->GetByte();
-            if (value < 0)
-                throw "corrupted PCX";
-            if (count > total - pos)
-                throw "repeat count spans end of image";
-            memset(data + pos, (int)value, count);
-            pos += count;
-        }
 
         BYTE map[256][3];
         memset(map, 0, sizeof(map));

@@ -219,8 +219,7 @@ bool CRasterTIF::EncodeBody(TIFF* handle, bool multipage, long page, long pageCo
                 buffer[2 * x + 1] = GetPixelAlpha(x, y);
             }
         } else if (bits == 24) {
-            memcpy(buffer, row, info.dwRowBytes);
-            SwapRedBlue(buffer, (long)width * 3);
+            CopyRedBlueSwapped(buffer, row, width);
         } else if (bits == 32) {
             for (DWORD x = 0; x < width; x++) {
                 buffer[4 * x] = row[3 * x + 2];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "imagefixtures.h"
 #include "rasteriter.h"
+#include <algorithm>
 #include <functional>
 #include <string.h>
 
@@ -419,6 +420,29 @@ TEST(RasterPixels, SwapIndexKeepsThePicture)
     rgb.SwapRedBlue(buffer, 7);
     const BYTE swapped[7] = {3, 2, 1, 6, 5, 4, 7};
     EXPECT_EQ(0, memcmp(buffer, swapped, 7));
+}
+
+// The exchange runs 16 pixels at a time through a piece of 512: every length up to past two
+// pieces, against the plain exchange, leaves a last partial pixel and what lies beyond alone.
+TEST(RasterPixels, SwapRedBlueAtEveryLength)
+{
+    CRaster rgb(1100, 1, 24, 0);
+    const long rowBytes = (long)rgb.info.dwRowBytes;
+    std::vector<BYTE> original(rowBytes + 8);
+    for (size_t i = 0; i < original.size(); i++)
+        original[i] = (BYTE)(i * 2654435761u >> 11);
+    for (long length = 0; length <= rowBytes + 4; length++) {
+        std::vector<BYTE> buffer = original, expected = original;
+        for (long i = 0; i + 2 < std::min(length, rowBytes); i += 3)
+            std::swap(expected[i], expected[i + 2]);
+        rgb.SwapRedBlue(buffer.data(), length);
+        ASSERT_EQ(expected, buffer) << "length " << length;
+    }
+    // Palette images have no red and blue to exchange.
+    CRaster indexed(4, 1, 8, 0);
+    std::vector<BYTE> bytes = original;
+    indexed.SwapRedBlue(bytes.data(), 4);
+    EXPECT_EQ(original, bytes);
 }
 
 TEST(RasterPixels, DrawLine)

@@ -469,6 +469,32 @@ TEST(Jpeg2000, PnmFilesOfEveryKind)
     }
 }
 
+// Binary colour rows are put in blue, green, red order on the way in, 16 pixels at a time with
+// the ends done apart: every width around those steps, and rows longer than the piece read at once.
+TEST(Jpeg2000, PnmColourRowsOfEveryWidthComeInBlueGreenRed)
+{
+    const DWORD widths[] = {1, 2, 3, 16, 17, 18, 19, 20, 33, 34, 35, 100, 511, 512, 513, 1000, 1025};
+    for (DWORD width : widths) {
+        SCOPED_TRACE(width);
+        std::string header = "P6 " + std::to_string(width) + " 2 255\n";
+        Bytes file = Text(header.c_str());
+        Bytes samples(width * 6);
+        for (size_t i = 0; i < samples.size(); i++)
+            samples[i] = (BYTE)(i * 2654435761u >> 13);
+        file.insert(file.end(), samples.begin(), samples.end());
+        CRaster image;
+        ASSERT_TRUE(DecodeBytes(image, file, ImageTypePnm)) << image.GetLastError();
+        ASSERT_EQ(24, image.GetBpp());
+        for (DWORD y = 0; y < 2; y++) {
+            const BYTE* row = image.GetBits(1 - y);   // the file's first row is the top one
+            const BYTE* in = &samples[y * width * 3];
+            for (DWORD x = 0; x < width; x++)
+                ASSERT_TRUE(row[3 * x] == in[3 * x + 2] && row[3 * x + 1] == in[3 * x + 1] && row[3 * x + 2] == in[3 * x])
+                    << "pixel " << x << " of row " << y;
+        }
+    }
+}
+
 TEST(Jpeg2000, SunRasterFilesOfEveryDepth)
 {
     const RGBQUAD black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);

@@ -277,6 +277,50 @@ TEST(PcxDecode, SizesMemoryCannotHoldAreRefusedWithoutTouchingIt)
     }
 }
 
+// Two bytes of a file expand to at most 63, and so describe at most 252 pixels: a header asking
+// for more data, or more pixels, than the rest of the file can give is refused before an image of
+// its size is made; a file at both limits is read.
+TEST(PcxDecode, SizesTheFileCannotFillAreRefusedBeforeTheImageIsMade)
+{
+    struct Case { const char* name; int bytesPerLine; };
+    const Case cases[] = {
+        {"data for 65535 x 64000 in 100 bytes", 2},
+        {"lines of no bytes, filled with 0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcxSpec huge;
+        huge.bits = 4;
+        huge.width = 65535;
+        huge.height = 64000;
+        huge.bytesPerLine = c.bytesPerLine;
+        Bytes file = Concat({PcxHeader(huge), Bytes(100, 0xFF)});
+        ImageMemoryFile memory(file.data(), (DWORD)file.size());
+        CRasterPCX codec;
+        EXPECT_FALSE(codec.Decode(&memory));
+        EXPECT_STREQ("corrupted PCX", codec.GetLastError());
+        EXPECT_EQ(nullptr, codec.pDib);
+    }
+
+    // 4 lines of 63 bytes of one bit a pixel, as four runs of 63: the most two bytes can give.
+    PcxSpec tight;
+    tight.bits = 1;
+    tight.width = 504;
+    tight.height = 4;
+    tight.bytesPerLine = 63;
+    Bytes runs;
+    for (int i = 0; i < 4; i++)
+        runs.insert(runs.end(), {0xFF, BYTE(i & 1 ? 0xFF : 0x00)});
+    CRaster read;
+    ASSERT_TRUE(DecodePcx(Concat({PcxHeader(tight), runs}), read)) << read.GetLastError();
+    EXPECT_EQ(504u * 4, 252u * runs.size());
+    EXPECT_EQ(1, read.GetPixelIndex(0, 2));     // the second line from the top is white
+    EXPECT_EQ(0, read.GetPixelIndex(503, 3));
+    CRaster cut;
+    EXPECT_FALSE(DecodePcx(Concat({PcxHeader(tight), Bytes(runs.begin(), runs.end() - 1)}), cut));
+    EXPECT_STREQ("corrupted PCX", cut.GetLastError());
+}
+
 TEST(PcxDecode, TruncatedAndGarbageFilesFailCleanly)
 {
     PcxSpec s;

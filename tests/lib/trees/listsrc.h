@@ -3,6 +3,7 @@
 #include <afxwin.h>
 #include <string>
 #include <vector>
+#include "cctrmodl.h"
 #include "cctrsrc.h"
 
 struct ListNode
@@ -105,3 +106,36 @@ private:
     std::vector<std::string> m_labels;
     std::vector<int> m_anNext, m_anFirst, m_anBack;
 };
+
+// 1 Ardeshir      5 Esfandiar      9 Iraj
+//   2 Bahram        6 Farhad         10 Jamshid
+//     3 Cyrus         7 Giv          11 Kaveh
+//   4 Darius        8 Hormoz         12 Lohrasp
+inline std::vector<ListNode> FamilyForest()
+{
+    return {
+        {"Ardeshir", {{"Bahram", {{"Cyrus"}}}, {"Darius"}}},
+        {"Esfandiar", {{"Farhad", {{"Giv"}}}, {"Hormoz"}}},
+        {"Iraj", {{"Jamshid"}, {"Kaveh"}, {"Lohrasp"}}},
+    };
+}
+
+// The visible rows as "record" or "record+" for an open node, the current one in brackets.
+inline std::string VisibleRows(CCTreeModel& model)
+{
+    std::string s;
+    if (!model.GetSource() || model.GetRowCount() < 1)
+        return s;
+    int anStack[CCTreeModel::kMaxDepth];
+    int nRecord = model.GetStartRecord(), nDepth = 0, nRow = 1;
+    for (;; nRow++) {
+        if (!s.empty())
+            s += ' ';
+        bool bOpen = model.IsRowOpen(nRow) && model.GetSource()->FirstChild(nRecord);
+        std::string strRow = std::to_string(nRecord) + (bOpen ? "+" : "");
+        s += nRow == model.GetCurRow() ? "[" + strRow + "]" : strRow;
+        if (!model.StepRow(nRow, nRecord, anStack, nDepth, FALSE))
+            break;
+    }
+    return s;
+}

@@ -2,24 +2,12 @@
 // between branches, making records current and searching labels.
 #include <afxwin.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include "cctrmodl.h"
 #include "listsrc.h"
 
 namespace {
-
-// 1 Ardeshir      5 Esfandiar      9 Iraj
-//   2 Bahram        6 Farhad         10 Jamshid
-//     3 Cyrus         7 Giv          11 Kaveh
-//   4 Darius        8 Hormoz         12 Lohrasp
-std::vector<ListNode> Forest()
-{
-    return {
-        {"Ardeshir", {{"Bahram", {{"Cyrus"}}}, {"Darius"}}},
-        {"Esfandiar", {{"Farhad", {{"Giv"}}}, {"Hormoz"}}},
-        {"Iraj", {{"Jamshid"}, {"Kaveh"}, {"Lohrasp"}}},
-    };
-}
 
 class Model : public CCTreeModel
 {
@@ -27,24 +15,11 @@ public:
     int nEvents = 0;
     int nRelayouts = 0;
 
-    // The visible rows as "record" or "record+" for an open node, the current one in brackets.
     std::string Rows()
     {
-        std::string s;
-        if (!GetSource())
-            return s;
-        int anStack[kMaxDepth];
-        int nRecord = GetStartRecord(), nDepth = 0, nRow = 1;
-        for (;; nRow++) {
-            if (!s.empty())
-                s += ' ';
-            bool bOpen = IsRowOpen(nRow) && GetSource()->FirstChild(nRecord);
-            std::string strRow = std::to_string(nRecord) + (bOpen ? "+" : "");
-            s += nRow == GetCurRow() ? "[" + strRow + "]" : strRow;
-            if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE))
-                break;
-        }
-        EXPECT_EQ(nRow, GetRowCount()) << "kept row count";
+        std::string s = VisibleRows(*this);
+        int nRows = s.empty() ? 0 : int(std::count(s.begin(), s.end(), ' ')) + 1;
+        EXPECT_EQ(nRows, GetRowCount()) << "kept row count";
         return s;
     }
 
@@ -60,7 +35,7 @@ protected:
 class TreeModel : public testing::Test
 {
 protected:
-    TreeModel() : src(Forest()) { model.SetSource(&src); }
+    TreeModel() : src(FamilyForest()) { model.SetSource(&src); }
 
     void Open(int nRecord)   // makes it current and opens it alone
     {
@@ -401,7 +376,7 @@ TEST(TreeModelText, LabelStartsCompareFoldedForms)
 
 TEST(TreeModelSets, AnItemsSetsAreUsedAndNeverFreed)
 {
-    ListSource src(Forest());
+    ListSource src(FamilyForest());
     CCBitSet expanded(12), openable(13);
     openable.SetAll();
     openable.Set(9, FALSE);

@@ -1,0 +1,249 @@
+// The outline tree over a generated source of a million records, in two shapes: three levels
+// (100 x 100 x 99) and one flat level. Opened, expanded fully, scrolled to the end, moved back
+// one row and one page at a time with the paint that follows, and searched. A scroll step
+// should cost the rows on show, not the rows above them.
+#include <afxwin.h>
+
+#include <benchmark/benchmark.h>
+#include <host.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ccfntman.h"
+#include "ccsprscr.h"
+#include "cctree.h"
+#include "cctrsrc.h"
+
+namespace {
+
+// Records in pre-order over a uniform tree of up to three levels, computed from the ids.
+class UniformSource : public CCTreeSource {
+public:
+    UniformSource(int nTop, int nChildren, int nGrand)
+        : a(nTop), b(nChildren), c(nGrand), s2(1 + nGrand), s1(1 + nChildren * (1 + nGrand)) {}
+
+    int GetRecordCount() override { return a * s1; }
+    int NextSibling(int r) override
+    {
+        Pos p = Decode(r);
+        if (p.nLevel == 0)
+            return p.i < a - 1 ? r + s1 : 0;
+        if (p.nLevel == 1)
+            return p.i < b - 1 ? r + s2 : 0;
+        return p.i < c - 1 ? r + 1 : 0;
+    }
+    int BackLink(int r) override
+    {
+        Pos p = Decode(r);
+        if (p.nLevel == 0)
+            return p.i > 0 ? r - s1 : 0;
+        if (p.nLevel == 1)
+            return p.i > 0 ? r - s2 : r - 1;
+        return r - 1;
+    }
+    int FirstChild(int r) override
+    {
+        Pos p = Decode(r);
+        if (p.nLevel == 0)
+            return b > 0 ? r + 1 : 0;
+        if (p.nLevel == 1)
+            return c > 0 ? r + 1 : 0;
+        return 0;
+    }
+    LPCSTR GetLabel(int r, short, int, int) override
+    {
+        snprintf(achLabel, sizeof achLabel, "Record %d", r);
+        return achLabel;
+    }
+    LPCSTR GetHint(int r, int, int, int) override { return GetLabel(r, 0, 2, 1); }
+    int  GetIconFrame(short, int, int nState) override { return nState; }
+    int  GetValue(int r) override { return r; }
+    int  GetFirstRecord() override { return 1; }
+    void Reload() override {}
+    int  AppOperation1(int) override { return 0; }
+    int  AppOperation2() override { return 0; }
+    int  AppOperation3() override { return 0; }
+    int  AppOperation4() override { return 0; }
+    int  AppOperation5(int, int) override { return 0; }
+    int  AppOperation6() override { return 0; }
+    int  AppOperation7(int, int, BYTE) override { return 0; }
+    int  AppOperation8(int, int) override { return 0; }
+
+private:
+    struct Pos { int nLevel, i; };
+    Pos Decode(int r) const
+    {
+        int n = r - 1;
+        int i1 = n / s1, r1 = n % s1;
+        if (r1 == 0)
+            return {0, i1};
+        int i2 = (r1 - 1) / s2, r2 = (r1 - 1) % s2;
+        if (r2 == 0)
+            return {1, i2};
+        return {2, r2 - 1};
+    }
+    int a, b, c, s2, s1;
+    char achLabel[32];
+};
+
+std::string WinPath(std::string str)
+{
+    for (char& ch : str)
+        if (ch == '/')
+            ch = '\\';
+    return "Z:" + str;
+}
+
+CWnd* Parent()
+{
+    static CWnd* pWnd = [] {
+        host::UseVirtualClock();
+        std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
+        g_pFontManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
+        CWnd* p = new CWnd;
+        p->CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL);
+        return p;
+    }();
+    return pWnd;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// Shape 0: three levels; shape 1: one flat level; shape 2: a flat level of 10,000 records,
+// to show that a step costs the same over a hundredth of the records.
+std::unique_ptr<UniformSource> MakeSource(int nShape)
+{
+    if (nShape == 0)
+        return std::make_unique<UniformSource>(100, 100, 99);
+    return std::make_unique<UniformSource>(nShape == 1 ? 1000000 : 10000, 0, 0);
+}
+
+struct Outline {
+    explicit Outline(int nShape) : pSource(MakeSource(nShape)), tree(NULL, NULL, NULL, NULL, 13, 2)
+    {
+        tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 460), Parent(), 100);
+        tree.SetSource(pSource.get());
+        Pump();
+    }
+    void Paint()
+    {
+        tree.UpdateWindow();
+        Pump();
+    }
+    std::unique_ptr<UniformSource> pSource;
+    CCTree tree;
+};
+
+void BM_OpenAndExpand(benchmark::State& state)
+{
+    Outline o((int)state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.tree.CollapseAll();
+        o.Paint();
+        state.ResumeTiming();
+        o.tree.ExpandAll();
+        o.Paint();
+    }
+    state.counters["rows"] = o.tree.GetRowCount();
+}
+BENCHMARK(BM_OpenAndExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollToTheEnd(benchmark::State& state)
+{
+    Outline o((int)state.range(0));
+    o.tree.ExpandAll();
+    o.Paint();
+    CCSuperScrollBar* pBar = o.tree.GetVertBar();
+    int nMin, nMax;
+    pBar->GetRange(&nMin, &nMax);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pBar->SetPos(0, TRUE, TRUE);
+        o.Paint();
+        state.ResumeTiming();
+        pBar->SetPos(nMax, TRUE, TRUE);
+        o.Paint();
+    }
+    state.counters["top"] = o.tree.GetTopRow();
+}
+BENCHMARK(BM_ScrollToTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One row (or one page) back at a time from the end, each with its paint: the walk starts at
+// the seek point or a kept mark, never at the first record.
+void StepBackFromTheEnd(benchmark::State& state, void (CCSuperScrollBar::*pfnStep)())
+{
+    Outline o((int)state.range(0));
+    o.tree.ExpandAll();
+    CCSuperScrollBar* pBar = o.tree.GetVertBar();
+    int nMin, nMax;
+    pBar->GetRange(&nMin, &nMax);
+    pBar->SetPos(nMax, TRUE, TRUE);
+    o.Paint();
+    for (auto _ : state) {
+        if (o.tree.GetTopRow() == 0) {
+            state.PauseTiming();
+            pBar->SetPos(nMax, TRUE, TRUE);
+            o.Paint();
+            state.ResumeTiming();
+        }
+        (pBar->*pfnStep)();
+        o.Paint();
+    }
+}
+
+void BM_LineUpFromTheEnd(benchmark::State& state) { StepBackFromTheEnd(state, &CCSuperScrollBar::LineUp); }
+BENCHMARK(BM_LineUpFromTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PageUpFromTheEnd(benchmark::State& state) { StepBackFromTheEnd(state, &CCSuperScrollBar::PageUp); }
+BENCHMARK(BM_PageUpFromTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The key Down at the last rows: the current row moves and the page follows.
+void BM_KeyDownAtTheEnd(benchmark::State& state)
+{
+    Outline o((int)state.range(0));
+    o.tree.ExpandAll();
+    o.tree.SendMessage(WM_KEYDOWN, VK_END, 1);
+    o.tree.SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+    o.tree.SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+    o.Paint();
+    for (auto _ : state) {
+        if (o.tree.GetCurRow() == o.tree.GetRowCount()) {
+            state.PauseTiming();
+            o.tree.SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+            o.Paint();
+            state.ResumeTiming();
+        }
+        o.tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        o.Paint();
+    }
+}
+BENCHMARK(BM_KeyDownAtTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The last record's label searched from the first record: every label is read.
+void BM_SearchToTheLast(benchmark::State& state)
+{
+    Outline o((int)state.range(0));
+    char achLast[32];
+    snprintf(achLast, sizeof achLast, "Record %d", o.pSource->GetRecordCount());
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.tree.CollapseAll();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(o.tree.FindText(achLast, 1));
+        o.Paint();
+    }
+    state.counters["found"] = o.tree.GetCurRecord();
+}
+BENCHMARK(BM_SearchToTheLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
