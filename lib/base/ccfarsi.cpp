@@ -78,18 +78,34 @@ void CCFarsi::ShapeText(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool
     lpstrD = CCFarsiTables::lpstrD;
     if (bLanguage2)
         lpstrF = CCFarsiTables::lpstrF;
-    BYTE prev = *pPrev, key = *pKey, next = *pNext;
-    bool bPrev2Joins = byPrev2 != 0 && In(byPrev2, lpstrE);
-
-    if (key >= 32) {
+    if (*pKey >= 32) {
         // The key map covers keys 32-126; any other key inserts nothing and changes nothing.
-        if (key > 126) {
+        if (*pKey > 126) {
             *pKey = 0;
             return;
         }
-        key = lpstrKeyMap[key - 32];
+        *pKey = lpstrKeyMap[*pKey - 32];
     }
-    if (key == 8 || key == 46) {
+    ShapeMapped(byPrev2, pPrev, pKey, pNext, bLanguage2, true);
+}
+
+void CCFarsi::ShapeCode(BYTE byPrev2, BYTE* pPrev, BYTE* pCode, BYTE* pNext)
+{
+    lpstrA = CCFarsiTables::lpstrA;
+    lpstrB = CCFarsiTables::lpstrB;
+    lpstrE = CCFarsiTables::lpstrE;
+    lpstrC = CCFarsiTables::lpstrC;
+    lpstrD = CCFarsiTables::lpstrD;
+    ShapeMapped(byPrev2, pPrev, pCode, pNext, false, false);
+}
+
+void CCFarsi::ShapeMapped(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool bLanguage2,
+                          bool bDelete46)
+{
+    BYTE prev = *pPrev, key = *pKey, next = *pNext;
+    bool bPrev2Joins = byPrev2 != 0 && In(byPrev2, lpstrE);
+
+    if (key == 8 || (bDelete46 && key == 46)) {
         if (next != 0 && In(next, lpstrC)
             && (prev == 0 || In(prev, lpstrB) || In(prev, lpstrC) || In(prev, lpstrD)))
             next = Map(next, lpstrC, lpstrD);

@@ -20,6 +20,9 @@ public:
     // Text encoding 0, keyboard languages 1 and 2.
     BYTE ShapeOnKey(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext);
     BYTE ShapeOnKey2(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext);
+    // The rules of ShapeOnKey for a code already taken from a key map (the editor has key maps
+    // of its own); only 8 is a deletion between pPrev and pNext.
+    void ShapeCode(BYTE byPrev2, BYTE* pPrev, BYTE* pCode, BYTE* pNext);
     // The library's glyph encoding, keyboard languages 1 and 2. ShapeOnKeyEx2 may answer a
     // blank to insert.
     BYTE ShapeOnKeyEx(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext);
@@ -27,6 +30,9 @@ public:
 
 protected:
     void ShapeText(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool bLanguage2);
+    // bDelete46: the code 46 (the edit engine's Delete key) is a deletion too.
+    void ShapeMapped(BYTE byPrev2, BYTE* pPrev, BYTE* pKey, BYTE* pNext, bool bLanguage2,
+                     bool bDelete46);
     bool SpaceAfterLetter(BYTE& byPrev, BYTE& byNext);
     void EndWord(BYTE& byPrev, BYTE& byNext);
 

@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <string>
 
 CCConvert g_Convert;
 
@@ -581,11 +582,19 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     const BYTE* pStart = (const BYTE*)lpszSrc;
     const BYTE* p = pStart;
     lpInputStart = pStart;
+    // The output goes to the file in blocks, not a write for every character read.
+    std::string strBlock;
     while (*p) {
         int nBefore = nFlags;
         int n = ConvertAt(pStart, p, nCode, &nFlags, nArg, FALSE, 0);
         p = PassOn(p, n, nFlags != nBefore);
-        file.Write(achOut, (UINT)strlen(achOut));
+        strBlock += achOut;
+        if (strBlock.size() >= 65536) {
+            file.Write(strBlock.data(), (UINT)strBlock.size());
+            strBlock.clear();
+        }
     }
+    if (!strBlock.empty())
+        file.Write(strBlock.data(), (UINT)strBlock.size());
     lpInputStart = NULL;
 }

@@ -1,0 +1,162 @@
+// The text editor on a 5 MB Persian document: loading it (code page 1256 text and the library's
+// own encoding), typing 10,000 letters at random places (a hundred places, a hundred letters
+// each, the window painted after every key), and saving it again.
+#include <afxwin.h>
+
+#include <benchmark/benchmark.h>
+#include <host.h>
+
+#include "ccconvrt.h"
+#include "cceditor.h"
+#include "ccfntman.h"
+#include "cctmpfil.h"
+#include "persian_text.h"
+
+#include <chrono>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr size_t kDocSize = 5 << 20;
+constexpr int kPlaces = 100;
+constexpr int kLettersAPlace = 100;
+
+std::string WinPath(std::string str)
+{
+    for (char& ch : str)
+        if (ch == '/')
+            ch = '\\';
+    return "Z:" + str;
+}
+
+// The document as code page 1256 text (format 4100) and in the library's encoding (4097).
+std::string g_strCp1256, g_strLibrary;
+
+void Setup()
+{
+    static bool bDone = false;
+    if (bDone)
+        return;
+    bDone = true;
+    host::UseVirtualClock();
+    std::string strFolder = WinPath(std::string(ZELK_BUILD_DIR) + "/fonts");
+    g_pFontManager = new CCFontManager(strFolder.c_str(), strFolder.c_str());
+    CreateDirectoryA("C:\\bench", NULL);
+    g_pTempFileList = new CCTempFileList("C:\\bench", "Ed");
+    std::string text = PersianText().substr(0, kDocSize);
+    text.resize(text.rfind("\r\n") + 2);
+    g_strCp1256 = "C:\\bench\\doc1256.txt";
+    CFile f(g_strCp1256.c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.Write(text.data(), (UINT)text.size());
+    f.Close();
+    g_strLibrary = "C:\\bench\\doclib.txt";
+    g_Convert.ConvertFile(g_strCp1256.c_str(), g_strLibrary.c_str(), 1, 0, 0, 0, 0, 0, 0, NULL);
+}
+
+CWnd* Parent()
+{
+    static CWnd* pWnd = [] {
+        CWnd* p = new CWnd;
+        p->CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL);
+        return p;
+    }();
+    return pWnd;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// A right-to-left editor with wrapping, as the form items make it, 600 by 400 pixels.
+struct Editor {
+    Editor() : e(nullptr, nullptr, FALSE, FALSE, nullptr)
+    {
+        e.Create(CRect(0, 0, 600, 400), Parent(), 100);
+        e.SetFont(72);
+        e.OnSize(0, 600, 400);
+    }
+    ~Editor() { e.DestroyWindow(); }
+    CCEditor e;
+};
+
+void BM_EditorLoad(benchmark::State& state)
+{
+    Setup();
+    Editor ed;
+    bool bCp1256 = state.range(0) != 0;
+    for (auto _ : state) {
+        BOOL bOk = bCp1256 ? ed.e.LoadFile(g_strCp1256.c_str(), 1, FALSE)
+                           : ed.e.LoadFile(g_strLibrary.c_str(), 56, FALSE);
+        if (!bOk)
+            state.SkipWithError("the document did not load");
+        Pump();
+    }
+    state.counters["bytes"] = ed.e.nBufLen - 1;
+    state.counters["lines"] = ed.e.nLineCount;
+    state.SetLabel(bCp1256 ? "code page 1256 (format 4100)" : "library encoding (4097)");
+}
+BENCHMARK(BM_EditorLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EditorType(benchmark::State& state)
+{
+    Setup();
+    Editor ed;
+    ed.e.LoadFile(g_strLibrary.c_str(), 56, FALSE);
+    ed.e.SetFocus();
+    Pump();
+    // Keys of Persian letters in keyboard type 0, and now and then a blank.
+    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    std::mt19937 rng(5);
+    double dMaxKey = 0;
+    int nSlowKeys = 0, nGrowths = 0;
+    for (auto _ : state) {
+        for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
+            state.PauseTiming();
+            int nAt = (int)(rng() % (ed.e.nBufLen - 1));
+            while (nAt > 0 && (ed.e.lpBuffer[nAt] == '\n' || ed.e.lpBuffer[nAt - 1] == '\r'))
+                nAt--;
+            ed.e.SetSel(nAt, nAt);
+            Pump();
+            state.ResumeTiming();
+            for (int i = 0; i < kLettersAPlace; i++) {
+                auto t0 = std::chrono::steady_clock::now();
+                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                int nSize = ed.e.nBufSize;
+                ed.e.SendKey((BYTE)c);
+                nGrowths += ed.e.nBufSize != nSize;
+                ed.e.UpdateWindow();
+                double d = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                dMaxKey = std::max(dMaxKey, d);
+                nSlowKeys += d > 1000;
+            }
+        }
+    }
+    state.counters["keys"] = benchmark::Counter(kPlaces * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["slowest_key_us"] = dMaxKey;
+    state.counters["keys_over_1ms"] = nSlowKeys;
+    state.counters["block_growths"] = nGrowths;
+    state.counters["lines"] = ed.e.nLineCount;
+}
+BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorSave(benchmark::State& state)
+{
+    Setup();
+    Editor ed;
+    ed.e.LoadFile(g_strLibrary.c_str(), 56, FALSE);
+    bool bCp1256 = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!ed.e.SaveFile("C:\\bench\\saved.txt", bCp1256 ? 38 : 56, FALSE))
+            state.SkipWithError("the document was not saved");
+    }
+    state.SetLabel(bCp1256 ? "code page 1256 (format 4100)" : "library encoding (4097)");
+}
+BENCHMARK(BM_EditorSave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,853 @@
+// cceditor.cpp - the editor's text model: construction, the buffer and its growth, the line
+// rules, the caret and selection primitives, settings and events.
+#include "cceditor.h"
+#include "ccedtext.h"
+#include "cctabedr.h"
+#include "cctabedw.h"
+#include "cctabbtn.h"
+#include "ccfntman.h"
+#include "ccimage.h"
+#include "ccmsg.h"
+#include "ccsprscr.h"
+
+#include <new>
+#include <string.h>
+
+CCEditItemData::CCEditItemData()
+    : bChanged(0), bSingleLine(0), bLeftToRight(0), bFocused(0), bHasScope(0), bRevers(0),
+      bSetEndLineChar(0), bWordWrap(1), chLastPrevLeter(0), nBorder(0), clrBG(clrWhite),
+      clrFG(clrBlack), clrSelBG(clrBlack), clrSelFG(clrWhite), nKeyboardType(0), pBGImage(NULL),
+      nLanguage(0), pHorzBar(NULL), pVertBar(NULL), ptBGOffset(0, 0), szClient(0, 0),
+      nBufferScope(0), nBufSize(0), nBufLen(1), nFont(72), nEndSelPtr(-1), nFormat(4097),
+      nLeftMargin(0), nRightMargin(0), nTopMargin(0), nBottomMargin(0), nStartLine(0),
+      nStartSelPtr(-1), lpBuffer(NULL), nDragCursor(0)
+{
+    memset(&osCaret, 0, sizeof(osCaret));
+}
+
+namespace {
+
+// The members both constructors set alike.
+void InitCommon(CCEditor& e)
+{
+    e.bChanged = e.bLButtonDown = e.bDragMove = e.bFocused = e.bScrollTimer = 0;
+    e.chLastPrevLeter = 0;
+    e.clrBG = clrWhite;
+    e.clrFG = clrBlack;
+    e.clrSelBG = clrBlack;
+    e.clrSelFG = clrWhite;
+    e.nKeyboardType = 0;
+    e.pBGImage = NULL;
+    e.nScrollDir = 3;
+    e.rcAvoid.SetRectEmpty();
+    e.pTabEditWin = NULL;
+    e.pTabEditor = NULL;
+    e.nBufLen = 1;
+    e.nPageLines = 0;
+    e.nLineCount = 1;
+    e.nStartLine = 0;
+    e.nStartSelPtr = e.nEndSelPtr = -1;
+    e.lpBuffer = NULL;
+    e.nLastKey = 0;
+    e.nLineHeight = 1;
+    e.nDragCursor = 0;
+    e.ptBGOffset = CPoint(0, 0);
+    e.szClient = CSize(0, 0);
+    e.pHorzBar = e.pVertBar = NULL;
+    e.pFontManager = NULL;
+    memset(e.anCharWidth, 0, sizeof(e.anCharWidth));
+    memset(&e.osCaret, 0, sizeof(e.osCaret));
+    e.hCursor = LoadCursor(NULL, IDC_IBEAM);
+}
+
+} // namespace
+
+CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingleLineIn,
+                   BOOL bLeftToRightIn, CCFontManager* pFontManagerIn)
+    : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
+{
+    InitCommon(*this);
+    LoadLetterTables();
+    bSingleLine = bSingleLineIn;
+    bLeftToRight = bLeftToRightIn;
+    pVertBar = pVert;
+    pHorzBar = pHorz;
+    bHasScope = 0;
+    nBufferScope = 0;
+    bSetEndLineChar = 0;
+    nFont = 72;
+    bOwnFontManager = pFontManagerIn != NULL;
+    pFontManager = pFontManagerIn;
+    SetFontInfo(nFont);
+    bWordWrap = !bSingleLine;
+    if (pHorzBar)
+        pHorzBar->AddInformWnd(this);
+    if (!bSingleLine && pVertBar)
+        pVertBar->AddInformWnd(this);
+    nLanguage = bLeftToRight ? 2 : 0;
+    nBufSize = 0;
+    AllocBuffer();
+    bOwnBuffer = 1;
+}
+
+CCEditor::CCEditor()
+    : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
+{
+    InitCommon(*this);
+    LoadLetterTables();
+    bSingleLine = bLeftToRight = 0;
+    bWordWrap = 1;
+    nLanguage = 0;
+    bOwnBuffer = 0;
+    // The first attach sets these before anything reads them.
+    bOwnFontManager = 0;
+    bHasScope = 0;
+    nBufferScope = 0;
+    bSetEndLineChar = 0;
+    nFont = 72;
+    nBufSize = 0;
+    CCFontInfo info;
+    if (g_pFontManager && g_pFontManager->GetFont(72, &info, TRUE, 0)) {
+        memcpy(anCharWidth, info.pCharWidths, sizeof(anCharWidth));
+        nLineHeight = info.nHeight > 0 ? info.nHeight : 1;
+    }
+}
+
+CCEditor::~CCEditor()
+{
+    if (bOwnBuffer)
+        delete[] lpBuffer;
+    if (bOwnFontManager)
+        delete pFontManager;
+}
+
+BOOL CCEditor::Create(const CRect& rect, CWnd* pParent, UINT nID)
+{
+    return CWnd::Create(NULL, "Editor", WS_CHILD | WS_VISIBLE, rect, pParent, nID);
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+CCEditItemData* CCEditor::GetItem() const
+{
+    if (pTabEditWin)
+        return pTabEditWin;
+    if (pTabEditor)
+        return pTabEditor;
+    return NULL;
+}
+
+void CCEditor::RaiseEvent(WORD wCode)
+{
+    if (CCEditItemData* pItem = GetItem())
+        pItem->Inform(wCode);
+    else
+        Inform(wCode);
+}
+
+int CCEditor::Inform(WORD wCode)
+{
+    short nCount = (short)aInformWnd.GetSize();
+    for (short i = 0; i < nCount; i++) {
+        CWnd* pWnd = aInformWnd[i];
+        if (pWnd && ::IsWindow(pWnd->m_hWnd))
+            pWnd->SendMessage(CCM_EDITOREVENT, wCode, (LPARAM)this);
+    }
+    return nCount;
+}
+
+void CCEditor::AddInformWnd(CWnd* pWnd)
+{
+    aInformWnd.Add(pWnd);
+}
+
+// ---- fonts ----------------------------------------------------------------------------------
+
+CCFontManager* CCEditor::GetFontSource() const
+{
+    return bOwnFontManager && pFontManager ? pFontManager : g_pFontManager;
+}
+
+void CCEditor::SetFontInfo(int n)
+{
+    CCFontInfo info;
+    CCFontManager* pManager = GetFontSource();
+    if (!pManager || !pManager->GetFont(n, &info, FALSE, 0))
+        return;
+    memcpy(anCharWidth, info.pCharWidths, sizeof(anCharWidth));
+    // A font of no height would divide by zero in every line computation.
+    nLineHeight = info.nHeight > 0 ? info.nHeight : 1;
+    ForgetLines();
+}
+
+int CCEditor::GetLetterWidth(BYTE c) const
+{
+    return IsControlCode(c) ? 0 : anCharWidth[c];
+}
+
+BOOL CCEditor::IsControlCode(BYTE c) { return CCEdIsControlCode(c); }
+BOOL CCEditor::IsSymbol(BYTE c) { return CCEdIsSymbol(c); }
+BOOL CCEditor::IsLatinLetter(BYTE c) { return CCEdIsLatinLetter(c); }
+BOOL CCEditor::IsFarsiChar(BYTE c) { return CCEdIsFarsiChar(c); }
+BOOL CCEditor::IsDigit(BYTE c) { return CCEdIsDigit(c); }
+
+BOOL CCEditor::IsCtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+BOOL CCEditor::IsShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+int CCEditor::LineStartEdge() const
+{
+    if (bLeftToRight)
+        return 0;
+    return bWordWrap ? szClient.cx : szClient.cx + kHorzRange;
+}
+
+// ---- the buffer -----------------------------------------------------------------------------
+
+BOOL CCEditor::AllocBuffer()
+{
+    int nSize = bSingleLine ? 4096 : CCED_STEP;
+    char* p = new (std::nothrow) char[nSize];
+    if (!p)
+        return FALSE;
+    if (bOwnBuffer || !lpBuffer)
+        delete[] lpBuffer;
+    lpBuffer = p;
+    lpBuffer[0] = 0;
+    nBufSize = nSize;
+    nBufLen = 1;
+    ForgetLines();
+    return TRUE;
+}
+
+BOOL CCEditor::EnsureCapacity(int n)
+{
+    int nNeed = nBufLen + n;
+    if (nNeed <= nBufSize && nNeed > nBufSize - CCED_STEP)
+        return TRUE;
+    int nNew = CCEdStepSize(nNeed);
+    if (nNew == 0) {
+        delete[] lpBuffer;
+        lpBuffer = NULL;
+        nBufSize = 0;
+        return TRUE;
+    }
+    if (!lpBuffer) {
+        lpBuffer = new (std::nothrow) char[nNew];
+        if (!lpBuffer)
+            return FALSE;
+        lpBuffer[0] = 0;
+        nBufLen = 1;
+        nBufSize = nNew;
+        return TRUE;
+    }
+    int nResult = CCEdResizeBlock(&lpBuffer, nBufLen, &nBufSize, nNew);
+    if (!lpBuffer) {
+        // Not even a block of the text's own size: the text waits in its temporary file.
+        nBufLen = 1;
+        memset(&osCaret, 0, sizeof(osCaret));
+    }
+    return nResult;
+}
+
+// ---- lines ----------------------------------------------------------------------------------
+
+int CCEditor::ScanLine(int nStart, int* pNext)
+{
+    const BYTE* s = (const BYTE*)lpBuffer;
+    int nEnd = nBufLen - 1;
+    int i = nStart;
+    if (!bWordWrap) {
+        while (i < nEnd && s[i] != '\n')
+            i++;
+        *pNext = i < nEnd ? i + 1 : -1;
+        return i;
+    }
+    int x = 0, cx = szClient.cx;
+    while (i < nEnd && s[i] != '\n') {
+        int w = GetLetterWidth(s[i]);
+        if (x + w > cx)
+            break;
+        x += w;
+        i++;
+    }
+    int nBreak = i;
+    if (i < nEnd && s[i] != '\n' && s[i] != '\r') {
+        // Out of room inside the line: the last word moves to the next line.
+        if (i > nStart && !CCEdIsBreakByte(s[i]) && !CCEdIsBreakByte(s[i - 1])) {
+            int j = i;
+            while (j > nStart && !CCEdIsBreakByte(s[j - 1]))
+                j--;
+            if (j > nStart)
+                nBreak = j;
+        }
+        // A client narrower than one letter still takes a letter a line, so the text ends.
+        if (nBreak == nStart)
+            nBreak = nStart + 1;
+        *pNext = nBreak < nEnd ? nBreak : -1;
+        return nBreak;
+    }
+    if (i >= nEnd) {
+        *pNext = -1;
+        return i;
+    }
+    int nNext = i;
+    if (s[nNext] == '\r')
+        nNext++;
+    if (nNext < nEnd && s[nNext] == '\n')
+        nNext++;
+    *pNext = nNext;
+    return i;
+}
+
+void CCEditor::ForgetLines()
+{
+    bAnchor = bCountKnown = bInEdit = FALSE;
+}
+
+void CCEditor::TextEdited(int nAt)
+{
+    if (bAnchor && nAt < nAnchorPtr)
+        bAnchor = FALSE;
+    if (!bInEdit)
+        bCountKnown = FALSE;
+}
+
+void CCEditor::PutByte(int nAt, BYTE by)
+{
+    if (nAt >= 0 && nAt < nBufLen - 1 && (BYTE)lpBuffer[nAt] != by) {
+        lpBuffer[nAt] = (char)by;
+        TextEdited(nAt);
+    }
+}
+
+int CCEditor::ParagraphLines(int nFrom, int nTo)
+{
+    int nEnd = nBufLen - 1;
+    nFrom = max(0, min(nFrom, nEnd));
+    nTo = max(nFrom, min(nTo, nEnd));
+    int nStart = nFrom;
+    while (nStart > 0 && lpBuffer[nStart - 1] != '\n')
+        nStart--;
+    const char* pLf = (const char*)memchr(lpBuffer + nTo, '\n', nEnd - nTo);
+    int nLast = pLf ? (int)(pLf - lpBuffer) : nEnd;
+    int n = 0;
+    for (int nAt = nStart; nAt >= 0 && nAt <= nLast; n++) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        nAt = nNext;
+    }
+    return n;
+}
+
+void CCEditor::BeginEdit(int nFrom, int nTo)
+{
+    bInEdit = bCountKnown && lpBuffer;
+    if (!bInEdit)
+        return;
+    nEditFrom = max(0, nFrom);
+    nEditTo = nTo;
+    nEditLines = ParagraphLines(nEditFrom, nEditTo);
+}
+
+void CCEditor::EndEdit(int nDelta)
+{
+    if (!bInEdit)
+        return;
+    bInEdit = FALSE;
+    nKnownCount += ParagraphLines(nEditFrom, nEditTo + nDelta) - nEditLines;
+}
+
+int CCEditor::CountLines()
+{
+    if (!lpBuffer)
+        return 1;
+    if (bCountKnown)
+        return nKnownCount;
+    int n = 1;
+    if (!bWordWrap) {
+        for (const char* p = lpBuffer; (p = (const char*)memchr(p, '\n', lpBuffer + nBufLen - 1 - p)) != NULL; p++)
+            n++;
+    } else {
+        int nNext = 0;
+        for (int nStart = 0;; nStart = nNext) {
+            ScanLine(nStart, &nNext);
+            if (nNext < 0)
+                break;
+            n++;
+        }
+    }
+    nKnownCount = n;
+    bCountKnown = TRUE;
+    return n;
+}
+
+int CCEditor::GetLineStart(int nLine)
+{
+    if (nLine < 0 || nLine >= nLineCount || !lpBuffer)
+        return -1;
+    int nFromLine = 0, nAt = 0;
+    BOOL bFromCaret = FALSE;
+    if (nLine > osCaret.nLineNo && osCaret.nLinePtr >= 0 && osCaret.nLinePtr < nBufLen) {
+        nFromLine = osCaret.nLineNo;
+        nAt = osCaret.nLinePtr;
+        bFromCaret = TRUE;
+    }
+    if (bAnchor && nAnchorLine <= nLine && nAnchorLine >= nFromLine) {
+        nFromLine = nAnchorLine;
+        nAt = nAnchorPtr;
+        bFromCaret = FALSE;
+    } else if (bAnchor && nAnchorLine > nLine && nAnchorLine - nLine < nLine - nFromLine) {
+        // Back from the anchor a paragraph at a time: each one's lines are counted forward
+        // from its start, which every paragraph's first line is.
+        int nLineAt = nAnchorLine, nPtr = nAnchorPtr;
+        while (nLineAt > nLine && nPtr > 0) {
+            int nPrev = nPtr - 1;
+            while (nPrev > 0 && lpBuffer[nPrev - 1] != '\n')
+                nPrev--;
+            int nLines = 0;
+            for (int p = nPrev; p >= 0 && p < nPtr; nLines++) {
+                int nNext;
+                ScanLine(p, &nNext);
+                p = nNext;
+            }
+            nLineAt -= nLines;
+            nPtr = nPrev;
+        }
+        nFromLine = nLineAt;
+        nAt = nPtr;
+        bFromCaret = FALSE;
+        nAnchorLine = nLineAt;
+        nAnchorPtr = nPtr;
+    }
+    for (int n = nFromLine; n < nLine; n++) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        if (nNext < 0)
+            return -1;
+        nAt = nNext;
+        // Paragraph starts found on the way from a known place become the anchor.
+        if (!bFromCaret && lpBuffer[nAt - 1] == '\n') {
+            bAnchor = TRUE;
+            nAnchorLine = n + 1;
+            nAnchorPtr = nAt;
+        }
+    }
+    return nAt;
+}
+
+int CCEditor::GetLineLetterCount(int nLine)
+{
+    int nStart = GetLineStart(nLine);
+    if (nStart < 0)
+        return 0;
+    int nNext;
+    int nEnd = ScanLine(nStart, &nNext);
+    if (nEnd > nStart && lpBuffer[nEnd - 1] == '\r' && nEnd < nBufLen - 1 && lpBuffer[nEnd] == '\n')
+        nEnd--;
+    return nEnd - nStart;
+}
+
+BOOL CCEditor::IsLineEndAt(int nPos)
+{
+    if (nPos < 0 || nPos > nBufLen - 1 || !lpBuffer)
+        return FALSE;
+    int nNext;
+    int nEnd = ScanLine(osCaret.nLinePtr, &nNext);
+    if (nEnd < nBufLen - 1 && lpBuffer[nEnd] == '\r')
+        return nPos == nEnd;
+    if (nEnd == osCaret.nLinePtr)
+        return FALSE;
+    // A CR LF line breaks at its LF, whose CR is then the last byte before the break.
+    return nPos == nEnd - 1;
+}
+
+// ---- caret primitives -------------------------------------------------------------------------
+
+void CCEditor::LocateCaret()
+{
+    if (bWordWrap) {
+        LocateCaretInLines(0);
+        return;
+    }
+    int nLine = 0, nLinePtr = 0;
+    for (const char* p = lpBuffer; p && (p = (const char*)memchr(p, '\n', lpBuffer + osCaret.nBufPtr - p)) != NULL; p++) {
+        nLine++;
+        nLinePtr = (int)(p - lpBuffer) + 1;
+    }
+    osCaret.nLineNo = nLine;
+    osCaret.nLinePtr = nLinePtr;
+    osCaret.nLetterNo = osCaret.nBufPtr - nLinePtr;
+}
+
+void CCEditor::LocateCaretInLines(int nHint)
+{
+    nLineCount = CountLines();
+    int nLine = nHint < 0 ? 0 : nHint;
+    if (nLine >= nLineCount)
+        nLine = nLineCount - 1;
+    // Walk forward from the hinted line, or from the top when the caret lies before it.
+    int nAt = GetLineStart(nLine);
+    if (nAt < 0 || nAt > osCaret.nBufPtr) {
+        nLine = 0;
+        nAt = 0;
+    }
+    for (;;) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        if (nNext < 0 || nNext > osCaret.nBufPtr)
+            break;
+        nLine++;
+        nAt = nNext;
+    }
+    osCaret.nLineNo = nLine;
+    osCaret.nLinePtr = nAt;
+    osCaret.nLetterNo = osCaret.nBufPtr - nAt;
+    ComputeCaretX();
+    PlaceCaret();
+}
+
+void CCEditor::ComputeCaretX()
+{
+    int x = LineStartEdge();
+    const BYTE* s = (const BYTE*)lpBuffer + osCaret.nLinePtr;
+    for (int i = 0; lpBuffer && i < osCaret.nLetterNo; i++)
+        x += bLeftToRight ? GetLetterWidth(s[i]) : -GetLetterWidth(s[i]);
+    osCaret.nPosX = x;
+}
+
+void CCEditor::SetCaretX(int x)
+{
+    osCaret.nPosX = x;
+    SnapCaretToX();
+}
+
+void CCEditor::SnapCaretToX()
+{
+    int nTarget = osCaret.nPosX;
+    int nStart = GetLineStart(osCaret.nLineNo);
+    if (nStart < 0) {
+        osCaret.nLineNo = nLineCount - 1;
+        nStart = GetLineStart(osCaret.nLineNo);
+        if (nStart < 0)
+            nStart = 0;
+    }
+    osCaret.nBufPtr = osCaret.nLinePtr = nStart;
+    osCaret.nLetterNo = 0;
+    osCaret.nPosX = LineStartEdge();
+    if (!lpBuffer)
+        return;
+    int nDir = bLeftToRight ? 1 : -1;
+    auto Reached = [&]() { return bLeftToRight ? osCaret.nPosX >= nTarget : osCaret.nPosX <= nTarget; };
+    // The wrapped line's last letter, when it wraps.
+    int nWrapEnd = -1;
+    if (bWordWrap) {
+        int nNext;
+        int nEnd = ScanLine(nStart, &nNext);
+        if (nNext == nEnd && nNext >= 0)
+            nWrapEnd = nEnd;
+    }
+    int nPrevX = osCaret.nPosX;
+    BOOL bStepped = FALSE;
+    while (!Reached()) {
+        BYTE c = (BYTE)lpBuffer[osCaret.nBufPtr];
+        if (c == '\r' || c == 0 || osCaret.nBufPtr >= nBufLen - 1)
+            break;
+        if (nWrapEnd >= 0 && osCaret.nBufPtr >= nWrapEnd)
+            break;
+        nPrevX = osCaret.nPosX;
+        osCaret.nPosX += nDir * GetLetterWidth(c);
+        osCaret.nBufPtr++;
+        osCaret.nLetterNo++;
+        bStepped = TRUE;
+    }
+    if (bStepped && abs(nPrevX - nTarget) < abs(osCaret.nPosX - nTarget)) {
+        osCaret.nBufPtr--;
+        osCaret.nLetterNo--;
+        osCaret.nPosX = nPrevX;
+    }
+}
+
+void CCEditor::PlaceCaret()
+{
+    if (!bFocused || !m_hWnd)
+        return;
+    osCaret.nPosY = (osCaret.nLineNo - nStartLine) * nLineHeight;
+    if (bDragMove)
+        CreateGrayCaret(2, nLineHeight);
+    else
+        CreateSolidCaret(2, nLineHeight);
+    int x;
+    if (bLeftToRight)
+        x = bWordWrap ? osCaret.nPosX : osCaret.nPosX - GetHorzPos();
+    else
+        x = bWordWrap ? osCaret.nPosX - 2 : osCaret.nPosX - GetHorzPos() - 2;
+    SetCaretPos(CPoint(x, osCaret.nPosY));
+    ShowCaret();
+}
+
+void CCEditor::ValidateCaret()
+{
+    // A caret restored from the profile may point anywhere: it is kept inside the text.
+    if (osCaret.nBufPtr < 0 || osCaret.nBufPtr > nBufLen - 1 || osCaret.nLineNo < 0
+        || osCaret.nLineNo >= CountLines())
+        osCaret.nBufPtr = nBufLen - 1;
+    if (osCaret.nBufPtr < 0)
+        osCaret.nBufPtr = 0;
+    LocateCaret();
+    ComputeCaretX();
+    if (nStartSelPtr < 0 || nEndSelPtr < 0 || nStartSelPtr > nEndSelPtr || nEndSelPtr > nBufLen - 1)
+        nStartSelPtr = nEndSelPtr = -1;
+    RaiseEvent(kEventCaret);
+}
+
+// ---- selection ------------------------------------------------------------------------------
+
+void CCEditor::SetSel(int nStart, int nEnd)
+{
+    // The closing NUL is never part of a selection.
+    if (nStart < 0 || nStart > nBufLen - 1 || nEnd < 0 || nEnd > nBufLen - 1 || nEnd < nStart
+        || !lpBuffer)
+        return;
+    int nDistance = osCaret.nLineNo - nStartLine;
+    if (nStart < osCaret.nBufPtr) {
+        osCaret.nBufPtr = osCaret.nLineNo = osCaret.nLinePtr = 0;
+    }
+    if (bWordWrap) {
+        osCaret.nBufPtr = nStart;
+        LocateCaretInLines(osCaret.nLineNo);
+    } else {
+        for (const char* p = lpBuffer + osCaret.nBufPtr;
+             (p = (const char*)memchr(p, '\n', lpBuffer + nStart - p)) != NULL; p++) {
+            osCaret.nLineNo++;
+            osCaret.nLinePtr = (int)(p - lpBuffer) + 1;
+        }
+        osCaret.nBufPtr = nStart;
+    }
+    osCaret.nLetterNo = nStart - osCaret.nLinePtr;
+    ComputeCaretX();
+    nStartSelPtr = nStart;
+    nEndSelPtr = nEnd;
+    nStartLine = osCaret.nLineNo - nDistance;
+    if (nStartLine < 0)
+        nStartLine = 0;
+    SetVertPos(osCaret.nLineNo, TRUE, FALSE);
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CCEditor::ExtendSelection(CCEditorCaret prev)
+{
+    BOOL bNew = FALSE;
+    if (prev.nBufPtr == nStartSelPtr)
+        nStartSelPtr = osCaret.nBufPtr;
+    else if (prev.nBufPtr == nEndSelPtr)
+        nEndSelPtr = osCaret.nBufPtr;
+    else {
+        nStartSelPtr = prev.nBufPtr;
+        nEndSelPtr = osCaret.nBufPtr;
+        bNew = TRUE;
+    }
+    if (bNew && (nStartSelPtr != nEndSelPtr))
+        InvalidateLines(nStartLine, -1);
+    else
+        InvalidateLines(min(prev.nLineNo, osCaret.nLineNo), max(prev.nLineNo, osCaret.nLineNo));
+    if (nEndSelPtr < nStartSelPtr) {
+        int t = nStartSelPtr;
+        nStartSelPtr = nEndSelPtr;
+        nEndSelPtr = t;
+    }
+}
+
+void CCEditor::SelectAll()
+{
+    if (!lpBuffer)
+        return;
+    CCEditorCaret prev = osCaret;
+    memset(&osCaret, 0, sizeof(osCaret));
+    osCaret.nPosX = LineStartEdge();
+    nStartSelPtr = nEndSelPtr = -1;
+    CCEditorCaret end = osCaret;
+    end.nBufPtr = nBufLen - 1;
+    ExtendSelection(end);
+    BOOL bScrolled = FALSE;
+    FollowCaretV(0, &bScrolled);
+    FollowCaretH(&bScrolled);
+    if (bScrolled && m_hWnd)
+        Invalidate(TRUE);
+    PlaceCaret();
+    if (prev.nBufPtr != osCaret.nBufPtr || prev.nLineNo != osCaret.nLineNo)
+        RaiseEvent(kEventCaret);
+}
+
+int CCEditor::GetText(char* lpBuf, int nSize)
+{
+    if (lpBuf && lpBuffer && nSize >= nBufLen)
+        memcpy(lpBuf, lpBuffer, nBufLen);
+    return nBufLen;
+}
+
+int CCEditor::GetSelText(char* lpBuf, int nSize)
+{
+    if (!HasSelection() || !lpBuffer || nStartSelPtr < 0)
+        return 0;
+    int n = nEndSelPtr - nStartSelPtr;
+    if (lpBuf && nSize > n) {
+        memcpy(lpBuf, lpBuffer + nStartSelPtr, n);
+        lpBuf[n] = 0;
+    }
+    return n + 1;
+}
+
+void CCEditor::GetCaretLineCol(int* pnCol, int* pnLine)
+{
+    if (pnCol)
+        *pnCol = osCaret.nBufPtr - osCaret.nLinePtr + 1;
+    if (pnLine)
+        *pnLine = osCaret.nLineNo + 1;
+}
+
+void CCEditor::GetLastKey(int* pnKey, int* pnModifiers)
+{
+    if (pnKey)
+        *pnKey = nLastKey;
+    if (pnModifiers)
+        *pnModifiers = (IsShiftDown() ? 1 : 0) | (IsCtrlDown() ? 2 : 0)
+                     | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void CCEditor::SetFont(int n)
+{
+    nFont = n;
+    SetFontInfo(n);
+    ComputeCaretX();
+    nPageLines = szClient.cy / nLineHeight;
+    if (bWordWrap && lpBuffer) {
+        LocateCaretInLines(0);
+        UpdateVertBar();
+    }
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CCEditor::SetWordWrap(BOOL b)
+{
+    bWordWrap = b;
+    ForgetLines();
+    memset(&osCaret, 0, sizeof(osCaret));
+    osCaret.nPosX = LineStartEdge();
+    nStartLine = 0;
+    nLineCount = CountLines();
+    PlaceCaret();
+    UpdateVertBar();
+    if (bWordWrap)
+        SetHorzRange(0, 0, TRUE);
+    else {
+        // The view shows the lines' start: their right end in right-to-left text (the bar
+        // stops the position at its maximum), the left end in left-to-right text.
+        SetHorzRange(0, kHorzRange, TRUE);
+        SetHorzPos(bLeftToRight ? 0 : szClient.cx + kHorzRange, TRUE, TRUE);
+    }
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CCEditor::SetLanguage(int nLang)
+{
+    bLeftToRight = nLang == 2;
+    NewText();
+}
+
+void CCEditor::NewText()
+{
+    bChanged = bLButtonDown = bDragMove = bScrollTimer = 0;
+    chLastPrevLeter = 0;
+    nStartSelPtr = nEndSelPtr = -1;
+    nLineCount = 1;
+    nStartLine = 0;
+    nLanguage = bLeftToRight ? 2 : 0;
+    nScrollDir = 3;
+    CCEdNewBlock(&lpBuffer, &nBufSize);
+    if (lpBuffer)
+        lpBuffer[0] = 0;
+    nBufLen = 1;
+    ForgetLines();
+    memset(&osCaret, 0, sizeof(osCaret));
+    osCaret.nPosX = LineStartEdge();
+    PlaceCaret();
+    UpdateVertBar();
+    SetHorzPos(bLeftToRight ? 0 : szClient.cx + kHorzRange, TRUE, TRUE);
+    if (m_hWnd)
+        Invalidate(TRUE);
+    RaiseEvent(kEventCaret);
+}
+
+void CCEditor::SetKeyboardType(int n)
+{
+    nKeyboardType = n;
+    LoadLetterTables();
+}
+
+void CCEditor::SetColors(COLORREF clrFore, COLORREF clrBack)
+{
+    clrFG = clrFore;
+    clrBG = clrBack;
+}
+
+void CCEditor::SetSelColors(COLORREF clrFore, COLORREF clrBack)
+{
+    clrSelFG = clrFore;
+    clrSelBG = clrBack;
+}
+
+void CCEditor::SetBGImage(CCImage* pImage, int x, int y)
+{
+    pBGImage = pImage;
+    ptBGOffset = CPoint(x, y);
+}
+
+BOOL CCEditor::SetBufferScope(int n)
+{
+    if (n <= 0)
+        return FALSE;
+    bHasScope = 1;
+    nBufferScope = n;
+    return TRUE;
+}
+
+BOOL CCEditor::SetAvoidRect(const CRect& rc)
+{
+    if (rc.Width() >= szClient.cx || rc.Height() >= szClient.cy - nLineHeight)
+        return FALSE;
+    rcAvoid = rc;
+    return TRUE;
+}
+
+void CCEditor::StartScrollTimer()
+{
+    if (!bScrollTimer && m_hWnd)
+        SetTimer(kScrollTimer, 100, NULL);
+    bScrollTimer = 1;
+}
+
+void CCEditor::StopScrollTimer()
+{
+    if (bScrollTimer && m_hWnd)
+        KillTimer(kScrollTimer);
+    bScrollTimer = 0;
+}
+
+void CCEditor::DrawBackground(CDC* pDC, CRect rc)
+{
+    if (pBGImage) {
+        pBGImage->Draw(pDC->GetSafeHdc(), (short)rc.left, (short)rc.top, (short)rc.Width(),
+                       (short)rc.Height(), (short)(rc.left + ptBGOffset.x),
+                       (short)(rc.top + ptBGOffset.y), SRCCOPY, 0);
+        return;
+    }
+    CBrush brush((COLORREF)clrBG);
+    pDC->FillRect(&rc, &brush);
+}

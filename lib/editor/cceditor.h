@@ -1,0 +1,284 @@
+// cceditor.h - the multi-line editor for text in the library's font encoding and Latin letters.
+// The whole text is one flat block; lines are found by scanning it, and everything known about
+// the caret's line is cached in the caret record. Within a line bytes are in screen order:
+// right-to-left text runs from the line's right end, so Latin runs typed into it are stored
+// reversed (and the other way round in left-to-right text).
+#pragma once
+#include <afxwin.h>
+#include <afxtempl.h>
+#include "cccolor.h"
+#include "ccconvrt.h"
+#include "ccedtitm.h"
+
+class CCFontManager;
+class CCImage;
+class CCSuperScrollBar;
+class CCTabEditWin;
+class CCTabEditor;
+
+class CCEditor : public CWnd {
+public:
+    // Events raised to the item, or to the listener windows of a stand-alone editor.
+    enum {
+        kEventCaret = 4, kEventChanged = 8, kEventEnter = 16, kEventEscape = 32,
+        kEventFocus = 0x80, kEventTab = 0x100, kEventKeyDown = 0x200, kEventChar = 0x400,
+    };
+    enum { kScrollTimer = 1000, kDragTimer = 1001, kHorzRange = 500 };
+
+    CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingleLine,
+             BOOL bLeftToRight, CCFontManager* pFontManager);
+    CCEditor();   // for the form items' window: no buffer until an item attaches
+    virtual ~CCEditor();
+
+    BOOL Create(const CRect& rect, CWnd* pParent, UINT nID);
+
+    // ---- public operations ------------------------------------------------------------
+    void AddInformWnd(CWnd* pWnd);
+    BOOL IsChanged() const { return bChanged; }
+    int  GetText(char* lpBuf, int nSize);
+    int  GetSelText(char* lpBuf, int nSize);
+    void GetCaretLineCol(int* pnCol, int* pnLine);
+    void GetLastKey(int* pnKey, int* pnModifiers);
+    void SetSel(int nStart, int nEnd);
+    void SelectAll();
+    BOOL HasSelection() const { return nStartSelPtr != nEndSelPtr; }
+    void SetFont(int n);
+    void SetWordWrap(BOOL b);
+    void SetLanguage(int nLang);
+    void NewText();
+    void SetKeyboardType(int n);
+    void SetEnglishInput() { nLanguage = 2; }
+    void SetFarsiInput() { nLanguage = 0; }
+    int  GetInputLanguage() const { return nLanguage; }
+    void SetColors(COLORREF clrFore, COLORREF clrBack);
+    void SetSelColors(COLORREF clrFore, COLORREF clrBack);
+    void SetBGImage(CCImage* pImage, int x, int y);
+    BOOL SetBufferScope(int n);
+    void SetEndLineChar(BOOL b) { bSetEndLineChar = b; }
+    void SetDragCursor(int nResId) { nDragCursor = nResId; }
+    BOOL SetAvoidRect(const CRect& rc);
+    void ValidateCaret();
+    void StartScrollTimer();
+    void StopScrollTimer();
+
+    // ---- editing, clipboard and files -------------------------------------------------------
+    void TypeChar(UINT ch);
+    BOOL SendKey(int nCode);
+    BOOL InsertText(const char* lpszText, BOOL bReverse);
+    BOOL Paste();
+    BOOL PasteAndRepaint();
+    BOOL Copy();
+    BOOL CutToClipboard();
+    BOOL Cut();
+    BOOL Clear();
+    void DeleteSelection();
+    BOOL Find(const char* lpszText, BOOL bFromStart);
+    BOOL Replace(const char* lpszFind, const char* lpszWith);
+    int  ReplaceAll(const char* lpszFind, const char* lpszWith);
+    BOOL LoadFile(const char* lpszPath, int nCode, BOOL bReverse);
+    BOOL SaveFile(const char* lpszPath, int nCode, BOOL bReverse);
+    BOOL ReverseLines(char* lpszText);
+    BOOL ExpandEndLineMarks(const char* lpszSrc, const char* lpszDst);
+    BOOL ReverseLatinRuns();
+
+    // ---- model -------------------------------------------------------------------------------
+    void RaiseEvent(WORD wCode);
+    int  Inform(WORD wCode);
+    BOOL AllocBuffer();
+    BOOL EnsureCapacity(int n);
+    int  CountLines();
+    int  GetLineStart(int nLine);
+    int  GetLineLetterCount(int nLine);
+    BOOL IsLineEndAt(int nPos);
+    int  GetLetterWidth(BYTE c) const;
+    static BOOL IsControlCode(BYTE c);
+    static BOOL IsSymbol(BYTE c);
+    static BOOL IsLatinLetter(BYTE c);
+    static BOOL IsFarsiChar(BYTE c);
+    static BOOL IsDigit(BYTE c);
+    void LocateCaret();
+    void LocateCaretInLines(int nHint);
+    void ComputeCaretX();
+    void SnapCaretToX();
+    void SetCaretX(int x);
+    void PlaceCaret();
+    void ExtendSelection(CCEditorCaret prev);
+    // One step of the caret over the letter at it, or back over the one before it.
+    void StepOver(BOOL bForward);
+    static BOOL IsCtrlDown();
+    static BOOL IsShiftDown();
+    void DrawBackground(CDC* pDC, CRect rc);
+    int  LineStartEdge() const;   // 0 left to right; the right edge right to left
+
+    // ---- caret movement and scrolling ---------------------------------------------------------
+    int  GetHorzPos();
+    void SetHorzPos(int nPos, BOOL bRedraw, BOOL bNotify);
+    void SetHorzRange(int nMin, int nMax, BOOL bReset);
+    void HorzPageDown();
+    void HorzPageUp();
+    int  GetVertPos();
+    void SetVertPos(int nPos, BOOL bRedraw, BOOL bNotify);
+    void SetVertRange(int nMin, int nMax, BOOL bReset);
+    void UpdateVertBar();
+    void MoveLeft(BOOL* pChanged);
+    void MoveRight(BOOL* pChanged);
+    void MoveUp(BOOL* pChanged);
+    void MoveDown(BOOL* pChanged);
+    void MoveHome(BOOL* pChanged);
+    void MoveEnd(BOOL* pChanged);
+    void StepForward(BOOL* pChanged);
+    void StepBackward(BOOL* pChanged);
+    void WordLeft();
+    void WordRight();
+    void MoveToLineEnd();
+    void MoveCaretToPoint(int x, int y);
+    void FollowCaretV(UINT nKey, BOOL* pChanged);
+    void FollowCaretH(BOOL* pChanged);
+    void PageToCaretH();
+    void InvalidateLines(int nFrom, int nTo);
+    LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
+    void ScrollVert(UINT nCode);
+    void OnHorzScrolled(UINT nCode);
+
+    // ---- letter forms ---------------------------------------------------------------------------
+    void GetLetterContext(BYTE chKey, BYTE* pPrev3, BYTE* pPrev2, BYTE* pPrev1, BYTE* pKey,
+                          BYTE* pNext);
+    void SelectLetterForms(BYTE chPrev3, BYTE* pPrev2, BYTE* pPrev1, BYTE* pKey, BYTE* pNext);
+    void LoadLetterTables();
+
+    // ---- painting and input ---------------------------------------------------------------------
+    void PageDown(BOOL* pRepaint);
+    void PageUp(BOOL* pRepaint);
+    void DrawLineLTR(CDC* pDC, int nLine, int* pPos);
+    void DrawLineRTL(CDC* pDC, int nLine, int* pPos);
+
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg int  OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint pt);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+    afx_msg void OnPaint();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    DECLARE_MESSAGE_MAP()
+
+    // ---- state (the frame writes the items' saved state straight into these) ----------------
+    BOOL          bOwnBuffer;
+    BOOL          bChanged;
+    BOOL          bLButtonDown;
+    BOOL          bDragMove;
+    BOOL          bSingleLine;
+    BOOL          bLeftToRight;
+    BOOL          bFocused;
+    BOOL          bOwnFontManager;
+    BOOL          bHasScope;
+    BOOL          bSetEndLineChar;
+    BOOL          bScrollTimer;
+    BOOL          bWordWrap;
+    BYTE          chLastPrevLeter;
+    CArray<CWnd*, CWnd*> aInformWnd;
+    CCColor       clrBG;
+    CCColor       clrFG;
+    CCColor       clrSelBG;
+    CCColor       clrSelFG;
+    CCConvert     oConvert;
+    CCEditorCaret osCaret;
+    int           nKeyboardType;
+    CCFontManager* pFontManager;
+    CCImage*      pBGImage;
+    int           nLanguage;
+    int           nScrollDir;   // drag auto-scroll: 0 left, 1 below, 2 above, 4 right, 3 none
+    CRect         rcAvoid;
+    CCSuperScrollBar* pHorzBar;
+    CCSuperScrollBar* pVertBar;
+    CCTabEditWin* pTabEditWin;
+    CCTabEditor*  pTabEditor;
+    BYTE          achKeyMap[95];
+    BYTE          achOpenForms[27];
+    BYTE          achEndForms[27];
+    BYTE          achJoinedForms[12];
+    BYTE          achFreeForms[13];
+    BYTE          achJoiners[30];
+    CPoint        ptBGOffset;
+    CSize         szClient;
+    HCURSOR       hCursor;
+    int           anCharWidth[256];
+    int           nBufSize;
+    int           nBufLen;
+    int           nBufferScope;
+    int           nFont;
+    int           nLineHeight;
+    int           nLastKey;
+    int           nPageLines;
+    int           nLineCount;
+    int           nStartLine;
+    int           nStartSelPtr;
+    int           nEndSelPtr;
+    char*         lpBuffer;
+    int           nDragCursor;
+
+    // The lines the editor knows without scanning are forgotten: the text or its layout changed
+    // as a whole (a new block, another font, width or wrapping).
+    void ForgetLines();
+
+protected:
+    CCEditItemData* GetItem() const;
+    // A change of the byte at nAt: what is known of the lines before it stays.
+    void TextEdited(int nAt);
+    // Lines of the paragraphs that hold the bytes nFrom..nTo.
+    int  ParagraphLines(int nFrom, int nTo);
+    // Brackets an edit of the bytes nFrom..nTo that leaves them nFrom..nTo + nDelta: the line
+    // count follows by the edited paragraphs alone.
+    void BeginEdit(int nFrom, int nTo);
+    void EndEdit(int nDelta);
+    void PutByte(int nAt, BYTE by);
+    CCFontManager*  GetFontSource() const;
+    void SetFontInfo(int n);
+    // Shared by the key handler, the drag and the timers.
+    void CaretMoved(const CCEditorCaret& prev);
+    // The wrapped-line scan of one line from nStart: the offset of the line's break (the first
+    // byte of the next line's content or its line end) and the offset where the next line
+    // starts. Without wrap the line ends at its LF.
+    int  ScanLine(int nStart, int* pNext);
+    void CommonTail(int nOldPtr, int nOldLine, BOOL bFollowV);
+    void TouchChanged();
+    void ClearSelection();
+    BOOL RemoveBytes(int nAt, int n);
+    BOOL InsertBytes(int nAt, const char* p, int n);
+    void InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
+    void InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext);
+    void InsertNewLine(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
+    BOOL DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
+    BOOL DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
+    void SkipRun();
+    BOOL InsertPlain(const char* lpszText);
+    void AvoidRect();
+    BOOL MoveSelectionTo(int nDrop, int nRow);
+    void DrawByte(CDC* pDC, int x, int y, int p, BYTE c, BOOL* pSelected);
+    void DrawBand(CDC* pDC, int y, int x1, int x2);
+
+    int  nWheelDelta;     // partial wheel notches not yet scrolled
+    BOOL bRepaint;        // a change asked for a repaint of the whole window
+
+    // A paragraph start with its line number, right for the text and layout as they are; the
+    // lines near the caret and the view are found from it instead of from the top.
+    BOOL bAnchor;
+    int  nAnchorLine;
+    int  nAnchorPtr;
+    // The line count, kept by edits that know how many lines they changed.
+    BOOL bCountKnown;
+    int  nKnownCount;
+    // An edit in progress: its span and the lines the span had.
+    BOOL bInEdit;
+    int  nEditFrom;
+    int  nEditTo;
+    int  nEditLines;
+};

@@ -1,0 +1,365 @@
+// ccedtext.cpp - text services shared by the editor, its buffer and its form items.
+#include "ccedtext.h"
+#include "cctmpfil.h"
+#include "ccconvrt.h"
+#include "ccutils.h"
+
+#include <new>
+#include <string.h>
+
+namespace {
+
+// Whole reads and writes; the framework's file exceptions become a failed result.
+BOOL WriteAll(CFile& f, const void* p, int n)
+{
+    try {
+        if (n > 0)
+            f.Write(p, (UINT)n);
+        return TRUE;
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL ReadAll(CFile& f, void* p, int n)
+{
+    try {
+        return n <= 0 || f.Read(p, (UINT)n) == (UINT)n;
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+} // namespace
+
+BOOL CCEdReverseLines(char* lpsz, BOOL bEndMark)
+{
+    int n = lpsz ? (int)strlen(lpsz) : 0;
+    if (n == 0)
+        return FALSE;
+    char* pOut = new char[n + 10];
+    int nStart = 0, o = 0;
+    auto Flush = [&](int nEnd) {
+        for (int k = nEnd - 1; k >= nStart; k--)
+            pOut[o++] = lpsz[k];
+    };
+    for (int i = 0; i < n; i++) {
+        int nMark = 0;
+        if (lpsz[i] == '\r' && lpsz[i + 1] == '\n') {
+            if (!bEndMark)
+                nMark = 2;
+            else if (i > nStart && (BYTE)lpsz[i - 1] == CCED_ENDMARK)
+                nMark = 3;
+        }
+        if (!nMark)
+            continue;
+        int nEnd = i + 2 - nMark;   // the line's last letter ends here
+        Flush(nEnd);
+        for (int k = nEnd; k < i + 2; k++)
+            pOut[o++] = lpsz[k];
+        nStart = i + 2;
+        i++;
+    }
+    Flush(n);
+    memcpy(lpsz, pOut, n);
+    delete[] pOut;
+    return TRUE;
+}
+
+char* CCEdTempName()
+{
+    LPSTR p = g_pTempFileList ? g_pTempFileList->MakeName() : NULL;
+    return p ? DupString(p) : NULL;
+}
+
+BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
+{
+    char* pszTemp = CCEdTempName();
+    if (!pszTemp)
+        return FALSE;
+    CFile f;
+    if (!f.Open(pszTemp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        delete[] pszTemp;
+        return FALSE;
+    }
+    const BYTE* s = (const BYTE*)lpText;
+    BOOL bOk = TRUE;
+    int w = 0, r = -1, p = -1;
+    char achRun[512];
+    // The run, reversed, in pieces of the scratch block.
+    auto WriteRun = [&](int nEnd) {
+        for (int k = nEnd - 1; k >= r && bOk;) {
+            int m = 0;
+            while (k >= r && m < (int)sizeof(achRun))
+                achRun[m++] = (char)s[k--];
+            bOk = WriteAll(f, achRun, m);
+        }
+    };
+    for (int i = 0; i < nLen && bOk; i++) {
+        BYTE c = s[i];
+        BOOL bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
+        if (r < 0) {
+            if (p < 0 && bNeutral)
+                p = i;
+            if (CCEdIsLatinLetter(c)) {
+                r = p >= 0 ? p : i;
+                p = -1;
+                if (r > w)
+                    bOk = WriteAll(f, s + w, r - w);
+                w = r;
+            } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
+                p = -1;
+            }
+        } else if (!CCEdIsLatinLetter(c) && !bNeutral) {
+            WriteRun(i);
+            w = i;
+            r = -1;
+        }
+    }
+    if (r >= 0 && bOk) {
+        WriteRun(nLen);
+        w = nLen;
+    }
+    if (bOk && nLen > w)
+        bOk = WriteAll(f, s + w, nLen - w);
+    f.Close();
+    if (bOk && f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
+        bOk = (int)f.GetLength() == nLen && ReadAll(f, lpText, nLen);
+        f.Close();
+    } else {
+        bOk = FALSE;
+    }
+    // Done with it: the list removes it again at its end if this fails.
+    DeleteFileA(pszTemp);
+    delete[] pszTemp;
+    return bOk;
+}
+
+int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
+{
+    char* pszTemp = CCEdTempName();
+    if (!pszTemp)
+        return 0;
+    CFile f;
+    if (!f.Open(pszTemp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        delete[] pszTemp;
+        return 0;
+    }
+    BOOL bWritten = WriteAll(f, *ppBlock, nLen);
+    f.Close();
+    if (!bWritten || !f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
+        DeleteFileA(pszTemp);
+        delete[] pszTemp;
+        return 0;
+    }
+    // The text is safe on disk: only now is the old block given up.
+    int nOldSize = *pnSize;
+    delete[] *ppBlock;
+    *ppBlock = NULL;
+    int nResult = 1;
+    char* pNew = new (std::nothrow) char[nNewSize];
+    int nGot = nNewSize;
+    if (!pNew) {
+        nResult = 0;
+        nGot = nLen + 1;
+        pNew = new (std::nothrow) char[nGot];
+        if (!pNew) {
+            nGot = nOldSize;
+            pNew = new (std::nothrow) char[nGot];
+        }
+    }
+    if (pNew && ReadAll(f, pNew, nLen)) {
+        if (nLen < nGot)
+            pNew[nLen] = 0;
+        *ppBlock = pNew;
+        *pnSize = nGot;
+        f.Close();
+        DeleteFileA(pszTemp);
+    } else {
+        // Nothing to read the text into: it stays in the temporary file, which the list keeps
+        // until the application ends.
+        delete[] pNew;
+        *pnSize = 0;
+        nResult = 0;
+        f.Close();
+    }
+    delete[] pszTemp;
+    return nResult;
+}
+
+char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize)
+{
+    CFile f;
+    if (!lpszPath || !f.Open(lpszPath, CFile::modeRead | CFile::typeBinary))
+        return NULL;
+    ULONGLONG ullLen = f.GetLength();
+    if (ullLen > 0x7FFF0000ULL)
+        return NULL;
+    int nLen = (int)ullLen;
+    int nSize = CCEdStepSize(nLen + 1);
+    char* p = new (std::nothrow) char[nSize];
+    if (!p || !ReadAll(f, p, nLen)) {
+        delete[] p;
+        return NULL;
+    }
+    p[nLen] = 0;
+    *pnLen = nLen;
+    if (pnSize)
+        *pnSize = nSize;
+    return p;
+}
+
+char* CCEdExpandMarks(const char* p, int n, int* pnOut)
+{
+    int nMarks = 0;
+    for (int i = 0; i < n; i++)
+        nMarks += (BYTE)p[i] == CCED_ENDMARK;
+    int nSize = CCEdStepSize(n + 2 * nMarks + 1);
+    char* pOut = new (std::nothrow) char[nSize];
+    if (!pOut)
+        return NULL;
+    int o = 0;
+    for (int i = 0; i < n; i++) {
+        pOut[o++] = p[i];
+        if ((BYTE)p[i] == CCED_ENDMARK) {
+            pOut[o++] = '\r';
+            pOut[o++] = '\n';
+        }
+    }
+    pOut[o] = 0;
+    *pnOut = o;
+    return pOut;
+}
+
+char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
+                        BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize)
+{
+    char* pszTemp = NULL;
+    LPCSTR lpszRead = lpszPath;
+    if (nCode != 56) {
+        pszTemp = CCEdTempName();
+        if (!pszTemp || !pConvert->ConvertFile(lpszPath, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0,
+                                                0, bNotes, NULL)) {
+            delete[] pszTemp;
+            return NULL;
+        }
+        lpszRead = pszTemp;
+    }
+    char* p = CCEdReadFile(lpszRead, pnLen, pnSize);
+    if (pszTemp)
+        DeleteFileA(pszTemp);
+    delete[] pszTemp;
+    if (p && bExpandMarks) {
+        int nOut = 0;
+        char* q = CCEdExpandMarks(p, *pnLen, &nOut);
+        delete[] p;
+        p = q;
+        *pnLen = nOut;
+        if (pnSize)
+            *pnSize = CCEdStepSize(nOut + 1);
+    }
+    return p;
+}
+
+BOOL CCEdNewBlock(char** ppBlock, int* pnSize)
+{
+    char* p = new (std::nothrow) char[CCED_STEP];
+    if (!p)
+        return FALSE;
+    p[0] = 0;
+    delete[] *ppBlock;
+    *ppBlock = p;
+    *pnSize = CCED_STEP;
+    return TRUE;
+}
+
+BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n)
+{
+    CFile f;
+    if (!f.Open(lpszPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return FALSE;
+    BOOL bOk = WriteAll(f, p, n);
+    f.Close();
+    return bOk;
+}
+
+BOOL CCEdFileExists(LPCSTR lpszPath)
+{
+    DWORD dw = lpszPath ? GetFileAttributesA(lpszPath) : INVALID_FILE_ATTRIBUTES;
+    return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void CCEdSideName(LPCSTR lpszTarget, char* lpszOut)
+{
+    lstrcpyn(lpszOut, lpszTarget, MAX_PATH);
+    strcat(lpszOut, "$");
+}
+
+BOOL CCEdReplaceWithSide(LPCSTR lpszTarget, LPCSTR lpszSide)
+{
+    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return TRUE;
+    DeleteFileA(lpszSide);
+    return FALSE;
+}
+
+char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int nFlags, int nMode)
+{
+    int nSrc = (int)strlen(lpszSrc);
+    for (int nSize = 2 * nSrc + 64;; nSize *= 2) {
+        char* p = new (std::nothrow) char[nSize];
+        if (!p)
+            return NULL;
+        pConvert->Convert(lpszSrc, p, nCode, nArg, nFlags, nMode, nSize);
+        // A result that fills the block may have been cut: convert again with more room.
+        if ((int)strlen(p) < nSize - 1)
+            return p;
+        delete[] p;
+    }
+}
+
+BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
+                  BOOL bReverse, BOOL bEndMark)
+{
+    char achSide[MAX_PATH + 2];
+    CCEdSideName(lpszPath, achSide);
+    BOOL bOk;
+    if (nCode == 56) {
+        bOk = CCEdWriteFile(achSide, pText, nLen);
+    } else if (bReverse) {
+        char* pOut = CCEdConvert(pConvert, pText, nCode, 0, 0, 0);
+        bOk = pOut != NULL;
+        if (bOk) {
+            CCEdReverseLines(pOut, bEndMark);
+            bOk = CCEdWriteFile(achSide, pOut, (int)strlen(pOut));
+        }
+        delete[] pOut;
+    } else {
+        DeleteFileA(achSide);
+        pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
+        // The converter reports nothing: the file it was to write must exist.
+        bOk = CCEdFileExists(achSide);
+    }
+    return bOk && CCEdReplaceWithSide(lpszPath, achSide);
+}
+
+LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath)
+{
+    const char* pSlash = bWithPath ? NULL : strrchr(lpszPath, '\\');
+    return pSlash ? pSlash + 1 : lpszPath;
+}
+
+int CCEdConvertCode(int nFormat, BOOL bLoad)
+{
+    static const struct { int nFormat, nLoad, nSave; } s_aCodes[] = {
+        {4097, 56, 56}, {4098, 32, 45}, {4099, 82, 53}, {4100, 1, 38}, {4101, 70, 51},
+        {4102, 25, 43}, {4103, 19, 42}, {4104, 8, 40}, {4105, 90, 55}, {4108, 28, 44},
+        {4109, 83, 54},
+    };
+    for (const auto& c : s_aCodes)
+        if (c.nFormat == nFormat)
+            return bLoad ? c.nLoad : c.nSave;
+    return 56;
+}

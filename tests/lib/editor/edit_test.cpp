@@ -1,0 +1,311 @@
+// Editing: typing in both directions, deleting across line ends, limits, search and replace,
+// the clipboard's Unicode text, and saving and loading in every file format.
+#include "edtest.h"
+#include "ccedtbuf.h"
+#include "ccutils.h"
+
+namespace {
+
+class EditTest : public EditorTest {};
+
+TEST_F(EditTest, LatinTypedIntoRightToLeftTextRunsLeftToRight)
+{
+    TestEditor t(FALSE, TRUE);
+    t.SetText("");
+    t->SetEnglishInput();
+    for (char c : std::string("abc"))
+        t.Char(c);
+    EXPECT_EQ("cba", Text(*t));
+    EXPECT_EQ(0, t->osCaret.nBufPtr);   // in front of the run, where the next letter belongs
+    EXPECT_EQ(100, t->osCaret.nPosX);
+    // A right-to-left letter typed next goes after the whole run.
+    t->SetFarsiInput();
+    t.Char(0xA0);
+    EXPECT_EQ("cba\xA0", Text(*t));
+    EXPECT_EQ(4, t->osCaret.nBufPtr);
+    EXPECT_EQ(60, t->osCaret.nPosX);
+    // Digits run left to right in either language.
+    t.SetText("");
+    t.Char('1');
+    t.Char('2');
+    EXPECT_EQ("21", Text(*t));
+    // Right-to-left letters typed into left-to-right text grow to the left of the caret.
+    TestEditor l(TRUE, TRUE);
+    l.SetText("ab");
+    l->SetSel(2, 2);
+    l->SetFarsiInput();
+    l.Char(0xA0);
+    l.Char(0xA1);
+    EXPECT_EQ("ab\xA1\xA0", Text(*l));
+    EXPECT_EQ(2, l->osCaret.nBufPtr);
+}
+
+TEST_F(EditTest, BackspaceJoinsLinesAndTakesTheEndLineMarkSeparately)
+{
+    TestEditor t(TRUE, TRUE);
+    t.SetText("ab\r\ncd");
+    t->SetSel(4, 4);
+    t.Char(8);
+    EXPECT_EQ("abcd", Text(*t));
+    EXPECT_EQ(2, t->osCaret.nBufPtr);
+    EXPECT_EQ(0, t->osCaret.nLineNo);
+    EXPECT_EQ(20, t->osCaret.nPosX);
+    EXPECT_EQ(1, t->nLineCount);
+    // With the mark, Enter stores 0xB1 CR LF; Backspace leaves the mark, a second takes it.
+    t->SetEndLineChar(TRUE);
+    t.Char(13);
+    EXPECT_EQ("ab\xB1\r\ncd", Text(*t));
+    EXPECT_EQ(5, t->osCaret.nBufPtr);
+    t.Char(8);
+    EXPECT_EQ("ab\xB1" "cd", Text(*t));
+    t.Char(8);
+    EXPECT_EQ("abcd", Text(*t));
+    // A lone line feed (a file read as it stands) goes alone.
+    t.SetText("ab\ncd");
+    t->SetSel(3, 3);
+    t.Char(8);
+    EXPECT_EQ("abcd", Text(*t));
+    // Delete at a CR LF joins too; at the end and Backspace at the start do nothing.
+    t.SetText("ab\r\ncd");
+    t->SetSel(2, 2);
+    t.Key(VK_DELETE);
+    EXPECT_EQ("abcd", Text(*t));
+    t->SetSel(4, 4);
+    t.Key(VK_DELETE);
+    t->SetSel(0, 0);
+    t.Char(8);
+    EXPECT_EQ("abcd", Text(*t));
+}
+
+TEST_F(EditTest, EnterEscAndTab)
+{
+    TestEditor single(TRUE, FALSE, 100, 20, TRUE);
+    single.SetText("ab");
+    EventLog log;
+    single->AddInformWnd(&log);
+    single.Char(13);
+    single.Char(9);
+    EXPECT_EQ("ab", Text(*single));
+    single.Char(27);
+    EXPECT_EQ(std::vector<WPARAM>({CCEditor::kEventChanged, CCEditor::kEventEnter, CCEditor::kEventChar,
+                                   CCEditor::kEventChar, CCEditor::kEventEscape}),
+              log.events);
+}
+
+TEST_F(EditTest, InsertionKeepsToTheLengthLimit)
+{
+    TestEditor t(TRUE, TRUE);
+    struct Case { int nText; int nInserted; } cases[] = {{15, 3}, {18, 0}, {5, 10}};
+    for (const Case& c : cases) {
+        t.SetText(std::string(c.nText, 'x'));
+        t->SetBufferScope(20);
+        t->osCaret.nBufPtr = c.nText;
+        t->LocateCaret();
+        EXPECT_EQ(c.nInserted > 0, t->InsertText("0123456789", FALSE) != 0);
+        EXPECT_EQ(c.nText + c.nInserted, t->nBufLen - 1) << c.nText;
+        t->bHasScope = 0;
+    }
+    EXPECT_FALSE(t->SetBufferScope(0));
+    // Typed characters stop at the limit (the text is still marked changed); Backspace works.
+    t.SetText("0123456789");
+    t->SetBufferScope(10);
+    EventLog log;
+    t->AddInformWnd(&log);
+    t.Char('x');
+    EXPECT_EQ("0123456789", Text(*t));
+    EXPECT_EQ(std::vector<WPARAM>({CCEditor::kEventChanged}), log.events);
+    t->SetSel(10, 10);
+    t.Char(8);
+    EXPECT_EQ("012345678", Text(*t));
+}
+
+TEST_F(EditTest, FindAndReplace)
+{
+    TestEditor t(TRUE, TRUE);
+    t.SetText("one two one\r\nthree");
+    t->SetSel(5, 5);
+    EXPECT_TRUE(t->Find("one", FALSE));
+    EXPECT_EQ(8, t->nStartSelPtr);
+    EXPECT_EQ(11, t->nEndSelPtr);
+    EXPECT_EQ(11, t->osCaret.nBufPtr);
+    EXPECT_FALSE(t->Find("two", FALSE));   // only before the caret
+    EXPECT_TRUE(t->Find("two", TRUE));
+    EXPECT_FALSE(t->Replace("Two", "2"));   // the selection differs by case
+    EXPECT_FALSE(t->Replace("tw", "2"));    // or by a byte
+    EXPECT_TRUE(t->Replace("two", "2"));
+    EXPECT_EQ("one 2 one\r\nthree", Text(*t));
+    EXPECT_EQ(5, t->osCaret.nBufPtr);
+    EXPECT_FALSE(t->HasSelection());
+    t.SetText("aaaa");
+    EXPECT_EQ(2, t->ReplaceAll("aa", "a"));
+    EXPECT_EQ("aa", Text(*t));
+    t.SetText("xay\r\nay");
+    t->SetSel(7, 7);
+    EXPECT_EQ(2, t->ReplaceAll("a", "bbb"));
+    EXPECT_EQ("xbbby\r\nbbby", Text(*t));
+    EXPECT_EQ(11, t->osCaret.nBufPtr);
+    EXPECT_EQ(0, t->ReplaceAll("", "x"));
+}
+
+std::u16string ClipboardText()
+{
+    std::u16string s;
+    if (!OpenClipboard(NULL))
+        return u"(not opened)";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        s = (const char16_t*)GlobalLock(h);
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return s;
+}
+
+TEST_F(EditTest, PersianTextGoesThroughTheClipboardsUnicodeText)
+{
+    std::vector<typing::Word> all = typing::TypableWords(false);
+    ASSERT_FALSE(all.empty());
+    std::vector<std::string> w = PersianWords(20);
+    std::string text;
+    std::u16string unicode;
+    for (size_t i = 0; i < w.size(); i++) {
+        const typing::Word& word = all[(i * 7919) % all.size()];
+        text += (i ? " " : "") + w[i];
+        if (i)
+            unicode += u' ';
+        std::string cp;
+        for (int r : word.rows)
+            cp += (char)typing::Chart().Rows()[r].cp1256;
+        WCHAR awc[256];
+        int n = MultiByteToWideChar(1256, 0, cp.c_str(), (int)cp.size(), awc, 256);
+        unicode += std::u16string((const char16_t*)awc, n);
+    }
+    TestEditor t(FALSE, TRUE);
+    t.SetText(text);
+    t->SelectAll();
+    ASSERT_TRUE(t->Copy());
+    EXPECT_TRUE(ClipboardText() == unicode);
+    t.SetText("");
+    ASSERT_TRUE(t->Paste());
+    EXPECT_EQ(text, Text(*t));
+    EXPECT_EQ((int)text.size(), t->osCaret.nBufPtr);
+    // Ctrl+Insert copies, Shift+Insert pastes, Shift+Delete cuts.
+    t->SetSel(0, (int)w[0].size());
+    host::InjectKeyDown(VK_CONTROL), Pump();
+    t.Key(VK_INSERT);
+    host::InjectKeyUp(VK_CONTROL), Pump();
+    host::InjectKeyDown(VK_SHIFT), Pump();
+    t.Key(VK_DELETE);
+    EXPECT_EQ(text.substr(w[0].size()), Text(*t));
+    t->SetSel(t->nBufLen - 1, t->nBufLen - 1);
+    t.Key(VK_INSERT);
+    host::InjectKeyUp(VK_SHIFT), Pump();
+    EXPECT_EQ(text.substr(w[0].size()) + w[0], Text(*t));
+    // The clipboard's text is cut to 20000 bytes.
+    CopyTextToClipboard(&t.parent, std::string(30000, 'q').c_str());
+    t.SetText("");
+    ASSERT_TRUE(t->Paste());
+    EXPECT_EQ(20000, t->nBufLen - 1);
+}
+
+// Mixed text in reading order: Persian words, a Latin word and digits, several lines.
+std::string MixedText()
+{
+    std::vector<std::string> w = PersianWords(12);
+    std::string s;
+    for (size_t i = 0; i < w.size(); i++) {
+        s += w[i];
+        s += i % 4 == 3 ? "\r\n" : " ";
+        if (i == 5)
+            s += "Zelk 2024 ";
+    }
+    return s;
+}
+
+TEST_F(EditTest, PlainFilesRoundTripByteForByte)
+{
+    std::string strPath = Path("plain.txt");
+    struct Case { BOOL bLtr, bReverse, bMark; } cases[] = {
+        {FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE}, {TRUE, FALSE, FALSE}, {FALSE, FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bLtr << c.bReverse << c.bMark);
+        TestEditor t(c.bLtr, TRUE);
+        t->SetEndLineChar(c.bMark);
+        std::string reading = MixedText();
+        if (c.bMark)
+            for (size_t p = 0; (p = reading.find("\r\n", p)) != std::string::npos; p += 3)
+                reading.insert(p, "\xB1");
+        // The editor holds screen order: in right-to-left text its Latin runs are reversed.
+        std::string s = reading;
+        if (!c.bLtr)
+            ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
+        t.SetText(s);
+        t->bChanged = 1;
+        ASSERT_TRUE(t->SaveFile(strPath.c_str(), 56, c.bReverse));
+        EXPECT_FALSE(t->IsChanged());
+        EXPECT_EQ(s, Text(*t)) << "the editor's text stays in screen order";
+        std::string file = ReadFile(strPath);
+        if (c.bMark)
+            EXPECT_EQ(std::string::npos, file.find("\xB1\r\n")) << "the mark alone ends a line in the file";
+        if (!c.bReverse && !c.bMark)
+            EXPECT_TRUE(file == reading) << "the file holds reading order";
+        t.SetText("");
+        ASSERT_TRUE(t->LoadFile(strPath.c_str(), 56, c.bReverse));
+        EXPECT_TRUE(s == Text(*t));
+        EXPECT_EQ(0, t->osCaret.nBufPtr);
+        EXPECT_FALSE(t->HasSelection());
+    }
+}
+
+// Every converted format of the format table, saved and loaded back byte for byte, in the
+// line-end mode its paragraphs use: plain CR LF, or the end-line mark.
+TEST_F(EditTest, ConvertedFormatsRoundTrip)
+{
+    std::string strPath = Path("conv.doc");
+    std::vector<std::string> w = PersianWords(40, 11);
+    std::vector<int> passedPlain, passedMark;
+    for (BOOL bMark : {FALSE, TRUE}) {
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += w[i] + (i % 8 == 7 ? (bMark ? "\xB1\r\n" : "\r\n") : " ");
+        s += w[0];
+        for (int nFormat = 4098; nFormat <= 4109; nFormat++) {
+            int nLoad = CCEditBuffer::GetConvertCode(nFormat, TRUE);
+            int nSave = CCEditBuffer::GetConvertCode(nFormat, FALSE);
+            if (nLoad == 56)
+                continue;
+            TestEditor t(FALSE, TRUE);
+            t->SetEndLineChar(bMark);
+            t.SetText(s);
+            ASSERT_TRUE(t->SaveFile(strPath.c_str(), nSave, FALSE)) << nFormat;
+            t.SetText("");
+            ASSERT_TRUE(t->LoadFile(strPath.c_str(), nLoad, FALSE)) << nFormat;
+            if (Text(*t) == s)
+                (bMark ? passedMark : passedPlain).push_back(nFormat);
+        }
+    }
+    // Code page 1256 text, Zarnegar, MLS and two more keep CR LF; the formats of the word
+    // processors with tails end their paragraphs with the mark.
+    EXPECT_EQ(std::vector<int>({4099, 4100, 4105, 4108, 4109}), passedPlain);
+    EXPECT_EQ(std::vector<int>({4098, 4101, 4102, 4103, 4104}), passedMark);
+}
+
+TEST_F(EditTest, AFailingSaveKeepsTheFileAndTheText)
+{
+    std::string strPath = Path("old.txt");
+    WriteFile(strPath, "old content");
+    TestEditor t(FALSE, TRUE);
+    t.SetText("\xA0\xA1 new");
+    t->bChanged = 1;
+    g_pTempFileList = nullptr;
+    EXPECT_FALSE(t->SaveFile(strPath.c_str(), 56, FALSE));
+    EXPECT_FALSE(t->LoadFile(strPath.c_str(), 56, FALSE));
+    g_pTempFileList = pTemps;
+    EXPECT_EQ("old content", ReadFile(strPath));
+    EXPECT_EQ("\xA0\xA1 new", Text(*t));
+    EXPECT_TRUE(t->IsChanged());
+    EXPECT_FALSE(t->LoadFile(Path("missing.txt").c_str(), 56, FALSE));
+    EXPECT_EQ("\xA0\xA1 new", Text(*t));
+}
+
+} // namespace

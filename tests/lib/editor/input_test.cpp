@@ -1,0 +1,269 @@
+// Keys, mouse and painting: the key table, selecting with the mouse and its automatic scrolling,
+// dragging a selection to a new place, the wheel, and pixels of the drawn lines.
+#include "edtest.h"
+#include "ccfntman.h"
+
+namespace {
+
+class InputTest : public EditorTest {};
+
+TEST_F(InputTest, EscapeRaisesItsEventFromTheKeyAndFromTheCharacter)
+{
+    TestEditor t(TRUE, TRUE);
+    t.SetText("abc");
+    t->SetFocus();
+    Pump();
+    EventLog log;
+    t->AddInformWnd(&log);
+    host::InjectKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(std::vector<WPARAM>({CCEditor::kEventKeyDown, CCEditor::kEventEscape, CCEditor::kEventEscape}),
+              log.events);
+    EXPECT_EQ("abc", Text(*t));
+    EXPECT_FALSE(t->IsChanged());
+}
+
+TEST_F(InputTest, ShiftExtendsTheSelectionAndOtherKeysEndIt)
+{
+    TestEditor t(TRUE, TRUE);
+    t.SetText("abcdef");
+    t->SetSel(1, 1);
+    host::InjectKeyDown(VK_SHIFT), Pump();
+    t.Key(VK_RIGHT);
+    t.Key(VK_RIGHT);
+    host::InjectKeyUp(VK_SHIFT), Pump();
+    EXPECT_EQ(1, t->nStartSelPtr);
+    EXPECT_EQ(3, t->nEndSelPtr);
+    host::InjectKeyDown(VK_CONTROL), Pump();
+    t.Key(VK_CONTROL);   // Ctrl alone keeps it
+    EXPECT_TRUE(t->HasSelection());
+    for (UINT c : {3u, 22u, 24u})   // Ctrl+C, Ctrl+V, Ctrl+X type nothing
+        t.Char(c);
+    host::InjectKeyUp(VK_CONTROL), Pump();
+    EXPECT_EQ("abcdef", Text(*t));
+    t.Key(VK_RIGHT);
+    EXPECT_FALSE(t->HasSelection());
+    EXPECT_EQ(4, t->osCaret.nBufPtr);
+    // Delete on an unchanged text raises the change event even with nothing to delete.
+    t->bChanged = 0;
+    t->SetSel(6, 6);
+    EventLog log;
+    t->AddInformWnd(&log);
+    t.Key(VK_DELETE);
+    EXPECT_EQ(std::vector<WPARAM>({CCEditor::kEventKeyDown, CCEditor::kEventChanged}), log.events);
+    t->SetSel(0, 0);
+    t.Key(VK_DELETE);
+    EXPECT_EQ("bcdef", Text(*t));
+}
+
+TEST_F(InputTest, SingleLineEditorsKeepOnlyTheirLinesKeys)
+{
+    TestEditor t(TRUE, FALSE, 100, 20, TRUE);
+    t.SetText("abcdef");
+    t->SetSel(3, 3);
+    for (UINT vk : {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT})
+        t.Key(vk);
+    EXPECT_EQ(3, t->osCaret.nBufPtr);
+    t.Key(VK_LEFT);
+    EXPECT_EQ(2, t->osCaret.nBufPtr);
+    t.Key(VK_END);
+    EXPECT_EQ(6, t->osCaret.nBufPtr);
+    t.Key(VK_HOME);
+    EXPECT_EQ(0, t->osCaret.nBufPtr);
+}
+
+std::string Lines(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "line" + std::to_string(i % 10) + "\r\n";
+    return s;
+}
+
+TEST_F(InputTest, DraggingAboveTheEditorScrollsALineEveryTenthOfASecond)
+{
+    TestEditor t(TRUE, TRUE, 100, 50);   // five lines a page, at (0, 0) of the screen
+    t.SetText(Lines(30));
+    t->SetSel(12 * 7 + 2, 12 * 7 + 2);   // seven bytes a line
+    t->nStartLine = 10;
+    ASSERT_EQ(12, t->osCaret.nLineNo);
+    host::InjectMouseDown(22, 25);   // line 12, after "li"
+    Pump();
+
+    EXPECT_EQ(12, t->osCaret.nLineNo);
+    host::InjectMouseMove(22, -10);
+    Pump();
+    for (int i = 1; i <= 3; i++) {
+        Tick(100);
+        EXPECT_EQ(12 - i, t->osCaret.nLineNo);
+    }
+    EXPECT_EQ(9, t->nStartLine);   // the third step went above the view
+    EXPECT_EQ(9 * 7 + 2, t->nStartSelPtr);
+    EXPECT_EQ(12 * 7 + 2, t->nEndSelPtr);
+    // Back inside, the scrolling stops.
+    host::InjectMouseMove(25, 5);
+    Pump();
+    int nLine = t->osCaret.nLineNo;
+    Tick(300);
+    EXPECT_EQ(nLine, t->osCaret.nLineNo);
+    host::InjectMouseUp(25, 5);
+    Pump();
+    EXPECT_FALSE(t->bScrollTimer);
+}
+
+TEST_F(InputTest, ASelectionHeldHalfASecondIsDraggedToANewPlace)
+{
+    TestEditor t(TRUE, TRUE, 200, 50);
+    t.SetText("one two three");
+    t->SetSel(4, 7);   // "two"
+    // Released early, a press inside the selection only removes it.
+    host::InjectMouseDown(52, 5);
+    Pump();
+    Tick(200);
+    host::InjectMouseUp(52, 5);
+    Pump();
+    EXPECT_FALSE(t->HasSelection());
+    EXPECT_EQ(5, t->osCaret.nBufPtr);
+    EXPECT_EQ("one two three", Text(*t));
+    // Held, the drag begins; the drop after "three" moves the word there.
+    Tick(1000);   // no double click
+    t->SetSel(4, 7);
+    host::InjectMouseDown(52, 5);
+    Pump();
+    Tick(500);
+    EXPECT_TRUE(t->bDragMove);
+    host::InjectMouseMove(135, 5);
+    Pump();
+    EXPECT_EQ(4, t->nStartSelPtr);   // the selection stays while the caret shows the drop point
+    EXPECT_EQ(7, t->nEndSelPtr);
+    host::InjectMouseUp(135, 5);
+    Pump();
+    EXPECT_FALSE(t->bDragMove);
+    EXPECT_EQ("one  threetwo", Text(*t));
+    EXPECT_EQ(13, t->osCaret.nBufPtr);
+    EXPECT_TRUE(t->IsChanged());
+    // A drop inside the selection removes it and moves nothing.
+    Tick(1000);
+    t.SetText("one two three");
+    t->SetSel(4, 7);
+    host::InjectMouseDown(45, 5);
+    Pump();
+    Tick(500);
+    host::InjectMouseMove(62, 5);
+    Pump();
+    host::InjectMouseUp(62, 5);
+    Pump();
+    EXPECT_EQ("one two three", Text(*t));
+    EXPECT_FALSE(t->HasSelection());
+}
+
+TEST_F(InputTest, DoubleClickSelectsTheWordWithItsPunctuation)
+{
+    TestEditor t(TRUE, TRUE, 200, 50);
+    t.SetText("say (hello), world");
+    host::InjectClick(75, 5);
+    host::InjectClick(75, 5);
+    Pump();
+    EXPECT_EQ(4, t->nStartSelPtr);
+    EXPECT_EQ(12, t->nEndSelPtr);
+    EXPECT_EQ(12, t->osCaret.nBufPtr);
+    Tick(1000);
+    host::InjectClick(32, 5);   // on the blank: nothing
+    host::InjectClick(32, 5);
+    Pump();
+    EXPECT_FALSE(t->HasSelection());
+}
+
+TEST_F(InputTest, TheWheelScrollsOneLinePerWholeNotch)
+{
+    TestEditor t(TRUE, TRUE);
+    t.SetText(Lines(30));
+    t->nStartLine = 5;
+    t->OnMouseWheel(0, -120, CPoint(0, 0));
+    EXPECT_EQ(6, t->nStartLine);
+    t->OnMouseWheel(0, 120, CPoint(0, 0));
+    EXPECT_EQ(5, t->nStartLine);
+    // Half a notch down waits for the other half, and never scrolls up.
+    t->OnMouseWheel(0, -60, CPoint(0, 0));
+    EXPECT_EQ(5, t->nStartLine);
+    t->OnMouseWheel(0, -60, CPoint(0, 0));
+    EXPECT_EQ(6, t->nStartLine);
+    t->OnMouseWheel(0, -360, CPoint(0, 0));   // one line a message
+    EXPECT_EQ(7, t->nStartLine);
+}
+
+// Pixels of the drawn editor: white background, black text, selection black on white.
+class PaintTest : public InputTest {
+protected:
+    void Paint(CCEditor& e)
+    {
+        e.Invalidate(TRUE);
+        e.UpdateWindow();
+        Pump();
+        px = ReadClient(&e);
+    }
+    uint32_t At(int x, int y) const { return px.aPixels[y * px.cx + x]; }
+    int Count(uint32_t c, int x1, int x2, int y1, int y2) const
+    {
+        int n = 0;
+        for (int y = y1; y < y2; y++)
+            for (int x = x1; x < x2; x++)
+                n += At(x, y) == c;
+        return n;
+    }
+    host::Pixels px;
+};
+
+const uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0xFF0000;
+
+TEST_F(PaintTest, SelectedLettersFillTheirCellsAndRightToLeftLinesEndAtTheRightEdge)
+{
+    TestEditor t(FALSE, TRUE, 200, 60);
+    t->SetFont(72);
+    std::vector<std::string> w = PersianWords(2);
+    std::string s = w[0] + " " + w[1];
+    t.SetText(s);
+    int h = t->nLineHeight;
+    int w0 = t->GetLetterWidth((BYTE)s[0]);
+    ASSERT_GT(w0, 2);
+    Paint(*t);
+    EXPECT_EQ(kWhite, At(199, h + 2)) << "below the line";
+    t->SetSel(0, 1);
+    Paint(*t);
+    // The first byte of a right-to-left line ends at the right edge.
+    EXPECT_EQ(kBlack, At(199 - 1, 1));
+    EXPECT_EQ(kBlack, At(200 - w0, h / 2));
+    EXPECT_GT(Count(kWhite, 200 - w0, 200, 0, h), 0) << "the glyph in the selection's text colour";
+    // Without wrapping, the line's start is the horizontal position's right end.
+    TestEditor n(FALSE, FALSE, 200, 60, FALSE, TRUE);
+    n->SetFont(72);
+    n.SetText(s);
+    n->SetSel(0, 1);
+    n->SetHorzPos(500, FALSE, FALSE);
+    Paint(*n);
+    EXPECT_EQ(kBlack, At(199 - 1, 1));
+    n->SetHorzPos(0, FALSE, FALSE);
+    Paint(*n);
+    EXPECT_EQ(0, Count(kBlack, 0, 200, 0, h)) << "the whole line lies beyond the right edge";
+}
+
+TEST_F(PaintTest, ControlCodesAreDrawnRedOrInTheTextColour)
+{
+    TestEditor t(FALSE, TRUE, 200, 60);
+    t->SetFont(72);
+    std::string s = "\xA0\x01\xA0\x02\xA0\x03\xA0\x04";
+    t.SetText(s);
+    int h = t->nLineHeight;
+    Paint(*t);
+    EXPECT_GT(Count(kRed, 0, 200, 0, h), 0);
+    t->SetColors(RGB(0, 0, 255), RGB(255, 0, 0));
+    Paint(*t);
+    EXPECT_EQ(0, Count(kRed, 0, 200, 0, h) == 200 * h ? 1 : 0) << "glyphs drawn on the red";
+    EXPECT_GT(Count(0x0000FF, 0, 200, 0, h), 0) << "the control codes in the text colour";
+    t->SetColors(RGB(0, 0, 0), RGB(255, 255, 255));
+    t->SelectAll();
+    Paint(*t);
+    EXPECT_EQ(0, Count(kRed, 0, 200, 0, h)) << "selected control codes take the selection's colour";
+}
+
+} // namespace
