@@ -68,6 +68,10 @@ public:
 
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+    // Resources of the program's own module, by number.
+    HICON LoadIcon(UINT nIDResource) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+
     LPCSTR m_pszAppName;
     LPCSTR m_pszExeName;
     LPCSTR m_pszProfileName;

@@ -175,3 +175,13 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
         nIDHelp = nIDPrompt;
     return AfxMessageBox(str, nType, nIDHelp);
 }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
+{
+    return ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+}
