@@ -892,7 +892,7 @@ LRESULT CCEdit::OnAttach(WPARAM, LPARAM lParam)
         SetCurSel(nHistIdx);
     } else {
         pEngine->SetReadOnly(FALSE);
-        pEngine->SetText(p->achText, FALSE);
+        pEngine->SetText(p->lpszText ? p->lpszText : "", FALSE);
     }
     pEngine->SetSel(MAKELONG(0, 0xFFFF), FALSE);
     pEngine->SetSel(MAKELONG(0, 0), FALSE);
@@ -908,7 +908,8 @@ LRESULT CCEdit::OnDetach(WPARAM, LPARAM)
     bOwnHistory = FALSE;
     pHistory = NULL;
     pItem->nHistIdx = nHistIdx;
-    lstrcpyn(pItem->achText, pEngine->GetText(FALSE), sizeof(pItem->achText));
+    if (pItem->lpszText)
+        lstrcpyn(pItem->lpszText, pEngine->GetText(FALSE), nMaxLength > 0 ? nMaxLength : 200);
     pItem = NULL;
     return 0;
 }

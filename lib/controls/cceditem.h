@@ -19,9 +19,9 @@ public:
           pImgBarTrack(NULL), pImgBarThumb(NULL), rcDropDown(-1, -1, -1, -1), bDropDownAbsolute(FALSE),
           rcDropList(-1, -1, -1, -1), rcDropBar(-1, -1, -1, -1), bSelectOnFocus(FALSE), pHistory(NULL),
           nFlatCols(-1), nFlatRows(-1), nFontNumber(0), nDisplayLang(0), nDropHeight(140), nButtonWidth(18),
-          nBarWidth(18), nMaxLength(200), nHistIdx(0), bHideSel(TRUE), bLinkByNumber(TRUE), chPassword(0)
+          nBarWidth(18), nMaxLength(200), nHistIdx(0), bHideSel(TRUE), bLinkByNumber(TRUE), chPassword(0),
+          lpszText(NULL)
     {
-        achText[0] = 0;
     }
     virtual ~CCEditItemData() {}
 
@@ -67,5 +67,7 @@ public:
     BOOL            bLinkByNumber;
     char            chPassword;
     CCRect          rc;            // exclusive right and bottom
-    char            achText[1000]; // the text in the engine's display order
+    // The item's text buffer, in the engine's display order, of the effective maximum length
+    // (the maximum length, or 200 when it is 0 or less); the item owns it.
+    char*           lpszText;
 };

@@ -1,10 +1,12 @@
 // cckinds.cpp - the pool's window classes of the controls and views beneath the forms.
 #include "ccitmbnk.h"
 #include "ccbutton.h"
+#include "ccedit.h"
 #include "ccfredit.h"
 #include "cchyptxt.h"
 #include "ccimgscr.h"
 #include "cckeypad.h"
+#include "cclstbox.h"
 #include "ccmap.h"
 #include "ccprogrs.h"
 #include "ccradbtn.h"
@@ -66,9 +68,11 @@ CWnd* MakePlainBar(CWnd* pParent, UINT nId)
 void CCRegisterControlKinds()
 {
     CCItemBank::RegisterKind(0, MakeStd<CCButton>);
+    CCItemBank::RegisterKind(2, MakeStd<CCEdit>);
     CCItemBank::RegisterKind(5, MakeView<CCHyperText>);
     CCItemBank::RegisterKind(6, MakeImgBar);
     CCItemBank::RegisterKind(7, MakeStd<CCKeyPad>);
+    CCItemBank::RegisterKind(8, MakeStd<CCListBox>);
     CCItemBank::RegisterKind(9, MakeStd<CCMap>);
     CCItemBank::RegisterKind(10, MakeStd<CCProgress>);
     CCItemBank::RegisterKind(11, MakeStd<CCRadioBtn>);

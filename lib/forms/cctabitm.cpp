@@ -4,6 +4,18 @@
 
 #include <crtdbg.h>
 #include <string.h>
+#include <set>
+
+namespace {
+
+// The items alive, so that an event's lParam can be told apart from a window.
+std::set<const void*>& LiveItems()
+{
+    static std::set<const void*> s_items;
+    return s_items;
+}
+
+} // namespace
 
 CCTabItem::CCTabItem(CCSuperItemBank* pBank, CCRect rc, LPCSTR lpszName, int nId, char* lpszToolText)
     : bAttached(FALSE), bDisabled(FALSE), bHidden(FALSE), bFocusPending(FALSE), pBank(pBank),
@@ -11,10 +23,12 @@ CCTabItem::CCTabItem(CCSuperItemBank* pBank, CCRect rc, LPCSTR lpszName, int nId
       bTabStop(TRUE), rect(rc.left, rc.top, rc.right + 1, rc.bottom + 1)
 {
     SetName(lpszName);
+    LiveItems().insert(this);
 }
 
 CCTabItem::~CCTabItem()
 {
+    LiveItems().erase(this);
     delete[] pszName;
     // The copy of the region belongs to the window it was given to.
     rgnCopy.Detach();
@@ -28,6 +42,14 @@ void CCTabItem::SetName(LPCSTR lpszName)
         pszName = new char[strlen(lpszName) + 1];
         strcpy(pszName, lpszName);
     }
+}
+
+CWnd* CCTabItem::SenderWnd(LPARAM lParam)
+{
+    const CCTabItem* pItem = (const CCTabItem*)lParam;
+    if (LiveItems().count(pItem))
+        return const_cast<CCTabItem*>(pItem)->GetWnd();
+    return (CWnd*)lParam;
 }
 
 BOOL CCTabItem::CreateWnd(CWnd* pParent)
@@ -67,9 +89,8 @@ BOOL CCTabItem::AttachWith(CWnd* pParent, LPARAM lRecord)
 
 BOOL CCTabItem::DetachWith(LPARAM lRecord)
 {
-    (void)lRecord;
     if (pWnd)
-        pWnd->SendMessage(CCM_DETACH, 0, 0);
+        pWnd->SendMessage(CCM_DETACH, 0, lRecord);
     ReleaseWnd();
     return TRUE;
 }
@@ -192,6 +213,9 @@ void CCItemListeners::Send(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bTestMa
     for (int i = 0; i < nCount; i++) {
         CCInformData data = ar[i];
         if (bTestMask && !(data.wMask & (WORD)wParam))
+            continue;
+        // An item that is gone by now gets nothing, like one that holds no window.
+        if ((data.wMask & 0x8000) && !LiveItems().count((CCTabItem*)(CCItemWndLink*)data.pTarget))
             continue;
         CWnd* pTarget = (data.wMask & 0x8000) ? ((CCItemWndLink*)data.pTarget)->GetWnd()
                                               : (CWnd*)data.pTarget;

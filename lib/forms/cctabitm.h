@@ -34,6 +34,9 @@ public:
     virtual BOOL       OnTab(BOOL bForward, BOOL bWrap);
 
     CWnd*  GetWnd() override { return pWnd; }
+    // The window behind an event's lParam: the window a live item holds (null while it holds
+    // none), or lParam itself when a free window sent the event.
+    static CWnd* SenderWnd(LPARAM lParam);
     LPCSTR GetName() const { return pszName; }
     char*  GetToolText() const { return pszToolText; }
     int    GetId() const { return nId; }

@@ -326,8 +326,10 @@ namespace {
 // An edit-field form item: it keeps the text and hears the field's events.
 class EditItem : public CCEditItemData {
 public:
+    EditItem() { lpszText = achText; achText[0] = 0; }
     void  Inform(WORD nEvent) override { events.push_back(nEvent); }
     void  SetText(LPCSTR lpsz) override { lstrcpyn(achText, lpsz, nMaxLength); }
+    char  achText[200];
     CWnd* GetSenderWnd(LPARAM lParam) override { return (CWnd*)lParam; }
     std::vector<WORD> events;
 };

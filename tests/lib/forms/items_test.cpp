@@ -8,6 +8,16 @@
 #include "ccimgprt.h"
 #include "ccimgscr.h"
 #include "ccscrbar.h"
+#include "cctabedt.h"
+#include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabrad.h"
+#include "cctabviw.h"
+#include "ccmemclc.h"
+#include "ccstrpar.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -173,29 +183,118 @@ TEST_F(ItemsTest, ScrollBarKindFollowsTheTrackImage)
 
 TEST_F(ItemsTest, EveryKeyRoundTripsThroughTheProfile)
 {
-    // A page of keeping items is destroyed; a new one on the same sections reads them back.
-    auto Build = [&]() {
-        CCTab* pTab = new CCTab(&bank, "Round", CCRect(0, 0, 199, 99), 13, -1, clrBlack, clrGray);
-        for (int i = 0; i < 2; i++) {
-            CCTabPage* pPage = new CCTabPage(i * 50, 0, i * 50 + 50, 20, (CCImage*)NULL, NULL, 0, NULL);
-            pPage->AddItem(new CCTabScrollBar(&bank, i ? "RoundBar1" : "RoundBar0",
-                                              CCRect(0, 30, 15, 90), FALSE, 0, 100, 10, 0, NULL));
-            pTab->AddPage(pPage);
-        }
+    // A page of every kind that keeps state is destroyed; a new one on the same sections reads
+    // every value back.
+    const char* const aszSections[] = { "Round", "RoundBar0", "RoundBar1", "RoundEdit",
+                                        "RoundList", "RoundView", "RoundPad", "RoundStrip",
+                                        "RoundMap" };
+    for (const char* psz : aszSections)
+        app.WriteProfileString(psz, NULL, NULL);
+    CCMemCollect names(20, 0, nullptr);
+    for (int i = 0; i < 12; i++)
+        names.Add(("name " + std::to_string(i)).c_str(), TRUE);
+    CCStrParag text;
+    for (int i = 0; i < 30; i++)
+        text.AddParagraph(("line " + std::to_string(i) + " of the text").c_str());
+    CCImage face, picture;
+    FillImage(face, 80, 20, RGB(200, 200, 200));
+    FillImage(picture, 400, 300, RGB(30, 120, 30));
+
+    struct Page0 {
+        CCTabScrollBar* pBar;
+        CCTabEdit*      pEdit;
+        CCTabListBox*   pList;
+        CCTabView*      pView;
+        CCTabKeyPad*    pPad;
+        CCTabRadioBtn*  pStrip;
+        CCTabMap*       pMap;
+    };
+    auto Build = [&](Page0* p0) {
+        CCTab* pTab = new CCTab(&bank, "Round", CCRect(0, 0, 399, 299), 13, -1, clrBlack, clrGray);
+        CCTabPage* pPage = new CCTabPage(0, 0, 50, 20, (CCImage*)NULL, NULL, 0, NULL);
+        p0->pBar = new CCTabScrollBar(&bank, "RoundBar0", CCRect(0, 30, 15, 90), FALSE, 0, 100, 10,
+                                      0, NULL);
+        CCTabScrollBar* pListBar = new CCTabScrollBar(&bank, NULL, CCRect(380, 30, 395, 109),
+                                                      FALSE, 0, 100, 10, 0, NULL);
+        CCTabScrollBar* pViewBar = new CCTabScrollBar(&bank, NULL, CCRect(380, 120, 395, 199),
+                                                      FALSE, 0, 100, 10, 0, NULL);
+        CCTabScrollBar* pMapH = new CCTabScrollBar(&bank, NULL, CCRect(20, 285, 119, 298), TRUE,
+                                                   0, 100, 10, 0, NULL);
+        CCTabScrollBar* pMapV = new CCTabScrollBar(&bank, NULL, CCRect(120, 200, 133, 284),
+                                                   FALSE, 0, 100, 10, 0, NULL);
+        p0->pEdit = new CCTabEdit(&bank, "RoundEdit", CCRect(20, 30, 179, 49), 0, 13, 50, 0, 0, 1,
+                                  NULL, TRUE, 2, 2, -1, -1, 0, 2);
+        p0->pList = new CCTabListBox(&bank, CCRect(200, 30, 379, 109), "RoundList", &names, 13,
+                                     pListBar, 0, 2, 0, 13);
+        p0->pList->SetItemHeight(20);
+        p0->pView = new CCTabView(&bank, CCRect(20, 120, 379, 199), "RoundView", &text, pViewBar,
+                                  0, 0, 0);
+        p0->pPad = new CCTabKeyPad(&bank, CCRect(20, 60, 99, 79), "RoundPad", &face, &face, &face,
+                                   13, 2, NULL, clrBlack, clrWhite, 0, 0, FALSE);
+        p0->pPad->AddKey(CCRect(0, 0, 40, 20), "one", CCRect(-1, -1, 0, 0));
+        p0->pPad->AddKey(CCRect(40, 0, 80, 20), "two", CCRect(-1, -1, 0, 0));
+        p0->pPad->AddCode(0);
+        p0->pPad->AddCode(1);
+        p0->pStrip = new CCTabRadioBtn(&bank, CCRect(110, 60, 199, 79), "RoundStrip", &face, &face,
+                                       7, 3, 1, 3, FALSE, 13, 0, FALSE, FALSE, NULL, 0);
+        p0->pMap = new CCTabMap(&bank, "RoundMap", CCRect(20, 200, 119, 284), &picture, pMapH, pMapV,
+                                13, 2, 0);
+        for (CCTabItem* pItem : std::initializer_list<CCTabItem*>{ p0->pBar, pListBar, pViewBar,
+                 pMapH, pMapV, p0->pEdit, p0->pList, p0->pView, p0->pPad, p0->pStrip, p0->pMap })
+            pPage->AddItem(pItem);
+        pTab->AddPage(pPage);
+        CCTabPage* pSecond = new CCTabPage(50, 0, 100, 20, (CCImage*)NULL, NULL, 0, NULL);
+        pSecond->AddItem(new CCTabScrollBar(&bank, "RoundBar1", CCRect(0, 30, 15, 90), FALSE, 0, 100,
+                                            10, 0, NULL));
+        pTab->AddPage(pSecond);
         return pTab;
     };
+    short nMapV = 0, nMapH = 0;
     {
-        std::unique_ptr<CCTab> tab(Build());
+        Page0 p0;
+        std::unique_ptr<CCTab> tab(Build(&p0));
+        p0.pEdit->SetCurSel(3);   // past the empty history: the index alone
         ASSERT_TRUE(tab->Show(&parent));
-        ((CCTabScrollBar*)tab->GetPage(0)->GetItem(0))->SetPos(33, TRUE);
+        p0.pBar->SetPos(33, TRUE);
+        p0.pEdit->SetText("C:\\Round");
+        p0.pList->SetCurIndex(7);
+        p0.pList->SetTopIndex(5);
+        p0.pView->GoToParag(12, 0, FALSE);
+        p0.pView->SetSel(13, 1, 14, 3);
+        p0.pPad->LockKey(1);
+        p0.pPad->EnableKey(0, FALSE);
+        p0.pStrip->SetCurItem(2);
+        ASSERT_TRUE(p0.pMap->CenterOn(200, 150));
         tab->SelectPage(1);
+        nMapV = p0.pMap->GetVOffset();
+        nMapH = p0.pMap->GetHOffset();
         ((CCTabScrollBar*)tab->GetPage(1)->GetItem(0))->SetPos(66, TRUE);
         tab->Hide();
     }
-    std::unique_ptr<CCTab> tab(Build());
+    Page0 p0;
+    std::unique_ptr<CCTab> tab(Build(&p0));
     EXPECT_EQ(1, tab->GetCurPage());
-    EXPECT_EQ(33, ((CCTabScrollBar*)tab->GetPage(0)->GetItem(0))->GetPos());
+    EXPECT_EQ(33, p0.pBar->GetPos());
     EXPECT_EQ(66, ((CCTabScrollBar*)tab->GetPage(1)->GetItem(0))->GetPos());
+    EXPECT_STREQ("C:\\Round", p0.pEdit->GetItemText());
+    EXPECT_EQ(3, p0.pEdit->GetHistIdx());
+    EXPECT_EQ(7, p0.pList->GetCurIndex());
+    EXPECT_EQ(5, p0.pList->GetTopIndex());
+    EXPECT_EQ(12, p0.pView->GetFirstLine().nParagNo);
+    int a[4] = {};
+    ASSERT_TRUE(p0.pView->GetSel(&a[0], &a[1], &a[2], &a[3]));
+    EXPECT_EQ(std::vector<int>({ 13, 1, 14, 3 }), std::vector<int>(a, a + 4));
+    EXPECT_TRUE(p0.pPad->IsKeyLocked(1));
+    EXPECT_FALSE(p0.pPad->IsKeyLocked(0));
+    EXPECT_FALSE(p0.pPad->setEnable.IsSet(0));
+    EXPECT_EQ(2, p0.pStrip->GetCurItem());
+    // The map reads its offsets when it is shown.
+    EXPECT_GT(nMapV, 0);
+    ASSERT_TRUE(tab->Show(&parent));
+    tab->SelectPage(0);
+    EXPECT_EQ(nMapV, p0.pMap->GetVOffset());
+    EXPECT_EQ(nMapH, p0.pMap->GetHOffset());
+    tab->Hide();
 }
 
 } // namespace
