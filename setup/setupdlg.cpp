@@ -15,7 +15,10 @@
 #include "ccstrpar.h"
 #include "cctab.h"
 #include "cctabbtn.h"
+#include "cctabedt.h"
 #include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabviw.h"
 #include "cctoltip.h"
 #include "ccutils.h"
 #include "ccviwpar.h"
@@ -24,8 +27,6 @@
 #include "setupfold.h"
 #include "setuplang.h"
 #include "setupmsgbox.h"
-
-int g_nMsgBoxTemplate = -1;
 
 namespace {
 
@@ -61,7 +62,7 @@ CSetupDlg::CSetupDlg()
       m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
       m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1)
 {
-    for (CCTabItem*& p : m_apFields)
+    for (CCTabEdit*& p : m_apFields)
         p = NULL;
     for (CCTabItem*& p : m_apUtilityRow)
         p = NULL;
@@ -129,8 +130,9 @@ void CSetupDlg::DeletePages()
     m_pLicenceNext = m_pSetupTypeNext = m_pToolsBrowse = NULL;
     m_pLicenceKp = m_pOptSltKp = m_pToolsKp = m_pWelcomeMaintKp = NULL;
     m_pRequiredSpace = m_pUtilityLabel = NULL;
-    m_pOptSlctView = m_pGroupList = NULL;
-    for (CCTabItem*& p : m_apFields)
+    m_pOptSlctView = NULL;
+    m_pGroupList = NULL;
+    for (CCTabEdit*& p : m_apFields)
         p = NULL;
 }
 
@@ -213,9 +215,7 @@ void CSetupDlg::CreateMsgBox(BOOL bRecreate)
 BOOL CSetupDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    char achProgramFiles[MAX_PATH + 1] = {};
-    SHGetFolderPathA(NULL, CSIDL_PROGRAM_FILES, NULL, 0, achProgramFiles);
-    CString strProgramFiles(achProgramFiles);
+    CString strProgramFiles = ProgramFilesFolder();
     SetFieldText(kInstallField, strProgramFiles + "\\Zelk\\Pirod1.3");
     SetFieldText(kGroupField, "Zelk");
     SetFieldText(kResearchField, strProgramFiles + "\\Zelk\\Research");
@@ -494,17 +494,11 @@ void CSetupDlg::OnTimer(UINT_PTR nIDEvent)
 
 void CSetupDlg::RebuildForLanguage()
 {
-    // The field texts are the user's: they go over to the new pages.
-    CString astrTexts[kFields];
-    for (int i = 0; i < kFields; i++)
-        astrTexts[i] = GetFieldText(i);
     // The old pages go before the images they show.
     DeletePages();
     LoadSkin(TRUE);
     CreateMsgBox(TRUE);
     BuildPages();
-    for (int i = 0; i < kFields; i++)
-        SetFieldText(i, astrTexts[i]);
     SetGroupSource();
     if (m_pMainTab && m_hWnd)
         m_pMainTab->Show(this);

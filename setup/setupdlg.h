@@ -5,6 +5,8 @@
 #include <afxwin.h>
 
 #include "cccolor.h"
+// g_nMsgBoxTemplate: the template of the message box and of this dialog, set at start.
+#include "cchstdlg.h"
 #include "setupargs.h"
 #include "setupskin.h"
 
@@ -13,9 +15,12 @@ class CCItemBank;
 class CCStrParag;
 class CCTab;
 class CCTabButton;
+class CCTabEdit;
 class CCTabItem;
 class CCTabKeyPad;
+class CCTabListBox;
 class CCTabStatic;
+class CCTabView;
 class CCToolTip;
 class CCViewParag;
 class CProgramGroupList;
@@ -136,16 +141,15 @@ public:
     CCTabKeyPad* m_pLicenceKp;
     CCTabButton* m_pSetupTypeNext;
     CCTabKeyPad* m_pOptSltKp;
-    CCTabItem*   m_pOptSlctView;
+    CCTabView*   m_pOptSlctView;
     CCTabKeyPad* m_pToolsKp;
     CCTabStatic* m_pRequiredSpace;
     CCTabButton* m_pToolsBrowse;
     CCTabStatic* m_pUtilityLabel;
     CCTabKeyPad* m_pWelcomeMaintKp;
-    CCTabItem*   m_apFields[kFields];
-    CCTabItem*   m_pGroupList;
+    CCTabEdit*   m_apFields[kFields];
+    CCTabListBox* m_pGroupList;
     CCTabItem*   m_apUtilityRow[3];
-    CString      m_astrFields[kFields];   // the field texts while no field item holds them
     CCViewParag* m_pLicenceSource;
     CCStrParag*  m_pSetupTypeSource;
     CProgramGroupList* m_pGroups;
@@ -195,11 +199,13 @@ protected:
     CCTabKeyPad* NewKeyPad(const CRect& rc, LPCSTR lpszName, int nUp, int nDown);
     // The field, text-view and list items of the pages; the field is kept in m_apFields. A
     // null page makes the item without placing it.
-    CCTabItem* AddField(class CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc);
-    CCTabItem* AddTextView(class CCTabPage* pPage, LPCSTR lpszName, const CRect& rc, class CCParagraph* pSource,
-                           class CCTabScrollBar* pBar, int nBackground, CCColor clrAccent);
-    void       ResetTextView(CCTabItem* pView, class CCParagraph* pSource);
-    CCTabItem* AddGroupList(class CCTabPage* pPage, const CRect& rc, class CCTabScrollBar* pBar);
+    CCTabEdit*    AddField(class CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc);
+    CCTabView*    AddTextView(class CCTabPage* pPage, LPCSTR lpszName, const CRect& rc,
+                              class CCParagraph* pSource, class CCTabScrollBar* pBar, int nBackground,
+                              CCColor clrAccent);
+    void          ResetTextView(CCTabView* pView, class CCParagraph* pSource);
+    CCTabListBox* AddGroupList(class CCTabPage* pPage, const CRect& rc, class CCTabScrollBar* pBar);
+    static CString ProgramFilesFolder();
     // A number in the language's digits, as code 52 gives it for display; bReverse turns a
     // right-to-left result into reading order.
     static CString DisplayDigits(LPCSTR lpszNumber, BOOL bReverse);
@@ -213,5 +219,3 @@ protected:
     short          m_nCurPage;
 };
 
-// The template of the message box and of the main dialog; the application sets it at start.
-extern int g_nMsgBoxTemplate;

@@ -4,6 +4,8 @@
 // the item takes on the page's body picture). Rectangles are inclusive, as the items take them.
 #include "setupdlg.h"
 
+#include <shlobj.h>
+
 #include "ccconvrt.h"
 #include "ccimage.h"
 #include "ccimgprt.h"
@@ -11,9 +13,13 @@
 #include "ccstrpar.h"
 #include "cctab.h"
 #include "cctabbtn.h"
+#include "cctabedt.h"
 #include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabviw.h"
 #include "ccviwpar.h"
 #include "proggrp.h"
+#include "resource.h"
 #include "setuplang.h"
 
 namespace {
@@ -227,6 +233,12 @@ void CSetupDlg::BuildFoldersPage()
         AddButtonAt(pPage, rcButton, f[0], f[1], f[2], r.nCommand);
     }
 
+    // The defaults replace whatever the fields kept in the profile.
+    CString strProgramFiles = ProgramFilesFolder();
+    SetFieldText(kInstallField, strProgramFiles + "\\Zelk\\Pirod1.3");
+    SetFieldText(kGroupField, "Zelk");
+    SetFieldText(kResearchField, strProgramFiles + "\\Zelk\\Research");
+
     // The utility row: made like the others, below them, but never on the page. The dialog
     // keeps it and follows the "Tools" key with it.
     const int nTop = 232;
@@ -406,54 +418,90 @@ void CSetupDlg::ShowSetupTypeText()
 
 CString CSetupDlg::GetFieldText(int nField)
 {
-    if (nField < 0 || nField >= kFields)
+    if (nField < 0 || nField >= kFields || !m_apFields[nField])
         return "";
-    return m_astrFields[nField];
+    return m_apFields[nField]->GetText(0);
 }
 
 void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
 {
-    if (nField < 0 || nField >= kFields)
-        return;
-    m_astrFields[nField] = lpszText ? lpszText : "";
+    if (nField >= 0 && nField < kFields && m_apFields[nField])
+        m_apFields[nField]->SetText(lpszText ? lpszText : "");
 }
 
-CCTabItem* CSetupDlg::AddField(CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc)
+// A folder or group field: standard text on white, typed on the Latin keyboard.
+CCTabEdit* CSetupDlg::AddField(CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc)
 {
-    (void)pPage;
-    (void)lpszName;
-    (void)rc;
-    m_apFields[nField] = NULL;
-    return NULL;
+    CCTabEdit* pEdit = new CCTabEdit(m_pBank, lpszName, CCRect(rc), 1, 128, 0, 0, 0, 0, 2);
+    pEdit->SetColors(clrWhite, kFieldText, clrRed, clrGray, clrWhite);
+    m_apFields[nField] = pEdit;
+    if (pPage)
+        pPage->AddItem(pEdit);
+    return pEdit;
 }
 
-CCTabItem* CSetupDlg::AddTextView(CCTabPage* pPage, LPCSTR lpszName, const CRect& rc, CCParagraph* pSource,
+// The licence and setup-type views: the page's own picture behind the text, one palette whose
+// selection colour is the page's accent, and the hand over links.
+CCTabView* CSetupDlg::AddTextView(CCTabPage* pPage, LPCSTR lpszName, const CRect& rc, CCParagraph* pSource,
                                   CCTabScrollBar* pBar, int nBackground, CCColor clrAccent)
 {
-    (void)pPage;
-    (void)lpszName;
-    (void)rc;
-    (void)pSource;
-    (void)pBar;
-    (void)nBackground;
-    (void)clrAccent;
-    return NULL;
+    CCTabView* pView = new CCTabView(m_pBank, CCRect(rc), lpszName, pSource, pBar, 0, 0, 0);
+    pView->SetBackImage(m_skin.apParts[nBackground], 0, 0, FALSE, FALSE);
+    pView->AddPalette(clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrAccent, clrBlack,
+                      clrBlack, clrBlack, clrBlack);
+    pView->SelectPalette(1);
+    pView->AddFontGroup(10, 1, 0);
+    pView->AddFontGroup(3, 32, 0);
+    pView->AddFontGroup(1, 1, 2);
+    pView->AddFontGroup(21, 3, 2);
+    pView->SetFontGroup(1, 0);
+    pView->SetFontGroup(1, 2);
+    for (int nLang : {0, 2}) {
+        pView->AddFontColor(1, 1, nLang);
+        pView->AddFontColor(2, 1, nLang);
+    }
+    pView->SetHorzMargins(5, 5);
+    pView->SetVertMargins(5, 5);
+    HCURSOR hHand = AfxGetApp() ? AfxGetApp()->LoadCursor(IDC_HAND_POINTER) : NULL;
+    pView->SetSense0Cursor(hHand);
+    pView->SetSense3Cursor(hHand);
+    pView->SetSense2Cursor(hHand);
+    pPage->AddItem(pView);
+    return pView;
 }
 
-void CSetupDlg::ResetTextView(CCTabItem* pView, CCParagraph* pSource)
+void CSetupDlg::ResetTextView(CCTabView* pView, CCParagraph* pSource)
 {
-    (void)pView;
-    (void)pSource;
+    if (pView)
+        pView->SetSource(pSource, TRUE, TRUE);
 }
 
-CCTabItem* CSetupDlg::AddGroupList(CCTabPage* pPage, const CRect& rc, CCTabScrollBar* pBar)
+// The program groups: one column on white, choosing a row fills the group field above it.
+CCTabListBox* CSetupDlg::AddGroupList(CCTabPage* pPage, const CRect& rc, CCTabScrollBar* pBar)
 {
-    (void)pPage;
-    (void)rc;
-    (void)pBar;
-    return NULL;
+    CCTabListBox* pList = new CCTabListBox(m_pBank, CCRect(rc), "GroupList", m_pGroups, 1, pBar, 0, 2, 0, 0);
+    const CCColor aclr[12] = {clrWhite, kFieldText, clrRed,   clrWhite, kFieldText, clrWhite,
+                              clrWhite, kFieldText, clrWhite, CCColor(15, 95, 15), clrWhite, clrWhite};
+    pList->AddColumn(1, 50, 1, 2, aclr, -1);
+    pList->SetColors(clrWhite, kFieldText);
+    CCTabEdit* pEdit = m_apFields[kGroupPageField];
+    if (pEdit) {
+        pEdit->AddInformItem(pList, 0x7FFF);
+        pList->AddInformItem(pEdit);
+    }
+    pPage->AddItem(pList);
+    return pList;
 }
 
 void CSetupDlg::SetGroupSource()
 {
+    if (m_pGroupList)
+        m_pGroupList->SetSource(m_pGroups);
+}
+
+CString CSetupDlg::ProgramFilesFolder()
+{
+    char achFolder[MAX_PATH + 1] = {};
+    SHGetFolderPathA(NULL, CSIDL_PROGRAM_FILES, NULL, 0, achFolder);
+    return achFolder;
 }
