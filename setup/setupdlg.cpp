@@ -265,10 +265,13 @@ LRESULT CSetupDlg::OnItemCommand(WPARAM wParam, LPARAM lParam)
     case 99: OnOkButton(); break;
     case 100: OnCancelButton(); break;
     case 102: Browse(kInstallField, "Pirod1.3"); break;
-    case 103:
-        SetFieldText(kGroupPageField, GetFieldText(kGroupField));
+    case 103: {
+        // Given after the page is shown: the list, shown with it, fills the field with its row.
+        CString strGroup = GetFieldText(kGroupField);
         SelectPage(kGroup);
+        SetFieldText(kGroupPageField, strGroup);
         break;
+    }
     case 104: Browse(kResearchField, "Research"); break;
     case 105: Browse(kToolsField, "Utility"); break;
     case 109: SelectPage(kLanguage); break;

@@ -313,9 +313,11 @@ void CSetupDlg::BuildStatusPage(int nArray)
 void CSetupDlg::BuildLanguagePage()
 {
     CCTabPage* pPage = NewPage(5);
+    // The skin keeps the three normal faces first (116-118), then the focus faces (119-121),
+    // then the pressed ones (122-124).
     for (int i = 0; i < 3; i++)
-        AddButtonAt(pPage, CRect(123, 106 + 30 * i, 240, 130 + 30 * i), 116 + 3 * i, 117 + 3 * i,
-                    118 + 3 * i, (short)(121 + i));
+        AddButtonAt(pPage, CRect(123, 106 + 30 * i, 240, 130 + 30 * i), 116 + i, 119 + i, 122 + i,
+                    (short)(121 + i));
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kCancel, 100);
 }
 
