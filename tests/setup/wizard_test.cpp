@@ -405,3 +405,54 @@ TEST_F(Wizard, TheWebButtonOpensTheMakersSite)
     ASSERT_EQ(1u, host::ShellRecords().size());
     EXPECT_EQ("navigate", host::ShellRecords()[0].operation);
 }
+
+// Every item's rectangle on every page, by language: buttons never move, the pads, the
+// required-space figure and the folder rows take their right-to-left places. Rectangles as the
+// pages are written, inclusive.
+TEST_F(Wizard, EveryItemSitsWhereItsPageSaysInEveryLanguage)
+{
+    const CRect L3(33, 302, 125, 335), M3(135, 302, 227, 335), R3(237, 302, 329, 335);
+    const CRect L2(79, 302, 171, 335), R2(191, 302, 283, 335);
+    for (int nLang = 0; nLang < 3; nLang++) {
+        SCOPED_TRACE(nLang);
+        const bool bEn = nLang == 2;
+        auto Row = [&](int nTop) {
+            return bEn ? std::vector<CRect>{CRect(118, nTop, 335, nTop + 17), CRect(28, nTop, 91, nTop + 16)}
+                       : std::vector<CRect>{CRect(29, nTop, 244, nTop + 17), CRect(271, nTop, 334, nTop + 16)};
+        };
+        const CRect rcTools[3] = {CRect(256, 202, 336, 221), CRect(216, 202, 336, 221), CRect(28, 202, 148, 220)};
+        const CRect rcSpace[3] = {CRect(107, 243, 146, 265), CRect(121, 242, 170, 267), CRect(211, 242, 248, 263)};
+        std::vector<CRect> folders = {rcTools[nLang], rcSpace[nLang], R3, M3, L3};
+        for (int nTop : {43, 99, 156})
+            for (const CRect& rc : Row(nTop))
+                folders.push_back(rc);
+        const std::vector<std::vector<CRect>> pages = {
+            {R2, L2},
+            {R3, M3, L3, bEn ? CRect(36, 236, 334, 294) : CRect(144, 239, 338, 288), CRect(324, 61, 333, 236),
+             CRect(32, 63, 319, 233)},
+            {R3, M3, L3},
+            folders,
+            {CRect(31, 22, 332, 41), CRect(31, 66, 321, 278), CRect(322, 64, 333, 280), R2, L2},
+            {M3, CRect(100, 240, 263, 268)},
+            {R2, L2, CRect(0, 0, 362, 294)},
+            {M3}, {M3}, {M3}, {M3},
+            {CRect(123, 106, 240, 130), CRect(123, 136, 240, 160), CRect(123, 166, 240, 190), M3},
+            {R3, M3, L3, bEn ? CRect(39, 108, 334, 135) : CRect(76, 109, 330, 136), CRect(324, 154, 334, 237),
+             CRect(29, 154, 323, 236)},
+        };
+        TestedDlg* pDlg = Make(std::string("\"") + char('0' + nLang) + "\"\"1\"");
+        ASSERT_EQ(CSetupDlg::kPages, pDlg->GetBaseTab()->GetPageCount());
+        EXPECT_EQ(CRect(219, 238, 583, 574), CRect(pDlg->GetBaseTab()->GetRect()));
+        EXPECT_EQ(CRect(112, 84, 912, 684), CRect(pDlg->GetMainTab()->GetRect()));
+        for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++) {
+            CCTabPage* pPage = pDlg->GetBaseTab()->GetPage(nPage);
+            ASSERT_EQ((int)pages[nPage].size(), pPage->GetCount()) << "page " << nPage;
+            for (int i = 0; i < pPage->GetCount(); i++) {
+                CRect rc = pPage->GetItem(i)->GetRect();
+                rc.right--;
+                rc.bottom--;
+                EXPECT_EQ(pages[nPage][i], rc) << "page " << nPage << " item " << i;
+            }
+        }
+    }
+}
