@@ -131,7 +131,7 @@ BOOL CSetupFolderDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (AfxGetApp())
         CCButton::SetHoverCursor(AfxGetApp()->LoadCursor(IDC_HAND_POINTER));
-    m_rcWindow = CenterRectOnScreen(800, 600, this);
+    m_rcWindow = CenterRectOnScreen(800, 600, NULL);
     MoveWindow(&m_rcWindow, TRUE);
     Invalidate(TRUE);
     return TRUE;

@@ -33,6 +33,8 @@ public:
     }
     BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder) override
     {
+        if (bRealBrowse)
+            return CSetupDlg::BrowseFolder(lpszStart, pFolder);
         browsedFrom.push_back(lpszStart);
         if (strBrowseAnswer.empty())
             return FALSE;
@@ -52,6 +54,7 @@ public:
     std::vector<int> answers;
     std::vector<std::string> browsedFrom;
     std::string strBrowseAnswer;
+    bool bRealBrowse = false;
 };
 
 class Wizard : public ::testing::Test {
