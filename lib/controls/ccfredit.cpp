@@ -170,7 +170,9 @@ LRESULT CCFrEdit::OnListEvent(WPARAM wParam, LPARAM lParam)
     // Typing in the edit is never overwritten by the list.
     if (GetFocus() == this || wParam != kListGotFocus || !lParam)
         return 0;
-    LPCSTR lpszList = ((CCListTextLink*)lParam)->GetLinkedListText();
+    // lParam is the list's form item, seen through the link every form item offers.
+    CCListTextLink* pLink = dynamic_cast<CCListTextLink*>((CCItemWndLink*)lParam);
+    LPCSTR lpszList = pLink ? pLink->GetLinkedListText() : NULL;
     if (!lpszList)
         return 0;
     // The buffer is sized from the list's text and the copy cut to what the window takes.

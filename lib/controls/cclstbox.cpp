@@ -662,16 +662,46 @@ void CCListBox::SetSel(int i, int nOp)
     if (i < 0 || i >= nCount)
         return;
     if (pSelection) {
-        switch (nOp) {
-        case 0: pSelection->Set(i, FALSE); break;
-        case 1: pSelection->Set(i, TRUE); break;
-        case 3: pSelection->Set(i, !pSelection->IsSet(i)); break;
-        default: break;
-        }
+        ApplyOp(pSelection, i, nOp);
     } else {
         nCurIndex = i;
     }
     InvalidateItem(i);
+}
+
+void CCListBox::ApplyOp(CCBitSet* pSet, int i, int nOp)
+{
+    if (!pSet)
+        return;
+    if (nOp == 0 || nOp == 1)
+        pSet->Set(i, nOp);
+    else if (nOp == 3)
+        pSet->Set(i, !pSet->IsSet(i));
+}
+
+void CCListBox::ApplyOpToAll(CCBitSet* pSet, int nOp)
+{
+    if (!pSet)
+        return;
+    if (nOp == 0)
+        pSet->ClearAll();
+    else if (nOp == 1)
+        pSet->SetAll();
+    else if (nOp == 3)
+        pSet->Invert();
+}
+
+void CCListBox::CombineChecks(CCBitSet* pChecks, const CCBitSet& sel, int nOp)
+{
+    if (nOp == 1) {
+        pChecks->Or(sel);
+    } else if (nOp == 3) {
+        pChecks->Xor(sel);
+    } else if (nOp == 0) {
+        CCBitSet unselected(sel);
+        unselected.Invert();
+        pChecks->And(unselected);
+    }
 }
 
 void CCListBox::SelectRange(int nOp, int nFirst, int nLast)
@@ -679,19 +709,14 @@ void CCListBox::SelectRange(int nOp, int nFirst, int nLast)
     if (!pSelection || nFirst < -1 || nLast < -1 || nFirst >= nCount || nLast >= nCount)
         return;
     if (nFirst == -1 && nLast == -1) {
-        if (nOp == 0)
-            pSelection->ClearAll();
-        else if (nOp == 1)
-            pSelection->SetAll();
-        else if (nOp == 3)
-            pSelection->Invert();
+        ApplyOpToAll(pSelection, nOp);
         nFirst = 0;
         nLast = nCount - 1;
     } else {
         if (nOp != 0 && nOp != 1 && nOp != 3)
             return;
         for (int k = max(nFirst, 0); k <= nLast; k++)
-            pSelection->Set(k, nOp == 3 ? !pSelection->IsSet(k) : nOp);
+            ApplyOp(pSelection, k, nOp);
     }
     for (int k = max(nFirst, nTopIndex); k <= nLast && k < nTopIndex + nVisibleRows; k++)
         InvalidateItem(k);
@@ -763,10 +788,7 @@ void CCListBox::SetAutoSelect(BOOL b)
 void CCListBox::SetCheck(int i, int nOp)
 {
     if (pChecks && i >= 0 && i < nCount) {
-        if (nOp == 0 || nOp == 1)
-            pChecks->Set(i, nOp);
-        else if (nOp == 3)
-            pChecks->Set(i, !pChecks->IsSet(i));
+        ApplyOp(pChecks, i, nOp);
         InvalidateItem(i);
     }
     Inform(0x2000);
@@ -775,12 +797,7 @@ void CCListBox::SetCheck(int i, int nOp)
 void CCListBox::CheckAll(int nOp)
 {
     if (pChecks) {
-        if (nOp == 0)
-            pChecks->ClearAll();
-        else if (nOp == 1)
-            pChecks->SetAll();
-        else if (nOp == 3)
-            pChecks->Invert();
+        ApplyOpToAll(pChecks, nOp);
         if (m_hWnd)
             LoadVisibleRows(nTopIndex, TRUE);
     }
@@ -791,15 +808,7 @@ void CCListBox::CheckSelected(int nOp)
 {
     if (!pChecks || !pSelection)
         return;
-    CCBitSet sel(*pSelection);
-    if (nOp == 0) {
-        sel.Invert();
-        pChecks->And(sel);
-    } else if (nOp == 1) {
-        pChecks->Or(sel);
-    } else if (nOp == 3) {
-        pChecks->Xor(sel);
-    }
+    CombineChecks(pChecks, *pSelection, nOp);
     if (m_hWnd)
         Invalidate(FALSE);
     Inform(0x2000);

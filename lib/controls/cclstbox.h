@@ -145,6 +145,13 @@ public:
     BOOL AddInformWnd(CWnd* pWnd, WORD wMask);
     void CopyToClipboard();
 
+    // The operation codes of selections and check marks on a bit set: 0 clear, 1 set, 3 toggle;
+    // any other code changes nothing. CombineChecks puts the selected bits into the check marks
+    // by the same codes (1 check, 3 toggle, 0 uncheck).
+    static void ApplyOp(CCBitSet* pSet, int i, int nOp);
+    static void ApplyOpToAll(CCBitSet* pSet, int nOp);
+    static void CombineChecks(CCBitSet* pChecks, const CCBitSet& sel, int nOp);
+
     // Fits a cell text into nWidth pixels with the library's ellipsis (see cclbdraw.cpp).
     static void FitCellText(LPCSTR lpszText, int nWidth, int nMeasure, int nOutput, int nLang, int nFontRtl,
                             int nFontEng, CCTruncText* pResult);

@@ -50,7 +50,8 @@ public:
 };
 
 // A list form item as a framed edit linked to it sees it: the current text of the list box
-// that the item borrows, or null while it borrows none.
+// that the item borrows, or null while it borrows none. The edit finds it from the item's
+// window link, which is what a list event's lParam points at.
 class CCListTextLink {
 public:
     virtual ~CCListTextLink() {}

@@ -413,6 +413,11 @@ void CCTabListBox::SetTopIndex(int n)
         nTopIdx = n;
 }
 
+LPCSTR CCTabListBox::GetLinkedListText()
+{
+    return List() ? List()->GetCurText() : NULL;
+}
+
 LPCSTR CCTabListBox::GetCurText()
 {
     return List() ? List()->GetCurText() : "";
@@ -447,16 +452,6 @@ int CCTabListBox::GetHotkeyId()
 
 // ---- selection ----
 
-void CCTabListBox::ApplyOp(CCBitSet* pSet, int n, int nOp)
-{
-    if (!pSet)
-        return;
-    if (nOp == 0 || nOp == 1)
-        pSet->Set(n, nOp);
-    else if (nOp == 3)
-        pSet->Set(n, !pSet->IsSet(n));
-}
-
 BOOL CCTabListBox::SelectItem(int n, int nOp, BOOL bExtend)
 {
     if (n < 0 || n >= GetCount())
@@ -474,7 +469,7 @@ BOOL CCTabListBox::SelectItem(int n, int nOp, BOOL bExtend)
         nOp = bOld;
     else if (nOp == 3)
         nOp = !bOld;
-    ApplyOp(pSelection, n, nOp);
+    CCListBox::ApplyOp(pSelection, n, nOp);
     return TRUE;
 }
 
@@ -522,7 +517,7 @@ void CCTabListBox::SetSel(int n, int nOp)
         return;
     }
     if (IsMulti())
-        ApplyOp(pSelection, n, nOp);
+        CCListBox::ApplyOp(pSelection, n, nOp);
     else
         nCrtIdx = n;
 }
@@ -548,16 +543,11 @@ void CCTabListBox::SelectRange(int nOp, int nFirst, int nLast)
         return;
     }
     if (bAll) {
-        if (nOp == 0)
-            pSelection->ClearAll();
-        else if (nOp == 1)
-            pSelection->SetAll();
-        else if (nOp == 3)
-            pSelection->Invert();
+        CCListBox::ApplyOpToAll(pSelection, nOp);
         return;
     }
     for (int i = nFirst; i <= nLast; i++)
-        ApplyOp(pSelection, i, nOp);
+        CCListBox::ApplyOp(pSelection, i, nOp);
 }
 
 BOOL CCTabListBox::IsSelected(int n)
@@ -625,7 +615,7 @@ void CCTabListBox::SetCheck(int n, int nOp)
     if (List())
         List()->SetCheck(n, nOp);
     else
-        ApplyOp(pChecks, n, nOp);
+        CCListBox::ApplyOp(pChecks, n, nOp);
 }
 
 void CCTabListBox::CheckAll(int nOp)
@@ -636,12 +626,7 @@ void CCTabListBox::CheckAll(int nOp)
         List()->CheckAll(nOp);
         return;
     }
-    if (nOp == 0)
-        pChecks->ClearAll();
-    else if (nOp == 1)
-        pChecks->SetAll();
-    else if (nOp == 3)
-        pChecks->Invert();
+    CCListBox::ApplyOpToAll(pChecks, nOp);
 }
 
 void CCTabListBox::CheckSelected(int nOp)
@@ -653,15 +638,7 @@ void CCTabListBox::CheckSelected(int nOp)
             List()->CheckSelected(nOp);
         return;
     }
-    if (nOp == 1) {
-        pChecks->Or(*pSelection);
-    } else if (nOp == 3) {
-        pChecks->Xor(*pSelection);
-    } else if (nOp == 0) {
-        CCBitSet unselected(*pSelection);
-        unselected.Invert();
-        pChecks->And(unselected);
-    }
+    CCListBox::CombineChecks(pChecks, *pSelection, nOp);
 }
 
 // Without check boxes nothing is checked.

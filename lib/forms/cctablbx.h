@@ -5,12 +5,13 @@
 #pragma once
 #include "cctabitm.h"
 #include "cclbitem.h"
+#include "ccstcitm.h"
 
 class CCImage;
 class CCListBox;
 class CCTabScrollBar;
 
-class CCTabListBox : public CCTabItem, public CCListItemData {
+class CCTabListBox : public CCTabItem, public CCListItemData, public CCListTextLink {
 public:
     enum { kKind = 8 };
 
@@ -27,6 +28,7 @@ public:
     BOOL AddInformWnd(CWnd* pTarget) { return listeners.AddWnd(pTarget, 0); }
     void Inform(WORD wEvent) override;
     CWnd* GetSenderWnd(LPARAM lParam) override { return CCTabItem::SenderWnd(lParam); }
+    LPCSTR GetLinkedListText() override;
 
     // Columns: nFont and nFontOther with bit 15 set stand for the item's two fonts. Twelve
     // colours: (background, text, third) for normal, selected without focus, selected with
@@ -107,7 +109,6 @@ protected:
     int   LastTop();
     void  FillColumn(CCListColumn& col, int nIndex, int nAlign, int nLang, short nWidth, int nFont,
                      const CCColor aclr[12], int nFontOther);
-    static void ApplyOp(CCBitSet* pSet, int n, int nOp);
 
     BOOL            bColumnsDefined;
     CCItemListeners listeners;

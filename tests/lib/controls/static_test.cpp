@@ -172,8 +172,9 @@ BEGIN_MESSAGE_MAP(Listener, HostWindow)
     ON_MESSAGE(CCM_ITEMEVENT, OnItemEvent)
 END_MESSAGE_MAP()
 
-class ListItem : public CCListTextLink {
+class ListItem : public CCItemWndLink, public CCListTextLink {
 public:
+    CWnd*  GetWnd() override { return NULL; }
     LPCSTR GetLinkedListText() override { return text.c_str(); }
     std::string text;
 };
@@ -205,7 +206,7 @@ TEST_F(StaticTest, FramedEditWithNoMaximumNeverWritesPastIt)
     // A long list text arrives whole in a window without a limit.
     ListItem list;
     list.text = std::string(1000, 'q');
-    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)&list);
+    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)static_cast<CCItemWndLink*>(&list));
     EXPECT_EQ(1000, edit.GetWindowTextLength());
 }
 
@@ -224,15 +225,15 @@ TEST_F(StaticTest, FramedEditTellsEveryListenerAndFollowsItsListWhenNotTyping)
 
     ListItem list;
     list.text = "a long list entry";
-    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)&list);
+    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)static_cast<CCItemWndLink*>(&list));
     char ach[16];
     edit.GetText(ach);
     EXPECT_STRNE("a long", ach);                 // focused: the typing stays
     one.SetFocus();
-    edit.SendMessage(CCM_LISTEVENT, 3, (LPARAM)&list);
+    edit.SendMessage(CCM_LISTEVENT, 3, (LPARAM)static_cast<CCItemWndLink*>(&list));
     edit.GetText(ach);
     EXPECT_STRNE("a long", ach);                 // only the list's focus event copies
-    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)&list);
+    edit.SendMessage(CCM_LISTEVENT, CCFrEdit::kListGotFocus, (LPARAM)static_cast<CCItemWndLink*>(&list));
     edit.GetText(ach);
     EXPECT_STREQ("a long ", ach);                // cut to what the window takes
 }

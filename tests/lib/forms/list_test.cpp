@@ -4,6 +4,10 @@
 #include "cctablbx.h"
 #include "cctabbtn.h"
 #include "cclstbox.h"
+#include "cctabedt.h"
+#include "cctabfed.h"
+#include "ccedit.h"
+#include "ccfredit.h"
 #include "ccmemclc.h"
 
 #include <functional>
@@ -358,6 +362,37 @@ TEST_F(ListItemTest, EventsReachItemsOnlyWhileTheyAreShown)
     item->Inform(0x2000);
     EXPECT_EQ(0x2000u, wnd.wparams.back()) << "no mask test";
     item->Hide();
+}
+
+TEST_F(ListItemTest, LinkedEditAndListFollowEachOther)
+{
+    // The program-group page's pair: each is the other's listener.
+    CCTabEdit edit(&bank, "GroupEdt", CCRect(10, 100, 209, 119), 13, 128, 0, 0, 0, 0, 2);
+    auto item = MakeItem();
+    edit.AddInformItem(item.get(), 0x7FFF);
+    item->AddInformItem(&edit);
+    ASSERT_TRUE(edit.Show(&parent));
+    ASSERT_TRUE(item->Show(&parent));
+    item->SelectItem(4, 1, FALSE);
+    EXPECT_STREQ("item 4", edit.GetText(0)) << "a chosen entry fills the edit";
+    edit.TakeFocus(TRUE);
+    edit.SetText("item 7");
+    EXPECT_EQ(7, item->GetCurIndex()) << "typing in the edit finds the entry";
+    item->Hide();
+    edit.Hide();
+
+    // A framed edit takes the list's text when the list gets the focus.
+    CCTabFedt fedt(&bank, CCRect(10, 130, 209, 149), 13, 40, clrWhite, clrBlack, NULL, 0);
+    item->AddInformItem(&fedt);
+    ASSERT_TRUE(fedt.Show(&parent));
+    ASSERT_TRUE(item->Show(&parent));
+    item->SetCurIndex(2);
+    item->GetWnd()->SetFocus();
+    char sz[40];
+    fedt.GetText(sz);
+    EXPECT_STREQ("item 2", sz);
+    item->Hide();
+    fedt.Hide();
 }
 
 } // namespace

@@ -368,6 +368,14 @@ struct OpCase {
     long nHidden;
 };
 
+// An operation on the format state, its answer, and how the state shows it.
+struct StateCase {
+    const char* pszName;
+    std::function<long(CCTabView&)> op;
+    long nAnswer;
+    std::function<bool(const CCVState&)> check;
+};
+
 TEST_F(ViewItemTest, ForwardedOperationsDoNothingWhileHidden)
 {
     CPoint pt(7, 7);
@@ -463,12 +471,7 @@ TEST_F(ViewItemTest, StoredOperationsKeepTheirValueInBothStates)
 
 TEST_F(ViewItemTest, BothKindApplyToTheKeptStateAndTheView)
 {
-    struct BothCase {
-        const char* pszName;
-        std::function<long(CCTabView&)> op;
-        long nAnswer;
-        std::function<bool(const CCVState&)> check;
-    } cases[] = {
+    const StateCase cases[] = {
         { "SetAlignment", [](CCTabView& v) { return (long)v.SetAlignment(3); }, TRUE,
           [](const CCVState& s) { return s.GetAlignment() == 3; } },
         { "SetLanguage", [](CCTabView& v) { return (long)v.SetLanguage(2); }, TRUE,
@@ -486,7 +489,7 @@ TEST_F(ViewItemTest, BothKindApplyToTheKeptStateAndTheView)
         { "SetFigurePen", [](CCTabView& v) { v.SetFigurePen(3, PS_DOT); return 0L; }, 0,
           [](const CCVState& s) { return s.GetFigurePen().nWidth == 3; } },
     };
-    for (const BothCase& c : cases) {
+    for (const StateCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         auto hidden = MakeItem();
         EXPECT_EQ(c.nAnswer, c.op(*hidden));
@@ -539,12 +542,7 @@ TEST_F(ViewItemTest, BothKindRemovalsAnswerWhetherOneWasThere)
 
 TEST_F(ViewItemTest, EitherKindWaitsForTheDetachWhileShown)
 {
-    struct EitherCase {
-        const char* pszName;
-        std::function<long(CCTabView&)> op;
-        long nAnswer;
-        std::function<bool(const CCVState&)> check;
-    } cases[] = {
+    const StateCase cases[] = {
         { "SetIndent", [](CCTabView& v) { return (long)v.SetIndent(11); }, TRUE,
           [](const CCVState& s) { return s.GetIndent() == 11; } },
         { "SetStaticLineSpace", [](CCTabView& v) { return (long)v.SetStaticLineSpace(40); }, TRUE,
@@ -560,7 +558,7 @@ TEST_F(ViewItemTest, EitherKindWaitsForTheDetachWhileShown)
         { "SetTabLength", [](CCTabView& v) { return (long)v.SetTabLength(12); }, TRUE,
           [](const CCVState& s) { return s.GetTabLength() == 12; } },
     };
-    for (const EitherCase& c : cases) {
+    for (const StateCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         auto hidden = MakeItem();
         EXPECT_EQ(c.nAnswer, c.op(*hidden));
