@@ -39,14 +39,12 @@ BEGIN_MESSAGE_MAP(CSetupFolderDlg, CCFileDlg)
     ON_WM_ERASEBKGND()
     ON_WM_MOVE()
     ON_WM_PAINT()
-    ON_MESSAGE(CCM_BUTTONCOMMAND, OnButtonCommand)
 END_MESSAGE_MAP()
 
 CSetupFolderDlg::CSetupFolderDlg(CWnd* pParent, LPCSTR lpszInitialPath, CCImage* const* apSkinParts)
     : CCFileDlg(pParent, (UINT)g_nMsgBoxTemplate, lpszInitialPath, NULL, TRUE, CurrentLang(), NULL, 0, 0,
                 "Open|Save Dialog", "OpenSaveDlg"),
-      m_pDrop(NULL), m_apSkin(apSkinParts), m_pHorzBar(NULL), m_pVertBar(NULL), m_pBackground(NULL),
-      m_pOk(NULL), m_pCancel(NULL)
+      m_pDrop(NULL), m_apSkin(apSkinParts), m_pHorzBar(NULL), m_pVertBar(NULL), m_pBackground(NULL)
 {
     m_brush.CreateSolidBrush(RGB(24, 34, 56));
     m_rcWindow = CenterRectOnScreen(800, 600, NULL);
@@ -62,8 +60,6 @@ CSetupFolderDlg::~CSetupFolderDlg()
     delete m_pDrop;
     delete m_pHorzBar;
     delete m_pVertBar;
-    delete m_pOk;
-    delete m_pCancel;
     m_brush.DeleteObject();
 }
 
@@ -78,30 +74,25 @@ void CSetupFolderDlg::CreateControls()
         pButton->SetFocusOnHover(TRUE);
         return pButton;
     };
-    m_pOk = MakeButton(69, 70, 71);
-    m_pCancel = MakeButton(35, 36, 39);
+    pOkBtn = MakeButton(69, 70, 71);
+    pCancelBtn = MakeButton(35, 36, 39);
     m_pDrop = MakeButton(40, 41, 41);
-    // The combo opens its list from the skinned drop button below, not from a button of its own.
-    pCombo = new CCFDCombo(NULL, CRect(kDropRect.left, kDropRect.top, kDropRect.left, kDropRect.top), clrWhite,
-                           kListText);
+    pCombo = new CCFDCombo(m_pDrop, kDropRect, clrWhite, kListText);
     m_pVertBar = new CCImgScrollBar(14, static_cast<CCImagePart*>(p[42]), static_cast<CCImagePart*>(p[23]), FALSE,
                                     0, 100, 10);
     m_pHorzBar = new CCImgScrollBar(14, static_cast<CCImagePart*>(p[43]), static_cast<CCImagePart*>(p[44]), TRUE,
                                     0, 100, 10);
     pList = new CCFDList(FALSE, 0, m_pHorzBar, m_pVertBar, clrWhite, kListText);
 
-    m_pOk->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kOkRect, this, kOkId);
-    m_pOk->AddInformWnd(this, 3);
-    m_pCancel->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kCancelRect, this, kCancelId);
-    m_pCancel->AddInformWnd(this, 3);
+    pOkBtn->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kOkRect, this, kOkId);
+    pOkBtn->AddInformWnd(this, 3);
+    pCancelBtn->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kCancelRect, this, kCancelId);
+    pCancelBtn->AddInformWnd(this, 3);
     pList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kListRect, this, kListId);
     pList->AddInformWnd(this);
     m_pVertBar->Create(WS_CHILD, kVertBarRect, this, kVertBarId);
     m_pHorzBar->Create(WS_CHILD, kHorzBarRect, this, kHorzBarId);
-    pCombo->Create(WS_CHILD | WS_VISIBLE, CRect(kComboRect.left, kComboRect.top, kDropRect.left, kComboRect.bottom),
-                   this, kComboId);
-    m_pDrop->Create(WS_CHILD | WS_VISIBLE, kDropRect, this, kComboId + 100);
-    m_pDrop->AddInformWnd(this, 3);
+    pCombo->Create(WS_CHILD | WS_VISIBLE, kComboRect, this, kComboId);
 }
 
 int CSetupFolderDlg::ShowMessage(LPCSTR lpszText, int nType)
@@ -109,12 +100,15 @@ int CSetupFolderDlg::ShowMessage(LPCSTR lpszText, int nType)
     return g_pSetupMsgBox ? g_pSetupMsgBox->Show(lpszText, nType, FALSE) : IDCANCEL;
 }
 
-// The dialog makes no back or up button; the hooks are kept for a skin that has them.
+// The dialog makes no back or up button: the base calls these only for buttons that exist.
 void CSetupFolderDlg::OnBackEnabled(BOOL bEnabled)
 {
     if (!pBackBtn)
         return;
-    (void)bEnabled;
+    if (bEnabled)
+        pBackBtn->SetImages(m_apSkin[6], m_apSkin[7], m_apSkin[7]);
+    else
+        pBackBtn->SetImages(m_apSkin[8], m_apSkin[8], m_apSkin[8]);
     pBackBtn->Invalidate();
 }
 
@@ -122,7 +116,10 @@ void CSetupFolderDlg::OnUpEnabled(BOOL bEnabled)
 {
     if (!pUpBtn)
         return;
-    (void)bEnabled;
+    if (bEnabled)
+        pUpBtn->SetImages(m_apSkin[9], m_apSkin[10], m_apSkin[10]);
+    else
+        pUpBtn->SetImages(m_apSkin[11], m_apSkin[11], m_apSkin[11]);
     pUpBtn->Invalidate();
 }
 
@@ -135,23 +132,6 @@ BOOL CSetupFolderDlg::OnInitDialog()
     MoveWindow(&m_rcWindow, TRUE);
     Invalidate(TRUE);
     return TRUE;
-}
-
-LRESULT CSetupFolderDlg::OnButtonCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam != 2)
-        return 0;
-    CWnd* pSender = (CWnd*)lParam;
-    if (pSender == m_pOk)
-        Accept();
-    else if (pSender == m_pCancel)
-        EndDialog(IDCANCEL);
-    else if (pSender == m_pDrop && pCombo) {
-        pCombo->GetComboBoxEx()->ShowDropDown(TRUE);
-        pCombo->GetComboBoxEx()->SetFocus();
-    } else
-        return CCFileDlg::OnButtonCommand(wParam, lParam);
-    return 0;
 }
 
 void CSetupFolderDlg::OnMove(int x, int y)
@@ -168,7 +148,7 @@ void CSetupFolderDlg::OnPaint()
     CDC* pDC = GetDC();
     m_pBackground->Draw(pDC->m_hDC, 0, 0);
     ReleaseDC(pDC);
-    CWnd* apControls[] = {pList, pCombo, m_pOk, m_pCancel, m_pDrop};
+    CWnd* apControls[] = {pList, pCombo, pOkBtn, pCancelBtn};
     for (CWnd* pWnd : apControls)
         if (pWnd && pWnd->m_hWnd)
             pWnd->Invalidate(TRUE);

@@ -22,8 +22,8 @@ public:
     void OnUpEnabled(BOOL bEnabled) override;
     BOOL OnInitDialog() override;
 
-    CCButton* GetOkButton() const { return m_pOk; }
-    CCButton* GetCancelButton() const { return m_pCancel; }
+    CCButton* GetOkButton() const { return pOkBtn; }
+    CCButton* GetCancelButton() const { return pCancelBtn; }
     const CCRect& GetKeptRect() const { return m_rcWindow; }
 
     enum { kOkId = 120, kCancelId = 119, kListId = 113, kVertBarId = 114, kHorzBarId = 115,
@@ -35,17 +35,13 @@ protected:
     afx_msg BOOL    OnEraseBkgnd(CDC* pDC);
     afx_msg void    OnMove(int x, int y);
     afx_msg void    OnPaint();
-    afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CBrush          m_brush;
-    CCButton*       m_pDrop;
+    CCButton*       m_pDrop;         // the combo's drop button
     CCImage* const* m_apSkin;
     CCImgScrollBar* m_pHorzBar;    // orientation flag 1
     CCImgScrollBar* m_pVertBar;    // orientation flag 0
     CCImageArray*   m_pBackground;
     CCRect          m_rcWindow;
-    // The skinned OK and Cancel; the base's own stay unmade.
-    CCButton*       m_pOk;
-    CCButton*       m_pCancel;
 };

@@ -1,6 +1,7 @@
 // ccfdcomb.cpp - the folder combo of the file dialog and its inner part.
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
+#include "ccbutton.h"
 #include "ccmsg.h"
 
 #define FDCOMBO_CHILD   100
@@ -120,7 +121,7 @@ BEGIN_MESSAGE_MAP(CCFDCombo, CWnd)
     ON_MESSAGE(CCM_BUTTONCOMMAND, OnButtonCommand)
 END_MESSAGE_MAP()
 
-CCFDCombo::CCFDCombo(CButton* pButton, CRect rcButton, CCColor clrBack, CCColor clrText)
+CCFDCombo::CCFDCombo(CCButton* pButton, CRect rcButton, CCColor clrBack, CCColor clrText)
     : pButton(pButton), clrComboBack(clrBack), clrComboText(clrText), pInner(NULL), pList(NULL),
       rcButton(rcButton), pMalloc(NULL), pDesktop(NULL)
 {
@@ -169,7 +170,8 @@ int CCFDCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
                        rcInner.top + rcInnerClient.Height());
         else
             rc = rcButton - rcWindow.TopLeft();
-        pButton->Create("", WS_CHILD | WS_VISIBLE, rc, this, FDCOMBO_BUTTON);
+        pButton->Create(WS_CHILD | WS_VISIBLE, rc, this, FDCOMBO_BUTTON);
+        pButton->AddInformWnd(this, 3);
     }
     SetWindowPos(NULL, 0, 0, lpCreateStruct->cx, rcInnerClient.Height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -206,22 +208,13 @@ LRESULT CCFDCombo::OnComboSelect(WPARAM, LPARAM)
 
 LRESULT CCFDCombo::OnButtonCommand(WPARAM wParam, LPARAM)
 {
+    // The focus first: a combo box closes its list when the focus leaves it, also for its
+    // own frame.
     if (wParam == 2) {
-        GetComboBoxEx()->ShowDropDown(TRUE);
         GetComboBoxEx()->SetFocus();
+        GetComboBoxEx()->ShowDropDown(TRUE);
     }
     return 0;
-}
-
-BOOL CCFDCombo::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    // The drop button is the platform's push button until the skinned one is there: its click
-    // does what the skinned button's click event does.
-    if (LOWORD(wParam) == FDCOMBO_BUTTON && HIWORD(wParam) == BN_CLICKED) {
-        OnButtonCommand(2, 0);
-        return TRUE;
-    }
-    return CWnd::OnCommand(wParam, lParam);
 }
 
 void CCFDCombo::SetCurSel(int nIndex)

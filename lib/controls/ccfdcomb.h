@@ -10,6 +10,7 @@
 #include "ccrect.h"
 #include "ccshlext.h"
 
+class CCButton;
 class CCFDList;
 
 // The inner part: a window holding the extended combo box (child 100).
@@ -42,7 +43,7 @@ class CCFDCombo : public CWnd
 public:
     // pButton: an optional drop button made by the caller (not owned), placed at rcButton (in
     // the parent's client coordinates) or, with an empty rectangle, at the combo's right end.
-    CCFDCombo(CButton* pButton, CRect rcButton, CCColor clrBack, CCColor clrText);
+    CCFDCombo(CCButton* pButton, CRect rcButton, CCColor clrBack, CCColor clrText);
     virtual ~CCFDCombo();
 
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -69,7 +70,7 @@ protected:
                      const CString& strSkip, CArray<Level, Level&>& arBefore,
                      CArray<Level, Level&>& arAfter, Level* pMatch);
 
-    CButton*               pButton;
+    CCButton*              pButton;
     CCColor                clrComboBack;
     CCColor                clrComboText;
     CCFDCombo2*            pInner;
@@ -88,6 +89,5 @@ protected:
     afx_msg void   OnDestroy();
     afx_msg LRESULT OnComboSelect(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL   OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 // ccfdlist.cpp - the shell folder list of the file dialog.
 #include "ccfdlist.h"
 #include "ccfdcomb.h"
+#include "ccedit.h"
 #include "ccsprscr.h"
 #include <mbstring.h>
 #include <shellapi.h>
@@ -875,7 +876,7 @@ void CCFDList::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     if (pNameEdit) {
         char achName[MAX_PATH];
         GetSelectedName(achName);
-        pNameEdit->SetWindowText(achName);
+        pNameEdit->SetText(achName);
     }
 }
 

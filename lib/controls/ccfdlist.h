@@ -13,6 +13,7 @@
 #include "ccmsg.h"
 #include "ccshlext.h"
 
+class CCEdit;
 class CCFDCombo;
 class CCSuperScrollBar;
 
@@ -40,7 +41,7 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT, CCreateContext* = NULL) override { return 0; }
     void AddInformWnd(CWnd* pWnd);
-    void SetNameEdit(CEdit* pEdit) { pNameEdit = pEdit; }
+    void SetNameEdit(CCEdit* pEdit) { pNameEdit = pEdit; }
     void SetCombo(CCFDCombo* pFDCombo) { pCombo = pFDCombo; }
 
     BOOL SetFolderPath(LPCSTR lpszPath, BOOL bFill);
@@ -93,7 +94,7 @@ protected:
     int                      nViewMode;
     CList<ListStackStruct, ListStackStruct&> ocListStack;
     CCShellExt               ocShell;
-    CEdit*                   pNameEdit;
+    CCEdit*                  pNameEdit;
     char                     achSelPath[MAX_PATH];
     char                     achFolderPath[MAX_PATH];
     CImageList               imlLarge;

@@ -1,13 +1,15 @@
 // ccfiledl.cpp - the library's file dialog.
 #include "ccfiledl.h"
 #include "ccbmp.h"
-#include "ccconvrt.h"
+#include "ccbutton.h"
+#include "ccedit.h"
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
 #include "ccfntman.h"
 #include "ccimgprt.h"
 #include "ccmsg.h"
 #include "ccshlext.h"
+#include "ccstatic.h"
 #include "ccstcclc.h"
 #include "ccutils.h"
 
@@ -35,14 +37,15 @@ static const char s_szNameLabelEn[] = "File name:";
 static const char s_szTypeLabelEn[] = "File of type:";
 static const char s_szLookInEn[] = "Look in:";
 
-// The right-to-left languages, in the library's glyph encoding, in reading order. Both share
-// the labels and captions; each has its own two messages.
-static const char s_szCancelRtl[] = "\x1D\x9F\x64\xAD\x1D\x7A";   // Cancel
-static const char s_szOpenRtl[] = "\x33\x21\xAE\x20\x93\xAD\xA8\x9C";   // Open
-static const char s_szSaveRtl[] = "\xAA\x58\xA7\xAD\xA0";   // Save
+// The right-to-left languages, in the library's glyph encoding. Both share the labels and
+// captions; each has its own two messages. The buttons draw their captions left to right, so
+// those are in display order; the labels lay their texts from the right, in reading order.
+static const char s_szCancelRtl[] = "\x7A\x1D\xAD\x64\x9F\x1D";   // Cancel
+static const char s_szOpenRtl[] = "\x9C\xA8\xAD\x93\x20\xAE\x21\x33";   // Open
+static const char s_szSaveRtl[] = "\xA0\xAD\xA7\x58\xAA";   // Save
 static const char s_szNameLabelRtl[] = "\x9F\x21\x98\x20\x7D\x21\xA7\x85\x3A";   // File name:
 static const char s_szTypeLabelRtl[] = "\x9F\xB5\x72\x20\x7D\x21\xA7\x85\x3A";   // File of type:
-static const char s_szLookInRtl[] = "\x4C\xF8\x43\x4B\xB5\x20\xA8\xAC\x3A";   // Look in:
+static const char s_szLookInRtl[] = "\x9B\x92\x21\x9C\x3A";   // Location: (the label holds 42 pixels)
 // The messages of language 0, then of language 1.
 static const char s_szReplaceRtl0[] = "\x1D\xA7\x9D\x20\x7D\x21\xA7\x85\x20\xB4\x4C\xB5\xA8\x20\xA8\x1D\xAC\xA8\x2E\x20\x4C\x21\xA7\x96\xAF\xA7\x9D\x20\x61\xB5\xA8\xE3";   // the file exists; replace it?
 static const char s_szBadPathRtl0[] = "\x7D\x21\xA7\x85\x20\xA7\x21\x20\x9B\xF8\xA7\xAD\x20\x9F\x21\xA8\xAC\x5D\x42\x20\x1D\x5D\x42";   // bad file or path
@@ -67,10 +70,8 @@ CCFileDlg::CCFileDlg(CWnd* pParent, UINT nIDTemplate, LPCSTR lpszInitPath, CCSta
       pLookInLabel(NULL), nCellWidth(nCellWidth), nCellHeight(nCellHeight), lpszSkinFile(lpszSkinFile),
       lpszBackCaption(NULL), lpszBadPathMsg(NULL), lpszCancelCaption(NULL), lpszInitPath(lpszInitPath),
       lpszTitle(lpszTitle), lpszNameLabel(NULL), lpszTypeLabel(NULL), lpszReplaceMsg(NULL), lpszLookInLabel(NULL),
-      lpszNewFolderCaption(NULL), lpszSection(lpszSection), lpszOkCaption(NULL), lpszUpCaption(NULL),
-      bCaptionFont(FALSE)
+      lpszNewFolderCaption(NULL), lpszSection(lpszSection), lpszOkCaption(NULL), lpszUpCaption(NULL)
 {
-    memset(&ocCaptionFont, 0, sizeof(ocCaptionFont));
     memset(apSkinParts, 0, sizeof(apSkinParts));
     achPath[0] = 0;
     achCurPath[0] = 0;
@@ -103,8 +104,6 @@ CCFileDlg::~CCFileDlg()
     delete pLookInLabel;
     if (bOwnFilters)
         delete pFilters;
-    if (bCaptionFont && g_pFontManager)
-        g_pFontManager->ReleaseFont(nLanguage == 2 ? 0 : 90, nLanguage);
 }
 
 void CCFileDlg::SetLanguage(int nNewLanguage)
@@ -156,17 +155,7 @@ void CCFileDlg::GetFolder(char* pszBuffer)
 void CCFileDlg::CreateControls()
 {
     SetLanguage(nLanguage);
-    // The standard controls take the dialog's font (the template's is set after WM_CREATE), or
-    // the library's caption font for a right-to-left language.
-    CFont* pFont = GetFont();
-    if (!pFont)
-        pFont = CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
-    int nCaptionFont = nLanguage == 2 ? 0 : 90;
-    if (nLanguage != 2 && g_pFontManager && !bCaptionFont &&
-        g_pFontManager->GetFont(nCaptionFont, &ocCaptionFont, true, nLanguage) && ocCaptionFont.pFont)
-        bCaptionFont = TRUE;
-    CFont* pCaptionFont = bCaptionFont ? ocCaptionFont.pFont : pFont;
-    DWORD dwLabelAlign = nLanguage == 2 ? SS_LEFT : SS_RIGHT;
+    const short nCaptionFont = nLanguage == 2 ? 0 : 90;
 
     memset(apSkinParts, 0, sizeof(apSkinParts));
     pSkinBmp = NULL;
@@ -178,36 +167,34 @@ void CCFileDlg::CreateControls()
                                                          (c + 1) * nCellWidth - 1, (r + 1) * nCellHeight - 1, 0, 0);
     }
 
-    struct Label { CStatic** ppLabel; LPCSTR lpszText; CCRect rc; };
+    struct Label { CCStatic** ppLabel; LPCSTR lpszText; CCRect rc; };
     const Label aLabels[] = {
         {&pLookInLabel, lpszLookInLabel, CCRect(10, 8, 54, 25)},
         {&pTypeLabel, lpszTypeLabel, CCRect(11, 211, 72, 228)},
         {&pNameLabel, lpszNameLabel, CCRect(10, 181, 71, 198)},
     };
     for (const Label& label : aLabels) {
-        *label.ppLabel = new CStatic;
-        (*label.ppLabel)->Create("", WS_CHILD | WS_VISIBLE | dwLabelAlign, label.rc, this, 0xFFFF);
-        (*label.ppLabel)->SetFont(pCaptionFont);
-        SetStandInText(*label.ppLabel, label.lpszText);
+        *label.ppLabel = new CCStatic(label.lpszText, nCaptionFont, nLanguage, CCColor(::GetSysColor(COLOR_BTNFACE)),
+                                      clrBlack, CCStatic::kLeft, NULL, CPoint(0, 0), 0);
+        (*label.ppLabel)->Create(WS_CHILD | WS_VISIBLE, label.rc, this, 0);
     }
 
     pCombo = new CCFDCombo(NULL, CRect(0, 0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
     pCombo->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CCRect(58, 5, 279, 26), this, IDC_FD_COMBO);
 
-    struct Button { CButton** ppButton; LPCSTR lpszCaption; CCRect rc; UINT nID; };
+    struct Button { CCButton** ppButton; LPCSTR lpszCaption; CCRect rc; UINT nID; };
     const Button aSmall[] = {
         {&pBackBtn, lpszBackCaption, CCRect(284, 6, 303, 25), IDC_FD_BACK},
         {&pUpBtn, lpszUpCaption, CCRect(307, 6, 326, 25), IDC_FD_UP},
         {&pNewFolderBtn, lpszNewFolderCaption, CCRect(329, 6, 348, 25), IDC_FD_NEWFOLDER},
     };
-    // The standard buttons carry a sign in place of the skin's pictures.
-    static const char* const s_apszSigns[] = {"<", "^", "+"};
-    for (int i = 0; i < 3; i++) {
-        const Button& button = aSmall[i];
-        *button.ppButton = new CButton;
-        (*button.ppButton)->Create(button.lpszCaption ? button.lpszCaption : s_apszSigns[i],
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, button.rc, this, button.nID);
-        (*button.ppButton)->SetFont(pFont);
+    for (int c = 0; c < 3; c++) {
+        const Button& button = aSmall[c];
+        *button.ppButton = new CCButton(apSkinParts[c * 3], apSkinParts[c * 3 + 1], apSkinParts[c * 3 + 2],
+                                        button.lpszCaption, nCaptionFont, clrBlack, clrBlack, 2, 2, 0, FALSE,
+                                        nLanguage);
+        (*button.ppButton)->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, button.rc, this, button.nID);
+        (*button.ppButton)->AddInformWnd(this, 3);
     }
     pBackBtn->EnableWindow(FALSE);
 
@@ -215,35 +202,27 @@ void CCFileDlg::CreateControls()
     pList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CCRect(10, 33, 417, 170), this, IDC_FD_LIST);
     pList->AddInformWnd(this);
 
-    pNameEdit = new CEdit;
-    pNameEdit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                        CCRect(85, 180, 322, 199), this, IDC_FD_NAME);
-    pNameEdit->SetLimitText(260);
-    pNameEdit->SetFont(pFont);
+    pNameEdit = new CCEdit(0, 260, 0, 0, 2, 0, 2);
+    pNameEdit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CCRect(85, 180, 322, 199), this, IDC_FD_NAME);
+    pNameEdit->AddInformWnd(this, 1);
 
-    pTypeEdit = new CComboBox;
-    pTypeEdit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                      CCRect(85, 210, 322, 310), this, IDC_FD_TYPE);
-    pTypeEdit->SetFont(pFont);
-    for (int i = 0; i < pFilters->GetCount(); i++) {
-        LPCSTR lpszFilter = pFilters->GetItemText(i);
-        if (lpszFilter)
-            pTypeEdit->AddString(lpszFilter);
-    }
-    pTypeEdit->SetCurSel(0);
+    pTypeEdit = new CCEdit(3, 0, 255, 0, 0, 2, pFilters, FALSE, 2, 1, NULL, -1, -1, 0, 2);
+    pTypeEdit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CCRect(85, 210, 322, 230), this, IDC_FD_TYPE);
+    pTypeEdit->AddInformWnd(this, 1);
 
     MoveWindow(CenterRectOnScreen(427, 270, NULL));
     Invalidate();
 
-    pOkBtn = new CButton;
-    pOkBtn->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CCRect(337, 179, 411, 201), this, IDC_FD_OK);
-    pOkBtn->SetFont(pCaptionFont);
-    SetStandInText(pOkBtn, lpszOkCaption);
-    pCancelBtn = new CButton;
-    pCancelBtn->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CCRect(337, 208, 411, 230), this,
-                       IDC_FD_CANCEL);
-    pCancelBtn->SetFont(pCaptionFont);
-    SetStandInText(pCancelBtn, lpszCancelCaption);
+    const Button aCommands[] = {
+        {&pOkBtn, lpszOkCaption, CCRect(337, 179, 411, 201), IDC_FD_OK},
+        {&pCancelBtn, lpszCancelCaption, CCRect(337, 208, 411, 230), IDC_FD_CANCEL},
+    };
+    for (const Button& button : aCommands) {
+        *button.ppButton = new CCButton(NULL, NULL, NULL, button.lpszCaption, nCaptionFont, clrBlack, clrBlack,
+                                        2, 2, 0, FALSE, nLanguage);
+        (*button.ppButton)->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, button.rc, this, button.nID);
+        (*button.ppButton)->AddInformWnd(this, 3);
+    }
 }
 
 int CCFileDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -262,11 +241,8 @@ int CCFileDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
         pCombo->SetList(pList);
     if (pList) {
         // The list shows what the file-type field names.
-        if (pTypeEdit && pTypeEdit->GetCurSel() >= 0) {
-            CString strFilter;
-            pTypeEdit->GetLBText(pTypeEdit->GetCurSel(), strFilter);
-            pList->SetFilter(strFilter, TRUE);
-        }
+        if (pTypeEdit)
+            pList->SetFilter(pTypeEdit->GetText(0), TRUE);
         if (!lpszInitPath || !*lpszInitPath)
             RestoreFolder();
         else if (!pList->SetFolderPath(lpszInitPath, TRUE))
@@ -322,7 +298,7 @@ LRESULT CCFileDlg::OnButtonCommand(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 2)
         return 0;
-    CWnd* pSender = (CWnd*)lParam;
+    CCButton* pSender = (CCButton*)lParam;
     if (pSender == pBackBtn)
         pList->GoBack();
     else if (pSender == pNewFolderBtn)
@@ -338,13 +314,8 @@ LRESULT CCFileDlg::OnButtonCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CCFileDlg::OnItemEvent(WPARAM, LPARAM lParam)
 {
-    if ((CWnd*)lParam == pTypeEdit && pTypeEdit && pList) {
-        CString strFilter;
-        int nSel = pTypeEdit->GetCurSel();
-        if (nSel >= 0)
-            pTypeEdit->GetLBText(nSel, strFilter);
-        pList->SetFilter(strFilter, TRUE);
-    }
+    if ((CWnd*)lParam == pTypeEdit && pTypeEdit && pList)
+        pList->SetFilter(pTypeEdit->GetText(0), TRUE);
     return 0;
 }
 
@@ -372,28 +343,6 @@ LRESULT CCFileDlg::OnFDListEvent(WPARAM wParam, LPARAM)
     return 0;
 }
 
-// The standard controls standing in for the library's tell of clicks and choices by WM_COMMAND;
-// they become the library's events here.
-BOOL CCFileDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    UINT nID = LOWORD(wParam);
-    UINT nCode = HIWORD(wParam);
-    if (nCode == BN_CLICKED && nID >= IDC_FD_BACK && nID <= IDC_FD_OK && nID != IDC_FD_LIST) {
-        CWnd* pSender = GetDlgItem(nID);
-        CWnd* apButtons[] = {pBackBtn, pUpBtn, pNewFolderBtn, pOkBtn, pCancelBtn};
-        for (CWnd* pButton : apButtons)
-            if (pButton && pSender && pButton->m_hWnd == pSender->m_hWnd) {
-                OnButtonCommand(2, (LPARAM)pButton);
-                return TRUE;
-            }
-    }
-    if (nID == IDC_FD_TYPE && nCode == CBN_SELCHANGE) {
-        OnItemEvent(1, (LPARAM)pTypeEdit);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
-}
-
 BOOL CCFileDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
@@ -402,7 +351,7 @@ BOOL CCFileDlg::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         if (pMsg->wParam == VK_RETURN) {
-            if (pNameEdit && GetFocus() == pNameEdit) {
+            if (pNameEdit && pNameEdit->HasFocus()) {
                 if (ParsePath())
                     EndDialog(IDOK);
             } else {
@@ -423,7 +372,7 @@ void CCFileDlg::Accept()
         EndDialog(IDOK);
         return;
     }
-    if (pNameEdit && pNameEdit->GetWindowTextLength() > 0) {
+    if (pNameEdit && *pNameEdit->GetText(0)) {
         if (ParsePath())
             EndDialog(IDOK);
         return;
@@ -439,37 +388,19 @@ void CCFileDlg::OnFileChosen()
     EndDialog(IDOK);
 }
 
-// The standard controls draw from left to right: a right-to-left text goes to them in display
-// order, the reverse of the reading order it is kept in.
-void CCFileDlg::SetStandInText(CWnd* pWnd, LPCSTR lpszText)
-{
-    if (!lpszText)
-        lpszText = "";
-    if (nLanguage == 2) {
-        pWnd->SetWindowText(lpszText);
-        return;
-    }
-    CString strShown(lpszText);
-    CCConvert::ReverseString(strShown.GetBuffer(0));
-    strShown.ReleaseBuffer();
-    pWnd->SetWindowText(strShown);
-}
-
 void CCFileDlg::SetNameText(LPCSTR lpszText)
 {
     if (!pNameEdit)
         return;
-    pNameEdit->SetWindowText(lpszText);
+    pNameEdit->SetText(lpszText);
     pNameEdit->SetFocus();
-    pNameEdit->SetSel(0, -1);
 }
 
 BOOL CCFileDlg::ParsePath()
 {
     if (!pNameEdit || !pList)
         return FALSE;
-    CString strTyped;
-    pNameEdit->GetWindowText(strTyped);
+    CString strTyped = pNameEdit->GetText(0);
     if (strTyped.IsEmpty())
         return FALSE;
     CString ocString = strTyped;

@@ -3,19 +3,17 @@
 // It turns what the user types or picks into one path, asks before a Save replaces a file, and
 // keeps the last folder in the caller's profile section under "CurPath". Subclasses replace the
 // controls, the message box and the texts.
-//
-// Until the library's skinned button, edit field and label are there, the dialog builds the
-// platform's standard controls in their places (push buttons, an edit field, a drop-down list of
-// the filters, static labels) at the same rectangles and ids.
 #pragma once
 #include <afxwin.h>
-#include "ccfntinf.h"
 #include "ccrect.h"
 
+class CCButton;
+class CCEdit;
 class CCFDCombo;
 class CCFDList;
 class CCBmp;
 class CCImagePart;
+class CCStatic;
 class CCStaticCollect;
 
 class CCFileDlg : public CDialog
@@ -47,26 +45,25 @@ protected:
     BOOL ParsePath();
     void RestoreFolder();
     void SetNameText(LPCSTR lpszText);
-    void SetStandInText(CWnd* pWnd, LPCSTR lpszText);
 
     BOOL             bOwnFilters;
     BOOL             bOpen;
-    CButton*         pBackBtn;
-    CButton*         pCancelBtn;
-    CButton*         pNewFolderBtn;
-    CButton*         pOkBtn;
-    CButton*         pUpBtn;
-    CEdit*           pNameEdit;
-    CComboBox*       pTypeEdit;
+    CCButton*        pBackBtn;
+    CCButton*        pCancelBtn;
+    CCButton*        pNewFolderBtn;
+    CCButton*        pOkBtn;
+    CCButton*        pUpBtn;
+    CCEdit*          pNameEdit;
+    CCEdit*          pTypeEdit;
     CCFDCombo*       pCombo;
     CCFDList*        pList;
     CCBmp*           pSkinBmp;
     CCImagePart*     apSkinParts[9];   // column c (back, up, new folder), row r (normal, focus, pressed) at c * 3 + r
     int              nLanguage;
     CCStaticCollect* pFilters;
-    CStatic*         pNameLabel;
-    CStatic*         pTypeLabel;
-    CStatic*         pLookInLabel;
+    CCStatic*        pNameLabel;
+    CCStatic*        pTypeLabel;
+    CCStatic*        pLookInLabel;
     char             achPath[900];
     char             achCurPath[900];
     int              nCellWidth;
@@ -85,8 +82,6 @@ protected:
     LPCSTR           lpszSection;
     LPCSTR           lpszOkCaption;
     LPCSTR           lpszUpCaption;
-    CCFontInfo       ocCaptionFont;   // the labels' and captions' font while standard controls stand in
-    BOOL             bCaptionFont;
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void    OnDestroy();
@@ -94,6 +89,5 @@ protected:
     afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnItemEvent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFDListEvent(WPARAM wParam, LPARAM lParam);
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 };

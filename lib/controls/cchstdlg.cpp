@@ -10,7 +10,7 @@
 #include "ccutils.h"
 #include <string.h>
 
-UINT g_nMsgBoxTemplate = 102;
+int g_nMsgBoxTemplate = -1;
 
 namespace {
 
@@ -36,7 +36,7 @@ CCHistDlg::CCHistDlg(CWnd* pOwner, CCRect rcWindow, CCRect rcList, CCRect rcBar,
                      CCColor clrBack, CCColor clrText, CCColor clrSelText, CCColor clrFrameTopLeft,
                      CCColor clrFrameBottomRight, CCImagePart* pBarTrack, CCImagePart* pBarThumb,
                      CCImagePart* pDropBack, BOOL bFlag, int nKeyboard)
-    : CDialog(g_nMsgBoxTemplate, pOwner), bCloseOnRelease(bClose), nDropDownBorder(nBorder),
+    : CDialog((UINT)g_nMsgBoxTemplate, pOwner), bCloseOnRelease(bClose), nDropDownBorder(nBorder),
       nKeyboardLang(nKeyboard), pFlatBox(NULL), bImageFlag(bFlag), pImgDropBack(pDropBack),
       pImgBarTrack(pBarTrack), pImgBarThumb(pBarThumb), pListBox(NULL), rcDropDown(rcWindow), rcDropList(rcList),
       rcDropBar(rcBar), rgnDropDown(NULL), pHistory(pList), pScrollBar(NULL), nChosenIndex(0), nFontNumber(nFont),

@@ -16,8 +16,8 @@ class CCListBox;
 class CCSuperCollect;
 class CCSuperScrollBar;
 
-// The number of the library's message-box dialog template; the application sets it.
-extern UINT g_nMsgBoxTemplate;
+// The number of the library's message-box dialog template: -1 until the application sets it.
+extern int g_nMsgBoxTemplate;
 
 class CCHistDlg : public CDialog {
 public:

@@ -54,13 +54,3 @@ public:
 
     CCRect rc;                     // exclusive right and bottom
 };
-
-// The help window as the library's windows call it; the application sets g_pHelpLink to its
-// help window, or leaves it null for none.
-class CCHelpLink {
-public:
-    virtual ~CCHelpLink() {}
-    virtual BOOL ShowTopic(int nTopic) = 0;
-    virtual BOOL PopupTopic(int nTopic, CPoint pt, int nFlags) = 0;
-};
-extern CCHelpLink* g_pHelpLink;

@@ -1,10 +1,9 @@
 // cctabwin.cpp - the panel window of a tab container.
 #include "cctabwin.h"
 #include "ccraditm.h"
+#include "cchelp.h"
 #include "cctoltip.h"
 #include "ccsprlng.h"
-
-CCHelpLink* g_pHelpLink = NULL;
 
 HCURSOR CCTabWin::hHelpCursor = NULL;
 HCURSOR CCTabWin::hLinkCursor = NULL;
@@ -113,12 +112,12 @@ void CCTabWin::OnLButtonDown(UINT nFlags, CPoint point)
             pItem->Inform(1);
             return;
         }
-        if (g_pHelpLink) {
+        if (g_pHelp) {
             if (nId < 0) {
-                g_pHelpLink->ShowTopic(-nId);
+                g_pHelp->ShowTopic(-nId);
             } else {
                 // (-1, -1): at the cursor.
-                g_pHelpLink->PopupTopic(nId, CPoint(-1, -1), 0);
+                g_pHelp->PopupTopic(nId, CPoint(-1, -1), 0);
             }
         }
         nHelpMode = 0;

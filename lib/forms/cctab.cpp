@@ -5,6 +5,7 @@
 #include "ccimage.h"
 #include "ccsprlng.h"
 #include "cctabwin.h"
+#include "cchelp.h"
 #include "cctoltip.h"
 #include "ccutils.h"
 
@@ -517,13 +518,13 @@ void CCTab::Draw(CDC* pDC)
 void CCTab::ShowHelp()
 {
     CCTabItem* pItem = GetFocusItem();
-    if (!pItem || !g_pHelpLink)
+    if (!pItem || !g_pHelp)
         return;
     int nItemId = pItem->GetId();
     if (nItemId <= 0)
-        g_pHelpLink->ShowTopic(-nItemId);
+        g_pHelp->ShowTopic(-nItemId);
     else
-        g_pHelpLink->PopupTopic(nItemId, CPoint(-1, -1), 0);
+        g_pHelp->PopupTopic(nItemId, CPoint(-1, -1), 0);
 }
 
 void CCTab::BeginHelpMode()

@@ -6,6 +6,8 @@
 #include "ccfstrm.h"
 #include "ccfntman.h"
 #include "ccscrbar.h"
+#include "ccbutton.h"
+#include "ccsprlng.h"
 #include "ccconvrt.h"
 #include "ccutils.h"
 #include <crtdbg.h>
@@ -19,8 +21,8 @@ const char* const kEnglishCaptions[CCHelp::kButtons] = {
     "Next", "Previous", "Back", "Forward", "Home", "Print", "Search", "Exit",
 };
 
-// The right-to-left captions, kept in code page 1256 and turned into the library's encoding
-// once.
+// The right-to-left captions, kept in code page 1256 and turned once into the library's glyphs in
+// display order, as the button draws its caption left to right.
 const char* const kRtlCaptions1256[CCHelp::kButtons] = {
     "\xC8\xDA\xCF\xED", "\xDE\xC8\xE1\xED", "\xC8\xC7\xD2\x90\xD4\xCA", "\xCC\xE1\xE6",
     "\xC2\xDB\xC7\xD2", "\x8D\xC7\x81", "\xCC\xD3\xCA\xCC\xE6", "\xCE\xD1\xE6\xCC",
@@ -31,8 +33,12 @@ LPCSTR RtlCaption(int i)
     static char aach[CCHelp::kButtons][32];
     static bool bMade = false;
     if (!bMade) {
-        for (int k = 0; k < CCHelp::kButtons; k++)
-            g_Convert.Convert(kRtlCaptions1256[k], aach[k], 1, 0, 0, 0, sizeof(aach[k]));
+        for (int k = 0; k < CCHelp::kButtons; k++) {
+            char achText[32];
+            g_Convert.Convert(kRtlCaptions1256[k], achText, 1, 0, 0, 0, sizeof(achText));
+            g_Convert.Convert(achText, aach[k], 52, 0, 0, 0, sizeof(aach[k]));
+            CCConvert::ReverseString(aach[k]);
+        }
         bMade = true;
     }
     return aach[i];
@@ -54,7 +60,7 @@ CCHelp::CCHelp(UINT nNewTemplate, LPCSTR lpszHelpFile, CRect rcNewWindow, CWnd* 
     : CDialog(nNewTemplate, pParent), pReader(NULL), pPopupReader(NULL), pView(NULL),
       nLanguage(nNewLanguage), pFile(NULL), rcWindow(rcNewWindow), dwExtraStyle(dwNewExtraStyle),
       nPopupOffsetY(0), nTemplate(nNewTemplate), wButtons(wNewButtons), rcView(rcNewWindow),
-      pScrollBar(NULL), strTitle(lpszTitle ? lpszTitle : ""), pButtonFont(NULL)
+      pScrollBar(NULL), strTitle(lpszTitle ? lpszTitle : "")
 {
     memset(apButtons, 0, sizeof(apButtons));
     for (int i = 0; i < kButtons; i++)
@@ -66,7 +72,7 @@ CCHelp::CCHelp(UINT nNewTemplate, LPCSTR lpszHelpFile, CRect rcNewWindow, CWnd* 
 
 CCHelp::~CCHelp()
 {
-    for (CButton*& p : apButtons) {
+    for (CCButton*& p : apButtons) {
         delete p;
         p = NULL;
     }
@@ -234,11 +240,8 @@ CRect CCHelp::NextButtonRect(int nWidth, CRect rc, int nLang)
 void CCHelp::CreateButtons()
 {
     LoadCaptions(nLanguage);
-    if (g_pFontManager) {
-        CCFontInfo fi;
-        if (g_pFontManager->GetFont(nLanguage == 2 ? 0 : 90, &fi, false, nLanguage == 2 ? 2 : 0))
-            pButtonFont = fi.pFont;
-    }
+    const short nFont = nLanguage == 2 ? 0 : 90;
+    const int nButtonLang = g_pSuperLang ? g_pSuperLang->GetLang() : nLanguage;
     ModifyStyle(0, dwExtraStyle);
     SetWindowText(strTitle);
     MoveWindow(rcWindow);
@@ -259,12 +262,11 @@ void CCHelp::CreateButtons()
     for (int i = 0; i < kButtons; i++) {
         if (!(wButtons & (1 << i)))
             continue;
-        CButton* p = new CButton;
-        p->Create(apszCaptions[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc, this,
-                  kFirstButtonId + i);
-        if (pButtonFont)
-            p->SetFont(pButtonFont, FALSE);
+        CCButton* p = new CCButton(NULL, NULL, NULL, apszCaptions[i], nFont, clrBlack, clrBlack, 2, 2,
+                                   0, FALSE, nButtonLang);
+        p->Create(0, rc, this, kFirstButtonId + i);
         p->EnableWindow(kCreatedEnabled[i]);
+        p->AddInformWnd(this, 3);
         apButtons[i] = p;
         rcLast = rc;
         if (i != 7)
@@ -331,21 +333,11 @@ void CCHelp::ButtonClicked(int nId)
 
 LRESULT CCHelp::OnButtonCommand(WPARAM wParam, LPARAM lParam)
 {
-    // A free button names itself by its window.
-    if (wParam == 2)
-        if (CWnd* pWnd = CWnd::FromHandlePermanent((HWND)lParam))
-            ButtonClicked(pWnd->GetDlgCtrlID());
+    // A free button sends itself.
+    CCButton* pButton = (CCButton*)lParam;
+    if (wParam == 2 && pButton && pButton->m_hWnd)
+        ButtonClicked(pButton->GetDlgCtrlID());
     return 0;
-}
-
-BOOL CCHelp::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    int nId = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && nId >= kFirstButtonId && nId < kFirstButtonId + kButtons) {
-        ButtonClicked(nId);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 LRESULT CCHelp::OnHyperTextEvent(WPARAM wParam, LPARAM)
@@ -396,7 +388,7 @@ void CCHelp::OnDestroy()
         delete pView;
         pView = NULL;
     }
-    for (CButton*& p : apButtons) {
+    for (CCButton*& p : apButtons) {
         delete p;
         p = NULL;
     }

@@ -5,6 +5,7 @@
 #include <afxwin.h>
 #include "cchyptxt.h"
 
+class CCButton;
 class CCFileStream;
 class CCHprTxtParag;
 class CCScrollBar;
@@ -47,14 +48,13 @@ public:
 
     CCHyperText*   GetView() const { return pView; }
     CCHprTxtParag* GetReader() const { return pReader; }
-    CWnd*          GetButton(int i) const { return i >= 0 && i < kButtons ? apButtons[i] : NULL; }
+    CCButton*      GetButton(int i) const { return i >= 0 && i < kButtons ? apButtons[i] : NULL; }
     CRect          GetViewRect() const { return rcView; }
     int            GetPopupOffsetY() const { return nPopupOffsetY; }
     LPCSTR         GetCaption(int i) const { return apszCaptions[i]; }
 
 protected:
     virtual BOOL OnInitDialog();
-    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     afx_msg void    OnDestroy();
     afx_msg LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
@@ -77,10 +77,9 @@ protected:
     WORD           wButtons;
     CRect          rcView;
     CCSuperScrollBar* pScrollBar;
-    CButton*       apButtons[kButtons];
+    CCButton*      apButtons[kButtons];
     LPCSTR         apszCaptions[kButtons];   // in mask order
     CString        strTitle;
-    CFont*         pButtonFont;
 };
 
 class CCHelpPopup : public CDialog {

@@ -8,6 +8,7 @@
 #include "ccsprscr.h"
 #include "ccscritm.h"
 #include "ccvitem.h"
+#include "ccedit.h"
 
 BOOL CCView::CheckGoToParag(int nParag)
 {
@@ -194,10 +195,39 @@ void CCView::RefreshSource()
         Invalidate(FALSE);
 }
 
-LRESULT CCView::OnItemEvent(WPARAM wParam, LPARAM)
+// A linked edit field's change: its text finds the first paragraph whose key starts with it, a
+// numeric field's number names a paragraph from 1.
+LRESULT CCView::OnItemEvent(WPARAM wParam, LPARAM lParam)
 {
-    // A linked field's search needs the edit field's keyboard language and text; the view
-    // answers nothing else.
-    (void)wParam;
+    if (wParam != 1 || bHasFocus)
+        return 0;
+    CCEdit* pEdit = dynamic_cast<CCEdit*>(pItem ? pItem->GetSenderWnd(lParam) : (CWnd*)lParam);
+    if (!pEdit)
+        return 0;
+    switch (pEdit->GetKeyboardLanguage()) {
+    case 0:
+    case 1:
+    case 2: {
+        CCSuperList* pKeys = pSource ? pSource->GetKeyList() : NULL;
+        if (!pKeys) {
+            _RPTF0(_CRT_ASSERT, "A linked search needs a source with keys");
+            break;
+        }
+        int nPos = 0;
+        if (pKeys->FindPrefix(pEdit->GetText(0), &nPos))
+            GoToParag(nPos, 0, TRUE);
+        break;
+    }
+    case 3: {
+        int nParag = pEdit->GetNumber() - 1;
+        if (nParag < 0)
+            nParag = 0;
+        if (pSource && nParag < pSource->GetParagCount())
+            GoToParag(nParag, 0, FALSE);
+        break;
+    }
+    default:
+        break;
+    }
     return 0;
 }

@@ -23,9 +23,9 @@ TEST_F(Wizard, TheFolderBrowseCoversTheWizardAndHandsBackTheFolderShown)
     host::Script script;
     script.Do([=] {
         pDlg->SelectPage(CSetupDlg::kFolders);
-        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\Program Files");
+        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\WINDOWS");
         pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, 102);
-        EXPECT_EQ("C:\\Program Files\\Pirod1.3", Field(CSetupDlg::kInstallField));
+        EXPECT_EQ("C:\\WINDOWS\\Pirod1.3", Field(CSetupDlg::kInstallField));
     });
     // Inside the browse: its place, its controls, and a move that is undone.
     script.Wait(100).Do([] {
@@ -56,4 +56,21 @@ TEST_F(Wizard, TheFolderBrowseCoversTheWizardAndHandsBackTheFolderShown)
         pDlg->EndDialog(0);
     });
     Run(script);
+}
+
+// The right-to-left skin of the browse, to look at.
+TEST_F(Wizard, TheFolderBrowseWearsTheRightToLeftSkin)
+{
+    TestedDlg* pDlg = Make("\"0\"\"1\"");
+    pDlg->bRealBrowse = true;
+    host::Script script;
+    script.Do([=] {
+        pDlg->SelectPage(CSetupDlg::kFolders);
+        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\WINDOWS");
+        pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, 102);
+        pDlg->EndDialog(0);
+    });
+    script.Wait(100).Screenshot(ZELK_BUILD_DIR "/setup-shots/folder-lang0.png").Click(456, 640).Wait(600);
+    Run(script);
+    EXPECT_EQ("C:\\WINDOWS", Field(CSetupDlg::kInstallField));
 }

@@ -669,8 +669,10 @@ void Display()
             bool bJoinsBefore = r.e0[chart::Fin] == c || r.e0[chart::Med] == c;
             if (bJoinsBefore && IsTyped(r))
                 toNext.push_back(c);
+            // Also a code of a letter whose other codes know the letter before, when it stands
+            // for two forms itself: yeh's connecting code is initial, or medial after a joiner.
             int free = E1Of(r, c, false), joined = E1Of(r, c, true);
-            if (!KnowsPrev(r) && free != joined && !(r.join == 'D' && codes.size() == 1))
+            if (free != joined && !(r.join == 'D' && codes.size() == 1))
                 dobel.push_back({ c, joined });
         }
     }

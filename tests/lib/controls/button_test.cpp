@@ -3,7 +3,10 @@
 #include "ctltest.h"
 #include "ccbutton.h"
 #include "ccbtnitm.h"
+#include "ccstatic.h"
 #include "ccmsg.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -317,6 +320,54 @@ TEST_F(ButtonTest, PlayerRestartsOnPressOrOnRelease)
         Up(10, 10);
         EXPECT_EQ("attach play0 stop play0 ", player.calls);
         button.SetPlayer(NULL, TRUE);
+    }
+}
+
+// The pixels of one colour in a window, cut to their bounding box: one string per row.
+std::vector<std::string> Ink(CWnd* pWnd, COLORREF clr)
+{
+    host::Pixels px = ReadClient(pWnd);
+    int nLeft = px.cx, nRight = -1, nTop = px.cy, nBottom = -1;
+    for (int y = 0; y < px.cy; y++)
+        for (int x = 0; x < px.cx; x++)
+            if (px.At(x, y) == clr) {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+    std::vector<std::string> rows;
+    for (int y = nTop; y <= nBottom; y++) {
+        std::string row;
+        for (int x = nLeft; x <= nRight; x++)
+            row += px.At(x, y) == clr ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ButtonTest, ARightToLeftCaptionShowsWhatALabelShowsOfTheWordsReadingOrder)
+{
+    // The button draws its caption left to right in one run, so it takes display order; the
+    // label lays a right-to-left text from its right end, so it takes reading order. The same
+    // words given each way show the same glyphs; either given the other way does not.
+    const CCColor clrBack(250, 240, 200);
+    for (std::string strReading : {std::string(RTL_NEXT), std::string(RTL_INSTALL " " RTL_NEXT)}) {
+        std::string strDisplay(strReading.rbegin(), strReading.rend());
+        CCStatic label(strReading.c_str(), 1, 0, clrBack, clrBlack, CCStatic::kCentre, NULL,
+                       CPoint(0, 0), 13);
+        CCButton shown(NULL, NULL, NULL, strDisplay.c_str(), 1, clrBlack, clrBlack, 0, 0, 0, FALSE, 0);
+        CCButton stored(NULL, NULL, NULL, strReading.c_str(), 1, clrBlack, clrBlack, 0, 0, 0, FALSE, 0);
+        shown.SetBackColors(clrBack, clrBack);
+        stored.SetBackColors(clrBack, clrBack);
+        ASSERT_TRUE(label.Create(0, CRect(10, 100, 130, 126), &parent, 11));
+        ASSERT_TRUE(shown.Create(0, CRect(140, 100, 260, 126), &parent, 12));
+        ASSERT_TRUE(stored.Create(0, CRect(270, 100, 390, 126), &parent, 13));
+        Pump();
+        std::vector<std::string> ink = Ink(&label, clrBlack);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_EQ(ink, Ink(&shown, clrBlack));
+        EXPECT_NE(ink, Ink(&stored, clrBlack));
     }
 }
 

@@ -10,6 +10,8 @@
 #include "ccmemclc.h"
 #include "ccsedit.h"
 #include "ccsprlst.h"
+#include "cclstpar.h"
+#include "ccview.h"
 #include "ctltest.h"
 
 #include <algorithm>
@@ -317,6 +319,47 @@ TEST_F(EditTest, ListSearchFollowsTheLinkedField)
     number.SetLinkByNumber(FALSE);
     number.SetText("9");
     EXPECT_TRUE(host::TakeBeeps().empty());
+}
+
+TEST_F(EditTest, LinkedViewGivesTheCaretParagraphsKeyOrNumber)
+{
+    Items items({"alpha", "beta", "gamma"});
+    CCListParag src(&items);
+    CCView view(&src, NULL, NULL, 0);
+    ASSERT_TRUE(view.Create(CRect(220, 10, 380, 170), &parent, 9));
+    CCEdit& e = Make(0, 2);
+    CCEdit rtl(0, 100, 1, 0, 1, 0, 0);
+    CCEdit number(0, 100, 3, 0, 1, 0, 2);
+    ASSERT_TRUE(rtl.Create(0, CRect(10, 40, 210, 62), &parent, 8));
+    ASSERT_TRUE(number.Create(0, CRect(10, 70, 210, 92), &parent, 10));
+    for (CCEdit* p : {&e, &rtl, &number})
+        view.AddInformWnd(p, 0xFFFF);
+    view.GoToParag(2, 0, TRUE);   // the caret's paragraph changes (event 18)
+    EXPECT_EQ("gamma", Text());
+    EXPECT_EQ("ammag", std::string(rtl.GetEngine()->GetText(FALSE))) << "display order";
+    EXPECT_EQ("3", std::string(number.GetText(0)));
+    view.GoToParag(0, 0, TRUE);
+    EXPECT_EQ("alpha", Text());
+    EXPECT_EQ("1", std::string(number.GetText(0)));
+
+    // The view taking the focus (event 19) gives the text again; a field with the focus keeps its own.
+    e.SetText("typed");
+    e.GetEngine()->SetFocus();
+    view.GoToParag(1, 0, TRUE);
+    EXPECT_EQ("typed", Text());
+    EXPECT_EQ("2", std::string(number.GetText(0)));
+    view.SetFocus();
+    EXPECT_EQ("beta", Text());
+
+    // A source without paragraphs empties the numeric field.
+    Items none({});
+    CCListParag empty(&none);
+    view.SetSource(&empty, TRUE, TRUE);
+    view.SetFocus();
+    parent.SetFocus();
+    view.SetFocus();
+    EXPECT_EQ("", std::string(number.GetText(0)));
+    view.DestroyWindow();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shelltest.h"
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
+#include "ccbutton.h"
 
 #include <sstream>
 
@@ -139,16 +140,25 @@ TEST_F(FDComboTest, InnerComboLeavesRoomForTheButton)
     EXPECT_EQ(221, rcCombo.Width());
     EXPECT_EQ(rcInner.Height(), rcCombo.Height()) << "the combo is as high as the field";
 
-    // A drop button at the given place, in the parent's coordinates.
-    CButton button;
-    CCFDCombo withButton(&button, CRect(250, 5, 270, 26), RGB(255, 255, 255), RGB(0, 0, 0));
-    ASSERT_TRUE(withButton.Create(WS_CHILD | WS_VISIBLE, CRect(58, 5, 279, 26), &host, 117));
+    // A drop button at the given place, in the parent's coordinates; its click drops the list.
+    CCButton button;
+    CCFDCombo withButton(&button, CRect(250, 45, 270, 66), RGB(255, 255, 255), RGB(0, 0, 0));
+    ASSERT_TRUE(withButton.Create(WS_CHILD | WS_VISIBLE, CRect(58, 45, 279, 66), &host, 117));
     CRect rcButton;
     button.GetWindowRect(&rcButton);
     host.ScreenToClient(&rcButton);
-    EXPECT_EQ(CRect(250, 5, 270, 26), rcButton);
+    EXPECT_EQ(CRect(250, 45, 270, 66), rcButton);
     withButton.GetComboBoxEx()->GetParent()->GetWindowRect(&rcInner);
     EXPECT_EQ(250 - 58, rcInner.Width());
+    button.GetWindowRect(&rcButton);
+    host::InjectClick(rcButton.CenterPoint().x, rcButton.CenterPoint().y);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_TRUE(withButton.GetComboBoxEx()->GetDroppedState());
+    withButton.GetComboBoxEx()->ShowDropDown(FALSE);
 }
 
 TEST_F(FDComboTest, ChoosingADriveOpensItInTheList)

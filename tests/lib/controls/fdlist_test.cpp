@@ -2,6 +2,7 @@
 // changes it makes through the shell (new folder, rename, delete, context menu).
 #include "shelltest.h"
 #include "ccfdlist.h"
+#include "ccedit.h"
 #include "ccscrbar.h"
 
 namespace {
@@ -205,19 +206,16 @@ TEST_F(FDListTest, PathsThatOpenPartlyOrNotAtAll)
 TEST_F(FDListTest, ChosenFileAndNameField)
 {
     CCFDList& list = Make();
-    CEdit name;
-    ASSERT_TRUE(name.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(85, 180, 322, 199), &host, 117));
+    CCEdit name(0, 260, 0, 0, 2, 0, 2);
+    ASSERT_TRUE(name.Create(WS_CHILD | WS_VISIBLE, CRect(85, 180, 322, 199), &host, 117));
     list.SetNameEdit(&name);
     ASSERT_TRUE(list.SetFolderPath("C:\\tree", TRUE));
     host.anEvents.clear();
 
     Select("Gamma.DOC");
-    CString strName;
-    name.GetWindowText(strName);
-    EXPECT_STREQ("Gamma.DOC", strName) << "selecting a file names it in the field";
+    EXPECT_STREQ("Gamma.DOC", name.GetText(0)) << "selecting a file names it in the field";
     Select("Beta");
-    name.GetWindowText(strName);
-    EXPECT_STREQ("Gamma.DOC", strName) << "a folder row leaves the field alone";
+    EXPECT_STREQ("Gamma.DOC", name.GetText(0)) << "a folder row leaves the field alone";
     Select("alpha.txt");
     list.GetListCtrl()->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
     NMITEMACTIVATE nm = {};

@@ -1,7 +1,10 @@
 // The file dialog, run modally by scripts on the virtual clock: what typed names do, the
 // questions it asks, the filters, the folder kept in the profile, and its picture.
 #include "shelltest.h"
+#include "ccbutton.h"
+#include "ccedit.h"
 #include "ccfdcomb.h"
+#include "cchstdlg.h"
 #include "ccfdlist.h"
 #include "ccfiledl.h"
 #include "ccfntman.h"
@@ -20,10 +23,10 @@ class TestFileDlg : public CCFileDlg {
 public:
     using CCFileDlg::CCFileDlg;
     CCFDList* List() { return pList; }
-    CEdit* Name() { return pNameEdit; }
-    CComboBox* Types() { return pTypeEdit; }
-    CWnd* Back() { return pBackBtn; }
-    CWnd* Up() { return pUpBtn; }
+    CCEdit* Name() { return pNameEdit; }
+    CCEdit* Types() { return pTypeEdit; }
+    CCButton* Back() { return pBackBtn; }
+    CCButton* Up() { return pUpBtn; }
     CCFDCombo* Combo() { return pCombo; }
 };
 
@@ -35,6 +38,7 @@ protected:
         MakeDirs({"C:\\tree", "C:\\tree\\Zeta", "C:\\tree\\Beta", "C:\\tree\\Zeta\\Inner"});
         MakeFiles({"C:\\tree\\alpha.txt", "C:\\tree\\Gamma.DOC", "C:\\tree\\readme.md"});
         host::ClearMessageBoxRecords();
+        g_nMsgBoxTemplate = 102;   // the file-type field's drop-down is built on it
     }
 
     void TearDown() override
@@ -55,12 +59,7 @@ protected:
         pDlg->GetFolder(ach);
         return ach;
     }
-    std::string NameText()
-    {
-        CString str;
-        pDlg->Name()->GetWindowText(str);
-        return (const char*)str;
-    }
+    std::string NameText() { return pDlg->Name()->GetText(0); }
     std::vector<std::string> Rows()
     {
         std::vector<std::string> rows;
@@ -75,10 +74,18 @@ protected:
         pDlg->GetPath(ach);
         return ach;
     }
-    // Types into the name field as a person would: the field's text is replaced first.
+    // Types into the name field as a person would: the field's text is selected and replaced.
     static void TypeName(host::Script& s, const char* pszText)
     {
-        s.KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL).Type(pszText).Key(VK_RETURN);
+        s.Key(VK_HOME).KeyDown(VK_SHIFT).Key(VK_END).KeyUp(VK_SHIFT).Type(pszText).Key(VK_RETURN);
+    }
+    // A click on a window, a second after anything before it, so never a double click.
+    static void Click(CWnd* pWnd)
+    {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        host::AdvanceClock(1000);
+        host::InjectClick(rc.CenterPoint().x, rc.CenterPoint().y);
     }
 
     CWinApp m_app{"ZelkFileDlgTest"};
@@ -95,7 +102,7 @@ TEST_F(FileDlgTest, TypedPatternSetsTheFilterAndKeepsTheDialog)
     s.Do([&] {
         EXPECT_EQ((std::vector<std::string>{"Beta", "Zeta", "alpha.txt"}), Rows());
         EXPECT_EQ("*.TXT", NameText()) << "the pattern stays in the field";
-        EXPECT_EQ(pDlg->Name()->m_hWnd, ::GetFocus());
+        EXPECT_TRUE(pDlg->Name()->HasFocus());
     });
     TypeName(s, "C:\\tree\\Zeta\\*.*");
     s.Do([&] {
@@ -133,7 +140,7 @@ TEST_F(FileDlgTest, DotsAndDrivesNavigate)
         EXPECT_EQ("SYSTEM (C:)", Rows()[0]);
     });
     // Back goes through the history the typed names made.
-    s.Do([&] { pDlg->Back()->SendMessage(BM_CLICK); })
+    s.Do([&] { Click(pDlg->Back()); })
         .Do([&] { EXPECT_EQ("C:\\tree\\Beta\\", Folder()); })
         .Key(VK_ESCAPE);
     host::StartScript(s);
@@ -242,10 +249,9 @@ TEST_F(FileDlgTest, FilterCollections)
     Make("C:\\tree");
     host::Script s;
     s.Do([&] {
-        ASSERT_EQ(1, pDlg->Types()->GetCount());
-        CString str;
-        pDlg->Types()->GetLBText(0, str);
-        EXPECT_STREQ("All Files( *.* )", str);
+        ASSERT_EQ(1, pDlg->Types()->GetHistory()->GetCount());
+        EXPECT_STREQ("All Files( *.* )", pDlg->Types()->GetHistory()->GetItemText(0));
+        EXPECT_STREQ("All Files( *.* )", pDlg->Types()->GetText(0));
         EXPECT_EQ(5u, Rows().size());
     });
     s.Key(VK_ESCAPE);
@@ -260,11 +266,12 @@ TEST_F(FileDlgTest, FilterCollections)
     Make("C:\\tree", TRUE, &filters);
     host::Script s2;
     s2.Do([&] {
-        EXPECT_EQ(2, pDlg->Types()->GetCount());
+        EXPECT_EQ(2, pDlg->Types()->GetHistory()->GetCount());
         EXPECT_EQ((std::vector<std::string>{"Beta", "Zeta", "Gamma.DOC"}), Rows());
         pDlg->Types()->SetFocus();
     });
-    s2.Key(VK_DOWN);   // a closed drop-down list chooses the next entry at once
+    s2.Key(VK_DOWN);   // opens the drop-down; Down and Enter there choose the second entry
+    s2.Key(VK_DOWN).Key(VK_RETURN);
     s2.Do([&] { EXPECT_EQ((std::vector<std::string>{"Beta", "Zeta", "alpha.txt", "readme.md"}), Rows()); });
     s2.Key(VK_ESCAPE);
     host::StartScript(s2);
@@ -321,6 +328,108 @@ std::string WindowsPath(std::string str)
 
 } // namespace
 
+namespace {
+
+// The skin of the three small buttons: columns back, up and new folder, rows normal, focus and
+// pressed, cells of 19 x 19 with a bevelled face and a picture on it.
+const int kCell = 19;
+
+const char* const kBackPicture[] = {
+    "...#.......",
+    "..##.......",
+    ".##########",
+    "###########",
+    ".##########",
+    "..##.......",
+    "...#.......",
+};
+const char* const kUpPicture[] = {
+    "....#....",
+    "...###...",
+    "..#####..",
+    ".#######.",
+    "#########",
+    "...###...",
+    "...###...",
+    "...###...",
+};
+const char* const kNewFolderPicture[] = {
+    "..........#.",
+    ".####....###",
+    "#yyyy#....#.",
+    "#yyyyy####..",
+    "#yyyyyyyyy#.",
+    "#yyyyyyyyy#.",
+    "#yyyyyyyyy#.",
+    "###########.",
+};
+
+// A 24-bit BMP of the nine cells, written through the file system as the dialog will read it.
+void WriteSkin(const char* pszPath)
+{
+    const int cx = 3 * kCell, cy = 3 * kCell;
+    std::vector<COLORREF> px(cx * cy);
+    struct Picture { const char* const* rows; int nRows; };
+    const Picture pictures[] = {{kBackPicture, 7}, {kUpPicture, 8}, {kNewFolderPicture, 8}};
+    for (int c = 0; c < 3; c++)
+        for (int r = 0; r < 3; r++) {
+            const COLORREF clrFace = r == 0 ? RGB(212, 208, 200) : r == 1 ? RGB(226, 234, 246) : RGB(192, 188, 180);
+            const COLORREF clrLight = r == 2 ? RGB(128, 128, 128) : RGB(255, 255, 255);
+            const COLORREF clrDark = r == 2 ? RGB(255, 255, 255) : RGB(128, 128, 128);
+            const COLORREF clrInk = r == 1 ? RGB(30, 80, 170) : RGB(40, 40, 40);
+            const int nShift = r == 2 ? 1 : 0;
+            for (int y = 0; y < kCell; y++)
+                for (int x = 0; x < kCell; x++) {
+                    COLORREF clr = clrFace;
+                    if (x == kCell - 1 || y == kCell - 1)
+                        clr = clrDark;
+                    else if (x == 0 || y == 0)
+                        clr = clrLight;
+                    if (r == 1 && (x == 1 || y == 1 || x == kCell - 2 || y == kCell - 2))
+                        clr = RGB(49, 106, 197);   // the focus ring
+                    px[(r * kCell + y) * cx + c * kCell + x] = clr;
+                }
+            const Picture& p = pictures[c];
+            int nWidth = (int)strlen(p.rows[0]);
+            int x0 = (kCell - nWidth) / 2 + nShift, y0 = (kCell - p.nRows) / 2 + nShift;
+            for (int y = 0; y < p.nRows; y++)
+                for (int x = 0; x < nWidth; x++) {
+                    char ch = p.rows[y][x];
+                    if (ch != '.')
+                        px[(r * kCell + y0 + y) * cx + c * kCell + x0 + x] = ch == 'y' ? RGB(236, 196, 72) : clrInk;
+                }
+        }
+    const int nRow = (cx * 3 + 3) & ~3;
+    std::string bmp(54, '\0');
+    auto Put32 = [&](size_t at, DWORD v) { memcpy(&bmp[at], &v, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Put32(2, DWORD(54 + nRow * cy));
+    Put32(10, 54);
+    Put32(14, 40);
+    Put32(18, cx);
+    Put32(22, cy);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (int y = cy - 1; y >= 0; y--) {
+        std::string row(nRow, '\0');
+        for (int x = 0; x < cx; x++) {
+            COLORREF clr = px[y * cx + x];
+            row[x * 3] = (char)GetBValue(clr);
+            row[x * 3 + 1] = (char)GetGValue(clr);
+            row[x * 3 + 2] = (char)GetRValue(clr);
+        }
+        bmp += row;
+    }
+    HANDLE h = CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD dw = 0;
+    WriteFile(h, bmp.data(), (DWORD)bmp.size(), &dw, nullptr);
+    CloseHandle(h);
+}
+
+} // namespace
+
 // The dialog over the small tree, in English and in a right-to-left language, against the
 // pictures kept in golden/. To make them again on purpose, run the test with
 // ZELK_UPDATE_GOLDEN=1: it writes the pictures it takes there (look at them before committing).
@@ -331,13 +440,15 @@ TEST_F(FileDlgTest, PicturesInBothDirections)
     CCFontManager* pOldManager = g_pFontManager;
     CCFontManager fonts(strFonts.c_str(), strFonts.c_str());
     g_pFontManager = &fonts;
+    WriteSkin("C:\\fdskin.bmp");
     struct Case { int nLanguage; const char* pszFile; };
     const Case cases[] = {{2, "filedlg-en.png"}, {0, "filedlg-rtl.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszFile);
         std::string strGolden = std::string(ZELK_TEST_DIR) + "/golden/" + c.pszFile;
         std::string strTaken = std::string(ZELK_BUILD_DIR) + "/" + c.pszFile;
-        Make("C:\\tree", TRUE, nullptr, c.nLanguage);
+        pDlg.reset(new TestFileDlg(nullptr, kTemplate, "C:\\tree", nullptr, TRUE, c.nLanguage, "C:\\fdskin.bmp",
+                                   kCell, kCell, "Open", kSection));
         host::Script s;
         s.Do([&] {
             host::Pixels pixels;

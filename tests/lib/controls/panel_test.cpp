@@ -7,7 +7,12 @@
 #include "ccfadwnd.h"
 #include "cctoltip.h"
 #include "ccmsg.h"
+#include "cchelp.h"
+#include "cchptpar.h"
+#include "../../support/helpfile.h"
 
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -45,17 +50,6 @@ public:
     std::vector<UINT> codes;
 };
 
-class TestHelp : public CCHelpLink {
-public:
-    BOOL ShowTopic(int n) override { calls.push_back("topic " + std::to_string(n)); return TRUE; }
-    BOOL PopupTopic(int n, CPoint pt, int) override
-    {
-        calls.push_back("popup " + std::to_string(n) + " at " + std::to_string(pt.x) + "," + std::to_string(pt.y));
-        return TRUE;
-    }
-    std::vector<std::string> calls;
-};
-
 class PanelTest : public testing::Test {
 protected:
     void SetUp() override
@@ -73,7 +67,7 @@ protected:
     void TearDown() override
     {
         pPanel.reset();
-        g_pHelpLink = NULL;
+        g_pHelp = NULL;
         g_pToolTip = NULL;
         ReleaseCapture();
         Pump();
@@ -115,36 +109,106 @@ TEST_F(PanelTest, CaptionClicksRepaintOnlyWhenThePageChanges)
     EXPECT_EQ(nullptr, GetCapture());
 }
 
-TEST_F(PanelTest, HelpModeOpensTheHelpOfTheElementClicked)
+// The help file of the panel's page: the start topic, topic 7 and popup topic 12.
+std::string PanelHelpFile()
 {
-    TestHelp help;
-    g_pHelpLink = &help;
-    struct Case { const char* pszWhat; int x, y; std::string call; bool bStaysUntilUp; };
-    const Case cases[] = {
-        {"element with a topic", 20, 50, "topic 7", false},
-        {"element with a popup", 70, 50, "popup 12 at -1,-1", false},
-        {"empty space", 150, 50, "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszWhat);
-        help.calls.clear();
-        tab.codes.clear();
-        Panel().BeginHelpMode();
-        EXPECT_EQ(&Panel(), CWnd::GetCapture());
-        Press(c.x, c.y);
-        EXPECT_EQ(c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call}, help.calls);
-        EXPECT_EQ(c.bStaysUntilUp ? std::vector<UINT>{1} : std::vector<UINT>{}, tab.codes);
-        EXPECT_EQ(c.bStaysUntilUp ? 1 : 0, Panel().GetHelpMode());
-        Release(c.x, c.y);
-        EXPECT_EQ(0, Panel().GetHelpMode());
-        EXPECT_EQ(0, tab.nPage);       // nothing acted on
+    std::string strHost = std::string(testing::TempDir()) + "panel_" + std::to_string(getpid()) + ".hlp";
+    std::string bytes = helpfile::HelpFile(
+        {"\\G\\002Start", "\\G\\002About the element", "\\G\\002A popup about the other one"},
+        {{1000, 1000, 1000, 0, 1}, {7, 7, 7, 1, 1}, {12, 12, 12, 2, 1}});
+    FILE* f = fopen(strHost.c_str(), "wb");
+    EXPECT_NE(nullptr, f);
+    if (f) {
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
     }
+    return strHost;
+}
+
+// Lets the loop the script has been waiting in take the quit of its last step.
+void EndScript()
+{
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_FALSE(host::ScriptActive());
+}
+
+// The topic of the popup's view, which holds the mouse capture while the popup runs.
+long PopupTopicShown()
+{
+    CCView* pView = dynamic_cast<CCView*>(CWnd::FromHandlePermanent(GetCapture()));
+    CCHprTxtParag* pReader = pView ? dynamic_cast<CCHprTxtParag*>(pView->GetSource()) : NULL;
+    return pReader ? pReader->GetCurTopic() : -1;
+}
+
+TEST_F(PanelTest, HelpModeOpensTheApplicationsHelpOnTheElementClicked)
+{
+    std::string strHost = PanelHelpFile();
+    std::string strFile = "Z:" + strHost;
+    for (char& ch : strFile)
+        if (ch == '/')
+            ch = '\\';
+    CCHelp help(102, strFile.c_str(), CRect(0, 0, 300, 200), NULL, HB_NEXT | HB_EXIT, 2, "Help", 0);
+    g_pHelp = &help;
+
+    // An element of help id -7: the help window opens (modally) on topic 7.
+    long nShown = -1;
+    host::Script s;
+    s.Do([&] {
+        nShown = help.m_hWnd ? help.GetReader()->GetCurTopic() : -1;
+        help.EndDialog(IDCANCEL);
+    });
+    s.End();
+    host::StartScript(s);
+    Panel().BeginHelpMode();
+    Press(20, 50);
+    EndScript();
+    EXPECT_EQ(7, nShown);
+    EXPECT_EQ(0, Panel().GetHelpMode());
+    Release(20, 50);
+
+    // An element of help id 12: a popup on topic 12 under the cursor, closed by a click away.
+    nShown = -1;
+    CPoint ptCursor = OnScreen(&Panel(), 70, 50);
+    CRect rcPopup;
+    host::Script p;
+    p.Do([&] {
+        nShown = PopupTopicShown();
+        if (CWnd* pCapture = CWnd::GetCapture())
+            pCapture->GetParent()->GetWindowRect(&rcPopup);
+    });
+    p.Click(1000, 740);
+    p.End();
+    host::StartScript(p);
+    Panel().BeginHelpMode();
+    Press(70, 50);
+    EndScript();
+    EXPECT_EQ(12, nShown);
+    EXPECT_EQ(ptCursor.y, rcPopup.top) << "under the cursor (line height 0)";
+    EXPECT_TRUE(rcPopup.left < ptCursor.x && ptCursor.x < rcPopup.right);
+    EXPECT_EQ(7, help.GetReader()->GetCurTopic()) << "a popup leaves the help's own topic";
+    Release(70, 50);
+
+    // Empty space: the container hears event 1 and help mode lasts until the button comes up.
+    tab.codes.clear();
+    Panel().BeginHelpMode();
+    Press(150, 50);
+    EXPECT_EQ(std::vector<UINT>{1}, tab.codes);
+    EXPECT_EQ(1, Panel().GetHelpMode());
+    Release(150, 50);
+    EXPECT_EQ(0, Panel().GetHelpMode());
+    EXPECT_EQ(0, tab.nPage);       // nothing acted on
+
     // Without a help window a click on an element only ends help mode.
-    g_pHelpLink = NULL;
+    g_pHelp = NULL;
     Panel().BeginHelpMode();
     Press(20, 50);
     EXPECT_EQ(0, Panel().GetHelpMode());
     Release(20, 50);
+    remove(strHost.c_str());
 }
 
 class Listener : public HostWindow {

@@ -377,9 +377,10 @@ TEST_F(SuperEditTest, RightToLeftLettersGrowLeftwardDigitsRunLeftToRight)
 }
 
 // Every typable word of the list, typed key by key into engines of both encodings in keyboard
-// language 1, reads back (reading order) as the converter's text of the word and as the glyphs
-// of shaping the whole word. Then Backspace and Delete take one letter off each side of the
-// middle, and what is left is shaped as the whole shorter word.
+// language 1, reads back (reading order) as the converter's text of the word, and its glyphs as
+// the converter's display shaping (code 52) of that text and as the chart's shaping of the whole
+// word. Then Backspace and Delete take one letter off each side of the middle, and what is left
+// is shaped as the whole shorter word.
 TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
 {
     std::vector<typing::Word> words = typing::TypableWords(false);
@@ -398,7 +399,19 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
             s += (char)g;
         return s;
     };
-    int nWrong = 0, nWrongText = 0, nWrongDelete = 0;
+    // The rows' code page 1256 text through the converter: the text encoding (code 1), and its
+    // glyphs for display (code 52).
+    auto Converted = [&](const std::vector<int>& rows, std::string* pGlyphs) {
+        std::string cp;
+        for (int r : rows)
+            cp += (char)chart.Rows()[r].cp1256;
+        char achText[256], achGlyphs[256];
+        g_Convert.Convert(cp.c_str(), achText, 1, 0, 0, 0, sizeof(achText));
+        g_Convert.Convert(achText, achGlyphs, 52, 0, 0, 0, sizeof(achGlyphs));
+        *pGlyphs = achGlyphs;
+        return std::string(achText);
+    };
+    int nWrong = 0, nWrongChart = 0, nWrongText = 0, nWrongDelete = 0;
     for (size_t n = 0; n < words.size(); n += kWordStep) {
         const typing::Word& w = words[n];
         glyphs.SetText("", FALSE);
@@ -410,21 +423,21 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
         // The blank that ends the word gives its last letter the end form.
         Type(glyphs, ' ');
         Type(text, ' ');
-        std::string cp;
-        for (int r : w.rows)
-            cp += (char)chart.Rows()[r].cp1256;
-        char achText[256];
-        g_Convert.Convert(cp.c_str(), achText, 1, 0, 0, 0, sizeof(achText));
-        if (Word(text) != achText && ++nWrongText <= 10)
-            ADD_FAILURE() << w.strUtf8 << ": text " << Codes(Word(text)) << "want " << Codes(achText);
-        if (Word(glyphs) != Shaped(w.rows) && ++nWrong <= 10)
-            ADD_FAILURE() << w.strUtf8 << ": glyphs " << Codes(Word(glyphs)) << "want " << Codes(Shaped(w.rows));
+        std::string strGlyphs, strText = Converted(w.rows, &strGlyphs);
+        if (Word(text) != strText && ++nWrongText <= 10)
+            ADD_FAILURE() << w.strUtf8 << ": text " << Codes(Word(text)) << "want " << Codes(strText);
+        if (Word(glyphs) != strGlyphs && ++nWrong <= 10)
+            ADD_FAILURE() << w.strUtf8 << ": glyphs " << Codes(Word(glyphs)) << "converter " << Codes(strGlyphs);
+        if (Word(glyphs) != Shaped(w.rows) && ++nWrongChart <= 10)
+            ADD_FAILURE() << w.strUtf8 << ": glyphs " << Codes(Word(glyphs)) << "chart " << Codes(Shaped(w.rows));
         // Backspace at the caret (left of the word) takes the word's last letter, which stands
         // right of it; Delete with the caret right of the last letter takes it from the left. The
         // letter before it takes its end form either way. A lam-alef glyph stands for two rows.
         if (w.keys.size() != w.rows.size() || w.rows.size() < 2 || (n / kWordStep) % kDeleteStep != 0)
             continue;
         std::vector<int> rest(w.rows.begin(), w.rows.end() - 1);
+        std::string strRest;
+        Converted(rest, &strRest);
         for (UINT vk : {(UINT)VK_BACK, (UINT)VK_DELETE}) {
             glyphs.SetText("", FALSE);
             for (int k : w.keys)
@@ -435,13 +448,14 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
             else
                 PressKey(glyphs, VK_DELETE);
             Type(glyphs, ' ');
-            if (Word(glyphs) != Shaped(rest) && ++nWrongDelete <= 10)
+            if (Word(glyphs) != strRest && ++nWrongDelete <= 10)
                 ADD_FAILURE() << w.strUtf8 << (vk == VK_BACK ? ": Backspace " : ": Delete ")
-                              << Codes(Word(glyphs)) << "want " << Codes(Shaped(rest));
+                              << Codes(Word(glyphs)) << "want " << Codes(strRest);
         }
     }
     EXPECT_EQ(0, nWrongText) << "of " << words.size();
     EXPECT_EQ(0, nWrong) << "of " << words.size();
+    EXPECT_EQ(0, nWrongChart) << "of " << words.size();
     EXPECT_EQ(0, nWrongDelete);
 }
 

@@ -447,8 +447,7 @@ TEST(ByteMap, EditorFormatsCarryEveryWord)
 }
 
 // Codes 29, 33 and 35 draw format 4098 in the glyph encoding as code 52 draws the text that code
-// 32 loads from it, code 27 format 4102 as code 52 draws what code 25 loads. Words with yeh's
-// connecting code are left out: code 52 draws it in its initial form after a joining letter too.
+// 32 loads from it, code 27 format 4102 as code 52 draws what code 25 loads.
 TEST(ByteMap, FormatsInGlyphsAsTheDisplayShapesTheirLoad)
 {
     std::vector<std::string> texts = SampleTexts();
@@ -458,9 +457,6 @@ TEST(ByteMap, FormatsInGlyphsAsTheDisplayShapesTheirLoad)
         SCOPED_TRACE(nCode);
         int nBad = 0, nAll = 0;
         for (const std::string& text : texts) {
-            const char chYehConnecting = (char)254;   // a code the chart pins
-            if (text.find(chYehConnecting) != std::string::npos)
-                continue;
             std::string file = WriteFor(text, nLoad);
             std::vector<char> shaped(text.size() * 4 + 8);
             int nArg = 0, nFlags = 0;

@@ -15,12 +15,10 @@ inline std::string GoldenPath(const std::string& strName)
     return std::string(ZELK_TEST_DIR) + "/golden/" + strName + ".png";
 }
 
-// Compares the pixels behind the DC with the kept picture; on a difference the drawn picture is
-// left in the test's temporary folder for a look.
-inline void ExpectGolden(HDC hdc, const std::string& strName)
+// Compares pixels with the kept picture; on a difference the drawn picture is left in the
+// test's temporary folder for a look.
+inline void ExpectGoldenPixels(const host::Pixels& px, const std::string& strName)
 {
-    host::Pixels px;
-    ASSERT_TRUE(host::ReadDC(hdc, &px));
     std::string strKept = GoldenPath(strName);
     const char* pszUpdate = getenv("ZELK_UPDATE_GOLDEN");
     if (pszUpdate && *pszUpdate == '1') {
@@ -34,4 +32,12 @@ inline void ExpectGolden(HDC hdc, const std::string& strName)
     EXPECT_TRUE(kept == drawn) << strName << " differs from the kept picture; drawn: " << strDrawn;
     if (kept == drawn)
         remove(strDrawn.c_str());
+}
+
+// The pixels behind the DC against the kept picture.
+inline void ExpectGolden(HDC hdc, const std::string& strName)
+{
+    host::Pixels px;
+    ASSERT_TRUE(host::ReadDC(hdc, &px));
+    ExpectGoldenPixels(px, strName);
 }

@@ -4,6 +4,8 @@
 #include "ccview.h"
 #include "ccstrpar.h"
 #include "ccsprlst.h"
+#include "cclstpar.h"
+#include "ccedit.h"
 
 #include <string>
 #include <vector>
@@ -192,6 +194,77 @@ TEST_F(GoToTest, TheListFillRaisesItsEventsInOrder)
         EXPECT_EQ(nSteps, (int)list.items.size());
         v.DestroyWindow();
     }
+}
+
+
+// Sorted keys, one paragraph each.
+class Keys : public CCSuperList {
+public:
+    explicit Keys(int n)
+    {
+        for (int i = 0; i < n; i++) {
+            char ach[16];
+            sprintf(ach, "key%03d", i);
+            items.push_back(ach);
+        }
+        nCount = n;
+    }
+    LPCSTR GetItem(int i) override { return items[i].c_str(); }
+    LPCSTR GetItemText(int i) override { return i >= 0 && i < nCount ? items[i].c_str() : ""; }
+    LPCSTR GetItemRaw(int i, int) override { return GetItemText(i); }
+    std::vector<std::string> items;
+};
+
+TEST_F(GoToTest, ALinkedFieldFindsItsParagraph)
+{
+    Keys keys(60);
+    CCListParag list(&keys);
+    CCView v(&list, NULL, NULL, 0);
+    v.SetHorzMargins(0, 0);
+    v.SetVertMargins(0, 0);
+    ASSERT_TRUE(v.Create(CRect(0, 0, 316, 200), &parent, 6));
+    v.AddInformWnd(&parent, 0xFFFF);
+    CCEdit text(0, 100, 0, 0, 1, 0, 2), number(0, 100, 3, 0, 1, 0, 2);
+    ASSERT_TRUE(text.Create(0, CRect(0, 110, 200, 132), &parent, 7));
+    ASSERT_TRUE(number.Create(0, CRect(0, 140, 200, 162), &parent, 8));
+    text.AddInformWnd(&v, 1);
+    number.AddInformWnd(&v, 1);
+    auto Parag = [&] { return v.GetCaret().nParagNo; };
+    auto TopParag = [&] { return v.GetDataManager().GetLineInfo(v.GetTopLine()).nParagNo; };
+
+    // Text: the first key that starts with the field's text comes to the top.
+    struct Case { const char* pszText; int nParag; int nTop; };
+    const Case texts[] = {
+        {"key04", 40, 40},
+        {"key0", 0, 0},
+        {"key059", 59, 59},
+        {"nothing", 59, 59},   // no key starts so: nothing moves
+    };
+    for (const Case& c : texts) {
+        text.SetText(c.pszText);
+        EXPECT_EQ(c.nParag, Parag()) << c.pszText;
+        EXPECT_EQ(c.nTop, TopParag()) << c.pszText;
+    }
+    // A number counts from 1 (0 and 1 both the first); a visible paragraph is reached without
+    // scrolling, one past the end not at all.
+    v.GoToParag(10, 0, TRUE);
+    const Case numbers[] = {
+        {"12", 11, 10},
+        {"30", 29, 29},
+        {"0", 0, 0},
+        {"1", 0, 0},
+        {"61", 0, 0},
+    };
+    for (const Case& c : numbers) {
+        number.SetText(c.pszText);
+        EXPECT_EQ(c.nParag, Parag()) << c.pszText;
+        EXPECT_EQ(c.nTop, TopParag()) << c.pszText;
+    }
+    // While the view has the focus, the field's changes are not searched.
+    v.SetFocus();
+    text.SetText("key05");
+    EXPECT_EQ(0, Parag());
+    v.DestroyWindow();
 }
 
 } // namespace

@@ -6,46 +6,17 @@
 #include "cchyptxt.h"
 #include "cchelp.h"
 #include "ccfstrm.h"
+#include "ccbutton.h"
+#include "golden.h"
+#include "../../support/helpfile.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Topic {
-    int nKey, nNext, nPrev, nFirst, nCount;
-};
-
-void Put16(std::string& s, int n) { s += (char)(n & 0xFF); s += (char)((n >> 8) & 0xFF); }
-void Put32(std::string& s, int n) { Put16(s, n & 0xFFFF); Put16(s, (n >> 16) & 0xFFFF); }
-
-// A help file: the paragraph index, the texts, then the topic table and whatever tail is given.
-std::string HelpFile(const std::vector<std::string>& paras, const std::vector<Topic>& topics,
-                     const std::string& tail = "")
-{
-    std::string s;
-    Put16(s, (int)paras.size());
-    size_t nLongest = 0;
-    for (const std::string& p : paras)
-        nLongest = std::max(nLongest, p.size());
-    Put16(s, (int)nLongest);
-    int nOffset = 4 + 6 * (int)paras.size();
-    for (const std::string& p : paras) {
-        Put32(s, nOffset);
-        Put16(s, (int)p.size());
-        nOffset += (int)p.size();
-    }
-    for (const std::string& p : paras)
-        s += p;
-    for (const Topic& t : topics) {
-        Put32(s, t.nKey);
-        Put32(s, t.nNext);
-        Put32(s, t.nPrev);
-        Put16(s, t.nFirst);
-        Put16(s, t.nCount);
-    }
-    return s + tail;
-}
+using helpfile::HelpFile;
+using helpfile::Topic;
 
 // Topics 1000 -> 1001 -> 1002 in a chain, and a popup topic 5 that stands alone.
 std::string ChainFile()
@@ -279,12 +250,36 @@ TEST_F(HelpTest, AnAttachedHypertextViewTakesTheItemsTopics)
     view.SendMessage(CCM_DETACH, 0, (LPARAM)(CCViewItemData*)&item);
 }
 
+// A click on a window by its place on the screen, a second after the last, so that it is never
+// taken for a double click.
+void ClickOn(CWnd* pWnd)
+{
+    CRect rc;
+    pWnd->GetWindowRect(&rc);
+    host::AdvanceClock(1000);
+    host::InjectClick(rc.CenterPoint().x, rc.CenterPoint().y);
+    Pump();
+}
+
+// The screen's pixels inside a rectangle.
+host::Pixels ScreenPart(const CRect& rc)
+{
+    host::Pixels all, part;
+    EXPECT_TRUE(host::ReadScreen(&all));
+    part.cx = rc.Width();
+    part.cy = rc.Height();
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++)
+            part.aPixels.push_back(all.aPixels[(size_t)y * all.cx + x]);
+    return part;
+}
+
 TEST_F(HelpTest, TheButtonBarRunsFromTheStartSideInRows)
 {
-    struct Case { int nLanguage; CRect rc[3]; };
+    struct Case { int nLanguage; CRect rc[3]; const char* pszPicture; };
     const Case cases[] = {
-        {2, {CRect(6, 3, 66, 26), CRect(69, 3, 129, 26), CRect(132, 3, 192, 26)}},
-        {0, {CRect(328, 3, 388, 26), CRect(265, 3, 325, 26), CRect(202, 3, 262, 26)}},
+        {2, {CRect(6, 3, 66, 26), CRect(69, 3, 129, 26), CRect(132, 3, 192, 26)}, "help_bar_en"},
+        {0, {CRect(328, 3, 388, 26), CRect(265, 3, 325, 26), CRect(202, 3, 262, 26)}, "help_bar_rtl"},
     };
     std::string strFile = File(ChainFile());
     for (const Case& c : cases) {
@@ -294,25 +289,29 @@ TEST_F(HelpTest, TheButtonBarRunsFromTheStartSideInRows)
         ASSERT_TRUE(help.Create(200, NULL));
         const int anIndex[3] = {0, 4, 7};
         for (int k = 0; k < 3; k++) {
-            CWnd* p = help.GetButton(anIndex[k]);
+            CCButton* p = help.GetButton(anIndex[k]);
             ASSERT_NE(nullptr, p);
             CRect rc;
             p->GetWindowRect(&rc);
             help.ScreenToClient(&rc);
             EXPECT_EQ(c.rc[k], rc) << k;
         }
-        // Next follows the topic's next key; right-to-left captions are in the library's text.
-        EXPECT_TRUE(help.GetButton(0)->IsWindowEnabled());
         if (c.nLanguage == 2)
             EXPECT_STREQ("Next", help.GetCaption(0));
         else
             EXPECT_GE(strlen(help.GetCaption(0)), 3u);
         EXPECT_EQ(help.GetViewRect().top, 28);
-        help.GetButton(0)->SendMessage(BM_CLICK);
+        help.ShowWindow(SW_SHOW);
+        help.UpdateWindow();
         Pump();
+        CRect rcBar(0, 0, 400, 30);
+        help.ClientToScreen(&rcBar);
+        ExpectGoldenPixels(ScreenPart(rcBar), c.pszPicture);
+        // Next follows the topic's next key, Home goes back to the start.
+        EXPECT_TRUE(help.GetButton(0)->IsWindowEnabled());
+        ClickOn(help.GetButton(0));
         EXPECT_EQ(1001, help.GetReader()->GetCurTopic());
-        help.GetButton(4)->SendMessage(BM_CLICK);
-        Pump();
+        ClickOn(help.GetButton(4));
         EXPECT_EQ(1000, help.GetReader()->GetCurTopic());
         help.DestroyWindow();
     }
