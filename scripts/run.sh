@@ -3,8 +3,9 @@
 # emulated machine under build/run/machine with the stand-in install engine, and starts the
 # installer there as the engine would: mode 1, English. With a display it opens in a window;
 # without one it runs a scripted first installation that photographs every page it passes
-# (build/run/shots) and prints the registry key it leaves. Arguments go to the engine, e.g.
+# (build/run/shots) and prints the registry keys it leaves. Arguments go to the engine, e.g.
 #   scripts/run.sh --cmdline '"C:\Setup\Setup.exe""0""2"'      (maintenance, language 0)
+# and then, without a display, the start page is photographed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -17,6 +18,16 @@ mkdir -p "$run/machine" "$run/shots"
 if [ -n "${DISPLAY:-}" ]; then
     export ZELK_DISPLAY=sdl
     exec "$engine" --root "$run/machine" "$@"
+fi
+
+unset ZELK_DISPLAY
+# Another command line or machine: the page it starts on, photographed (a --script of the
+# caller's own replaces this one).
+if [ $# -gt 0 ]; then
+    printf 'Wait 100\nScreenshot shots/start.png\nEnd 3\n' > "$run/start.txt"
+    "$engine" --root "$run/machine" --script "$run/start.txt" "$@" | sed -n '/^exit/,/^\[profile/p' | sed '$d'
+    echo "the start page is in $run/shots/start.png"
+    exit 0
 fi
 
 # The first installation, click by click on the 1024x768 screen: welcome, licence (accepted),
@@ -46,8 +57,7 @@ Click 614 640
 Wait 600
 End 3
 EOF
-unset ZELK_DISPLAY
-"$engine" --root "$run/machine" --script "$run/first-installation.txt" "$@" |
+"$engine" --root "$run/machine" --script "$run/first-installation.txt" |
     sed -n '/^exit/,/^\[profile/p' | sed '$d'
 echo "pages photographed in $run/shots:"
 ls "$run/shots"
