@@ -9,6 +9,7 @@
 #include "cctablbx.h"
 #include "cctabviw.h"
 #include "ccmsg.h"
+#include "ccviwpar.h"
 
 namespace {
 
@@ -455,4 +456,22 @@ TEST_F(Wizard, EveryItemSitsWhereItsPageSaysInEveryLanguage)
             }
         }
     }
+}
+
+// Without its licence file the licence page shows an empty view, and the licence can still be
+// accepted.
+TEST_F(Wizard, AMissingLicenceFileGivesAnEmptyViewAndTheWizardGoesOn)
+{
+    ASSERT_EQ(0, remove((m_root->Path() + "/c/Setup/Er00325.cdf").c_str()));
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    ASSERT_NE(nullptr, pDlg->m_pLicenceSource);
+    EXPECT_EQ(0, pDlg->m_pLicenceSource->GetParagCount());
+    host::Script script;
+    const CPoint ptAccept = Tab(36 + 150, 236 + 15);
+    script.Click(Two(1).x, Two(1).y).Wait(600).Click(ptAccept.x, ptAccept.y).Wait(600);
+    script.Click(Three(2).x, Three(2).y).Wait(600).Do([=] {
+        EXPECT_EQ(CSetupDlg::kInformation, pDlg->Page());
+        pDlg->EndDialog(0);
+    });
+    Run(script);
 }
