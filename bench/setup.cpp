@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ccfstrm.h"
 #include "setupargs.h"
 #include "setupdlg.h"
 #include "setuplang.h"
@@ -74,9 +76,17 @@ void BM_StartToFirstFrame(benchmark::State& state)
     std::vector<std::string> env = {"ZELK_ROOT=" + strRoot, "ZELK_CMDLINE=" + strCmdLine,
                                     "ZELK_SETTINGS=SetModuleFileName C:\\Setup\\Setup.exe",
                                     "ZELK_SCRIPT=" + strRoot + "/end.txt"};
+    // The children's own processor time too: on a loaded machine the wall clock says little.
+    auto ChildCpuMs = [] {
+        rusage ru;
+        getrusage(RUSAGE_CHILDREN, &ru);
+        return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+    };
+    double dStart = ChildCpuMs();
     for (auto _ : state)
         if (Spawn(ZELK_INSTALLER, env) != 0)
             state.SkipWithError("the installer did not end as the script says");
+    state.counters["child_cpu_ms"] = benchmark::Counter((ChildCpuMs() - dStart) / double(state.iterations()));
 }
 BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
