@@ -14,6 +14,15 @@ CSetupFolderDlg* ShownFolderDlg()
     return dynamic_cast<CSetupFolderDlg*>(pWnd);
 }
 
+// The folders page with the install field at C:\WINDOWS, browsed from there with the real
+// folder browse.
+void BrowseFromWindows(TestedDlg* pDlg)
+{
+    pDlg->SelectPage(CSetupDlg::kFolders);
+    pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\WINDOWS");
+    pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, 102);
+}
+
 } // namespace
 
 TEST_F(Wizard, TheFolderBrowseCoversTheWizardAndHandsBackTheFolderShown)
@@ -22,9 +31,7 @@ TEST_F(Wizard, TheFolderBrowseCoversTheWizardAndHandsBackTheFolderShown)
     pDlg->bRealBrowse = true;
     host::Script script;
     script.Do([=] {
-        pDlg->SelectPage(CSetupDlg::kFolders);
-        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\WINDOWS");
-        pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, 102);
+        BrowseFromWindows(pDlg);
         EXPECT_EQ("C:\\WINDOWS\\Pirod1.3", Field(CSetupDlg::kInstallField));
     });
     // Inside the browse: its place, its controls, and a move that is undone.
@@ -65,9 +72,7 @@ TEST_F(Wizard, TheFolderBrowseWearsTheRightToLeftSkin)
     pDlg->bRealBrowse = true;
     host::Script script;
     script.Do([=] {
-        pDlg->SelectPage(CSetupDlg::kFolders);
-        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\WINDOWS");
-        pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, 102);
+        BrowseFromWindows(pDlg);
         pDlg->EndDialog(0);
     });
     script.Wait(100).Screenshot(ZELK_BUILD_DIR "/setup-shots/folder-lang0.png").Click(456, 640).Wait(600);

@@ -4,7 +4,6 @@
 // them before committing them.
 #include "wizard.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "../lib/controls/ctltest.h"
@@ -24,25 +23,6 @@ host::Pixels WizardArea(const host::Pixels& screen)
     return out;
 }
 
-void ExpectGoldenArea(const host::Pixels& now, const std::string& strName)
-{
-    std::string strPath = std::string(ZELK_TEST_DIR) + "/golden/" + strName + ".png";
-    if (getenv("ZELK_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(host::WritePng(strPath.c_str(), now)) << strPath;
-        return;
-    }
-    host::Pixels want;
-    ASSERT_TRUE(ReadPng(strPath, &want)) << "no golden picture " << strPath;
-    ASSERT_EQ(want.cx, now.cx);
-    ASSERT_EQ(want.cy, now.cy);
-    int nDiffer = 0, nFirst = -1;
-    for (size_t i = 0; i < now.aPixels.size(); i++)
-        if (now.aPixels[i] != want.aPixels[i] && nDiffer++ == 0)
-            nFirst = (int)i;
-    EXPECT_EQ(0, nDiffer) << strName << ": first difference at (" << nFirst % now.cx << ", " << nFirst / now.cx
-                          << ")";
-}
-
 } // namespace
 
 TEST_F(Wizard, EveryPageInEveryLanguageIsPhotographedAndTwoAreHeldToGoldenPictures)
@@ -53,6 +33,9 @@ TEST_F(Wizard, EveryPageInEveryLanguageIsPhotographedAndTwoAreHeldToGoldenPictur
         SCOPED_TRACE(kLangNames[nLang]);
         TestedDlg* pDlg = Make(std::string("\"") + char('0' + nLang) + "\"\"1\"");
         host::Script script;
+        // The mouse away from the buttons and the focus on none of them, whatever the mouse
+        // passed over before (a button takes the focus under the pointer).
+        script.MouseMove(0, 0).Do([=] { pDlg->SetFocus(); });
         // The figure the folders page shows once the licence is accepted.
         script.Do([=] {
             pDlg->ReadChoices();
@@ -68,7 +51,7 @@ TEST_F(Wizard, EveryPageInEveryLanguageIsPhotographedAndTwoAreHeldToGoldenPictur
                 std::string strName = "page" + std::to_string(nPage) + "-" + kLangNames[nLang];
                 EXPECT_TRUE(host::WritePng((strFolder + "/" + strName + ".png").c_str(), screen));
                 if ((nPage == CSetupDlg::kWelcome || nPage == CSetupDlg::kFolders) && nLang != 1)
-                    ExpectGoldenArea(WizardArea(screen), strName);
+                    ExpectGoldenPixels(WizardArea(screen), strName.c_str());
             });
         }
         script.Do([=] { pDlg->EndDialog(0); });

@@ -101,21 +101,9 @@ protected:
     static CPoint Three(int i) { return CPoint(410 + 102 * i, 640); }
     static CPoint Two(int i) { return CPoint(456 + 112 * i, 640); }
 
-    std::string Value(const char* pszName, const char* pszSection = "Setup\\Install")
+    static std::string Value(const char* pszName, const char* pszSection = "Setup\\Install")
     {
-        HKEY hKey = NULL;
-        std::string strKey = std::string("Software\\Zelk\\Pirod Setup\\") + pszSection;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            return "";
-        BYTE ab[1024];
-        DWORD cb = sizeof(ab), dwType = 0;
-        LONG l = RegQueryValueExA(hKey, pszName, NULL, &dwType, ab, &cb);
-        RegCloseKey(hKey);
-        if (l != ERROR_SUCCESS)
-            return "";
-        if (dwType == REG_DWORD)
-            return "DWORD " + std::to_string(ab[0] | ab[1] << 8 | ab[2] << 16 | (DWORD)ab[3] << 24);
-        return (dwType == REG_SZ ? "SZ " : "?? ") + std::string((const char*)ab, cb);
+        return SetupValue(pszName, pszSection);
     }
     std::string Field(int nField) { return (LPCSTR)m_pDlg->GetFieldText(nField); }
 

@@ -153,10 +153,9 @@ inline bool ReadPng(const std::string& strPath, host::Pixels* pOut)
     return true;
 }
 
-// The window's client area against golden/<name>.png, pixel for pixel.
-inline void ExpectGolden(CWnd* pWnd, const char* pszName)
+// Pixels against golden/<name>.png beside the test, pixel for pixel.
+inline void ExpectGoldenPixels(const host::Pixels& now, const char* pszName)
 {
-    host::Pixels now = ReadClient(pWnd);
     std::string strPath = std::string(ZELK_TEST_DIR) + "/golden/" + pszName + ".png";
     if (getenv("ZELK_UPDATE_GOLDEN")) {
         ASSERT_TRUE(host::WritePng(strPath.c_str(), now)) << strPath;
@@ -172,6 +171,12 @@ inline void ExpectGolden(CWnd* pWnd, const char* pszName)
             nFirst = (int)i;
     EXPECT_EQ(0, nDiffer) << pszName << ": first difference at (" << nFirst % now.cx << ", "
                           << nFirst / now.cx << ")";
+}
+
+// The window's client area against golden/<name>.png.
+inline void ExpectGolden(CWnd* pWnd, const char* pszName)
+{
+    ExpectGoldenPixels(ReadClient(pWnd), pszName);
 }
 
 // A visible top-level window to hold the controls under test.
