@@ -5,7 +5,6 @@
 #include "ccedit.h"
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
-#include "ccfntman.h"
 #include "ccimgprt.h"
 #include "ccmsg.h"
 #include "ccshlext.h"

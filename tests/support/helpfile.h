@@ -1,6 +1,11 @@
-// helpfile.h - help files made byte by byte for the tests of the help window and of what opens
-// it: the paragraph index, the texts, then the 16-byte topic records.
+// helpfile.h - for the tests of the help window and of what opens it: help files made byte by
+// byte (the paragraph index, the texts, then the 16-byte topic records), and the end of a script
+// that the help's modal loops ran.
 #pragma once
+#include <afxwin.h>
+#include <gtest/gtest.h>
+#include <host.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -40,6 +45,17 @@ inline std::string HelpFile(const std::vector<std::string>& paras, const std::ve
         Put16(s, t.nCount);
     }
     return s + tail;
+}
+
+// Lets the loop the script has been waiting in take the quit of its last step.
+inline void EndScript()
+{
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_FALSE(host::ScriptActive());
 }
 
 } // namespace helpfile

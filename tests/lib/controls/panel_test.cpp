@@ -125,17 +125,6 @@ std::string PanelHelpFile()
     return strHost;
 }
 
-// Lets the loop the script has been waiting in take the quit of its last step.
-void EndScript()
-{
-    MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    EXPECT_FALSE(host::ScriptActive());
-}
-
 // The topic of the popup's view, which holds the mouse capture while the popup runs.
 long PopupTopicShown()
 {
@@ -153,6 +142,14 @@ TEST_F(PanelTest, HelpModeOpensTheApplicationsHelpOnTheElementClicked)
             ch = '\\';
     CCHelp help(102, strFile.c_str(), CRect(0, 0, 300, 200), NULL, HB_NEXT | HB_EXIT, 2, "Help", 0);
     g_pHelp = &help;
+    // A press in help mode that opens a modal window, which the script's steps see and end.
+    auto PressInHelpMode = [&](host::Script& s, int x, int y) {
+        s.End();
+        host::StartScript(s);
+        Panel().BeginHelpMode();
+        Press(x, y);
+        helpfile::EndScript();
+    };
 
     // An element of help id -7: the help window opens (modally) on topic 7.
     long nShown = -1;
@@ -161,11 +158,7 @@ TEST_F(PanelTest, HelpModeOpensTheApplicationsHelpOnTheElementClicked)
         nShown = help.m_hWnd ? help.GetReader()->GetCurTopic() : -1;
         help.EndDialog(IDCANCEL);
     });
-    s.End();
-    host::StartScript(s);
-    Panel().BeginHelpMode();
-    Press(20, 50);
-    EndScript();
+    PressInHelpMode(s, 20, 50);
     EXPECT_EQ(7, nShown);
     EXPECT_EQ(0, Panel().GetHelpMode());
     Release(20, 50);
@@ -181,11 +174,7 @@ TEST_F(PanelTest, HelpModeOpensTheApplicationsHelpOnTheElementClicked)
             pCapture->GetParent()->GetWindowRect(&rcPopup);
     });
     p.Click(1000, 740);
-    p.End();
-    host::StartScript(p);
-    Panel().BeginHelpMode();
-    Press(70, 50);
-    EndScript();
+    PressInHelpMode(p, 70, 50);
     EXPECT_EQ(12, nShown);
     EXPECT_EQ(ptCursor.y, rcPopup.top) << "under the cursor (line height 0)";
     EXPECT_TRUE(rcPopup.left < ptCursor.x && ptCursor.x < rcPopup.right);

@@ -17,6 +17,7 @@ namespace {
 
 using helpfile::HelpFile;
 using helpfile::Topic;
+using helpfile::EndScript;
 
 // Topics 1000 -> 1001 -> 1002 in a chain, and a popup topic 5 that stands alone.
 std::string ChainFile()
@@ -160,16 +161,6 @@ bool FindLink(CCView& v, int nWantedId, CPoint* pt)
     return false;
 }
 
-// Runs the script's last step, which ends it with a quit that this loop takes.
-void EndScript()
-{
-    MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    EXPECT_FALSE(host::ScriptActive());
-}
 
 void ClickIn(CWnd& w, CPoint pt)
 {
