@@ -427,8 +427,13 @@ CString CSetupDlg::GetFieldText(int nField)
 
 void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
 {
-    if (nField >= 0 && nField < kFields && m_apFields[nField])
-        m_apFields[nField]->SetText(lpszText ? lpszText : "");
+    if (nField < 0 || nField >= kFields || !m_apFields[nField])
+        return;
+    m_apFields[nField]->SetText(lpszText ? lpszText : "");
+    // A shown field draws its new text at once, and a page just shown behind it would then be
+    // painted over it: the field draws again after the page.
+    if (CWnd* pWnd = m_apFields[nField]->GetWnd())
+        pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // A folder or group field: standard text on white, typed on the Latin keyboard.

@@ -198,9 +198,17 @@ TEST_F(Wizard, TheGroupPageGivesItsChoiceBackOnlyOnOk)
     TestedDlg* pDlg = Make("\"2\"\"1\"");
     host::Script script;
     script.Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); });
-    script.Do([=] { Command(pDlg, 103); }).Do([=] {
+    script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
         EXPECT_EQ(CSetupDlg::kGroup, pDlg->Page());
         EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupPageField));
+        // And the screen shows it: the page painted after the field must not cover its text.
+        host::Pixels screen;
+        ASSERT_TRUE(host::ReadScreen(&screen));
+        int nInk = 0;
+        for (int y = Tab(0, 24).y; y < Tab(0, 40).y; y++)
+            for (int x = Tab(34, 0).x; x < Tab(80, 0).x; x++)
+                nInk += (screen.aPixels[size_t(y * screen.cx + x)] & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(nInk, 40);
         pDlg->SetFieldText(CSetupDlg::kGroupPageField, "Mine");
     });
     script.Key(VK_ESCAPE).Do([=] {
