@@ -483,3 +483,20 @@ TEST_F(Wizard, AMissingLicenceFileGivesAnEmptyViewAndTheWizardGoesOn)
     });
     Run(script);
 }
+
+// Tab and Shift+Tab walk the page's items in their order, round and round.
+TEST_F(Wizard, TabWalksThePageRoundAndShiftTabBack)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    auto Focused = [=](int nIndex) { return [=] { EXPECT_TRUE(pDlg->Item(CSetupDlg::kWelcome, nIndex)->HasFocus()) << nIndex; }; };
+    script.MouseMove(0, 0).Key(VK_TAB).Do(Focused(0)).Key(VK_TAB).Do(Focused(1)).Key(VK_TAB).Do(Focused(0));
+    script.KeyDown(VK_SHIFT).Key(VK_TAB).KeyUp(VK_SHIFT).Do(Focused(1));
+    // Enter on a focused button is the button's own: Cancel asks.
+    script.Key(VK_RETURN).Do([=] {
+        EXPECT_EQ(1u, pDlg->asked.size());
+        pDlg->EndDialog(0);
+    });
+    pDlg->answers = {IDNO};
+    Run(script);
+}
