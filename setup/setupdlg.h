@@ -197,6 +197,7 @@ protected:
     CCTabButton* AddButtonAt(class CCTabPage* pPage, const CRect& rc, int nNormal, int nFocus,
                              int nPressed, short nCommand);
     CCTabKeyPad* NewKeyPad(const CRect& rc, LPCSTR lpszName, int nUp, int nDown);
+    static void  AddChoiceKeys(CCTabKeyPad* pPad, const CCRect& rcFirst, const CCRect& rcSecond, int nLocked);
     // The field, text-view and list items of the pages; the field is kept in m_apFields. A
     // null page makes the item without placing it.
     CCTabEdit*    AddField(class CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc);

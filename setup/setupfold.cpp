@@ -103,24 +103,24 @@ int CSetupFolderDlg::ShowMessage(LPCSTR lpszText, int nType)
 // The dialog makes no back or up button: the base calls these only for buttons that exist.
 void CSetupFolderDlg::OnBackEnabled(BOOL bEnabled)
 {
-    if (!pBackBtn)
-        return;
-    if (bEnabled)
-        pBackBtn->SetImages(m_apSkin[6], m_apSkin[7], m_apSkin[7]);
-    else
-        pBackBtn->SetImages(m_apSkin[8], m_apSkin[8], m_apSkin[8]);
-    pBackBtn->Invalidate();
+    ShowHookFaces(pBackBtn, bEnabled, 6, 7, 8);
 }
 
 void CSetupFolderDlg::OnUpEnabled(BOOL bEnabled)
 {
-    if (!pUpBtn)
+    ShowHookFaces(pUpBtn, bEnabled, 9, 10, 11);
+}
+
+// Enabled: the normal face and the focus face (also pressed); disabled: one face for all three.
+void CSetupFolderDlg::ShowHookFaces(CCButton* pButton, BOOL bEnabled, int nNormal, int nFocus, int nOff)
+{
+    if (!pButton)
         return;
     if (bEnabled)
-        pUpBtn->SetImages(m_apSkin[9], m_apSkin[10], m_apSkin[10]);
+        pButton->SetImages(m_apSkin[nNormal], m_apSkin[nFocus], m_apSkin[nFocus]);
     else
-        pUpBtn->SetImages(m_apSkin[11], m_apSkin[11], m_apSkin[11]);
-    pUpBtn->Invalidate();
+        pButton->SetImages(m_apSkin[nOff], m_apSkin[nOff], m_apSkin[nOff]);
+    pButton->Invalidate();
 }
 
 BOOL CSetupFolderDlg::OnInitDialog()

@@ -37,6 +37,8 @@ protected:
     afx_msg void    OnPaint();
     DECLARE_MESSAGE_MAP()
 
+    void ShowHookFaces(CCButton* pButton, BOOL bEnabled, int nNormal, int nFocus, int nOff);
+
     CBrush          m_brush;
     CCButton*       m_pDrop;         // the combo's drop button
     CCImage* const* m_apSkin;

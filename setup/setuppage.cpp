@@ -98,6 +98,19 @@ CCTabKeyPad* CSetupDlg::NewKeyPad(const CRect& rc, LPCSTR lpszName, int nUp, int
     return pPad;
 }
 
+// A pad of two keys of which always one is locked, as the licence, maintenance and setup-type
+// pads are; key rectangles relative to the pad.
+void CSetupDlg::AddChoiceKeys(CCTabKeyPad* pPad, const CCRect& rcFirst, const CCRect& rcSecond, int nLocked)
+{
+    pPad->AddKey(rcFirst, NULL, CCRect(-1, -1, 0, 0));
+    pPad->AddKey(rcSecond, NULL, CCRect(-1, -1, 0, 0));
+    pPad->AddCode(0);
+    pPad->AddCode(1);
+    pPad->SetSingleLock(TRUE);
+    pPad->SetKeepOneLocked(TRUE);
+    pPad->LockKey(nLocked);
+}
+
 void CSetupDlg::BuildPages()
 {
     DeletePages();
@@ -149,19 +162,11 @@ void CSetupDlg::BuildLicencePage()
     // The pad's faces and keys follow the language character, as its skin parts do.
     BOOL bEnglish = g_setupArgs.chLang == '2';
     m_pLicenceKp = NewKeyPad(bEnglish ? CRect(36, 236, 334, 294) : CRect(144, 239, 338, 288), "LicenceKp", 55, 56);
-    if (bEnglish) {
-        m_pLicenceKp->AddKey(CCRect(0, 3, 297, 29), NULL, CCRect(-1, -1, 0, 0));
-        m_pLicenceKp->AddKey(CCRect(0, 28, 298, 52), NULL, CCRect(-1, -1, 0, 0));
-    } else {
-        m_pLicenceKp->AddKey(CCRect(0, 0, 194, 24), NULL, CCRect(-1, -1, 0, 0));
-        m_pLicenceKp->AddKey(CCRect(0, 25, 194, 49), NULL, CCRect(-1, -1, 0, 0));
-    }
-    m_pLicenceKp->AddCode(0);
-    m_pLicenceKp->AddCode(1);
-    m_pLicenceKp->SetSingleLock(TRUE);
-    m_pLicenceKp->SetKeepOneLocked(TRUE);
     // The licence is refused at every start, whatever the profile kept.
-    m_pLicenceKp->LockKey(1);
+    if (bEnglish)
+        AddChoiceKeys(m_pLicenceKp, CCRect(0, 3, 297, 29), CCRect(0, 28, 298, 52), 1);
+    else
+        AddChoiceKeys(m_pLicenceKp, CCRect(0, 0, 194, 24), CCRect(0, 25, 194, 49), 1);
     pPage->AddItem(m_pLicenceKp);
 
     const char chLang = g_setupArgs.chLang;
@@ -289,18 +294,10 @@ void CSetupDlg::BuildMaintenancePage()
     AddButton(pPage, kTwoRight[0], kTwoRight[1], kNext, 117);
     AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kCancel, 100);
     m_pWelcomeMaintKp = NewKeyPad(CRect(0, 0, 362, 294), "WelcomeMaintKp", 73, 74);
-    if (IsEnglish()) {
-        m_pWelcomeMaintKp->AddKey(CCRect(39, 49, 327, 134), NULL, CCRect(-1, -1, 0, 0));
-        m_pWelcomeMaintKp->AddKey(CCRect(39, 175, 327, 240), NULL, CCRect(-1, -1, 0, 0));
-    } else {
-        m_pWelcomeMaintKp->AddKey(CCRect(38, 52, 325, 134), NULL, CCRect(-1, -1, 0, 0));
-        m_pWelcomeMaintKp->AddKey(CCRect(37, 170, 325, 244), NULL, CCRect(-1, -1, 0, 0));
-    }
-    m_pWelcomeMaintKp->AddCode(0);
-    m_pWelcomeMaintKp->AddCode(1);
-    m_pWelcomeMaintKp->SetSingleLock(TRUE);
-    m_pWelcomeMaintKp->SetKeepOneLocked(TRUE);
-    m_pWelcomeMaintKp->LockKey(0);
+    if (IsEnglish())
+        AddChoiceKeys(m_pWelcomeMaintKp, CCRect(39, 49, 327, 134), CCRect(39, 175, 327, 240), 0);
+    else
+        AddChoiceKeys(m_pWelcomeMaintKp, CCRect(38, 52, 325, 134), CCRect(37, 170, 325, 244), 0);
     pPage->AddItem(m_pWelcomeMaintKp);
 }
 
@@ -336,13 +333,7 @@ void CSetupDlg::BuildSetupTypePage()
         {{0, 6, 71, 24}, {112, 4, 170, 25}},
     };
     m_pOptSltKp = NewKeyPad(Rect(aanPad[nRow]), "OptSltKp", 63, 64);
-    for (int i = 0; i < 2; i++)
-        m_pOptSltKp->AddKey(Rect(aanKeys[nRow][i]), NULL, CCRect(-1, -1, 0, 0));
-    m_pOptSltKp->AddCode(0);
-    m_pOptSltKp->AddCode(1);
-    m_pOptSltKp->SetSingleLock(TRUE);
-    m_pOptSltKp->SetKeepOneLocked(TRUE);
-    m_pOptSltKp->LockKey(0);
+    AddChoiceKeys(m_pOptSltKp, Rect(aanKeys[nRow][0]), Rect(aanKeys[nRow][1]), 0);
     if (g_setupArgs.chMode == '2') {
         m_ullSetupType = (ULONGLONG)AfxGetApp()->GetProfileInt("Setup\\Install", "SetupType", 0);
         if (m_ullSetupType == 1)
