@@ -58,11 +58,16 @@ bool FileExists(const std::string& strPath)
 
 bool ReadFile(const std::string& strPath, std::vector<uint8_t>& data)
 {
-    std::ifstream in(strPath, std::ios::binary);
+    std::ifstream in(strPath, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    // In one read: a byte at a time took a fifth of a program's start.
+    std::streamoff nSize = in.tellg();
+    if (nSize < 0)
+        return false;
+    data.resize(size_t(nSize));
+    in.seekg(0);
+    return nSize == 0 || bool(in.read(reinterpret_cast<char*>(data.data()), nSize));
 }
 
 // Fonts that stand for the system faces when nothing else provides them, with the family each
