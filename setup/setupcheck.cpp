@@ -14,7 +14,6 @@
 
 namespace {
 
-const char kInstallSection[] = "Setup\\Install";
 const ULONGLONG kMegabyte = 1024 * 1024;
 const LONGLONG kUtilityMegabytes = 15;
 // A probe file name that must still fit a Windows path: folder, backslash, "AAA99.dat".

@@ -30,7 +30,6 @@
 
 namespace {
 
-const char kInstallSection[] = "Setup\\Install";
 // Where command 12 leads: the maker's site.
 const char kMakerAddress[] = "https://www.zelk.example/";
 

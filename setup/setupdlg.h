@@ -51,6 +51,8 @@ public:
                 kStatusA, kStatusB, kStatusC, kStatusD, kLanguage, kSetupType, kPages };
     // The timer that defers the rebuild after a language command.
     enum { kLanguageTimer = 10 };
+    // The section of the engine's answers, in the registry and in the profile.
+    static constexpr const char* kInstallSection = "Setup\\Install";
 
     // The registry hand-off, key HKLM "Software\Zelk\Pirod Setup\<section>". FALSE when the
     // value could not be written.

@@ -335,7 +335,7 @@ void CSetupDlg::BuildSetupTypePage()
     m_pOptSltKp = NewKeyPad(Rect(aanPad[nRow]), "OptSltKp", 63, 64);
     AddChoiceKeys(m_pOptSltKp, Rect(aanKeys[nRow][0]), Rect(aanKeys[nRow][1]), 0);
     if (g_setupArgs.chMode == '2') {
-        m_ullSetupType = (ULONGLONG)AfxGetApp()->GetProfileInt("Setup\\Install", "SetupType", 0);
+        m_ullSetupType = (ULONGLONG)AfxGetApp()->GetProfileInt(kInstallSection, "SetupType", 0);
         if (m_ullSetupType == 1)
             m_pOptSltKp->LockKey(0);
         else if (m_ullSetupType == 2)
