@@ -500,3 +500,23 @@ TEST_F(Wizard, TabWalksThePageRoundAndShiftTabBack)
     pDlg->answers = {IDNO};
     Run(script);
 }
+
+// A maintenance choice the registry does not take is told, and the page stays: the engine must
+// not read a finished maintenance.
+TEST_F(Wizard, AMaintenanceChoiceTheRegistryRefusesIsToldAndNotTakenAsDone)
+{
+    TestedDlg* pDlg = Make("\"2\"\"2\"");
+    host::Script script;
+    script.Do([=] {
+        host::SetRegistryWriteFails(host::Hive::LocalMachine, true);
+        Command(pDlg, 117);
+        host::SetRegistryWriteFails(host::Hive::LocalMachine, false);
+        EXPECT_EQ(CSetupDlg::kMaintenance, pDlg->Page());
+        ASSERT_EQ(1u, pDlg->asked.size());
+        EXPECT_NE(std::string::npos, pDlg->asked[0].find("could not record your choices"));
+        pDlg->EndDialog(9);
+    });
+    EXPECT_EQ(9, Run(script));
+    EXPECT_EQ("", Value("UnInstallOpt", "Setup\\UnInstall"));
+    EXPECT_EQ("", Value("ProgramStatus"));
+}
