@@ -75,7 +75,7 @@ public:
         // A launcher's choice, not the program's: show on the host's display when there is one.
         bool bShown = getenv("DISPLAY") && host::OpenDisplay(host::DisplayKind::Sdl);
         CDemoWnd* pWnd = new CDemoWnd;
-        if (!pWnd->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(NULL, IDC_ARROW)), "Zelk windows demo",
+        if (!pWnd->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW)), "Zelk windows demo",
                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, 480, 340, NULL, NULL)) {
             delete pWnd;
             return FALSE;

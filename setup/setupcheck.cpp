@@ -14,7 +14,6 @@
 
 namespace {
 
-const char kInstallSection[] = "Setup\\Install";
 const ULONGLONG kMegabyte = 1024 * 1024;
 const LONGLONG kUtilityMegabytes = 15;
 // A probe file name that must still fit a Windows path: folder, backslash, "AAA99.dat".
@@ -194,17 +193,7 @@ void CSetupDlg::UpdateRequiredSpace()
 
 CString CSetupDlg::RequiredSpaceText() const
 {
-    CString strNumber = Decimal(m_llRequiredSpace);
-    int nLang = g_setupLang.GetLang();
-    char achOut[64] = {};
-    if (nLang == 2) {
-        g_Convert.Convert(strNumber, achOut, 52, 0, 1, 0, sizeof(achOut));
-        return achOut;
-    }
-    g_Convert.Convert(strNumber, achOut, 52, nLang == 1 ? 1 : 0, 0, 0, sizeof(achOut));
-    CString s(achOut);
-    s.MakeReverse();
-    return s;
+    return DisplayDigits(Decimal(m_llRequiredSpace), TRUE);
 }
 
 CString CSetupDlg::LangParagraph(LPCSTR lpszText)
@@ -287,12 +276,17 @@ int CSetupDlg::CommitChoices()
     bOk = WriteSetupDword(kInstallSection, "InstallLang", (DWORD)g_setupLang.GetLang()) && bOk;
     if (!bOk) {
         m_nFailedCheck = kRegistry;
-        CStringArray lines;
-        lines.Add(kRegistryFailed);
-        ShowMessage(lines, 3, FALSE);
+        ShowRegistryFailure();
         return 1;
     }
     return 0;
+}
+
+void CSetupDlg::ShowRegistryFailure()
+{
+    CStringArray lines;
+    lines.Add(kRegistryFailed);
+    ShowMessage(lines, 3, FALSE);
 }
 
 int CSetupDlg::ChooseSetupType()
@@ -306,9 +300,7 @@ int CSetupDlg::ChooseSetupType()
     bOk = WriteSetupDword(kInstallSection, "Tools", m_choices.bTools ? 1 : 0) && bOk;
     bOk = bOk && WriteSetupString(kInstallSection, "ProgramStatus", "Continue");
     if (!bOk) {
-        CStringArray lines;
-        lines.Add(kRegistryFailed);
-        ShowMessage(lines, 3, FALSE);
+        ShowRegistryFailure();
         return 0;
     }
     return 1;

@@ -1,31 +1,86 @@
-// setupdlg.cpp - the main dialog's start-up: the library's language and fonts, the command line
-// and the language it names, and the engine-message mode.
+// setupdlg.cpp - the main dialog: the library's shared objects, start-up by the command line's
+// mode, the pages' commands and key pads, the keys of the wizard, the language switch and the
+// backdrop around the wizard's 800x600 area.
 #include "setupdlg.h"
 
+#include <shlobj.h>
+
+#include "ccbutton.h"
 #include "ccfntman.h"
+#include "ccimage.h"
 #include "ccimgprt.h"
 #include "ccimgscr.h"
+#include "ccitmbnk.h"
+#include "ccmsg.h"
+#include "ccstrpar.h"
+#include "cctab.h"
+#include "cctabbtn.h"
+#include "cctabedt.h"
+#include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabviw.h"
+#include "cctoltip.h"
+#include "ccutils.h"
+#include "ccviwpar.h"
+#include "proggrp.h"
+#include "resource.h"
+#include "setupfold.h"
 #include "setuplang.h"
 #include "setupmsgbox.h"
 
+namespace {
+
+// Where command 12 leads: the maker's site.
+const char kMakerAddress[] = "https://www.zelk.example/";
+
+BOOL KeyHeld(int nVirtKey)
+{
+    return GetKeyState(nVirtKey) < 0;
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_MESSAGE(CCM_BUTTONCOMMAND, OnItemCommand)
+    ON_MESSAGE(CCM_KEYPADEVENT, OnItemCheck)
+    ON_MESSAGE(CCM_TABPAGE, OnTabPage)
+    ON_MESSAGE(CCM_ITEMEVENT, OnItemEvent)
 END_MESSAGE_MAP()
 
 CSetupDlg::CSetupDlg()
     : CDialog((UINT)g_nMsgBoxTemplate), m_llRequiredSpace(0), m_ullSetupType(0),
       m_ullUtilityChosen(0), m_nLastMsgBoxResult(-1), m_nFailedCheck(kNone),
-      m_bStartOnLanguagePage(FALSE), m_pFontManager(NULL)
+      m_bStartOnLanguagePage(FALSE), m_pLicenceNext(NULL), m_pLicenceKp(NULL),
+      m_pSetupTypeNext(NULL), m_pOptSltKp(NULL), m_pOptSlctView(NULL), m_pToolsKp(NULL),
+      m_pRequiredSpace(NULL), m_pToolsBrowse(NULL), m_pUtilityLabel(NULL),
+      m_pWelcomeMaintKp(NULL), m_pGroupList(NULL), m_pLicenceSource(NULL),
+      m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
+      m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1)
 {
+    for (CCTabEdit*& p : m_apFields)
+        p = NULL;
+    for (CCTabItem*& p : m_apUtilityRow)
+        p = NULL;
+    m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL;
     g_pSuperLang = &g_setupLang;
     m_pFontManager = new CSetupFontManager();
     g_pFontManager = m_pFontManager;
     m_pFontManager->OpenErabFiles();
+    m_pBank = new CCItemBank();
+    // The language is not set yet: the tip learns it from the texts it shows.
+    m_pToolTip = new CCToolTip(94, 0, g_setupLang.GetLang(), 0);
+    g_pToolTip = m_pToolTip;
+    m_pGroups = new CProgramGroupList();
 
     g_setupArgs.ParseCommandLine();
     m_bStartOnLanguagePage = NormaliseLanguage(&g_setupArgs.chLang);
     g_setupLang.SetLang(g_setupArgs.chLang - '0');
     LoadSkin(FALSE);
+    BuildPages();
 }
 
 void CSetupDlg::LoadSkin(BOOL bReload)
@@ -35,6 +90,7 @@ void CSetupDlg::LoadSkin(BOOL bReload)
 
 CSetupDlg::~CSetupDlg()
 {
+    DeletePages();
     delete g_pSetupMsgBox;
     g_pSetupMsgBox = NULL;
     if (g_pFontManager == m_pFontManager)
@@ -42,6 +98,41 @@ CSetupDlg::~CSetupDlg()
     if (m_pFontManager)
         m_pFontManager->FreeAllFonts();
     delete m_pFontManager;
+    delete m_pBank;
+    if (g_pToolTip == m_pToolTip)
+        g_pToolTip = NULL;
+    delete m_pToolTip;
+    delete m_pGroups;
+    m_skin.Free();
+}
+
+// The tabs with their pages and items, the utility row kept beside them and the two text
+// sources of the pages.
+void CSetupDlg::DeletePages()
+{
+    if (m_pMainTab) {
+        m_pMainTab->Hide();
+        delete m_pMainTab;
+        m_pMainTab = NULL;
+        m_pBaseTab = NULL;
+    }
+    for (CCTabItem*& p : m_apUtilityRow) {
+        if (p)
+            p->Hide();
+        delete p;
+        p = NULL;
+    }
+    delete m_pLicenceSource;
+    m_pLicenceSource = NULL;
+    delete m_pSetupTypeSource;
+    m_pSetupTypeSource = NULL;
+    m_pLicenceNext = m_pSetupTypeNext = m_pToolsBrowse = NULL;
+    m_pLicenceKp = m_pOptSltKp = m_pToolsKp = m_pWelcomeMaintKp = NULL;
+    m_pRequiredSpace = m_pUtilityLabel = NULL;
+    m_pOptSlctView = NULL;
+    m_pGroupList = NULL;
+    for (CCTabEdit*& p : m_apFields)
+        p = NULL;
 }
 
 BOOL CSetupDlg::NormaliseLanguage(char* pchLang)
@@ -61,7 +152,29 @@ int CSetupDlg::OnCreate(LPCREATESTRUCT lpcs)
     if (CDialog::OnCreate(lpcs) == -1)
         return -1;
     CreateMsgBox(FALSE);
+    if (AfxGetApp())
+        CCButton::SetHoverCursor(AfxGetApp()->LoadCursor(IDC_HAND_POINTER));
+    if (m_pToolTip && !m_pToolTip->m_hWnd)
+        m_pToolTip->Create(this);
+    ModifyStyle(WS_CAPTION | WS_SYSMENU, 0);
+    m_pGroups->Fill();
+    SetGroupSource();
+    if (m_pMainTab)
+        m_pMainTab->Show(this);
+    // Over the whole screen with whatever frame the window has off it. Without its caption the
+    // window has none: pushing a caption's height off would cut the wizard's top and leave a
+    // band at the bottom unpainted.
+    CRect rc(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
+    MoveWindow(&rc, TRUE);
     return 0;
+}
+
+void CSetupDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    if (m_pMainTab)
+        m_pMainTab->Hide();
 }
 
 void CSetupDlg::CreateMsgBox(BOOL bRecreate)
@@ -101,10 +214,372 @@ void CSetupDlg::CreateMsgBox(BOOL bRecreate)
 BOOL CSetupDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    CString strProgramFiles = ProgramFilesFolder();
+    SetFieldText(kInstallField, strProgramFiles + "\\Zelk\\Pirod1.3");
+    SetFieldText(kGroupField, "Zelk");
+    SetFieldText(kResearchField, strProgramFiles + "\\Zelk\\Research");
+    m_strUtilityFolder = strProgramFiles + "\\Zelk\\Utility";
+    m_llRequiredSpace = 0;
+    SetWindowText("Zelk Al-Pirod Setup");
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
     FillMessageKeys();
-    if (g_setupArgs.chMode == '6') {
-        ShowEngineMessage();
-        return FALSE;
+
+    switch (g_setupArgs.chMode) {
+    case '1': SelectPage(m_bStartOnLanguagePage ? kLanguage : kWelcome, 0); break;
+    case '2': SelectPage(kMaintenance, 0); break;
+    case '3': SelectPage(kFinish, 0); break;
+    case '4': SelectPage(kStatusB, 0); break;
+    case '5': SelectPage(kStatusA, 0); break;
+    case '7': SelectPage(kStatusC, 0); break;
+    case '8': SelectPage(kStatusD, 0); break;
+    case '6': ShowEngineMessage(); break;
+    default: break;
     }
-    return TRUE;
+    return FALSE;
+}
+
+void CSetupDlg::SelectPage(int nPage, int nFocus)
+{
+    if (!m_pBaseTab)
+        return;
+    m_pBaseTab->SelectPage(nPage);
+    if (nFocus < 0)
+        return;
+    CCTabPage* pPage = m_pBaseTab->GetPage(m_pBaseTab->GetCurPage());
+    CCTabItem* pItem = pPage ? pPage->GetItem(nFocus) : NULL;
+    if (pItem)
+        pItem->TakeFocus(TRUE);
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+LRESULT CSetupDlg::OnItemCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != 2)
+        return 0;
+    m_nLastMsgBoxResult = -1;
+    switch ((int)lParam) {
+    case 12: NavigateToUrl(kMakerAddress); break;
+    case 99: OnOkButton(); break;
+    case 100: OnCancelButton(); break;
+    case 102: Browse(kInstallField, "Pirod1.3"); break;
+    case 103: {
+        // Given after the page is shown: the list, shown with it, fills the field with its row.
+        CString strGroup = GetFieldText(kGroupField);
+        SelectPage(kGroup);
+        SetFieldText(kGroupPageField, strGroup);
+        break;
+    }
+    case 104: Browse(kResearchField, "Research"); break;
+    case 105: Browse(kToolsField, "Utility"); break;
+    case 109: SelectPage(kLanguage); break;
+    case 110: SelectPage(kLicence, 0); break;
+    case 111: SelectPage(kLicence, 1); break;
+    case 112: SelectPage(kFolders, 0); break;
+    case 113:
+        if (g_setupArgs.chMode == '1')
+            SelectPage(kInformation, 1);
+        else if (g_setupArgs.chMode == '2')
+            SelectPage(kMaintenance, 1);
+        break;
+    case 114:
+        if (g_setupArgs.chMode == '1') {
+            SelectPage(kFolders, 0);
+        } else if (g_setupArgs.chMode == '2') {
+            ReadChoices();
+            if (ChooseSetupType())
+                EndDialog(1);
+        }
+        break;
+    case 115: SelectPage(kInformation, 1); break;
+    case 117: OnMaintenanceChoice(); break;
+    case 118: SelectPage(kMaintenance, 1); break;
+    case 119: SelectPage(kWelcome, 1); break;
+    case 120: SelectPage(kInformation, 0); break;
+    case 121:
+    case 122:
+    case 123: SwitchLanguage((int)lParam - 121); break;
+    case 134: SelectPage(kLanguage, 1); break;
+    default: break;
+    }
+    return 0;
+}
+
+void CSetupDlg::OnOkButton()
+{
+    switch (m_nCurPage) {
+    case kFolders: {
+        ReadChoices();
+        int nFailed = CommitChoices();
+        // The commit empties the utility field, whatever the outcome of the writes.
+        if (m_nFailedCheck == kNone || m_nFailedCheck == kRegistry)
+            SetFieldText(kToolsField, m_choices.strToolsPath);
+        if (nFailed) {
+            static const int anFocus[] = {-1, kInstallField, kResearchField, kToolsField};
+            if (m_nFailedCheck >= kInstallPath && m_nFailedCheck <= kUtilityPath) {
+                SelectPage(kFolders);
+                if (m_apFields[anFocus[m_nFailedCheck]])
+                    m_apFields[anFocus[m_nFailedCheck]]->TakeFocus(TRUE);
+            }
+            return;
+        }
+        WriteSetupDword(kInstallSection, "ProgramStatus", 1);
+        EndDialog(2);
+        break;
+    }
+    case kGroup: {
+        CString strGroup = GetFieldText(kGroupPageField);
+        SelectPage(kFolders);
+        SetFieldText(kGroupField, strGroup);
+        break;
+    }
+    case kFinish:
+    case kStatusA:
+    case kStatusB:
+    case kStatusC:
+    case kStatusD:
+        EndDialog(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSetupDlg::OnCancelButton()
+{
+    if (m_nCurPage == kGroup) {
+        SelectPage(kFolders);
+        return;
+    }
+    if (Ask(g_setupLang.pszExitQuestion, CSetupMsgBox::kYesNo) == IDYES) {
+        SelectPage(kLanguage);
+        EndDialog(2);
+    }
+}
+
+void CSetupDlg::OnMaintenanceChoice()
+{
+    DWORD dwOption = 2;
+    if (!(m_pWelcomeMaintKp && m_pWelcomeMaintKp->IsKeyLocked(0))) {
+        if (Ask(g_setupLang.pszRemovalQuestion, CSetupMsgBox::kYesNo) == IDNO)
+            return;
+        dwOption = 3;
+    }
+    // An answer the engine cannot read must not be taken for a finished maintenance.
+    if (!WriteSetupDword("Setup\\UnInstall", "UnInstallOpt", dwOption) ||
+        !WriteSetupDword(kInstallSection, "ProgramStatus", 1)) {
+        ShowRegistryFailure();
+        return;
+    }
+    EndDialog(2);
+}
+
+int CSetupDlg::Ask(LPCSTR lpszText, int nSet)
+{
+    CStringArray lines;
+    lines.Add(LangParagraph(lpszText));
+    return ShowMessage(lines, nSet, FALSE);
+}
+
+void CSetupDlg::Browse(int nField, LPCSTR lpszLeaf)
+{
+    CString strFolder;
+    if (BrowseFolder(GetFieldText(nField), &strFolder))
+        SetFieldText(nField, strFolder + lpszLeaf);
+}
+
+BOOL CSetupDlg::BrowseFolder(LPCSTR lpszStart, CString* pFolder)
+{
+    CString strStart(lpszStart);
+    CSetupFolderDlg* pDlg = new CSetupFolderDlg(this, strStart, m_skin.apParts);
+    BOOL bChosen = pDlg->DoModal() == IDOK;
+    if (bChosen) {
+        char achFolder[MAX_PATH + 1] = {};
+        pDlg->GetFolder(achFolder);
+        *pFolder = achFolder;
+    }
+    delete pDlg;
+    return bChosen;
+}
+
+// ---- key pads --------------------------------------------------------------------------------
+
+LRESULT CSetupDlg::OnItemCheck(WPARAM wParam, LPARAM lParam)
+{
+    CCTabKeyPad* pPad = (CCTabKeyPad*)lParam;
+    if (wParam != 5 && wParam != 6)
+        return 1;
+    CCImage* const* p = m_skin.apParts;
+    if (wParam == 5) {
+        if (pPad == m_pToolsKp) {
+            ChooseUtility(TRUE);
+        } else if (pPad == m_pLicenceKp && m_pLicenceNext) {
+            if (pPad->IsKeyLocked(0)) {
+                m_pLicenceNext->SetImages(p[8], p[9], p[10]);
+                m_pLicenceNext->Enable(TRUE);
+            } else if (pPad->IsKeyLocked(1)) {
+                m_pLicenceNext->SetImages(p[140], p[140], p[140]);
+                m_pLicenceNext->Enable(FALSE);
+            }
+            if (m_pLicenceNext->GetWnd())
+                m_pLicenceNext->GetWnd()->Invalidate(FALSE);
+        } else if (pPad == m_pOptSltKp) {
+            ShowSetupTypeText();
+        }
+    } else if (pPad == m_pToolsKp) {
+        ChooseUtility(FALSE);
+    }
+    ReadChoices();
+    UpdateRequiredSpace();
+    ShowRequiredSpace();
+    return 1;
+}
+
+// The utility row is never on the page: its field, browse button and label follow the "Tools"
+// key all the same, and the checks read the field.
+void CSetupDlg::ChooseUtility(BOOL bChosen)
+{
+    CCImage* const* p = m_skin.apParts;
+    if (m_pToolsBrowse) {
+        if (bChosen)
+            m_pToolsBrowse->SetImages(p[14], p[37], p[15]);
+        else
+            m_pToolsBrowse->SetImages(p[18], p[18], p[18]);
+        m_pToolsBrowse->Enable(bChosen);
+    }
+    SetFieldText(kToolsField, bChosen ? (LPCSTR)m_strUtilityFolder : "");
+    if (m_apFields[kToolsField])
+        m_apFields[kToolsField]->Enable(bChosen);
+    if (m_pUtilityLabel)
+        m_pUtilityLabel->SetImage(static_cast<CCImagePart*>(p[bChosen ? 21 : 58]));
+}
+
+LRESULT CSetupDlg::OnTabPage(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 4 && m_pBaseTab && (CCTab*)lParam == m_pBaseTab) {
+        m_nCurPage = (short)m_pBaseTab->GetCurPage();
+        CRect rc(74, 410, 456, 538);
+        InvalidateRect(&rc, FALSE);
+    }
+    return 0;
+}
+
+LRESULT CSetupDlg::OnItemEvent(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+// ---- language --------------------------------------------------------------------------------
+
+void CSetupDlg::SwitchLanguage(int nLang)
+{
+    g_setupArgs.chLang = (char)('0' + nLang);
+    char achLang[2] = {g_setupArgs.chLang, 0};
+    WriteSetupString(kInstallSection, "InstallLang", achLang);
+    g_setupLang.SetLang(nLang);
+    // The rebuild deletes the page whose button is still handling this command.
+    SetTimer(kLanguageTimer, 100, NULL);
+}
+
+void CSetupDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    KillTimer(nIDEvent);
+    if (nIDEvent != kLanguageTimer)
+        return;
+    RebuildForLanguage();
+    if (g_setupArgs.chMode == '1')
+        SelectPage(kWelcome);
+    else if (g_setupArgs.chMode == '2')
+        SelectPage(kMaintenance);
+}
+
+void CSetupDlg::RebuildForLanguage()
+{
+    // The old pages go before the images they show.
+    DeletePages();
+    LoadSkin(TRUE);
+    CreateMsgBox(TRUE);
+    BuildPages();
+    SetGroupSource();
+    if (m_pMainTab && m_hWnd)
+        m_pMainTab->Show(this);
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+BOOL CSetupDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
+        return CDialog::PreTranslateMessage(pMsg);
+    BOOL bAlt = KeyHeld(VK_MENU), bCtrl = KeyHeld(VK_CONTROL), bShift = KeyHeld(VK_SHIFT);
+    UINT vk = (UINT)pMsg->wParam;
+    if (!bAlt && !bCtrl && !bShift) {
+        switch (vk) {
+        case VK_TAB:
+            if (m_pMainTab)
+                m_pMainTab->OnTab(TRUE, TRUE);
+            return TRUE;
+        case VK_RETURN:
+            OnOkButton();
+            return TRUE;
+        case VK_ESCAPE:
+            if (m_nCurPage == kGroup)
+                SelectPage(kFolders);
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    if (bAlt && !bCtrl && !bShift && vk == 'X') {
+        if (Ask(g_setupLang.pszExitQuestion, CSetupMsgBox::kOkCancel) == IDOK) {
+            SelectPage(kLanguage);
+            EndDialog(2);
+        }
+        return TRUE;
+    }
+    if (bShift && !bAlt && !bCtrl && vk == VK_TAB) {
+        if (m_pMainTab)
+            m_pMainTab->OnTab(FALSE, TRUE);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+// ---- painting ----------------------------------------------------------------------------------
+
+void CSetupDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, (WPARAM)dc.GetSafeHdc(), 0);
+        CRect rc;
+        GetClientRect(&rc);
+        int x = (rc.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        int y = (rc.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+        return;
+    }
+    CPaintDC dc(this);
+    PaintBackdrop(&dc);
+}
+
+void CSetupDlg::PaintBackdrop(CDC* pDC)
+{
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (w <= 800)
+        return;
+    int x0 = (w - 800) / 2, y0 = (h - 600) / 2;
+    const CCColor clrStage(0, 62, 40);
+    FillRectWithColor(pDC, 0, 0, w, y0, clrStage);
+    FillRectWithColor(pDC, 0, 0, x0, h, clrStage);
+    FillRectWithColor(pDC, 0, h - y0, w, h, clrStage);
+    FillRectWithColor(pDC, w - x0, 0, w, h, clrStage);
+    const struct {
+        int nPart, x, y;
+    } strips[] = {{110, x0 - 112, y0 - 84}, {111, x0 + 800, y0 - 84}, {112, x0, y0 - 84},
+                  {113, x0, y0 + 600}};
+    for (const auto& s : strips)
+        if (m_skin.apParts[s.nPart])
+            m_skin.apParts[s.nPart]->Draw(pDC->m_hDC, (short)s.x, (short)s.y, 0, 0, 0, 0, SRCCOPY, 0);
 }

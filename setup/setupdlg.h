@@ -1,14 +1,29 @@
-// setupdlg.h - the installer's main dialog: the state its checks, its registry hand-off and its
-// relay of engine messages share. The pages and their navigation build on this class; until
-// they do, the folders page's answers are the plain values in m_choices, which the page fills
-// from its items before a check or the commit.
+// setupdlg.h - the installer's main dialog: a full-screen, caption-less window that owns the
+// library's shared objects (fonts, tool tip, control pool), the skin and the wizard's pages; it
+// turns the pages' button commands into page changes, checks and registry values.
 #pragma once
 #include <afxwin.h>
 
+#include "cccolor.h"
+// g_nMsgBoxTemplate: the template of the message box and of this dialog, set at start.
+#include "cchstdlg.h"
 #include "setupargs.h"
 #include "setupskin.h"
 
 class CCFontManager;
+class CCItemBank;
+class CCStrParag;
+class CCTab;
+class CCTabButton;
+class CCTabEdit;
+class CCTabItem;
+class CCTabKeyPad;
+class CCTabListBox;
+class CCTabStatic;
+class CCTabView;
+class CCToolTip;
+class CCViewParag;
+class CProgramGroupList;
 
 // The Windows headers keep an old macro of this name.
 #ifdef GetFreeSpace
@@ -31,6 +46,14 @@ public:
     CSetupDlg();
     ~CSetupDlg() override;
 
+    // The wizard's pages, in the order the base tab holds them.
+    enum Page { kWelcome, kLicence, kInformation, kFolders, kGroup, kFinish, kMaintenance,
+                kStatusA, kStatusB, kStatusC, kStatusD, kLanguage, kSetupType, kPages };
+    // The timer that defers the rebuild after a language command.
+    enum { kLanguageTimer = 10 };
+    // The section of the engine's answers, in the registry and in the profile.
+    static constexpr const char* kInstallSection = "Setup\\Install";
+
     // The registry hand-off, key HKLM "Software\Zelk\Pirod Setup\<section>". FALSE when the
     // value could not be written.
     static BOOL WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lpszText);
@@ -45,6 +68,7 @@ public:
     void UpdateRequiredSpace();
     // The required space as the page shows it, in the language's digits and reading order.
     CString RequiredSpaceText() const;
+    void ShowRequiredSpace();
     // 1 when a shortage was reported.
     int  CheckDiskSpace();
     // 0 when every check passed and the answers are written; 1 when one failed (reported).
@@ -65,6 +89,9 @@ public:
     // Shows paragraphs in the message box with a button set; bAppend adds an empty last
     // paragraph. Returns the box's result, -1 when it cannot show.
     virtual int ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend);
+    // Runs a folder browse starting at a path; TRUE with the chosen folder (ending with a
+    // backslash) when the user confirmed one.
+    virtual BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder);
 
     // The language character "3"-"5" names language 0-2 and the language page as the start:
     // TRUE then. Any character but "0"-"5" becomes "0".
@@ -74,6 +101,28 @@ public:
     void LoadSkin(BOOL bReload);
     // Makes the message box for the current skin and language; bRecreate replaces the one there.
     void CreateMsgBox(BOOL bRecreate);
+    // The two tab containers, the thirteen pages and their items, for the current language.
+    void BuildPages();
+    // After a language command: the skin, the message box and the pages again.
+    void RebuildForLanguage();
+
+    // The commands of the pages' buttons and the keys that stand for them.
+    void OnOkButton();
+    void OnCancelButton();
+    void SwitchLanguage(int nLang);
+    void ShowSetupTypeText();
+    void PaintBackdrop(CDC* pDC);
+    // Selects a page of the base tab; nFocus >= 0 gives that item of the page the focus.
+    void SelectPage(int nPage, int nFocus = -1);
+    int  GetCurPage() const { return m_nCurPage; }
+    CCTab* GetBaseTab() const { return m_pBaseTab; }
+    CCTab* GetMainTab() const { return m_pMainTab; }
+    // The folder and group texts of the pages.
+    enum Field { kInstallField, kGroupField, kResearchField, kToolsField, kGroupPageField, kFields };
+    CString GetFieldText(int nField);
+    void    SetFieldText(int nField, LPCSTR lpszText);
+    // Reads what the pages show into m_choices, for the checks.
+    void ReadChoices();
 
     CSetupSkin    m_skin;
     CSetupChoices m_choices;
@@ -84,21 +133,92 @@ public:
     int       m_nFailedCheck;      // which check of the commit failed (FailedCheck)
     CStringArray m_astrMessageKeys;
     BOOL      m_bStartOnLanguagePage;
+    CString   m_strUtilityFolder;  // the default utility folder, given when the utility is chosen
 
     enum FailedCheck { kNone, kInstallPath, kResearchPath, kUtilityPath, kSpace, kRegistry };
 
+    // Items of the pages that the dialog reads or changes; the pages own them, except the
+    // utility row, which is never on a page and belongs to the dialog.
+    CCTabButton* m_pLicenceNext;
+    CCTabKeyPad* m_pLicenceKp;
+    CCTabButton* m_pSetupTypeNext;
+    CCTabKeyPad* m_pOptSltKp;
+    CCTabView*   m_pOptSlctView;
+    CCTabKeyPad* m_pToolsKp;
+    CCTabStatic* m_pRequiredSpace;
+    CCTabButton* m_pToolsBrowse;
+    CCTabStatic* m_pUtilityLabel;
+    CCTabKeyPad* m_pWelcomeMaintKp;
+    CCTabEdit*   m_apFields[kFields];
+    CCTabListBox* m_pGroupList;
+    CCTabItem*   m_apUtilityRow[3];
+    CCViewParag* m_pLicenceSource;
+    CCStrParag*  m_pSetupTypeSource;
+    CProgramGroupList* m_pGroups;
+
 protected:
     BOOL OnInitDialog() override;
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void    OnDestroy();
+    afx_msg void    OnPaint();
+    afx_msg void    OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnItemCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnItemCheck(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTabPage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnItemEvent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // A text of the language object as a paragraph (reading order in every language).
     static CString LangParagraph(LPCSTR lpszText);
     int ShowText(LPCSTR lpszText);
+    // A yes/no or OK/cancel question with a text of the language object.
+    int Ask(LPCSTR lpszText, int nSet);
+    void Browse(int nField, LPCSTR lpszLeaf);
+    void ChooseUtility(BOOL bChosen);
+    void OnMaintenanceChoice();
+    void DeletePages();
+    // The program groups as the group page's list source.
+    void SetGroupSource();
+    // Told when a value of the hand-off could not be written.
+    void ShowRegistryFailure();
+
+    // The page builders, one a page.
+    void BuildWelcomePage();
+    void BuildLicencePage();
+    void BuildInfoPage();
+    void BuildFoldersPage();
+    void BuildGroupPage();
+    void BuildFinishPage();
+    void BuildMaintenancePage();
+    void BuildStatusPage(int nArray);
+    void BuildLanguagePage();
+    void BuildSetupTypePage();
+    class CCTabPage* NewPage(int nArray);
+    CCTabButton* AddButton(class CCTabPage* pPage, int l, int r, int nFaceSet, short nCommand);
+    CCTabButton* AddButtonAt(class CCTabPage* pPage, const CRect& rc, int nNormal, int nFocus,
+                             int nPressed, short nCommand);
+    CCTabKeyPad* NewKeyPad(const CRect& rc, LPCSTR lpszName, int nUp, int nDown);
+    static void  AddChoiceKeys(CCTabKeyPad* pPad, const CCRect& rcFirst, const CCRect& rcSecond, int nLocked);
+    // The field, text-view and list items of the pages; the field is kept in m_apFields. A
+    // null page makes the item without placing it.
+    CCTabEdit*    AddField(class CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc);
+    CCTabView*    AddTextView(class CCTabPage* pPage, LPCSTR lpszName, const CRect& rc,
+                              class CCParagraph* pSource, class CCTabScrollBar* pBar, int nBackground,
+                              CCColor clrAccent);
+    void          ResetTextView(CCTabView* pView, class CCParagraph* pSource);
+    CCTabListBox* AddGroupList(class CCTabPage* pPage, const CRect& rc, class CCTabScrollBar* pBar);
+    static CString ProgramFilesFolder();
+    // A number in the language's digits, as code 52 gives it for display; bReverse turns a
+    // right-to-left result into reading order.
+    static CString DisplayDigits(LPCSTR lpszNumber, BOOL bReverse);
 
     CCFontManager* m_pFontManager;
+    CCItemBank*    m_pBank;
+    CCToolTip*     m_pToolTip;
+    CCTab*         m_pMainTab;
+    CCTab*         m_pBaseTab;
+    HICON          m_hIcon;
+    short          m_nCurPage;
 };
 
-// The library's message-box template number (lib/controls): the installer's message box and
-// main dialog are built on it too; the application sets it at start.
-extern int g_nMsgBoxTemplate;

@@ -8,7 +8,6 @@
 
 namespace {
 
-const char kInstallSection[] = "Setup\\Install";
 const char kEnglish[] = "\\G\\002";
 
 } // namespace

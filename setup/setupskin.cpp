@@ -3,7 +3,6 @@
 #include "setupskin.h"
 
 #include "ccbmp.h"
-#include "ccimgarr.h"
 #include "ccimgprt.h"
 #include "setupargs.h"
 
@@ -90,7 +89,7 @@ CSetupSkin::CSetupSkin() : pThumb(NULL)
         p = NULL;
     for (CCImage*& p : apParts)
         p = NULL;
-    for (CCImageArray*& p : apArrays)
+    for (CCImageList*& p : apArrays)
         p = NULL;
 }
 
@@ -112,7 +111,7 @@ void CSetupSkin::Free()
         delete apParts[i];
         apParts[i] = NULL;
     }
-    for (CCImageArray*& p : apArrays) {
+    for (CCImageList*& p : apArrays) {
         delete p;
         p = NULL;
     }
@@ -151,7 +150,7 @@ CCImagePart* CSetupSkin::Crop(int nCrop, int l, int t, int r, int b)
 void CSetupSkin::MakeArray(int nArray, int nBody)
 {
     delete apArrays[nArray];
-    apArrays[nArray] = new CCImageArray();
+    apArrays[nArray] = new CCImageList();
     apArrays[nArray]->Add(apParts[nBody]);
     apArrays[nArray]->Add(apParts[1]);
 }

@@ -4,8 +4,9 @@
 #pragma once
 #include <afxwin.h>
 
+#include "cctab.h"
+
 class CCImage;
-class CCImageArray;
 class CCImagePart;
 
 class CSetupSkin {
@@ -23,7 +24,7 @@ public:
     void Free();
 
     CCImage*      apParts[kParts];
-    CCImageArray* apArrays[kArrays];
+    CCImageList*  apArrays[kArrays];   // page backgrounds: the body, then the bottom strip
     CCImagePart*  pThumb;   // the scroll-bar thumb, the whole of its crop
 
 private:

@@ -887,6 +887,10 @@ LRESULT CCEdit::OnAttach(WPARAM, LPARAM lParam)
     pEngine->SetFont(fiFont.pFont, TRUE);
     pEngine->SetHideSelection(bHideSel);
     pEngine->SetPasswordChar(p->chPassword);
+    // The item's place first: a pooled window still has its last size, and the engine lays the
+    // text out against the width it has when it gets the text.
+    MoveWindow(p->rc.left, p->rc.top, p->rc.Width(), p->rc.Height(), TRUE);
+    pEngine->MoveWindow(GetEngineRect(), TRUE);
     if (nHistoryMode == 3) {
         pEngine->SetReadOnly(TRUE);
         SetCurSel(nHistIdx);
@@ -896,8 +900,6 @@ LRESULT CCEdit::OnAttach(WPARAM, LPARAM lParam)
     }
     pEngine->SetSel(MAKELONG(0, 0xFFFF), FALSE);
     pEngine->SetSel(MAKELONG(0, 0), FALSE);
-    MoveWindow(p->rc.left, p->rc.top, p->rc.Width(), p->rc.Height(), TRUE);
-    pEngine->MoveWindow(GetEngineRect(), TRUE);
     return 0;
 }
 

@@ -118,6 +118,11 @@ BOOL CCSuperEdit::Create(DWORD dwStyleNew, const RECT& rect, CWnd* pParent, UINT
         dwCreate |= kShowSelStyle;
     BOOL bOk = CWnd::Create(lpszClass, "CCSuperEdit", dwCreate, rect, pParent, nIDNew);
     bRightAlign = bCaretAtStart = IsRightToLeft(nKeyboardLang);
+    // The caret starts at the edge the text is laid from: a window made again for another
+    // keyboard must not keep the other side's place (a left-to-right text would start in the
+    // middle).
+    nCaretPos = bRightAlign ? strText.GetLength() : 0;
+    nCaretX = bRightAlign ? rect.right - rect.left : 0;
     SetReadOnly(bReadOnly);
     if (bOk)
         BringWindowToTop();

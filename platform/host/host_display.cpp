@@ -12,6 +12,7 @@
 
 #ifdef ZELK_HAVE_SDL2
 #include <SDL.h>
+#include <dlfcn.h>
 #endif
 
 namespace host {
@@ -20,6 +21,62 @@ namespace {
 WindowManagerHooks g_hooks;
 
 #ifdef ZELK_HAVE_SDL2
+// SDL is opened when a window is asked for: a headless run neither loads it nor the sound,
+// X11 and Wayland libraries it pulls in, which made every run's start several times slower.
+#define ZELK_SDL_CALLS(X)                                                                        \
+    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)        \
+    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetMouseState) X(SDL_Init) X(SDL_PollEvent) \
+    X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)   \
+    X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+struct SdlCalls {
+#define ZELK_SDL_POINTER(name) decltype(&::name) p##name = nullptr;
+    ZELK_SDL_CALLS(ZELK_SDL_POINTER)
+#undef ZELK_SDL_POINTER
+};
+SdlCalls g_sdlCalls;
+
+bool LoadSdl()
+{
+    static void* s_hLib = nullptr;
+    if (s_hLib)
+        return true;
+    void* h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!h)
+        return false;
+    SdlCalls calls;
+    bool bAll = true;
+#define ZELK_SDL_LOAD(name)                                                                      \
+    calls.p##name = reinterpret_cast<decltype(&::name)>(dlsym(h, #name));                        \
+    bAll = bAll && calls.p##name;
+    ZELK_SDL_CALLS(ZELK_SDL_LOAD)
+#undef ZELK_SDL_LOAD
+    if (!bAll) {
+        dlclose(h);
+        return false;
+    }
+    g_sdlCalls = calls;
+    s_hLib = h;
+    return true;
+}
+
+// From here on the calls below go through the library opened at run time.
+#define SDL_CreateRenderer (*g_sdlCalls.pSDL_CreateRenderer)
+#define SDL_CreateTexture (*g_sdlCalls.pSDL_CreateTexture)
+#define SDL_CreateWindow (*g_sdlCalls.pSDL_CreateWindow)
+#define SDL_DestroyRenderer (*g_sdlCalls.pSDL_DestroyRenderer)
+#define SDL_DestroyTexture (*g_sdlCalls.pSDL_DestroyTexture)
+#define SDL_DestroyWindow (*g_sdlCalls.pSDL_DestroyWindow)
+#define SDL_GetMouseState (*g_sdlCalls.pSDL_GetMouseState)
+#define SDL_Init (*g_sdlCalls.pSDL_Init)
+#define SDL_PollEvent (*g_sdlCalls.pSDL_PollEvent)
+#define SDL_Quit (*g_sdlCalls.pSDL_Quit)
+#define SDL_QuitSubSystem (*g_sdlCalls.pSDL_QuitSubSystem)
+#define SDL_RenderClear (*g_sdlCalls.pSDL_RenderClear)
+#define SDL_RenderCopy (*g_sdlCalls.pSDL_RenderCopy)
+#define SDL_RenderPresent (*g_sdlCalls.pSDL_RenderPresent)
+#define SDL_UpdateTexture (*g_sdlCalls.pSDL_UpdateTexture)
+#define SDL_WaitEventTimeout (*g_sdlCalls.pSDL_WaitEventTimeout)
+
 struct SdlDisplay {
     SDL_Window* pWindow = nullptr;
     SDL_Renderer* pRenderer = nullptr;
@@ -170,7 +227,7 @@ bool OpenDisplay(DisplayKind kind)
     if (kind == DisplayKind::Headless)
         return true;
 #ifdef ZELK_HAVE_SDL2
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!LoadSdl() || SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     g_sdl.nWidth = ScreenWidth();
     g_sdl.nHeight = ScreenHeight();

@@ -76,6 +76,10 @@ public:
     void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
     void UpdatePrinterSelection(BOOL bForceDefaults);
 
+    // Resources of the program's own module, by number.
+    HICON LoadIcon(UINT nIDResource) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+
     LPCSTR m_pszAppName;
     LPCSTR m_pszExeName;
     LPCSTR m_pszProfileName;

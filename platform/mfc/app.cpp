@@ -245,3 +245,13 @@ BOOL CWinApp::CreatePrinterDC(CDC& dc)
     dc.DeleteDC();
     return dc.Attach(hDC);
 }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
+{
+    return ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+}

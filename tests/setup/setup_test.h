@@ -10,6 +10,25 @@
 
 #include "ccfstrm.h"
 
+// A value of the installer's key in a section: "" when it is missing, else "SZ text" or
+// "DWORD n".
+inline std::string SetupValue(const char* pszName, const char* pszSection = "Setup\\Install")
+{
+    HKEY hKey = NULL;
+    std::string strKey = std::string("Software\\Zelk\\Pirod Setup\\") + pszSection;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return "";
+    BYTE ab[1024];
+    DWORD cb = sizeof(ab), dwType = 0;
+    LONG l = RegQueryValueExA(hKey, pszName, NULL, &dwType, ab, &cb);
+    RegCloseKey(hKey);
+    if (l != ERROR_SUCCESS)
+        return "";
+    if (dwType == REG_DWORD)
+        return "DWORD " + std::to_string(ab[0] | ab[1] << 8 | ab[2] << 16 | (DWORD)ab[3] << 24);
+    return (dwType == REG_SZ ? "SZ " : "?? ") + std::string((const char*)ab, cb);
+}
+
 class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -19,23 +38,7 @@ protected:
         SetLibFolder("C:\\Setup");
     }
 
-    // A value of the installer's key: "" when it is missing, else "SZ text" or "DWORD n".
-    static std::string Value(const char* pszName)
-    {
-        HKEY hKey = NULL;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Zelk\\Pirod Setup\\Setup\\Install", 0,
-                          KEY_READ, &hKey) != ERROR_SUCCESS)
-            return "";
-        BYTE ab[1024];
-        DWORD cb = sizeof(ab), dwType = 0;
-        LONG l = RegQueryValueExA(hKey, pszName, NULL, &dwType, ab, &cb);
-        RegCloseKey(hKey);
-        if (l != ERROR_SUCCESS)
-            return "";
-        if (dwType == REG_DWORD)
-            return "DWORD " + std::to_string(ab[0] | ab[1] << 8 | ab[2] << 16 | (DWORD)ab[3] << 24);
-        return (dwType == REG_SZ ? "SZ " : "?? ") + std::string((const char*)ab, cb);
-    }
+    static std::string Value(const char* pszName) { return SetupValue(pszName); }
 
     host::TemporaryRoot m_root;
 };

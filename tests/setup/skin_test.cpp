@@ -38,7 +38,7 @@ protected:
     static int Arrays(const CSetupSkin& skin)
     {
         int n = 0;
-        for (CCImageArray* p : skin.apArrays)
+        for (CCImageList* p : skin.apArrays)
             n += p != nullptr;
         return n;
     }

@@ -3,6 +3,7 @@
 //   setupdata <chart.tsv> <font folder> <data folder> <table folder>
 // Data files go under the installer's names (Er00312.cdf ...) into the data folder, with
 // manifest.tsv listing them; pictures into <data folder>/screens.
+#include "icons.h"
 #include "skin.h"
 #include "textdata.h"
 #include "texts.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
             bOk = shot->SavePng(strData + "/screens/page" + std::to_string(nPage) + "-" + apszLang[nLang] + ".png") && bOk;
         }
     }
+    bOk = WriteIconFiles(strData) && bOk;
     fonts.FreeAllFonts();
     fonts.RemoveFontFiles();
     g_pFontManager = nullptr;

@@ -831,4 +831,12 @@ std::unique_ptr<Canvas> DrawPreview(const Canvas& main, const Canvas& side, cons
     return pc;
 }
 
+std::unique_ptr<Canvas> DrawIcon()
+{
+    std::unique_ptr<Canvas> c(new Canvas(32, 32, kBlack));
+    c->Round({0, 0, 32, 32}, 6, StageAt(512, 300), StageAt(512, 60));
+    Emblem(*c, 16, 15.5, 12.5, 0.0);
+    return c;
+}
+
 } // namespace setupdata

@@ -23,6 +23,8 @@ std::unique_ptr<Canvas> DrawMainSkin(int nLang);
 std::unique_ptr<Canvas> DrawMessageSkin(int nLang);
 std::unique_ptr<Canvas> DrawSideStrips();
 std::unique_ptr<Canvas> DrawEdgeStrips();
+// The program's icon: the emblem on the stage's green, 32x32.
+std::unique_ptr<Canvas> DrawIcon();
 
 // How the wizard looks on a 1024x768 screen: the backdrop strips around the frame and, in the
 // frame, the page with its buttons (for looking at, not shipped).

@@ -1,7 +1,7 @@
 // setupengine - a stand-in for the install engine that starts the installer: it lays out an
 // emulated machine, writes the installer's program folder, starts a program there with a raw
 // command line (and a script), and afterwards prints what the installer handed back: the
-// engine's registry key and the installer's profile file.
+// engine's two registry keys (the answers and the removal choice) and the installer's profile.
 //
 //   zelk_setup_engine --root <folder> [options] [-- program arguments]
 //     --program <path>        the program to start (default: the installer of this build)
@@ -46,6 +46,7 @@ namespace {
 const char kModule[] = "C:\\Setup\\Setup.exe";
 const char kProfile[] = "c/WINDOWS/Setup.INI";
 const char kEngineKey[] = "Software\\Zelk\\Pirod Setup\\Setup\\Install";
+const char kRemovalKey[] = "Software\\Zelk\\Pirod Setup\\Setup\\UnInstall";
 
 struct Options {
     std::string strRoot, strProgram = ZELK_DEFAULT_INSTALLER, strCmdLine, strScript, strMaintenance;
@@ -240,12 +241,12 @@ int Start(const Options& o)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The key as the engine reads it: one value a line, "name REG_SZ "text"" or "name REG_DWORD n".
-void PrintEngineKey()
+// A key as the engine reads it: one value a line, "name REG_SZ "text"" or "name REG_DWORD n".
+void PrintEngineKey(const char* pszKey)
 {
-    std::cout << "[HKEY_LOCAL_MACHINE\\" << kEngineKey << "]\n";
+    std::cout << "[HKEY_LOCAL_MACHINE\\" << pszKey << "]\n";
     HKEY hk;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEngineKey, 0, KEY_READ, &hk) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hk) != ERROR_SUCCESS) {
         std::cout << "(no key)\n";
         return;
     }
@@ -281,7 +282,8 @@ int main(int argc, char** argv)
     int nExit = Start(o);
     std::cout << "exit " << nExit << "\n";
     host::SetRoot(fs::absolute(o.strRoot).string());
-    PrintEngineKey();
+    PrintEngineKey(kEngineKey);
+    PrintEngineKey(kRemovalKey);
     std::ifstream ini(fs::path(o.strRoot) / kProfile, std::ios::binary);
     std::cout << "[profile C:\\WINDOWS\\Setup.INI]\n";
     if (ini)

@@ -2,7 +2,10 @@
 // kept whole in memory and read back as a file.
 #include <afxinet.h>
 
+// The calls go through pointers (below), which the checking macros of the header would hide.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,10 +21,51 @@ IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 
 namespace {
 
+// libcurl is opened with the first internet session: a program that never goes on line does
+// not load it and the TLS, Kerberos and LDAP libraries it pulls in.
+struct CurlCalls {
+    decltype(&::curl_global_init) pGlobalInit = nullptr;
+    decltype(&::curl_easy_init) pEasyInit = nullptr;
+    decltype(&::curl_easy_setopt) pEasySetopt = nullptr;
+    decltype(&::curl_easy_perform) pEasyPerform = nullptr;
+    decltype(&::curl_easy_getinfo) pEasyGetinfo = nullptr;
+    decltype(&::curl_easy_cleanup) pEasyCleanup = nullptr;
+    decltype(&::curl_slist_append) pSlistAppend = nullptr;
+    decltype(&::curl_slist_free_all) pSlistFreeAll = nullptr;
+};
+CurlCalls g_curl;
+
 void InitCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return;
+        CurlCalls c;
+        c.pGlobalInit = reinterpret_cast<decltype(c.pGlobalInit)>(dlsym(h, "curl_global_init"));
+        c.pEasyInit = reinterpret_cast<decltype(c.pEasyInit)>(dlsym(h, "curl_easy_init"));
+        c.pEasySetopt = reinterpret_cast<decltype(c.pEasySetopt)>(dlsym(h, "curl_easy_setopt"));
+        c.pEasyPerform = reinterpret_cast<decltype(c.pEasyPerform)>(dlsym(h, "curl_easy_perform"));
+        c.pEasyGetinfo = reinterpret_cast<decltype(c.pEasyGetinfo)>(dlsym(h, "curl_easy_getinfo"));
+        c.pEasyCleanup = reinterpret_cast<decltype(c.pEasyCleanup)>(dlsym(h, "curl_easy_cleanup"));
+        c.pSlistAppend = reinterpret_cast<decltype(c.pSlistAppend)>(dlsym(h, "curl_slist_append"));
+        c.pSlistFreeAll = reinterpret_cast<decltype(c.pSlistFreeAll)>(dlsym(h, "curl_slist_free_all"));
+        if (!c.pGlobalInit || !c.pEasyInit || !c.pEasySetopt || !c.pEasyPerform || !c.pEasyGetinfo ||
+            !c.pEasyCleanup || !c.pSlistAppend || !c.pSlistFreeAll) {
+            dlclose(h);
+            return;
+        }
+        c.pGlobalInit(CURL_GLOBAL_DEFAULT);
+        g_curl = c;
+    });
+}
+
+// Without the library no transfer starts: the request fails as one without handles does.
+CURL* EasyInit()
+{
+    InitCurl();
+    return g_curl.pEasyInit ? g_curl.pEasyInit() : nullptr;
 }
 
 DWORD ErrorFromCurl(CURLcode rc)
@@ -421,7 +465,7 @@ BOOL CHttpFile::SendRequest(LPCTSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOp
         AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     if (pstrHeaders && *pstrHeaders)
         AddRequestHeaders(pstrHeaders, HTTP_ADDREQ_FLAG_ADD, dwHeadersLen ? (int)dwHeadersLen : -1);
-    CURL* curl = curl_easy_init();
+    CURL* curl = EasyInit();
     if (!curl)
         AfxThrowInternetException(m_dwContext, ERROR_INTERNET_OUT_OF_HANDLES);
     std::string url = m_pConnection->IsSecure() ? "https://" : "http://";
@@ -435,36 +479,36 @@ BOOL CHttpFile::SendRequest(LPCTSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOp
     std::string all(m_strRequestHeaders);
     for (size_t start = 0; start < all.size();) {
         size_t e = all.find("\r\n", start);
-        pList = curl_slist_append(pList, all.substr(start, e - start).c_str());
+        pList = g_curl.pSlistAppend(pList, all.substr(start, e - start).c_str());
         start = e + 2;
     }
     std::string agent(m_pConnection->GetSession()->GetUserAgent());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, (long)CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, (const char*)m_strVerb);
+    g_curl.pEasySetopt(curl, CURLOPT_URL, url.c_str());
+    g_curl.pEasySetopt(curl, CURLOPT_HTTP_VERSION, (long)CURL_HTTP_VERSION_1_1);
+    g_curl.pEasySetopt(curl, CURLOPT_CUSTOMREQUEST, (const char*)m_strVerb);
     if (m_strVerb == "HEAD")
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        g_curl.pEasySetopt(curl, CURLOPT_NOBODY, 1L);
     if (lpOptional && dwOptionalLen) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, lpOptional);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, (long)dwOptionalLen);
+        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDS, lpOptional);
+        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDSIZE, (long)dwOptionalLen);
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, pList);
+    g_curl.pEasySetopt(curl, CURLOPT_HTTPHEADER, pList);
     if (!agent.empty())
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, (m_dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT) ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");   // no proxy from the environment: the preconfigured access is direct
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendTo);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, AppendTo);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
-    CURLcode rc = curl_easy_perform(curl);
+        g_curl.pEasySetopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    g_curl.pEasySetopt(curl, CURLOPT_FOLLOWLOCATION, (m_dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT) ? 0L : 1L);
+    g_curl.pEasySetopt(curl, CURLOPT_MAXREDIRS, 10L);
+    g_curl.pEasySetopt(curl, CURLOPT_CONNECTTIMEOUT, 60L);
+    g_curl.pEasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    g_curl.pEasySetopt(curl, CURLOPT_PROXY, "");   // no proxy from the environment: the preconfigured access is direct
+    g_curl.pEasySetopt(curl, CURLOPT_WRITEFUNCTION, AppendTo);
+    g_curl.pEasySetopt(curl, CURLOPT_WRITEDATA, &body);
+    g_curl.pEasySetopt(curl, CURLOPT_HEADERFUNCTION, AppendTo);
+    g_curl.pEasySetopt(curl, CURLOPT_HEADERDATA, &headers);
+    CURLcode rc = g_curl.pEasyPerform(curl);
     long nStatus = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &nStatus);
-    curl_slist_free_all(pList);
-    curl_easy_cleanup(curl);
+    g_curl.pEasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &nStatus);
+    g_curl.pSlistFreeAll(pList);
+    g_curl.pEasyCleanup(curl);
     if (rc != CURLE_OK)
         AfxThrowInternetException(m_dwContext, ErrorFromCurl(rc));
     // After redirects the headers of the last answer count.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 namespace font {
@@ -57,46 +58,56 @@ bool FileExists(const std::string& strPath)
 
 bool ReadFile(const std::string& strPath, std::vector<uint8_t>& data)
 {
-    std::ifstream in(strPath, std::ios::binary);
+    std::ifstream in(strPath, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    // In one read: a byte at a time took a fifth of a program's start.
+    std::streamoff nSize = in.tellg();
+    if (nSize < 0)
+        return false;
+    data.resize(size_t(nSize));
+    in.seekg(0);
+    return nSize == 0 || bool(in.read(reinterpret_cast<char*>(data.data()), nSize));
 }
 
-// Fonts that stand for the system faces when nothing else provides them. Files missing on the
-// machine are skipped.
-const char* const kSystemFiles[] = {
-    "/usr/share/wine/fonts/vgasys.fon",       // System
-    "/usr/share/wine/fonts/sserife.fon",      // MS Sans Serif
-    "/usr/share/wine/fonts/coure.fon",        // Courier
-    "/usr/share/wine/fonts/smalle.fon",       // Small Fonts
-    "/usr/share/wine/fonts/vgafix.fon",       // Fixedsys
-    "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
-    "/usr/share/wine/fonts/symbol.ttf",
-    "/usr/share/wine/fonts/wingding.ttf",
-    "/usr/share/wine/fonts/marlett.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+// Fonts that stand for the system faces when nothing else provides them, with the family each
+// file holds, so that a face asked for by name loads its own files only (a name the table does
+// not know loads them all). Files missing on the machine are skipped.
+struct SystemFile {
+    const char* pszPath;
+    const char* pszFamily;
+};
+const SystemFile kSystemFiles[] = {
+    {"/usr/share/wine/fonts/vgasys.fon", "System"},
+    {"/usr/share/wine/fonts/sserife.fon", "MS Sans Serif"},
+    {"/usr/share/wine/fonts/coure.fon", "Courier"},
+    {"/usr/share/wine/fonts/smalle.fon", "Small Fonts"},
+    {"/usr/share/wine/fonts/vgafix.fon", "Fixedsys"},
+    {"/usr/share/wine/fonts/tahoma.ttf", "Tahoma"},
+    {"/usr/share/wine/fonts/tahomabd.ttf", "Tahoma"},
+    {"/usr/share/wine/fonts/symbol.ttf", "Symbol"},
+    {"/usr/share/wine/fonts/wingding.ttf", "Wingdings"},
+    {"/usr/share/wine/fonts/marlett.ttf", "Marlett"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "Liberation Sans"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", "Liberation Sans"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf", "Liberation Sans"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf", "Liberation Sans"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", "Liberation Serif"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf", "Liberation Serif"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf", "Liberation Serif"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf", "Liberation Serif"},
+    {"/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", "Liberation Mono"},
+    {"/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf", "Liberation Mono"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf", "DejaVu Sans"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf", "DejaVu Sans"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "DejaVu Serif"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", "DejaVu Serif"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf", "DejaVu Serif"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf", "DejaVu Serif"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DejaVu Sans Mono"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "DejaVu Sans Mono"},
 };
 
 // Requested face -> faces tried in turn when no font of that name is present.
@@ -163,11 +174,13 @@ struct Engine::Impl {
     std::mutex mutex;
     std::vector<std::shared_ptr<Face>> faces;   // added fonts, in order
     std::vector<std::shared_ptr<Face>> system;  // system faces, loaded on first need
+    std::set<std::string> systemFilesLoaded;
     bool bSystemLoaded = false;
     std::map<std::string, std::shared_ptr<Font>> cache;            // LOGFONT bytes -> font
 
     std::vector<std::shared_ptr<Face>> LoadFile(const std::string& strPath);
     void LoadSystem();
+    void LoadSystemFile(const char* pszPath);
     std::vector<std::shared_ptr<Face>> Named(const std::string& strLower);
     std::shared_ptr<Font> Make(const LOGFONTA& lf);
     void MakeBitmap(Font& font, const Face& face, const LOGFONTA& lf);
@@ -226,15 +239,21 @@ std::vector<std::shared_ptr<Face>> Engine::Impl::LoadFile(const std::string& str
     return out;
 }
 
+void Engine::Impl::LoadSystemFile(const char* pszPath)
+{
+    if (!systemFilesLoaded.insert(pszPath).second || !FileExists(pszPath))
+        return;
+    for (auto& f : LoadFile(pszPath))
+        system.push_back(f);
+}
+
 void Engine::Impl::LoadSystem()
 {
     if (bSystemLoaded)
         return;
     bSystemLoaded = true;
-    for (const char* p : kSystemFiles)
-        if (FileExists(p))
-            for (auto& f : LoadFile(p))
-                system.push_back(f);
+    for (const SystemFile& file : kSystemFiles)
+        LoadSystemFile(file.pszPath);
 }
 
 std::vector<std::shared_ptr<Face>> Engine::Impl::Named(const std::string& strLower)
@@ -243,8 +262,15 @@ std::vector<std::shared_ptr<Face>> Engine::Impl::Named(const std::string& strLow
     for (auto& f : faces)
         if (Lower(f->strName) == strLower)
             out.push_back(f);
-    if (out.empty()) {
-        LoadSystem();
+    if (!out.empty())
+        return out;
+    // The family's own files first: opening every system face costs more than a program's start.
+    for (const SystemFile& file : kSystemFiles)
+        if (Lower(file.pszFamily) == strLower)
+            LoadSystemFile(file.pszPath);
+    for (int nPass = 0; nPass < 2 && out.empty(); nPass++) {
+        if (nPass == 1)
+            LoadSystem();
         for (auto& f : system)
             if (Lower(f->strName) == strLower)
                 out.push_back(f);

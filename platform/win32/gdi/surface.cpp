@@ -1,6 +1,7 @@
 // Surfaces: the per-depth pixel routines, colour conversion, bitmaps and DIB sections.
 #include "gdi_core.h"
 
+#include <cstring>
 #include <cwchar>
 #include <new>
 
@@ -108,7 +109,15 @@ void FillRow16(Surface& s, int x, int y, int n, uint32_t u)
 void GetRow24(const Surface& s, int x, int y, int n, uint32_t* pu)
 {
     const BYTE* p = s.Row(y) + x * 3;
-    for (int i = 0; i < n; ++i, p += 3)
+    int i = 0;
+    // Four bytes a pixel where a fourth byte follows in the row (the host is little-endian);
+    // the last pixel byte by byte, so nothing past the row is read.
+    for (; i + 1 < n; ++i, p += 3) {
+        uint32_t u;
+        memcpy(&u, p, 4);
+        pu[i] = u & 0xFFFFFF;
+    }
+    for (; i < n; ++i, p += 3)
         pu[i] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
 }
 void PutRow24(Surface& s, int x, int y, int n, const uint32_t* pu)
@@ -376,6 +385,12 @@ void RowConverter::Convert(int x, int y, int n, uint32_t* pu) const
             }
             pu[i] = uMapped;
         }
+        return;
+    }
+    if (!m_bToMono && !m_bTable && m_src.nBpp >= 24 && m_dst.nBpp >= 24) {
+        // True colour to true colour, the skins' case: one mask a pixel, not a call.
+        for (int i = 0; i < n; ++i)
+            pu[i] &= 0xFFFFFF;
         return;
     }
     for (int i = 0; i < n; ++i)

@@ -48,7 +48,9 @@ bool WriteFileAtomic(const std::string& hostPath, const std::string& data)
         }
         done += (size_t)n;
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    // Not flushed to the disk: Windows caches its registry and profiles too, and the rename
+    // alone makes the change whole and visible to every other process at once.
+    if (close(fd) != 0) {
         int e = errno;
         unlink(tmp.c_str());
         errno = e;

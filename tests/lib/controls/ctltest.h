@@ -153,7 +153,7 @@ inline bool ReadPng(const std::string& strPath, host::Pixels* pOut)
     return true;
 }
 
-// Pixels against golden/<name>.png, pixel for pixel.
+// Pixels against golden/<name>.png beside the test, pixel for pixel.
 inline void ExpectGoldenPixels(const host::Pixels& now, const char* pszName)
 {
     std::string strPath = std::string(ZELK_TEST_DIR) + "/golden/" + pszName + ".png";

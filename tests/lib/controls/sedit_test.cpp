@@ -460,3 +460,18 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
 }
 
 } // namespace
+
+// A right-to-left engine made again for the Latin keyboard lays a short text from its left edge,
+// not from where the right-to-left caret stood.
+TEST_F(SuperEditTest, AnEngineTurnedToLeftToRightStartsItsTextAtTheLeft)
+{
+    CCSuperEdit& e = Make(0, 1, 200, 110);
+    EXPECT_EQ(110, e.GetCaretX());
+    e.SetKeyboardLanguage(0);
+    e.SetText("Zelk", FALSE);
+    e.SetSel(MAKELONG(0, 0), FALSE);
+    EXPECT_EQ(0, e.GetCaretX());
+    e.SetSel(MAKELONG(4, 4), FALSE);
+    EXPECT_GT(e.GetCaretX(), 0);
+    EXPECT_LT(e.GetCaretX(), 60);
+}

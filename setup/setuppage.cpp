@@ -1,0 +1,505 @@
+// setuppage.cpp - the wizard's pages: two tab containers, thirteen pages and their items, cut
+// to the skin of the current language. Button rectangles are in the 800x600 frame and made
+// relative to the base tab; every other rectangle is already relative to its page (the place
+// the item takes on the page's body picture). Rectangles are inclusive, as the items take them.
+#include "setupdlg.h"
+
+#include <shlobj.h>
+
+#include "ccconvrt.h"
+#include "ccimage.h"
+#include "ccimgprt.h"
+#include "ccitmbnk.h"
+#include "ccstrpar.h"
+#include "cctab.h"
+#include "cctabbtn.h"
+#include "cctabedt.h"
+#include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabviw.h"
+#include "ccviwpar.h"
+#include "proggrp.h"
+#include "resource.h"
+#include "setuplang.h"
+
+namespace {
+
+// The base tab's place in the frame.
+const int kTabLeft = 219, kTabTop = 238;
+// The button row, in frame coordinates.
+const int kRowTop = 540, kRowBottom = 573;
+// Three buttons, two buttons, one button: left and right edges.
+const int kThreeLeft[2] = {252, 344}, kThreeMiddle[2] = {354, 446}, kThreeRight[2] = {456, 548};
+const int kTwoLeft[2] = {298, 390}, kTwoRight[2] = {410, 502};
+
+// The face sets of the buttons: normal, focus, pressed.
+enum FaceSet { kNext, kBack, kCancel, kConfirm, kGroupBack, kBrowse, kGroupFaces, kBrowseOff,
+               kNextOff, kWeb, kFaceSets };
+const int kFaces[kFaceSets][3] = {
+    {8, 9, 10}, {11, 12, 13}, {31, 32, 33}, {69, 70, 71}, {35, 36, 39},
+    {14, 37, 15}, {16, 38, 17}, {18, 18, 18}, {140, 140, 140}, {51, 51, 52},
+};
+
+const CCColor kFieldText(43, 28, 1);
+
+// Which row of a by-language table: English, or the right-to-left languages 0 and 1.
+int LangRow()
+{
+    int nLang = g_setupLang.GetLang();
+    return nLang == 0 || nLang == 1 ? nLang : 2;
+}
+
+BOOL IsEnglish()
+{
+    return g_setupLang.GetLang() == 2;
+}
+
+CCRect Rect(const int a[4])
+{
+    return CCRect(a[0], a[1], a[2], a[3]);
+}
+
+} // namespace
+
+CCTabPage* CSetupDlg::NewPage(int nArray)
+{
+    // The caption lies outside the panel: no caption strip is drawn.
+    CCTabPage* pPage = new CCTabPage(-100, -100, -200, -200, m_skin.apArrays[nArray], NULL, 0, NULL);
+    m_pBaseTab->AddPage(pPage);
+    return pPage;
+}
+
+CCTabButton* CSetupDlg::AddButtonAt(CCTabPage* pPage, const CRect& rc, int nNormal, int nFocus,
+                                    int nPressed, short nCommand)
+{
+    CCImage* const* p = m_skin.apParts;
+    CCTabButton* pButton = new CCTabButton(m_pBank, CCRect(rc), p[nNormal], p[nFocus], p[nPressed],
+                                           nCommand, 0, NULL, TRUE, g_setupLang.GetLang());
+    pButton->AddInformWnd(this, 3);
+    if (pPage)
+        pPage->AddItem(pButton);
+    return pButton;
+}
+
+CCTabButton* CSetupDlg::AddButton(CCTabPage* pPage, int l, int r, int nFaceSet, short nCommand)
+{
+    const int* f = kFaces[nFaceSet];
+    return AddButtonAt(pPage, CRect(l - kTabLeft, kRowTop - kTabTop, r - kTabLeft, kRowBottom - kTabTop),
+                       f[0], f[1], f[2], nCommand);
+}
+
+CCTabKeyPad* CSetupDlg::NewKeyPad(const CRect& rc, LPCSTR lpszName, int nUp, int nDown)
+{
+    CCImage* const* p = m_skin.apParts;
+    CCTabKeyPad* pPad = new CCTabKeyPad(m_pBank, CCRect(rc), lpszName, p[nUp], p[nUp], p[nDown], 2,
+                                        g_setupLang.GetLang(), NULL, clrBlack, clrWhite, TRUE, 0, FALSE);
+    pPad->SetKeyFrame(CCColor(140, 18, 0), 1);
+    pPad->AddInformWnd(this, 0x7FFF);
+    return pPad;
+}
+
+// A pad of two keys of which always one is locked, as the licence, maintenance and setup-type
+// pads are; key rectangles relative to the pad.
+void CSetupDlg::AddChoiceKeys(CCTabKeyPad* pPad, const CCRect& rcFirst, const CCRect& rcSecond, int nLocked)
+{
+    pPad->AddKey(rcFirst, NULL, CCRect(-1, -1, 0, 0));
+    pPad->AddKey(rcSecond, NULL, CCRect(-1, -1, 0, 0));
+    pPad->AddCode(0);
+    pPad->AddCode(1);
+    pPad->SetSingleLock(TRUE);
+    pPad->SetKeepOneLocked(TRUE);
+    pPad->LockKey(nLocked);
+}
+
+void CSetupDlg::BuildPages()
+{
+    DeletePages();
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    int l = (w - 800) / 2, t = (h - 600) / 2;
+    m_pMainTab = new CCTab(m_pBank, "SetupMainTab", CCRect(l, t, l + 799, t + 599), 32, -1, clrBlack, clrGray);
+    CCTabPage* pMain = new CCTabPage(-100, -100, -200, -200, m_skin.apParts[7], NULL, 0, NULL);
+    m_pMainTab->AddPage(pMain);
+    m_pBaseTab = new CCTab(m_pBank, "SetupBaseTab", CCRect(kTabLeft, kTabTop, 582, 573), 32, -1, clrBlack, clrGray);
+    m_pBaseTab->AddInformWnd(this);
+    pMain->AddItem(m_pBaseTab);
+
+    BuildWelcomePage();
+    BuildLicencePage();
+    BuildInfoPage();
+    BuildFoldersPage();
+    BuildGroupPage();
+    BuildFinishPage();
+    BuildMaintenancePage();
+    BuildStatusPage(8);
+    BuildStatusPage(9);
+    BuildStatusPage(12);
+    BuildStatusPage(13);
+    BuildLanguagePage();
+    BuildSetupTypePage();
+}
+
+void CSetupDlg::BuildWelcomePage()
+{
+    CCTabPage* pPage = NewPage(0);
+    if (m_bStartOnLanguagePage) {
+        AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 109);
+        AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 110);
+        AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
+    } else {
+        AddButton(pPage, kTwoRight[0], kTwoRight[1], kNext, 110);
+        AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kCancel, 100);
+    }
+}
+
+void CSetupDlg::BuildLicencePage()
+{
+    CCTabPage* pPage = NewPage(10);
+    m_pLicenceNext = AddButton(pPage, kThreeRight[0], kThreeRight[1], kNextOff, 120);
+    m_pLicenceNext->Enable(FALSE);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 119);
+    AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
+
+    // The pad's faces and keys follow the language character, as its skin parts do.
+    BOOL bEnglish = g_setupArgs.chLang == '2';
+    m_pLicenceKp = NewKeyPad(bEnglish ? CRect(36, 236, 334, 294) : CRect(144, 239, 338, 288), "LicenceKp", 55, 56);
+    // The licence is refused at every start, whatever the profile kept.
+    if (bEnglish)
+        AddChoiceKeys(m_pLicenceKp, CCRect(0, 3, 297, 29), CCRect(0, 28, 298, 52), 1);
+    else
+        AddChoiceKeys(m_pLicenceKp, CCRect(0, 0, 194, 24), CCRect(0, 25, 194, 49), 1);
+    pPage->AddItem(m_pLicenceKp);
+
+    const char chLang = g_setupArgs.chLang;
+    // A licence file that does not open gives a source without paragraphs: an empty view, and
+    // the licence can still be accepted.
+    m_pLicenceSource = new CCViewParag(g_setupArgs.DataFileName(chLang == '0' ? 312 : chLang == '1' ? 317 : 325));
+
+    CCTabScrollBar* pBar = new CCTabScrollBar(m_pBank, "ScrollLicenceText", CCRect(324, 61, 333, 236), 14,
+                                              static_cast<CCImagePart*>(m_skin.apParts[130]), m_skin.pThumb,
+                                              FALSE, 0, 100, 10, 0, NULL);
+    pBar->SetLineStep(1);
+    pPage->AddItem(pBar);
+    AddTextView(pPage, "LicenceView", CRect(32, 63, 319, 233), m_pLicenceSource, pBar, 132, CCColor(0, 128, 128));
+}
+
+void CSetupDlg::BuildInfoPage()
+{
+    CCTabPage* pPage = NewPage(1);
+    AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 112);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 111);
+    AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
+}
+
+void CSetupDlg::BuildFoldersPage()
+{
+    CCTabPage* pPage = NewPage(3);
+    const int nRow = LangRow();
+
+    static const int aanToolsPad[3][4] = {{256, 202, 336, 221}, {216, 202, 336, 221}, {28, 202, 148, 220}};
+    static const int aanToolsKey[3][4] = {{0, 0, 80, 19}, {0, 0, 120, 19}, {0, 0, 120, 18}};
+    m_pToolsKp = NewKeyPad(Rect(aanToolsPad[nRow]), "Tools", 53, 54);
+    m_pToolsKp->AddKey(Rect(aanToolsKey[nRow]), NULL, CCRect(-1, -1, 0, 0));
+    m_pToolsKp->AddCode(0);
+    m_pToolsKp->SetSingleLock(FALSE);
+    m_pToolsKp->UnlockKey(0);
+    pPage->AddItem(m_pToolsKp);
+
+    // The required space: the figure in the language's digits on the page's own band.
+    static const int aanSpace[3][4] = {{107, 243, 146, 265}, {121, 242, 170, 267}, {211, 242, 248, 263}};
+    const char chLang = g_setupArgs.chLang;
+    BOOL bEnglish = chLang == '2';
+    CString strPlaceholder = DisplayDigits(bEnglish ? "0.000" : "000.0", FALSE);
+    m_pRequiredSpace = new CCTabStatic(m_pBank, Rect(aanSpace[chLang - '0']), strPlaceholder,
+                                       bEnglish ? 13 : 24, bEnglish ? 2 : 0, CCColor(193, 234, 233),
+                                       CCColor(1, 10, 10), 0, NULL, 0, 0, 0, 0, bEnglish ? 24 : 13);
+    pPage->AddItem(m_pRequiredSpace);
+
+    AddButton(pPage, kThreeRight[0], kThreeRight[1], kConfirm, 99);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 115);
+    AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
+
+    // Three folder rows, each a field and its button; English puts the button on the left.
+    static const struct {
+        int nField;
+        LPCSTR lpszName;
+        short nCommand;
+        int nFaceSet;
+        int nTop;
+    } rows[] = {
+        {kInstallField, "StpPathEdt", 102, kBrowse, 43},
+        {kGroupField, "StpGrpEdt", 103, kGroupFaces, 99},
+        {kResearchField, "ReserchPathEdt", 104, kBrowse, 156},
+    };
+    for (const auto& r : rows) {
+        CRect rcField = IsEnglish() ? CRect(118, r.nTop, 335, r.nTop + 17) : CRect(29, r.nTop, 244, r.nTop + 17);
+        CRect rcButton = IsEnglish() ? CRect(28, r.nTop, 91, r.nTop + 16) : CRect(271, r.nTop, 334, r.nTop + 16);
+        AddField(pPage, r.nField, r.lpszName, rcField);
+        const int* f = kFaces[r.nFaceSet];
+        AddButtonAt(pPage, rcButton, f[0], f[1], f[2], r.nCommand);
+    }
+
+    // The defaults replace whatever the fields kept in the profile.
+    CString strProgramFiles = ProgramFilesFolder();
+    SetFieldText(kInstallField, strProgramFiles + "\\Zelk\\Pirod1.3");
+    SetFieldText(kGroupField, "Zelk");
+    SetFieldText(kResearchField, strProgramFiles + "\\Zelk\\Research");
+
+    // The utility row: made like the others, below them, but never on the page. The dialog
+    // keeps it and follows the "Tools" key with it.
+    const int nTop = 232;
+    CRect rcLabel = IsEnglish() ? CRect(116, nTop, 222, nTop + 11) : CRect(130, nTop, 236, nTop + 11);
+    m_pUtilityLabel = new CCTabStatic(m_pBank, CCRect(rcLabel), NULL, 1, g_setupLang.GetLang(), clrWhite,
+                                      clrBlack, 0, static_cast<CCImagePart*>(m_skin.apParts[58]), 0, 0, 0,
+                                      0, 1);
+    m_apUtilityRow[0] = m_pUtilityLabel;
+    const int nFieldTop = 249;
+    CRect rcField = IsEnglish() ? CRect(118, nFieldTop, 335, nFieldTop + 17) : CRect(29, nFieldTop, 244, nFieldTop + 17);
+    m_apUtilityRow[1] = AddField(NULL, kToolsField, "ToolsPathEdt", rcField);
+    if (m_apUtilityRow[1])
+        m_apUtilityRow[1]->Enable(FALSE);
+    SetFieldText(kToolsField, "");
+    CRect rcButton = IsEnglish() ? CRect(28, nFieldTop, 91, nFieldTop + 16) : CRect(271, nFieldTop, 334, nFieldTop + 16);
+    const int* f = kFaces[kBrowseOff];
+    m_pToolsBrowse = AddButtonAt(NULL, rcButton, f[0], f[1], f[2], 105);
+    m_pToolsBrowse->Enable(FALSE);
+    m_apUtilityRow[2] = m_pToolsBrowse;
+}
+
+void CSetupDlg::BuildGroupPage()
+{
+    CCTabPage* pPage = NewPage(4);
+    AddField(pPage, kGroupPageField, "GroupEdt", CRect(31, 22, 332, 41));
+    CCTabScrollBar* pBar = new CCTabScrollBar(m_pBank, "GroupListScrol", CCRect(322, 64, 333, 280), 14,
+                                              static_cast<CCImagePart*>(m_skin.apParts[22]),
+                                              static_cast<CCImagePart*>(m_skin.apParts[23]), FALSE, 0, 100, 10, 0,
+                                              NULL);
+    pBar->SetLineStep(1);
+    m_pGroupList = AddGroupList(pPage, CRect(31, 66, 321, 278), pBar);
+    pPage->AddItem(pBar);
+    AddButton(pPage, kTwoRight[0], kTwoRight[1], kConfirm, 99);
+    AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kGroupBack, 100);
+}
+
+void CSetupDlg::BuildFinishPage()
+{
+    CCTabPage* pPage = NewPage(6);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kConfirm, 99);
+    // The web button sits on the finish picture, under its closing words.
+    AddButtonAt(pPage, CRect(100, 240, 263, 268), 51, 51, 52, 12);
+}
+
+void CSetupDlg::BuildMaintenancePage()
+{
+    CCTabPage* pPage = NewPage(7);
+    AddButton(pPage, kTwoRight[0], kTwoRight[1], kNext, 117);
+    AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kCancel, 100);
+    m_pWelcomeMaintKp = NewKeyPad(CRect(0, 0, 362, 294), "WelcomeMaintKp", 73, 74);
+    if (IsEnglish())
+        AddChoiceKeys(m_pWelcomeMaintKp, CCRect(39, 49, 327, 134), CCRect(39, 175, 327, 240), 0);
+    else
+        AddChoiceKeys(m_pWelcomeMaintKp, CCRect(38, 52, 325, 134), CCRect(37, 170, 325, 244), 0);
+    pPage->AddItem(m_pWelcomeMaintKp);
+}
+
+void CSetupDlg::BuildStatusPage(int nArray)
+{
+    CCTabPage* pPage = NewPage(nArray);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kConfirm, 99);
+}
+
+void CSetupDlg::BuildLanguagePage()
+{
+    CCTabPage* pPage = NewPage(5);
+    // The skin keeps the three normal faces first (116-118), then the focus faces (119-121),
+    // then the pressed ones (122-124).
+    for (int i = 0; i < 3; i++)
+        AddButtonAt(pPage, CRect(123, 106 + 30 * i, 240, 130 + 30 * i), 116 + i, 119 + i, 122 + i,
+                    (short)(121 + i));
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kCancel, 100);
+}
+
+void CSetupDlg::BuildSetupTypePage()
+{
+    CCTabPage* pPage = NewPage(2);
+    m_pSetupTypeNext = AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 114);
+    AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 113);
+    AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
+
+    const int nRow = LangRow();
+    static const int aanPad[3][4] = {{76, 109, 330, 136}, {76, 109, 330, 136}, {39, 108, 334, 135}};
+    static const int aanKeys[3][2][4] = {
+        {{155, 3, 249, 23}, {47, 3, 138, 23}},
+        {{143, 3, 249, 23}, {47, 3, 138, 23}},
+        {{0, 6, 71, 24}, {112, 4, 170, 25}},
+    };
+    m_pOptSltKp = NewKeyPad(Rect(aanPad[nRow]), "OptSltKp", 63, 64);
+    AddChoiceKeys(m_pOptSltKp, Rect(aanKeys[nRow][0]), Rect(aanKeys[nRow][1]), 0);
+    if (g_setupArgs.chMode == '2') {
+        m_ullSetupType = (ULONGLONG)AfxGetApp()->GetProfileInt(kInstallSection, "SetupType", 0);
+        if (m_ullSetupType == 1)
+            m_pOptSltKp->LockKey(0);
+        else if (m_ullSetupType == 2)
+            m_pOptSltKp->LockKey(1);
+    }
+    pPage->AddItem(m_pOptSltKp);
+
+    m_pSetupTypeSource = new CCStrParag();
+    m_pSetupTypeSource->AddParagraph(LangParagraph(g_setupLang.pszCdNeeded));
+    CCTabScrollBar* pBar = new CCTabScrollBar(m_pBank, "ScrollSetupTypeText", CCRect(324, 154, 334, 237), 14,
+                                              static_cast<CCImagePart*>(m_skin.apParts[67]), m_skin.pThumb,
+                                              FALSE, 0, 100, 10, 0, NULL);
+    pBar->SetLineStep(1);
+    pPage->AddItem(pBar);
+    m_pOptSlctView = AddTextView(pPage, "OptSlctView", CRect(29, 154, 323, 236), m_pSetupTypeSource, pBar, 68,
+                                 CCColor(211, 176, 137));
+    if (g_setupArgs.chMode == '2') {
+        ReadChoices();
+        UpdateRequiredSpace();
+        ShowRequiredSpace();
+        ShowSetupTypeText();
+    }
+}
+
+// ---- what the pages show -----------------------------------------------------------------------
+
+CString CSetupDlg::DisplayDigits(LPCSTR lpszNumber, BOOL bReverse)
+{
+    int nLang = g_setupLang.GetLang();
+    char achOut[64] = {};
+    if (nLang == 2) {
+        g_Convert.Convert(lpszNumber, achOut, 52, 0, 1, 0, sizeof(achOut));
+        return achOut;
+    }
+    g_Convert.Convert(lpszNumber, achOut, 52, nLang == 1 ? 1 : 0, 0, 0, sizeof(achOut));
+    CString s(achOut);
+    if (bReverse)
+        s.MakeReverse();
+    return s;
+}
+
+void CSetupDlg::ShowRequiredSpace()
+{
+    if (m_pRequiredSpace)
+        m_pRequiredSpace->SetText(RequiredSpaceText());
+}
+
+void CSetupDlg::ReadChoices()
+{
+    m_choices.strInstallPath = GetFieldText(kInstallField);
+    m_choices.strGroupName = GetFieldText(kGroupField);
+    m_choices.strResearchPath = GetFieldText(kResearchField);
+    m_choices.strToolsPath = GetFieldText(kToolsField);
+    if (m_pToolsKp)
+        m_choices.bTools = m_pToolsKp->IsKeyLocked(0);
+    if (m_pOptSltKp) {
+        m_choices.bBasicType = m_pOptSltKp->IsKeyLocked(0);
+        m_choices.bFullType = m_pOptSltKp->IsKeyLocked(1);
+    }
+}
+
+void CSetupDlg::ShowSetupTypeText()
+{
+    if (!m_pSetupTypeSource)
+        return;
+    BOOL bCd = m_pOptSltKp && m_pOptSltKp->IsKeyLocked(0);
+    m_pSetupTypeSource->RemoveAll();
+    m_pSetupTypeSource->AddParagraph(LangParagraph(bCd ? g_setupLang.pszCdNeeded : g_setupLang.pszCdNotNeeded));
+    ResetTextView(m_pOptSlctView, m_pSetupTypeSource);
+}
+
+// ---- fields, text views and the group list -------------------------------------------------------
+
+CString CSetupDlg::GetFieldText(int nField)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField])
+        return "";
+    return m_apFields[nField]->GetText(0);
+}
+
+void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField])
+        return;
+    m_apFields[nField]->SetText(lpszText ? lpszText : "");
+    // A shown field draws its new text at once, and a page just shown behind it would then be
+    // painted over it: the field draws again after the page.
+    if (CWnd* pWnd = m_apFields[nField]->GetWnd())
+        pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// A folder or group field: standard text on white, typed on the Latin keyboard.
+CCTabEdit* CSetupDlg::AddField(CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc)
+{
+    CCTabEdit* pEdit = new CCTabEdit(m_pBank, lpszName, CCRect(rc), 1, 128, 0, 0, 0, 0, 2);
+    pEdit->SetColors(clrWhite, kFieldText, clrRed, clrGray, clrWhite);
+    m_apFields[nField] = pEdit;
+    if (pPage)
+        pPage->AddItem(pEdit);
+    return pEdit;
+}
+
+// The licence and setup-type views: the page's own picture behind the text, one palette whose
+// selection colour is the page's accent, and the hand over links.
+CCTabView* CSetupDlg::AddTextView(CCTabPage* pPage, LPCSTR lpszName, const CRect& rc, CCParagraph* pSource,
+                                  CCTabScrollBar* pBar, int nBackground, CCColor clrAccent)
+{
+    CCTabView* pView = new CCTabView(m_pBank, CCRect(rc), lpszName, pSource, pBar, 0, 0, 0);
+    pView->SetBackImage(m_skin.apParts[nBackground], 0, 0, FALSE, FALSE);
+    pView->AddPalette(clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrBlack, clrAccent, clrBlack,
+                      clrBlack, clrBlack, clrBlack);
+    pView->SelectPalette(1);
+    pView->AddFontGroup(10, 1, 0);
+    pView->AddFontGroup(3, 32, 0);
+    pView->AddFontGroup(1, 1, 2);
+    pView->AddFontGroup(21, 3, 2);
+    pView->SetFontGroup(1, 0);
+    pView->SetFontGroup(1, 2);
+    for (int nLang : {0, 2}) {
+        pView->AddFontColor(1, 1, nLang);
+        pView->AddFontColor(2, 1, nLang);
+    }
+    pView->SetHorzMargins(5, 5);
+    pView->SetVertMargins(5, 5);
+    HCURSOR hHand = AfxGetApp() ? AfxGetApp()->LoadCursor(IDC_HAND_POINTER) : NULL;
+    pView->SetSense0Cursor(hHand);
+    pView->SetSense3Cursor(hHand);
+    pView->SetSense2Cursor(hHand);
+    pPage->AddItem(pView);
+    return pView;
+}
+
+void CSetupDlg::ResetTextView(CCTabView* pView, CCParagraph* pSource)
+{
+    if (pView)
+        pView->SetSource(pSource, TRUE, TRUE);
+}
+
+// The program groups: one column on white, choosing a row fills the group field above it.
+CCTabListBox* CSetupDlg::AddGroupList(CCTabPage* pPage, const CRect& rc, CCTabScrollBar* pBar)
+{
+    CCTabListBox* pList = new CCTabListBox(m_pBank, CCRect(rc), "GroupList", m_pGroups, 1, pBar, 0, 2, 0, 0);
+    const CCColor aclr[12] = {clrWhite, kFieldText, clrRed,   clrWhite, kFieldText, clrWhite,
+                              clrWhite, kFieldText, clrWhite, CCColor(15, 95, 15), clrWhite, clrWhite};
+    pList->AddColumn(1, 50, 1, 2, aclr, -1);
+    pList->SetColors(clrWhite, kFieldText);
+    CCTabEdit* pEdit = m_apFields[kGroupPageField];
+    if (pEdit) {
+        pEdit->AddInformItem(pList, 0x7FFF);
+        pList->AddInformItem(pEdit);
+    }
+    pPage->AddItem(pList);
+    return pList;
+}
+
+void CSetupDlg::SetGroupSource()
+{
+    if (m_pGroupList)
+        m_pGroupList->SetSource(m_pGroups);
+}
+
+CString CSetupDlg::ProgramFilesFolder()
+{
+    char achFolder[MAX_PATH + 1] = {};
+    SHGetFolderPathA(NULL, CSIDL_PROGRAM_FILES, NULL, 0, achFolder);
+    return achFolder;
+}

@@ -1,0 +1,112 @@
+// wizard.h - the installer's main dialog run in the test's own process on a machine laid out
+// by the stand-in engine (C:\Setup with the data files, Program Files, the Start-menu groups),
+// with the steps of a script on the virtual clock.
+#pragma once
+#include "setup_test.h"
+
+#include <memory>
+#include <string>
+
+#include "../support/run.h"
+#include "cctab.h"
+#include "cctabedt.h"
+#include "setupdlg.h"
+#include "setuplang.h"
+
+// The dialog with its message box answered by the test: each question pops the next answer
+// (IDOK when none is left) and is kept.
+class TestedDlg : public CSetupDlg {
+public:
+    int ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend) override
+    {
+        std::string s;
+        for (INT_PTR i = 0; i < lines.GetSize(); i++)
+            s += std::string(i ? "|" : "") + (LPCSTR)lines[i];
+        asked.push_back(s);
+        sets.push_back(nSet);
+        (void)bAppend;
+        if (answers.empty())
+            return nSet == 1 || nSet == 0 ? IDYES : IDOK;
+        int n = answers.front();
+        answers.erase(answers.begin());
+        return n;
+    }
+    BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder) override
+    {
+        if (bRealBrowse)
+            return CSetupDlg::BrowseFolder(lpszStart, pFolder);
+        browsedFrom.push_back(lpszStart);
+        if (strBrowseAnswer.empty())
+            return FALSE;
+        *pFolder = strBrowseAnswer.c_str();
+        return TRUE;
+    }
+    CCTabItem* Item(int nPage, int nIndex)
+    {
+        CCTabPage* pPage = GetBaseTab() ? GetBaseTab()->GetPage(nPage) : nullptr;
+        return pPage ? pPage->GetItem(nIndex) : nullptr;
+    }
+    // The base tab's current page as shown.
+    int Page() { return GetBaseTab() ? GetBaseTab()->GetCurPage() : -1; }
+
+    std::vector<std::string> asked;
+    std::vector<int> sets;
+    std::vector<int> answers;
+    std::vector<std::string> browsedFrom;
+    std::string strBrowseAnswer;
+    bool bRealBrowse = false;
+};
+
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    // A new machine: empty registry and profile.
+    void Fresh()
+    {
+        m_pDlg.reset();
+        m_root.reset();
+        m_root.reset(new host::TemporaryRoot);
+        ProgramRun r = RunProgram(std::string(ZELK_SETUP_ENGINE) + " --program /bin/true --root " + m_root->Path());
+        ASSERT_EQ(0, r.nExit) << r.out;
+        host::SetModuleFileName("C:\\Setup\\Setup.exe");
+        SetLibFolder("C:\\Setup");
+        host::SetScreenSize(1024, 768);
+        g_nMsgBoxTemplate = 102;
+    }
+    void TearDown() override
+    {
+        m_pDlg.reset();
+        m_root.reset();
+    }
+
+    // The dialog for a command line given after the program's path ("\"2\"\"1\"" and so on).
+    TestedDlg* Make(const std::string& strArgs)
+    {
+        host::SetCommandLine("\"C:\\Setup\\Setup.exe\"" + strArgs);
+        m_pDlg.reset();
+        m_pDlg.reset(new TestedDlg);
+        return m_pDlg.get();
+    }
+    // Runs the dialog modally with the script's steps; the script should end the dialog. The
+    // result is DoModal's.
+    int Run(host::Script script)
+    {
+        host::StartScript(script);
+        return (int)m_pDlg->DoModal();
+    }
+
+    // Screen points of the wizard on a 1024x768 screen: the base tab starts at (331,322).
+    static CPoint Tab(int x, int y) { return CPoint(331 + x, 322 + y); }
+    // The button row: three buttons and two buttons, from the left.
+    static CPoint Three(int i) { return CPoint(410 + 102 * i, 640); }
+    static CPoint Two(int i) { return CPoint(456 + 112 * i, 640); }
+
+    static std::string Value(const char* pszName, const char* pszSection = "Setup\\Install")
+    {
+        return SetupValue(pszName, pszSection);
+    }
+    std::string Field(int nField) { return (LPCSTR)m_pDlg->GetFieldText(nField); }
+
+    std::unique_ptr<host::TemporaryRoot> m_root;
+    std::unique_ptr<TestedDlg> m_pDlg;
+};

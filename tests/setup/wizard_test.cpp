@@ -1,0 +1,522 @@
+// The main dialog run modally: where each mode starts, the pages' commands and keys, the key
+// pads the dialog follows, the language switch, the browse buttons and the backdrop.
+#include "wizard.h"
+
+#include "ccimage.h"
+#include "ccimgprt.h"
+#include "cctabbtn.h"
+#include "cctabkyp.h"
+#include "cctablbx.h"
+#include "cctabviw.h"
+#include "ccmsg.h"
+#include "ccviwpar.h"
+
+namespace {
+
+// The folder that the machine's Program Files and the dialog's defaults lead to.
+const char kInstall[] = "C:\\Program Files\\Zelk\\Pirod1.3";
+const char kResearch[] = "C:\\Program Files\\Zelk\\Research";
+const char kUtility[] = "C:\\Program Files\\Zelk\\Utility";
+
+// A button command as a click raises it.
+void Command(CSetupDlg* pDlg, int nCommand)
+{
+    pDlg->SendMessage(CCM_BUTTONCOMMAND, 2, (LPARAM)nCommand);
+}
+
+CCTabKeyPad* PadOf(TestedDlg* pDlg, int nPage)
+{
+    for (int i = 0; CCTabItem* p = pDlg->Item(nPage, i); i++)
+        if (p->GetKind() == CCTabKeyPad::kKind)
+            return static_cast<CCTabKeyPad*>(p);
+    return nullptr;
+}
+
+CCTabButton* ButtonOf(TestedDlg* pDlg, int nPage, int nCommand)
+{
+    for (int i = 0; CCTabItem* p = pDlg->Item(nPage, i); i++)
+        if (p->GetKind() == CCTabButton::kKind && static_cast<CCTabButton*>(p)->GetCommand() == nCommand)
+            return static_cast<CCTabButton*>(p);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Wizard, EachModeStartsOnItsPage)
+{
+    const struct {
+        const char* pszArgs;
+        int nPage;
+        int nLang;
+    } cases[] = {
+        {"\"2\"\"1\"", CSetupDlg::kWelcome, 2},    {"\"5\"\"1\"", CSetupDlg::kLanguage, 2},
+        {"\"3\"\"1\"", CSetupDlg::kLanguage, 0},   {"\"1\"\"2\"", CSetupDlg::kMaintenance, 1},
+        {"\"2\"\"3\"", CSetupDlg::kFinish, 2},     {"\"2\"\"4\"", CSetupDlg::kStatusB, 2},
+        {"\"2\"\"5\"", CSetupDlg::kStatusA, 2},    {"\"2\"\"7\"", CSetupDlg::kStatusC, 2},
+        {"\"2\"\"8\"", CSetupDlg::kStatusD, 2},    {"\"x\"\"1\"", CSetupDlg::kWelcome, 0},
+        // No page of its own: the base tab shows the page it kept (none yet: the first).
+        {"\"2\"\"9\"", CSetupDlg::kWelcome, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszArgs);
+        TestedDlg* pDlg = Make(c.pszArgs);
+        host::Script script;
+        script.Do([&] {
+            EXPECT_EQ(c.nPage, pDlg->Page());
+            EXPECT_EQ(c.nPage, pDlg->GetCurPage());
+            EXPECT_EQ(c.nLang, g_setupLang.GetLang());
+            EXPECT_EQ(std::string("Zelk Al-Pirod Setup"), [&] {
+                CString s;
+                pDlg->GetWindowText(s);
+                return std::string(s);
+            }());
+            // Over the whole screen, caption and system menu gone.
+            CRect rc;
+            pDlg->GetWindowRect(&rc);
+            EXPECT_EQ(CRect(0, 0, 1024, 768), rc);
+            EXPECT_EQ(0u, pDlg->GetStyle() & (WS_CAPTION | WS_SYSMENU));
+        });
+        script.Do([=] { pDlg->EndDialog(0); });
+        Run(script);
+    }
+}
+
+// The welcome page has the language button only when the engine asked for the language page.
+TEST_F(Wizard, TheWelcomePageShowsTheLanguageButtonOnlyWhenAsked)
+{
+    const struct {
+        const char* pszArgs;
+        std::vector<int> commands;
+        std::vector<CRect> rects;   // in the base tab, right and bottom exclusive
+    } cases[] = {
+        {"\"2\"\"1\"", {110, 100}, {CRect(191, 302, 284, 336), CRect(79, 302, 172, 336)}},
+        {"\"5\"\"1\"", {109, 110, 100}, {CRect(135, 302, 228, 336), CRect(237, 302, 330, 336), CRect(33, 302, 126, 336)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszArgs);
+        TestedDlg* pDlg = Make(c.pszArgs);
+        CCTabPage* pPage = pDlg->GetBaseTab()->GetPage(CSetupDlg::kWelcome);
+        ASSERT_EQ((int)c.commands.size(), pPage->GetCount());
+        for (int i = 0; i < pPage->GetCount(); i++) {
+            EXPECT_EQ(c.commands[i], static_cast<CCTabButton*>(pPage->GetItem(i))->GetCommand());
+            EXPECT_EQ(c.rects[i], CRect(pPage->GetItem(i)->GetRect()));
+        }
+    }
+}
+
+// Enter is the page's main action: nothing on the welcome page, the end on a status page, the
+// commit on the folders page. Escape does nothing but on the group page.
+TEST_F(Wizard, EnterActsByPageAndEscapeIsSwallowed)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Key(VK_RETURN).Key(VK_ESCAPE).Do([=] { EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page()); });
+    script.Do([=] { pDlg->EndDialog(7); });
+    EXPECT_EQ(7, Run(script));
+
+    pDlg = Make("\"2\"\"3\"");
+    script = host::Script();
+    script.Key(VK_ESCAPE).Key(VK_RETURN);
+    EXPECT_EQ(1, Run(script));
+
+    pDlg = Make("\"2\"\"1\"");
+    script = host::Script();
+    script.Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); }).Key(VK_RETURN);
+    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ("DWORD 1", Value("ProgramStatus"));
+    EXPECT_EQ("SZ " + std::string(kInstall), Value("InstallPath"));
+}
+
+// The first installation by clicks: the licence's next button follows the pad, the folders page
+// shows the required space and follows the "Tools" key with the utility row it never shows.
+TEST_F(Wizard, AFirstInstallationFollowsTheLicenceAndTheUtilityKey)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Click(Two(1).x, Two(1).y).Wait(600).Do([=] {
+        EXPECT_EQ(CSetupDlg::kLicence, pDlg->Page());
+        CCTabButton* pNext = ButtonOf(pDlg, CSetupDlg::kLicence, 120);
+        EXPECT_FALSE(pNext->IsEnabled());
+        EXPECT_FALSE(pNext->HasFocus());
+    });
+    // Refused: the next button is off and does nothing.
+    script.Click(Three(2).x, Three(2).y).Wait(600).Do([=] { EXPECT_EQ(CSetupDlg::kLicence, pDlg->Page()); });
+    // Accept (key 0 of the English pad), refuse again, accept.
+    const CPoint ptAccept = Tab(36 + 150, 236 + 15), ptRefuse = Tab(36 + 150, 236 + 40);
+    script.Click(ptAccept.x, ptAccept.y).Wait(600).Do([=] {
+        CCTabButton* pNext = ButtonOf(pDlg, CSetupDlg::kLicence, 120);
+        EXPECT_TRUE(pNext->IsEnabled());
+        EXPECT_EQ(pDlg->m_skin.apParts[8], pNext->pNormalImage);
+        EXPECT_EQ(780, pDlg->m_llRequiredSpace);
+    });
+    script.Click(ptRefuse.x, ptRefuse.y).Wait(600).Do([=] {
+        CCTabButton* pNext = ButtonOf(pDlg, CSetupDlg::kLicence, 120);
+        EXPECT_FALSE(pNext->IsEnabled());
+        EXPECT_EQ(pDlg->m_skin.apParts[140], pNext->pNormalImage);
+    });
+    script.Click(ptAccept.x, ptAccept.y).Wait(600).Click(Three(2).x, Three(2).y).Wait(600);
+    script.Do([=] { EXPECT_EQ(CSetupDlg::kInformation, pDlg->Page()); });
+    script.Click(Three(2).x, Three(2).y).Wait(600).Do([=] {
+        EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page());
+        EXPECT_EQ(kInstall, Field(CSetupDlg::kInstallField));
+        EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupField));
+        EXPECT_EQ(kResearch, Field(CSetupDlg::kResearchField));
+        EXPECT_EQ("", Field(CSetupDlg::kToolsField));
+        EXPECT_STREQ("780", pDlg->m_pRequiredSpace->GetText());
+    });
+    // The "Tools" key: English pad (28,202)-(148,220).
+    const CPoint ptTools = Tab(60, 210);
+    script.Click(ptTools.x, ptTools.y).Wait(600).Do([=] {
+        EXPECT_STREQ("795", pDlg->m_pRequiredSpace->GetText());
+        EXPECT_EQ(kUtility, Field(CSetupDlg::kToolsField));
+        EXPECT_TRUE(pDlg->m_apFields[CSetupDlg::kToolsField]->IsEnabled());
+        EXPECT_TRUE(pDlg->m_pToolsBrowse->IsEnabled());
+        EXPECT_EQ(pDlg->m_skin.apParts[21], pDlg->m_pUtilityLabel->pImage);
+        pDlg->SetFieldText(CSetupDlg::kToolsField, "D:\\Elsewhere");
+    });
+    script.Click(ptTools.x, ptTools.y).Wait(600).Do([=] {
+        EXPECT_STREQ("780", pDlg->m_pRequiredSpace->GetText());
+        EXPECT_EQ("", Field(CSetupDlg::kToolsField));
+        EXPECT_FALSE(pDlg->m_apFields[CSetupDlg::kToolsField]->IsEnabled());
+        EXPECT_FALSE(pDlg->m_pToolsBrowse->IsEnabled());
+        EXPECT_EQ(pDlg->m_skin.apParts[58], pDlg->m_pUtilityLabel->pImage);
+    });
+    // Chosen again: the default comes back, not what was there before.
+    script.Click(ptTools.x, ptTools.y).Wait(600).Do([=] { EXPECT_EQ(kUtility, Field(CSetupDlg::kToolsField)); });
+    script.Click(Three(2).x, Three(2).y);
+    EXPECT_EQ(2, Run(script));
+    EXPECT_TRUE(pDlg->asked.empty());
+    EXPECT_EQ("DWORD 1", Value("Tools"));
+    EXPECT_EQ("SZ " + std::string(kInstall) + "\\Utility", Value("ToolsInstallPath"));
+    EXPECT_EQ("DWORD 1", Value("ProgramStatus"));
+}
+
+// The group page takes the group field's text, gives back what the list or the typing chose on
+// OK, and nothing on Escape or its back button.
+TEST_F(Wizard, TheGroupPageGivesItsChoiceBackOnlyOnOk)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); });
+    script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
+        EXPECT_EQ(CSetupDlg::kGroup, pDlg->Page());
+        EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupPageField));
+        // And the screen shows it: the page painted after the field must not cover its text.
+        host::Pixels screen;
+        ASSERT_TRUE(host::ReadScreen(&screen));
+        int nInk = 0;
+        for (int y = Tab(0, 24).y; y < Tab(0, 40).y; y++)
+            for (int x = Tab(34, 0).x; x < Tab(80, 0).x; x++)
+                nInk += (screen.aPixels[size_t(y * screen.cx + x)] & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(nInk, 40);
+        pDlg->SetFieldText(CSetupDlg::kGroupPageField, "Mine");
+    });
+    script.Key(VK_ESCAPE).Do([=] {
+        EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page());
+        EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupField));
+    });
+    script.Do([=] { Command(pDlg, 103); }).Do([=] { Command(pDlg, 100); }).Do([=] {
+        EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page());
+        EXPECT_TRUE(pDlg->asked.empty());
+    });
+    // A click on the list's third row ("Games", after "Accessories" and "Administrative Tools").
+    const CPoint ptGames = Tab(100, 66 + 40);
+    script.Do([=] { Command(pDlg, 103); }).Click(ptGames.x, ptGames.y).Wait(600).Do([=] {
+        EXPECT_EQ("Games", Field(CSetupDlg::kGroupPageField));
+    });
+    script.Key(VK_RETURN).Do([=] {
+        EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page());
+        EXPECT_EQ("Games", Field(CSetupDlg::kGroupField));
+    });
+    script.Do([=] { pDlg->EndDialog(0); });
+    Run(script);
+}
+
+// Leaving: the cancel buttons ask yes or no, Alt+X OK or cancel; only the positive answer ends,
+// on the language page, with the status left as it was.
+TEST_F(Wizard, LeavingIsAskedAndOnlyAPositiveAnswerEnds)
+{
+    const struct {
+        bool bAltX;
+        int nAnswer;
+        int nSet;
+        bool bEnds;
+    } cases[] = {
+        {false, IDNO, 1, false}, {false, IDYES, 1, true}, {true, IDCANCEL, 2, false}, {true, IDOK, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bAltX << " " << c.nAnswer);
+        TestedDlg* pDlg = Make("\"2\"\"1\"");
+        pDlg->answers = {c.nAnswer};
+        host::Script script;
+        if (c.bAltX)
+            script.KeyDown(VK_MENU).Key('X').KeyUp(VK_MENU);
+        else
+            script.Click(Two(0).x, Two(0).y);
+        script.Wait(600).Do([=] { pDlg->EndDialog(9); });
+        EXPECT_EQ(c.bEnds ? 2 : 9, Run(script));
+        // The dialog ended while Alt was down: the next loop lets it go.
+        if (c.bAltX && c.bEnds)
+            host::InjectKeyUp(VK_MENU);
+        ASSERT_EQ(1u, pDlg->asked.size());
+        EXPECT_EQ("Do you want to exit setup?", pDlg->asked[0]);
+        EXPECT_EQ(c.nSet, pDlg->sets[0]);
+        EXPECT_EQ(c.bEnds ? CSetupDlg::kLanguage : CSetupDlg::kWelcome, pDlg->Page());
+        EXPECT_EQ("", Value("ProgramStatus"));
+    }
+}
+
+// The language page: the choice is written at once as text, the wizard is built again in the
+// new language a tenth of a second later, and the commit hands the language over as a number.
+TEST_F(Wizard, ALanguageChosenOnTheLanguagePageRebuildsTheWizard)
+{
+    TestedDlg* pDlg = Make("\"5\"\"1\"");
+    host::Script script;
+    const CPoint ptPersian = Tab(180, 118);
+    script.Click(ptPersian.x, ptPersian.y).Do([=] {
+        EXPECT_EQ("SZ 0", Value("InstallLang"));
+        EXPECT_EQ(0, g_setupLang.GetLang());
+        EXPECT_EQ(CSetupDlg::kLanguage, pDlg->Page());
+    });
+    script.Wait(100).Do([=] {
+        EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
+        EXPECT_EQ('0', g_setupArgs.chLang);
+        EXPECT_NE(nullptr, strstr(pDlg->m_skin.apParts[0]->lpstrFileName, "Er00316.cdf"));
+        // Right-to-left places: the folder fields sit left of their buttons.
+        CCTabItem* pField = pDlg->m_apFields[CSetupDlg::kInstallField];
+        EXPECT_EQ(CRect(29, 43, 245, 61), CRect(pField->GetRect()));
+        pDlg->SelectPage(CSetupDlg::kFolders);
+    });
+    script.Key(VK_RETURN);
+    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ("DWORD 0", Value("InstallLang"));
+}
+
+// The browse buttons put the chosen folder and the leaf name together, nothing between them;
+// a cancelled browse changes nothing.
+TEST_F(Wizard, ABrowseReplacesTheFieldWithTheChosenFolderAndItsLeaf)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Do([=] {
+        pDlg->SelectPage(CSetupDlg::kFolders);
+        pDlg->strBrowseAnswer = "D:\\Apps\\";
+        Command(pDlg, 102);
+        EXPECT_EQ("D:\\Apps\\Pirod1.3", Field(CSetupDlg::kInstallField));
+        EXPECT_EQ(kInstall, pDlg->browsedFrom.back());
+        pDlg->strBrowseAnswer = "D:\\Work";
+        Command(pDlg, 104);
+        EXPECT_EQ("D:\\WorkResearch", Field(CSetupDlg::kResearchField));
+        pDlg->strBrowseAnswer.clear();
+        Command(pDlg, 102);
+        EXPECT_EQ("D:\\Apps\\Pirod1.3", Field(CSetupDlg::kInstallField));
+        pDlg->EndDialog(0);
+    });
+    Run(script);
+}
+
+// A folder that cannot be written is told, the page stays and its field takes the focus.
+TEST_F(Wizard, AnUnusableFolderKeepsTheFoldersPageWithItsFieldFocused)
+{
+    host::SetReadOnlyFolder("C:\\Program Files\\Zelk", true);
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Do([=] {
+        pDlg->SelectPage(CSetupDlg::kFolders);
+        pDlg->SetFieldText(CSetupDlg::kInstallField, "C:\\Apps\\Pirod1.3");
+    });
+    script.Key(VK_RETURN).Do([=] {
+        EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page());
+        ASSERT_EQ(1u, pDlg->asked.size());
+        EXPECT_EQ("Distination path for saving personal researches is not accessible!", pDlg->asked[0]);
+        EXPECT_TRUE(pDlg->m_apFields[CSetupDlg::kResearchField]->HasFocus());
+        pDlg->EndDialog(0);
+    });
+    Run(script);
+    host::SetReadOnlyFolder("C:\\Program Files\\Zelk", false);
+    EXPECT_EQ("", Value("InstallPath"));
+    EXPECT_EQ("", Value("ProgramStatus"));
+}
+
+// Maintenance: the first option hands over 2 at once, the removal asks first.
+TEST_F(Wizard, TheMaintenanceChoiceIsHandedOverAndTheRemovalAskedFirst)
+{
+    const struct {
+        int nKey;
+        int nAnswer;
+        const char* pszOption;
+        int nAsked;
+    } cases[] = {{0, 0, "DWORD 2", 0}, {1, IDYES, "DWORD 3", 1}, {1, IDNO, "", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKey);
+        Fresh();
+        TestedDlg* pDlg = Make("\"2\"\"2\"");
+        pDlg->answers = {c.nAnswer};
+        host::Script script;
+        // Keys in English (39,49)-(327,134) and (39,175)-(327,240).
+        CPoint pt = Tab(150, c.nKey ? 200 : 90);
+        script.Click(pt.x, pt.y).Wait(600).Click(Two(1).x, Two(1).y).Wait(600).Do([=] { pDlg->EndDialog(9); });
+        EXPECT_EQ(c.pszOption[0] ? 2 : 9, Run(script));
+        EXPECT_EQ(c.pszOption, Value("UnInstallOpt", "Setup\\UnInstall"));
+        EXPECT_EQ(c.pszOption[0] ? "DWORD 1" : "", Value("ProgramStatus"));
+        ASSERT_EQ((size_t)c.nAsked, pDlg->asked.size());
+        if (c.nAsked)
+            EXPECT_EQ("Are you sure you want to remove the program completely?", pDlg->asked[0]);
+    }
+}
+
+// The backdrop: nothing on a screen 800 wide, green bands and the four strips beyond.
+TEST_F(Wizard, TheBackdropFillsTheScreenAroundTheWizard)
+{
+    for (CSize screen : {CSize(800, 600), CSize(1024, 768), CSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.cx);
+        host::SetScreenSize(screen.cx, screen.cy);
+        TestedDlg* pDlg = Make("\"2\"\"1\"");
+        CClientDC screenDC(NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(&screenDC);
+        CBitmap bm;
+        bm.CreateCompatibleBitmap(&screenDC, screen.cx, screen.cy);
+        CBitmap* pOld = dc.SelectObject(&bm);
+        dc.FillSolidRect(0, 0, screen.cx, screen.cy, RGB(255, 255, 255));
+        pDlg->PaintBackdrop(&dc);
+        int x0 = (screen.cx - 800) / 2, y0 = (screen.cy - 600) / 2;
+        if (screen.cx == 800) {
+            EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(0, 0));
+        } else {
+            EXPECT_EQ(RGB(0, 62, 40), dc.GetPixel(0, 0));
+            EXPECT_EQ(RGB(0, 62, 40), dc.GetPixel(screen.cx - 1, screen.cy - 1));
+            // The strips' corners, as the strip bitmaps have them.
+            CDC stripDC;
+            stripDC.CreateCompatibleDC(&screenDC);
+            CBitmap strips;
+            strips.CreateCompatibleBitmap(&screenDC, 224, 768);
+            CBitmap* pOldStrip = stripDC.SelectObject(&strips);
+            pDlg->m_skin.apParts[110]->Draw(stripDC.m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
+            EXPECT_EQ(stripDC.GetPixel(5, 5), dc.GetPixel(x0 - 112 + 5, y0 - 84 + 5));
+            EXPECT_EQ(stripDC.GetPixel(100, 700), dc.GetPixel(x0 - 112 + 100, y0 - 84 + 700));
+            stripDC.SelectObject(pOldStrip);
+            // Inside the wizard's area the backdrop paints nothing.
+            EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(x0 + 400, y0 + 300));
+        }
+        dc.SelectObject(pOld);
+    }
+}
+
+// The web button opens the maker's site.
+TEST_F(Wizard, TheWebButtonOpensTheMakersSite)
+{
+    host::ClearShellRecords();
+    TestedDlg* pDlg = Make("\"2\"\"3\"");
+    host::Script script;
+    script.Do([=] { Command(pDlg, 12); }).Do([=] { pDlg->EndDialog(0); });
+    Run(script);
+    ASSERT_EQ(1u, host::ShellRecords().size());
+    EXPECT_EQ("navigate", host::ShellRecords()[0].operation);
+}
+
+// Every item's rectangle on every page, by language: buttons never move, the pads, the
+// required-space figure and the folder rows take their right-to-left places. Rectangles as the
+// pages are written, inclusive.
+TEST_F(Wizard, EveryItemSitsWhereItsPageSaysInEveryLanguage)
+{
+    const CRect L3(33, 302, 125, 335), M3(135, 302, 227, 335), R3(237, 302, 329, 335);
+    const CRect L2(79, 302, 171, 335), R2(191, 302, 283, 335);
+    for (int nLang = 0; nLang < 3; nLang++) {
+        SCOPED_TRACE(nLang);
+        const bool bEn = nLang == 2;
+        auto Row = [&](int nTop) {
+            return bEn ? std::vector<CRect>{CRect(118, nTop, 335, nTop + 17), CRect(28, nTop, 91, nTop + 16)}
+                       : std::vector<CRect>{CRect(29, nTop, 244, nTop + 17), CRect(271, nTop, 334, nTop + 16)};
+        };
+        const CRect rcTools[3] = {CRect(256, 202, 336, 221), CRect(216, 202, 336, 221), CRect(28, 202, 148, 220)};
+        const CRect rcSpace[3] = {CRect(107, 243, 146, 265), CRect(121, 242, 170, 267), CRect(211, 242, 248, 263)};
+        std::vector<CRect> folders = {rcTools[nLang], rcSpace[nLang], R3, M3, L3};
+        for (int nTop : {43, 99, 156})
+            for (const CRect& rc : Row(nTop))
+                folders.push_back(rc);
+        const std::vector<std::vector<CRect>> pages = {
+            {R2, L2},
+            {R3, M3, L3, bEn ? CRect(36, 236, 334, 294) : CRect(144, 239, 338, 288), CRect(324, 61, 333, 236),
+             CRect(32, 63, 319, 233)},
+            {R3, M3, L3},
+            folders,
+            {CRect(31, 22, 332, 41), CRect(31, 66, 321, 278), CRect(322, 64, 333, 280), R2, L2},
+            {M3, CRect(100, 240, 263, 268)},
+            {R2, L2, CRect(0, 0, 362, 294)},
+            {M3}, {M3}, {M3}, {M3},
+            {CRect(123, 106, 240, 130), CRect(123, 136, 240, 160), CRect(123, 166, 240, 190), M3},
+            {R3, M3, L3, bEn ? CRect(39, 108, 334, 135) : CRect(76, 109, 330, 136), CRect(324, 154, 334, 237),
+             CRect(29, 154, 323, 236)},
+        };
+        TestedDlg* pDlg = Make(std::string("\"") + char('0' + nLang) + "\"\"1\"");
+        ASSERT_EQ(CSetupDlg::kPages, pDlg->GetBaseTab()->GetPageCount());
+        EXPECT_EQ(CRect(219, 238, 583, 574), CRect(pDlg->GetBaseTab()->GetRect()));
+        EXPECT_EQ(CRect(112, 84, 912, 684), CRect(pDlg->GetMainTab()->GetRect()));
+        for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++) {
+            CCTabPage* pPage = pDlg->GetBaseTab()->GetPage(nPage);
+            ASSERT_EQ((int)pages[nPage].size(), pPage->GetCount()) << "page " << nPage;
+            for (int i = 0; i < pPage->GetCount(); i++) {
+                CRect rc = pPage->GetItem(i)->GetRect();
+                rc.right--;
+                rc.bottom--;
+                EXPECT_EQ(pages[nPage][i], rc) << "page " << nPage << " item " << i;
+            }
+        }
+    }
+}
+
+// Without its licence file the licence page shows an empty view, and the licence can still be
+// accepted.
+TEST_F(Wizard, AMissingLicenceFileGivesAnEmptyViewAndTheWizardGoesOn)
+{
+    ASSERT_EQ(0, remove((m_root->Path() + "/c/Setup/Er00325.cdf").c_str()));
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    ASSERT_NE(nullptr, pDlg->m_pLicenceSource);
+    EXPECT_EQ(0, pDlg->m_pLicenceSource->GetParagCount());
+    host::Script script;
+    const CPoint ptAccept = Tab(36 + 150, 236 + 15);
+    script.Click(Two(1).x, Two(1).y).Wait(600).Click(ptAccept.x, ptAccept.y).Wait(600);
+    script.Click(Three(2).x, Three(2).y).Wait(600).Do([=] {
+        EXPECT_EQ(CSetupDlg::kInformation, pDlg->Page());
+        pDlg->EndDialog(0);
+    });
+    Run(script);
+}
+
+// Tab and Shift+Tab walk the page's items in their order, round and round.
+TEST_F(Wizard, TabWalksThePageRoundAndShiftTabBack)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    auto Focused = [=](int nIndex) { return [=] { EXPECT_TRUE(pDlg->Item(CSetupDlg::kWelcome, nIndex)->HasFocus()) << nIndex; }; };
+    script.MouseMove(0, 0).Key(VK_TAB).Do(Focused(0)).Key(VK_TAB).Do(Focused(1)).Key(VK_TAB).Do(Focused(0));
+    script.KeyDown(VK_SHIFT).Key(VK_TAB).KeyUp(VK_SHIFT).Do(Focused(1));
+    // Enter on a focused button is the button's own: Cancel asks.
+    script.Key(VK_RETURN).Do([=] {
+        EXPECT_EQ(1u, pDlg->asked.size());
+        pDlg->EndDialog(0);
+    });
+    pDlg->answers = {IDNO};
+    Run(script);
+}
+
+// A maintenance choice the registry does not take is told, and the page stays: the engine must
+// not read a finished maintenance.
+TEST_F(Wizard, AMaintenanceChoiceTheRegistryRefusesIsToldAndNotTakenAsDone)
+{
+    TestedDlg* pDlg = Make("\"2\"\"2\"");
+    host::Script script;
+    script.Do([=] {
+        host::SetRegistryWriteFails(host::Hive::LocalMachine, true);
+        Command(pDlg, 117);
+        host::SetRegistryWriteFails(host::Hive::LocalMachine, false);
+        EXPECT_EQ(CSetupDlg::kMaintenance, pDlg->Page());
+        ASSERT_EQ(1u, pDlg->asked.size());
+        EXPECT_NE(std::string::npos, pDlg->asked[0].find("could not record your choices"));
+        pDlg->EndDialog(9);
+    });
+    EXPECT_EQ(9, Run(script));
+    EXPECT_EQ("", Value("UnInstallOpt", "Setup\\UnInstall"));
+    EXPECT_EQ("", Value("ProgramStatus"));
+}
