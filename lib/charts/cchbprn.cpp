@@ -3,7 +3,6 @@
 #include "cchbchrt.h"
 #include "ccchart.h"
 #include "ccchtfrm.h"
-#include "ccconvrt.h"
 #include "ccrndscr.h"
 
 #include <math.h>
@@ -43,12 +42,9 @@ int CCHBarChart::GetPrintLabelWidth(CDC* pDC)
     ASSERT(pTree != NULL);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        char achLabel[800];
-        if (pChart->nLang == 2)
-            strcpy(achLabel, pGroup->achLabel);
-        else
-            g_Convert.Convert(pGroup->achLabel, achLabel, 78, 0, 0, 0, sizeof(achLabel));
-        int w = pDC->GetTextExtent(achLabel, (int)strlen(achLabel)).cx;
+        // Measured as printed: as the grouping stored it (see CCChartPrintFrame::LabelText).
+        const char* pszLabel = pGroup->achLabel;
+        int w = pDC->GetTextExtent(pszLabel, (int)strlen(pszLabel)).cx;
         if (w > nWidest)
             nWidest = w;
     }

@@ -21,14 +21,16 @@ const Sale kSales[] = {
     {u"\x063A\x0631\x0628", "West", 3, 33},
 };
 
-// A Persian word in the library's text encoding: through code page 1256 and code 1.
+// A Persian word as a chart takes its texts: in the library's text encoding (through code page
+// 1256 and code 1), in display order.
 std::string LibraryText(const WCHAR* psz)
 {
     char ach1256[64], achLib[64];
     int n = WideCharToMultiByte(1256, 0, psz, -1, ach1256, sizeof(ach1256), NULL, NULL);
     EXPECT_GT(n, 0);
     g_Convert.Convert(ach1256, achLib, 1, 0, 0, 0, sizeof(achLib));
-    return achLib;
+    std::string str(achLib);
+    return std::string(str.rbegin(), str.rend());
 }
 
 // Pies show the first two regions, so that both fit the window.

@@ -74,7 +74,9 @@ TEST_F(ChartListTest, RowsCarryTheRecordColourAsFormatCodes)
 
 TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
 {
-    // A text in the library's encoding shows in the list as its group label would.
+    // The list lays a right-to-left cell from its right end. Numbers go to it reversed (in the
+    // library's digits for language 0); a text, kept in display order, goes as the glyphs of
+    // its group label in reading order.
     std::vector<TestRecord> v = {{12.5, RGB(1, 2, 3), {305, 0}, {"", "\x8E\xA9\x9C"}}};
     TableData data(2, v, {1});
     const std::string strCode = "\\f\x01\x02\x03";
@@ -87,7 +89,7 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
         char achEmpty[] = "";
         pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
         pChart->Refresh();
-        auto Form = [&](std::string s) {
+        auto Number = [&](std::string s) {
             char ach[64];
             strcpy(ach, s.c_str());
             if (nLang == 0) {
@@ -99,11 +101,18 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
                 CCConvert::ReverseString(ach);
             return std::string(ach);
         };
-        EXPECT_EQ(strCode + Form("305") + "\\C" + strCode + Form("\x8E\xA9\x9C") + "\\C" + strCode
-                      + Form(" 12.5"),
+        char achText[64] = "\x8E\xA9\x9C";
+        if (nLang != 2) {
+            char achReading[] = "\x9C\xA9\x8E";
+            g_Convert.Convert(achReading, achText, 52, 1, 0, 0, 64);
+        }
+        EXPECT_EQ(strCode + Number("305") + "\\C" + strCode + achText + "\\C" + strCode
+                      + Number(" 12.5"),
                   Rows()->GetRow(0));
-        if (nLang == 1)
-            EXPECT_EQ(std::string("5.21 "), std::string(Rows()->GetRow(0)).substr(strlen(Rows()->GetRow(0)) - 5));
+        if (nLang == 1) {
+            std::string strRow = Rows()->GetRow(0);
+            EXPECT_EQ("5.21 ", strRow.substr(strRow.size() - 5));
+        }
         host.chart.reset();
     }
 }
