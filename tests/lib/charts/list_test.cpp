@@ -117,6 +117,55 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
     }
 }
 
+TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
+{
+    // Words with tall letters and tails, in English and right to left, each row's text in the
+    // row's colour: no pixel of it lies on a grid line or next to one.
+    struct Case {
+        int nLang;
+        short nFont;
+        std::vector<std::string> astrWords;
+    };
+    const Case cases[] = {{2, 13, {"Quality", "jog", "Bright"}},
+                          // jeem-noon-waw-beh, ghain-reh-beh, sheen-meem-alef-lam (display order)
+                          {0, 0, {"\x8E\xEF\xB5\x97", "\x8E\xEC\xE9", "\xF2\x83\xAF\xA1"}}};
+    const COLORREF clrInk = RGB(150, 30, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLang);
+        std::vector<TestRecord> v;
+        for (const std::string& w : c.astrWords)
+            v.push_back({12.5, clrInk, {0}, {w}});
+        TableData data(1, v, {0});
+        CCChart* pChart = host.Make(&data, 3, c.nLang, 400, 200, [&](CCChart* p) {
+            p->nFont = c.nFont;
+        });
+        pChart->ClearColors();
+        pChart->AddColor(clrInk);
+        CCBitSet setNone(1);
+        char achEmpty[] = "";
+        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+        pChart->Refresh();
+        Pump();
+        host::Pixels px = ReadClient(List());
+        std::vector<bool> abLine(px.cy, false), abInk(px.cy, false);
+        int nLines = 0;
+        for (int y = 0; y < px.cy; y++) {
+            abLine[y] = px.At(px.cx / 4, y) == GetSysColor(COLOR_GRAYTEXT);
+            nLines += abLine[y];
+            for (int x = 0; x < px.cx; x++)
+                abInk[y] = abInk[y] || px.At(x, y) == clrInk;
+        }
+        EXPECT_GE(nLines, 2);   // above the second and third rows (the first has the focus)
+        for (int y = 0; y < px.cy; y++)
+            if (abInk[y]) {
+                EXPECT_FALSE(abLine[y]) << "text on the line at row " << y;
+                EXPECT_FALSE(y > 0 && abLine[y - 1]) << "text under the line at row " << y - 1;
+                EXPECT_FALSE(y + 1 < px.cy && abLine[y + 1]) << "text over the line at row " << y + 1;
+            }
+        host.chart.reset();
+    }
+}
+
 TEST_F(ChartListTest, ItemsAreNumberedAcrossGroups)
 {
     // Groups of 2 and 3 records: item 2 is the first record of the second group.
