@@ -223,7 +223,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
                          (int)strlen(pGroup->achLabel));
         }
     }
-    labels.Draw(pDC);
+    labels.Flush(pDC);
     pDC->SelectObject(pOldPen);
     if (pOldFont)
         pDC->SelectObject(pOldFont);

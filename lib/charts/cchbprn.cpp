@@ -160,6 +160,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     int y = P.bottom;
     BOOL bFirstOnPage = TRUE;
+    CCBarLabels labels;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nSpan = y;
         BOOL bBarsHere = FALSE;
@@ -176,6 +177,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 nSpan = y;
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, A.top);
+                labels.Flush(pDC);
                 fr.BreakPage();
                 Continuation();
                 bBarsHere = FALSE;
@@ -190,7 +192,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 sprintf(achValue, "%5.1f", v);
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
-                fr.TextOut(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
+                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
             }
         }
         y -= a + b;
@@ -201,5 +203,6 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             GroupLabel(pGroup, y + (nSpan - y - nTextHeight) / 2);
         }
     }
+    labels.Flush(pDC);
     fr.End();
 }

@@ -259,10 +259,12 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
 class CCBarLabels {
 public:
     void Add(int x, int y, const char* pszText) { aLabels.push_back({CPoint(x, y), pszText}); }
-    void Draw(CDC* pDC) const
+    // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
+    void Flush(CDC* pDC)
     {
         for (const Label& l : aLabels)
             pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
+        aLabels.clear();
     }
 
 private:

@@ -229,7 +229,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
             pDC->TextOut(nLeft + nOffset, rPlot.bottom + 1, achLabel, (int)strlen(achLabel));
         }
     }
-    labels.Draw(pDC);
+    labels.Flush(pDC);
     pDC->SelectObject(pOldPen);
     if (pOldFont)
         pDC->SelectObject(pOldFont);

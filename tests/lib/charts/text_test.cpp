@@ -155,6 +155,12 @@ TEST_F(ChartTextTest, PrintedLabelsShowTheWordAsTheFramesFontDrawsIt)
     setup.nDpiX = setup.nDpiY = 100;
     host::AddPrinter(setup);
     host::SetDefaultPrinter("Chart Printer");
+    // The printer face the print frame asks for, which draws the glyph encoding.
+    std::string strFont = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/ZelkBadr.Ttf";
+    for (char& ch : strFont)
+        if (ch == '/')
+            ch = '\\';
+    ASSERT_GT(AddFontResourceA(strFont.c_str()), 0);
     std::string strReading = ReadingText(kWords[1]);
     char achGlyphs[64];
     g_Convert.Convert(strReading.c_str(), achGlyphs, 46, 0, 0, 0, sizeof(achGlyphs));
@@ -218,6 +224,7 @@ TEST_F(ChartTextTest, PrintedLabelsShowTheWordAsTheFramesFontDrawsIt)
         EXPECT_EQ(want, Ink(labelPage, kInk));
         host.chart.reset();
     }
+    RemoveFontResourceA(strFont.c_str());
 }
 
 } // namespace
