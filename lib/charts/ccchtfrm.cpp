@@ -151,14 +151,13 @@ void CCChartPrintFrame::NumberText(const char* pszText, char* pszOut, int nSize)
     }
 }
 
+// A group label is already in display form: display-order glyphs, which the printer faces
+// draw as the screen fonts do. Code 78 would make it code-page text for fonts that shape it
+// themselves, which these faces are not.
 void CCChartPrintFrame::LabelText(const char* pszText, char* pszOut, int nSize) const
 {
-    if (pChart->nLang == 2) {
-        strncpy(pszOut, pszText, nSize - 1);
-        pszOut[nSize - 1] = 0;
-    } else {
-        g_Convert.Convert(pszText, pszOut, 78, 0, 0, 0, nSize);
-    }
+    strncpy(pszOut, pszText, nSize - 1);
+    pszOut[nSize - 1] = 0;
 }
 
 CSize CCChartPrintFrame::Measure(const char* pszText) const

@@ -26,8 +26,8 @@ public:
     // The last page ended, the record labels printed, the DC's font and pen back.
     void End();
 
-    // Texts as the printer shows them: numbers with code 46 and labels with code 78, both as
-    // they stand in English.
+    // Texts as the printer shows them: numbers with code 46 (as they stand in English), group
+    // labels as the grouping stored them.
     void NumberText(const char* pszText, char* pszOut, int nSize) const;
     void LabelText(const char* pszText, char* pszOut, int nSize) const;
     // "Page n" in English; else the number in the library's digits and the encoding's word.

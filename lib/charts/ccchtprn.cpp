@@ -2,7 +2,6 @@
 // pages of record labels, marked-up titles and the choice of printer.
 #include "ccchart.h"
 #include <afxdlgs.h>
-#include "ccconvrt.h"
 #include "cchbchrt.h"
 #include "ccparmng.h"
 #include "ccpiecht.h"
@@ -62,7 +61,7 @@ void CCChart::PrintLabels(CDC* pDC, CCRect rcArea)
             if (nLang == 2) {
                 strcpy(achLabel, pRec->achText);
             } else {
-                g_Convert.Convert(pRec->achText, achLabel, 46, 0, 0, 0, sizeof(achLabel));
+                CCGroup::ShapeDisplayText(pRec->achText, achLabel, sizeof(achLabel), 46, 0);
             }
             int n = (int)strlen(achLabel);
             CSize sz = pDC->GetTextExtent(achLabel, n);

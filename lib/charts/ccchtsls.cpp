@@ -68,8 +68,11 @@ LPCSTR CCChartSuperList::GetRow(int i)
         strcat(achColor, ach);
     }
 
+    // The list lays a right-to-left cell from its right end: it takes reading order. Numbers
+    // are reversed for it; a text (display order, as every chart text) takes the glyphs of its
+    // group label and is reversed into reading order.
     int nLang = pChart->GetLanguage();
-    auto LanguageForm = [&](char* psz, int nSize) {
+    auto NumberForm = [&](char* psz, int nSize) {
         if (nLang == 0) {
             char achConv[260];
             g_Convert.Convert(psz, achConv, 52, 0, 0, 0, nSize < 260 ? nSize : 260);
@@ -80,24 +83,27 @@ LPCSTR CCChartSuperList::GetRow(int i)
     };
     for (int p = 0; p < pData->GetAttribCount(); p++) {
         AppendRow(achColor);
-        // Texts take the language's form as numbers do, the form the group labels of the
-        // same attribute are shown in; as stored they would show the wrong glyphs.
         char achCell[260];
         if (pData->IsTextAttrib(p)) {
             const char* psz = pData->GetAttribText(pNode->nRecord, p);
-            strncpy(achCell, psz ? psz : "", sizeof(achCell) - 1);
-            achCell[sizeof(achCell) - 1] = 0;
+            if (nLang == 2) {
+                strncpy(achCell, psz ? psz : "", sizeof(achCell) - 1);
+                achCell[sizeof(achCell) - 1] = 0;
+            } else {
+                CCGroup::ShapeDisplayText(psz, achCell, sizeof(achCell), 52, 1);
+                CCConvert::ReverseString(achCell);
+            }
         } else {
             sprintf(achCell, "%d", anAttribs[p]);
+            NumberForm(achCell, sizeof(achCell));
         }
-        LanguageForm(achCell, sizeof(achCell));
         AppendRow(achCell);
         AppendRow("\\C");
     }
     AppendRow(achColor);
     char achValue[64];
     sprintf(achValue, "%5.1f", fValue);
-    LanguageForm(achValue, sizeof(achValue));
+    NumberForm(achValue, sizeof(achValue));
     AppendRow(achValue);
     return lpstrRow;
 }

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -363,13 +364,21 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     }
 
     if (bForDisplay && !bLeftToRight) {
-        CCConvert::ReverseString(achText);
-        g_Convert.Convert(achText, pszOut, 52, 1, 0, 0, kLabelLen);
-        CCConvert::ReverseString(pszOut);
+        ShapeDisplayText(achText, pszOut, kLabelLen, 52, 1);
     } else {
         CopyText(pszOut, achText);
     }
     return !bFailed;
+}
+
+void CCGroup::ShapeDisplayText(const char* pszText, char* pszOut, int nSize, int nCode, int nArg)
+{
+    if (nSize <= 0)
+        return;
+    std::string strReading(pszText ? pszText : "");
+    std::reverse(strReading.begin(), strReading.end());
+    g_Convert.Convert(strReading.c_str(), pszOut, nCode, nArg, 0, 0, nSize);
+    CCConvert::ReverseString(pszOut);
 }
 
 int CCGroup::GetCount(const CCGroupNode* pNode)

@@ -62,6 +62,13 @@ public:
     // inclusive, right and bottom exclusive).
     static CCRecordNode* FindRecordAt(const CCGroupNode* pHead, int x, int y);
 
+    // A chart's texts (attribute texts, formats, labels) are in the library's text encoding in
+    // display order, as its edit fields keep them; the conversions that shape them read reading
+    // order. The text reversed, converted by the code and reversed back: display-order glyphs,
+    // ready to be drawn left to right in one run.
+    static void ShapeDisplayText(const char* pszText, char* pszOut, int nSize, int nCode,
+                                 int nArg);
+
 protected:
     void     Init(CCChartSuperData* pData);
     COLORREF MixSeriesColor(int k);

@@ -184,6 +184,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
         fScale = 1.0f;
     int t = c->nBarThickness, gap = c->nGroupGap;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
+    CCBarLabels labels;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nGroupStart = pos;
         pos += bDown ? gap : -gap;
@@ -210,9 +211,8 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 char achValue[64], achView[128];
                 sprintf(achValue, "%5.1f", v);
                 c->GetDisplayText(achValue, achView, sizeof(achView), 0);
-                pDC->TextOut(rBar.right + nBarDepth,
-                             rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView,
-                             (int)strlen(achView));
+                labels.Add(rBar.right + nBarDepth,
+                           rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView);
             }
         }
         pos += bDown ? gap + nDepth : -(gap + nDepth);
@@ -223,6 +223,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
                          (int)strlen(pGroup->achLabel));
         }
     }
+    labels.Flush(pDC);
     pDC->SelectObject(pOldPen);
     if (pOldFont)
         pDC->SelectObject(pOldFont);

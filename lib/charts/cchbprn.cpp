@@ -3,7 +3,6 @@
 #include "cchbchrt.h"
 #include "ccchart.h"
 #include "ccchtfrm.h"
-#include "ccconvrt.h"
 #include "ccrndscr.h"
 
 #include <math.h>
@@ -43,12 +42,9 @@ int CCHBarChart::GetPrintLabelWidth(CDC* pDC)
     ASSERT(pTree != NULL);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        char achLabel[800];
-        if (pChart->nLang == 2)
-            strcpy(achLabel, pGroup->achLabel);
-        else
-            g_Convert.Convert(pGroup->achLabel, achLabel, 78, 0, 0, 0, sizeof(achLabel));
-        int w = pDC->GetTextExtent(achLabel, (int)strlen(achLabel)).cx;
+        // Measured as printed: as the grouping stored it (see CCChartPrintFrame::LabelText).
+        const char* pszLabel = pGroup->achLabel;
+        int w = pDC->GetTextExtent(pszLabel, (int)strlen(pszLabel)).cx;
         if (w > nWidest)
             nWidest = w;
     }
@@ -164,6 +160,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     int y = P.bottom;
     BOOL bFirstOnPage = TRUE;
+    CCBarLabels labels;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nSpan = y;
         BOOL bBarsHere = FALSE;
@@ -180,6 +177,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 nSpan = y;
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, A.top);
+                labels.Flush(pDC);
                 fr.BreakPage();
                 Continuation();
                 bBarsHere = FALSE;
@@ -194,7 +192,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 sprintf(achValue, "%5.1f", v);
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
-                fr.TextOut(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
+                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
             }
         }
         y -= a + b;
@@ -205,5 +203,6 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             GroupLabel(pGroup, y + (nSpan - y - nTextHeight) / 2);
         }
     }
+    labels.Flush(pDC);
     fr.End();
 }

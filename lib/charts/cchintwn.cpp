@@ -1,7 +1,7 @@
 // cchintwn.cpp - the chart's hint box: placed beside the mouse inside the chart's hint area,
 // drawn straight onto its client area.
 #include "cchintwn.h"
-#include "ccconvrt.h"
+#include "ccgroup.h"
 #include "ccfntman.h"
 
 #include <string.h>
@@ -46,7 +46,8 @@ void CCHintWnd::Show(int x, int y, const char* pszText, CCRect rcArea, BYTE nMar
         strncpy(achText, pszText, sizeof(achText) - 1);
         achText[sizeof(achText) - 1] = 0;
     } else {
-        g_Convert.Convert(pszText, achText, 52, 1, 0, 0, sizeof(achText));
+        // Hint texts are record labels, kept in display order as the group labels are.
+        CCGroup::ShapeDisplayText(pszText, achText, sizeof(achText), 52, 1);
     }
     CRect rcText = g_pFontManager ? g_pFontManager->GetTextExtent(achText, nFont, nLang)
                                   : CRect(0, 0, 0, 0);

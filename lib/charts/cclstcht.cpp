@@ -3,7 +3,18 @@
 #include "cclstcht.h"
 #include "ccchart.h"
 #include "ccchtsls.h"
+#include "ccfntman.h"
 #include "cclstbox.h"
+
+#include <string.h>
+
+namespace {
+
+// Free pixels above and below a row's text. A row only as tall as the font lets the text
+// touch the grid lines above and below it, and marks and tails run over them.
+const int kRowSpacing = 3;
+
+} // namespace
 
 CCListChart::CCListChart(CCChart* pOwner)
     : pChart(pOwner), pList(NULL), rList(0, 0, 0, 0), pListBox(NULL)
@@ -39,6 +50,10 @@ int CCListChart::Create(CCChart* pOwner, const CCRect& rect)
     for (int i = 0; i < nColumns; i++)
         pListBox->AddColumn(0, (short)(rcClient.Width() / nColumns), (short)pChart->nFont,
                             pChart->nLang, acs, -1);
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (g_pFontManager && g_pFontManager->GetFontMetrics(pChart->nFont, &fi, pChart->nLang))
+        pListBox->SetItemHeight((short)(fi.nHeight + 2 * kRowSpacing));
     if (pChart->pBackImage)
         pListBox->SetBackImage(pChart->pBackImage);
     rList.SetRect(0, 0, rect.Width(), rect.Height());

@@ -8,6 +8,8 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string>
+#include <vector>
 
 template <class R>
 void ScrollRenderer(R* pRenderer, int nDelta, BOOL bVert)
@@ -250,6 +252,28 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
 }
+
+// Value labels kept while the bars are drawn and written after the last of them: a label
+// reaches over the next bar (its 3-D faces, or its front when the label is shifted by the
+// depth), which would hide it if drawn later.
+class CCBarLabels {
+public:
+    void Add(int x, int y, const char* pszText) { aLabels.push_back({CPoint(x, y), pszText}); }
+    // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
+    void Flush(CDC* pDC)
+    {
+        for (const Label& l : aLabels)
+            pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
+        aLabels.clear();
+    }
+
+private:
+    struct Label {
+        CPoint pt;
+        std::string strText;
+    };
+    std::vector<Label> aLabels;
+};
 
 // A bitmap selected into a memory DC like pLike for the life of the object.
 class CCSelectedBitmap {

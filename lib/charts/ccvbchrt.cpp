@@ -12,6 +12,13 @@
 #include <string.h>
 #include <vector>
 
+namespace {
+
+// Between a scale label and the axis: the 2-pixel tick and 2 pixels of air.
+const int kTickRoom = 4;
+
+} // namespace
+
 CCVBarChart::CCVBarChart(CCChart* pOwner)
     : pBitmap(NULL), pChart(pOwner), pData(NULL), pTree(NULL), rPlot(0, 0, 0, 0),
       rClient(0, 0, 0, 0), rInner(0, 0, 0, 0), nMode(1), nBarDepth(0), nBarShift(0), nTotal(0),
@@ -52,18 +59,25 @@ void CCVBarChart::CalcLayout()
     double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
     GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
 
-    char achTop[64], achView[128];
-    FormatScaleLabel(c->bLogScale, nDivisions * nStep, achTop);
-    c->GetDisplayText(achTop, achView, sizeof(achView), 1);
-    nLabelWidth = c->MeasureText(achView).cx;
+    // The widest scale label, up to the top one: digits need not be equally wide.
+    nLabelWidth = 0;
+    for (int i = 1; i <= nDivisions; i++) {
+        char achNumber[64], achView[128];
+        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
+        c->GetDisplayText(achNumber, achView, sizeof(achView), 1);
+        int w = c->MeasureText(achView).cx;
+        if (w > nLabelWidth)
+            nLabelWidth = w;
+    }
 
+    // The scale column holds the widest label, the tick room and the depth on either side.
     int m = c->nBorder;
     if (c->nDirection == 0) {
-        rInner.left = rClient.left + nLabelWidth + nDepth + nMode + m;
+        rInner.left = rClient.left + nLabelWidth + nDepth + kTickRoom + m;
         rInner.right = rClient.right - m;
     } else {
         rInner.left = m;
-        rInner.right = rClient.right - (nLabelWidth + nDepth + m);
+        rInner.right = rClient.right - (nLabelWidth + nDepth + kTickRoom + m);
     }
     rInner.top = rClient.top + m;
     rInner.bottom = rClient.bottom - m;
@@ -167,9 +181,14 @@ void CCVBarChart::DrawBars(CDC* pDC)
         fScale = 1.0f;
     int gl = c->bGroupLabels ? 1 : 0;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
+    CCBarLabels labels;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         pos += bLeft ? -c->nGroupGap : c->nGroupGap;
         int nRangeStart = pos;
+        // A group's depth room lies where its bars' side faces reach, right of its bars: after
+        // them from the left, before them from the right end.
+        if (bLeft)
+            pos -= nDepth;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec;
              pRec = pRec->pNext) {
             DWORD dwColor;
@@ -195,12 +214,13 @@ void CCVBarChart::DrawBars(CDC* pDC)
                 sprintf(achValue, "%5.1f", v);
                 c->GetDisplayText(achValue, achView, sizeof(achView), 1);
                 CSize sz = c->MeasureText(achView);
-                pDC->TextOut(rBar.left + (rBar.Width() - sz.cx) / 2 + nBarShift + nBarDepth,
-                             rBar.top - sz.cy - nBarShift - nBarDepth, achView,
-                             (int)strlen(achView));
+                // Centred over the bar's top face, which reaches its depth further right.
+                labels.Add(rBar.left + nBarShift + (rBar.Width() + nBarDepth - sz.cx) / 2,
+                           rBar.top - sz.cy - nBarShift - nBarDepth, achView);
             }
         }
-        pos += bLeft ? -nDepth : nDepth;
+        if (!bLeft)
+            pos += nDepth;
         if (c->bGroupLabels) {
             char achLabel[260];
             strcpy(achLabel, pGroup->achLabel);
@@ -209,6 +229,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
             pDC->TextOut(nLeft + nOffset, rPlot.bottom + 1, achLabel, (int)strlen(achLabel));
         }
     }
+    labels.Flush(pDC);
     pDC->SelectObject(pOldPen);
     if (pOldFont)
         pDC->SelectObject(pOldFont);
@@ -218,7 +239,8 @@ void CCVBarChart::DrawScale(CDC* pDC)
 {
     CCChart* c = pChart;
     c->DrawFrame();
-    int W = nLabelWidth, m = c->nBorder, f = nFontHeight, D = nDepth;
+    // Left of the bars the axis stands nMode pixels before their depth (flag 0).
+    int W = nLabelWidth + kTickRoom - nMode, m = c->nBorder, f = nFontHeight, D = nDepth;
     int vl = c->bValueLabels ? 1 : 0, gl = c->bGroupLabels ? 1 : 0;
     BOOL bFlag0 = c->nDirection == 0;
     CPen pen(PS_SOLID, 1, c->clrLine);
@@ -264,10 +286,10 @@ void CCVBarChart::DrawScale(CDC* pDC)
         CSize sz = c->MeasureText(achViewNumber);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;
         if (bFlag0)
-            pDC->TextOut(rInner.left - sz.cx - 4 - D, yText, achViewNumber,
+            pDC->TextOut(rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber,
                          (int)strlen(achViewNumber));
         else
-            pDC->TextOut(rInner.right + nMode + D, yText - D, achViewNumber,
+            pDC->TextOut(rInner.right + kTickRoom + D, yText - D, achViewNumber,
                          (int)strlen(achViewNumber));
     }
     pDC->SelectObject(pOldPen);

@@ -170,6 +170,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     int x = A.left + Lw;
     BOOL bFirstOnPage = TRUE;
+    CCBarLabels labels;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         x += G;
         x += a;
@@ -187,6 +188,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, nSpan, A.right);
                 x = A.left;
+                labels.Flush(pDC);
                 fr.BreakPage();
                 Continuation();
                 rBar.SetRect(x, nBottomBar - nLen, x + T, nBottomBar);
@@ -202,7 +204,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 sprintf(achValue, "%5.1f", v);
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
-                fr.TextOut(rBar.left + (rBar.Width() - sz.cx) / 2 + a + b, rBar.top - sz.cy - a - b,
+                labels.Add(rBar.left + (rBar.Width() - sz.cx) / 2 + a + b, rBar.top - sz.cy - a - b,
                            achPrint);
             }
         }
@@ -210,5 +212,6 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         if (c->bGroupLabels)
             GroupLabel(pGroup, nSpan, x);
     }
+    labels.Flush(pDC);
     fr.End();
 }

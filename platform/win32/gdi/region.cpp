@@ -98,6 +98,26 @@ void AppendBand(Region& r, int y0, int y1, const Spans& spans)
         r.aRects.push_back({s.first, y0, s.second, y1});
 }
 
+// A region and a rectangle: every band cut to the rectangle; what the general combination
+// gives, without splitting and sorting the bands of both.
+Region ClipToRect(const Region& a, const RECT& rc)
+{
+    Region r;
+    Spans spans;
+    for (size_t i = 0; i < a.aRects.size();) {
+        LONG top = a.aRects[i].top, bottom = a.aRects[i].bottom;
+        spans.clear();
+        for (; i < a.aRects.size() && a.aRects[i].top == top; ++i) {
+            int x0 = std::max(a.aRects[i].left, rc.left), x1 = std::min(a.aRects[i].right, rc.right);
+            if (x1 > x0)
+                spans.push_back({x0, x1});
+        }
+        AppendBand(r, std::max(top, rc.top), std::min(bottom, rc.bottom), spans);
+    }
+    r.Finish();
+    return r;
+}
+
 // Spans of the band of r covering y (rects indexed from *pi, which moves forward).
 void BandSpans(const Region& r, size_t* pi, int y, Spans& out)
 {
@@ -208,6 +228,10 @@ Region CombineRegions(const Region& a, const Region& b, int nMode)
         r.SetRect(IntersectRects(a.aRects[0], b.aRects[0]));
         return r;
     }
+    if (nMode == RGN_AND && b.aRects.size() == 1)
+        return ClipToRect(a, b.aRects[0]);
+    if (nMode == RGN_AND && a.aRects.size() == 1)
+        return ClipToRect(b, a.aRects[0]);
     if ((nMode == RGN_OR || nMode == RGN_XOR) && b.Empty())
         return a;
     if ((nMode == RGN_OR || nMode == RGN_XOR) && a.Empty())

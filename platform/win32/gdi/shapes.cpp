@@ -337,20 +337,72 @@ void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner, RowRang
 
 // Keeps the pixels of a region whose centres lie in the counter-clockwise sweep from angle a1
 // to angle a2 about (cx, cy) (device space, y down).
+// Along a row that misses the centre the angle of the pixel centres runs one way only, so the
+// answer changes only where the two radials cross the row. Pixels within a few of those
+// crossings are tested one by one; every stretch between them takes the answer of its first
+// pixel. The row through the centre is tested pixel by pixel.
 Region SweepPart(const Region& rgn, double cx, double cy, double a1, double a2)
 {
     double span = std::fmod(a2 - a1 + 4 * kPi, 2 * kPi);
     if (span == 0)
         return rgn;
-    SpanSet out;
+    auto inSweep = [&](int x, int y) {
+        double t = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
+        return std::fmod(t - a1 + 4 * kPi, 2 * kPi) <= span;
+    };
+    constexpr int kNear = 3;
+    const double aSin[2] = {std::sin(a1), std::sin(a2)}, aCos[2] = {std::cos(a1), std::cos(a2)};
+    int yTop = rgn.rcBound.top;
+    std::vector<std::vector<std::pair<int, int>>> rows(size_t(std::max(0L, long(rgn.rcBound.bottom - yTop))));
+    std::vector<std::pair<int, int>> windows;
     for (const RECT& r : rgn.aRects)
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                double t = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
-                if (std::fmod(t - a1 + 4 * kPi, 2 * kPi) <= span)
-                    out.AddPixel(x, y);
+        for (int y = r.top; y < r.bottom; ++y) {
+            auto& out = rows[size_t(y - yTop)];
+            auto keep = [&](int x0, int x1) {
+                if (x1 <= x0)
+                    return;
+                if (!out.empty() && out.back().second == x0)
+                    out.back().second = x1;
+                else
+                    out.push_back({x0, x1});
+            };
+            double dy = -(y + 0.5 - cy);
+            windows.clear();
+            if (dy != 0) {
+                for (int i = 0; i < 2; ++i) {
+                    double sn = aSin[i];
+                    if (sn == 0 || (sn > 0) != (dy > 0))
+                        continue;
+                    double xc = cx + dy * aCos[i] / sn - 0.5;
+                    if (!(xc > r.left - 2 * kNear && xc < r.right + 2 * kNear))
+                        continue;
+                    int x = int(std::floor(xc));
+                    int x0 = std::max<int>(r.left, x - kNear), x1 = std::min<int>(r.right, x + kNear + 1);
+                    if (x0 < x1)
+                        windows.push_back({x0, x1});
+                }
+                std::sort(windows.begin(), windows.end());
+            } else {
+                windows.push_back({r.left, r.right});
             }
-    return out.ToRegion();
+            int x = r.left;
+            size_t w = 0;
+            while (x < r.right) {
+                while (w < windows.size() && windows[w].second <= x)
+                    ++w;
+                if (w < windows.size() && windows[w].first <= x) {
+                    if (inSweep(x, y))
+                        keep(x, x + 1);
+                    ++x;
+                    continue;
+                }
+                int xEnd = w < windows.size() ? int(windows[w].first) : int(r.right);
+                if (inSweep(x, y))
+                    keep(x, xEnd);
+                x = xEnd;
+            }
+        }
+    return RegionFromRowSpans(yTop, rows);
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -378,15 +430,46 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
     int w = 1;
     if (auto* p = LookupAs<PenObject>(dc.st.hPen, 0))
         w = p->nWidth > 1 ? std::max(1, int(std::lround(p->nWidth * std::fabs(dc.ScaleX())))) : 1;
+    // Only the part of the ellipse the sweep reaches is worked out: the box of its end points,
+    // the ends of the axes it passes, and the centre for a pie, widened for the pen.
+    RECT rcVis = VisibleBox(dc, w + 1);
+    double span = std::fmod(a2 - a1 + 4 * kPi, 2 * kPi);
+    if (span != 0) {
+        double x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+        bool bFirst = kind != ArcKind::Pie;
+        // Where the ray at angle a leaves the ellipse.
+        auto take = [&](double a) {
+            double c = std::cos(a), sn = std::sin(a);
+            double d = std::sqrt(c * c / (rx * rx) + sn * sn / (ry * ry));
+            double x = cx + c / d, y = cy - sn / d;
+            x0 = bFirst ? x : std::min(x0, x);
+            x1 = bFirst ? x : std::max(x1, x);
+            y0 = bFirst ? y : std::min(y0, y);
+            y1 = bFirst ? y : std::max(y1, y);
+            bFirst = false;
+        };
+        take(a1);
+        take(a2);
+        for (int k = 0; k < 4; ++k)
+            if (std::fmod(k * kPi / 2 - a1 + 4 * kPi, 2 * kPi) <= span)
+                take(k * kPi / 2);
+        int m = w + 2;
+        rcVis = IntersectRects(rcVis, RECT{LONG(std::floor(x0)) - m, LONG(std::floor(y0)) - m, LONG(std::ceil(x1)) + m,
+                                           LONG(std::ceil(y1)) + m});
+        if (RectEmpty(rcVis))
+            return TRUE;
+    }
+    RowRange rows;
+    rows.yFrom = rcVis.top;
+    rows.yTo = rcVis.bottom;
     Region full, inner;
-    EllipseParts(box, w, &full, &inner, VisibleRows(dc));
+    EllipseParts(box, w, &full, &inner, rows);
     // Points on the ellipse at the two radials.
     auto onEllipse = [&](double a) {
         return POINT{LONG(std::lround(cx + (rx - 0.5) * std::cos(a) - 0.5)), LONG(std::lround(cy - (ry - 0.5) * std::sin(a) - 0.5))};
     };
     POINT e1 = onEllipse(a1), e2 = onEllipse(a2);
     // Only what can be seen is swept pixel by pixel.
-    RECT rcVis = VisibleBox(dc, w + 1);
     Region visible = RegionFromRect(rcVis.left, rcVis.top, rcVis.right, rcVis.bottom);
     if (kind != ArcKind::Arc) {
         Region area = CombineRegions(path.Null() ? full : inner, visible, RGN_AND);

@@ -76,23 +76,23 @@ TEST_F(BarTest, VerticalLayoutAndEveryBarArea)
                 CCChart* pChart = Make(nKind, nDirection, nBorder);
                 CCVBarChart* p = pChart->pVBarChart;
                 ASSERT_NE(nullptr, p);
-                int D = 0, bd = 0, a = 0, nMode = 1;
+                int D = 0, bd = 0, a = 0;
                 if (nKind == 5) {
                     int h = (280 - 2 * f) / 2;
                     D = (int)std::ceil(0.4f * h);
                     bd = (int)std::ceil(50.0 * D / 100.0);
                     a = (D - bd) / 2;
-                    nMode = 2;
                 }
                 int L = (280 - (2 * nBorder + 2 * f + D)) / f;
                 int nStep, nDiv;
                 GetScaleStep(70, L, &nStep, &nDiv);
                 EXPECT_EQ(nStep, p->nStep);
                 EXPECT_EQ(nDiv, p->nDivisions);
+                // The scale column: the widest label, 4 pixels for the tick and the depth.
                 int W = Width(std::to_string(nStep * nDiv).c_str());
                 CRect rInner = nDirection == 0
-                                   ? CRect(W + D + nMode + nBorder, nBorder, 400 - nBorder, 280 - nBorder)
-                                   : CRect(nBorder, nBorder, 400 - (W + D + nBorder), 280 - nBorder);
+                                   ? CRect(W + D + 4 + nBorder, nBorder, 400 - nBorder, 280 - nBorder)
+                                   : CRect(nBorder, nBorder, 400 - (W + D + 4 + nBorder), 280 - nBorder);
                 EXPECT_EQ(rInner, CRect(p->rInner));
                 CRect rPlot(0, f, rInner.Width(), rInner.Height() - f - 1);
                 EXPECT_EQ(rPlot, CRect(p->rPlot));
@@ -110,7 +110,9 @@ TEST_F(BarTest, VerticalLayoutAndEveryBarArea)
                 int k = 0;
                 CCGroupNode* pHead = pChart->GetGroup()->GetTree();
                 for (CCGroupNode* g = pHead->pNext; g; g = g->pNext) {
-                    pos += nDirection == 0 ? gap : -gap;
+                    // Right to left, a group's depth comes before its bars, where their side
+                    // faces reach.
+                    pos += nDirection == 0 ? gap : -(gap + D);
                     for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext, k++) {
                         int nLen = std::max(2, (int)std::ceil(aValues[r->nRecord] * fScale));
                         CRect bar(nDirection == 0 ? pos : pos - t, 0, nDirection == 0 ? pos + t : pos,
@@ -121,7 +123,7 @@ TEST_F(BarTest, VerticalLayoutAndEveryBarArea)
                         EXPECT_EQ(bar, CRect(r->rArea)) << "record " << k;
                         pos += nDirection == 0 ? t : -t;
                     }
-                    pos += nDirection == 0 ? D : -D;
+                    pos += nDirection == 0 ? D : 0;
                 }
                 EXPECT_EQ(6, k);
             }
@@ -184,6 +186,90 @@ TEST_F(BarTest, HorizontalLayoutAndEveryBarArea)
                 }
                 EXPECT_EQ(6, k);
             }
+}
+
+// Pixels of one colour that a text leaves in the chart font, drawn alone.
+int TextInk(const char* psz, COLORREF clr)
+{
+    CCFontInfo fi;
+    EXPECT_TRUE(g_pFontManager->GetFont(1, &fi, FALSE, 2));
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 200, 60);
+    CBitmap* pOldBmp = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 200, 60, RGB(255, 255, 255));
+    CFont* pOldFont = dc.SelectObject(fi.pFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(clr);
+    dc.TextOut(10, 10, psz, (int)strlen(psz));
+    host::Pixels px;
+    host::ReadDC(dc.m_hDC, &px);
+    dc.SelectObject(pOldFont);
+    dc.SelectObject(pOldBmp);
+    int n = 0;
+    for (int y = 0; y < px.cy; y++)
+        for (int x = 0; x < px.cx; x++)
+            n += px.At(x, y) == clr;
+    return n;
+}
+
+int Count(const host::Pixels& px, COLORREF clr, int x0 = 0, int x1 = 1 << 20)
+{
+    int n = 0;
+    for (int y = 0; y < px.cy; y++)
+        for (int x = std::max(0, x0); x < std::min(x1, px.cx); x++)
+            n += px.At(x, y) == clr;
+    return n;
+}
+
+TEST_F(BarTest, LabelsAndFacesOfDeepBarsAreWhole)
+{
+    // One group of a short bar before a long one. The short bar's value label reaches over
+    // the long bar, which must not hide it; the bars and their faces stay inside the bitmap in
+    // both directions; the scale labels stay inside the window.
+    const COLORREF clrInk = RGB(200, 0, 120), clrBar = RGB(0, 150, 0);
+    auto two = Values({30, 70}, {0, 0}, {clrBar, clrBar});
+    for (int nKind : {5, 6})
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection);
+            CCChart* pChart = host.Make(two.get(), nKind, 2, 400, 280, [&](CCChart* c) {
+                c->nDirection = nDirection;
+                c->nBorder = 2;
+                c->clrText = clrInk;
+                c->bGroupLabels = FALSE;
+                c->nBarThickness = 24;
+            });
+            pChart->ClearColors();
+            pChart->AddColor(clrBar);
+            CCBitSet setNone(1);
+            char achEmpty[] = "";
+            pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+            pChart->Refresh();
+            host::Pixels bmp;
+            CBitmap* pBitmap = nKind == 5 ? pChart->pVBarChart->pBitmap : pChart->pHBarChart->pBitmap;
+            ASSERT_TRUE(host::ReadBitmap((HBITMAP)pBitmap->m_hObject, &bmp));
+            EXPECT_EQ(TextInk(" 30.0", clrInk) + TextInk(" 70.0", clrInk), Count(bmp, clrInk));
+            for (COLORREF clr : {clrBar, Shade(clrBar, -20), Shade(clrBar, -40)}) {
+                EXPECT_GT(Count(bmp, clr), 0);
+                EXPECT_EQ(0, Count(bmp, clr, 0, 1) + Count(bmp, clr, bmp.cx - 1, bmp.cx));
+            }
+            if (nKind == 5) {
+                // The scale labels, drawn on the window, all inside the frame.
+                pChart->Invalidate();
+                Pump();
+                CCVBarChart* p = pChart->pVBarChart;
+                int nWant = 0;
+                for (int i = 1; i < p->nDivisions; i++)
+                    nWant += TextInk(std::to_string(i * p->nStep).c_str(), clrInk);
+                host::Pixels px = ReadClient(pChart);
+                int x0 = nDirection == 0 ? 0 : p->rInner.right, x1 = nDirection == 0 ? p->rInner.left : 400;
+                EXPECT_EQ(nWant, Count(px, clrInk, x0, x1));
+                EXPECT_EQ(0, Count(px, clrInk, 0, 2) + Count(px, clrInk, 398, 400));
+            }
+            host.chart.reset();
+        }
 }
 
 TEST_F(BarTest, FrontFacesTakeTheRecordColourAndSideFacesAreDarker)

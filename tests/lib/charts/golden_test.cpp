@@ -21,14 +21,16 @@ const Sale kSales[] = {
     {u"\x063A\x0631\x0628", "West", 3, 33},
 };
 
-// A Persian word in the library's text encoding: through code page 1256 and code 1.
+// A Persian word as a chart takes its texts: in the library's text encoding (through code page
+// 1256 and code 1), in display order.
 std::string LibraryText(const WCHAR* psz)
 {
     char ach1256[64], achLib[64];
     int n = WideCharToMultiByte(1256, 0, psz, -1, ach1256, sizeof(ach1256), NULL, NULL);
     EXPECT_GT(n, 0);
     g_Convert.Convert(ach1256, achLib, 1, 0, 0, 0, sizeof(achLib));
-    return achLib;
+    std::string str(achLib);
+    return std::string(str.rbegin(), str.rend());
 }
 
 // Pies show the first two regions, so that both fit the window.
@@ -55,21 +57,28 @@ public:
 
 class ChartGoldenTest : public ChartTest, public testing::WithParamInterface<int> {
 protected:
+    // Pies are wide: two side by side fill a low window. Horizontal bars stack nine bars.
+    static int Height(int nKind)
+    {
+        return nKind == 0 || nKind == 4 ? 200 : nKind == 2 || nKind == 6 ? 330 : 300;
+    }
     std::unique_ptr<CCChart> Make(TableData* pData, int nKind, int nLang, int x, CWnd* pParent)
     {
-        // Arial of 14 pixels in English, Naske of 18 right to left.
-        short nFont = nLang == 2 ? 13 : 0;
+        // Arial of 14 pixels in English, Naske of 22 right to left (the smaller Naske draws
+        // the digit three much like two).
+        short nFont = nLang == 2 ? 13 : 38;
         std::unique_ptr<CCChart> p(new CCChart(pData, nKind, nullptr, nullptr, nFont,
                                                RGB(90, 90, 100), RGB(20, 20, 40),
                                                RGB(252, 252, 248), nLang, 0));
         p->nBorder = 2;
         p->bGrid = TRUE;
         p->nDirection = nLang == 2 ? 0 : 1;
-        const int anThickness[] = {56, 36, 18, 0, 56, 26, 16};
+        const int anThickness[] = {56, 36, 18, 0, 56, 32, 16};
         p->nBarThickness = anThickness[nKind];
-        p->nDepthPercent = 20;
-        // Pies are wide: two side by side fill a low window.
-        int cy = nKind == 0 || nKind == 4 ? 170 : 300;
+        // Shallow 3-D bars leave room for their labels, and horizontal ones for the nine bars
+        // at the height of the right-to-left font.
+        p->nDepthPercent = nKind == 5 ? 12 : nKind == 6 ? 10 : 20;
+        int cy = Height(nKind);
         p->Create(0, CRect(x, 10, x + 420, 10 + cy), pParent, 300 + x);
         CCBitSet setGroup(2), setSeries(2);
         setGroup.Set(0, TRUE);
@@ -86,7 +95,7 @@ TEST_P(ChartGoldenTest, LooksBothWays)
     static const char* const kNames[] = {"pie", "vbars", "hbars", "list", "pie3d", "vbars3d",
                                          "hbars3d"};
     int nKind = GetParam();
-    Sheet sheet(870, nKind == 0 || nKind == 4 ? 190 : 320);
+    Sheet sheet(870, Height(nKind) + 20);
     size_t nRecords = nKind == 0 || nKind == 4 ? 6 : 9;
     auto english = Sales(true, nRecords), persian = Sales(false, nRecords);
     auto left = Make(english.get(), nKind, 2, 10, &sheet);

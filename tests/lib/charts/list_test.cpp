@@ -74,7 +74,9 @@ TEST_F(ChartListTest, RowsCarryTheRecordColourAsFormatCodes)
 
 TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
 {
-    // A text in the library's encoding shows in the list as its group label would.
+    // The list lays a right-to-left cell from its right end. Numbers go to it reversed (in the
+    // library's digits for language 0); a text, kept in display order, goes as the glyphs of
+    // its group label in reading order.
     std::vector<TestRecord> v = {{12.5, RGB(1, 2, 3), {305, 0}, {"", "\x8E\xA9\x9C"}}};
     TableData data(2, v, {1});
     const std::string strCode = "\\f\x01\x02\x03";
@@ -87,7 +89,7 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
         char achEmpty[] = "";
         pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
         pChart->Refresh();
-        auto Form = [&](std::string s) {
+        auto Number = [&](std::string s) {
             char ach[64];
             strcpy(ach, s.c_str());
             if (nLang == 0) {
@@ -99,11 +101,67 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
                 CCConvert::ReverseString(ach);
             return std::string(ach);
         };
-        EXPECT_EQ(strCode + Form("305") + "\\C" + strCode + Form("\x8E\xA9\x9C") + "\\C" + strCode
-                      + Form(" 12.5"),
+        char achText[64] = "\x8E\xA9\x9C";
+        if (nLang != 2) {
+            char achReading[] = "\x9C\xA9\x8E";
+            g_Convert.Convert(achReading, achText, 52, 1, 0, 0, 64);
+        }
+        EXPECT_EQ(strCode + Number("305") + "\\C" + strCode + achText + "\\C" + strCode
+                      + Number(" 12.5"),
                   Rows()->GetRow(0));
-        if (nLang == 1)
-            EXPECT_EQ(std::string("5.21 "), std::string(Rows()->GetRow(0)).substr(strlen(Rows()->GetRow(0)) - 5));
+        if (nLang == 1) {
+            std::string strRow = Rows()->GetRow(0);
+            EXPECT_EQ("5.21 ", strRow.substr(strRow.size() - 5));
+        }
+        host.chart.reset();
+    }
+}
+
+TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
+{
+    // Words with tall letters and tails, in English and right to left, each row's text in the
+    // row's colour: no pixel of it lies on a grid line or next to one.
+    struct Case {
+        int nLang;
+        short nFont;
+        std::vector<std::string> astrWords;
+    };
+    const Case cases[] = {{2, 13, {"Quality", "jog", "Bright"}},
+                          // jeem-noon-waw-beh, ghain-reh-beh, sheen-meem-alef-lam (display order)
+                          {0, 0, {"\x8E\xEF\xB5\x97", "\x8E\xEC\xE9", "\xF2\x83\xAF\xA1"}}};
+    const COLORREF clrInk = RGB(150, 30, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLang);
+        std::vector<TestRecord> v;
+        for (const std::string& w : c.astrWords)
+            v.push_back({12.5, clrInk, {0}, {w}});
+        TableData data(1, v, {0});
+        CCChart* pChart = host.Make(&data, 3, c.nLang, 400, 200, [&](CCChart* p) {
+            p->nFont = c.nFont;
+        });
+        pChart->ClearColors();
+        pChart->AddColor(clrInk);
+        CCBitSet setNone(1);
+        char achEmpty[] = "";
+        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+        pChart->Refresh();
+        Pump();
+        host::Pixels px = ReadClient(List());
+        std::vector<bool> abLine(px.cy, false), abInk(px.cy, false);
+        int nLines = 0;
+        for (int y = 0; y < px.cy; y++) {
+            abLine[y] = px.At(px.cx / 4, y) == GetSysColor(COLOR_GRAYTEXT);
+            nLines += abLine[y];
+            for (int x = 0; x < px.cx; x++)
+                abInk[y] = abInk[y] || px.At(x, y) == clrInk;
+        }
+        EXPECT_GE(nLines, 2);   // above the second and third rows (the first has the focus)
+        for (int y = 0; y < px.cy; y++)
+            if (abInk[y]) {
+                EXPECT_FALSE(abLine[y]) << "text on the line at row " << y;
+                EXPECT_FALSE(y > 0 && abLine[y - 1]) << "text under the line at row " << y - 1;
+                EXPECT_FALSE(y + 1 < px.cy && abLine[y + 1]) << "text over the line at row " << y + 1;
+            }
         host.chart.reset();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -1104,6 +1105,57 @@ TEST(Shapes, ArcsChordsRoundRectsAndRegionPainting)
     SelectObject(r.hdc, GetStockObject(WHITE_BRUSH));
     DeleteObject(hbr);
     DeleteObject(hRgn);
+}
+
+TEST(Shapes, PiesAndArcsKeepTheEllipsesPixelsWhoseCentresLieInTheirSweep)
+{
+    // A pie fills the pixels of its ellipse whose centres lie counter-clockwise from the first
+    // radial to the second; an arc draws the pixels of the ellipse's outline that do. Boxes of
+    // odd and even sizes, flat and tall, and radials all round, also equal ones (the whole).
+    const double kPi = 3.14159265358979323846;
+    const RECT kBoxes[] = {{3, 3, 60, 60}, {2, 5, 71, 40}, {10, 1, 31, 76}, {0, 0, 64, 64}};
+    for (const RECT& box : kBoxes) {
+        DibDC whole(80, 80), outline(80, 80);
+        HBRUSH hbr = CreateSolidBrush(kRed);
+        SelectObject(whole.hdc, hbr);
+        SelectObject(whole.hdc, GetStockObject(NULL_PEN));
+        Ellipse(whole.hdc, box.left, box.top, box.right, box.bottom);
+        SelectObject(outline.hdc, GetStockObject(NULL_BRUSH));
+        Ellipse(outline.hdc, box.left, box.top, box.right, box.bottom);
+        double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+        for (int nFrom = 0; nFrom < 360; nFrom += 25)
+            for (int nSweep : {0, 10, 90, 170, 180, 200, 300, 355}) {
+                SCOPED_TRACE(testing::Message() << "box " << box.left << "," << box.top << " from "
+                                                << nFrom << " sweep " << nSweep);
+                auto Radial = [&](int nDegrees) {
+                    double a = nDegrees * kPi / 180;
+                    return POINT{LONG(std::lround(cx + 1000 * std::cos(a))), LONG(std::lround(cy - 1000 * std::sin(a)))};
+                };
+                POINT p1 = Radial(nFrom), p2 = Radial(nFrom + nSweep);
+                double a1 = std::atan2(-(p1.y - cy), p1.x - cx), a2 = std::atan2(-(p2.y - cy), p2.x - cx);
+                double span = std::fmod(a2 - a1 + 4 * kPi, 2 * kPi);
+                auto InSweep = [&](int x, int y) {
+                    double t = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
+                    return span == 0 || std::fmod(t - a1 + 4 * kPi, 2 * kPi) <= span;
+                };
+                DibDC pie(80, 80), arc(80, 80);
+                SelectObject(pie.hdc, hbr);
+                SelectObject(pie.hdc, GetStockObject(NULL_PEN));
+                Pie(pie.hdc, box.left, box.top, box.right, box.bottom, p1.x, p1.y, p2.x, p2.y);
+                Arc(arc.hdc, box.left, box.top, box.right, box.bottom, p1.x, p1.y, p2.x, p2.y);
+                int nWrong = 0;
+                for (int y = 0; y < 80; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        bool bIn = InSweep(x, y);
+                        nWrong += (pie.At(x, y) == kRed) != (whole.At(x, y) == kRed && bIn);
+                        nWrong += (arc.At(x, y) == kBlack) != (outline.At(x, y) == kBlack && bIn);
+                    }
+                EXPECT_EQ(0, nWrong);
+                SelectObject(pie.hdc, GetStockObject(WHITE_BRUSH));
+            }
+        SelectObject(whole.hdc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(hbr);
+    }
 }
 
 TEST(DeviceContexts, SaveRestoreAndCaptures)
