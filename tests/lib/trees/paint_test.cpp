@@ -139,6 +139,26 @@ TEST_F(OutlinePaint, HighlightIsTwoPixelsWiderThanTheLabel)
     EXPECT_FALSE(Columns(Client(), 4, RGB(0, 0, 128)).empty());
 }
 
+// New colours show on the current row at once, with the focus and without it.
+TEST_F(OutlinePaint, NewColoursShowOnTheCurrentRowAtOnce)
+{
+    const COLORREF kFocusedText = RGB(250, 220, 0), kUnfocusedText = RGB(200, 0, 0);
+    CCTree& tree = Make(2, 200, 100);
+    for (bool bFocus : {false, true}) {
+        SCOPED_TRACE(bFocus);
+        if (bFocus)
+            tree.SetFocus();
+        Pump();
+        tree.SetColors(CCColor(255, 255, 255), CCColor(0, 0, 128), CCColor(128, 128, 128),
+                       kFocusedText, kUnfocusedText);
+        tree.Invalidate();
+        Pump();
+        host::Pixels px = Client();
+        EXPECT_FALSE(Columns(px, 1, bFocus ? RGB(0, 0, 128) : RGB(128, 128, 128)).empty());
+        EXPECT_FALSE(Ink(&tree, bFocus ? kFocusedText : kUnfocusedText).empty());
+    }
+}
+
 // A flat list (indent 0) has no lines and no buttons; level 0 never has lines.
 TEST_F(OutlinePaint, FlatListDrawsNoLinesOrButtons)
 {
