@@ -157,18 +157,22 @@ int CCTabGenealogy::SetSource(CCTreeSource* pNewSource)
     return 1;
 }
 
+// Done at once while a window is held; remembered for the next attach only while hidden, so
+// that an attach later does not undo what the user opened or closed since.
 void CCTabGenealogy::CollapseAll()
 {
     if (CCSuperTree* pTree = GetTree())
         pTree->CollapseAll();
-    bCollapsePending = 1;
+    else
+        bCollapsePending = 1;
 }
 
 void CCTabGenealogy::ExpandAll()
 {
     if (CCSuperTree* pTree = GetTree())
         pTree->ExpandAll();
-    bExpandPending = 1;
+    else
+        bExpandPending = 1;
 }
 
 void CCTabGenealogy::ExpandAllLocked()

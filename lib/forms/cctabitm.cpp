@@ -15,6 +15,13 @@ std::set<const void*>& LiveItems()
     return s_items;
 }
 
+// The listener lists alive, so that an item can leave every list it is in.
+std::set<CCItemListeners*>& LiveLists()
+{
+    static std::set<CCItemListeners*> s_lists;
+    return s_lists;
+}
+
 } // namespace
 
 CCTabItem::CCTabItem(CCSuperItemBank* pBank, CCRect rc, LPCSTR lpszName, int nId, char* lpszToolText)
@@ -29,6 +36,7 @@ CCTabItem::CCTabItem(CCSuperItemBank* pBank, CCRect rc, LPCSTR lpszName, int nId
 CCTabItem::~CCTabItem()
 {
     LiveItems().erase(this);
+    CCItemListeners::DropItem(this);
     delete[] pszName;
     // The copy of the region belongs to the window it was given to.
     rgnCopy.Detach();
@@ -200,6 +208,36 @@ void CCTabItem::Move(int left, int top, int right, int bottom)
         pWnd->MoveWindow(&rect, TRUE);
 }
 
+CCItemListeners::CCItemListeners() : nCount(0)
+{
+    ar.SetSize(3);
+    LiveLists().insert(this);
+}
+
+CCItemListeners::~CCItemListeners()
+{
+    LiveLists().erase(this);
+}
+
+void CCItemListeners::DropItem(CCTabItem* pItem)
+{
+    const void* pTarget = static_cast<CCItemWndLink*>(pItem);
+    for (CCItemListeners* pList : LiveLists())
+        pList->Drop(pTarget);
+}
+
+void CCItemListeners::Drop(const void* pTarget)
+{
+    int nKept = 0;
+    for (int i = 0; i < nCount; i++) {
+        CCInformData data = ar[i];
+        if ((data.wMask & 0x8000) && data.pTarget == pTarget)
+            continue;
+        ar[nKept++] = data;
+    }
+    nCount = (short)nKept;
+}
+
 BOOL CCItemListeners::Add(void* pTarget, WORD wMask)
 {
     CCInformData data = {pTarget, wMask};
@@ -213,9 +251,6 @@ void CCItemListeners::Send(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bTestMa
     for (int i = 0; i < nCount; i++) {
         CCInformData data = ar[i];
         if (bTestMask && !(data.wMask & (WORD)wParam))
-            continue;
-        // An item that is gone by now gets nothing, like one that holds no window.
-        if ((data.wMask & 0x8000) && !LiveItems().count((CCTabItem*)(CCItemWndLink*)data.pTarget))
             continue;
         CWnd* pTarget = (data.wMask & 0x8000) ? ((CCItemWndLink*)data.pTarget)->GetWnd()
                                               : (CWnd*)data.pTarget;

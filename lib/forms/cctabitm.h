@@ -85,7 +85,8 @@ typedef CArray<CCInformData, CCInformData&> CCItemInformArray;
 // a form item and reach the window it borrows at that moment, or nothing.
 class CCItemListeners {
 public:
-    CCItemListeners() : nCount(0) { ar.SetSize(3); }
+    CCItemListeners();
+    ~CCItemListeners();
 
     // Bit 15 marks item records, so a window's mask never carries it (0xFFFF: every event).
     BOOL AddWnd(CWnd* pWnd, WORD wMask) { return Add(pWnd, (WORD)(wMask & 0x7FFF)); }
@@ -97,9 +98,12 @@ public:
     // bTestMask: skip records whose mask shares no bit with wParam. bLiveOnly: skip windows
     // that are not live windows.
     void Send(UINT nMsg, WPARAM wParam, LPARAM lParam, BOOL bTestMask, BOOL bLiveOnly = FALSE);
+    // Every list forgets an item that is being destroyed, so that none keeps a pointer to it.
+    static void DropItem(CCTabItem* pItem);
 
 private:
     BOOL Add(void* pTarget, WORD wMask);
+    void Drop(const void* pTarget);
 
     CCItemInformArray ar;
     short             nCount;

@@ -1,16 +1,11 @@
 // ccgenin.cpp - the family chart's keyboard and mouse: moving the current node, opening and
-// closing, the events, dragging with the right button, the wheel, the hover hint and the
-// type-ahead search over the visible labels.
+// closing, the events, dragging with the right button, the wheel and the hover hint.
 #include "ccgenlgy.h"
 #include <string.h>
-#include "ccconvrt.h"
 #include "ccmemdc.h"
 #include "ccsprscr.h"
 
 namespace {
-
-// Guards the type-ahead search against wrapping round more than once.
-BOOL s_bTypeAheadGuard = FALSE;
 
 BOOL IsDown(int nVirtKey) { return (GetKeyState(nVirtKey) & 0x8000) != 0; }
 
@@ -136,47 +131,6 @@ void CCGenealogy::OnRButtonDblClk(UINT nFlags, CPoint point)
     Invalidate(FALSE);
 }
 
-void CCGenealogy::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CWnd::OnRButtonDown(nFlags, point);
-    int nMin = 0, nHMax = 0, nVMax = 0;
-    if (CCSuperScrollBar* pH = GetHorzBar())
-        pH->GetRange(&nMin, &nHMax);
-    if (CCSuperScrollBar* pV = GetVertBar())
-        pV->GetRange(&nMin, &nVMax);
-    if (nHMax < 1 && nVMax == 0)
-        return;
-    m_bRightDrag = TRUE;
-    m_ptLastMouse = point;
-    m_bNodeCursorSet = FALSE;
-    if (m_hDragCursor) {
-        ::SetCursor(m_hDragCursor);
-        m_hCurCursor = m_hDragCursor;
-    }
-    SetCapture();
-    m_bHoverCapture = TRUE;
-}
-
-void CCGenealogy::OnRButtonUp(UINT nFlags, CPoint point)
-{
-    CWnd::OnRButtonUp(nFlags, point);
-    m_bRightDrag = FALSE;
-    if (m_hDragCursor) {
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        m_hCurCursor = NULL;
-    }
-    ReleaseHoverCapture();
-}
-
-void CCGenealogy::ReleaseHoverCapture()
-{
-    if (!m_bHoverCapture)
-        return;
-    m_bHoverCapture = FALSE;
-    if (GetCapture() == this)
-        ReleaseCapture();
-}
-
 void CCGenealogy::OnMouseMove(UINT nFlags, CPoint point)
 {
     CWnd::OnMouseMove(nFlags, point);
@@ -184,7 +138,7 @@ void CCGenealogy::OnMouseMove(UINT nFlags, CPoint point)
     if (m_bRightDrag) {
         // The chart follows the hand.
         RemoveHint();
-        int dx = point.x - m_ptLastMouse.x, dy = point.y - m_ptLastMouse.y;
+        int dx = point.x - m_ptDrag.x, dy = point.y - m_ptDrag.y;
         int nMin = 0, nMax = 0;
         BOOL bMoved = FALSE;
         CCSuperScrollBar* pH = GetHorzBar();
@@ -213,7 +167,7 @@ void CCGenealogy::OnMouseMove(UINT nFlags, CPoint point)
             RecalcLayout();
             Invalidate(FALSE);
         }
-        m_ptLastMouse = point;
+        m_ptDrag = point;
         return;
     }
     short nOldX = m_nHintX, nOldY = m_nHintY;
@@ -228,39 +182,15 @@ void CCGenealogy::OnMouseMove(UINT nFlags, CPoint point)
         m_nHintRow = nRow;
         m_nHintLevel = (short)m_anNodeLevel[nRow - 1];
     }
-    if (nHit) {
-        if (!m_bNodeCursorSet) {
-            if (m_hNodeCursor) {
-                ::SetCursor(m_hNodeCursor);
-                m_hCurCursor = m_hNodeCursor;
-            }
-            m_bNodeCursorSet = TRUE;
-        }
-    } else if (m_bNodeCursorSet) {
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        m_hCurCursor = NULL;
-        m_bNodeCursorSet = FALSE;
-    }
+    ShowHoverCursor(nHit != kHitNone);
     BOOL bStays = m_bHintShown && nHit == kHitLabel && m_nHintX == nOldX && m_nHintY == nOldY;
     if (bStays)
         return;
     RemoveHint();
-    if (nHit == kHitLabel) {
-        SetTimer(kHintTimer, 100, NULL);
-        SetCapture();
-        m_bHoverCapture = TRUE;
-    } else {
+    if (nHit == kHitLabel)
+        WaitForHint();
+    else
         ReleaseHoverCapture();
-    }
-}
-
-BOOL CCGenealogy::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (m_hCurCursor) {
-        ::SetCursor(m_hCurCursor);
-        return TRUE;
-    }
-    return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 // A turn away from the user moves one level up; with Ctrl alone the wheel moves by columns.
@@ -397,20 +327,6 @@ void CCGenealogy::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 // ---- Timers and the hint ----
 
-void CCGenealogy::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == kHintTimer) {
-        KillTimer(kHintTimer);
-        m_bHintDue = TRUE;
-        DrawHint();
-    } else if (nIDEvent == kTypeTimer) {
-        KillTimer(kTypeTimer);
-        m_nTypeLength = 0;
-    } else {
-        CWnd::OnTimer(nIDEvent);
-    }
-}
-
 // Restores what a shown hint covers, then draws a due one over the top-level parent, ending
 // at the label's far edge and kept on the screen. Nothing happens without the focus.
 void CCGenealogy::DrawHint()
@@ -422,18 +338,10 @@ void CCGenealogy::DrawHint()
     CCMemDc memDC(&dc);
     CFont* pOldFont = m_fiFont.pFont ? dc.SelectObject(m_fiFont.pFont) : NULL;
     CSize sz = dc.GetTextExtent(m_pszHint, (int)strlen(m_pszHint));
-    CRect rcWnd, rcParent;
-    GetWindowRect(&rcWnd);
-    pParent->GetWindowRect(&rcParent);
-    int x = m_nHintX + rcWnd.left - rcParent.left;
-    int y = m_nHintY + rcWnd.top - rcParent.top;
-    if (m_bHintShown && m_pHintBitmap) {
-        CBitmap* pOld = memDC.SelectObject(m_pHintBitmap);
-        dc.BitBlt(m_rcHint.left, m_rcHint.top, m_rcHint.Width(), m_rcHint.Height(), &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(pOld);
-    }
-    m_bHintShown = FALSE;
-    if (m_bHintDue) {
+    CPoint ptAnchor = HintAnchorOn(pParent);
+    int x = ptAnchor.x, y = ptAnchor.y;
+    RestoreUnderHint(&dc, &memDC);
+    if (m_bHintPending) {
         int S = GetSystemMetrics(SM_CXSCREEN), cx = sz.cx;
         x = x < 3 ? 3 : x > S - 3 ? S - 3 : x;
         int nLeft, nRight;
@@ -452,142 +360,13 @@ void CCGenealogy::DrawHint()
             nRight = cx + 6 >= S - 1 ? S - 2 : cx + 6;
         }
         m_rcHint = CCRect(nLeft, y - 1, nRight, y + sz.cy + 1);
-        delete m_pHintBitmap;
-        m_pHintBitmap = new CBitmap;
-        m_pHintBitmap->CreateCompatibleBitmap(&dc, m_rcHint.Width(), m_rcHint.Height());
-        CBitmap* pOldBitmap = memDC.SelectObject(m_pHintBitmap);
-        memDC.BitBlt(0, 0, m_rcHint.Width(), m_rcHint.Height(), &dc, m_rcHint.left, m_rcHint.top, SRCCOPY);
-        memDC.SelectObject(pOldBitmap);
-        int l = m_rcHint.left, t = m_rcHint.top, r = m_rcHint.right, b = m_rcHint.bottom;
-        if (m_nHintRow == m_nRbn) {
-            CBrush brush((COLORREF)m_clrSelBack);
-            dc.FillRect(&m_rcHint, &brush);
-            dc.SetTextColor((COLORREF)m_clrSelText);
-            // A dotted yellow frame: every second pixel of the four edges.
-            for (int i = l; i < r; i += 2) {
-                dc.SetPixel(i, t, RGB(255, 255, 0));
-                dc.SetPixel(i, b - 1, RGB(255, 255, 0));
-            }
-            for (int i = t; i < b; i += 2) {
-                dc.SetPixel(l, i, RGB(255, 255, 0));
-                dc.SetPixel(r - 1, i, RGB(255, 255, 0));
-            }
-        } else {
-            CBrush brush((COLORREF)m_clrBack);
-            dc.FillRect(&m_rcHint, &brush);
-            dc.SetTextColor((COLORREF)m_aclrLevel[m_nHintLevel]);
-            DrawFrame(&dc, m_rcHint, clrBlack, clrBlack);
-        }
+        SaveUnderHint(&dc, &memDC);
+        DrawHintBox(&dc);
         dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(l + 2, t + 1, m_pszHint, (int)strlen(m_pszHint));
-        m_bHintDue = FALSE;
+        dc.TextOut(m_rcHint.left + 2, m_rcHint.top + 1, m_pszHint, (int)strlen(m_pszHint));
+        m_bHintPending = FALSE;
         m_bHintShown = TRUE;
     }
     if (pOldFont)
         dc.SelectObject(pOldFont);
-}
-
-// ---- Type-ahead ----
-
-void CCGenealogy::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (nChar == 8 || nChar == 9 || nChar == 10 || nChar == 13 || nChar == 27)
-        return;
-    BYTE byCode = IsLtr() ? (BYTE)nChar : MapKey((BYTE)nChar);
-    if (byCode) {   // a key that types nothing in the font encoding is not searched for
-        if (m_nTypeLength == 0)
-            SetTimer(kTypeTimer, 500, NULL);
-        if (m_nTypeLength > 10)
-            m_nTypeLength = 0;
-        m_achType[m_nTypeLength++] = (char)byCode;
-        m_achType[m_nTypeLength] = 0;
-        if (m_nTypeLength == 1) {
-            TypeAhead(m_achType, 1, 1);
-        } else if (m_achType[0] == m_achType[1]) {
-            // The same letter again steps to the next label that starts with it.
-            m_nTypeLength = 1;
-            m_achType[1] = 0;
-            TypeAhead(m_achType, 1, 1);
-            return;
-        } else {
-            if (!IsLtr() && (BYTE)m_achType[m_nTypeLength - 2] == 241
-                && (BYTE)m_achType[m_nTypeLength - 1] == 130) {
-                m_achType[m_nTypeLength - 2] = (char)240;
-                m_achType[--m_nTypeLength] = 0;
-            }
-            TypeAhead(m_achType, m_nTypeLength, 3);
-        }
-    }
-    CWnd::OnChar(nChar, nRepCnt, nFlags);
-}
-
-// Compares copies: neither the label nor the caller's text is folded where it lies.
-BOOL CCGenealogy::LabelMatchesStart(int nRecord, const char* pszText, int nLength)
-{
-    LPCSTR lpszLabel = m_pSource->GetLabel(nRecord, 0, m_nLanguage, 1);
-    lstrcpynA(m_achLabel, lpszLabel ? lpszLabel : "", kLabelSize);
-    if (!IsLtr())
-        _strrev(m_achLabel);
-    char achText[kLabelSize];
-    lstrcpynA(achText, pszText, kLabelSize);
-    return MatchStart(m_achLabel, achText, nLength);
-}
-
-// The next visible label that starts with the text becomes current: mode 0 searches from the
-// first row, 1 from the row after the current one, 3 keeps the current record when it matches.
-// Nothing found, the search goes round once, then gives up a typed code at a time.
-int CCGenealogy::TypeAhead(const char* pszText, int nLength, int nMode)
-{
-    if (nLength <= 0 || !pszText || !m_pSource || m_nStart < 1)
-        return -1;
-    char achTyped[kTypeSize + 1];
-    int n = min(nLength, (int)kTypeSize);
-    memcpy(achTyped, pszText, n);
-    achTyped[n] = 0;
-    char achSearch[kLabelSize];
-    if (IsLtr())
-        lstrcpynA(achSearch, achTyped, kLabelSize);
-    else
-        g_Convert.Convert(achTyped, achSearch, 52, 1, 0, 0, kLabelSize);
-    int nSearch = IsLtr() ? n : (int)strlen(achSearch);
-    // The walk starts at the current row with its ancestors, or at the first row.
-    int anStack[kMaxDepth], nRecord = m_nStart, nDepth = 0, nRow = 1;
-    BOOL bAtCurrent = nMode != 0 && m_nRbn >= 1;
-    for (; bAtCurrent && nRow < m_nRbn; nRow++)
-        bAtCurrent = StepRow(nRow, nRecord, anStack, nDepth, FALSE);
-    if (!bAtCurrent) {
-        nRecord = m_nStart;
-        nDepth = 0;
-        nRow = 1;
-    }
-    if (nMode == 3 && bAtCurrent && LabelMatchesStart(nRecord, achSearch, nSearch)) {
-        s_bTypeAheadGuard = FALSE;
-        return nRecord;
-    }
-    int nRetry = 3;
-    if (bAtCurrent && nMode == 1) {
-        if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE)) {
-            nRetry = 1;
-            nRecord = 0;
-        }
-        nRow++;
-    }
-    while (nRecord) {
-        if (LabelMatchesStart(nRecord, achSearch, nSearch)) {
-            SetCurRecord(nRecord);
-            s_bTypeAheadGuard = FALSE;
-            return nRecord;
-        }
-        if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE))
-            break;
-        nRow++;
-    }
-    if (s_bTypeAheadGuard)
-        return -1;
-    s_bTypeAheadGuard = TRUE;
-    int nFound = TypeAhead(achTyped, n, 0);
-    s_bTypeAheadGuard = FALSE;
-    if (nFound != -1)
-        return nFound;
-    return TypeAhead(achTyped, n - 1, nRetry);
 }

@@ -1,5 +1,5 @@
 // ccgenlgy.cpp - the family chart: construction, the item's attach and detach, the placement of
-// the nodes, drawing into the chart bitmap, scrolling, sizing, focus and panning.
+// the nodes, drawing into the chart bitmap, scrolling and sizing.
 #include "ccgenlgy.h"
 #include <string.h>
 #include "ccfntman.h"
@@ -7,96 +7,34 @@
 #include "ccimgarr.h"
 #include "ccmemdc.h"
 #include "ccmsg.h"
-#include "ccpaning.h"
-#include "ccscrbar.h"
 #include "ccsprscr.h"
 #include "cctabgen.h"
 #include "ccutils.h"
 
 namespace {
-const char s_szWindowName[] = "CCGenealogy";
-const UINT s_nPanningEnd = RegisterWindowMessageA(CCPanning::kEndMessage);
 const char s_szEllipsis[] = "...";
 const char s_szRtlEllipsis[] = "\xB8\xB8\xB8";
 
 int Clamp(int n, int nMin, int nMax) { return n < nMin ? nMin : n > nMax ? nMax : n; }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCGenealogy, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_GETDLGCODE()
-    ON_WM_PAINT()
-    ON_WM_TIMER()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_RBUTTONUP()
-    ON_WM_RBUTTONDBLCLK()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_SETCURSOR()
-    ON_WM_MBUTTONDOWN()
-    ON_REGISTERED_MESSAGE(s_nPanningEnd, OnPanningEnd)
-    ON_MESSAGE(CCM_ATTACH, OnAttach)
-    ON_MESSAGE(CCM_DETACH, OnDetach)
-    ON_MESSAGE(CCM_SCROLL, OnScrollBarEvent)
-    ON_MESSAGE(CCM_GETCURDATA, OnGetCurData)
-END_MESSAGE_MAP()
-
 CCGenealogy::CCGenealogy()
-    : m_bHoverCapture(FALSE), m_bEraseAllowed(TRUE), m_bHasFocus(FALSE),
-      m_bScrollAccepted(TRUE), m_bRightDrag(FALSE), m_bNodeCursorSet(FALSE), m_bHintShown(FALSE),
-      m_bHintDue(FALSE), m_bNoOwnBars(TRUE), m_bShowTree(TRUE), m_bPooled(TRUE),
-      m_pChartBitmap(NULL), m_pHintBitmap(NULL), m_nFrameStyle(0), m_nLevelColorCount(0),
-      m_clrBack(255, 255, 255), m_clrSelBackFocused(0, 0, 128), m_clrSelBackUnfocused(clrGray),
-      m_clrSelBack(clrGray), m_clrSelTextFocused(255, 255, 255),
-      m_clrSelTextUnfocused(255, 255, 255), m_clrSelText(0, 0, 0), m_nPaintMode(2),
-      m_pImage(NULL), m_pBackImage(NULL), m_pBackImages(NULL), m_pHorzBar(NULL), m_pVertBar(NULL),
-      m_pOwnHorzWnd(NULL), m_pOwnVertWnd(NULL), m_pItem(NULL), m_ptLastMouse(0, 0),
-      m_nPlaced(0), m_nRowPitch(20), m_nRowHeight(0), m_nVertMargin(kMargin), m_nHintRow(0),
-      m_nHintLevel(0), m_nHintX(0), m_nHintY(0), m_nTypeLength(0), m_nImageHeight(0),
-      m_nImageWidth(0), m_nBarThickness(0), m_nColumnWidth(kColumnWidth), m_nLevelCount(0),
-      m_nListenerCount(0), m_nExtra(0), m_nContentWidth(0), m_nContentHeight(0),
-      m_nCountedShape(-1), m_hNodeCursor(NULL), m_hCurCursor(NULL), m_hDragCursor(NULL)
+    : CCTreeWnd("CCGenealogy", 30), m_pChartBitmap(NULL), m_pImage(NULL), m_pItem(NULL),
+      m_nPlaced(0), m_nRowPitch(20), m_nRowHeight(0), m_nVertMargin(kMargin), m_nImageHeight(0),
+      m_nImageWidth(0), m_nColumnWidth(kColumnWidth), m_nLevelCount(0), m_nExtra(0),
+      m_nContentWidth(0), m_nContentHeight(0), m_nCountedShape(-1)
 {
-    memset(&m_fiFont, 0, sizeof(m_fiFont));
-    m_arListeners.SetSize(3);
-    for (int i = 0; i < kMaxDepth; i++)
-        m_aclrLevel[i] = CCColor(0, 0, 0);
-    m_achLabel[0] = 0;
-    m_achType[0] = 0;
-    m_pszHint = new char[kHintSize];
-    m_pszHint[0] = 0;
+    m_bScrollAccepted = TRUE;
 }
 
 CCGenealogy::CCGenealogy(CCTreeSource* pSource, CCImage* pImage, CCSuperScrollBar* pHorzBar,
                          CCSuperScrollBar* pVertBar, short nFontNumber, int nLanguage, short nExtra)
     : CCGenealogy()
 {
-    m_bPooled = FALSE;
-    m_bNoOwnBars = pVertBar != NULL;
+    UseBars(pHorzBar, pVertBar);
     m_nExtra = nExtra;
     m_nLanguage = nLanguage;
     m_pImage = pImage;
-    if (!pHorzBar) {
-        CCScrollBar* pBar = new CCScrollBar(0, 100, 10);
-        m_pOwnHorzWnd = pBar;
-        pHorzBar = pBar;
-    }
-    if (!pVertBar) {
-        CCScrollBar* pBar = new CCScrollBar(0, 100, 10);
-        m_pOwnVertWnd = pBar;
-        pVertBar = pBar;
-    }
-    m_pHorzBar = pHorzBar;
-    m_pVertBar = pVertBar;
     if (g_pFontManager)
         g_pFontManager->GetFont(nFontNumber, &m_fiFont, true, nLanguage);
     MeasureRow();
@@ -105,43 +43,11 @@ CCGenealogy::CCGenealogy(CCTreeSource* pSource, CCImage* pImage, CCSuperScrollBa
         CCTreeModel::SetSource(pSource);
 }
 
-// The bars the chart made go with it; the caller's stay the caller's.
 CCGenealogy::~CCGenealogy()
 {
     if (m_hWnd)
         DestroyWindow();
     delete m_pChartBitmap;
-    delete m_pHintBitmap;
-    delete[] m_pszHint;
-    delete m_pOwnHorzWnd;
-    delete m_pOwnVertWnd;
-}
-
-BOOL CCGenealogy::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT, CCreateContext*)
-{
-    return FALSE;
-}
-
-BOOL CCGenealogy::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nId)
-{
-    return CWnd::Create(NULL, s_szWindowName, dwStyle, rect, pParent, nId);
-}
-
-int CCGenealogy::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_nTypeLength = 0;
-    if (m_bPooled)
-        return 0;
-    CRect rc(0, 0, 10, 10);
-    if (m_pOwnHorzWnd)
-        m_pHorzBar->Create(0, rc, this, 4);
-    if (m_pOwnVertWnd)
-        m_pVertBar->Create(1, rc, this, 3);
-    m_pHorzBar->AddInformWnd(this);
-    m_pVertBar->AddInformWnd(this);
-    return 0;
 }
 
 // Icon size from the image, the taller of a text line and an icon, and the pitch of the levels.
@@ -156,39 +62,9 @@ void CCGenealogy::MeasureRow()
 
 // ---- Settings ----
 
-void CCGenealogy::SetColors(CCColor clrBack, CCColor clrSelFocused, CCColor clrSelUnfocused,
-                            CCColor clrSelText)
-{
-    SetColors(clrBack, clrSelFocused, clrSelUnfocused, clrSelText, clrSelText);
-}
-
-void CCGenealogy::SetColors(CCColor clrBack, CCColor clrSelFocused, CCColor clrSelUnfocused,
-                            CCColor clrTextFocused, CCColor clrTextUnfocused)
-{
-    m_clrBack = clrBack;
-    m_clrSelBackFocused = clrSelFocused;
-    m_clrSelBackUnfocused = clrSelUnfocused;
-    m_clrSelTextFocused = clrTextFocused;
-    m_clrSelTextUnfocused = clrTextUnfocused;
-    m_clrSelBack = m_bHasFocus ? clrSelFocused : clrSelUnfocused;
-    m_clrSelText = m_bHasFocus ? clrTextFocused : clrTextUnfocused;
-}
-
-void CCGenealogy::AddLevelColor(CCColor clr)
-{
-    if (m_nLevelColorCount < kMaxDepth)
-        m_aclrLevel[m_nLevelColorCount++] = clr;
-}
-
 void CCGenealogy::SetColumnWidth(short nWidth)
 {
     m_nColumnWidth = nWidth;
-}
-
-void CCGenealogy::SetCursors(HCURSOR hNode, HCURSOR hDrag)
-{
-    m_hNodeCursor = hNode;
-    m_hDragCursor = hDrag;
 }
 
 void CCGenealogy::SetShowTree(BOOL bShow)
@@ -196,55 +72,6 @@ void CCGenealogy::SetShowTree(BOOL bShow)
     m_bShowTree = bShow;
     RecalcLayout();
     PaintNow();
-}
-
-BOOL CCGenealogy::AddInformWnd(CWnd* pTarget, WORD wMask)
-{
-    AddListener(m_arListeners, m_nListenerCount, pTarget, wMask);
-    return 1;
-}
-
-void CCGenealogy::Inform(WORD nEvent)
-{
-    SendToMasked(m_arListeners, m_nListenerCount, CCM_TREEEVENT, nEvent, (LPARAM)this);
-}
-
-void CCGenealogy::RaiseEvent(int nEvent)
-{
-    if (m_pItem)
-        m_pItem->Inform((WORD)nEvent);
-    else
-        Inform((WORD)nEvent);
-}
-
-// No current record answers 0 rather than asking the source for record -1.
-int CCGenealogy::GetCurData()
-{
-    int nRecord = GetCurRecord();
-    return m_pSource && nRecord > 0 ? m_pSource->GetValue(nRecord) : 0;
-}
-
-LRESULT CCGenealogy::OnGetCurData(WPARAM, LPARAM)
-{
-    return GetCurData();
-}
-
-// ---- Bars ----
-
-CCSuperScrollBar* CCGenealogy::GetHorzBar()
-{
-    return m_pItem ? ItemBar(m_pItem->pHScrollItem) : m_pHorzBar;
-}
-
-CCSuperScrollBar* CCGenealogy::GetVertBar()
-{
-    return m_pItem ? ItemBar(m_pItem->pVScrollItem) : m_pVertBar;
-}
-
-// A scroll-bar item may lend its window later than the chart's item: asked at each use.
-CCSuperScrollBar* CCGenealogy::ItemBar(CCTabScrollBar* pScrollItem)
-{
-    return dynamic_cast<CCSuperScrollBar*>(pScrollItem ? pScrollItem->GetWnd() : NULL);
 }
 
 // ---- Attach and detach ----
@@ -255,45 +82,18 @@ LRESULT CCGenealogy::OnAttach(WPARAM, LPARAM lParam)
     if (!pItem)
         return 0;
     m_pItem = pItem;
-    m_pSource = pItem->pSource;
+    TakeItemSettings(pItem);
     m_pImage = pItem->pImageStrip;
     m_nColumnWidth = pItem->nColumnWidth;
-    m_pBackImage = pItem->pBackImage;
-    m_pBackImages = pItem->pBackImages;
-    m_nFrameStyle = pItem->nFrameStyle;
-    m_nLanguage = pItem->nLanguage;
-    memset(&m_fiFont, 0, sizeof(m_fiFont));
-    if (g_pFontManager)
-        g_pFontManager->GetFont(pItem->nFontNumber, &m_fiFont, true, m_nLanguage);
-    UseItemSets(pItem->pExpandedSet, pItem->pOpenableSet);
-    if (m_pExpanded)
-        m_pExpanded->ClearAll();
-    m_nShapeChanges++;
-    m_clrBack = pItem->clrBack;
-    m_clrSelBackFocused = pItem->clrSelBackFocused;
-    m_clrSelBackUnfocused = m_clrSelBack = pItem->clrSelBackUnfocused;
-    m_clrSelTextFocused = pItem->clrSelTextFocused;
-    m_clrSelTextUnfocused = m_clrSelText = pItem->clrSelTextUnfocused;
-    CCTreeModel::SetCloseLevel(pItem->nCloseLevel);
-    for (int i = 0; i < kMaxDepth; i++) {
-        m_aclrLevel[i] = pItem->aclrLevel[i];
-        m_anCloseRec[i] = pItem->anCloseRecords[i];
-        m_anCloseRow[i] = pItem->anCloseRows[i];
-    }
-    m_hNodeCursor = pItem->hHoverCursor;
-    m_hDragCursor = pItem->hDragCursor;
-    m_nStart = pItem->nStartRec;
-    m_nItem = pItem->nRowCount;
-    m_nRbn = pItem->nCurRow;
-    m_bShowTree = pItem->bShowTree;
+    m_clrSelBack = m_clrSelBackUnfocused;
+    m_clrSelText = m_clrSelTextUnfocused;
     MeasureRow();
 
-    m_nPaintMode = 2;
     m_nItem = CountVisibleRows();
     m_nCountedShape = m_nShapeChanges;
     MoveWindow(&pItem->GetRect(), TRUE);
     RecalcLayout();
-    m_bHoverCapture = m_bHintShown = m_bHintDue = FALSE;
+    m_bHoverCapture = m_bHintShown = m_bHintPending = FALSE;
     // Every node starts closed: the path to the kept current record opens again. The kept
     // offsets belong to the chart with that path open, not to its top level alone or to the
     // window's first size, so they are taken after it.
@@ -310,32 +110,28 @@ LRESULT CCGenealogy::OnDetach(WPARAM, LPARAM)
 {
     if (!m_pItem)
         return 0;
-    CCTabGenealogy* pItem = m_pItem;
-    pItem->nCurRec = GetCurRecord();
-    pItem->nDeltaV = m_nDeltaV;
-    pItem->nDeltaH = m_nDeltaH;
-    pItem->nStartRec = m_nStart;
-    pItem->nRowCount = m_nItem;
-    pItem->nCurRow = m_nRbn;
-    for (int i = 0; i < kMaxDepth; i++) {
-        pItem->anCloseRecords[i] = m_anCloseRec[i];
-        pItem->anCloseRows[i] = m_anCloseRow[i];
-    }
+    GiveItemState(m_pItem);
     m_pItem = NULL;
-    m_pSource = NULL;
-    ReleaseItemSets();
     m_pImage = NULL;
-    m_pBackImage = NULL;
-    m_pBackImages = NULL;
-    m_nFrameStyle = 0;
     m_nImageHeight = m_nImageWidth = 0;
-    m_bRightDrag = FALSE;
     m_nPlaced = 0;
-    KillTimer(kHintTimer);
-    if (GetCapture() == this)
-        ReleaseCapture();
-    m_bHoverCapture = FALSE;
     return 0;
+}
+
+CCTabGenealogy* CCGenealogy::AttachedItem()
+{
+    return m_pItem;
+}
+
+// Something to scroll: a bar with room to move.
+BOOL CCGenealogy::CanDrag()
+{
+    int nMin = 0, nHMax = 0, nVMax = 0;
+    if (CCSuperScrollBar* pH = GetHorzBar())
+        pH->GetRange(&nMin, &nHMax);
+    if (CCSuperScrollBar* pV = GetVertBar())
+        pV->GetRange(&nMin, &nVMax);
+    return !(nHMax < 1 && nVMax == 0);
 }
 
 // ---- Placement and layout ----
@@ -403,7 +199,7 @@ void CCGenealogy::RecalcLayout()
     CRect rc;
     GetClientRect(&rc);
     // The chart's own bars take their strips of the window, so nothing lies under them.
-    if (!m_bNoOwnBars && !m_pItem) {
+    if (!m_bBarsGiven && !m_pItem) {
         rc.right = max(rc.left, rc.right - m_nBarThickness);
         rc.bottom = max(rc.top, rc.bottom - m_nBarThickness);
     }
@@ -605,27 +401,6 @@ void CCGenealogy::OnRowsChanged()
 
 // ---- Drawing ----
 
-void CCGenealogy::OnPaint()
-{
-    CPaintDC dc(this);
-    // The paint covers the hint's place within the chart; what it covered outside is the
-    // parent's to repaint.
-    m_bHintShown = m_bHintDue = FALSE;
-    if (m_bShowTree) {
-        DrawChart(&dc);
-    } else if (m_pBackImages) {
-        m_pBackImages->Draw(dc.GetSafeHdc(), 0, 0);
-    } else if (m_pBackImage) {
-        m_pBackImage->Draw(dc.GetSafeHdc(), 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
-    } else {
-        CRect rc;
-        GetClientRect(&rc);
-        CBrush brush((COLORREF)m_clrBack);
-        dc.FillRect(&rc, &brush);
-    }
-    m_nPaintMode = 2;
-}
-
 void CCGenealogy::DrawChart(CDC* pDC)
 {
     CCMemDc memDC(pDC);
@@ -717,39 +492,7 @@ void CCGenealogy::DrawNodeIcon(CDC* pDC, POINT pt, short nLevel, int nRecord, in
     m_pImage->Draw(pDC->GetSafeHdc(), (short)pt.x, (short)pt.y, 0, 0, 0, 0, SRCPAINT, 0);
 }
 
-void CCGenealogy::DrawFrame(CDC* pDC, RECT rc, CCColor clrLeftTop, CCColor clrRightBottom)
-{
-    CPen penLeftTop(PS_SOLID, 1, (COLORREF)clrLeftTop);
-    CPen penRightBottom(PS_SOLID, 1, (COLORREF)clrRightBottom);
-    CPen* pOld = pDC->SelectObject(&penLeftTop);
-    pDC->MoveTo(rc.left, rc.bottom - 1);
-    pDC->LineTo(rc.left, rc.top);
-    pDC->LineTo(rc.right - 1, rc.top);
-    pDC->SelectObject(&penRightBottom);
-    pDC->LineTo(rc.right - 1, rc.bottom - 1);
-    pDC->LineTo(rc.left, rc.bottom - 1);
-    pDC->SelectObject(pOld);
-}
-
 // ---- Scrolling ----
-
-LRESULT CCGenealogy::OnScrollBarEvent(WPARAM wParam, LPARAM lParam)
-{
-    if (!m_bScrollAccepted)
-        return 0;
-    UINT nCode = (UINT)wParam;
-    if (m_pItem) {
-        if (m_pItem->pHScrollItem && lParam == (LPARAM) static_cast<CCScrollItemData*>(m_pItem->pHScrollItem))
-            ApplyScroll(TRUE, nCode);
-        else if (m_pItem->pVScrollItem && lParam == (LPARAM) static_cast<CCScrollItemData*>(m_pItem->pVScrollItem))
-            ApplyScroll(FALSE, nCode);
-    } else if (m_pHorzBar && lParam == (LPARAM)m_pHorzBar) {
-        ApplyScroll(TRUE, nCode);
-    } else if (m_pVertBar && lParam == (LPARAM)m_pVertBar) {
-        ApplyScroll(FALSE, nCode);
-    }
-    return 0;
-}
 
 // A step by a line, a column or a level; the horizontal offset of the right-to-left languages
 // counts from the right edge, so its steps and the thumb run the other way.
@@ -789,7 +532,7 @@ void CCGenealogy::ApplyScroll(BOOL bHorz, UINT nCode)
     Invalidate(FALSE);
 }
 
-// ---- Size, focus, panning ----
+// ---- Size ----
 
 void CCGenealogy::OnSize(UINT nType, int cx, int cy)
 {
@@ -798,19 +541,9 @@ void CCGenealogy::OnSize(UINT nType, int cx, int cy)
         return;
     m_nPaintMode = 2;
     m_nDeltaH = 0;
-    if (!m_bNoOwnBars && !m_pItem) {
-        int t = cx / 25 > 16 ? cx / 25 : 17;
-        m_nBarThickness = (short)t;
-        CRect rc;
-        GetClientRect(&rc);
-        if (m_pHorzBar) {
-            m_pHorzBar->MoveWindow(0, rc.bottom - t, rc.Width() - t, t, FALSE);
-            m_pHorzBar->Invalidate(TRUE);
-        }
-        if (m_pVertBar) {
-            m_pVertBar->MoveWindow(rc.right - t, 0, t, rc.Height() - t, FALSE);
-            m_pVertBar->Invalidate(TRUE);
-        }
+    if (HasOwnBars() && !m_pItem) {
+        m_nBarThickness = (short)(cx / 25 > 16 ? cx / 25 : 17);
+        PlaceOwnBars();
     }
     if (m_pSource) {
         m_nItem = CountVisibleRows();
@@ -819,50 +552,3 @@ void CCGenealogy::OnSize(UINT nType, int cx, int cy)
     RecalcLayout();
 }
 
-BOOL CCGenealogy::OnEraseBkgnd(CDC* pDC)
-{
-    if (!m_bEraseAllowed)
-        return TRUE;
-    return CWnd::OnEraseBkgnd(pDC);
-}
-
-UINT CCGenealogy::OnGetDlgCode()
-{
-    return CWnd::OnGetDlgCode() | DLGC_WANTALLKEYS;
-}
-
-void CCGenealogy::OnSetFocus(CWnd* pOldWnd)
-{
-    CWnd::OnSetFocus(pOldWnd);
-    m_bHasFocus = TRUE;
-    m_clrSelBack = m_clrSelBackFocused;
-    m_clrSelText = m_clrSelTextFocused;
-    Invalidate(FALSE);
-    RaiseEvent(kEventCurRecord);
-}
-
-void CCGenealogy::OnKillFocus(CWnd* pNewWnd)
-{
-    CWnd::OnKillFocus(pNewWnd);
-    RemoveHint();
-    m_bHasFocus = FALSE;
-    m_clrSelBack = m_clrSelBackUnfocused;
-    m_clrSelText = m_clrSelTextUnfocused;
-    Invalidate(FALSE);
-}
-
-// The panning window deletes itself; one that could not start is deleted here.
-void CCGenealogy::OnMButtonDown(UINT, CPoint point)
-{
-    CCPanning* pPanning = new CCPanning(this, point.x, point.y, GetHorzBar(), GetVertBar(), 15, 30, 3, TRUE);
-    if (pPanning->m_hWnd)
-        m_bEraseAllowed = FALSE;
-    else
-        delete pPanning;
-}
-
-LRESULT CCGenealogy::OnPanningEnd(WPARAM, LPARAM)
-{
-    m_bEraseAllowed = TRUE;
-    return 0;
-}

@@ -5,76 +5,25 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 #include "ccmsg.h"
-#include "ccpaning.h"
-#include "ccscrbar.h"
 #include "ccsprscr.h"
 #include "cctabtre.h"
 
 namespace {
-const char s_szWindowName[] = "CCTree";
 const char s_szRowProbe[] = "Temp";
-const UINT s_nPanningEnd = RegisterWindowMessageA(CCPanning::kEndMessage);
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCTree, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_GETDLGCODE()
-    ON_WM_PAINT()
-    ON_WM_TIMER()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_RBUTTONUP()
-    ON_WM_RBUTTONDBLCLK()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_SETCURSOR()
-    ON_WM_MBUTTONDOWN()
-    ON_REGISTERED_MESSAGE(s_nPanningEnd, OnPanningEnd)
-    ON_MESSAGE(CCM_ATTACH, OnAttach)
-    ON_MESSAGE(CCM_DETACH, OnDetach)
-    ON_MESSAGE(CCM_SCROLL, OnScrollBarEvent)
-    ON_MESSAGE(CCM_GETCURDATA, OnGetCurData)
-END_MESSAGE_MAP()
-
 CCTree::CCTree()
-    : m_bCaptureHeld(FALSE), m_bEraseBackground(TRUE), m_bStandAlone(FALSE),
-      m_bCascadeTicks(FALSE), m_bHasFocus(FALSE), m_bScrollAccepted(FALSE), m_bShowLines(TRUE),
-      m_bRightDrag(FALSE), m_bHoverCursorShown(FALSE), m_bHintShown(FALSE), m_bFormBars(TRUE),
-      m_bShowTree(TRUE), m_bHintPending(FALSE), m_bPooled(TRUE), m_pCanvas(NULL),
-      m_pHintSave(NULL), m_pTicks(NULL), m_nFrameStyle(0), m_clrBack(255, 255, 255),
-      m_clrHighlight(128, 128, 128), m_clrFocused(0, 0, 128), m_clrUnfocused(128, 128, 128),
-      m_clrTextFocused(255, 255, 255), m_clrTextUnfocused(255, 255, 255),
-      m_clrHighlightText(0, 0, 0), m_nPaintMode(2), m_pCollapsedButton(NULL),
-      m_pImageStrip(NULL), m_pTickedImage(NULL), m_pBackImage(NULL), m_pExpandedButton(NULL),
-      m_pUntickedImage(NULL), m_pClosedImage(NULL), m_pOpenImage(NULL), m_pLeafImage(NULL),
-      m_bOwnStateImages(FALSE), m_pBackImages(NULL), m_nHitRows(0), m_pHorzBar(NULL),
-      m_pVertBar(NULL), m_pOwnHorzWnd(NULL), m_pOwnVertWnd(NULL), m_pItem(NULL),
-      m_bAttached(FALSE), m_ptDrag(0, 0), m_nHintRow(0), m_nTypeLength(0), m_nSeekRow(0),
-      m_nSeekRecord(1), m_nSeekDepth(0), m_nIconHeight(0), m_nIconWidth(0),
-      m_nLevelColorCount(0), m_nTickWidth(0), m_nListenerCount(0), m_nRowsPerPage(0),
-      m_nRowHeight(1), m_nHintLevel(0), m_nHintX(0), m_nHintY(0), m_nBarThickness(0),
+    : CCTreeWnd("CCTree", 60), m_bStandAlone(FALSE), m_bCascadeTicks(FALSE), m_bShowLines(TRUE),
+      m_pCanvas(NULL), m_pTicks(NULL), m_pCollapsedButton(NULL), m_pImageStrip(NULL),
+      m_pTickedImage(NULL), m_pExpandedButton(NULL), m_pUntickedImage(NULL), m_pClosedImage(NULL),
+      m_pOpenImage(NULL), m_pLeafImage(NULL), m_bOwnStateImages(FALSE), m_nHitRows(0),
+      m_pItem(NULL), m_bAttached(FALSE), m_nSeekRow(0), m_nSeekRecord(1), m_nSeekDepth(0),
+      m_nIconHeight(0), m_nIconWidth(0), m_nTickWidth(0), m_nRowsPerPage(0), m_nRowHeight(1),
       m_nVisibleWidth(0), m_nContentWidth(0), m_nFixedWidth(-1), m_nIndent(kIndent),
-      m_hHoverCursor(NULL), m_hCursorInEffect(NULL), m_hDragCursor(NULL),
       m_nPathSize(kPathSize), m_nLayoutCase(1), m_nHMax(0), m_nVMax(0), m_nSeekShape(-1),
       m_nMeasuredShape(-1), m_bLayoutDirty(FALSE)
 {
-    memset(&m_fiFont, 0, sizeof(m_fiFont));
-    m_arListeners.SetSize(3);
-    for (int i = 0; i < kMaxDepth; i++)
-        m_aclrLevel[i] = CCColor(0, 0, 0);
-    m_achLabel[0] = 0;
-    m_achType[0] = 0;
     m_nLanguage = 0;
-    m_pszText = new char[kHintSize];
-    m_pszText[0] = 0;
     m_pszPath = new char[m_nPathSize];
     m_pszPath[0] = 0;
 }
@@ -84,25 +33,11 @@ CCTree::CCTree(CCTreeSource* pSource, CCImage* pImageStrip, CCSuperScrollBar* pH
     : CCTree()
 {
     m_bStandAlone = TRUE;
-    m_bPooled = FALSE;
     m_bShowTree = TRUE;
-    m_bFormBars = pVertBar != NULL;
+    UseBars(pHorzBar, pVertBar);
     m_nStart = 1;
     m_nLanguage = nLanguage;
     m_pImageStrip = pImageStrip;
-    // Missing bars are made here; their windows come with the outline's own.
-    if (!pHorzBar) {
-        CCScrollBar* pBar = new CCScrollBar(0, 100, 10);
-        m_pOwnHorzWnd = pBar;
-        pHorzBar = pBar;
-    }
-    if (!pVertBar) {
-        CCScrollBar* pBar = new CCScrollBar(0, 100, 10);
-        m_pOwnVertWnd = pBar;
-        pVertBar = pBar;
-    }
-    m_pHorzBar = pHorzBar;
-    m_pVertBar = pVertBar;
     if (pImageStrip) {
         m_nIconHeight = (short)pImageStrip->GetHeight();
         m_nIconWidth = (short)(pImageStrip->GetWidth() / 3);
@@ -123,11 +58,7 @@ CCTree::~CCTree()
     if (m_hWnd)
         DestroyWindow();
     delete m_pCanvas;
-    delete m_pHintSave;
-    delete[] m_pszText;
     delete[] m_pszPath;
-    delete m_pOwnHorzWnd;
-    delete m_pOwnVertWnd;
     FreeStateImages();
 }
 
@@ -141,35 +72,11 @@ void CCTree::FreeStateImages()
     m_bOwnStateImages = FALSE;
 }
 
-BOOL CCTree::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT, CCreateContext*)
+void CCTree::OnStandAloneCreated()
 {
-    return FALSE;
-}
-
-BOOL CCTree::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nId)
-{
-    return CWnd::Create(NULL, s_szWindowName, dwStyle, rect, pParent, nId);
-}
-
-int CCTree::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_nTypeLength = 0;
-    if (m_bPooled)
-        return 0;
     MeasureRowHeight();
-    CRect rc(0, 0, 10, 10);
-    if (m_pOwnHorzWnd)
-        m_pHorzBar->Create(0, rc, this, 4);
-    if (m_pOwnVertWnd)
-        m_pVertBar->Create(1, rc, this, 3);
-    // The outline follows every bar it scrolls with, given or made.
-    m_pHorzBar->AddInformWnd(this);
-    m_pVertBar->AddInformWnd(this);
     for (int i = 0; i < m_nCloseLevel; i++)
         m_anCloseRow[i] = -1;
-    return 0;
 }
 
 void CCTree::OnSize(UINT nType, int cx, int cy)
@@ -180,36 +87,13 @@ void CCTree::OnSize(UINT nType, int cx, int cy)
     m_nPaintMode = 2;
     // The sideways position is kept as the layout keeps it: from the left in English, from
     // the right end otherwise.
-    m_nBarThickness = m_bFormBars ? 0 : (short)max(17, cy / 25);
-    if (IsOwnBars()) {
-        CRect rc;
-        GetClientRect(&rc);
-        int t = m_nBarThickness;
-        if (m_pHorzBar) {
-            m_pHorzBar->MoveWindow(0, rc.bottom - t, rc.Width() - t, t, FALSE);
-            m_pHorzBar->Invalidate(TRUE);
-        }
-        if (m_pVertBar) {
-            m_pVertBar->MoveWindow(rc.right - t, 0, t, rc.Height() - t, FALSE);
-            m_pVertBar->Invalidate(TRUE);
-        }
-    }
+    m_nBarThickness = m_bBarsGiven ? 0 : (short)max(17, cy / 25);
+    if (HasOwnBars())
+        PlaceOwnBars();
     if (m_pSource)
         m_nItem = CountVisibleRows();
     RecalcLayout(TRUE);
     SyncTopRow();
-}
-
-BOOL CCTree::OnEraseBkgnd(CDC* pDC)
-{
-    if (m_bEraseBackground)
-        return CWnd::OnEraseBkgnd(pDC);
-    return TRUE;
-}
-
-UINT CCTree::OnGetDlgCode()
-{
-    return CWnd::OnGetDlgCode() | DLGC_WANTALLKEYS;
 }
 
 // The taller of the state icons and the tree font's "Temp".
@@ -223,24 +107,6 @@ void CCTree::MeasureRowHeight()
     m_nRowHeight = (short)max(max((int)m_nIconHeight, (int)sz.cy), 1);
 }
 
-// ---- Bars ----
-
-CCSuperScrollBar* CCTree::GetHorzBar()
-{
-    return m_bAttached ? ItemBar(m_pItem ? m_pItem->pHScrollItem : NULL) : m_pHorzBar;
-}
-
-CCSuperScrollBar* CCTree::GetVertBar()
-{
-    return m_bAttached ? ItemBar(m_pItem ? m_pItem->pVScrollItem : NULL) : m_pVertBar;
-}
-
-// The scroll-bar item may lend its window later than this item: asked at each use.
-CCSuperScrollBar* CCTree::ItemBar(CCTabScrollBar* pScrollItem)
-{
-    return dynamic_cast<CCSuperScrollBar*>(pScrollItem ? pScrollItem->GetWnd() : NULL);
-}
-
 // ---- Attach and detach ----
 
 LRESULT CCTree::OnAttach(WPARAM, LPARAM lParam)
@@ -250,64 +116,34 @@ LRESULT CCTree::OnAttach(WPARAM, LPARAM lParam)
         return 0;
     m_pItem = pTabTree;
     m_bAttached = TRUE;
-    m_pSource = pTabTree->pSource;
+    m_bStandAlone = FALSE;
+    TakeItemSettings(pTabTree);
+    m_clrSelBack = m_bHasFocus ? m_clrSelBackFocused : m_clrSelBackUnfocused;
+    m_clrSelText = m_bHasFocus ? m_clrSelTextFocused : m_clrSelTextUnfocused;
     m_pImageStrip = pTabTree->pImageStrip;
     FreeStateImages();
     m_pOpenImage = pTabTree->pOpenStateImage;
     m_pLeafImage = pTabTree->pLeafStateImage;
     m_pClosedImage = pTabTree->pClosedStateImage;
     m_nIndent = pTabTree->nIndent;
-    m_pBackImage = pTabTree->pBackImage;
-    m_pBackImages = pTabTree->pBackImages;
     // The icon size comes from the open-state image; without one, from another state image.
     CCImage* pSizeImage = m_pOpenImage ? m_pOpenImage : m_pClosedImage ? m_pClosedImage : m_pLeafImage;
     m_nIconHeight = pSizeImage ? (short)pSizeImage->GetHeight() : 0;
     m_nIconWidth = pSizeImage ? (short)pSizeImage->GetWidth() : 0;
-    m_nLanguage = pTabTree->nLanguage;
-    memset(&m_fiFont, 0, sizeof(m_fiFont));
-    if (g_pFontManager)
-        g_pFontManager->GetFont(pTabTree->nFontNumber, &m_fiFont, true, m_nLanguage);
     MeasureRowHeight();
-    UseItemSets(pTabTree->pExpandedSet, pTabTree->pOpenableSet);
-    if (m_pExpanded)
-        m_pExpanded->ClearAll();
-    m_nShapeChanges++;
-    m_bStandAlone = FALSE;
-    m_clrBack = pTabTree->clrBack;
-    m_clrFocused = pTabTree->clrSelBackFocused;
-    m_clrUnfocused = pTabTree->clrSelBackUnfocused;
-    m_clrTextFocused = pTabTree->clrSelTextFocused;
-    m_clrTextUnfocused = pTabTree->clrSelTextUnfocused;
-    m_clrHighlight = m_bHasFocus ? m_clrFocused : m_clrUnfocused;
-    m_clrHighlightText = m_bHasFocus ? m_clrTextFocused : m_clrTextUnfocused;
-    CCTreeModel::SetCloseLevel(pTabTree->nCloseLevel);
-    for (int i = 0; i < kMaxDepth; i++)
-        m_aclrLevel[i] = pTabTree->aclrLevel[i];
-    m_hHoverCursor = pTabTree->hHoverCursor;
-    m_hDragCursor = pTabTree->hDragCursor;
     m_nDeltaV = pTabTree->nDeltaV < 0 ? 0 : pTabTree->nDeltaV;
     m_nDeltaH = pTabTree->nDeltaH < 0 ? 0 : pTabTree->nDeltaH;
-    m_nStart = pTabTree->nStartRec;
-    m_nItem = pTabTree->nRowCount;
-    m_nRbn = pTabTree->nCurRow;
-    m_bShowTree = pTabTree->bShowTree;
     m_nFixedWidth = pTabTree->nFixedWidth;
-    for (int i = 0; i < kMaxDepth; i++) {
-        m_anCloseRec[i] = pTabTree->anCloseRecords[i];
-        m_anCloseRow[i] = pTabTree->anCloseRows[i];
-    }
     m_nVisibleWidth = m_nContentWidth = 0;
     m_pTicks = pTabTree->pTickSet;
     m_pTickedImage = pTabTree->pTickedImage;
     m_pUntickedImage = pTabTree->pUntickedImage;
     m_bCascadeTicks = pTabTree->bTickCascade;
     m_bShowLines = pTabTree->bShowLines;
-    m_nFrameStyle = pTabTree->nFrameStyle;
     m_pExpandedButton = pTabTree->pOpenBoxImage;
     m_pCollapsedButton = pTabTree->pClosedBoxImage;
     m_nTickWidth = m_pTickedImage ? (short)(m_pTickedImage->GetWidth() + 5) : 0;
 
-    m_nPaintMode = 2;
     m_nBarThickness = 0;
     m_nItem = CountVisibleRows();
     MoveWindow(&pTabTree->GetRect(), TRUE);
@@ -315,7 +151,7 @@ LRESULT CCTree::OnAttach(WPARAM, LPARAM lParam)
     RecalcLayout(TRUE);
     ResetSeek();
     SyncTopRow();
-    m_bCaptureHeld = m_bHintShown = m_bHintPending = FALSE;
+    m_bHoverCapture = m_bHintShown = m_bHintPending = FALSE;
     // Every node starts closed: the path to the saved current record is opened again. -1 (the
     // current row was not found at detach) keeps the saved row.
     int nCur = pTabTree->nCurRec == 0 ? 1 : pTabTree->nCurRec;
@@ -328,36 +164,21 @@ LRESULT CCTree::OnDetach(WPARAM, LPARAM)
 {
     if (!m_pItem || !m_bAttached)
         return 0;
-    CCTabTree* pTabTree = m_pItem;
-    pTabTree->nCurRec = GetCurRecord();
-    pTabTree->nDeltaV = m_nDeltaV;
-    pTabTree->nDeltaH = m_nDeltaH;
-    pTabTree->nStartRec = m_nStart;
-    pTabTree->nRowCount = m_nItem;
-    pTabTree->nCurRow = m_nRbn;
-    for (int i = 0; i < kMaxDepth; i++) {
-        pTabTree->anCloseRecords[i] = m_anCloseRec[i];
-        pTabTree->anCloseRows[i] = m_anCloseRow[i];
-    }
-    m_pSource = NULL;
-    ReleaseItemSets();
-    m_pBackImage = NULL;
-    m_pBackImages = NULL;
+    GiveItemState(m_pItem);
     m_pTicks = NULL;
     m_pTickedImage = m_pUntickedImage = NULL;
     m_pExpandedButton = m_pCollapsedButton = NULL;
     m_pImageStrip = NULL;
     m_bCascadeTicks = FALSE;
     m_bShowLines = TRUE;
-    m_nFrameStyle = 0;
-    m_bRightDrag = FALSE;
     m_nIconHeight = m_nIconWidth = 0;
     m_bAttached = FALSE;
-    KillTimer(kHintTimer);
-    if (GetCapture() == this)
-        ReleaseCapture();
-    m_bCaptureHeld = FALSE;
     return 0;
+}
+
+CCTabGenealogy* CCTree::AttachedItem()
+{
+    return m_bAttached ? m_pItem : NULL;
 }
 
 // ---- Layout ----
@@ -393,14 +214,14 @@ void CCTree::RecalcLayout(BOOL bMeasure)
         nCase = m_nVisibleWidth < m_nContentWidth ? 3 : 1;
     } else if (bRowsOver && bWidthOver) {
         nCase = 4;
-        if (m_bFormBars) {
+        if (m_bBarsGiven) {
             m_nRowsPerPage = max(0, (rc.Height() - 5) / nRowHeight);
             m_nVisibleWidth = (short)rc.Width();
         }
     }
     m_nLayoutCase = nCase;
     int nOldVMax = m_nVMax;
-    BOOL bOwn = IsOwnBars();
+    BOOL bOwn = HasOwnBars();
     CCSuperScrollBar* pH = GetHorzBar();
     CCSuperScrollBar* pV = GetVertBar();
     m_rcDraw = CCRect(rc);
@@ -555,10 +376,7 @@ void CCTree::UpdateHint()
 void CCTree::RaiseEvent(int nEvent)
 {
     FlushLayout();
-    if (m_bAttached && m_pItem)
-        m_pItem->Inform((WORD)nEvent);
-    else
-        Inform((WORD)nEvent);
+    CCTreeWnd::RaiseEvent(nEvent);
 }
 
 // The row about the middle of the page, the page not passing the last row.
@@ -722,23 +540,12 @@ int CCTree::RowOfRecord(int nRecord)
 
 // ---- Scrolling ----
 
-LRESULT CCTree::OnScrollBarEvent(WPARAM wParam, LPARAM lParam)
+void CCTree::ScrollBy(BOOL bHorz, UINT nCode)
 {
-    if (!m_bScrollAccepted)
-        return 0;
-    UINT nCode = (UINT)wParam;
-    if (m_bAttached && m_pItem) {
-        if (m_pItem->pHScrollItem && lParam == (LPARAM) static_cast<CCScrollItemData*>(m_pItem->pHScrollItem))
-            OnHScroll(nCode);
-        else if (m_pItem->pVScrollItem && lParam == (LPARAM) static_cast<CCScrollItemData*>(m_pItem->pVScrollItem))
-            OnVScroll(nCode);
-    } else {
-        if (m_pHorzBar && lParam == (LPARAM)m_pHorzBar)
-            OnHScroll(nCode);
-        else if (m_pVertBar && lParam == (LPARAM)m_pVertBar)
-            OnVScroll(nCode);
-    }
-    return 0;
+    if (bHorz)
+        OnHScroll(nCode);
+    else
+        OnVScroll(nCode);
 }
 
 void CCTree::OnHScroll(UINT nCode)
@@ -822,17 +629,6 @@ int CCTree::GetCurRecord()
 {
     int nRecord, nDepth;
     return WalkToRow(m_nRbn, nRecord, nDepth) ? nRecord : -1;
-}
-
-int CCTree::GetCurData()
-{
-    int nRecord = GetCurRecord();
-    return m_pSource && nRecord > 0 ? m_pSource->GetValue(nRecord) : 0;
-}
-
-LRESULT CCTree::OnGetCurData(WPARAM, LPARAM)
-{
-    return GetCurData();
 }
 
 int CCTree::AppOperation7(int nArg1, int nArg2, BYTE byFlag)
@@ -942,28 +738,6 @@ void CCTree::EnsureCurVisible()
     }
 }
 
-void CCTree::SetColors(CCColor clrBackground, CCColor clrFocused, CCColor clrUnfocused, CCColor clrText)
-{
-    SetColors(clrBackground, clrFocused, clrUnfocused, clrText, clrText);
-}
-
-void CCTree::SetColors(CCColor clrBackground, CCColor clrFocused, CCColor clrUnfocused,
-                       CCColor clrTextFocused, CCColor clrTextUnfocused)
-{
-    m_clrBack = clrBackground;
-    m_clrFocused = clrFocused;
-    m_clrUnfocused = clrUnfocused;
-    m_clrHighlight = clrUnfocused;
-    m_clrTextFocused = clrTextFocused;
-    m_clrTextUnfocused = clrTextUnfocused;
-}
-
-void CCTree::AddLevelColor(COLORREF clr)
-{
-    if (m_nLevelColorCount < kMaxDepth)
-        m_aclrLevel[m_nLevelColorCount++] = CCColor(clr);
-}
-
 void CCTree::SetButtonImages(CCImage* pExpanded, CCImage* pCollapsed)
 {
     m_pExpandedButton = pExpanded;
@@ -978,12 +752,6 @@ int CCTree::SetTicks(CCBitSet* pTicks, CCImage* pTicked, CCImage* pUnticked, BOO
     m_bCascadeTicks = bCascade;
     m_nTickWidth = pTicked ? (short)(pTicked->GetWidth() + 5) : 0;
     return m_nTickWidth;
-}
-
-void CCTree::SetCursors(HCURSOR hHover, HCURSOR hDrag)
-{
-    m_hHoverCursor = hHover;
-    m_hDragCursor = hDrag;
 }
 
 void CCTree::MakeStateImages(CCImage* pStrip, RECT rcOpen, RECT rcLeaf, RECT rcClosed)
@@ -1001,15 +769,9 @@ void CCTree::MakeStateImages(CCImage* pStrip, RECT rcOpen, RECT rcLeaf, RECT rcC
         MeasureRowHeight();
 }
 
-BOOL CCTree::AddInformWnd(CWnd* pTarget, WORD wMask)
-{
-    AddListener(m_arListeners, m_nListenerCount, pTarget, wMask);
-    return 1;
-}
-
 void CCTree::Inform(WORD nEvent)
 {
     if (nEvent == kEventCurRecord)
         EnsureCurVisible();
-    SendToMasked(m_arListeners, m_nListenerCount, CCM_TREEEVENT, nEvent, (LPARAM)this);
+    CCTreeWnd::Inform(nEvent);
 }

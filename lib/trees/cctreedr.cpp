@@ -1,6 +1,6 @@
 // cctreedr.cpp - the outline's painting: the visible rows rendered into a canvas as wide as the
-// content and copied into the window, the hit rectangles the mouse uses, the focus colours and
-// the hint box drawn over the parent window.
+// content and copied into the window, the hit rectangles the mouse uses, the hint drawn over the
+// parent window and text with format codes.
 #include "cctree.h"
 #include <string.h>
 #include "ccfntman.h"
@@ -23,27 +23,6 @@ void DrawImage(CDC* pDC, CCImage* pImage, int x, int y, DWORD dwRop)
 
 } // namespace
 
-void CCTree::OnPaint()
-{
-    CPaintDC dc(this);
-    // The paint covers the hint's place within the outline; the parent repaints the rest.
-    m_bHintShown = FALSE;
-    m_bHintPending = FALSE;
-    if (m_bShowTree) {
-        DrawTree(&dc);
-    } else if (m_pBackImages) {
-        m_pBackImages->Draw(dc.GetSafeHdc(), 0, 0);
-    } else if (m_pBackImage) {
-        DrawImage(&dc, m_pBackImage, 0, 0, SRCCOPY);
-    } else {
-        CRect rc;
-        GetClientRect(&rc);
-        CBrush brush((COLORREF)m_clrBack);
-        dc.FillRect(&rc, &brush);
-    }
-    m_nPaintMode = 2;
-}
-
 void CCTree::ComputeCanvas()
 {
     CRect rc;
@@ -65,7 +44,7 @@ int CCTree::WindowX(int xCanvas) const
 
 void CCTree::DrawTree(CDC* pDC)
 {
-    CBrush brHighlight((COLORREF)m_clrHighlight);
+    CBrush brHighlight((COLORREF)m_clrSelBack);
     CCMemDc memDC(pDC);
     CFont* pOldFont = m_fiFont.pFont ? memDC.SelectObject(m_fiFont.pFont) : NULL;
     CFont* pOldDcFont = m_fiFont.pFont ? pDC->SelectObject(m_fiFont.pFont) : NULL;
@@ -179,7 +158,7 @@ void CCTree::DrawRow(CDC* pDC, CBrush* pHighlight, int nRow, int nRecord, int nD
     if (nRow == m_nRbn) {
         CRect rcHigh(rcLabel.left - 2, rcLabel.top, rcLabel.right + 2, rcLabel.bottom);
         pDC->FillRect(&rcHigh, pHighlight);
-        pDC->SetTextColor((COLORREF)m_clrHighlightText);
+        pDC->SetTextColor((COLORREF)m_clrSelText);
     } else {
         pDC->SetTextColor((COLORREF)m_aclrLevel[nDepth]);
     }
@@ -208,62 +187,7 @@ void CCTree::DrawDottedLine(CDC* pDC, int x1, int y1, int x2, int y2, CCColor cl
         pDC->SetPixel(x1, y, (COLORREF)clr);
 }
 
-void CCTree::DrawFrame(CDC* pDC, RECT rc, CCColor clrLeftTop, CCColor clrRightBottom)
-{
-    CPen penLeftTop(PS_SOLID, 1, (COLORREF)clrLeftTop);
-    CPen penRightBottom(PS_SOLID, 1, (COLORREF)clrRightBottom);
-    CPen* pOld = pDC->SelectObject(&penLeftTop);
-    pDC->MoveTo(rc.left, rc.bottom - 1);
-    pDC->LineTo(rc.left, rc.top);
-    pDC->LineTo(rc.right - 1, rc.top);
-    pDC->SelectObject(&penRightBottom);
-    pDC->LineTo(rc.right - 1, rc.bottom - 1);
-    pDC->LineTo(rc.left, rc.bottom - 1);
-    pDC->SelectObject(pOld);
-}
-
-// ---- Focus and timers ----
-
-void CCTree::OnSetFocus(CWnd* pOldWnd)
-{
-    CWnd::OnSetFocus(pOldWnd);
-    m_bHasFocus = TRUE;
-    m_clrHighlight = m_clrFocused;
-    m_clrHighlightText = m_clrTextFocused;
-    Invalidate(FALSE);
-    RaiseEvent(kEventCurRecord);
-}
-
-void CCTree::OnKillFocus(CWnd* pNewWnd)
-{
-    CWnd::OnKillFocus(pNewWnd);
-    RemoveHint();
-    m_bHasFocus = FALSE;
-    m_clrHighlightText = m_clrTextUnfocused;
-    m_clrHighlight = m_clrUnfocused;
-    Invalidate(FALSE);
-}
-
-void CCTree::OnTimer(UINT_PTR nIDEvent)
-{
-    CWnd::OnTimer(nIDEvent);
-    if (nIDEvent == kHintTimer) {
-        KillTimer(kHintTimer);
-        m_bHintPending = TRUE;
-        DrawHint();
-    } else if (nIDEvent == kTypeTimer) {
-        KillTimer(kTypeTimer);
-        m_nTypeLength = 0;
-    }
-}
-
 // ---- The hint ----
-
-void CCTree::RemoveHint()
-{
-    if (m_bHintShown)
-        DrawHint();
-}
 
 // Takes a shown hint away by restoring what it covered, then draws a pending one over the
 // parent window, kept on the screen.
@@ -276,23 +200,15 @@ void CCTree::DrawHint()
     dc.SetBkMode(TRANSPARENT);
     CCMemDc memDC(&dc);
     int sw = GetSystemMetrics(SM_CXSCREEN);
-    CRect rcWnd, rcParent;
-    GetWindowRect(&rcWnd);
-    pParent->GetWindowRect(&rcParent);
-    int x = m_nHintX + rcWnd.left - rcParent.left;
-    int y = m_nHintY + rcWnd.top - rcParent.top;
+    CPoint ptAnchor = HintAnchorOn(pParent);
+    int x = ptAnchor.x, y = ptAnchor.y;
     if (!m_bHasFocus)
         return;
-    if (m_bHintShown && m_pHintSave) {
-        CBitmap* pOld = memDC.SelectObject(m_pHintSave);
-        dc.BitBlt(m_rcHint.left, m_rcHint.top, m_rcHint.Width(), m_rcHint.Height(), &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(pOld);
-    }
-    m_bHintShown = FALSE;
+    RestoreUnderHint(&dc, &memDC);
     if (!m_bHintPending)
         return;
     CFont* pOldFont = m_fiFont.pFont ? dc.SelectObject(m_fiFont.pFont) : NULL;
-    CSize sz = dc.GetTextExtent(m_pszText, (int)strlen(m_pszText));
+    CSize sz = dc.GetTextExtent(m_pszHint, (int)strlen(m_pszHint));
     int cx = sz.cx, cy = sz.cy;
     if (x >= sw - 2)
         x = sw - 3;
@@ -326,28 +242,8 @@ void CCTree::DrawHint()
         }
     }
     m_rcHint = CCRect(nLeft, y - 1, nRight, y + cy + 1);
-    delete m_pHintSave;
-    m_pHintSave = new CBitmap;
-    m_pHintSave->CreateDiscardableBitmap(&dc, m_rcHint.Width(), m_rcHint.Height());
-    CBitmap* pOldBitmap = memDC.SelectObject(m_pHintSave);
-    memDC.BitBlt(0, 0, m_rcHint.Width(), m_rcHint.Height(), &dc, m_rcHint.left, m_rcHint.top, SRCCOPY);
-    memDC.SelectObject(pOldBitmap);
-    if (m_nHintRow == m_nRbn) {
-        CBrush brush((COLORREF)m_clrHighlight);
-        dc.FillRect(&m_rcHint, &brush);
-        dc.SetTextColor((COLORREF)m_clrHighlightText);
-        CCColor clrYellow(255, 255, 0);
-        int l = m_rcHint.left, t = m_rcHint.top, r = m_rcHint.right, b = m_rcHint.bottom;
-        DrawDottedLine(&dc, l, t, l, b - 1, clrYellow);
-        DrawDottedLine(&dc, l, t, r - 1, t, clrYellow);
-        DrawDottedLine(&dc, r - 1, t, r - 1, b - 1, clrYellow);
-        DrawDottedLine(&dc, l, b - 1, r - 1, b - 1, clrYellow);
-    } else {
-        CBrush brush((COLORREF)m_clrBack);
-        dc.FillRect(&m_rcHint, &brush);
-        dc.SetTextColor((COLORREF)m_aclrLevel[m_nHintLevel]);
-        DrawFrame(&dc, m_rcHint, CCColor(0, 0, 0), CCColor(0, 0, 0));
-    }
+    SaveUnderHint(&dc, &memDC);
+    DrawHintBox(&dc);
     CRect rcText = m_rcHint;
     if (bCut)
         rcText.right -= 10;
@@ -355,11 +251,11 @@ void CCTree::DrawHint()
     int nSaved = dc.SaveDC();
     dc.IntersectClipRect(&rcText);
     if (m_nLanguage == 2) {
-        DrawCodedText(&dc, rcText.left, rcText.top, m_pszText, (short)m_fiFont.nFont, m_nLanguage);
+        DrawCodedText(&dc, rcText.left, rcText.top, m_pszHint, (short)m_fiFont.nFont, m_nLanguage);
     } else {
         // Drawn leftward from the right edge, so the text goes in from its end.
         char achReversed[kHintSize];
-        lstrcpynA(achReversed, m_pszText, kHintSize);
+        lstrcpynA(achReversed, m_pszHint, kHintSize);
         _strrev(achReversed);
         DrawCodedText(&dc, rcText.right, rcText.top, achReversed, (short)m_fiFont.nFont, m_nLanguage);
     }

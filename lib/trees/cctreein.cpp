@@ -1,17 +1,12 @@
 // cctreein.cpp - the outline's keyboard and mouse: moving the current row, opening and closing
-// one level, ticks, scrolling by keys, wheel and right-button drag, middle-button panning, the
-// hover hint and cursor, and the type-ahead search.
+// one level, ticks, scrolling by keys, wheel and right-button drag, the view after panning and
+// the hover hint.
 #include "cctree.h"
 #include <string.h>
-#include "ccconvrt.h"
 #include "ccimage.h"
-#include "ccpaning.h"
 #include "cctabtre.h"
 
 namespace {
-
-// Guards the type-ahead search against wrapping round more than once.
-BOOL s_bTypeAheadGuard = FALSE;
 
 BOOL IsDown(int nVirtKey) { return (GetKeyState(nVirtKey) & 0x8000) != 0; }
 
@@ -418,37 +413,6 @@ void CCTree::OnRButtonDblClk(UINT nFlags, CPoint point)
     Invalidate(FALSE);
 }
 
-void CCTree::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CWnd::OnRButtonDown(nFlags, point);
-    if (m_nHMax < 1 && m_nVMax == 0)
-        return;
-    m_bRightDrag = TRUE;
-    m_ptDrag = point;
-    m_bHoverCursorShown = FALSE;
-    if (m_hDragCursor) {
-        ::SetCursor(m_hDragCursor);
-        m_hCursorInEffect = m_hDragCursor;
-    }
-    SetCapture();
-    m_bCaptureHeld = TRUE;
-}
-
-void CCTree::OnRButtonUp(UINT nFlags, CPoint point)
-{
-    CWnd::OnRButtonUp(nFlags, point);
-    m_bRightDrag = FALSE;
-    if (m_hDragCursor) {
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        m_hCursorInEffect = NULL;
-    }
-    if (m_bCaptureHeld) {
-        m_bCaptureHeld = FALSE;
-        if (GetCapture() == this)
-            ReleaseCapture();
-    }
-}
-
 void CCTree::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bRightDrag) {
@@ -502,20 +466,10 @@ void CCTree::OnMouseMove(UINT nFlags, CPoint point)
         nAnchorY = (short)hit.rcHit.top;
         if (!bFits) {
             bNeedHint = TRUE;
-            lstrcpynA(m_pszText, m_achLabel, kHintSize);
+            lstrcpynA(m_pszHint, m_achLabel, kHintSize);
         }
     }
-    if (bOverRow && !m_bHoverCursorShown) {
-        if (m_hHoverCursor) {
-            ::SetCursor(m_hHoverCursor);
-            m_hCursorInEffect = m_hHoverCursor;
-        }
-        m_bHoverCursorShown = TRUE;
-    } else if (!bOverRow && m_bHoverCursorShown) {
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        m_hCursorInEffect = NULL;
-        m_bHoverCursorShown = FALSE;
-    }
+    ShowHoverCursor(bOverRow);
     BOOL bKeep = m_bHintShown && bNeedHint && nAnchorX == m_nHintX && nAnchorY == m_nHintY;
     if (!bKeep)
         RemoveHint();
@@ -525,15 +479,10 @@ void CCTree::OnMouseMove(UINT nFlags, CPoint point)
         m_nHintRow = hit.nRow;
         m_nHintLevel = (short)hit.nDepth;
     }
-    if (bNeedHint && !bKeep) {
-        SetTimer(kHintTimer, 100, NULL);
-        SetCapture();
-        m_bCaptureHeld = TRUE;
-    } else if (!bNeedHint && m_bCaptureHeld) {
-        m_bCaptureHeld = FALSE;
-        if (GetCapture() == this)
-            ReleaseCapture();
-    }
+    if (bNeedHint && !bKeep)
+        WaitForHint();
+    else if (!bNeedHint)
+        ReleaseHoverCapture();
 }
 
 BOOL CCTree::OnMouseWheel(UINT, short zDelta, CPoint)
@@ -543,134 +492,10 @@ BOOL CCTree::OnMouseWheel(UINT, short zDelta, CPoint)
     return TRUE;
 }
 
-BOOL CCTree::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+// The view is laid out again when the panning window has gone.
+void CCTree::AfterPanning()
 {
-    if (m_hCursorInEffect) {
-        ::SetCursor(m_hCursorInEffect);
-        return TRUE;
-    }
-    return CWnd::OnSetCursor(pWnd, nHitTest, message);
-}
-
-// The panning window deletes itself; one that could not start is deleted here.
-void CCTree::OnMButtonDown(UINT, CPoint point)
-{
-    CCPanning* pPanning = new CCPanning(this, point.x, point.y, GetHorzBar(), GetVertBar(), 15, 60, 3, TRUE);
-    if (pPanning->m_hWnd)
-        m_bEraseBackground = FALSE;
-    else
-        delete pPanning;
-}
-
-LRESULT CCTree::OnPanningEnd(WPARAM, LPARAM)
-{
-    m_bEraseBackground = TRUE;
     RecalcLayout(TRUE);
     SeekTopRow(m_nDeltaV);
     SyncTopRow();
-    return 0;
-}
-
-// ---- Type-ahead ----
-
-void CCTree::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (nChar == 8 || nChar == 9 || nChar == 10 || nChar == 13 || nChar == 27)
-        return;
-    BYTE byCode = m_nLanguage == 2 ? (BYTE)nChar : MapKey((BYTE)nChar);
-    if (byCode) {   // a key that types nothing in the font encoding is not searched for
-        if (m_nTypeLength == 0)
-            SetTimer(kTypeTimer, 500, NULL);
-        if (m_nTypeLength > 10)
-            m_nTypeLength = 0;
-        m_achType[m_nTypeLength++] = (char)byCode;
-        m_achType[m_nTypeLength] = 0;
-        if (m_nTypeLength == 1) {
-            TypeAhead(m_achType, 1, 1);
-        } else if (m_achType[0] == m_achType[1]) {
-            // The same key again steps to the next row starting with that letter.
-            m_nTypeLength = 1;
-            m_achType[1] = 0;
-            TypeAhead(m_achType, 1, 1);
-            return;
-        } else {
-            if (m_nLanguage != 2 && (BYTE)m_achType[m_nTypeLength - 2] == 241
-                && (BYTE)m_achType[m_nTypeLength - 1] == 130) {
-                m_achType[m_nTypeLength - 2] = (char)240;
-                m_achType[--m_nTypeLength] = 0;
-            }
-            TypeAhead(m_achType, m_nTypeLength, 3);
-        }
-    }
-    CWnd::OnChar(nChar, nRepCnt, nFlags);
-}
-
-BOOL CCTree::LabelMatchesStart(int nRecord, const char* pszText, int nLength)
-{
-    LPCSTR lpszLabel = m_pSource->GetLabel(nRecord, 0, m_nLanguage, 1);
-    lstrcpynA(m_achLabel, lpszLabel ? lpszLabel : "", kLabelSize);
-    if (m_nLanguage != 2)
-        _strrev(m_achLabel);
-    char achText[kLabelSize];
-    lstrcpynA(achText, pszText, kLabelSize);
-    return MatchStart(m_achLabel, achText, nLength);
-}
-
-// Selects the next visible row whose label starts with the text: mode 0 from the start
-// record, 1 from the row after the current one, 3 keeping the current record when it matches.
-int CCTree::TypeAhead(const char* pszText, int nLength, int nMode)
-{
-    if (nLength <= 0 || !pszText || !m_pSource || m_nStart < 1)
-        return -1;
-    char achTyped[kTypeSize + 1];
-    int n = min(nLength, (int)kTypeSize);
-    memcpy(achTyped, pszText, n);
-    achTyped[n] = 0;
-    char achSearch[kLabelSize];
-    if (m_nLanguage == 2)
-        lstrcpynA(achSearch, achTyped, kLabelSize);
-    else
-        g_Convert.Convert(achTyped, achSearch, 52, 1, 0, 0, kLabelSize);
-    int nSearch = m_nLanguage == 2 ? n : (int)strlen(achSearch);
-    int anStack[kMaxDepth], anRows[kMaxDepth], nRecord, nDepth, nRow;
-    BOOL bAtCurrent = nMode != 0 && WalkFromSeek(m_nRbn, nRecord, nDepth, anStack, anRows);
-    if (nMode == 3 && bAtCurrent && LabelMatchesStart(nRecord, achSearch, nSearch)) {
-        s_bTypeAheadGuard = FALSE;
-        return nRecord;
-    }
-    int nRetry = 3;
-    if (bAtCurrent) {
-        nRow = m_nRbn;
-        if (nMode == 1) {
-            if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE, anRows)) {
-                nRetry = 1;
-                nRecord = 0;
-            }
-            nRow++;
-        }
-    } else {
-        nRow = 1;
-        nRecord = m_nStart;
-        nDepth = 0;
-    }
-    while (nRecord) {
-        if (LabelMatchesStart(nRecord, achSearch, nSearch)) {
-            SetCurRecord(nRecord);
-            s_bTypeAheadGuard = FALSE;
-            return nRecord;
-        }
-        if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE, anRows))
-            break;
-        nRow++;
-    }
-    if (s_bTypeAheadGuard)
-        return -1;
-    // Round once from the start; when nothing starts with the whole text, with one code less.
-    s_bTypeAheadGuard = TRUE;
-    if (TypeAhead(achTyped, n, 0) != -1) {
-        s_bTypeAheadGuard = FALSE;
-        return -1;
-    }
-    s_bTypeAheadGuard = FALSE;
-    return TypeAhead(achTyped, n - 1, nRetry);
 }

@@ -78,29 +78,36 @@ void CCTree::InvertChecks()
 
 // ---- Path ----
 
-// The current record's label, then each ancestor's up to the top level, joined by "\"; cut at
-// the buffer's end.
+// The labels of the current record and its ancestors joined by "\", cut at the buffer's end.
+// The right-to-left languages keep labels in display order, so their path is the current
+// record's label first and the top level's last: the whole path shown left to right. English
+// reads from the top level down.
 LPCSTR CCTree::GetPath()
 {
     m_pszPath[0] = 0;
     int anStack[kMaxDepth], anRows[kMaxDepth], nRecord, nDepth;
     if (!m_pSource || !WalkFromSeek(m_nRbn, nRecord, nDepth, anStack, anRows))
         return m_pszPath;
-    LPCSTR lpsz = m_pSource->GetLabel(nRecord, 0, m_nLanguage, 1);
-    lstrcpynA(m_pszPath, lpsz ? lpsz : "", m_nPathSize);
-    for (int i = nDepth - 1; i >= 0; i--) {
-        size_t nUsed = strlen(m_pszPath);
-        if (nUsed + 1 >= (size_t)m_nPathSize)
-            break;
-        m_pszPath[nUsed++] = '\\';
-        lpsz = m_pSource->GetLabel(anStack[i], 0, m_nLanguage, 1);
+    anStack[nDepth] = nRecord;
+    size_t nUsed = 0;
+    for (int i = 0; i <= nDepth; i++) {
+        int nAt = m_nLanguage == 2 ? anStack[i] : anStack[nDepth - i];
+        if (i) {
+            if (nUsed + 1 >= (size_t)m_nPathSize)
+                break;
+            m_pszPath[nUsed++] = '\\';
+        }
+        LPCSTR lpsz = m_pSource->GetLabel(nAt, 0, m_nLanguage, 1);
         lstrcpynA(m_pszPath + nUsed, lpsz ? lpsz : "", (int)(m_nPathSize - nUsed));
+        nUsed += strlen(m_pszPath + nUsed);
     }
     return m_pszPath;
 }
 
-// Components from the top level down, each reversed and compared exactly with the labels;
-// the complete reversal of a path from GetPath finds its record again.
+// Components from the top level down, compared exactly with the labels. A right-to-left path
+// comes in reading order, each component turned round to the labels' display order, so the
+// complete reversal of a path from GetPath finds its record again; an English path is the one
+// GetPath gives.
 int CCTree::FindPath(const char* pszPath)
 {
     if (!m_pSource || !pszPath)
@@ -110,7 +117,8 @@ int CCTree::FindPath(const char* pszPath)
     for (;;) {
         const char* pEnd = strchr(p, '\\');
         CString strPart(p, pEnd ? (int)(pEnd - p) : (int)strlen(p));
-        strPart.MakeReverse();
+        if (m_nLanguage != 2)
+            strPart.MakeReverse();
         nMatch = -1;
         for (int c = nFirst, nPrev = 0; c > nPrev; nPrev = c, c = m_pSource->NextSibling(c)) {
             LPCSTR lpszLabel = m_pSource->GetLabel(c, kLabelSize, m_nLanguage, 1);

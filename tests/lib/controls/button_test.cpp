@@ -323,29 +323,6 @@ TEST_F(ButtonTest, PlayerRestartsOnPressOrOnRelease)
     }
 }
 
-// The pixels of one colour in a window, cut to their bounding box: one string per row.
-std::vector<std::string> Ink(CWnd* pWnd, COLORREF clr)
-{
-    host::Pixels px = ReadClient(pWnd);
-    int nLeft = px.cx, nRight = -1, nTop = px.cy, nBottom = -1;
-    for (int y = 0; y < px.cy; y++)
-        for (int x = 0; x < px.cx; x++)
-            if (px.At(x, y) == clr) {
-                nLeft = std::min(nLeft, x);
-                nRight = std::max(nRight, x);
-                nTop = std::min(nTop, y);
-                nBottom = std::max(nBottom, y);
-            }
-    std::vector<std::string> rows;
-    for (int y = nTop; y <= nBottom; y++) {
-        std::string row;
-        for (int x = nLeft; x <= nRight; x++)
-            row += px.At(x, y) == clr ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST_F(ButtonTest, ARightToLeftCaptionShowsWhatALabelShowsOfTheWordsReadingOrder)
 {
     // The button draws its caption left to right in one run, so it takes display order; the

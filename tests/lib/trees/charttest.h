@@ -2,8 +2,6 @@
 // a small forest, in a window of its own, with a strip of round node icons and their masks.
 #pragma once
 #include "treetest.h"
-#include "../convert/cctest.h"
-#include "ccconvrt.h"
 #include "ccgenlgy.h"
 
 #include <algorithm>
@@ -99,25 +97,3 @@ inline std::vector<ListNode> FlatForest(int n)
     return v;
 }
 
-// The library's text of a Persian word as labels keep it: the converter's user-interface
-// string, turned round into display order.
-inline std::string Glyphs(const std::string& strUtf8)
-{
-    std::string strCp = ToCp1256(strUtf8);
-    char achText[512], achGlyphs[512];
-    g_Convert.Convert(strCp.c_str(), achText, 1, 0, 0, 0, sizeof(achText));
-    g_Convert.Convert(achText, achGlyphs, 52, 0, 0, 0, sizeof(achGlyphs));
-    std::string s = achGlyphs;
-    std::reverse(s.begin(), s.end());
-    return s;
-}
-
-// The family forest with the Persian names.
-inline std::vector<ListNode> PersianForest()
-{
-    return {
-        {Glyphs("اردشیر"), {{Glyphs("بهرام"), {{Glyphs("کوروش")}}}, {Glyphs("داریوش")}}},
-        {Glyphs("اسفندیار"), {{Glyphs("فرهاد"), {{Glyphs("گیو")}}}, {Glyphs("هرمز")}}},
-        {Glyphs("ایرج"), {{Glyphs("جمشید")}, {Glyphs("کاوه")}, {Glyphs("لهراسب")}}},
-    };
-}

@@ -38,6 +38,8 @@ protected:
             calls += "attach ";
         else if (nMsg == CCM_DETACH)
             calls += "detach ";
+        else if (nMsg == CCM_SCROLL)
+            calls += "scroll ";
         return CWnd::WindowProc(nMsg, wParam, lParam);
     }
 };
@@ -168,6 +170,69 @@ TEST_F(TreeItems, CollapseAndExpandAskedWhileHiddenRunAtTheNextAttach)
     ASSERT_TRUE(item->Show(&parent));
     EXPECT_EQ("[1+] 2+ 3 4 5+ 6+ 7 8 9+ 10 11 12", VisibleRows(*Tree(*item)));
     item->Hide();
+}
+
+// Asked while shown, they are done at once and not again at the next attach, which shows the
+// path to the current record as the user left it.
+TEST_F(TreeItems, CollapseAndExpandAskedWhileShownAreNotRepeatedAtTheNextAttach)
+{
+    std::unique_ptr<CCTabTree> item(MakeItem());
+    ASSERT_TRUE(item->Show(&parent));
+    item->ExpandAll();
+    EXPECT_EQ("[1+] 2+ 3 4 5+ 6+ 7 8 9+ 10 11 12", VisibleRows(*Tree(*item)));
+    item->SetCurRecord(7);
+    item->Hide();
+    ASSERT_TRUE(item->Show(&parent));
+    EXPECT_EQ("1 5+ 6+ [7] 8 9", VisibleRows(*Tree(*item)));
+    item->CollapseAll();
+    item->SetCurRecord(7);
+    item->Hide();
+    ASSERT_TRUE(item->Show(&parent));
+    EXPECT_EQ("1 5+ 6+ [7] 8 9", VisibleRows(*Tree(*item)));
+    item->Hide();
+
+    // The chart's item alike: the window is told once, while it is held.
+    app.WriteProfileString("Chart", NULL, NULL);
+    CCTabGenealogy chart(&bank, "Chart", CCRect(0, 0, 99, 99), &src, NULL, &hBar, &vBar, 1, 0, 3);
+    ASSERT_TRUE(chart.Show(&parent));
+    chart.CollapseAll();
+    chart.ExpandAll();
+    chart.Hide();
+    ASSERT_TRUE(chart.Show(&parent));
+    std::string strCalls = dynamic_cast<ChartProbe*>(chart.GetWnd())->calls;
+    EXPECT_EQ("attach ", strCalls.substr(strCalls.rfind("attach")));
+    chart.Hide();
+}
+
+// A destroyed item leaves the bars it listened to: they reach nothing of it (the sanitizer
+// build sees any use after free), and an item made again in the same storage hears each scroll
+// once.
+TEST_F(TreeItems, ADestroyedItemLeavesItsBars)
+{
+    hBar.Show(&parent);
+    vBar.Show(&parent);
+    delete new CCTabGenealogy(&bank, "Gone", CCRect(0, 0, 99, 99), &src, NULL, &hBar, &vBar, 1, 0, 3);
+    hBar.Inform(SB_LINEDOWN);
+    vBar.Inform(SB_LINEDOWN);
+
+    alignas(CCTabGenealogy) unsigned char abyStorage[sizeof(CCTabGenealogy)];
+    auto Make = [&] {
+        return new (abyStorage) CCTabGenealogy(&bank, "Chart", CCRect(0, 0, 99, 99), &src, NULL, &hBar,
+                                               &vBar, 1, 0, 3);
+    };
+    Make()->~CCTabGenealogy();
+    CCTabGenealogy* pChart = Make();
+    ASSERT_TRUE(pChart->Show(&parent));
+    ChartProbe* pProbe = dynamic_cast<ChartProbe*>(pChart->GetWnd());
+    ASSERT_NE(nullptr, pProbe);
+    pProbe->calls.clear();
+    hBar.Inform(SB_LINEDOWN);
+    vBar.Inform(SB_LINEDOWN);
+    EXPECT_EQ("scroll scroll ", pProbe->calls);
+    pChart->Hide();
+    pChart->~CCTabGenealogy();
+    hBar.Hide();
+    vBar.Hide();
 }
 
 TEST_F(TreeItems, EventsReachListenersOnlyWhileAWindowIsHeld)

@@ -3,6 +3,7 @@
 // to the screen, and text with format codes.
 #include "treetest.h"
 #include "ccfntman.h"
+#include "ccstatic.h"
 
 namespace {
 
@@ -55,13 +56,40 @@ TEST_F(OutlinePaint, FullOutlineLeftToRight)
 
 TEST_F(OutlinePaint, FullOutlineRightToLeft)
 {
-    src = ListSource({
-        {"\xA9\xB0\xA5", {{"\xB8\xA1\x33", {{"\xA5\x74\x33"}}}, {"\xAD\xA6\x58"}}},
-        {"\x7E\x9A\x7F", {{"\xA1\x86\x33", {{"\x31\x64\x9F"}}}, {"\xA4\xA9\x74\x33"}}},
-        {"\x9F\x64\x31", {{"\x33\x74\xA9\xA4"}, {"\x58\xA6\xAD"}, {"\x33\x86\xA1"}}},
-    });
+    src = ListSource(PersianForest());
     MakeFull(0);
     ExpectGolden(pTree, "outline_rtl");
+}
+
+// The outline writes a label left to right in one run, so it takes display order: the words
+// show as the library's label shows them from their reading order, and turned the other way
+// they do not.
+TEST_F(OutlinePaint, RightToLeftLabelShowsWhatALabelShowsOfTheWordsReadingOrder)
+{
+    const CCColor clrBack(255, 255, 255);
+    for (const char* pszWords : {"اسفندیار", "لهراسب", "کوروش بزرگ"}) {
+        SCOPED_TRACE(pszWords);
+        std::string strDisplay = Glyphs(pszWords);
+        std::string strReading(strDisplay.rbegin(), strDisplay.rend());
+        CCStatic label(strReading.c_str(), kRtlFont, 0, clrBack, clrBlack, CCStatic::kCentre, NULL,
+                       CPoint(0, 0), kEnglishFont);
+        ASSERT_TRUE(label.Create(0, CRect(300, 0, 480, 30), &host, 11));
+        std::vector<std::string> ink;
+        for (const std::string& strLabel : {strDisplay, strReading}) {
+            src = ListSource({{strLabel}});
+            CCTree& tree = Make(0, 200, 40);
+            tree.SetColors(clrBack, clrBack, clrBack, clrBlack);
+            tree.Invalidate();
+            Pump();
+            if (ink.empty()) {
+                ink = Ink(&label, clrBlack);
+                ASSERT_FALSE(ink.empty());
+                EXPECT_EQ(ink, Ink(&tree, clrBlack));
+            } else {
+                EXPECT_NE(ink, Ink(&tree, clrBlack));
+            }
+        }
+    }
 }
 
 // Tick box, state icon and label follow one another from the side the rows grow from.
@@ -109,6 +137,26 @@ TEST_F(OutlinePaint, HighlightIsTwoPixelsWiderThanTheLabel)
     tree.SetFocus();
     Pump();
     EXPECT_FALSE(Columns(Client(), 4, RGB(0, 0, 128)).empty());
+}
+
+// New colours show on the current row at once, with the focus and without it.
+TEST_F(OutlinePaint, NewColoursShowOnTheCurrentRowAtOnce)
+{
+    const COLORREF kFocusedText = RGB(250, 220, 0), kUnfocusedText = RGB(200, 0, 0);
+    CCTree& tree = Make(2, 200, 100);
+    for (bool bFocus : {false, true}) {
+        SCOPED_TRACE(bFocus);
+        if (bFocus)
+            tree.SetFocus();
+        Pump();
+        tree.SetColors(CCColor(255, 255, 255), CCColor(0, 0, 128), CCColor(128, 128, 128),
+                       kFocusedText, kUnfocusedText);
+        tree.Invalidate();
+        Pump();
+        host::Pixels px = Client();
+        EXPECT_FALSE(Columns(px, 1, bFocus ? RGB(0, 0, 128) : RGB(128, 128, 128)).empty());
+        EXPECT_FALSE(Ink(&tree, bFocus ? kFocusedText : kUnfocusedText).empty());
+    }
 }
 
 // A flat list (indent 0) has no lines and no buttons; level 0 never has lines.

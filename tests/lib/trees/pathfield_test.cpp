@@ -309,6 +309,51 @@ TEST_F(PathField, TreeAndChoiceInRightToLeftText)
     }
 }
 
+// The tree's current record writes the path a reader expects into the field, the top level
+// first (in Persian, Persian names through the converter, read from the right); Enter on that
+// path finds the record again, through closed branches.
+TEST_F(PathField, TreePathAndEnterRoundTripInEnglishAndPersian)
+{
+    struct Case {
+        int nLang;
+        std::vector<ListNode> forest;
+        std::string strPathOf3;   // as GetOwnText gives it: reading order
+    };
+    auto Reading = [](const char* pszUtf8) { return Rev(Glyphs(pszUtf8)); };
+    const Case kCases[] = {
+        {2, FamilyForest(), "Ardeshir\\Bahram\\Cyrus"},
+        {0, PersianForest(),
+         Reading("اردشیر") + "\\" + Reading("بهرام") + "\\" + Reading("کوروش")},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.nLang);
+        src = ListSource(c.forest);
+        CCEditTree& f = Make(c.nLang);
+        tree->SetCurRecord(3);
+        Pump();
+        EXPECT_EQ(c.strPathOf3, Text());
+        for (int nRecord = 1; nRecord <= 12; nRecord++) {
+            SCOPED_TRACE(nRecord);
+            tree->CollapseAll();
+            tree->SetCurRecord(nRecord);
+            Pump();
+            std::string strEngine = f.GetEngine()->GetText(FALSE);
+            tree->CollapseAll();
+            tree->SetCurRecord(12);
+            f.SetText(strEngine.c_str());
+            f.UpdateDropDown();
+            Pump();
+            ASSERT_TRUE(Shown());
+            Press(VK_RETURN);
+            EXPECT_EQ(nRecord, Tree().GetCurRecord());
+            f.SetFocus();
+            Pump();
+        }
+        field->Hide();
+        tree->Hide();
+    }
+}
+
 // The letter the separator key types in the right-to-left keyboards, as the engine keeps it.
 std::string TypedSeparator()
 {

@@ -85,25 +85,41 @@ TEST_F(OutlineSearch, CheckAllWaitsForARepaintAndUncheckAllAsksForOne)
     EXPECT_TRUE(tree.GetUpdateRect(&rc));
 }
 
+// English paths read from the top level down and are looked up as they are. The right-to-left
+// languages keep labels in display order: their path runs from the current record up, the whole
+// path as it is shown, and its complete reversal (reading order) finds the record again.
 TEST_F(OutlineSearch, PathsGoUpToTheTopAndFindTheirRecordThroughClosedBranches)
 {
-    CCTree& tree = Make(2, 300, 300);
-    EXPECT_STREQ("Ardeshir", tree.GetPath());
-    tree.SetCurRecord(3);
-    std::string strPath = tree.GetPath();
-    EXPECT_EQ("Cyrus\\Bahram\\Ardeshir", strPath);
-    for (int nRecord = 1; nRecord <= 12; nRecord++) {
-        SCOPED_TRACE(nRecord);
-        tree.CollapseAll();
-        tree.SetCurRecord(nRecord);
-        std::string strReversed = tree.GetPath();
-        std::reverse(strReversed.begin(), strReversed.end());
-        tree.CollapseAll();   // the lookup reads the source, not the rows
-        EXPECT_EQ(nRecord, tree.FindPath(strReversed.c_str()));
+    struct PathCase {
+        int nLanguage;
+        const char* pszPathOf3;
+        bool bLookUpReversed;
+        const char* pszMissing;
+    };
+    const PathCase kCases[] = {
+        {2, "Ardeshir\\Bahram\\Cyrus", false, "Ardeshir\\Bahman"},
+        {0, "Cyrus\\Bahram\\Ardeshir", true, "rihsedrA\\namhaB"},
+    };
+    for (const PathCase& c : kCases) {
+        SCOPED_TRACE(c.nLanguage);
+        CCTree& tree = Make(c.nLanguage, 300, 300);
+        EXPECT_STREQ("Ardeshir", tree.GetPath());   // a top-level record: its label alone
+        tree.SetCurRecord(3);
+        EXPECT_STREQ(c.pszPathOf3, tree.GetPath());
+        for (int nRecord = 1; nRecord <= 12; nRecord++) {
+            SCOPED_TRACE(nRecord);
+            tree.CollapseAll();
+            tree.SetCurRecord(nRecord);
+            std::string strPath = tree.GetPath();
+            if (c.bLookUpReversed)
+                std::reverse(strPath.begin(), strPath.end());
+            tree.CollapseAll();   // the lookup reads the source, not the rows
+            EXPECT_EQ(nRecord, tree.FindPath(strPath.c_str()));
+        }
+        EXPECT_EQ(-1, tree.FindPath(c.pszMissing));
+        EXPECT_EQ(-1, tree.FindPath(""));                 // an empty component: no empty label
+        EXPECT_EQ(-1, tree.FindPath("Ardeshir\\\\Cyrus"));
     }
-    EXPECT_EQ(-1, tree.FindPath("rihsedrA\\nabmahB"));
-    EXPECT_EQ(-1, tree.FindPath(""));                   // an empty component: no empty label
-    EXPECT_EQ(-1, tree.FindPath("rihsedrA\\\\surcY"));
 }
 
 TEST_F(OutlineSearch, PathAndCurrentRecordOfARowScrolledAboveThePage)
@@ -115,7 +131,7 @@ TEST_F(OutlineSearch, PathAndCurrentRecordOfARowScrolledAboveThePage)
     tree.GetVertBar()->SetPos(6, TRUE, TRUE);
     ASSERT_EQ(6, tree.GetTopRow());
     EXPECT_EQ(2, tree.GetCurRecord());
-    EXPECT_STREQ("Bahram\\Ardeshir", tree.GetPath());
+    EXPECT_STREQ("Ardeshir\\Bahram", tree.GetPath());
 }
 
 TEST_F(OutlineSearch, FindTextOpensClosedBranchesAndLeavesTheCallersText)

@@ -1,11 +1,15 @@
 // treetest.h - shared by the outline tests: a stand-alone outline over a small forest in a
-// window of its own, solid images for icons, ticks and buttons, and the events it raises.
+// window of its own, solid images for icons, ticks and buttons, the events it raises, and the
+// forest's Persian names as the converter gives them.
 #pragma once
+#include "../convert/cctest.h"
 #include "../forms/formtest.h"
+#include "ccconvrt.h"
 #include "ccsprscr.h"
 #include "cctree.h"
 #include "listsrc.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,29 @@ const short kEnglishFont = 13;
 const short kRtlFont = 1;
 
 inline short FontFor(int nLanguage) { return nLanguage == 2 ? kEnglishFont : kRtlFont; }
+
+// The library's text of a Persian word as labels keep it: the converter's user-interface
+// string, turned round into display order.
+inline std::string Glyphs(const std::string& strUtf8)
+{
+    std::string strCp = ToCp1256(strUtf8);
+    char achText[512], achGlyphs[512];
+    g_Convert.Convert(strCp.c_str(), achText, 1, 0, 0, 0, sizeof(achText));
+    g_Convert.Convert(achText, achGlyphs, 52, 0, 0, 0, sizeof(achGlyphs));
+    std::string s = achGlyphs;
+    std::reverse(s.begin(), s.end());
+    return s;
+}
+
+// The family forest with the Persian names.
+inline std::vector<ListNode> PersianForest()
+{
+    return {
+        {Glyphs("اردشیر"), {{Glyphs("بهرام"), {{Glyphs("کوروش")}}}, {Glyphs("داریوش")}}},
+        {Glyphs("اسفندیار"), {{Glyphs("فرهاد"), {{Glyphs("گیو")}}}, {Glyphs("هرمز")}}},
+        {Glyphs("ایرج"), {{Glyphs("جمشید")}, {Glyphs("کاوه")}, {Glyphs("لهراسب")}}},
+    };
+}
 
 // Tree events heard by a listener, in order.
 class EventLog : public HostWindow {
