@@ -139,9 +139,9 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
     }
     CPoint C(rPie.left + R, rPie.bottom - nRy);
     if (!pLastShare) {
-        CBrush* pOldBrush = (CBrush*)pDC->SelectStockObject(NULL_BRUSH);
+        HGDIOBJ hOldBrush = pDC->SelectObject(GetStockObject(NULL_BRUSH));
         pDC->Ellipse(&rPie);
-        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(hOldBrush);
     }
     POINT S = {R, 0}, Ls = {R + nLabelGap, 0};
     size_t k = 0;
