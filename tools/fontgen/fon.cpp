@@ -24,10 +24,12 @@ struct Out {
 std::vector<uint8_t> WriteFnt(const FntFont& f)
 {
     const int nChars = 256;
-    int nMax = 0, nSum = 0, nWidthBytes = 0;
+    // The average is over the codes that have a glyph: the empty ones would halve it.
+    int nMax = 0, nSum = 0, nDrawn = 0, nWidthBytes = 0;
     for (const Cell& c : f.cells) {
         nMax = std::max(nMax, c.nWidth);
         nSum += c.nWidth;
+        nDrawn += c.nWidth > 0;
         nWidthBytes += (c.nWidth + 7) / 8;
     }
     Out o;
@@ -51,7 +53,7 @@ std::vector<uint8_t> WriteFnt(const FntFont& f)
     o.Word(0);                       // variable width
     o.Word(f.nHeight);
     o.Byte(f.nPitchAndFamily);
-    o.Word(nSum / nChars);
+    o.Word(nDrawn ? nSum / nDrawn : 0);
     o.Word(nMax);
     o.Byte(0);                       // first code
     o.Byte(255);                     // last code
