@@ -231,6 +231,18 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
     }
 }
 
+// Signs with a Latin letter or a digit behind them ("2.5", "C-3PO") belong to the run, as
+// ReverseLatinRuns takes them: the run is not cut there.
+BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
+{
+    if (!CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+        return FALSE;
+    while (nPtr < nBufLen - 1 && CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+        nPtr++;
+    BYTE c = (BYTE)lpBuffer[nPtr];
+    return CCEdIsLatinLetter(c) || CCEdIsDigit(c);
+}
+
 void CCEditor::SkipRun()
 {
     int nDir = bLeftToRight ? 1 : -1;
@@ -239,7 +251,8 @@ void CCEditor::SkipRun()
         if (c == 0 || osCaret.nBufPtr >= nBufLen - 1)
             break;
         BOOL bOther = bLeftToRight ? (CCEdIsFarsiChar(c) || c == ' ')
-                                   : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' ');
+                                   : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' '
+                                      || IsSignInsideLatinRun(osCaret.nBufPtr));
         if (!bOther)
             break;
         if (bWordWrap && !bSingleLine && IsLineEndAt(osCaret.nBufPtr)) {
