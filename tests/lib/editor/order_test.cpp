@@ -3,6 +3,8 @@
 // sentence does.
 #include "edtest.h"
 #include "../../support/persian.h"
+#include "cceditwn.h"
+#include "ccprint.h"
 
 #include <algorithm>
 #include <map>
@@ -23,26 +25,35 @@ std::vector<std::string> Tokens(const std::string& s)
     return v;
 }
 
-// The sentence as a person reads it off a right-to-left line, left to right on the screen: the
-// runs in reverse order, each Persian word's letters (the converter's forms) from its last to its
-// first, a run of Latin words and figures as it is written.
-std::string Shown(const char* pszUtf8)
+// The sentence's runs in reading order: each Persian word or figure alone, and Latin words
+// together with the blanks between them.
+std::vector<std::pair<bool, std::string>> Runs(const char* pszUtf8)
 {
     std::vector<std::string> v = Tokens(pszUtf8);
-    std::vector<std::string> runs;
+    std::vector<std::pair<bool, std::string>> runs;
     for (size_t i = 0; i < v.size(); i++) {
-        if (IsLatin(v[i]) && i > 0 && IsLatin(v[i - 1])) {
-            runs.back() += " " + v[i];
-        } else if (IsLatin(v[i])) {
-            runs.push_back(v[i]);
-        } else {
-            std::string w = persian::Text(v[i].c_str());
-            runs.emplace_back(w.rbegin(), w.rend());
-        }
+        bool bLatin = isalpha((unsigned char)v[i][0]) != 0;
+        if (bLatin && i > 0 && runs.back().first)
+            runs.back().second += " " + v[i];
+        else
+            runs.push_back({bLatin, v[i]});
     }
+    return runs;
+}
+
+// The sentence as a person reads it off a right-to-left line, left to right on the screen: the
+// runs in reverse order, each Persian word's letters (the converter's forms) from its last to its
+// first, Latin runs and figures as they are written.
+std::string Shown(const char* pszUtf8)
+{
     std::string s;
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-        s += (s.empty() ? "" : " ") + *it;
+    std::vector<std::pair<bool, std::string>> runs = Runs(pszUtf8);
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        std::string w = IsLatin(it->second) ? it->second : persian::Text(it->second.c_str());
+        if (!IsLatin(it->second))
+            std::reverse(w.begin(), w.end());
+        s += (s.empty() ? "" : " ") + w;
+    }
     return s;
 }
 
@@ -139,6 +150,63 @@ TEST_F(OrderTest, TypedKeysReadAsTheSentence)
         t.Char(' ');
         EXPECT_EQ(Shown(pszUtf8), Painted(t)) << pszUtf8;
     }
+}
+
+// The sentence as the printer's glyphs read right to left: Persian words and figures as the
+// converter prints them, a Latin run from its last letter to its first.
+std::string PrintedRightToLeft(const char* pszUtf8)
+{
+    std::string s;
+    for (const auto& run : Runs(pszUtf8)) {
+        s += s.empty() ? "" : " ";
+        s += run.first ? std::string(run.second.rbegin(), run.second.rend()) : persian::PrintGlyphs(run.second.c_str());
+    }
+    return s;
+}
+
+TEST_F(OrderTest, PrintedMarkupReadsAsTheSentence)
+{
+    // A loaded file through the frame's plain text to markup conversion and the print engine:
+    // each printed line, read from its right end, is the sentence.
+    HostWindow parent(400, 300);
+    std::string strFile, strWant;
+    for (const char* pszUtf8 : kSentences) {
+        strFile += persian::Cp1256(pszUtf8) + "\r\n";
+        strWant += PrintedRightToLeft(pszUtf8) + "\n";
+    }
+    WriteFile(Path("mixed.txt"), strFile);
+    CCEditWin frame(FALSE, nullptr, nullptr, 2, FALSE, FALSE, nullptr);
+    ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+    frame.SetFont(72);
+    ASSERT_TRUE(frame.LoadFile(Path("mixed.txt").c_str(), 1, FALSE));
+    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
+    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
+    markup.pop_back();
+
+    frame.UpdateWindow();
+    frame.GetEditor()->UpdateWindow();
+    Pump();   // the editor's own painting is not the print's
+    CCPrint job(7001, NULL, 0, CString((std::string("Z:") + ZELK_BUILD_DIR + "/fonts/").c_str()));
+    job.Init();
+    host::StartTextLog();
+    EXPECT_EQ(PR_PRINTED, job.Print(markup.c_str(), (int)markup.size(), 0, 0));
+    host::StopTextLog();
+    job.RemoveFonts();
+    std::map<int, std::vector<host::TextRecord>> lines;
+    for (const host::TextRecord& r : host::TextLog())
+        lines[-r.y].push_back(r);
+    std::string strRead;
+    for (auto& line : lines) {
+        std::stable_sort(line.second.begin(), line.second.end(),
+                         [](const host::TextRecord& a, const host::TextRecord& b) { return a.x > b.x; });
+        std::string s;
+        for (const host::TextRecord& r : line.second)
+            s += r.text;
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        strRead += s + "\n";
+    }
+    EXPECT_EQ(strWant, strRead);
 }
 
 } // namespace
