@@ -115,7 +115,7 @@ void CCEditor::TypeChar(UINT ch)
     default:
         if (nLanguage == 0 && !CCEdIsDigit(by)) {
             if (!bLeftToRight && (CCEdIsLatinLetter(chLastPrevLeter) || CCEdIsDigit(chLastPrevLeter)
-                                  || chLastPrevLeter == ' ')) {
+                                  || chLastPrevLeter == ' ' || CCEdIsSymbol(chLastPrevLeter))) {
                 SkipRun();
                 GetLetterContext(by, &p3, &p2, &p1, &key, &next);
             }
@@ -232,7 +232,8 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
 }
 
 // Signs with a Latin letter or a digit behind them ("2.5", "C-3PO") belong to the run, as
-// ReverseLatinRuns takes them: the run is not cut there.
+// ReverseLatinRuns takes them, and so do the signs that close it ("(Zelk)"): the run is not cut
+// there, and Persian typed after a sign typed last goes past the run as after a letter.
 BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
 {
     if (!CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
@@ -246,15 +247,17 @@ BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
 void CCEditor::SkipRun()
 {
     int nDir = bLeftToRight ? 1 : -1;
+    BOOL bAfterLatin = FALSE;   // right to left: the byte passed last was a Latin letter or digit, or a sign after one
     for (;;) {
         BYTE c = (BYTE)lpBuffer[osCaret.nBufPtr];
         if (c == 0 || osCaret.nBufPtr >= nBufLen - 1)
             break;
         BOOL bOther = bLeftToRight ? (CCEdIsFarsiChar(c) || c == ' ')
                                    : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' '
-                                      || IsSignInsideLatinRun(osCaret.nBufPtr));
+                                      || (CCEdIsSymbol(c) && (bAfterLatin || IsSignInsideLatinRun(osCaret.nBufPtr))));
         if (!bOther)
             break;
+        bAfterLatin = CCEdIsLatinLetter(c) || CCEdIsDigit(c) || (bAfterLatin && CCEdIsSymbol(c));
         if (bWordWrap && !bSingleLine && IsLineEndAt(osCaret.nBufPtr)) {
             // The run goes on on the next line.
             osCaret.nLineNo++;

@@ -74,6 +74,16 @@ char* CCEdTempName()
     return p ? DupString(p) : NULL;
 }
 
+BYTE CCEdMirrorBracket(BYTE c)
+{
+    static const char s_achPairs[] = "()<>[]{}";
+    const char* p = strchr(s_achPairs, c);
+    if (!c || !p)
+        return c;
+    int i = (int)(p - s_achPairs);
+    return (BYTE)s_achPairs[i ^ 1];
+}
+
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 {
     char* pszTemp = CCEdTempName();
@@ -88,12 +98,14 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
     BOOL bOk = TRUE;
     int w = 0, r = -1, p = -1;
     char achRun[512];
-    // The run, reversed, in pieces of the scratch block.
+    // The run, reversed, in pieces of the scratch block. Its brackets turn round with it: the
+    // converter keeps right-to-left text's brackets mirrored (its reading of "(" is ")"), while a
+    // Latin run on the screen shows its brackets as they are.
     auto WriteRun = [&](int nEnd) {
         for (int k = nEnd - 1; k >= r && bOk;) {
             int m = 0;
             while (k >= r && m < (int)sizeof(achRun))
-                achRun[m++] = (char)s[k--];
+                achRun[m++] = (char)CCEdMirrorBracket(s[k--]);
             bOk = WriteAll(f, achRun, m);
         }
     };

@@ -114,7 +114,7 @@ TEST_F(BufferTest, LineReversal)
 TEST_F(BufferTest, LatinRunsAreReversedWithTheNeutralsAroundThem)
 {
     struct Case { const char* pszIn; const char* pszOut; } cases[] = {
-        {"\x90(abc) \x91", "\x90 )cba(\x91"},
+        {"\x90(abc) \x91", "\x90 (cba)\x91"},   // brackets turn round with the run
         {"\x90 12 abc, \x91", "\x90 ,cba 21 \x91"},
         {"\x90 (\xB1" "abc\x91", "\x90 (\xB1" "cba\x91"},
         {"\x90 (\r\nabc\x91", "\x90 (\r\ncba\x91"},

@@ -14,7 +14,11 @@ namespace {
 
 class OrderTest : public EditorTest {};
 
-bool IsLatin(const std::string& strToken) { return (unsigned char)strToken[0] < 0x80; }
+// A token without Persian letters: Latin words, figures, signs.
+bool IsLatin(const std::string& strToken)
+{
+    return std::all_of(strToken.begin(), strToken.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
 
 std::vector<std::string> Tokens(const std::string& s)
 {
@@ -32,7 +36,7 @@ std::vector<std::pair<bool, std::string>> Runs(const char* pszUtf8)
     std::vector<std::string> v = Tokens(pszUtf8);
     std::vector<std::pair<bool, std::string>> runs;
     for (size_t i = 0; i < v.size(); i++) {
-        bool bLatin = isalpha((unsigned char)v[i][0]) != 0;
+        bool bLatin = IsLatin(v[i]) && std::any_of(v[i].begin(), v[i].end(), [](char c) { return isalpha((unsigned char)c); });
         if (bLatin && i > 0 && runs.back().first)
             runs.back().second += " " + v[i];
         else
@@ -68,6 +72,11 @@ std::vector<int> Keys(const std::string& strUtf8)
     std::vector<int> keys;
     const chart::Row* pLast = nullptr;
     for (uint32_t u : typing::Utf8(strUtf8)) {
+        if (u < 0x80) {   // signs: the key of the sign seen, a bracket's partner in reading order
+            keys.push_back(CCEdMirrorBracket((BYTE)u));
+            pLast = nullptr;
+            continue;
+        }
         auto it = rowOf.find(u);
         if (it == rowOf.end())
             it = rowOf.find(u == 0x06CC ? 0x064A : u);
@@ -111,6 +120,8 @@ const char* const kSentences[] = {
     "سال 1385 بود",
     "نسخه 2.5 را نصب کنید",
     "کتاب Persian Grammar را در 1998 خواندم",
+    "نام (کتاب) است",
+    "نام (Zelk) است",
 };
 
 TEST_F(OrderTest, ALoadedFileReadsAsTheSentence)
@@ -149,6 +160,12 @@ TEST_F(OrderTest, TypedKeysReadAsTheSentence)
         t->SetFarsiInput();
         t.Char(' ');
         EXPECT_EQ(Shown(pszUtf8), Painted(t)) << pszUtf8;
+        // Saved as code page 1256 text, it is the sentence in reading order (where the save
+        // code gives back what the load code read: not yet for brackets and decimal figures).
+        if (strpbrk(pszUtf8, "(.") == nullptr) {
+            ASSERT_TRUE(t->SaveFile(Path("typed.txt").c_str(), 38, FALSE));
+            EXPECT_EQ(persian::Cp1256(pszUtf8) + " ", ReadFile(Path("typed.txt"))) << pszUtf8;
+        }
     }
 }
 
