@@ -7,6 +7,7 @@
 #include "cctabedw.h"
 #include "cctabbtn.h"
 #include "ccitmbnk.h"
+#include "../../support/persian.h"
 
 namespace {
 
@@ -399,6 +400,38 @@ TEST_F(ItemsTest, CopyingBetweenShownAndHiddenItems)
     a->InsertText("later", FALSE);
     ASSERT_TRUE(b->CopyFrom(a.get(), FALSE));
     EXPECT_STREQ("later\r\n", b->GetPending());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemsTest, ARightToLeftDocumentComesBackFromItsFileWithItsLatinWordsAsShown)
+{
+    // A Persian document with Latin words, too long to be kept: the next run reads it from its
+    // code page 1256 file and must show it as the loading did, Latin runs in screen order.
+    std::string strPath = Path("mixed.txt"), s;
+    while (s.size() < 6000)
+        s += persian::Cp1256("نسخه Zelk Setup را از سایت بگیرید") + "\r\n";
+    WriteFile(strPath, s);
+    std::string strShown;
+    {
+        std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+        ASSERT_TRUE(win->Show(&parent));
+        ASSERT_TRUE(win->LoadFile(strPath.c_str(), 4100, FALSE));
+        std::vector<char> back(8000);
+        win->GetText(back.data(), 8000);
+        strShown = back.data();
+        ASSERT_NE(std::string::npos, strShown.find("puteS kleZ"));
+        win->Hide();
+    }
+    std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+    ASSERT_TRUE(win->Show(&parent));
+    std::vector<char> back(8000);
+    win->GetText(back.data(), 8000);
+    EXPECT_TRUE(strShown == back.data());
+    EXPECT_NE(nullptr, strstr(back.data(), "puteS kleZ"));
+    win->Hide();
 }
 
 } // namespace
