@@ -7,6 +7,7 @@
 #include "golden.h"
 #include "ccstatic.h"
 #include "../../support/persian.h"
+#include "../../support/ink.h"
 
 namespace {
 
@@ -75,23 +76,7 @@ TEST_F(DrawTest, RightToLeftFromTheRightEdgeAndEnglishFromTheLeft)
 template <class At>
 std::vector<std::string> Ink(At at, int cx, int cy, COLORREF clrBack)
 {
-    int nLeft = cx, nRight = -1, nTop = cy, nBottom = -1;
-    for (int y = 0; y < cy; y++)
-        for (int x = 0; x < cx; x++)
-            if (at(x, y) != clrBack) {
-                nLeft = std::min(nLeft, x);
-                nRight = std::max(nRight, x);
-                nTop = std::min(nTop, y);
-                nBottom = std::max(nBottom, y);
-            }
-    std::vector<std::string> rows;
-    for (int y = nTop; y <= nBottom; y++) {
-        std::string row;
-        for (int x = nLeft; x <= nRight; x++)
-            row += at(x, y) != clrBack ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
+    return InkRows(cx, cy, [&](int x, int y) { return at(x, y) != clrBack; });
 }
 
 TEST_F(DrawTest, RealWordsShowWhatALabelShowsInEveryAlignment)
