@@ -732,8 +732,7 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     ForgetLines();
     if (bReverse)
         ReverseLines(lpBuffer);
-    if (!bLeftToRight)
-        ReverseLatinRuns();
+    CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
     nStartLine = 0;
@@ -757,7 +756,7 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
     if (!pText)
         return FALSE;
     memcpy(pText, lpBuffer, nLen + 1);
-    if (!bLeftToRight && !CCEdReverseLatinRuns(pText, nLen)) {
+    if (!CCEdSwapRunOrder(pText, nLen, bLeftToRight)) {
         delete[] pText;
         return FALSE;
     }

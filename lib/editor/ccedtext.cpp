@@ -6,6 +6,7 @@
 
 #include <new>
 #include <string.h>
+#include <algorithm>
 
 namespace {
 
@@ -147,6 +148,41 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
     DeleteFileA(pszTemp);
     delete[] pszTemp;
     return bOk;
+}
+
+void CCEdReverseFarsiRuns(char* lpText, int nLen)
+{
+    BYTE* s = (BYTE*)lpText;
+    // A letter, not a control code or a sign of the upper half: those only stand inside a run.
+    auto IsLetter = [](BYTE c) {
+        return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
+    };
+    auto IsInside = [](BYTE c) {
+        return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c)
+            || (c >= 128 && c != CCED_ENDMARK);
+    };
+    for (int i = 0; i < nLen;) {
+        if (!IsLetter(s[i])) {
+            i++;
+            continue;
+        }
+        int nLast = i;
+        for (int j = i + 1; j < nLen && (IsLetter(s[j]) || IsInside(s[j])); j++)
+            if (IsLetter(s[j]))
+                nLast = j;
+        std::reverse(s + i, s + nLast + 1);
+        for (int k = i; k <= nLast; k++)
+            s[k] = CCEdMirrorBracket(s[k]);
+        i = nLast + 1;
+    }
+}
+
+BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight)
+{
+    if (!bLeftToRight)
+        return CCEdReverseLatinRuns(lpText, nLen);
+    CCEdReverseFarsiRuns(lpText, nLen);
+    return TRUE;
 }
 
 int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)

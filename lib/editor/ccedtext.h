@@ -57,6 +57,14 @@ BOOL CCEdReverseLines(char* lpsz, BOOL bEndMark);
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen);
 BYTE CCEdMirrorBracket(BYTE c);   // ( ) < > [ ] { } to their partners, other bytes unchanged
 
+// The same for left-to-right text, whose runs of right-to-left letters are kept reversed: every
+// run from a right-to-left letter to the last one before a Latin letter or a line end, with the
+// blanks, digits and signs between, is reversed in place (its brackets turned round).
+void CCEdReverseFarsiRuns(char* lpText, int nLen);
+
+// Text between the editor's screen order and the reading order of files, for either direction.
+BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight);
+
 // Moves the nLen bytes of *ppBlock into a block of nNewSize bytes through a temporary file, so
 // the old and the new block are never held together. 1: done, *pnSize = nNewSize. 0 with the
 // text untouched: no temporary-file list, name or file. 0 with the text in a block of exactly

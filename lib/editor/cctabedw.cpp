@@ -340,12 +340,12 @@ int CCTabEditWin::ReadInto(LPCSTR lpszFile, int nFormatIn, BOOL bReverse, BOOL b
     return nLen + 1;
 }
 
-// The document as the editor keeps it: in right-to-left text its Latin runs in screen order, as
-// the editor's own loading leaves them (the file holds reading order).
+// The document as the editor keeps it: its runs of the other direction in screen order, as the
+// editor's own loading leaves them (the file holds reading order).
 int CCTabEditWin::ReadDocument(char* lpBlock, int nSize)
 {
     int r = ReadInto(lpszFileName, nFormat, bRevers, TRUE, lpBlock, nSize);
-    if (r > 0 && r <= nSize && !bLeftToRight && !CCEdReverseLatinRuns(lpBlock, r - 1))
+    if (r > 0 && r <= nSize && !CCEdSwapRunOrder(lpBlock, r - 1, bLeftToRight))
         return -1;
     return r;
 }

@@ -151,6 +151,10 @@ TEST_F(BufferTest, ReversalsTwiceGiveTheInputOnRealText)
     EXPECT_NE(text, s);
     ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
     EXPECT_TRUE(text == s) << "Latin-run reversal twice changed the text";
+    CCEdReverseFarsiRuns(&s[0], (int)s.size());
+    EXPECT_NE(text, s);
+    CCEdReverseFarsiRuns(&s[0], (int)s.size());
+    EXPECT_TRUE(text == s) << "Persian-run reversal twice changed the text";
     ASSERT_TRUE(CCEdReverseLines(&s[0], FALSE));
     ASSERT_TRUE(CCEdReverseLines(&s[0], FALSE));
     EXPECT_TRUE(text == s) << "line reversal twice changed the text";

@@ -167,7 +167,7 @@ TEST_F(ItemsTest, AttachAndDetachHandTheBufferOver)
     EXPECT_EQ(strPath, std::string(buf.achFileName));
     EXPECT_EQ(4097, buf.nFormat);
     EXPECT_TRUE(buf.IsSaved());
-    EXPECT_STREQ("\xA0\xA1", buf.lpBuffer);
+    EXPECT_STREQ("\xA1\xA0", buf.lpBuffer) << "left-to-right text keeps a Persian run last letter first";
 }
 
 TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)
@@ -291,11 +291,14 @@ TEST_F(ItemsTest, ANamedDocumentComesBackFromItsFile)
     EXPECT_EQ(7001, win->ReadDocument(ach, sizeof(ach))) << "too small: the size needed";
     std::vector<char> block(7011);
     EXPECT_EQ(7001, win->ReadDocument(block.data(), (int)block.size()));
-    EXPECT_TRUE(std::string(block.data()) == s);
+    // Left-to-right text: the Persian runs in screen order, as loading leaves them.
+    std::string shown = s;
+    CCEdReverseFarsiRuns(&shown[0], (int)shown.size());
+    EXPECT_TRUE(std::string(block.data()) == shown);
     ASSERT_TRUE(win->Show(&parent));
     std::vector<char> back(8000);
     win->GetText(back.data(), 8000);
-    EXPECT_TRUE(std::string(back.data()) == s);
+    EXPECT_TRUE(std::string(back.data()) == shown);
     win->Hide();
     // An empty named document only needs its file to exist.
     win->Hide();

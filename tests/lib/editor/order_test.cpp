@@ -134,6 +134,53 @@ TEST_F(OrderTest, ALoadedFileReadsAsTheSentence)
     }
 }
 
+TEST_F(OrderTest, ALeftToRightEditorShowsPersianWordsAsRead)
+{
+    // English text with Persian words: loaded, typed (the Persian word ended by a Persian blank)
+    // and saved, the Persian run is painted last letter first and the file holds reading order.
+    const char* apszUtf8[] = {"The word سلام means hello", "Read کتاب فارسی today", "A ZWNJ: نیم‌فاصله and the Persian comma: یک، دو"};
+    for (const char* pszUtf8 : apszUtf8) {
+        // Persian words next to each other make one run, read from the right.
+        std::string strFile = persian::Cp1256(pszUtf8), strWant, strRun;
+        for (const std::string& t : Tokens(pszUtf8)) {
+            if (!IsLatin(t)) {
+                strRun += (strRun.empty() ? "" : " ") + persian::Text(t.c_str());
+                continue;
+            }
+            if (!strRun.empty())
+                strWant += (strWant.empty() ? "" : " ") + std::string(strRun.rbegin(), strRun.rend());
+            strRun.clear();
+            strWant += (strWant.empty() ? "" : " ") + t;
+        }
+        if (!strRun.empty())
+            strWant += " " + std::string(strRun.rbegin(), strRun.rend());
+        WriteFile(Path("ltr.txt"), strFile);
+        TestEditor t(TRUE, TRUE, 600, 30);
+        ASSERT_TRUE(t->LoadFile(Path("ltr.txt").c_str(), 1, FALSE));
+        EXPECT_EQ(strWant, Painted(t)) << pszUtf8;
+        ASSERT_TRUE(t->SaveFile(Path("back.txt").c_str(), 38, FALSE));
+        EXPECT_EQ(strFile, ReadFile(Path("back.txt"))) << pszUtf8;
+    }
+}
+
+TEST_F(OrderTest, PersianTypedIntoLeftToRightTextSavesInReadingOrder)
+{
+    // The Persian word goes in last letter first, its run growing to the left; the file gets it
+    // first letter first.
+    TestEditor t(TRUE, TRUE, 600, 30);
+    t->SetEnglishInput();
+    for (char ch : std::string("The word "))
+        t.Char((BYTE)ch);
+    t->SetFarsiInput();
+    for (int k : Keys("سلام"))
+        t.Char((BYTE)k);
+    t->SetEnglishInput();
+    for (char ch : std::string(" means hello"))
+        t.Char((BYTE)ch);
+    ASSERT_TRUE(t->SaveFile(Path("typed.txt").c_str(), 38, FALSE));
+    EXPECT_EQ(persian::Cp1256("The word سلام means hello"), ReadFile(Path("typed.txt")));
+}
+
 TEST_F(OrderTest, TypedKeysReadAsTheSentence)
 {
     for (const char* pszUtf8 : kSentences) {
