@@ -228,6 +228,32 @@ std::string PrintedRightToLeft(const char* pszUtf8)
     return s;
 }
 
+// The markup printed, each line's glyphs read from its left end or its right end.
+std::string PrintedLines(const std::string& markup, bool bFromLeft)
+{
+    CCPrint job(7001, NULL, 0, CString((std::string("Z:") + ZELK_BUILD_DIR + "/fonts/").c_str()));
+    job.Init();
+    host::StartTextLog();
+    EXPECT_EQ(PR_PRINTED, job.Print(markup.c_str(), (int)markup.size(), 0, 0));
+    host::StopTextLog();
+    job.RemoveFonts();
+    std::map<int, std::vector<host::TextRecord>> lines;
+    for (const host::TextRecord& r : host::TextLog())
+        lines[-r.y].push_back(r);
+    std::string strRead;
+    for (auto& line : lines) {
+        std::stable_sort(line.second.begin(), line.second.end(),
+                         [&](const host::TextRecord& a, const host::TextRecord& b) { return bFromLeft ? a.x < b.x : a.x > b.x; });
+        std::string s;
+        for (const host::TextRecord& r : line.second)
+            s += r.text;
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        strRead += s + "\n";
+    }
+    return strRead;
+}
+
 TEST_F(OrderTest, PrintedMarkupReadsAsTheSentence)
 {
     // A loaded file through the frame's plain text to markup conversion and the print engine:
@@ -250,27 +276,25 @@ TEST_F(OrderTest, PrintedMarkupReadsAsTheSentence)
     frame.UpdateWindow();
     frame.GetEditor()->UpdateWindow();
     Pump();   // the editor's own painting is not the print's
-    CCPrint job(7001, NULL, 0, CString((std::string("Z:") + ZELK_BUILD_DIR + "/fonts/").c_str()));
-    job.Init();
-    host::StartTextLog();
-    EXPECT_EQ(PR_PRINTED, job.Print(markup.c_str(), (int)markup.size(), 0, 0));
-    host::StopTextLog();
-    job.RemoveFonts();
-    std::map<int, std::vector<host::TextRecord>> lines;
-    for (const host::TextRecord& r : host::TextLog())
-        lines[-r.y].push_back(r);
-    std::string strRead;
-    for (auto& line : lines) {
-        std::stable_sort(line.second.begin(), line.second.end(),
-                         [](const host::TextRecord& a, const host::TextRecord& b) { return a.x > b.x; });
-        std::string s;
-        for (const host::TextRecord& r : line.second)
-            s += r.text;
-        while (!s.empty() && s.back() == ' ')
-            s.pop_back();
-        strRead += s + "\n";
-    }
-    EXPECT_EQ(strWant, strRead);
+    EXPECT_EQ(strWant, PrintedLines(markup, false));
+}
+
+TEST_F(OrderTest, ALeftToRightEditorPrintsFromTheLeft)
+{
+    // The markup says the paragraph runs left to right, so each line reads from its left end
+    // (the print engine lays paragraphs from the right by default: this printed "olleH").
+    HostWindow parent(400, 300);
+    CCEditWin frame(FALSE, nullptr, nullptr, 1, FALSE, TRUE, nullptr);
+    ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+    frame.SetFont(72);
+    frame.InsertText("Hello world\r\nPrinted from the left", FALSE);
+    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
+    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
+    markup.pop_back();
+    frame.UpdateWindow();
+    frame.GetEditor()->UpdateWindow();
+    Pump();
+    EXPECT_EQ("Hello world\nPrinted from the left\n", PrintedLines(markup, true));
 }
 
 } // namespace
