@@ -115,7 +115,7 @@ void CCEditor::TypeChar(UINT ch)
     default:
         if (nLanguage == 0 && !CCEdIsDigit(by)) {
             if (!bLeftToRight && (CCEdIsLatinLetter(chLastPrevLeter) || CCEdIsDigit(chLastPrevLeter)
-                                  || chLastPrevLeter == ' ')) {
+                                  || chLastPrevLeter == ' ' || CCEdIsSymbol(chLastPrevLeter))) {
                 SkipRun();
                 GetLetterContext(by, &p3, &p2, &p1, &key, &next);
             }
@@ -231,17 +231,33 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
     }
 }
 
+// Signs with a Latin letter or a digit behind them ("2.5", "C-3PO") belong to the run, as
+// ReverseLatinRuns takes them, and so do the signs that close it ("(Zelk)"): the run is not cut
+// there, and Persian typed after a sign typed last goes past the run as after a letter.
+BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
+{
+    if (!CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+        return FALSE;
+    while (nPtr < nBufLen - 1 && CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+        nPtr++;
+    BYTE c = (BYTE)lpBuffer[nPtr];
+    return CCEdIsLatinLetter(c) || CCEdIsDigit(c);
+}
+
 void CCEditor::SkipRun()
 {
     int nDir = bLeftToRight ? 1 : -1;
+    BOOL bAfterLatin = FALSE;   // right to left: the byte passed last was a Latin letter or digit, or a sign after one
     for (;;) {
         BYTE c = (BYTE)lpBuffer[osCaret.nBufPtr];
         if (c == 0 || osCaret.nBufPtr >= nBufLen - 1)
             break;
         BOOL bOther = bLeftToRight ? (CCEdIsFarsiChar(c) || c == ' ')
-                                   : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' ');
+                                   : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' '
+                                      || (CCEdIsSymbol(c) && (bAfterLatin || IsSignInsideLatinRun(osCaret.nBufPtr))));
         if (!bOther)
             break;
+        bAfterLatin = CCEdIsLatinLetter(c) || CCEdIsDigit(c) || (bAfterLatin && CCEdIsSymbol(c));
         if (bWordWrap && !bSingleLine && IsLineEndAt(osCaret.nBufPtr)) {
             // The run goes on on the next line.
             osCaret.nLineNo++;
@@ -716,8 +732,7 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     ForgetLines();
     if (bReverse)
         ReverseLines(lpBuffer);
-    if (!bLeftToRight)
-        ReverseLatinRuns();
+    CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
     nStartLine = 0;
@@ -741,7 +756,7 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
     if (!pText)
         return FALSE;
     memcpy(pText, lpBuffer, nLen + 1);
-    if (!bLeftToRight && !CCEdReverseLatinRuns(pText, nLen)) {
+    if (!CCEdSwapRunOrder(pText, nLen, bLeftToRight)) {
         delete[] pText;
         return FALSE;
     }

@@ -530,6 +530,20 @@ int CCEditWin::GetMarkup(char* pBuf, int nSize, BOOL bSelection)
     delete[] pSource;
     if (!pMarkup)
         return 0;
+    // The print engine lays a paragraph from the right unless told otherwise: left-to-right
+    // text, kept in its screen order, says so (it would print backwards).
+    if (pEditor && pEditor->bLeftToRight) {
+        size_t n = strlen(pMarkup);
+        char* pLtr = new (std::nothrow) char[n + 4];
+        if (!pLtr) {
+            delete[] pMarkup;
+            return 0;
+        }
+        memcpy(pLtr, "\\LR", 3);
+        memcpy(pLtr + 3, pMarkup, n + 1);
+        delete[] pMarkup;
+        pMarkup = pLtr;
+    }
     char* pOut = CCEdConvert(&pEditor->oConvert, pMarkup, 46, 1, 0, 0);
     delete[] pMarkup;
     if (!pOut)

@@ -136,8 +136,7 @@ int CCEditBuffer::Load()
     nBufSize = nSize;
     if (bRevers)
         CCEdReverseLines(lpBuffer, FALSE);
-    if (!bLeftToRight)
-        CCEdReverseLatinRuns(lpBuffer, nBufLen - 1);
+    CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     nStartLine = 0;
     nCaretBufPtr = 0;
     // A selection of the former text means nothing in this one.
@@ -155,7 +154,7 @@ int CCEditBuffer::WriteFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
     if (!pCopy)
         return 0;
     memcpy(pCopy, lpBuffer, nBufLen);
-    if (!bLeftToRight && !CCEdReverseLatinRuns(pCopy, nBufLen - 1)) {
+    if (!CCEdSwapRunOrder(pCopy, nBufLen - 1, bLeftToRight)) {
         delete[] pCopy;
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include <new>
 #include <string.h>
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +75,16 @@ char* CCEdTempName()
     return p ? DupString(p) : NULL;
 }
 
+BYTE CCEdMirrorBracket(BYTE c)
+{
+    static const char s_achPairs[] = "()<>[]{}";
+    const char* p = strchr(s_achPairs, c);
+    if (!c || !p)
+        return c;
+    int i = (int)(p - s_achPairs);
+    return (BYTE)s_achPairs[i ^ 1];
+}
+
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 {
     char* pszTemp = CCEdTempName();
@@ -88,12 +99,14 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
     BOOL bOk = TRUE;
     int w = 0, r = -1, p = -1;
     char achRun[512];
-    // The run, reversed, in pieces of the scratch block.
+    // The run, reversed, in pieces of the scratch block. Its brackets turn round with it: the
+    // converter keeps right-to-left text's brackets mirrored (its reading of "(" is ")"), while a
+    // Latin run on the screen shows its brackets as they are.
     auto WriteRun = [&](int nEnd) {
         for (int k = nEnd - 1; k >= r && bOk;) {
             int m = 0;
             while (k >= r && m < (int)sizeof(achRun))
-                achRun[m++] = (char)s[k--];
+                achRun[m++] = (char)CCEdMirrorBracket(s[k--]);
             bOk = WriteAll(f, achRun, m);
         }
     };
@@ -135,6 +148,41 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
     DeleteFileA(pszTemp);
     delete[] pszTemp;
     return bOk;
+}
+
+void CCEdReverseFarsiRuns(char* lpText, int nLen)
+{
+    BYTE* s = (BYTE*)lpText;
+    // A letter, not a control code or a sign of the upper half: those only stand inside a run.
+    auto IsLetter = [](BYTE c) {
+        return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
+    };
+    auto IsInside = [](BYTE c) {
+        return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c)
+            || (c >= 128 && c != CCED_ENDMARK);
+    };
+    for (int i = 0; i < nLen;) {
+        if (!IsLetter(s[i])) {
+            i++;
+            continue;
+        }
+        int nLast = i;
+        for (int j = i + 1; j < nLen && (IsLetter(s[j]) || IsInside(s[j])); j++)
+            if (IsLetter(s[j]))
+                nLast = j;
+        std::reverse(s + i, s + nLast + 1);
+        for (int k = i; k <= nLast; k++)
+            s[k] = CCEdMirrorBracket(s[k]);
+        i = nLast + 1;
+    }
+}
+
+BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight)
+{
+    if (!bLeftToRight)
+        return CCEdReverseLatinRuns(lpText, nLen);
+    CCEdReverseFarsiRuns(lpText, nLen);
+    return TRUE;
 }
 
 int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)

@@ -50,10 +50,20 @@ inline int CCEdCeilDiv(int a, int b) { return a / b + (a % b ? 1 : 0); }
 BOOL CCEdReverseLines(char* lpsz, BOOL bEndMark);
 
 // Turns text between screen order and reading order: every run of Latin letters, with the
-// symbols, digits and blanks that lead into it and trail it, is reversed in place. The end of
+// symbols, digits and blanks that lead into it and trail it, is reversed in place, its brackets
+// turned round (right-to-left text keeps them mirrored, a Latin run as shown). The end of
 // the text closes a run like any other byte. The text goes through a temporary file of the
 // library's list; FALSE, with the text unchanged, without one.
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen);
+BYTE CCEdMirrorBracket(BYTE c);   // ( ) < > [ ] { } to their partners, other bytes unchanged
+
+// The same for left-to-right text, whose runs of right-to-left letters are kept reversed: every
+// run from a right-to-left letter to the last one before a Latin letter or a line end, with the
+// blanks, digits and signs between, is reversed in place (its brackets turned round).
+void CCEdReverseFarsiRuns(char* lpText, int nLen);
+
+// Text between the editor's screen order and the reading order of files, for either direction.
+BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight);
 
 // Moves the nLen bytes of *ppBlock into a block of nNewSize bytes through a temporary file, so
 // the old and the new block are never held together. 1: done, *pnSize = nNewSize. 0 with the

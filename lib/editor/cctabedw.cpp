@@ -340,9 +340,14 @@ int CCTabEditWin::ReadInto(LPCSTR lpszFile, int nFormatIn, BOOL bReverse, BOOL b
     return nLen + 1;
 }
 
+// The document as the editor keeps it: its runs of the other direction in screen order, as the
+// editor's own loading leaves them (the file holds reading order).
 int CCTabEditWin::ReadDocument(char* lpBlock, int nSize)
 {
-    return ReadInto(lpszFileName, nFormat, bRevers, TRUE, lpBlock, nSize);
+    int r = ReadInto(lpszFileName, nFormat, bRevers, TRUE, lpBlock, nSize);
+    if (r > 0 && r <= nSize && !CCEdSwapRunOrder(lpBlock, r - 1, bLeftToRight))
+        return -1;
+    return r;
 }
 
 int CCTabEditWin::ReadFileInto(LPCSTR lpszFile, short nFormatIn, char* lpBlock, int nSize)

@@ -1010,7 +1010,16 @@ void PrintCodes()
         if (r.kind == 'M' && r.HasE0())
             marks.push_back(r.e0[0]);
     std::sort(marks.begin(), marks.end());
-    const Bytes& chset = Data("Code52", "lpstrChSet");
+    // Code 52's letters, but what a printed document needs kept: its line ends (the markup breaks
+    // lines at LF, and 0xB1 becomes CR LF) and Latin letters, which the editor's markup puts in
+    // runs of a Latin face.
+    Bytes chset = Data("Code52", "lpstrChSet");
+    for (int c : { 10, 13 })
+        chset[c] = c;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        chset[c] = c;
+        chset[c + 'a' - 'A'] = c + 'a' - 'A';
+    }
     for (const char* ns : { "Code46", "Code47" }) {
         Map(ns, "lpstrChSet", chset);
         List(ns, "lpstrErab", marks);

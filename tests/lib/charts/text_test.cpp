@@ -8,6 +8,7 @@
 #include "ccpiecht.h"
 #include "ccvbchrt.h"
 #include "ccstatic.h"
+#include "../../support/ink.h"
 
 namespace {
 
@@ -32,23 +33,10 @@ std::string Reversed(const std::string& s)
 // The pixels of one colour within the rows [y0, y1), cut to their bounding box: a row a string.
 std::vector<std::string> Ink(const host::Pixels& px, COLORREF clr, int y0 = 0, int y1 = 1 << 20)
 {
-    int nLeft = px.cx, nRight = -1, nTop = px.cy, nBottom = -1;
-    for (int y = std::max(0, y0); y < std::min(y1, px.cy); y++)
-        for (int x = 0; x < px.cx; x++)
-            if (px.At(x, y) == clr) {
-                nLeft = std::min(nLeft, x);
-                nRight = std::max(nRight, x);
-                nTop = std::min(nTop, y);
-                nBottom = std::max(nBottom, y);
-            }
-    std::vector<std::string> rows;
-    for (int y = nTop; y <= nBottom; y++) {
-        std::string row;
-        for (int x = nLeft; x <= nRight; x++)
-            row += px.At(x, y) == clr ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
+    y0 = std::max(0, y0);
+    y1 = std::min(y1, px.cy);
+    return InkRows(px.cx, std::max(0, y1 - y0),
+                   [&](int x, int y) { return px.At(x, y + y0) == clr; });
 }
 
 // Words of one and two joined runs, and one whose letters all join.

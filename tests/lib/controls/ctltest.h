@@ -14,6 +14,7 @@
 #include "ccimage.h"
 #include "ccsprlng.h"
 #include "ccsprmm.h"
+#include "../../support/ink.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,23 +140,7 @@ inline host::Pixels ReadClient(CWnd* pWnd)
 inline std::vector<std::string> Ink(CWnd* pWnd, COLORREF clr)
 {
     host::Pixels px = ReadClient(pWnd);
-    int nLeft = px.cx, nRight = -1, nTop = px.cy, nBottom = -1;
-    for (int y = 0; y < px.cy; y++)
-        for (int x = 0; x < px.cx; x++)
-            if (px.At(x, y) == clr) {
-                nLeft = std::min(nLeft, x);
-                nRight = std::max(nRight, x);
-                nTop = std::min(nTop, y);
-                nBottom = std::max(nBottom, y);
-            }
-    std::vector<std::string> rows;
-    for (int y = nTop; y <= nBottom; y++) {
-        std::string row;
-        for (int x = nLeft; x <= nRight; x++)
-            row += px.At(x, y) == clr ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
+    return InkRows(px.cx, px.cy, [&](int x, int y) { return px.At(x, y) == clr; });
 }
 
 inline bool ReadPng(const std::string& strPath, host::Pixels* pOut)

@@ -114,7 +114,7 @@ TEST_F(BufferTest, LineReversal)
 TEST_F(BufferTest, LatinRunsAreReversedWithTheNeutralsAroundThem)
 {
     struct Case { const char* pszIn; const char* pszOut; } cases[] = {
-        {"\x90(abc) \x91", "\x90 )cba(\x91"},
+        {"\x90(abc) \x91", "\x90 (cba)\x91"},   // brackets turn round with the run
         {"\x90 12 abc, \x91", "\x90 ,cba 21 \x91"},
         {"\x90 (\xB1" "abc\x91", "\x90 (\xB1" "cba\x91"},
         {"\x90 (\r\nabc\x91", "\x90 (\r\ncba\x91"},
@@ -151,6 +151,10 @@ TEST_F(BufferTest, ReversalsTwiceGiveTheInputOnRealText)
     EXPECT_NE(text, s);
     ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
     EXPECT_TRUE(text == s) << "Latin-run reversal twice changed the text";
+    CCEdReverseFarsiRuns(&s[0], (int)s.size());
+    EXPECT_NE(text, s);
+    CCEdReverseFarsiRuns(&s[0], (int)s.size());
+    EXPECT_TRUE(text == s) << "Persian-run reversal twice changed the text";
     ASSERT_TRUE(CCEdReverseLines(&s[0], FALSE));
     ASSERT_TRUE(CCEdReverseLines(&s[0], FALSE));
     EXPECT_TRUE(text == s) << "line reversal twice changed the text";

@@ -235,10 +235,13 @@ TEST_F(EditTest, PlainFilesRoundTripByteForByte)
         if (c.bMark)
             for (size_t p = 0; (p = reading.find("\r\n", p)) != std::string::npos; p += 3)
                 reading.insert(p, "\xB1");
-        // The editor holds screen order: in right-to-left text its Latin runs are reversed.
+        // The editor holds screen order: in right-to-left text its Latin runs are reversed, in
+        // left-to-right text its Persian runs.
         std::string s = reading;
         if (!c.bLtr)
             ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
+        else
+            CCEdReverseFarsiRuns(&s[0], (int)s.size());
         t.SetText(s);
         t->bChanged = 1;
         ASSERT_TRUE(t->SaveFile(strPath.c_str(), 56, c.bReverse));

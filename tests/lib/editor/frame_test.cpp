@@ -1,6 +1,7 @@
 // The editor frame: its bars and layout, word wrap, and the editor's text as print markup.
 #include "edtest.h"
 #include "cceditwn.h"
+#include "../../support/persian.h"
 
 namespace {
 
@@ -127,25 +128,24 @@ TEST_F(FrameTest, MarkupOfTheTextOrTheSelectionConvertedForPrinting)
 
 namespace {
 
-// The framed editor as a person sees it: Persian text wrapped from the right with a Latin word
-// and a selection; and left-to-right text without wrapping under its horizontal bar.
+// The framed editor as a person sees it: a Persian file with Latin words, figures and brackets,
+// loaded from code page 1256 and wrapped from the right, with a selection; and left-to-right
+// text without wrapping under its horizontal bar.
 TEST_F(FrameTest, GoldenPictures)
 {
     HostWindow parent(400, 300);
-    std::vector<std::string> w = PersianWords(30, 3);
     std::string s;
-    for (size_t i = 0; i < w.size(); i++) {
-        s += w[i] + (i % 10 == 9 ? "\r\n" : " ");
-        if (i == 4)
-            s += "kleZ ";   // "Zelk", stored reversed in right-to-left text
-    }
+    for (const char* psz : {"برنامه Zelk Setup را نصب کنید.", "نسخه 2.5 از سال 1385", "در پوشه (Files) است.",
+                            "کتاب دستور زبان فارسی را دوباره خواندم."})
+        s += persian::Cp1256(psz) + "\r\n";
+    WriteFile(Path("golden.txt"), s);
     {
         CCEditWin frame(FALSE, nullptr, nullptr, 2, FALSE, FALSE, nullptr);
         ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
         frame.SetFont(72);
         frame.SetMargins(4, 4, 2, 2);
-        frame.InsertText(s.c_str(), FALSE);
-        frame.SetSel((int)(w[0].size() + 1), (int)(w[0].size() + w[1].size() + 1));
+        ASSERT_TRUE(frame.LoadFile(Path("golden.txt").c_str(), 1, FALSE));
+        frame.SetSel(5, 9);
         frame.UpdateWindow();
         frame.GetEditor()->UpdateWindow();
         Pump();

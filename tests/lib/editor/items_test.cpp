@@ -7,6 +7,7 @@
 #include "cctabedw.h"
 #include "cctabbtn.h"
 #include "ccitmbnk.h"
+#include "../../support/persian.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(ItemsTest, AttachAndDetachHandTheBufferOver)
     EXPECT_EQ(strPath, std::string(buf.achFileName));
     EXPECT_EQ(4097, buf.nFormat);
     EXPECT_TRUE(buf.IsSaved());
-    EXPECT_STREQ("\xA0\xA1", buf.lpBuffer);
+    EXPECT_STREQ("\xA1\xA0", buf.lpBuffer) << "left-to-right text keeps a Persian run last letter first";
 }
 
 TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)
@@ -290,11 +291,14 @@ TEST_F(ItemsTest, ANamedDocumentComesBackFromItsFile)
     EXPECT_EQ(7001, win->ReadDocument(ach, sizeof(ach))) << "too small: the size needed";
     std::vector<char> block(7011);
     EXPECT_EQ(7001, win->ReadDocument(block.data(), (int)block.size()));
-    EXPECT_TRUE(std::string(block.data()) == s);
+    // Left-to-right text: the Persian runs in screen order, as loading leaves them.
+    std::string shown = s;
+    CCEdReverseFarsiRuns(&shown[0], (int)shown.size());
+    EXPECT_TRUE(std::string(block.data()) == shown);
     ASSERT_TRUE(win->Show(&parent));
     std::vector<char> back(8000);
     win->GetText(back.data(), 8000);
-    EXPECT_TRUE(std::string(back.data()) == s);
+    EXPECT_TRUE(std::string(back.data()) == shown);
     win->Hide();
     // An empty named document only needs its file to exist.
     win->Hide();
@@ -399,6 +403,38 @@ TEST_F(ItemsTest, CopyingBetweenShownAndHiddenItems)
     a->InsertText("later", FALSE);
     ASSERT_TRUE(b->CopyFrom(a.get(), FALSE));
     EXPECT_STREQ("later\r\n", b->GetPending());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemsTest, ARightToLeftDocumentComesBackFromItsFileWithItsLatinWordsAsShown)
+{
+    // A Persian document with Latin words, too long to be kept: the next run reads it from its
+    // code page 1256 file and must show it as the loading did, Latin runs in screen order.
+    std::string strPath = Path("mixed.txt"), s;
+    while (s.size() < 6000)
+        s += persian::Cp1256("نسخه Zelk Setup را از سایت بگیرید") + "\r\n";
+    WriteFile(strPath, s);
+    std::string strShown;
+    {
+        std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+        ASSERT_TRUE(win->Show(&parent));
+        ASSERT_TRUE(win->LoadFile(strPath.c_str(), 4100, FALSE));
+        std::vector<char> back(8000);
+        win->GetText(back.data(), 8000);
+        strShown = back.data();
+        ASSERT_NE(std::string::npos, strShown.find("puteS kleZ"));
+        win->Hide();
+    }
+    std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+    ASSERT_TRUE(win->Show(&parent));
+    std::vector<char> back(8000);
+    win->GetText(back.data(), 8000);
+    EXPECT_TRUE(strShown == back.data());
+    EXPECT_NE(nullptr, strstr(back.data(), "puteS kleZ"));
+    win->Hide();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ccpgmng.h"
 #include "ccsprlng.h"
 #include "print_test.h"
+#include "../../support/persian.h"
 
 #include <algorithm>
 #include <map>
@@ -283,5 +284,47 @@ TEST_F(Pages, StrayBlockMarksFinish)
         EXPECT_GE(m_pm.GetPageCount(), 1);
         for (int p = 1; p <= m_pm.GetPageCount(); p++)
             Drawn(p);
+    }
+}
+
+TEST_F(Pages, PersianHeadersAndFootersReadWithTheirPageNumbers)
+{
+    // Real words through the templates' own paths in language 1: the header in the printer's
+    // glyphs with its number converted alone, the footer in the text encoding converted whole.
+    // Laid from the right, the line read right to left is the converter's reading of the same
+    // sentence with the number in it (code 1 puts a figure's digits last first).
+    using persian::PrintGlyphs;
+    using persian::Text;
+    // Code 46 has no "%": the header's place holder goes in after the words.
+    std::string header = PrintGlyphs("صفحه") + " %", footer = Text("پایان صفحه %");
+    ASSERT_NE(std::string::npos, footer.find('%'));
+    std::string doc = "\\he\\fe\\ho" + header + "\\@@\\hv" + header + "\\@@\\fo" + footer + "\\@@\\fv" +
+                      footer + "\\@@\\GS100@a\\p}";
+    for (int i = 2; i <= 12; i++)
+        doc += "\\ff0@a\\p}";
+    Lang lang(1);
+    Paginate(doc);
+    ASSERT_EQ(12, m_pm.GetPageCount());
+    for (int nPage : {1, 10, 12}) {
+        SCOPED_TRACE(testing::Message() << "page " << nPage);
+        m_pPage->dc.EndPage();
+        m_pPage->dc.StartPage();
+        host::StartTextLog();
+        m_pm.PrintPage(nPage);
+        host::StopTextLog();
+        std::map<int, std::vector<host::TextRecord>> lines;
+        for (const host::TextRecord& r : host::TextLog())
+            lines[-r.y].push_back(r);
+        auto readRightToLeft = [&](int y) {
+            std::vector<host::TextRecord>& v = lines[y];
+            std::stable_sort(v.begin(), v.end(), [](const host::TextRecord& a, const host::TextRecord& b) { return a.x > b.x; });
+            std::string s;
+            for (const host::TextRecord& r : v)
+                s += r.text;
+            return s;
+        };
+        std::string n = std::to_string(nPage);
+        EXPECT_EQ(PrintGlyphs(("صفحه " + n).c_str()), readRightToLeft(100));
+        EXPECT_EQ(PrintGlyphs(("پایان صفحه " + n).c_str()), readRightToLeft(900));
     }
 }

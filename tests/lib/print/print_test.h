@@ -67,34 +67,13 @@ inline std::vector<host::TextRecord> Drawn() { return host::TextLog(); }
 
 } // namespace printtest
 
-#include "ccconvrt.h"
+#include "../../support/persian.h"
 
 namespace printtest {
 
 // Persian text (UTF-8) as the printer fonts' glyphs: code page 1256, the library's text encoding
 // (code 1), then the print code 46, in reading order.
-inline std::string PrintGlyphs(const char* pszUtf8)
-{
-    std::u16string w;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszUtf8); *p;) {
-        unsigned u = *p++;
-        if (u >= 0xC0) {
-            int n = u >= 0xE0 ? 2 : 1;
-            u &= n == 2 ? 0x0F : 0x1F;
-            while (n-- && *p)
-                u = (u << 6) | (*p++ & 0x3F);
-        }
-        w.push_back(char16_t(u == 0x06CC ? 0x064A : u));   // Persian yeh is code page 1256's yeh
-    }
-    std::string cp(w.size() * 2 + 1, '\0');
-    int n = WideCharToMultiByte(1256, 0, w.c_str(), int(w.size()), &cp[0], int(cp.size()), NULL, NULL);
-    cp.resize(size_t(n));
-    std::string text(cp.size() * 4 + 16, '\0'), glyphs(cp.size() * 4 + 16, '\0');
-    g_Convert.Convert(cp.c_str(), &text[0], 1, 0, 0, 0, int(text.size()));
-    g_Convert.Convert(text.c_str(), &glyphs[0], 46, 1, 0, 0, int(glyphs.size()));
-    glyphs.resize(strlen(glyphs.c_str()));
-    return glyphs;
-}
+using persian::PrintGlyphs;
 
 } // namespace printtest
 

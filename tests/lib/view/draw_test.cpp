@@ -5,6 +5,9 @@
 #include "ccstrpar.h"
 #include "ccimage.h"
 #include "golden.h"
+#include "ccstatic.h"
+#include "../../support/persian.h"
+#include "../../support/ink.h"
 
 namespace {
 
@@ -69,6 +72,63 @@ TEST_F(DrawTest, RightToLeftFromTheRightEdgeAndEnglishFromTheLeft)
     EXPECT_EQ(RGB(255, 255, 255), surface.At(150, 190));
 }
 
+// The rows of ink (pixels other than the background) in a rectangle, cut to the ink's bounds.
+template <class At>
+std::vector<std::string> Ink(At at, int cx, int cy, COLORREF clrBack)
+{
+    return InkRows(cx, cy, [&](int x, int y) { return at(x, y) != clrBack; });
+}
+
+TEST_F(DrawTest, RealWordsShowWhatALabelShowsInEveryAlignment)
+{
+    // The view lays a right-to-left paragraph from its right end, as the label does, so both
+    // take the converter's reading order and show the same glyphs; the same text reversed does
+    // not. A sentence with a figure in it too: code 52 keeps the digits in reading order.
+    const char* apszUtf8[] = {"کتاب را روی میز گذاشت", "سال 1385 بود"};
+    const char* apszAlign[] = {"", "\\R", "\\C", "\\L"};
+    for (const char* pszUtf8 : apszUtf8) {
+        std::string strReading = persian::ScreenGlyphs(pszUtf8);
+        ASSERT_GT(strReading.size(), 8u) << pszUtf8;
+        CCStatic label(strReading.c_str(), 1, 0, CCColor(255, 255, 255), CCColor(0, 0, 0),
+                       CCStatic::kCentre, NULL, CPoint(0, 0), 13);
+        ASSERT_TRUE(label.Create(0, CRect(0, 300, 290, 330), &parent, 11));
+        label.UpdateWindow();
+        host::Pixels shown;
+        shown.cx = 290, shown.cy = 30;
+        {
+            HDC hdc = ::GetDC(label.m_hWnd);
+            for (int y = 0; y < 30; y++)
+                for (int x = 0; x < 290; x++)
+                    shown.aPixels.push_back(GetPixel(hdc, x, y));
+            ::ReleaseDC(label.m_hWnd, hdc);
+        }
+        std::vector<std::string> want =
+            Ink([&](int x, int y) { return (COLORREF)shown.aPixels[y * 290 + x]; }, 290, 30, RGB(255, 255, 255));
+        ASSERT_FALSE(want.empty());
+        std::string strReversed(strReading.rbegin(), strReading.rend());
+        for (const char* pszAlign : apszAlign) {
+            CCStrParag src;
+            src.AddParagraph((std::string(pszAlign) + "\\T\\001" + strReading).c_str());
+            src.AddParagraph((std::string(pszAlign) + "\\T\\001" + strReversed).c_str());
+            CCView v(&src, NULL, NULL, 0);
+            v.SetHilitCurParag(FALSE);
+            v.SetHorzMargins(10, 10);
+            v.SetVertMargins(0, 0);
+            ASSERT_TRUE(v.Create(CRect(0, 0, 316, 200), &parent, 6));
+            Surface page(300, 200);
+            v.DrawPage(&page.dc);
+            int h0 = v.GetDataManager().GetLineInfo(0).nHeight;
+            int h1 = v.GetDataManager().GetLineInfo(1).nHeight;
+            COLORREF clrBack = page.At(0, 0);
+            auto at = [&](int dy) { return [&page, dy](int x, int y) { return page.At(x, y + dy); }; };
+            EXPECT_EQ(want, Ink(at(0), 300, h0, clrBack)) << pszUtf8 << " " << pszAlign;
+            EXPECT_NE(want, Ink(at(h0), 300, h1, clrBack)) << pszUtf8 << " " << pszAlign;
+            v.DestroyWindow();
+        }
+        label.DestroyWindow();
+    }
+}
+
 TEST_F(DrawTest, SelectionAndCaretParagraphTakeTheirRoles)
 {
     view.SetPaletteColors(0, CCColor(0, 0, 1), CCColor(0, 0, 4), CCColor(0, 0, 5),
@@ -121,9 +181,14 @@ TEST_F(DrawTest, GoldenAlignmentsAndRoles)
                           CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
     view.SetHilitCurParag(TRUE);
     view.SetParagraphSpace(4);
+    // The right-to-left paragraphs are real words in the converter's reading order.
+    std::string strRight = persian::ScreenGlyphs("از راست");
+    std::string strCentre = "\\C" + persian::ScreenGlyphs("در میانه");
+    std::string strLeft = "\\L" + persian::ScreenGlyphs("از چپ");
+    std::string strJustified = "\\F" + persian::ScreenGlyphs("متن فارسی که از راست به چپ در دو سطر صفحه پخش می‌شود");
     Show({"\\G\\002left", "\\G\\002\\Ccentre", "\\G\\002\\Rright",
           "\\G\\002\\Fjustified English text over two lines of the page",
-          "right", "\\Ccentre", "\\Lleft", "\\Fjustified right to left text over two lines",
+          strRight.c_str(), strCentre.c_str(), strLeft.c_str(), strJustified.c_str(),
           "\\G\\002\\A\\001a \\k\\005\\000\\000\\000link\\E and words"}, 400);
     view.SetSel(1, 3, 3, 10);
     view.GetDataManager().AddHilit(CCVPos(5, 2), CCVPos(5, 6), CCColor(255, 180, 180), 1);
