@@ -29,17 +29,36 @@ CCHBarChart::~CCHBarChart()
     delete pBitmap;
 }
 
+namespace {
+
+// Between the group labels and the bars' wall.
+const int kLabelRoom = 4;
+
+// A text's width as TextOut draws it in the chart font. The font manager's measure takes off
+// the overhangs that its own glyph-by-glyph drawing overlaps; one TextOut run does not
+// overlap them, so a right-to-left label measured so ran into the bars.
+int DrawnWidth(CDC* pDC, const char* pszText)
+{
+    return (int)pDC->GetTextExtent(pszText, (int)strlen(pszText)).cx;
+}
+
+} // namespace
+
 // Group labels are measured as they are drawn: as the grouping stored them, already in
-// display form.
+// display form, in one run of the chart font.
 int CCHBarChart::GetLabelWidth()
 {
     ASSERT(pTree != NULL);
+    CWindowDC dc(NULL);
+    CFont* pOldFont = pChart->SelectChartFont(&dc);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        int w = pChart->MeasureText(pGroup->achLabel).cx;
+        int w = DrawnWidth(&dc, pGroup->achLabel);
         if (w > nWidest)
             nWidest = w;
     }
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
     return nWidest;
 }
 
@@ -61,13 +80,21 @@ void CCHBarChart::CalcLayout()
         nMode = 1;
         nDepth = nBarDepth = nBarShift = 0;
     }
-    nLabelWidth = c->bGroupLabels ? GetLabelWidth() : 0;
+    // The label column holds the widest label and room before the bars' wall.
+    nLabelWidth = c->bGroupLabels ? GetLabelWidth() + kLabelRoom : 0;
 
     float fMax = pData ? (float)pData->GetMaxValue(c->bLogScale) : -1.0f;
     char achMaxValue[64], achViewValue[128];
     sprintf(achMaxValue, "%5.1f", fMax);
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
-    int w = c->MeasureText(achViewValue).cx;
+    int w;
+    {
+        CWindowDC dc(NULL);
+        CFont* pOldFont = c->SelectChartFont(&dc);
+        w = DrawnWidth(&dc, achViewValue);
+        if (pOldFont)
+            dc.SelectObject(pOldFont);
+    }
     nValueWidth = c->bValueLabels ? w : 0;
     if (w < 1)
         w = 1;
@@ -145,6 +172,15 @@ void CCHBarChart::DrawBackground(CDC* pDC)
     pDC->SelectObject(pOld);
 }
 
+CCRect CCHBarChart::GetBarBox(const CCRect& rBar, int b) const
+{
+    // The side face reaches b rows down (flag 1) or up; the end face b pixels right, and its
+    // outline one more.
+    BOOL bDown = pChart->nDirection == 1;
+    return CCRect(rBar.left, bDown ? rBar.top : rBar.top - b, rBar.right + b + 1,
+                  bDown ? rBar.bottom + b : rBar.bottom);
+}
+
 void CCHBarChart::DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b,
                           BOOL bNoStore)
 {
@@ -185,6 +221,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
     int t = c->nBarThickness, gap = c->nGroupGap;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     CCBarLabels labels;
+    CCRect rPrevBox(0, 0, 0, 0);
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nGroupStart = pos;
         pos += bDown ? gap : -gap;
@@ -211,9 +248,14 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 char achValue[64], achView[128];
                 sprintf(achValue, "%5.1f", v);
                 c->GetDisplayText(achValue, achView, sizeof(achView), 0);
+                CSize sz(DrawnWidth(pDC, achView), nFontHeight);
                 labels.Add(rBar.right + nBarDepth,
-                           rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView);
+                           rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView, sz);
+                // The bar before reaches into this bar's rows with its depth faces: a longer
+                // one would lie under the label.
+                labels.KeepLastClearOf(rPrevBox);
             }
+            rPrevBox = GetBarBox(rBar, nBarDepth);
         }
         pos += bDown ? gap + nDepth : -(gap + nDepth);
         if (c->bGroupLabels) {

@@ -66,6 +66,8 @@ public:
     BOOL BuildBitmap(CDC* pDC);
 
 protected:
+    // The box a bar drawn by DrawBar covers with its depth faces (the bar as DrawBar left it).
+    CCRect GetBarBox(const CCRect& rBar, int b) const;
     void DrawBackground(CDC* pDC);
     void DrawBars(CDC* pDC);
     void DrawScale(CDC* pDC);

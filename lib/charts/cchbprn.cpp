@@ -161,6 +161,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int y = P.bottom;
     BOOL bFirstOnPage = TRUE;
     CCBarLabels labels;
+    CCRect rPrevBox(0, 0, 0, 0);
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nSpan = y;
         BOOL bBarsHere = FALSE;
@@ -181,19 +182,28 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 fr.BreakPage();
                 Continuation();
                 bBarsHere = FALSE;
+                rPrevBox.SetRectEmpty();
             }
             bFirstOnPage = FALSE;
             CCRect rBar(P.left + 1, y - T, P.left + 1 + nLen, y);
             DrawBar(pDC, &rBar, pRec, a, b, TRUE);
             bBarsHere = TRUE;
             y -= T;
+            // A label sits beside its bar's back, which reaches into the rows of the bars next
+            // to it: this bar keeps the label of the bar below (the last kept) clear of it, and
+            // the bar below keeps this bar's.
+            CCRect rBox = GetBarBox(rBar, b);
+            labels.KeepLastClearOf(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
                 sprintf(achValue, "%5.1f", v);
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
-                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint);
+                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,
+                           sz);
+                labels.KeepLastClearOf(rPrevBox);
             }
+            rPrevBox = rBox;
         }
         y -= a + b;
         if (c->bGroupLabels) {

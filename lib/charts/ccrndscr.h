@@ -258,7 +258,21 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
 // depth), which would hide it if drawn later.
 class CCBarLabels {
 public:
-    void Add(int x, int y, const char* pszText) { aLabels.push_back({CPoint(x, y), pszText}); }
+    // sz, the label's drawn size, is needed only to keep it clear of bars (KeepLastClearOf).
+    void Add(int x, int y, const char* pszText, CSize sz = CSize(0, 0))
+    {
+        aLabels.push_back({CPoint(x, y), sz, pszText});
+    }
+    // Moves the last label right of rBox (a bar and its depth faces) when its rows meet the
+    // box's: a bar drawn beside it would cover it, or its faces would lie under the text.
+    void KeepLastClearOf(const CRect& rBox)
+    {
+        if (aLabels.empty())
+            return;
+        Label& l = aLabels.back();
+        if (l.pt.y < rBox.bottom && l.pt.y + l.sz.cy > rBox.top && l.pt.x < rBox.right)
+            l.pt.x = rBox.right;
+    }
     // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
     void Flush(CDC* pDC)
     {
@@ -270,6 +284,7 @@ public:
 private:
     struct Label {
         CPoint pt;
+        CSize sz;
         std::string strText;
     };
     std::vector<Label> aLabels;

@@ -147,7 +147,8 @@ TEST_F(BarTest, HorizontalLayoutAndEveryBarArea)
                     bd = (int)std::ceil(50.0 * D / 100.0);
                     a = (D - bd) / 2;
                 }
-                int Lw = std::max({Width("G0"), Width("G1"), Width("G2")});
+                // The widest group label and 4 pixels before the bars' wall.
+                int Lw = std::max({Width("G0"), Width("G1"), Width("G2")}) + 4;
                 EXPECT_EQ(Lw, p->nLabelWidth);
                 int w = Width(" 70.0");
                 EXPECT_EQ(w, p->nValueWidth);
@@ -270,6 +271,100 @@ TEST_F(BarTest, LabelsAndFacesOfDeepBarsAreWhole)
             }
             host.chart.reset();
         }
+}
+
+// The box of the pixels of one colour within [x0, x1) x [y0, y1); empty when there are none.
+CRect InkBox(const host::Pixels& px, COLORREF clr, int x0, int y0, int x1, int y1)
+{
+    CRect rc(px.cx, px.cy, -1, -1);
+    for (int y = std::max(0, y0); y < std::min(y1, px.cy); y++)
+        for (int x = std::max(0, x0); x < std::min(x1, px.cx); x++)
+            if (px.At(x, y) == clr) {
+                rc.left = std::min<LONG>(rc.left, x);
+                rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x + 1);
+                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+            }
+    return rc.right < 0 ? CRect(0, 0, 0, 0) : rc;
+}
+
+TEST_F(BarTest, HorizontalLabelsKeepClearOfTheBars)
+{
+    // Three bars a group, the middle one shorter than the one before it, whose depth faces
+    // then reach past the middle bar's end into its rows. Right to left in the Nasim face,
+    // whose overhangs a run of TextOut does not overlap. Neither a value label nor a group
+    // label may have a bar's pixel (front, faces, wall) within its ink.
+    const COLORREF clrInk = RGB(200, 0, 120);
+    const COLORREF aclrBars[] = {RGB(0, 128, 128), RGB(230, 90, 10), RGB(60, 190, 60)};
+    const WCHAR* const apszWords[] = {u"\x0634\x0645\x0627\x0644", u"\x062C\x0646\x0648\x0628",
+                                      u"\x063A\x0631\x0628"};
+    const char* const apszNames[] = {"North", "South", "West"};
+    const double adValues[] = {42, 55, 61, 30, 24, 38, 18, 27, 33};
+    for (int nLang : {2, 0}) {
+        std::vector<TestRecord> v;
+        for (int i = 0; i < 9; i++)
+            v.push_back({adValues[i], 0, {0, i % 3},
+                         {nLang == 2 ? std::string(apszNames[i / 3]) : LibraryText(apszWords[i / 3])}});
+        TableData data(2, v, {0});
+        for (int nKind : {2, 6})
+            for (int nDirection : {0, 1})
+                for (bool bValues : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "language " << nLang << " kind " << nKind
+                                                    << " direction " << nDirection
+                                                    << (bValues ? " value" : " group") << " labels");
+                    CCChart* pChart = host.Make(&data, nKind, nLang, 420, 330, [&](CCChart* c) {
+                        c->nFont = nLang == 2 ? 13 : 38;
+                        c->nDirection = nDirection;
+                        c->nBorder = 2;
+                        c->clrText = clrInk;
+                        c->bValueLabels = bValues;
+                        c->bGroupLabels = !bValues;
+                        c->nBarThickness = 18;
+                        c->nDepthPercent = 10;
+                    });
+                    pChart->ClearColors();
+                    for (COLORREF clr : aclrBars)
+                        pChart->AddColor(clr);
+                    CCBitSet setGroup(2), setSeries(2);
+                    setGroup.Set(0, TRUE);
+                    setSeries.Set(1, TRUE);
+                    char achGroup[] = "%0", achRecord[] = "%0";
+                    pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+                    pChart->Refresh();
+                    host::Pixels bmp;
+                    ASSERT_TRUE(host::ReadBitmap((HBITMAP)pChart->pHBarChart->pBitmap->m_hObject, &bmp));
+                    auto IsBar = [&](COLORREF clr) {
+                        return clr != pChart->clrBack && clr != clrInk;
+                    };
+                    auto Clear = [&](const CRect& rc) {
+                        int n = 0;
+                        for (int y = rc.top; y < rc.bottom; y++)
+                            for (int x = rc.left; x < rc.right; x++)
+                                n += IsBar(bmp.At(x, y));
+                        return n;
+                    };
+                    int nRecords = 0;
+                    if (bValues) {
+                        // Each bar's label lies in its rows, right of the bar.
+                        for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                            for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext) {
+                                CRect ink = InkBox(bmp, clrInk, 0, r->rArea.top, bmp.cx, r->rArea.bottom);
+                                ASSERT_FALSE(ink.IsRectEmpty()) << "record " << r->nRecord;
+                                EXPECT_LT(ink.right, bmp.cx) << "record " << r->nRecord;
+                                EXPECT_EQ(0, Clear(ink)) << "record " << r->nRecord << " label at "
+                                                         << ink;
+                                nRecords++;
+                            }
+                        EXPECT_EQ(9, nRecords);
+                    } else {
+                        // The labels' column holds nothing else, with two pixels to spare.
+                        CRect ink = InkBox(bmp, clrInk, 0, 0, bmp.cx, bmp.cy);
+                        ASSERT_FALSE(ink.IsRectEmpty());
+                        EXPECT_EQ(0, Clear(CRect(0, 0, ink.right + 2, bmp.cy))) << "labels at " << ink;
+                    }
+                    host.chart.reset();
+                }
+    }
 }
 
 TEST_F(BarTest, FrontFacesTakeTheRecordColourAndSideFacesAreDarker)

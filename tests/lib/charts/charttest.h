@@ -3,6 +3,7 @@
 #pragma once
 #include "../controls/ctltest.h"
 #include "ccchart.h"
+#include "ccconvrt.h"
 #include "ccchsdat.h"
 #include "ccgroup.h"
 #include "ccscrbar.h"
@@ -60,6 +61,18 @@ inline std::unique_ptr<TableData> Values(std::vector<double> ad, std::vector<int
         v.push_back({ad[i], i < aclr.size() ? aclr[i] : RGB(200, 0, 0),
                      {i < anGroups.size() ? anGroups[i] : 0}, {}});
     return std::unique_ptr<TableData>(new TableData(1, v));
+}
+
+// A Persian word as a chart takes its texts: in the library's text encoding (through code page
+// 1256 and code 1), in display order.
+inline std::string LibraryText(const WCHAR* psz)
+{
+    char ach1256[64], achLib[64];
+    int n = WideCharToMultiByte(1256, 0, psz, -1, ach1256, sizeof(ach1256), NULL, NULL);
+    EXPECT_GT(n, 0);
+    g_Convert.Convert(ach1256, achLib, 1, 0, 0, 0, sizeof(achLib));
+    std::string str(achLib);
+    return std::string(str.rbegin(), str.rend());
 }
 
 // The texts of a group tree: "label:rec,rec|label:rec" with the records' numbers.

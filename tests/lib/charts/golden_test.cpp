@@ -1,7 +1,6 @@
 // Pictures of every chart kind, in English (left) and right to left (right), against the
 // golden pictures beside the tests. ZELK_UPDATE_GOLDEN=1 writes them again.
 #include "charttest.h"
-#include "ccconvrt.h"
 
 namespace {
 
@@ -20,18 +19,6 @@ const Sale kSales[] = {
     {u"\x063A\x0631\x0628", "West", 1, 18},        {u"\x063A\x0631\x0628", "West", 2, 27},
     {u"\x063A\x0631\x0628", "West", 3, 33},
 };
-
-// A Persian word as a chart takes its texts: in the library's text encoding (through code page
-// 1256 and code 1), in display order.
-std::string LibraryText(const WCHAR* psz)
-{
-    char ach1256[64], achLib[64];
-    int n = WideCharToMultiByte(1256, 0, psz, -1, ach1256, sizeof(ach1256), NULL, NULL);
-    EXPECT_GT(n, 0);
-    g_Convert.Convert(ach1256, achLib, 1, 0, 0, 0, sizeof(achLib));
-    std::string str(achLib);
-    return std::string(str.rbegin(), str.rend());
-}
 
 // Pies show the first two regions, so that both fit the window.
 std::unique_ptr<TableData> Sales(bool bEnglish, size_t nRecords)
