@@ -23,6 +23,10 @@ size_t PageSize()
 
 size_t Rounded(size_t cb, size_t unit) { return (cb + unit - 1) / unit * unit; }
 
+// A large block's mapping ends on a huge-page boundary too, or its last part would be made of
+// small pages, one fault each.
+size_t MappedSize(size_t cb) { return Rounded(cb, cb < kHugePage ? PageSize() : kHugePage); }
+
 } // namespace
 
 void* AllocatePages(size_t cb)
@@ -31,7 +35,7 @@ void* AllocatePages(size_t cb)
         cb = 1;
     if (cb < kSmallBlock)
         return calloc(1, cb);
-    size_t cbMap = Rounded(cb, PageSize());
+    size_t cbMap = MappedSize(cb);
     if (cbMap < kHugePage) {
         void* p = mmap(nullptr, cbMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : p;
@@ -63,7 +67,7 @@ void FreePages(void* p, size_t cb)
     if (cb < kSmallBlock)
         free(p);
     else
-        munmap(p, Rounded(cb, PageSize()));
+        munmap(p, MappedSize(cb));
 }
 
 PageBuffer& PageBuffer::operator=(PageBuffer&& o) noexcept

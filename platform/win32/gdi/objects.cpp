@@ -2,6 +2,7 @@
 #include "gdi_core.h"
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 namespace gdi {
@@ -9,14 +10,16 @@ namespace {
 
 // Windows allows at most 65535 GDI handles per session; a fixed table keeps look-ups lock-free.
 constexpr uint32_t kSlots = 65536;
-// All zero at first (generation 0 is taken as 1), so the table is untouched pages until used.
+// All zero at first (generation 0 is taken as 1): a block this large comes from calloc as fresh
+// zero pages, so the table costs nothing until slots are used. From the heap, not a mapping of
+// its own, so a leak checker still sees the objects it holds.
 struct Slot {
     Object* p;
     uint16_t wGeneration;
 };
 Slot* Slots()
 {
-    static Slot* p = static_cast<Slot*>(host::AllocatePages(sizeof(Slot) * kSlots));
+    static Slot* p = static_cast<Slot*>(calloc(kSlots, sizeof(Slot)));
     return p;
 }
 std::mutex& TableLock()
