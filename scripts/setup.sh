@@ -17,6 +17,8 @@ packages=(
     myspell-fa gdk-pixbuf-tests golang-1.19-src xvfb xauth
     # benchmark-only: references to compare with
     libgif-dev libfribidi-dev libnetpbm-dev
+    # benchmark-only: whole-process timing (bench/setup.sh)
+    hyperfine
     # test-only: the reference decoder of BMP, ICO, TGA and PNM files
     libgdk-pixbuf-2.0-dev
     # scripts

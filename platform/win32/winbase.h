@@ -232,6 +232,14 @@ BOOL WINAPI LocalUnlock(HLOCAL hMem);
 SIZE_T WINAPI LocalSize(HLOCAL hMem);
 HLOCAL WINAPI LocalFree(HLOCAL hMem);
 
+// Whole committed read-write blocks, zeroed; released as a whole.
+#define MEM_COMMIT          0x00001000
+#define MEM_RESERVE         0x00002000
+#define MEM_RELEASE         0x00008000
+#define PAGE_READWRITE      0x04
+LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect);
+BOOL WINAPI VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType);
+
 #define CopyMemory(d, s, n)     memcpy((d), (s), (n))
 #define MoveMemory(d, s, n)     memmove((d), (s), (n))
 #define FillMemory(d, n, f)     memset((d), (f), (n))

@@ -8,6 +8,8 @@
 
 static const char kMaxMemory[] = "RASTER_MAX_MEMORY exceeded";
 static const char kNoMemory[]  = "CRaster::Create can't allocate memory";
+// From this size on a picture's block is one of its own, straight from the system.
+static const size_t kPagedDibSize = 1 << 20;
 
 CRaster::CRaster(DWORD type)
 {
@@ -76,6 +78,7 @@ void CRaster::SetError(const char* text)
 void CRaster::Initialize(DWORD type)
 {
     pDib = NULL;
+    bDibPages = false;
     pSelection = NULL;
     pAlpha = NULL;
     ppLayers = NULL;
@@ -101,11 +104,15 @@ bool CRaster::Destroy()
     }
     free(pSelection);
     free(pAlpha);
-    free(pDib);
+    if (bDibPages)
+        VirtualFree(pDib, 0, MEM_RELEASE);
+    else
+        free(pDib);
     ppLayers = NULL;
     pSelection = NULL;
     pAlpha = NULL;
     pDib = NULL;
+    bDibPages = false;
     return true;
 }
 
@@ -147,9 +154,13 @@ void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
     header.biClrImportant = 0;
 
     // Zeroed from the allocator: a large block comes as fresh zero pages, so no image needs a
-    // clearing pass of its own before it is written, and rows no one writes read as 0.
-    pDib = calloc(1, GetSize());
+    // clearing pass of its own before it is written, and rows no one writes read as 0. A large
+    // block is asked of the system itself, which can give it in fewer, larger pages.
+    size_t size = GetSize();
+    bDibPages = size >= kPagedDibSize;
+    pDib = bDibPages ? VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : calloc(1, size);
     if (!pDib) {
+        bDibPages = false;
         SetError(kNoMemory);
         return NULL;
     }
@@ -205,6 +216,7 @@ bool CRaster::Transfer(CRaster& from)
     header = from.header;
     info = from.info;
     pDib = from.pDib;
+    bDibPages = from.bDibPages;
     pSelection = from.pSelection;
     pAlpha = from.pAlpha;
     ppLayers = from.ppLayers;
@@ -212,6 +224,7 @@ bool CRaster::Transfer(CRaster& from)
     memset(&from.header, 0, sizeof(from.header));
     memset(&from.info, 0, sizeof(from.info));
     from.pDib = NULL;
+    from.bDibPages = false;
     from.pSelection = NULL;
     from.pAlpha = NULL;
     from.ppLayers = NULL;
@@ -225,6 +238,7 @@ void CRaster::Ghost(const CRaster* from)
     header = from->header;
     info = from->info;
     pDib = from->pDib;
+    bDibPages = from->bDibPages;
     pSelection = from->pSelection;
     pAlpha = from->pAlpha;
     ppLayers = from->ppLayers;

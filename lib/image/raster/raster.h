@@ -359,6 +359,7 @@ public:
     BYTE*             pSelection;    // width x height bytes, bottom row first
     BYTE*             pAlpha;        // width x height bytes, bottom row first
     CRaster**         ppLayers;      // nLayerCount layers, owned
+    bool              bDibPages;     // pDib came from VirtualAlloc (a large block), not calloc
 
 protected:
     void SetError(const char* text);

@@ -58,7 +58,8 @@ bool ReadFnt(const Reader& r, FntFace& f)
     if (!r.Has(nTable, nChars * nEntry))
         return false;
     f.aWidth.resize(nChars);
-    f.aBits.resize(nChars);
+    f.aBitsAt.resize(nChars);
+    size_t nAll = 0;
     for (size_t i = 0; i < nChars; i++) {
         size_t e = nTable + i * nEntry;
         WORD wWidth = r.Word(e);
@@ -67,7 +68,15 @@ bool ReadFnt(const Reader& r, FntFace& f)
         if (wWidth > 4096 || !r.Has(off, nBytes))
             return false;
         f.aWidth[i] = wWidth;
-        f.aBits[i].assign(r.p + off, r.p + off + nBytes);
+        f.aBitsAt[i] = nAll;
+        nAll += nBytes;
+    }
+    f.aBits.reserve(nAll);
+    for (size_t i = 0; i < nChars; i++) {
+        size_t e = nTable + i * nEntry;
+        size_t off = bV3 ? r.Dword(e + 2) : r.Word(e + 2);
+        size_t nBytes = size_t((f.aWidth[i] + 7) / 8) * f.wPixHeight;
+        f.aBits.insert(f.aBits.end(), r.p + off, r.p + off + nBytes);
     }
     if (dwFace && dwFace < r.n) {
         for (size_t i = dwFace; i < r.n && r.p[i] && f.strFace.size() < LF_FACESIZE - 1; i++)
@@ -78,10 +87,10 @@ bool ReadFnt(const Reader& r, FntFace& f)
 
 } // namespace
 
-std::vector<FntFace> ReadBitmapFontFile(const std::vector<uint8_t>& data)
+std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize)
 {
     std::vector<FntFace> faces;
-    Reader r {data.data(), data.size()};
+    Reader r {pData, nSize};
     if (r.Has(0, 2) && r.p[0] == 'M' && r.p[1] == 'Z') {
         if (!r.Has(0x3C, 4))
             return faces;

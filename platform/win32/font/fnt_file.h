@@ -33,8 +33,10 @@ struct FntFace {
     BYTE  byDefaultChar = 0;    // relative to byFirstChar, as in the file
     BYTE  byBreakChar = 0;      // relative to byFirstChar
     std::vector<WORD> aWidth;   // byFirstChar..byLastChar
-    // Glyph bitmaps in the file's layout: columns of 8 pixels, each wPixHeight bytes, MSB left.
-    std::vector<std::vector<uint8_t>> aBits;
+    // Glyph bitmaps in the file's layout: columns of 8 pixels, each wPixHeight bytes, MSB left;
+    // all in one block, glyph i from aBitsAt[i].
+    std::vector<uint8_t> aBits;
+    std::vector<size_t> aBitsAt;
 
     // Code a byte is drawn with: itself inside first..last, else the default character.
     BYTE CodeOf(BYTE by) const
@@ -45,12 +47,16 @@ struct FntFace {
     }
     bool Pixel(BYTE byCode, int x, int y) const   // byCode inside first..last
     {
-        const std::vector<uint8_t>& bits = aBits[byCode - byFirstChar];
-        return (bits[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
+        const uint8_t* pBits = aBits.data() + aBitsAt[byCode - byFirstChar];
+        return (pBits[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
     }
 };
 
 // Faces of a bitmap font file, empty when the data is not one.
-std::vector<FntFace> ReadBitmapFontFile(const std::vector<uint8_t>& data);
+std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize);
+inline std::vector<FntFace> ReadBitmapFontFile(const std::vector<uint8_t>& data)
+{
+    return ReadBitmapFontFile(data.data(), data.size());
+}
 
 } // namespace font

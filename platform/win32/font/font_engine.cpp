@@ -15,7 +15,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace font {
 
@@ -69,6 +72,39 @@ bool ReadFile(const std::string& strPath, std::vector<uint8_t>& data)
     in.seekg(0);
     return nSize == 0 || bool(in.read(reinterpret_cast<char*>(data.data()), nSize));
 }
+
+// A file mapped for reading: only the pages read are brought in, nothing is copied.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& strPath)
+    {
+        int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m_p = static_cast<const uint8_t*>(p);
+                m_n = size_t(st.st_size);
+            }
+        }
+        close(fd);
+    }
+    ~MappedFile()
+    {
+        if (m_p)
+            munmap(const_cast<uint8_t*>(m_p), m_n);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const uint8_t* Data() const { return m_p; }
+    size_t Size() const { return m_n; }
+
+private:
+    const uint8_t* m_p = nullptr;
+    size_t m_n = 0;
+};
 
 // Fonts that stand for the system faces when nothing else provides them, with the family each
 // file holds, so that a face asked for by name loads its own files only (a name the table does
@@ -190,10 +226,14 @@ struct Engine::Impl {
 std::vector<std::shared_ptr<Face>> Engine::Impl::LoadFile(const std::string& strPath)
 {
     std::vector<std::shared_ptr<Face>> out;
-    auto pData = std::make_shared<std::vector<uint8_t>>();
-    if (!ReadFile(strPath, *pData) || pData->empty())
-        return out;
-    for (FntFace& fnt : ReadBitmapFontFile(*pData)) {
+    // Bitmap faces are copied out of the file as they are read; only TrueType keeps the file.
+    std::vector<FntFace> aFnt;
+    {
+        MappedFile map(strPath);
+        if (map.Data())
+            aFnt = ReadBitmapFontFile(map.Data(), map.Size());
+    }
+    for (FntFace& fnt : aFnt) {
         auto f = std::make_shared<Face>();
         f->strName = fnt.strFace;
         f->strPath = strPath;
@@ -206,6 +246,9 @@ std::vector<std::shared_ptr<Face>> Engine::Impl::LoadFile(const std::string& str
     if (!out.empty())
         return out;
 
+    auto pData = std::make_shared<std::vector<uint8_t>>();
+    if (!ReadFile(strPath, *pData) || pData->empty())
+        return out;
     FT_Face probe = nullptr;
     if (FT_New_Memory_Face(FreeType(), pData->data(), FT_Long(pData->size()), -1, &probe))
         return out;

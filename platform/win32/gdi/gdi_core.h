@@ -2,6 +2,7 @@
 // brushes, bitmaps, palettes, devices and DCs. Only the GDI sources include it.
 #pragma once
 #include "gdi_internal.h"
+#include "host_memory.h"
 
 #include <cstring>
 #include <optional>
@@ -31,7 +32,7 @@ struct Surface {
     ptrdiff_t nPitch = 0;           // bytes from row y to row y + 1 (negative for bottom-up)
     BYTE*     pTop = nullptr;       // row 0, the top row
     BYTE*     pMem = nullptr;       // start of the bits as stored (lowest address)
-    std::vector<BYTE> aOwned;       // the bits when the surface owns them
+    host::PageBuffer aOwned;        // the bits when the surface owns them
     std::vector<RGBQUAD> aColors;   // colour table for 1/4/8 bpp
     bool      bMonoDdb = false;     // a monochrome device bitmap: blits use DC colours for it
     const Driver* pDrv = nullptr;

@@ -2,6 +2,7 @@
 #include "gdi_core.h"
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 namespace gdi {
@@ -9,14 +10,17 @@ namespace {
 
 // Windows allows at most 65535 GDI handles per session; a fixed table keeps look-ups lock-free.
 constexpr uint32_t kSlots = 65536;
+// All zero at first (generation 0 is taken as 1): a block this large comes from calloc as fresh
+// zero pages, so the table costs nothing until slots are used. From the heap, not a mapping of
+// its own, so a leak checker still sees the objects it holds.
 struct Slot {
-    Object* p = nullptr;
-    uint16_t wGeneration = 1;
+    Object* p;
+    uint16_t wGeneration;
 };
-std::array<Slot, kSlots>& Slots()
+Slot* Slots()
 {
-    static std::array<Slot, kSlots>* p = new std::array<Slot, kSlots>();
-    return *p;
+    static Slot* p = static_cast<Slot*>(calloc(kSlots, sizeof(Slot)));
+    return p;
 }
 std::mutex& TableLock()
 {
@@ -34,12 +38,14 @@ FontHooks g_fontHooks;
 HGDIOBJ Register(std::unique_ptr<Object> pObject)
 {
     std::lock_guard<std::mutex> lock(TableLock());
-    auto& slots = Slots();
+    Slot* slots = Slots();
     for (uint32_t n = 0; n < kSlots - 1; ++n) {
         uint32_t i = (g_nNextFree + n) % kSlots;
         if (i == 0 || slots[i].p)
             continue;
         g_nNextFree = i + 1;
+        if (slots[i].wGeneration == 0)
+            slots[i].wGeneration = 1;
         Object* p = pObject.release();
         p->m_hHandle = reinterpret_cast<HGDIOBJ>(HandleValue(i, slots[i].wGeneration));
         slots[i].p = p;

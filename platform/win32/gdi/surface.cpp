@@ -213,11 +213,8 @@ bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* p
         size_t cbLimit = host::BitmapSizeLimit();
         if ((cbLimit && cb > cbLimit) || cb > (uint64_t(1) << 31))
             return false;
-        try {
-            s.aOwned.assign(size_t(cb), 0);
-        } catch (const std::bad_alloc&) {
+        if (!s.aOwned.Allocate(size_t(cb)))
             return false;
-        }
         s.pMem = s.aOwned.data();
     }
     if (bBottomUp) {

@@ -1,6 +1,7 @@
 // Global and local memory. Every block has a handle in the kernel's table, so a wrong or freed
 // handle fails with ERROR_INVALID_HANDLE; a moveable block keeps its contents when resized.
 #include "handles.h"
+#include "host_memory.h"
 
 #include <map>
 #include <mutex>
@@ -158,3 +159,43 @@ LPVOID WINAPI LocalLock(HLOCAL hMem) { return GlobalLock(hMem); }
 BOOL WINAPI LocalUnlock(HLOCAL hMem) { return GlobalUnlock(hMem); }
 SIZE_T WINAPI LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
 HLOCAL WINAPI LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }
+
+// Only what a program needs for a large zeroed block: commit at a place of the system's choice,
+// release as a whole. The sizes are kept to give the pages back.
+namespace {
+std::map<const void*, SIZE_T>& g_virtual = *new std::map<const void*, SIZE_T>;
+}
+
+LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect)
+{
+    if (lpAddress || dwSize == 0 || !(flAllocationType & MEM_COMMIT) ||
+        (flAllocationType & ~(MEM_COMMIT | MEM_RESERVE)) || flProtect != PAGE_READWRITE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    void* p = host::AllocatePages(dwSize);
+    if (!p) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_virtual[p] = dwSize;
+    return p;
+}
+
+BOOL WINAPI VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType)
+{
+    SIZE_T cb = 0;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        auto it = g_virtual.find(lpAddress);
+        if (dwFreeType != MEM_RELEASE || dwSize != 0 || it == g_virtual.end()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        cb = it->second;
+        g_virtual.erase(it);
+    }
+    host::FreePages(lpAddress, cb);
+    return TRUE;
+}

@@ -89,6 +89,8 @@ std::string DecodeValue(const std::string& raw)
 
 struct Ini {
     std::vector<std::string> lines;
+    bool bRead = false;         // the file was there, holding strText
+    std::string strText;
 
     static bool IsSection(const std::string& line, std::string* pName)
     {
@@ -163,8 +165,8 @@ bool ProfilePath(LPCSTR lpFileName, ResolvedPath* p)
 Ini Load(const ResolvedPath& p)
 {
     Ini ini;
-    std::string text;
-    ReadWholeFile(p.host, &text);
+    ini.bRead = ReadWholeFile(p.host, &ini.strText);
+    const std::string& text = ini.strText;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -190,6 +192,10 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
     std::string text;
     for (const std::string& line : ini.lines)
         text += line + "\r\n";
+    // A value written again as it stands leaves the file as it is: programs save their whole
+    // state on every exit.
+    if (ini.bRead && text == ini.strText)
+        return TRUE;
     if (!WriteFileAtomic(p.host, text)) {
         SetLastError(ErrorFromErrno(errno, p.host));
         return FALSE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,4 +55,33 @@ TEST(PrivateProfile, ListReadersStopWithinTheBufferAtEverySize)
             }
         }
     }
+}
+
+// Saving a whole state again on exit rewrites nothing when nothing changed, and such a write is
+// still refused where any write would be.
+TEST(PrivateProfile, AnUnchangedWriteLeavesTheFileAsItIs)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\same.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "v", ini));
+    std::string strHost;
+    DWORD dwError = 0;
+    ASSERT_TRUE(host::ResolvePath(ini, &strHost, &dwError));
+    struct stat before, after;
+    ASSERT_EQ(0, stat(strHost.c_str(), &before));
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "v", ini));
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "gone", NULL, ini));
+    ASSERT_EQ(0, stat(strHost.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the file was written again";
+
+    host::SetReadOnlyFolder("C:\\", true);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "v", ini));
+    host::SetReadOnlyFolder("C:\\", false);
+
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "w", ini));
+    ASSERT_EQ(0, stat(strHost.c_str(), &after));
+    EXPECT_NE(before.st_ino, after.st_ino) << "a changed value is written through";
+    char buf[8];
+    GetPrivateProfileStringA("s", "k", "", buf, sizeof(buf), ini);
+    EXPECT_STREQ("w", buf);
 }

@@ -184,6 +184,31 @@ TEST(Memory, MoveableBlocksKeepContentsAndHandlesAreChecked)
     EXPECT_EQ(nullptr, LocalFree(l));
 }
 
+// Blocks of every size class the host gives (the allocator's, a mapping, a huge-page-aligned
+// mapping) are zeroed and writable to their last byte, and only a whole release is taken.
+TEST(Memory, VirtualBlocksAreZeroedAndReleasedWhole)
+{
+    for (SIZE_T cb : {SIZE_T(100), SIZE_T(200) << 10, SIZE_T(5) << 20}) {
+        SCOPED_TRACE(cb);
+        BYTE* p = static_cast<BYTE*>(VirtualAlloc(NULL, cb, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(0, p[0]);
+        EXPECT_EQ(0, p[cb / 2]);
+        EXPECT_EQ(0, p[cb - 1]);
+        p[0] = p[cb - 1] = 0x5A;
+        EXPECT_FALSE(VirtualFree(p, cb, MEM_RELEASE)) << "a release gives no size";
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+        EXPECT_FALSE(VirtualFree(p + 1, 0, MEM_RELEASE)) << "only the block's own address";
+        EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+        EXPECT_FALSE(VirtualFree(p, 0, MEM_RELEASE)) << "a block is released once";
+    }
+    BYTE at[16];
+    EXPECT_EQ(nullptr, VirtualAlloc(at, 16, MEM_COMMIT, PAGE_READWRITE)) << "no place of the caller's choosing";
+    EXPECT_EQ(nullptr, VirtualAlloc(NULL, 0, MEM_COMMIT, PAGE_READWRITE));
+    EXPECT_EQ(nullptr, VirtualAlloc(NULL, 16, MEM_RESERVE, PAGE_READWRITE)) << "reserving alone is not built";
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+}
+
 TEST(Shell, OpenRequestsAreRecorded)
 {
     host::TemporaryRoot root;

@@ -1,0 +1,102 @@
+// Zeroed page blocks; see host_memory.h.
+#include "host_memory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// Below this a mapping of its own costs more than the allocator's zeroing.
+constexpr size_t kSmallBlock = size_t(64) << 10;
+
+size_t PageSize()
+{
+    static const size_t s_cb = size_t(sysconf(_SC_PAGESIZE));
+    return s_cb;
+}
+
+size_t Rounded(size_t cb, size_t unit) { return (cb + unit - 1) / unit * unit; }
+
+// A large block's mapping ends on a huge-page boundary too, or its last part would be made of
+// small pages, one fault each.
+size_t MappedSize(size_t cb) { return Rounded(cb, cb < kHugePage ? PageSize() : kHugePage); }
+
+} // namespace
+
+void* AllocatePages(size_t cb)
+{
+    if (cb == 0)
+        cb = 1;
+    if (cb < kSmallBlock)
+        return calloc(1, cb);
+    size_t cbMap = MappedSize(cb);
+    if (cbMap < kHugePage) {
+        void* p = mmap(nullptr, cbMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    // Over-map by a huge page and trim both ends so the block starts on a huge-page boundary.
+    size_t cbSpan = cbMap + kHugePage;
+    void* pSpan = mmap(nullptr, cbSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pSpan == MAP_FAILED)
+        return nullptr;
+    uintptr_t uSpan = uintptr_t(pSpan), uStart = Rounded(uSpan, kHugePage);
+    if (uStart > uSpan)
+        munmap(pSpan, uStart - uSpan);
+    size_t cbTail = uSpan + cbSpan - (uStart + cbMap);
+    if (cbTail)
+        munmap(reinterpret_cast<void*>(uStart + cbMap), cbTail);
+    void* p = reinterpret_cast<void*>(uStart);
+#ifdef MADV_HUGEPAGE
+    madvise(p, cbMap, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void FreePages(void* p, size_t cb)
+{
+    if (!p)
+        return;
+    if (cb == 0)
+        cb = 1;
+    if (cb < kSmallBlock)
+        free(p);
+    else
+        munmap(p, MappedSize(cb));
+}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& o) noexcept
+{
+    if (this != &o) {
+        Reset();
+        m_p = o.m_p;
+        m_cb = o.m_cb;
+        o.m_p = nullptr;
+        o.m_cb = 0;
+    }
+    return *this;
+}
+
+bool PageBuffer::Allocate(size_t cb)
+{
+    Reset();
+    m_p = static_cast<unsigned char*>(AllocatePages(cb));
+    if (!m_p)
+        return false;
+    m_cb = cb;
+    return true;
+}
+
+void PageBuffer::Reset()
+{
+    FreePages(m_p, m_cb);
+    m_p = nullptr;
+    m_cb = 0;
+}
+
+} // namespace host
