@@ -12,8 +12,13 @@ namespace host {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
-// Below this a mapping of its own costs more than the allocator's zeroing.
+// Below this a mapping of its own costs more than the allocator's zeroing. Under the address
+// checker every block comes from the allocator, so overruns of large pictures are still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSmallBlock = SIZE_MAX;
+#else
 constexpr size_t kSmallBlock = size_t(64) << 10;
+#endif
 
 size_t PageSize()
 {
