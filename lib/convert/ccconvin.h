@@ -134,8 +134,7 @@ inline BOOL JoinsThrough(const TJ* joining, const TE* marks, int b1, int b2, int
 enum RUNVARIANT
 {
     RV_STANDARD,       // the run ends at CR, LF, 0 and bytes of 127 or more
-    RV_ENDS_AT_BLANK,  // ... and at a blank
-    RV_DIGITS_ONLY     // ... and at anything but a digit; letters start no Latin run
+    RV_ENDS_AT_BLANK   // ... and at a blank
 };
 enum BRACKETSCAN
 {

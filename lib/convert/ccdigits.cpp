@@ -31,8 +31,7 @@ int DigitRunStep(const BYTE* p, int* pFlags, LPSTR out, RUNVARIANT nVariant)
         BYTE b = p[nPos];
         if (b == 0 || b == 13 || b == 10 || b >= 127)
             break;
-        if ((nVariant == RV_ENDS_AT_BLANK && b == ' ') ||
-            (nVariant == RV_DIGITS_ONLY && !IsAsciiDigit(b)))
+        if (nVariant == RV_ENDS_AT_BLANK && b == ' ')
             break;
         if (IsAsciiLetter(b)) {
             // A held part is written first rather than thrown away; the Latin run then
@@ -203,7 +202,9 @@ int ConvertChar38(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags)
     BYTE cur = *p;
     if (MapAt(lpstrChSet, cur) == 255)
         return WriteNothing(out);
-    if ((n = DigitRunStep(p, pFlags, out, RV_DIGITS_ONLY)) >= 0)
+    // The run and the Latin run are code 1's, so that a figure with its signs ("12.75", "1,250")
+    // and the digits of a Latin word ("128kbps") come back as code 1 read them.
+    if ((n = DigitRunStep(p, pFlags, out, RV_ENDS_AT_BLANK)) >= 0)
         return n;
     LatinFlagStep(cur, pFlags, 30);
     if (cur == 177)

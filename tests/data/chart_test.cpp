@@ -109,7 +109,9 @@ TEST(EncodingChart, CodePage1256RoundTripsItsLetters)
     int nLetters = 0;
     for (const Row& r : chart.Rows()) {
         // Code 1's map ends at 250; the bytes it drops do not come back.
-        if (r.cp1256 < 128 || r.cp1256 > 250 || In(Code01::lpstrAlaem, r.cp1256))
+        // The guillemets are brackets: code 1 writes their partners (below).
+        if (r.cp1256 < 128 || r.cp1256 > 250 || In(Code01::lpstrAlaem, r.cp1256) ||
+            In(Code01::lpstrParantez, r.cp1256))
             continue;
         SCOPED_TRACE(r.name);
         int e0 = Code01::lpstrChSet[r.cp1256];
@@ -131,6 +133,9 @@ TEST(EncodingChart, CodePage1256RoundTripsItsLetters)
     EXPECT_GE(nLetters, 40);
     // Lam-alef leaves as lam and alef.
     EXPECT_EQ(0xC7, Code38::lpstrChSet[240]);
+    // Code 1 writes every bracket as its partner; code 38 writes it back.
+    for (int i = 0; Code01::lpstrParantez[i]; ++i)
+        EXPECT_EQ(Code01::lpstrParantez[i], Code38::lpstrChSet[Code01::lpstrEngParantez[i]]) << i;
 }
 
 // What codes 76 and 77 write for one glyph of edit text: lam-alef glyphs come back as lam (241)

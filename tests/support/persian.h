@@ -6,7 +6,9 @@
 #include "ccconvrt.h"
 
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace persian {
 
@@ -48,5 +50,52 @@ inline std::string ScreenGlyphs(const char* pszUtf8) { return Convert(Text(pszUt
 
 // A UTF-8 text as the printer's glyphs in reading order (code 46 with its language-1 option).
 inline std::string PrintGlyphs(const char* pszUtf8) { return Convert(Text(pszUtf8), 46, 1); }
+
+// Lines of mixed text as people write them: Persian words, figures with their signs (decimal
+// points, thousands separators, fractions, dates, times), brackets and guillemets, Latin words,
+// and English-only lines.
+inline const char* const kMixedLines[] = {
+    "قیمت 12.75 دلار است",
+    "جمعیت شهر 1,250 نفر بود",
+    "سه چهارم یعنی 3/4",
+    "نام (کتاب) است",
+    "«کتاب» را بخوان",
+    "نسخه [2.5] از {Zelk} و <Setup>",
+    "در تاریخ 1385/2/3 (برابر با 2006) نوشته شد",
+    "ساعت 12:30-13:45 جلسه داریم",
+    "رشد -12.5% و سود +3.0",
+    "فایل MP3 با 128kbps (نسخه 2nd) را نصب کنید",
+    "(12) و (Zelk) و (کتاب 3.5)",
+    "The price is 12.75 (about 1,250 rials).",
+    "Windows 95 [beta] <test> {x} costs $3/4",
+    "Version 2.5a, 10th of May 1998: (see [1] and {2}).",
+    "C:\\Program Files\\Zelk 1.2\\setup.exe",
+};
+
+// Lines built from Debian's Persian word list (myspell-fa) around figures, brackets and Latin
+// words, every nEvery-th word that code page 1256 can spell; none when the list is missing.
+inline std::vector<std::string> WordLines(size_t nEvery)
+{
+    static const char* const kPatterns[] = {
+        "%1 12.75 %2", "%1 (%2) 1,250", "«%1» 3/4 %2", "%1 [Zelk 2.5] %2",
+        "The word %1 costs 12.75 (about 1,250) %2", "%1 1385/2/3 (%2)",
+    };
+    std::vector<std::string> words, lines;
+    std::ifstream dic("/usr/share/hunspell/fa.dic");
+    std::string line;
+    std::getline(dic, line);  // the count
+    for (size_t n = 0; std::getline(dic, line); n++) {
+        std::string w = Cp1256(line.substr(0, line.find('/')).c_str());
+        if (n % nEvery == 0 && !w.empty() && w.find('?') == std::string::npos)
+            words.push_back(w);
+    }
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+        std::string s = kPatterns[(i / 2) % (sizeof(kPatterns) / sizeof(kPatterns[0]))];
+        s.replace(s.find("%1"), 2, words[i]);
+        s.replace(s.find("%2"), 2, words[i + 1]);
+        lines.push_back(s);
+    }
+    return lines;
+}
 
 } // namespace persian

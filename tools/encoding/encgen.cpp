@@ -601,8 +601,6 @@ void CodePage1256()
     Bytes back(256, 255);
     for (int c = 0; c < 128; ++c)
         back[c] = c;
-    for (int i = 2; i < 10; ++i)   // code 1 swapped every ASCII bracket; swap it back
-        back[par[i]] = par[i ^ 1];
     Bytes combos, marks;
     for (const Row& r : g_pChart->Rows()) {
         if (!r.HasE0())
@@ -629,6 +627,10 @@ void CodePage1256()
         back[c] = 255;
     back[0] = 0;
     back[R("lam_alef").e0[0]] = R("alef").cp1256;   // 240 writes lam, then this
+    // Code 1 swapped every bracket, the guillemets too: swap each back (after the chart's rows,
+    // which give each bracket its own byte), so that a loaded file saves as it was.
+    for (size_t i = 0; i < par.size(); ++i)
+        back[chset[par[i]]] = par[i ^ 1];
     Map(ns, "lpstrChSet", back);
     List(ns, "lpstrTashdid", combos);
     Bytes big;
@@ -2208,7 +2210,7 @@ void Code84Layout()
 }
 
 // Codes 10, 36, 53, 54 and 72 write the library's text into a code page: code 38's map without
-// its drops (0 writes nothing), the ASCII brackets kept (the bracket step turns them), lam-alef's
+// its drops (0 writes nothing), the brackets kept (the bracket step turns them), lam-alef's
 // entry its alef (codes 53 and 54 write lam before it), and a shadda with a vowel as the shadda
 // where a rule writes the vowel after it.
 Bytes TextToCodePage(bool b228, bool bShaddaFirst)
@@ -2219,6 +2221,8 @@ Bytes TextToCodePage(bool b228, bool bShaddaFirst)
         b = b == 255 ? 0 : b228 ? To228(b) : b;
     for (const char* p = kBrackets; *p; ++p)
         map[size_t(*p)] = *p;
+    for (const char* name : { "left_guillemet", "right_guillemet" })
+        map[size_t(R(name).e0[0])] = b228 ? To228(R(name).cp1256) : R(name).cp1256;
     if (bShaddaFirst)
         for (int c : Data("Code38", "lpstrTashdid"))
             map[size_t(c)] = R("shadda").cp1256;

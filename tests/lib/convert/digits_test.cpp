@@ -55,18 +55,19 @@ TEST(DigitRun, DigitsRunningIntoALetterStartALatinRun)
               out);
 }
 
-TEST(DigitRun, CodeOneEndsRunsAtBlanksAndCode38AtAnyNonDigit)
+TEST(DigitRun, CodesOneAnd38EndRunsAtBlanksAndStartLatinRunsAlike)
 {
-    using namespace Code01;
-    EXPECT_EQ("21" + Out(MapOf(lpstrChSet, ' ')) + "43", DriveString("12 34", 1));
-    EXPECT_EQ("21" + Out(MapOf(Code38::lpstrChSet, ' ')) + "43", DriveString("12 34", 38));
-    OneCall r = Call("12ab", 38);
-    EXPECT_EQ(2, r.nCount);
-    EXPECT_EQ("21", r.out);
-    EXPECT_EQ(0, r.nFlags);
-    EXPECT_EQ("21" + Out(MapOf(Code38::lpstrChSet, 'a')) +
-                  Out(MapOf(Code38::lpstrChSet, 'b')),
-              DriveString("12ab", 38));
+    // Code 38 writes back what code 1 read: the same runs, signs between digits included, and
+    // the same Latin runs.
+    for (int nCode : {1, 38}) {
+        SCOPED_TRACE(testing::Message() << "code " << nCode);
+        EXPECT_EQ("21" + Out(MapOfCode(nCode, ' ')) + "43", DriveString("12 34", nCode));
+        EXPECT_EQ("57.21", DriveString("12.75", nCode));
+        OneCall r = Call("12ab", nCode);
+        EXPECT_EQ(0, r.nCount);
+        EXPECT_EQ(1, r.nFlags);
+        EXPECT_EQ("12ab" + Out(MapOfCode(nCode, ' ')) + "34", DriveString("12ab 34", nCode));
+    }
 }
 
 TEST(DigitRun, RunHeldAtABlockEndIsWrittenWithItsContinuation)

@@ -207,12 +207,26 @@ TEST_F(OrderTest, TypedKeysReadAsTheSentence)
         t->SetFarsiInput();
         t.Char(' ');
         EXPECT_EQ(Shown(pszUtf8), Painted(t)) << pszUtf8;
-        // Saved as code page 1256 text, it is the sentence in reading order (where the save
-        // code gives back what the load code read: not yet for brackets and decimal figures).
-        if (strpbrk(pszUtf8, "(.") == nullptr) {
-            ASSERT_TRUE(t->SaveFile(Path("typed.txt").c_str(), 38, FALSE));
-            EXPECT_EQ(persian::Cp1256(pszUtf8) + " ", ReadFile(Path("typed.txt"))) << pszUtf8;
-        }
+        // Saved as code page 1256 text, it is the sentence in reading order.
+        ASSERT_TRUE(t->SaveFile(Path("typed.txt").c_str(), 38, FALSE));
+        EXPECT_EQ(persian::Cp1256(pszUtf8) + " ", ReadFile(Path("typed.txt"))) << pszUtf8;
+    }
+}
+
+TEST_F(OrderTest, AFileWithFiguresBracketsAndLatinTextSavesAsItWasLoaded)
+{
+    // Right-to-left and left-to-right editors alike.
+    std::string strFile;
+    for (const char* pszUtf8 : persian::kMixedLines)
+        strFile += persian::Cp1256(pszUtf8) + "\r\n";
+    for (const std::string& s : persian::WordLines(997))
+        strFile += s + "\r\n";
+    WriteFile(Path("mixed.txt"), strFile);
+    for (BOOL bLtr : {FALSE, TRUE}) {
+        TestEditor t(bLtr, TRUE, 600, 30);
+        ASSERT_TRUE(t->LoadFile(Path("mixed.txt").c_str(), 1, FALSE));
+        ASSERT_TRUE(t->SaveFile(Path("back.txt").c_str(), 38, FALSE));
+        EXPECT_TRUE(strFile == ReadFile(Path("back.txt"))) << (bLtr ? "left to right" : "right to left");
     }
 }
 

@@ -1,0 +1,55 @@
+// Code page 1256 text read into the library's text by code 1 and written back by code 38 (the
+// editor's format 4100, and the clipboard) comes back byte for byte.
+#include "cctest.h"
+#include "../../support/persian.h"
+
+namespace {
+
+TEST(CodePage1256RoundTrip, MixedLinesComeBackByteForByte)
+{
+    std::vector<std::string> lines;
+    for (const char* pszUtf8 : persian::kMixedLines)
+        lines.push_back(persian::Cp1256(pszUtf8));
+    std::vector<std::string> words = persian::WordLines(97);
+    if (words.empty())
+        GTEST_SKIP() << "the Persian word list is not installed";
+    lines.insert(lines.end(), words.begin(), words.end());
+    int nFailed = 0;
+    for (const std::string& s : lines) {
+        std::string text = persian::Convert(s, 1), back = persian::Convert(text, 38);
+        if (back != s && ++nFailed <= 10)
+            ADD_FAILURE() << "[" << s << "] came back as [" << back << "]";
+    }
+    EXPECT_EQ(0, nFailed) << "of " << lines.size();
+    // All of it as one text, lines ended by CR LF.
+    std::string all;
+    for (const std::string& s : lines)
+        all += s + "\r\n";
+    EXPECT_TRUE(persian::Convert(persian::Convert(all, 1), 38) == all);
+}
+
+TEST(CodePage1256RoundTrip, FiguresAndBracketsAreReversedForDisplayAndBack)
+{
+    // The text keeps a figure and a bracket as a right-to-left line shows them; code 38 turns
+    // them back.
+    struct Case
+    {
+        const char* pszIn;
+        const char* pszText;
+    } cases[] = {
+        {"12.75", "57.21"},   {"1,250", "052,1"},     {"3/4", "4/3"},
+        {"(12)", ")21("},     {"a [b] {c} <d>", "a ]b[ }c{ >d<"},
+        {"12, ", "21, "},     {"128kbps 64", "128kbps 64"},   // digits of a Latin word stay
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.pszText, persian::Convert(c.pszIn, 1)) << c.pszIn;
+        EXPECT_EQ(c.pszIn, persian::Convert(c.pszText, 38)) << c.pszIn;
+    }
+    // The guillemets too.
+    std::string q = persian::Cp1256("«»");
+    EXPECT_EQ(std::string(1, (char)Code01::lpstrChSet[(BYTE)q[1]]) + (char)Code01::lpstrChSet[(BYTE)q[0]],
+              persian::Convert(q, 1));
+    EXPECT_EQ(q, persian::Convert(persian::Convert(q, 1), 38));
+}
+
+} // namespace
