@@ -297,4 +297,33 @@ TEST_F(OrderTest, ALeftToRightEditorPrintsFromTheLeft)
     EXPECT_EQ("Hello world\nPrinted from the left\n", PrintedLines(markup, true));
 }
 
+TEST_F(OrderTest, PersianWordsInLeftToRightTextPrintWithTheirLetterForms)
+{
+    // Words of Debian's Persian word list between English words, loaded from a code page 1256
+    // file: read from the left, each printed line has the Persian run as the print code shapes it
+    // first letter first, laid last glyph first (it printed its letters' forms turned round).
+    HostWindow parent(400, 300);
+    const char* apszUtf8[][3] = {{"Read", "کتاب", "today"},
+                                 {"The word", "سلام", "means hello"},
+                                 {"A", "نامه فارسی", "here"}};
+    std::string strFile, strWant;
+    for (const auto& line : apszUtf8) {
+        strFile += persian::Cp1256((std::string(line[0]) + " " + line[1] + " " + line[2]).c_str()) + "\r\n";
+        std::string strGlyphs = persian::PrintGlyphs(line[1]);
+        strWant += std::string(line[0]) + " " + std::string(strGlyphs.rbegin(), strGlyphs.rend()) + " " + line[2] + "\n";
+    }
+    WriteFile(Path("ltr.txt"), strFile);
+    CCEditWin frame(FALSE, nullptr, nullptr, 1, FALSE, TRUE, nullptr);
+    ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+    frame.SetFont(72);
+    ASSERT_TRUE(frame.LoadFile(Path("ltr.txt").c_str(), 1, FALSE));
+    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
+    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
+    markup.pop_back();
+    frame.UpdateWindow();
+    frame.GetEditor()->UpdateWindow();
+    Pump();
+    EXPECT_EQ(strWant, PrintedLines(markup, true));
+}
+
 } // namespace
