@@ -181,6 +181,30 @@ TEST_F(OrderTest, PersianTypedIntoLeftToRightTextSavesInReadingOrder)
     EXPECT_EQ(persian::Cp1256("The word سلام means hello"), ReadFile(Path("typed.txt")));
 }
 
+TEST_F(OrderTest, APersianWordEndedByLatinTypingInLeftToRightTextTakesItsEndForm)
+{
+    // Words of Debian's Persian word list whose last letter joins forward while typed: a Latin
+    // blank or letter after the word gives that letter its end form, so the word is drawn as
+    // the converter spells the whole word (it kept the open form).
+    for (const char* pszWord : {"کتاب", "سلام", "نامه"}) {
+        for (const char* pszAfter : {" means", "x"}) {
+            TestEditor t(TRUE, TRUE, 600, 30);
+            t->SetEnglishInput();
+            for (char ch : std::string("The word "))
+                t.Char((BYTE)ch);
+            t->SetFarsiInput();
+            for (int k : Keys(pszWord))
+                t.Char((BYTE)k);
+            t->SetEnglishInput();
+            for (char ch : std::string(pszAfter))
+                t.Char((BYTE)ch);
+            std::string strWord = persian::Text(pszWord);
+            EXPECT_EQ("The word " + std::string(strWord.rbegin(), strWord.rend()) + pszAfter, Painted(t))
+                << pszWord << " then \"" << pszAfter << "\"";
+        }
+    }
+}
+
 TEST_F(OrderTest, TypedKeysReadAsTheSentence)
 {
     for (const char* pszUtf8 : kSentences) {
