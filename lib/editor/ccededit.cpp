@@ -123,6 +123,8 @@ void CCEditor::TypeChar(UINT ch)
             InsertLetter(p3, p2, p1, key, next);
         } else {
             if (bLeftToRight && (CCEdIsFarsiChar(chLastPrevLeter) || chLastPrevLeter == ' ')) {
+                if (CCEdIsFarsiChar(chLastPrevLeter))
+                    EndWordAtCaret();
                 SkipRun();
                 GetLetterContext(by, &p3, &p2, &p1, &key, &next);
             }
@@ -242,6 +244,25 @@ BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
         nPtr++;
     BYTE c = (BYTE)lpBuffer[nPtr];
     return CCEdIsLatinLetter(c) || CCEdIsDigit(c);
+}
+
+// A Latin key ends the right-to-left word typed last into left-to-right text, as a blank of
+// that script does: the word lies after the caret, last letter first, and that letter takes
+// its end form (it kept the open form a joining letter has). Where a right-to-left letter
+// stands left of the caret (a letter deleted inside a word) the word goes on, and stays as it is.
+void CCEditor::EndWordAtCaret()
+{
+    int c = osCaret.nBufPtr;
+    auto At = [&](int i) -> BYTE { return i >= 0 && i < nBufLen - 1 ? (BYTE)lpBuffer[i] : 0; };
+    if (CCEdIsFarsiChar(At(c - 1)))
+        return;
+    BYTE chPrev2 = At(c + 1), chPrev1 = At(c), chKey = 13, chNext = 0;
+    SelectLetterForms(At(c + 2), &chPrev2, &chPrev1, &chKey, &chNext);
+    BeginEdit(c, c + 2);
+    PutByte(c, chPrev1);
+    PutByte(c + 1, chPrev2);
+    EndEdit(0);
+    InvalidateLines(osCaret.nLineNo, osCaret.nLineNo);
 }
 
 void CCEditor::SkipRun()

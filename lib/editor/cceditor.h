@@ -259,6 +259,7 @@ protected:
     BOOL DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
     BOOL DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
     void SkipRun();
+    void EndWordAtCaret();
     BOOL IsSignInsideLatinRun(int nPtr) const;
     BOOL InsertPlain(const char* lpszText);
     void AvoidRect();

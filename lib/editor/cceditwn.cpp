@@ -7,6 +7,7 @@
 #include "ccscrbar.h"
 #include "ccutils.h"
 
+#include <algorithm>
 #include <new>
 #include <string.h>
 
@@ -476,6 +477,45 @@ private:
 
 } // namespace
 
+// The markup in the printer's glyphs. The print code shapes right-to-left letters in reading
+// order, while left-to-right text keeps its right-to-left runs last letter first, as shown: each
+// such run goes to the code first letter first, and its glyphs come back in the order shown, for
+// the line is laid from the left (given as it stands, the run printed with its letter forms
+// turned round). Null without memory.
+static char* ConvertForPrint(CCConvert* pConvert, const char* pMarkup, BOOL bLeftToRight)
+{
+    if (!bLeftToRight)
+        return CCEdConvert(pConvert, pMarkup, 46, 1, 0, 0);
+    int nLen = (int)strlen(pMarkup);
+    MarkupOut out;
+    bool bOk = out.Put("", 0);
+    for (int i = 0; i < nLen && bOk;) {
+        int nEnd = CCEdFarsiRunEnd(pMarkup, nLen, i);
+        bool bRun = nEnd > i;
+        if (!bRun)
+            while (nEnd < nLen && CCEdFarsiRunEnd(pMarkup, nLen, nEnd) == nEnd)
+                nEnd++;
+        char* pPiece = new (std::nothrow) char[nEnd - i + 1];
+        if (!pPiece)
+            return NULL;
+        memcpy(pPiece, pMarkup + i, nEnd - i);
+        pPiece[nEnd - i] = 0;
+        if (bRun)
+            std::reverse(pPiece, pPiece + (nEnd - i));
+        char* pGlyphs = CCEdConvert(pConvert, pPiece, 46, 1, 0, 0);
+        delete[] pPiece;
+        if (!pGlyphs)
+            return NULL;
+        int n = (int)strlen(pGlyphs);
+        if (bRun)
+            std::reverse(pGlyphs, pGlyphs + n);
+        bOk = out.Put(pGlyphs, n);
+        delete[] pGlyphs;
+        i = nEnd;
+    }
+    return bOk ? out.Take() : NULL;
+}
+
 char* CCEditWin::ToMarkup(const char* lpszText)
 {
     // Fonts 71-76 and 77-82 pick the presets in order; any other font takes font 72's.
@@ -544,7 +584,7 @@ int CCEditWin::GetMarkup(char* pBuf, int nSize, BOOL bSelection)
         delete[] pMarkup;
         pMarkup = pLtr;
     }
-    char* pOut = CCEdConvert(&pEditor->oConvert, pMarkup, 46, 1, 0, 0);
+    char* pOut = ConvertForPrint(&pEditor->oConvert, pMarkup, pEditor->bLeftToRight);
     delete[] pMarkup;
     if (!pOut)
         return 0;

@@ -150,9 +150,9 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
     return bOk;
 }
 
-void CCEdReverseFarsiRuns(char* lpText, int nLen)
+int CCEdFarsiRunEnd(const char* lpText, int nLen, int i)
 {
-    BYTE* s = (BYTE*)lpText;
+    const BYTE* s = (const BYTE*)lpText;
     // A letter, not a control code or a sign of the upper half: those only stand inside a run.
     auto IsLetter = [](BYTE c) {
         return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
@@ -161,19 +161,28 @@ void CCEdReverseFarsiRuns(char* lpText, int nLen)
         return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c)
             || (c >= 128 && c != CCED_ENDMARK);
     };
+    if (i >= nLen || !IsLetter(s[i]))
+        return i;
+    int nLast = i;
+    for (int j = i + 1; j < nLen && (IsLetter(s[j]) || IsInside(s[j])); j++)
+        if (IsLetter(s[j]))
+            nLast = j;
+    return nLast + 1;
+}
+
+void CCEdReverseFarsiRuns(char* lpText, int nLen)
+{
+    BYTE* s = (BYTE*)lpText;
     for (int i = 0; i < nLen;) {
-        if (!IsLetter(s[i])) {
+        int nEnd = CCEdFarsiRunEnd(lpText, nLen, i);
+        if (nEnd == i) {
             i++;
             continue;
         }
-        int nLast = i;
-        for (int j = i + 1; j < nLen && (IsLetter(s[j]) || IsInside(s[j])); j++)
-            if (IsLetter(s[j]))
-                nLast = j;
-        std::reverse(s + i, s + nLast + 1);
-        for (int k = i; k <= nLast; k++)
+        std::reverse(s + i, s + nEnd);
+        for (int k = i; k < nEnd; k++)
             s[k] = CCEdMirrorBracket(s[k]);
-        i = nLast + 1;
+        i = nEnd;
     }
 }
 

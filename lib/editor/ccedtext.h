@@ -61,6 +61,9 @@ BYTE CCEdMirrorBracket(BYTE c);   // ( ) < > [ ] { } to their partners, other by
 // run from a right-to-left letter to the last one before a Latin letter or a line end, with the
 // blanks, digits and signs between, is reversed in place (its brackets turned round).
 void CCEdReverseFarsiRuns(char* lpText, int nLen);
+// Where the right-to-left run starting at offset i ends (one past its last letter), by the rule
+// above; i itself when no run starts there.
+int CCEdFarsiRunEnd(const char* lpText, int nLen, int i);
 
 // Text between the editor's screen order and the reading order of files, for either direction.
 BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight);

@@ -181,6 +181,30 @@ TEST_F(OrderTest, PersianTypedIntoLeftToRightTextSavesInReadingOrder)
     EXPECT_EQ(persian::Cp1256("The word سلام means hello"), ReadFile(Path("typed.txt")));
 }
 
+TEST_F(OrderTest, APersianWordEndedByLatinTypingInLeftToRightTextTakesItsEndForm)
+{
+    // Words of Debian's Persian word list whose last letter joins forward while typed: a Latin
+    // blank or letter after the word gives that letter its end form, so the word is drawn as
+    // the converter spells the whole word (it kept the open form).
+    for (const char* pszWord : {"کتاب", "سلام", "نامه"}) {
+        for (const char* pszAfter : {" means", "x"}) {
+            TestEditor t(TRUE, TRUE, 600, 30);
+            t->SetEnglishInput();
+            for (char ch : std::string("The word "))
+                t.Char((BYTE)ch);
+            t->SetFarsiInput();
+            for (int k : Keys(pszWord))
+                t.Char((BYTE)k);
+            t->SetEnglishInput();
+            for (char ch : std::string(pszAfter))
+                t.Char((BYTE)ch);
+            std::string strWord = persian::Text(pszWord);
+            EXPECT_EQ("The word " + std::string(strWord.rbegin(), strWord.rend()) + pszAfter, Painted(t))
+                << pszWord << " then \"" << pszAfter << "\"";
+        }
+    }
+}
+
 TEST_F(OrderTest, TypedKeysReadAsTheSentence)
 {
     for (const char* pszUtf8 : kSentences) {
@@ -268,29 +292,42 @@ std::string PrintedLines(const std::string& markup, bool bFromLeft)
     return strRead;
 }
 
+// The print markup of a frame's whole text, once the frame has painted (its painting is not
+// the print's).
+std::string Markup(CCEditWin& frame)
+{
+    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
+    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
+    markup.pop_back();
+    frame.UpdateWindow();
+    frame.GetEditor()->UpdateWindow();
+    Pump();
+    return markup;
+}
+
+// A code page 1256 file loaded into a frame of either direction and printed through its markup:
+// the lines read from their start (the left end in left-to-right text).
+std::string PrintedFile(const std::string& strPath, BOOL bLeftToRight)
+{
+    HostWindow parent(400, 300);
+    CCEditWin frame(FALSE, nullptr, nullptr, bLeftToRight ? 1 : 2, FALSE, bLeftToRight, nullptr);
+    EXPECT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+    frame.SetFont(72);
+    EXPECT_TRUE(frame.LoadFile(strPath.c_str(), 1, FALSE));
+    return PrintedLines(Markup(frame), bLeftToRight);
+}
+
 TEST_F(OrderTest, PrintedMarkupReadsAsTheSentence)
 {
     // A loaded file through the frame's plain text to markup conversion and the print engine:
     // each printed line, read from its right end, is the sentence.
-    HostWindow parent(400, 300);
     std::string strFile, strWant;
     for (const char* pszUtf8 : kSentences) {
         strFile += persian::Cp1256(pszUtf8) + "\r\n";
         strWant += PrintedRightToLeft(pszUtf8) + "\n";
     }
     WriteFile(Path("mixed.txt"), strFile);
-    CCEditWin frame(FALSE, nullptr, nullptr, 2, FALSE, FALSE, nullptr);
-    ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
-    frame.SetFont(72);
-    ASSERT_TRUE(frame.LoadFile(Path("mixed.txt").c_str(), 1, FALSE));
-    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
-    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
-    markup.pop_back();
-
-    frame.UpdateWindow();
-    frame.GetEditor()->UpdateWindow();
-    Pump();   // the editor's own painting is not the print's
-    EXPECT_EQ(strWant, PrintedLines(markup, false));
+    EXPECT_EQ(strWant, PrintedFile(Path("mixed.txt"), FALSE));
 }
 
 TEST_F(OrderTest, ALeftToRightEditorPrintsFromTheLeft)
@@ -302,13 +339,25 @@ TEST_F(OrderTest, ALeftToRightEditorPrintsFromTheLeft)
     ASSERT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
     frame.SetFont(72);
     frame.InsertText("Hello world\r\nPrinted from the left", FALSE);
-    std::string markup(frame.GetMarkup(nullptr, 0, FALSE) + 1, '\0');
-    frame.GetMarkup(&markup[0], (int)markup.size(), FALSE);
-    markup.pop_back();
-    frame.UpdateWindow();
-    frame.GetEditor()->UpdateWindow();
-    Pump();
-    EXPECT_EQ("Hello world\nPrinted from the left\n", PrintedLines(markup, true));
+    EXPECT_EQ("Hello world\nPrinted from the left\n", PrintedLines(Markup(frame), true));
+}
+
+TEST_F(OrderTest, PersianWordsInLeftToRightTextPrintWithTheirLetterForms)
+{
+    // Words of Debian's Persian word list between English words, loaded from a code page 1256
+    // file: read from the left, each printed line has the Persian run as the print code shapes it
+    // first letter first, laid last glyph first (it printed its letters' forms turned round).
+    const char* apszUtf8[][3] = {{"Read", "کتاب", "today"},
+                                 {"The word", "سلام", "means hello"},
+                                 {"A", "نامه فارسی", "here"}};
+    std::string strFile, strWant;
+    for (const auto& line : apszUtf8) {
+        strFile += persian::Cp1256((std::string(line[0]) + " " + line[1] + " " + line[2]).c_str()) + "\r\n";
+        std::string strGlyphs = persian::PrintGlyphs(line[1]);
+        strWant += std::string(line[0]) + " " + std::string(strGlyphs.rbegin(), strGlyphs.rend()) + " " + line[2] + "\n";
+    }
+    WriteFile(Path("ltr.txt"), strFile);
+    EXPECT_EQ(strWant, PrintedFile(Path("ltr.txt"), TRUE));
 }
 
 } // namespace
