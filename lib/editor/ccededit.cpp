@@ -127,6 +127,9 @@ void CCEditor::TypeChar(UINT ch)
                     EndWordAtCaret();
                 SkipRun();
                 GetLetterContext(by, &p3, &p2, &p1, &key, &next);
+            } else if (!bLeftToRight && CCEdIsFarsiChar(chLastPrevLeter)) {
+                EndWordAtCaret();
+                GetLetterContext(by, &p3, &p2, &p1, &key, &next);
             }
             InsertLetterLatin(p1, key, next);
         }
@@ -246,21 +249,24 @@ BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
     return CCEdIsLatinLetter(c) || CCEdIsDigit(c);
 }
 
-// A Latin key ends the right-to-left word typed last into left-to-right text, as a blank of
-// that script does: the word lies after the caret, last letter first, and that letter takes
-// its end form (it kept the open form a joining letter has). Where a right-to-left letter
-// stands left of the caret (a letter deleted inside a word) the word goes on, and stays as it is.
+// A Latin key or a figure ends the right-to-left word typed last, as a blank of that script
+// does: its last letter takes its end form (it kept the open form a joining letter has). In
+// left-to-right text the word lies after the caret, last letter first; in right-to-left text
+// before it. Where a right-to-left letter stands on the word's other side of the caret (a letter
+// deleted inside a word) the word goes on, and stays as it is.
 void CCEditor::EndWordAtCaret()
 {
     int c = osCaret.nBufPtr;
     auto At = [&](int i) -> BYTE { return i >= 0 && i < nBufLen - 1 ? (BYTE)lpBuffer[i] : 0; };
-    if (CCEdIsFarsiChar(At(c - 1)))
+    int nStep = bLeftToRight ? 1 : -1;
+    int nPrev1 = bLeftToRight ? c : c - 1, nPrev2 = nPrev1 + nStep;
+    if (CCEdIsFarsiChar(At(bLeftToRight ? c - 1 : c)))
         return;
-    BYTE chPrev2 = At(c + 1), chPrev1 = At(c), chKey = 13, chNext = 0;
-    SelectLetterForms(At(c + 2), &chPrev2, &chPrev1, &chKey, &chNext);
-    BeginEdit(c, c + 2);
-    PutByte(c, chPrev1);
-    PutByte(c + 1, chPrev2);
+    BYTE chPrev2 = At(nPrev2), chPrev1 = At(nPrev1), chKey = 13, chNext = 0;
+    SelectLetterForms(At(nPrev2 + nStep), &chPrev2, &chPrev1, &chKey, &chNext);
+    BeginEdit(min(nPrev1, nPrev2), max(nPrev1, nPrev2) + 1);
+    PutByte(nPrev1, chPrev1);
+    PutByte(nPrev2, chPrev2);
     EndEdit(0);
     InvalidateLines(osCaret.nLineNo, osCaret.nLineNo);
 }

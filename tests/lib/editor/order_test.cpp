@@ -205,6 +205,21 @@ TEST_F(OrderTest, APersianWordEndedByLatinTypingInLeftToRightTextTakesItsEndForm
     }
 }
 
+TEST_F(OrderTest, APersianWordEndedByLatinTypingInRightToLeftTextTakesItsEndForm)
+{
+    // The same in right-to-left text, where the word lies before the caret.
+    for (const char* pszWord : {"کتاب", "سلام", "نامه"}) {
+        TestEditor t(FALSE, TRUE, 600, 30);
+        t->SetFarsiInput();
+        for (int k : Keys(pszWord))
+            t.Char((BYTE)k);
+        t->SetEnglishInput();
+        t.Char('x');
+        std::string strWord = persian::Text(pszWord);
+        EXPECT_EQ("x" + std::string(strWord.rbegin(), strWord.rend()), Painted(t)) << pszWord;
+    }
+}
+
 TEST_F(OrderTest, TypedKeysReadAsTheSentence)
 {
     for (const char* pszUtf8 : kSentences) {
