@@ -172,19 +172,17 @@ void CCHBarChart::DrawBackground(CDC* pDC)
     pDC->SelectObject(pOld);
 }
 
-CCRect CCHBarChart::GetBarBox(const CCRect& rBar, int b) const
+CCRect CCHBarChart::GetBarBox(const CCRect& rBar, int b, BOOL bDown) const
 {
-    // The side face reaches b rows down (flag 1) or up; the end face b pixels right, and its
-    // outline one more.
-    BOOL bDown = pChart->nDirection == 1;
+    // The side face reaches b rows down or up; the end face b pixels right, and its outline
+    // one more.
     return CCRect(rBar.left, bDown ? rBar.top : rBar.top - b, rBar.right + b + 1,
                   bDown ? rBar.bottom + b : rBar.bottom);
 }
 
 void CCHBarChart::DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b,
-                          BOOL bNoStore)
+                          BOOL bNoStore, BOOL bDown)
 {
-    BOOL bDown = pChart->nDirection == 1;
     CPoint TL(pBar->left + a, pBar->top - a), TR(pBar->right + a, pBar->top - a);
     CPoint BR(pBar->right + a, pBar->bottom - a), BL(pBar->left + a, pBar->bottom - a);
     int d = bDown ? b : -b;
@@ -242,7 +240,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 rBar.bottom = pos;
                 rBar.top = pos - t;
             }
-            DrawBar(pDC, &rBar, pRec, nBarShift, nBarDepth, FALSE);
+            DrawBar(pDC, &rBar, pRec, nBarShift, nBarDepth, FALSE, bDown);
             pos += bDown ? t : -t;
             if (c->bValueLabels) {
                 char achValue[64], achView[128];
@@ -255,7 +253,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 // one would lie under the label.
                 labels.KeepLastClearOf(rPrevBox);
             }
-            rPrevBox = GetBarBox(rBar, nBarDepth);
+            rPrevBox = GetBarBox(rBar, nBarDepth, bDown);
         }
         pos += bDown ? gap + nDepth : -(gap + nDepth);
         if (c->bGroupLabels) {

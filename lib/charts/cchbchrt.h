@@ -32,7 +32,10 @@ public:
     // length in centimetres.
     void Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
                char* lpstrTitle, char* lpstrMiddle);
-    void DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore);
+    // Draws a bar with its depth faces below it (bDown, the screen's top-down bars) or above it
+    // (bars stacked upwards: the screen's other direction and every print).
+    void DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, int b, BOOL bNoStore,
+                 BOOL bDown);
 
 
     CBitmap*          pBitmap;
@@ -67,7 +70,7 @@ public:
 
 protected:
     // The box a bar drawn by DrawBar covers with its depth faces (the bar as DrawBar left it).
-    CCRect GetBarBox(const CCRect& rBar, int b) const;
+    CCRect GetBarBox(const CCRect& rBar, int b, BOOL bDown) const;
     void DrawBackground(CDC* pDC);
     void DrawBars(CDC* pDC);
     void DrawScale(CDC* pDC);

@@ -186,13 +186,15 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             }
             bFirstOnPage = FALSE;
             CCRect rBar(P.left + 1, y - T, P.left + 1 + nLen, y);
-            DrawBar(pDC, &rBar, pRec, a, b, TRUE);
+            // Stacked upwards in either direction, so the faces point up (the screen's
+            // top-down bars of flag 1 have them below and would cover the scale here).
+            DrawBar(pDC, &rBar, pRec, a, b, TRUE, FALSE);
             bBarsHere = TRUE;
             y -= T;
             // A label sits beside its bar's back, which reaches into the rows of the bars next
             // to it: this bar keeps the label of the bar below (the last kept) clear of it, and
             // the bar below keeps this bar's.
-            CCRect rBox = GetBarBox(rBar, b);
+            CCRect rBox = GetBarBox(rBar, b, FALSE);
             labels.KeepLastClearOf(rBox);
             if (c->bValueLabels) {
                 char achValue[64];

@@ -6,6 +6,7 @@
 #include "ccconvrt.h"
 #include "cchbchrt.h"
 #include "ccpiecht.h"
+#include "ccrndscr.h"
 #include "ccvbchrt.h"
 
 #include <set>
@@ -53,9 +54,10 @@ protected:
         host::SetDefaultPrinter("Chart Printer");
         host::ClearPrintJobs();
     }
-    CCChart* Make(TableData* pData, int nKind, int nLang = 2)
+    CCChart* Make(TableData* pData, int nKind, int nLang = 2,
+                  std::function<void(CCChart*)> before = nullptr)
     {
-        CCChart* pChart = host.Make(pData, nKind, nLang, 400, 280);
+        CCChart* pChart = host.Make(pData, nKind, nLang, 400, 280, before);
         CCBitSet setGroup(1), setSeries(1);
         setGroup.Set(0, TRUE);
         setSeries.Set(0, TRUE);
@@ -288,6 +290,55 @@ TEST_F(ChartPrintTest, BarsShrinkTheGapBeforeTheirThickness)
         EXPECT_EQ(61, r.second) << "bar at " << r.first;
     EXPECT_LT(runs[1].first - runs[0].first, 210);
     EXPECT_EQ(4u, job.pages.size());   // three pages of bars, one of labels
+}
+
+TEST_F(ChartPrintTest, HorizontalBarFacesStayAboveTheScaleInBothDirections)
+{
+    // The print stacks the bars upwards from the scale strip whatever the direction flag, so
+    // their depth faces point up in both: faces pointing down (as the flag has them on screen,
+    // where the bars hang from the scale above) covered the scale labels below the floor.
+    auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    std::vector<uint32_t> aFirst;
+    for (int nDirection : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "direction " << nDirection);
+        CCChart* pChart = Make(data.get(), 6, 2, [&](CCChart* c) {
+            c->nDirection = nDirection;
+            c->bGrid = TRUE;
+        });
+        host::ClearPrintJobs();
+        host::PrintJob job = Print(pChart, 0);
+        ASSERT_GE(job.pages.size(), 1u);
+        Page page(job.pages[0]);
+        std::set<COLORREF> colours;
+        for (COLORREF c : RecordColours(pChart))
+            colours.insert({c, ShadeColor(c, -20), ShadeColor(c, -40)});
+        // The front floor: the lowest row of the area with a long line.
+        int nFloor = -1;
+        for (int y = kAreaBottom - 1; y > 0 && nFloor < 0; y--)
+            for (auto& r : Runs(page, y, {pChart->clrLine}))
+                if (r.second > 300)
+                    nFloor = y;
+        ASSERT_GT(nFloor, 0);
+        // The scale labels are printed below it, and nothing of a bar is.
+        CRect rLabels = page.Ink(nFloor + 1, kAreaBottom);
+        ASSERT_FALSE(rLabels.IsRectEmpty());
+        int nBarRow = -1;
+        for (int y = nFloor + 1; y < kAreaBottom && nBarRow < 0; y++)
+            if (!Runs(page, y, colours).empty())
+                nBarRow = y;
+        EXPECT_EQ(-1, nBarRow) << "bar pixels below the floor at row " << nFloor;
+        // The faces are drawn: the side face's shade lies above the floor.
+        bool bSide = false;
+        for (int y = 0; y < nFloor && !bSide; y++)
+            for (COLORREF c : RecordColours(pChart))
+                bSide = bSide || !Runs(page, y, {ShadeColor(c, -20)}).empty();
+        EXPECT_TRUE(bSide);
+        // The flag changes nothing of the printed page.
+        if (nDirection == 0)
+            aFirst = page.px.aPixels;
+        else
+            EXPECT_TRUE(aFirst == page.px.aPixels);
+    }
 }
 
 TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
