@@ -122,13 +122,12 @@ void CCEditor::TypeChar(UINT ch)
             SelectLetterForms(p3, &p2, &p1, &key, &next);
             InsertLetter(p3, p2, p1, key, next);
         } else {
-            if (bLeftToRight && (CCEdIsFarsiChar(chLastPrevLeter) || chLastPrevLeter == ' ')) {
-                if (CCEdIsFarsiChar(chLastPrevLeter))
+            BOOL bAfterFarsi = CCEdIsFarsiChar(chLastPrevLeter);
+            if (bAfterFarsi || (bLeftToRight && chLastPrevLeter == ' ')) {
+                if (bAfterFarsi)
                     EndWordAtCaret();
-                SkipRun();
-                GetLetterContext(by, &p3, &p2, &p1, &key, &next);
-            } else if (!bLeftToRight && CCEdIsFarsiChar(chLastPrevLeter)) {
-                EndWordAtCaret();
+                if (bLeftToRight)
+                    SkipRun();
                 GetLetterContext(by, &p3, &p2, &p1, &key, &next);
             }
             InsertLetterLatin(p1, key, next);
