@@ -279,9 +279,14 @@ TEST_F(Modal, DisablingAWindowTakesTheFocusOnlyFromTheWindowItself)
 {
     MakeOwner();
     HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndOwner, 1);
+    Pump();
     SetFocus(hwndChild);
     EnableWindow(hwndOwner, FALSE);
     EXPECT_EQ(hwndChild, GetFocus()) << "Windows: a focused child keeps the focus when its parent is disabled";
+    Log().clear();
+    host::InjectKey('A');
+    Pump();
+    EXPECT_EQ("KEYDOWN CHAR KEYUP", Names(Messages(hwndChild))) << "Windows: and the keys, until another window is active";
     EnableWindow(hwndOwner, TRUE);
     SetFocus(hwndOwner);
     EnableWindow(hwndOwner, FALSE);
