@@ -50,15 +50,17 @@ int MmFromPixels(int nPixels) { return int(std::floor(nPixels * 25.4 / kDpi + 0.
 
 } // namespace
 
+// Never destroyed: a static window object destroyed at exit still uncovers the desktop, which
+// is painted through a new screen DC.
 Device* ScreenDevice()
 {
-    static ScreenDeviceImpl d;
-    return &d;
+    static auto* d = new ScreenDeviceImpl;
+    return d;
 }
 Device* MemoryDevice()
 {
-    static MemoryDeviceImpl d;
-    return &d;
+    static auto* d = new MemoryDeviceImpl;
+    return d;
 }
 
 int Device::Caps(const DC&, int nIndex) const
