@@ -545,7 +545,13 @@ char* CCEditWin::ToMarkup(const char* lpszText)
             bOk = out.Put(pszRtl);
             bLatin = FALSE;
         }
-        if ((BYTE)*p != 0xC4)
+        // A backslash of the text is one to the print code only when doubled; alone it would
+        // start a command with the bytes after it. The conversion for printing copies a
+        // backslash with the two bytes after it as they are: the third is a carriage return,
+        // which the print code passes over, so the next letter of the text is converted.
+        if (*p == '\\')
+            bOk = bOk && out.Put("\\\\\r", 3);
+        else if ((BYTE)*p != 0xC4)
             bOk = bOk && out.Put(p, 1);
     }
     return bOk ? out.Take() : NULL;

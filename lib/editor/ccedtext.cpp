@@ -75,6 +75,14 @@ char* CCEdTempName()
     return p ? DupString(p) : NULL;
 }
 
+void CCEdDropTemp(LPCSTR lpszName)
+{
+    if (g_pTempFileList)
+        g_pTempFileList->Remove(lpszName);
+    else
+        DeleteFileA(lpszName);
+}
+
 BYTE CCEdMirrorBracket(BYTE c)
 {
     static const char s_achPairs[] = "()<>[]{}";
@@ -145,7 +153,7 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
         bOk = FALSE;
     }
     // Done with it: the list removes it again at its end if this fails.
-    DeleteFileA(pszTemp);
+    CCEdDropTemp(pszTemp);
     delete[] pszTemp;
     return bOk;
 }
@@ -196,6 +204,9 @@ BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight)
 
 int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
 {
+    // Never a block smaller than the text it is to hold.
+    if (nNewSize < nLen + 1)
+        nNewSize = CCEdStepSize(nLen + 1);
     char* pszTemp = CCEdTempName();
     if (!pszTemp)
         return 0;
@@ -207,7 +218,7 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
     BOOL bWritten = WriteAll(f, *ppBlock, nLen);
     f.Close();
     if (!bWritten || !f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
         delete[] pszTemp;
         return 0;
     }
@@ -233,7 +244,7 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
         *ppBlock = pNew;
         *pnSize = nGot;
         f.Close();
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
     } else {
         // Nothing to read the text into: it stays in the temporary file, which the list keeps
         // until the application ends.
@@ -306,7 +317,7 @@ char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bR
     }
     char* p = CCEdReadFile(lpszRead, pnLen, pnSize);
     if (pszTemp)
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
     delete[] pszTemp;
     if (p && bExpandMarks) {
         int nOut = 0;

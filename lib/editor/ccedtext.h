@@ -101,6 +101,8 @@ LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath);
 
 // A new temporary file name from the library's list (a copy the caller deletes), or null.
 char* CCEdTempName();
+// Deletes a temporary file made by CCEdTempName and gives its name back to the list.
+void  CCEdDropTemp(LPCSTR lpszName);
 
 // A new[] NUL-terminated conversion of lpszSrc by code, in a block as large as the converter
 // needs (no output is ever cut). Null only when memory runs out.
