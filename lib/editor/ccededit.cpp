@@ -771,8 +771,6 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     nBufLen = nLen + 1;
     nBufSize = nSize;
     ForgetLines();
-    if (bReverse)
-        ReverseLines(lpBuffer);
     CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
@@ -789,6 +787,14 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
 
 BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
 {
+    if (!WriteText(lpszPath, nCode, bReverse))
+        return FALSE;
+    bChanged = 0;
+    return TRUE;
+}
+
+BOOL CCEditor::WriteText(const char* lpszPath, int nCode, BOOL bReverse)
+{
     if (!lpszPath || !*lpszPath || !lpBuffer)
         return FALSE;
     // Everything is done on a copy: the editor's text stays in screen order whatever fails.
@@ -801,9 +807,6 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
         delete[] pText;
         return FALSE;
     }
-    // A plain file of reversed lines gets them reversed here, as loading reverses them back.
-    if (nCode == 56 && bReverse)
-        ReverseLines(pText);
     if (bSetEndLineChar) {
         int o = 0;
         for (int i = 0; i < nLen; i++) {
@@ -816,8 +819,31 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
     }
     BOOL bOk = CCEdSaveText(&oConvert, lpszPath, pText, nLen, nCode, bReverse, bSetEndLineChar);
     delete[] pText;
-    if (!bOk)
-        return FALSE;
-    bChanged = 0;
-    return TRUE;
+    return bOk;
+}
+
+int CCEditor::FindUnkeptText(int nSaveCode, int nLoadCode, BOOL bReverse)
+{
+    if (!lpBuffer)
+        return -1;
+    char* pszTemp = CCEdTempName();
+    if (!pszTemp)
+        return -2;
+    int nLen = 0, nAt = -2;
+    char* p = NULL;
+    if (WriteText(pszTemp, nSaveCode, bReverse))
+        p = CCEdReadConverted(&oConvert, pszTemp, nLoadCode, bReverse, TRUE, bSetEndLineChar, &nLen,
+                              NULL);
+    if (p && CCEdSwapRunOrder(p, nLen, bLeftToRight)) {
+        int n = min(nLen, nBufLen - 1);
+        nAt = 0;
+        while (nAt < n && p[nAt] == lpBuffer[nAt])
+            nAt++;
+        if (nAt == n && nLen == nBufLen - 1)
+            nAt = -1;
+    }
+    delete[] p;
+    CCEdDropTemp(pszTemp);
+    delete[] pszTemp;
+    return nAt;
 }

@@ -334,8 +334,8 @@ TEST_F(EditTest, PlainFilesRoundTripByteForByte)
     }
 }
 
-// Every converted format of the format table, saved and loaded back byte for byte, in the
-// line-end mode its paragraphs use: plain CR LF, or the end-line mark.
+// Every converted format of the format table, saved and loaded back byte for byte, with the
+// end-line mark off and on.
 TEST_F(EditTest, ConvertedFormatsRoundTrip)
 {
     std::string strPath = Path("conv.doc");
@@ -361,10 +361,11 @@ TEST_F(EditTest, ConvertedFormatsRoundTrip)
                 (bMark ? passedMark : passedPlain).push_back(nFormat);
         }
     }
-    // Code page 1256 text, Zarnegar, MLS and two more keep CR LF; the formats of the word
-    // processors with tails end their paragraphs with the mark.
-    EXPECT_EQ(std::vector<int>({4099, 4100, 4105, 4108, 4109}), passedPlain);
-    EXPECT_EQ(std::vector<int>({4098, 4101, 4102, 4103, 4104}), passedMark);
+    // Code page 1256 text, Zarnegar, MLS and two more keep a line end as CR LF, the formats of
+    // the word processors with tails as the mark alone: either comes back in both modes.
+    const std::vector<int> all = {4098, 4099, 4100, 4101, 4102, 4103, 4104, 4105, 4108, 4109};
+    EXPECT_EQ(all, passedPlain);
+    EXPECT_EQ(all, passedMark);
 }
 
 TEST_F(EditTest, AFailingSaveKeepsTheFileAndTheText)

@@ -1,54 +1,94 @@
-// Files in every format the editor offers: what is saved comes back, with every flag.
+// Files in every format the editor offers, with every flag: what is saved comes back, or the
+// editor says beforehand what the format cannot hold.
 #include "edtest.h"
-#include "ccedtbuf.h"
 #include "../../support/persian.h"
 
-#include <cstdio>
+#include <set>
 
 namespace {
 
 class FormatsTest : public EditorTest {};
 
-// A mixed text in reading order, as a code page 1256 file loads: Persian words, Latin words,
-// figures with their signs, every bracket kind, several lines ending as the end-line mark says.
-std::string MixedText(BOOL bMark)
+const int kFormats[] = {4097, 4098, 4099, 4100, 4101, 4102, 4103, 4104, 4105, 4108, 4109};
+
+// Lines in reading order as a code page 1256 file loads, ending as the end-line mark says.
+std::string Lines(const std::vector<std::string>& utf8, BOOL bMark)
 {
     std::string s;
-    for (const char* pszUtf8 : persian::kMixedLines)
-        s += (s.empty() ? "" : bMark ? "\xB1\r\n" : "\r\n") + persian::Text(pszUtf8);
+    for (const std::string& line : utf8)
+        s += (s.empty() ? "" : bMark ? "\xB1\r\n" : "\r\n") + persian::Text(line.c_str());
     return s;
 }
 
-TEST_F(FormatsTest, Explore)
+// Persian words, Latin words and figures on several lines, which every format holds.
+std::vector<std::string> WordsText()
 {
+    return {"نسخه Zelk Setup از سایت", "سال 1385 بود", "کتاب Persian Grammar را در 1998 خواندم",
+            "The installer 2024"};
+}
+
+// Figures with their signs and every bracket kind besides (the mixed lines of the support
+// code), which some formats' converters change.
+std::vector<std::string> MixedText()
+{
+    return std::vector<std::string>(std::begin(persian::kMixedLines), std::end(persian::kMixedLines));
+}
+
+TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHold)
+{
+    // The formats whose converters keep figures' signs and brackets as they are.
+    const std::set<int> keepsAll = {4097, 4098, 4100, 4101, 4102, 4103, 4104};
     std::string strPath = Path("mixed.doc");
-    for (int nFormat : {4097, 4098, 4099, 4100, 4101, 4102, 4103, 4104, 4105, 4108, 4109})
-        for (BOOL bReverse : {FALSE, TRUE})
-            for (BOOL bMark : {FALSE, TRUE}) {
-                TestEditor t(FALSE, TRUE);
-                t->SetEndLineChar(bMark);
-                t.SetText(MixedText(bMark));
-                ASSERT_TRUE(t->ReverseLatinRuns());
-                std::string s = Text(*t);
-                BOOL bSaved = t->SaveFile(strPath.c_str(), CCEdConvertCode(nFormat, FALSE), bReverse);
-                TestEditor u(FALSE, TRUE);
-                u->SetEndLineChar(bMark);
-                u.SetText("keep");
-                BOOL bLoaded = u->LoadFile(strPath.c_str(), CCEdConvertCode(nFormat, TRUE), bReverse);
-                std::string r = Text(*u);
-                printf("%d rev%d mark%d saved%d loaded%d %s\n", nFormat, bReverse, bMark, bSaved,
-                       bLoaded, r == s ? "OK" : "DIFF");
-                if (r != s) {
-                    std::string d;
-                    for (size_t i = 0; i < std::max(r.size(), s.size()); i++)
-                        if (i >= r.size() || i >= s.size() || r[i] != s[i]) {
-                            d = "at " + std::to_string(i) + " want "
-                                + s.substr(i > 8 ? i - 8 : 0, 24) + " got " + r.substr(i > 8 ? i - 8 : 0, 24);
-                            break;
+    for (BOOL bMixed : {FALSE, TRUE})
+        for (int nFormat : kFormats)
+            for (BOOL bLtr : {FALSE, TRUE})
+                for (BOOL bReverse : {FALSE, TRUE})
+                    for (BOOL bMark : {FALSE, TRUE}) {
+                        SCOPED_TRACE(testing::Message() << (bMixed ? "mixed" : "words") << " format "
+                                     << nFormat << " ltr " << bLtr << " reverse " << bReverse
+                                     << " mark " << bMark);
+                        int nSave = CCEdConvertCode(nFormat, FALSE), nLoad = CCEdConvertCode(nFormat, TRUE);
+                        std::string s = Lines(bMixed ? MixedText() : WordsText(), bMark);
+                        ASSERT_TRUE(CCEdSwapRunOrder(&s[0], (int)s.size(), bLtr));
+                        TestEditor t(bLtr, TRUE);
+                        t->SetEndLineChar(bMark);
+                        t.SetText(s);
+                        int nUnkept = t->FindUnkeptText(nSave, nLoad, bReverse);
+                        EXPECT_EQ(s, Text(*t)) << "the trial leaves the text";
+                        ASSERT_TRUE(t->SaveFile(strPath.c_str(), nSave, bReverse));
+                        TestEditor u(bLtr, TRUE);
+                        u->SetEndLineChar(bMark);
+                        ASSERT_TRUE(u->LoadFile(strPath.c_str(), nLoad, bReverse));
+                        bool bSame = Text(*u) == s;
+                        if (!bMixed || keepsAll.count(nFormat))
+                            EXPECT_TRUE(bSame);
+                        EXPECT_EQ(bSame, nUnkept == -1) << "the trial says what the save will do";
+                        if (!bSame) {
+                            std::string r = Text(*u);
+                            int nAt = 0;
+                            while (nAt < (int)r.size() && nAt < (int)s.size() && r[nAt] == s[nAt])
+                                nAt++;
+                            EXPECT_EQ(nAt, nUnkept);
                         }
-                    printf("   %s\n", d.c_str());
-                }
-            }
+                    }
+}
+
+TEST_F(FormatsTest, AFailedLoadSaysSoAndKeepsTheText)
+{
+    // A file that is not in the MLS format: the converter answers with a message as the text.
+    WriteFile(Path("plain.txt"), "just some text\r\n");
+    TestEditor t(FALSE, TRUE);
+    t.SetText("\xA0\xA1 kept");
+    for (BOOL bReverse : {FALSE, TRUE}) {
+        EXPECT_FALSE(t->LoadFile(Path("plain.txt").c_str(), CCEdConvertCode(4108, TRUE), bReverse));
+        EXPECT_EQ("\xA0\xA1 kept", Text(*t));
+    }
+    // An MLS file saved with reversed lines keeps its header in front.
+    ASSERT_TRUE(t->SaveFile(Path("mls.doc").c_str(), CCEdConvertCode(4108, FALSE), TRUE));
+    EXPECT_EQ(0u, ReadFile(Path("mls.doc")).find("MLS 2.00"));
+    // The temporary files of the trials and loads are all given back.
+    EXPECT_EQ(-1, t->FindUnkeptText(CCEdConvertCode(4108, FALSE), CCEdConvertCode(4108, TRUE), TRUE));
+    EXPECT_EQ(0, pTemps->GetCount());
 }
 
 } // namespace
