@@ -239,8 +239,8 @@ void EditorReplace(const uint8_t* pData, size_t nSize)
 
 // A text made of the kinds of bytes a document holds (Persian letters of code page 1256, Latin
 // letters, figures, brackets, signs, blanks and line ends) saved in one format with the flags of
-// the first two bytes, then loaded back with the same flags: the editor must have its text again,
-// or have refused the save.
+// the first two bytes, then loaded back with the same flags: the editor must have its text again
+// exactly when its trial beforehand said it would.
 void EditorSave(const uint8_t* pData, size_t nSize)
 {
     Reader r{pData, nSize};
@@ -272,13 +272,20 @@ void EditorSave(const uint8_t* pData, size_t nSize)
     if (!screen.empty() && !CCEdSwapRunOrder(&screen[0], int(screen.size()), bLtr))
         return;
     b.SetText(screen);
-    if (!b.editor.SaveFile("C:\\saved.doc", CCEdConvertCode(nFormat, FALSE), bReverse))
+    int nSave = CCEdConvertCode(nFormat, FALSE), nLoad = CCEdConvertCode(nFormat, TRUE);
+    int nUnkept = b.editor.FindUnkeptText(nSave, nLoad, bReverse);
+    Require(b.Text() == screen, "the trial changed the text");
+    if (!b.editor.SaveFile("C:\\saved.doc", nSave, bReverse))
         return;
     b.SetText("");
-    BOOL bLoaded = b.editor.LoadFile("C:\\saved.doc", CCEdConvertCode(nFormat, TRUE), bReverse);
+    BOOL bLoaded = b.editor.LoadFile("C:\\saved.doc", nLoad, bReverse);
     b.Check();
     DeleteFileA("C:\\saved.doc");
-    Require(bLoaded && b.Text() == screen, "a saved text came back changed");
+    bool bSame = bLoaded && b.Text() == screen;
+    if (bSame != (nUnkept == -1))
+        fprintf(stderr, "format %d reverse %d mark %d left to right %d: trial %d, %zu bytes saved, %zu loaded\n",
+                nFormat, bReverse, bMark, bLtr, nUnkept, screen.size(), b.Text().size());
+    Require(bSame == (nUnkept == -1), "the trial did not say what the save would do");
 }
 
 } // namespace fuzz
