@@ -158,7 +158,7 @@ void BM_EditorSave(benchmark::State& state)
 BENCHMARK(BM_EditorSave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every double blank of the document made single: the document is loaded with each blank
-// doubled (some 1.1 million replacements, the text shrinking by as many bytes). Against it,
+// doubled (some 440,000 replacements, the text shrinking by as many bytes). Against it,
 // one replacement of a single word, which reads the whole text too.
 void BM_EditorReplaceDoubleBlanks(benchmark::State& state)
 {

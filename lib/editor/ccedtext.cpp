@@ -388,14 +388,17 @@ char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bR
     char* pszTemp = NULL;
     LPCSTR lpszRead = lpszPath;
     BOOL bOk = TRUE;
+    BOOL bEmpty = FALSE;
     if (nCode == 28) {
-        // The converter answers a file without the signature with a message as its text.
+        // The converter answers a file without the signature with a message as its text. An
+        // empty file is an empty document: it gets no header when saved.
         char achSig[8];
         CFile f;
-        bOk = f.Open(lpszPath, CFile::modeRead | CFile::typeBinary) && ReadAll(f, achSig, 8)
-            && memcmp(achSig, CCED_MLS_SIGNATURE, 8) == 0;
+        bOk = f.Open(lpszPath, CFile::modeRead | CFile::typeBinary);
+        bEmpty = bOk && f.GetLength() == 0;
+        bOk = bOk && (bEmpty || (ReadAll(f, achSig, 8) && memcmp(achSig, CCED_MLS_SIGNATURE, 8) == 0));
     }
-    if (bOk && nCode != 56) {
+    if (bOk && nCode != 56 && !bEmpty) {
         pszTemp = CCEdTempName();
         bOk = pszTemp && pConvert->ConvertFile(lpszPath, pszTemp, nCode, 0, 0, 0, 0, 0, bNotes, NULL);
         lpszRead = pszTemp;

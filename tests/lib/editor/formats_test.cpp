@@ -39,17 +39,33 @@ TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHo
     // The formats whose converters keep figures' signs and brackets as they are.
     const std::set<int> keepsAll = {4097, 4098, 4100, 4101, 4102, 4103, 4104};
     std::string strPath = Path("mixed.doc");
-    for (BOOL bMixed : {FALSE, TRUE})
+    // The sizes that matter: nothing, one letter, a few lines, more than 64 KB.
+    enum { kEmpty, kOne, kWords, kLarge, kMixed };
+    auto Make = [&](int nKind, BOOL bMark) {
+        std::vector<std::string> lines;
+        if (nKind == kOne)
+            lines = {"ب"};
+        else if (nKind == kWords || nKind == kMixed)
+            lines = nKind == kWords ? WordsText() : MixedText();
+        else if (nKind == kLarge)
+            for (int i = 0; i < 1000; i++)
+                for (const std::string& line : WordsText())
+                    lines.push_back(line);
+        return Lines(lines, bMark);
+    };
+    ASSERT_GT(Make(kLarge, FALSE).size(), 65536u);
+    for (int nKind : {kEmpty, kOne, kWords, kLarge, kMixed})
         for (int nFormat : kFormats)
             for (BOOL bLtr : {FALSE, TRUE})
                 for (BOOL bReverse : {FALSE, TRUE})
                     for (BOOL bMark : {FALSE, TRUE}) {
-                        SCOPED_TRACE(testing::Message() << (bMixed ? "mixed" : "words") << " format "
+                        SCOPED_TRACE(testing::Message() << "text " << nKind << " format "
                                      << nFormat << " ltr " << bLtr << " reverse " << bReverse
                                      << " mark " << bMark);
                         int nSave = CCEdConvertCode(nFormat, FALSE), nLoad = CCEdConvertCode(nFormat, TRUE);
-                        std::string s = Lines(bMixed ? MixedText() : WordsText(), bMark);
-                        ASSERT_TRUE(CCEdSwapRunOrder(&s[0], (int)s.size(), bLtr));
+                        std::string s = Make(nKind, bMark);
+                        if (!s.empty())
+                            ASSERT_TRUE(CCEdSwapRunOrder(&s[0], (int)s.size(), bLtr));
                         TestEditor t(bLtr, TRUE);
                         t->SetEndLineChar(bMark);
                         t.SetText(s);
@@ -60,7 +76,7 @@ TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHo
                         u->SetEndLineChar(bMark);
                         ASSERT_TRUE(u->LoadFile(strPath.c_str(), nLoad, bReverse));
                         bool bSame = Text(*u) == s;
-                        if (!bMixed || keepsAll.count(nFormat))
+                        if (nKind != kMixed || keepsAll.count(nFormat))
                             EXPECT_TRUE(bSame);
                         EXPECT_EQ(bSame, nUnkept == -1) << "the trial says what the save will do";
                         if (!bSame) {
