@@ -1,6 +1,6 @@
 // The text editor on a 5 MB Persian document: loading it (code page 1256 text and the library's
 // own encoding), typing 10,000 letters at random places (a hundred places, a hundred letters
-// each, the window painted after every key), and saving it again.
+// each, the window painted after every key), saving it again, and replacing every double blank.
 #include <afxwin.h>
 
 #include <benchmark/benchmark.h>
@@ -156,6 +156,43 @@ void BM_EditorSave(benchmark::State& state)
     state.SetLabel(bCp1256 ? "code page 1256 (format 4100)" : "library encoding (4097)");
 }
 BENCHMARK(BM_EditorSave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every double blank of the document made single: the document is loaded with each blank
+// doubled (some 440,000 replacements, the text shrinking by as many bytes). Against it,
+// one replacement of a single word, which reads the whole text too.
+void BM_EditorReplaceDoubleBlanks(benchmark::State& state)
+{
+    Setup();
+    static const std::string s_strDoubled = [] {
+        CFile f(g_strLibrary.c_str(), CFile::modeRead);
+        std::string text((size_t)f.GetLength(), '\0');
+        f.Read(&text[0], (UINT)text.size());
+        std::string out;
+        out.reserve(text.size() * 6 / 5);
+        for (char c : text) {
+            out += c;
+            if (c == ' ')
+                out += ' ';
+        }
+        CFile g("C:\\bench\\doubled.txt", CFile::modeCreate | CFile::modeWrite);
+        g.Write(out.data(), (UINT)out.size());
+        return out;
+    }();
+    bool bAll = state.range(0) != 0;
+    Editor ed;
+    int nCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ed.e.LoadFile("C:\\bench\\doubled.txt", 56, FALSE);
+        state.ResumeTiming();
+        nCount = bAll ? ed.e.ReplaceAll("  ", " ") : ed.e.ReplaceAll("\x01\x02\x03", "x");
+        Pump();
+    }
+    state.counters["bytes"] = (double)s_strDoubled.size();
+    state.counters["replaced"] = nCount;
+    state.SetLabel(bAll ? "every double blank" : "a text that is not there");
+}
+BENCHMARK(BM_EditorReplaceDoubleBlanks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

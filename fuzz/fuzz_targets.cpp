@@ -20,6 +20,8 @@ namespace fuzz {
 
 namespace {
 
+} // namespace
+
 host::TemporaryRoot& Root()
 {
     static host::TemporaryRoot* s_pRoot = new host::TemporaryRoot;
@@ -40,6 +42,8 @@ void ForgetReports()
     host::ClearMessageBoxRecords();
     host::ClearDebugRecords();
 }
+
+namespace {
 
 template <DWORD kType>
 void Image(const uint8_t* pData, size_t nSize)
@@ -239,6 +243,10 @@ const std::vector<Target>& Targets()
         {"registry_hive", RegistryHive},
         {"profile_file", ProfileFile},
         {"dialog_template", DialogTemplate},
+        {"editor_load", EditorLoad},
+        {"editor_edit", EditorEdit},
+        {"editor_replace", EditorReplace},
+        {"editor_save", EditorSave},
     };
     return s_targets;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace host { class TemporaryRoot; }
+
 namespace fuzz {
 
 struct Target {
@@ -15,6 +17,18 @@ struct Target {
 };
 
 const std::vector<Target>& Targets();
+
+// Shared by the entry points: the process's temporary machine, an input written as drive C's
+// file (its Windows path), and the reports of failed parses dropped.
+host::TemporaryRoot& Root();
+std::string PutFile(const char* pszName, const uint8_t* pData, size_t nSize);
+void ForgetReports();
+
+// The text editor's (targets_editor.cpp).
+void EditorLoad(const uint8_t* pData, size_t nSize);
+void EditorEdit(const uint8_t* pData, size_t nSize);
+void EditorReplace(const uint8_t* pData, size_t nSize);
+void EditorSave(const uint8_t* pData, size_t nSize);
 const Target* FindTarget(const std::string& name);
 
 } // namespace fuzz

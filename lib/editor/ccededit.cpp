@@ -504,6 +504,11 @@ BOOL CCEditor::Paste()
     char* pText = NULL;
     if (!PasteTextFromClipboard(this, &pText, 20000, 0, TRUE) || !pText)
         return FALSE;
+    // The clipboard holds reading order, as files do; the buffer holds screen order.
+    if (!CCEdSwapRunOrder(pText, (int)strlen(pText), bLeftToRight)) {
+        delete[] pText;
+        return FALSE;
+    }
     if (HasSelection())
         DeleteSelection();
     int nOldPtr = osCaret.nBufPtr, nOldLine = osCaret.nLineNo;
@@ -534,6 +539,11 @@ BOOL CCEditor::Copy()
         return FALSE;
     memcpy(pSel, lpBuffer + nStartSelPtr, n);
     pSel[n] = 0;
+    // Other programs read the clipboard in reading order, as a saved file is written.
+    if (!CCEdSwapRunOrder(pSel, n, bLeftToRight)) {
+        delete[] pSel;
+        return FALSE;
+    }
     char* pOut = CCEdConvert(&g_Convert, pSel, 38, 1, 0, 0);
     delete[] pSel;
     if (!pOut)
@@ -640,7 +650,9 @@ BOOL CCEditor::Replace(const char* lpszFind, const char* lpszWith)
     if (!lpszWith)
         lpszWith = "";
     int nWith = (int)strlen(lpszWith);
-    if (!EnsureCapacity(nWith - nSel))
+    // The block grows before the move and shrinks after it: a block made smaller first would
+    // not hold the text being moved.
+    if (nWith > nSel && !EnsureCapacity(nWith - nSel))
         return FALSE;
     int nOldPtr = osCaret.nBufPtr, nOldLine = osCaret.nLineNo;
     int nDistance = osCaret.nLineNo - nStartLine;
@@ -649,6 +661,7 @@ BOOL CCEditor::Replace(const char* lpszFind, const char* lpszWith)
     memcpy(lpBuffer + nStart, lpszWith, nWith);
     nBufLen += nWith - nSel;
     TextEdited(nStart);
+    EnsureCapacity(0);
     osCaret.nBufPtr = max(0, min(osCaret.nBufPtr + nWith - nSel, nBufLen - 1));
     LocateCaret();
     ComputeCaretX();
@@ -694,7 +707,8 @@ int CCEditor::ReplaceAll(const char* lpszFind, const char* lpszWith)
     }
     memcpy(pNew + o, lpBuffer + w, nLen - w);
     pNew[nNewLen] = 0;
-    if (!EnsureCapacity(nNewLen - nLen)) {
+    // As in Replace: grow before the copy, shrink after it.
+    if (nNewLen > nLen && !EnsureCapacity(nNewLen - nLen)) {
         delete[] pNew;
         return 0;
     }
@@ -702,6 +716,7 @@ int CCEditor::ReplaceAll(const char* lpszFind, const char* lpszWith)
     delete[] pNew;
     nBufLen = nNewLen + 1;
     ForgetLines();
+    EnsureCapacity(0);
     int nOldPtr = osCaret.nBufPtr, nOldLine = osCaret.nLineNo;
     int nDistance = osCaret.nLineNo - nStartLine;
     osCaret.nBufPtr = max(0, min(osCaret.nBufPtr - (nFind - nWith) * nBefore, nBufLen - 1));
@@ -756,8 +771,6 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     nBufLen = nLen + 1;
     nBufSize = nSize;
     ForgetLines();
-    if (bReverse)
-        ReverseLines(lpBuffer);
     CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     memset(&osCaret, 0, sizeof(osCaret));
     osCaret.nPosX = LineStartEdge();
@@ -774,6 +787,14 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
 
 BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
 {
+    if (!WriteText(lpszPath, nCode, bReverse))
+        return FALSE;
+    bChanged = 0;
+    return TRUE;
+}
+
+BOOL CCEditor::WriteText(const char* lpszPath, int nCode, BOOL bReverse)
+{
     if (!lpszPath || !*lpszPath || !lpBuffer)
         return FALSE;
     // Everything is done on a copy: the editor's text stays in screen order whatever fails.
@@ -786,9 +807,6 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
         delete[] pText;
         return FALSE;
     }
-    // A plain file of reversed lines gets them reversed here, as loading reverses them back.
-    if (nCode == 56 && bReverse)
-        ReverseLines(pText);
     if (bSetEndLineChar) {
         int o = 0;
         for (int i = 0; i < nLen; i++) {
@@ -801,8 +819,31 @@ BOOL CCEditor::SaveFile(const char* lpszPath, int nCode, BOOL bReverse)
     }
     BOOL bOk = CCEdSaveText(&oConvert, lpszPath, pText, nLen, nCode, bReverse, bSetEndLineChar);
     delete[] pText;
-    if (!bOk)
-        return FALSE;
-    bChanged = 0;
-    return TRUE;
+    return bOk;
+}
+
+int CCEditor::FindUnkeptText(int nSaveCode, int nLoadCode, BOOL bReverse)
+{
+    if (!lpBuffer)
+        return -1;
+    char* pszTemp = CCEdTempName();
+    if (!pszTemp)
+        return -2;
+    int nLen = 0, nAt = -2;
+    char* p = NULL;
+    if (WriteText(pszTemp, nSaveCode, bReverse))
+        p = CCEdReadConverted(&oConvert, pszTemp, nLoadCode, bReverse, TRUE, bSetEndLineChar, &nLen,
+                              NULL);
+    if (p && CCEdSwapRunOrder(p, nLen, bLeftToRight)) {
+        int n = min(nLen, nBufLen - 1);
+        nAt = 0;
+        while (nAt < n && p[nAt] == lpBuffer[nAt])
+            nAt++;
+        if (nAt == n && nLen == nBufLen - 1)
+            nAt = -1;
+    }
+    delete[] p;
+    CCEdDropTemp(pszTemp);
+    delete[] pszTemp;
+    return nAt;
 }

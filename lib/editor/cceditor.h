@@ -77,6 +77,11 @@ public:
     int  ReplaceAll(const char* lpszFind, const char* lpszWith);
     BOOL LoadFile(const char* lpszPath, int nCode, BOOL bReverse);
     BOOL SaveFile(const char* lpszPath, int nCode, BOOL bReverse);
+    // Whether the text survives a save with nSaveCode and a load with nLoadCode, both with
+    // bReverse and the editor's end-line mode, tried through a temporary file before the user
+    // saves: -1 when it comes back whole, else the offset of the first byte that would not
+    // (the format cannot hold it); -2 when the trial could not be made.
+    int  FindUnkeptText(int nSaveCode, int nLoadCode, BOOL bReverse);
     BOOL ReverseLines(char* lpszText);
     BOOL ExpandEndLineMarks(const char* lpszSrc, const char* lpszDst);
     BOOL ReverseLatinRuns();
@@ -264,6 +269,8 @@ protected:
     BOOL InsertPlain(const char* lpszText);
     void AvoidRect();
     BOOL MoveSelectionTo(int nDrop, int nRow);
+    // The text saved to a file, the editor left as it is.
+    BOOL WriteText(const char* lpszPath, int nCode, BOOL bReverse);
     void DrawByte(CDC* pDC, int x, int y, int p, BYTE c, BOOL* pSelected);
     void DrawBand(CDC* pDC, int y, int x1, int x2);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <new>
 #include <string.h>
+#include <string>
 
 BEGIN_MESSAGE_MAP(CCEditWin, CWnd)
     ON_WM_CREATE()
@@ -477,6 +478,41 @@ private:
 
 } // namespace
 
+// Markup in the printer's glyphs, a doubled backslash (a backslash of the text) kept as it is:
+// the conversion copies a backslash with the two bytes after it unconverted, so the pieces
+// between such pairs are converted each on its own. The markup holds nothing else with a
+// backslash but presets, which run to their "@". Null without memory.
+static char* ConvertPiece(CCConvert* pConvert, const char* pMarkup)
+{
+    MarkupOut out;
+    bool bOk = out.Put("", 0);
+    std::string strPiece;
+    auto Flush = [&]() {
+        if (strPiece.empty())
+            return true;
+        char* pGlyphs = CCEdConvert(pConvert, strPiece.c_str(), 46, 1, 0, 0);
+        bool b = pGlyphs && out.Put(pGlyphs);
+        delete[] pGlyphs;
+        strPiece.clear();
+        return b;
+    };
+    for (const char* p = pMarkup; *p && bOk; p++) {
+        if (p[0] == '\\' && p[1] == '\\') {
+            bOk = Flush() && out.Put(p, 2);
+            p++;
+        } else if (p[0] == '\\') {
+            const char* pEnd = strchr(p, '@');
+            size_t n = pEnd ? (size_t)(pEnd - p) + 1 : strlen(p);
+            strPiece.append(p, n);
+            p += n - 1;
+        } else {
+            strPiece += *p;
+        }
+    }
+    bOk = bOk && Flush();
+    return bOk ? out.Take() : NULL;
+}
+
 // The markup in the printer's glyphs. The print code shapes right-to-left letters in reading
 // order, while left-to-right text keeps its right-to-left runs last letter first, as shown: each
 // such run goes to the code first letter first, and its glyphs come back in the order shown, for
@@ -485,7 +521,7 @@ private:
 static char* ConvertForPrint(CCConvert* pConvert, const char* pMarkup, BOOL bLeftToRight)
 {
     if (!bLeftToRight)
-        return CCEdConvert(pConvert, pMarkup, 46, 1, 0, 0);
+        return ConvertPiece(pConvert, pMarkup);
     int nLen = (int)strlen(pMarkup);
     MarkupOut out;
     bool bOk = out.Put("", 0);
@@ -502,7 +538,7 @@ static char* ConvertForPrint(CCConvert* pConvert, const char* pMarkup, BOOL bLef
         pPiece[nEnd - i] = 0;
         if (bRun)
             std::reverse(pPiece, pPiece + (nEnd - i));
-        char* pGlyphs = CCEdConvert(pConvert, pPiece, 46, 1, 0, 0);
+        char* pGlyphs = ConvertPiece(pConvert, pPiece);
         delete[] pPiece;
         if (!pGlyphs)
             return NULL;
@@ -526,26 +562,33 @@ char* CCEditWin::ToMarkup(const char* lpszText)
         nFormNum = nFont - 77;
     const char* pszRtl = s_apszRtlPresets[nFormNum];
     const char* pszLatin = s_apszLatinPresets[nFormNum];
+    // The right-to-left faces have no backslash (the print code would show it as a gap): it
+    // prints in the Latin face.
+    auto InLatinFace = [](char c) { return IsLatinLetter(c) || c == '\\'; };
     MarkupOut out;
     if (!lpszText)
         lpszText = "";
-    BOOL bLatin = IsLatinLetter(lpszText[0]);
+    BOOL bLatin = InLatinFace(lpszText[0]);
     bool bOk = out.Put(bLatin ? pszLatin : pszRtl);
     for (const char* p = lpszText; *p && bOk; p++) {
         if (*p == '\n' && p[1] != 0) {
             bOk = out.Put(p, 1);
-            bLatin = IsLatinLetter(p[1]);
+            bLatin = InLatinFace(p[1]);
             bOk = bOk && out.Put(bLatin ? pszLatin : pszRtl);
             continue;
         }
-        if (IsLatinLetter(*p) && !bLatin) {
+        if (InLatinFace(*p) && !bLatin) {
             bOk = out.Put(pszLatin);
             bLatin = TRUE;
-        } else if (!IsLatinLetter(*p) && bLatin) {
+        } else if (!InLatinFace(*p) && bLatin) {
             bOk = out.Put(pszRtl);
             bLatin = FALSE;
         }
-        if ((BYTE)*p != 0xC4)
+        // A backslash of the text is one to the print code only when doubled; alone it would
+        // start a command with the bytes after it.
+        if (*p == '\\')
+            bOk = bOk && out.Put("\\\\", 2);
+        else if ((BYTE)*p != 0xC4)
             bOk = bOk && out.Put(p, 1);
     }
     return bOk ? out.Take() : NULL;

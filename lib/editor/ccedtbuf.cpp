@@ -134,8 +134,6 @@ int CCEditBuffer::Load()
     lpBuffer = pNew;
     nBufLen = nLen + 1;
     nBufSize = nSize;
-    if (bRevers)
-        CCEdReverseLines(lpBuffer, FALSE);
     CCEdSwapRunOrder(lpBuffer, nBufLen - 1, bLeftToRight);
     nStartLine = 0;
     nCaretBufPtr = 0;
@@ -158,9 +156,6 @@ int CCEditBuffer::WriteFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
         delete[] pCopy;
         return 0;
     }
-    // A plain file of reversed lines gets them reversed here, as Load reverses them back.
-    if (nCode == 56 && bReverse)
-        CCEdReverseLines(pCopy, FALSE);
     BOOL bOk = CCEdSaveText(&g_Convert, lpszFile, pCopy, nBufLen - 1, nCode, bReverse, FALSE);
     delete[] pCopy;
     return bOk;

@@ -75,6 +75,14 @@ char* CCEdTempName()
     return p ? DupString(p) : NULL;
 }
 
+void CCEdDropTemp(LPCSTR lpszName)
+{
+    if (g_pTempFileList)
+        g_pTempFileList->Remove(lpszName);
+    else
+        DeleteFileA(lpszName);
+}
+
 BYTE CCEdMirrorBracket(BYTE c)
 {
     static const char s_achPairs[] = "()<>[]{}";
@@ -145,7 +153,7 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
         bOk = FALSE;
     }
     // Done with it: the list removes it again at its end if this fails.
-    DeleteFileA(pszTemp);
+    CCEdDropTemp(pszTemp);
     delete[] pszTemp;
     return bOk;
 }
@@ -196,6 +204,9 @@ BOOL CCEdSwapRunOrder(char* lpText, int nLen, BOOL bLeftToRight)
 
 int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
 {
+    // Never a block smaller than the bytes it is to hold.
+    if (nNewSize < nLen)
+        nNewSize = CCEdStepSize(nLen);
     char* pszTemp = CCEdTempName();
     if (!pszTemp)
         return 0;
@@ -207,7 +218,7 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
     BOOL bWritten = WriteAll(f, *ppBlock, nLen);
     f.Close();
     if (!bWritten || !f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
         delete[] pszTemp;
         return 0;
     }
@@ -233,7 +244,7 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
         *ppBlock = pNew;
         *pnSize = nGot;
         f.Close();
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
     } else {
         // Nothing to read the text into: it stays in the temporary file, which the list keeps
         // until the application ends.
@@ -290,25 +301,125 @@ char* CCEdExpandMarks(const char* p, int n, int* pnOut)
     return pOut;
 }
 
+int CCEdHeaderLength(const char* p, int n)
+{
+    if (n >= 8 && memcmp(p, CCED_MLS_SIGNATURE, 8) == 0)
+        return std::min(n, (int)MLS_HEADER_SIZE);
+    if (n >= 5 && memcmp(p, "/Far/", 5) == 0)
+        return 5;
+    return 0;
+}
+
+// Reverses every line of a file's bytes in place, its end staying behind it: lines end at CR LF
+// and, with bEndMark, at the end-line mark (with a CR LF after it or alone, as saved files keep
+// it). Reversing again gives the bytes back.
+static void ReverseFileLines(char* p, int n, BOOL bEndMark)
+{
+    int nStart = 0;
+    for (int i = 0; i <= n; i++) {
+        int nEnd = 0;
+        if (i == n)
+            nEnd = 1;
+        else if (bEndMark && (BYTE)p[i] == CCED_ENDMARK)
+            nEnd = i + 2 < n && p[i + 1] == '\r' && p[i + 2] == '\n' ? 3 : 1;
+        else if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            nEnd = 2;
+        if (!nEnd)
+            continue;
+        std::reverse(p + nStart, p + i);
+        if (i == n)
+            break;
+        i += nEnd - 1;
+        nStart = i + 1;
+    }
+}
+
+// A copy of a file with the lines after its header reversed, into lpszDst. Reversing again
+// gives the file back, so saving and loading with the flag use the same step.
+static BOOL CopyWithLinesReversed(LPCSTR lpszSrc, LPCSTR lpszDst, BOOL bEndMark)
+{
+    int nLen = 0;
+    char* p = CCEdReadFile(lpszSrc, &nLen, NULL);
+    if (!p)
+        return FALSE;
+    int nHead = CCEdHeaderLength(p, nLen);
+    ReverseFileLines(p + nHead, nLen - nHead, bEndMark);
+    BOOL bOk = CCEdWriteFile(lpszDst, p, nLen);
+    delete[] p;
+    return bOk;
+}
+
+BOOL CCEdEndsParagraphsWithMark(int nLoadCode)
+{
+    return nLoadCode == 32 || nLoadCode == 70 || nLoadCode == 25 || nLoadCode == 19 || nLoadCode == 8;
+}
+
+char* CCEdMarkLineEnds(const char* p, int n, int* pnOut)
+{
+    int nEnds = 0;
+    for (int i = 0; i + 1 < n; i++)
+        nEnds += p[i] == '\r' && p[i + 1] == '\n';
+    char* pOut = new (std::nothrow) char[CCEdStepSize(n + nEnds + 1)];
+    if (!pOut)
+        return NULL;
+    int o = 0;
+    for (int i = 0; i < n; i++) {
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n' && (o == 0 || (BYTE)pOut[o - 1] != CCED_ENDMARK))
+            pOut[o++] = (char)CCED_ENDMARK;
+        pOut[o++] = p[i];
+    }
+    pOut[o] = 0;
+    *pnOut = o;
+    return pOut;
+}
+
 char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
                         BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize)
 {
-    char* pszTemp = NULL;
-    LPCSTR lpszRead = lpszPath;
-    if (nCode != 56) {
-        pszTemp = CCEdTempName();
-        if (!pszTemp || !pConvert->ConvertFile(lpszPath, pszTemp, nCode, bReverse ? 1 : 0, 0, 0, 0,
-                                                0, bNotes, NULL)) {
-            delete[] pszTemp;
+    char* pszLines = NULL;
+    if (bReverse) {
+        pszLines = CCEdTempName();
+        if (!pszLines || !CopyWithLinesReversed(lpszPath, pszLines, bExpandMarks)) {
+            delete[] pszLines;
             return NULL;
         }
+        lpszPath = pszLines;
+    }
+    char* pszTemp = NULL;
+    LPCSTR lpszRead = lpszPath;
+    BOOL bOk = TRUE;
+    BOOL bEmpty = FALSE;
+    if (nCode == 28) {
+        // The converter answers a file without the signature with a message as its text. An
+        // empty file is an empty document: it gets no header when saved.
+        char achSig[8];
+        CFile f;
+        bOk = f.Open(lpszPath, CFile::modeRead | CFile::typeBinary);
+        bEmpty = bOk && f.GetLength() == 0;
+        bOk = bOk && (bEmpty || (ReadAll(f, achSig, 8) && memcmp(achSig, CCED_MLS_SIGNATURE, 8) == 0));
+    }
+    if (bOk && nCode != 56 && !bEmpty) {
+        pszTemp = CCEdTempName();
+        bOk = pszTemp && pConvert->ConvertFile(lpszPath, pszTemp, nCode, 0, 0, 0, 0, 0, bNotes, NULL);
         lpszRead = pszTemp;
     }
-    char* p = CCEdReadFile(lpszRead, pnLen, pnSize);
+    char* p = bOk ? CCEdReadFile(lpszRead, pnLen, pnSize) : NULL;
     if (pszTemp)
-        DeleteFileA(pszTemp);
+        CCEdDropTemp(pszTemp);
     delete[] pszTemp;
-    if (p && bExpandMarks) {
+    if (pszLines)
+        CCEdDropTemp(pszLines);
+    delete[] pszLines;
+    if (p && bExpandMarks && nCode != 56 && !CCEdEndsParagraphsWithMark(nCode)) {
+        // These formats keep a line's mark as its CR LF: the mark goes back in front of it.
+        int nOut = 0;
+        char* q = CCEdMarkLineEnds(p, *pnLen, &nOut);
+        delete[] p;
+        p = q;
+        *pnLen = nOut;
+        if (pnSize)
+            *pnSize = CCEdStepSize(nOut + 1);
+    } else if (p && bExpandMarks) {
         int nOut = 0;
         char* q = CCEdExpandMarks(p, *pnLen, &nOut);
         delete[] p;
@@ -316,6 +427,23 @@ char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bR
         *pnLen = nOut;
         if (pnSize)
             *pnSize = CCEdStepSize(nOut + 1);
+    } else if (p && CCEdEndsParagraphsWithMark(nCode)) {
+        // Without the mark in the text its line ends were CR LF, which these formats keep as the
+        // mark: they come back as CR LF.
+        int nOut = 0;
+        char* q = CCEdExpandMarks(p, *pnLen, &nOut);
+        delete[] p;
+        p = q;
+        if (p) {
+            int o = 0;
+            for (int i = 0; i < nOut; i++)
+                if ((BYTE)p[i] != CCED_ENDMARK)
+                    p[o++] = p[i];
+            p[o] = 0;
+            *pnLen = o;
+            if (pnSize)
+                *pnSize = CCEdStepSize(nOut + 1);
+        }
     }
     return p;
 }
@@ -385,21 +513,19 @@ BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int n
     BOOL bOk;
     if (nCode == 56) {
         bOk = CCEdWriteFile(achSide, pText, nLen);
-    } else if (bReverse) {
-        char* pOut = CCEdConvert(pConvert, pText, nCode, 0, 0, 0);
-        bOk = pOut != NULL;
-        if (bOk) {
-            CCEdReverseLines(pOut, bEndMark);
-            bOk = CCEdWriteFile(achSide, pOut, (int)strlen(pOut));
-        }
-        delete[] pOut;
     } else {
         DeleteFileA(achSide);
         pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
         // The converter reports nothing: the file it was to write must exist.
         bOk = CCEdFileExists(achSide);
     }
-    return bOk && CCEdReplaceWithSide(lpszPath, achSide);
+    if (bOk && bReverse)
+        bOk = CopyWithLinesReversed(achSide, achSide, bEndMark);
+    if (!bOk) {
+        DeleteFileA(achSide);
+        return FALSE;
+    }
+    return CCEdReplaceWithSide(lpszPath, achSide);
 }
 
 LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath)

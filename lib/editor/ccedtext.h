@@ -82,13 +82,27 @@ inline int CCEdStepSize(int nNeed) { return CCEdCeilDiv(nNeed, CCED_STEP) * CCED
 // text. Null when the file cannot be opened or read whole. *pnLen is the text's length.
 char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
 // The text of a file through a load code: code 56 reads the file as it is, any other converts it
-// into a temporary file of the library's list first (bReverse and bNotes: the converter's
-// reverse-lines and annotations flags). bExpandMarks puts CR LF after every end-line mark.
-// A block as CCEdReadFile gives; null when the list, the conversion or the read fails.
+// into a temporary file of the library's list first (bNotes: the converter's annotations flag).
+// bReverse: the file's lines (after its header) are reversed, as CCEdSaveText writes them; they
+// are turned back before the conversion. bExpandMarks gives the text's line ends back as 0xB1 CR LF: plain files
+// and the formats that end paragraphs with the mark alone get CR LF after every mark, the others,
+// which keep a line end as CR LF, the mark in front of it. Without it, the formats that end
+// paragraphs with the mark give CR LF for it. A block as
+// CCEdReadFile gives; null when the list, the conversion or the read fails, or when an MLS file
+// lacks its signature.
 char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
                         BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize);
+// The load codes of the formats that end their paragraphs with the end-line mark alone.
+BOOL  CCEdEndsParagraphsWithMark(int nLoadCode);
+// The MLS files' signature, and the length of a converted file's header (the MLS header or the
+// "/Far/" mark; 0 without one): its lines are not reversed.
+#define CCED_MLS_SIGNATURE "MLS 2.00"
+int   CCEdHeaderLength(const char* p, int n);
 // A copy with CR LF after every end-line mark (new[], NUL-terminated), or null.
 char* CCEdExpandMarks(const char* p, int n, int* pnOut);
+// A copy with the end-line mark in front of every CR LF that has none (new[], NUL-terminated,
+// in whole steps), or null.
+char* CCEdMarkLineEnds(const char* p, int n, int* pnOut);
 // Replaces *ppBlock by a new empty block of one step; FALSE (nothing changed) without memory.
 BOOL  CCEdNewBlock(char** ppBlock, int* pnSize);
 
@@ -101,6 +115,8 @@ LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath);
 
 // A new temporary file name from the library's list (a copy the caller deletes), or null.
 char* CCEdTempName();
+// Deletes a temporary file made by CCEdTempName and gives its name back to the list.
+void  CCEdDropTemp(LPCSTR lpszName);
 
 // A new[] NUL-terminated conversion of lpszSrc by code, in a block as large as the converter
 // needs (no output is ever cut). Null only when memory runs out.
@@ -113,9 +129,9 @@ void  CCEdSideName(LPCSTR lpszTarget, char* lpszOut);   // lpszOut holds MAX_PAT
 BOOL  CCEdReplaceWithSide(LPCSTR lpszTarget, LPCSTR lpszSide);
 
 // Saves a text in reading order to lpszPath in the format of a save code, through the side
-// file: code 56 writes it as it is; with bReverse it is converted in memory and the lines of the
-// result reversed (bEndMark: lines end at 0xB1 CR LF); else the converter writes the file
-// itself. pConvert converts. FALSE, with the target as it was, when anything fails.
+// file: code 56 writes it as it is, any other through the converter; with bReverse the lines of
+// what was written (after its header) are then reversed (bEndMark: lines end at 0xB1 CR LF).
+// FALSE, with the target as it was, when anything fails.
 BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
                   BOOL bReverse, BOOL bEndMark);
 

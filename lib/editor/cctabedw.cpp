@@ -333,8 +333,6 @@ int CCTabEditWin::ReadInto(LPCSTR lpszFile, int nFormatIn, BOOL bReverse, BOOL b
     // A block too small gets nothing: the caller asks again with the size answered.
     if (nSize >= nLen + 1) {
         memcpy(lpBlock, p, nLen + 1);
-        if (bReverse)
-            ReverseLines(lpBlock);
     }
     delete[] p;
     return nLen + 1;

@@ -56,3 +56,15 @@ LPSTR CCTempFileList::MakeName()
     aFiles.Add(DupString(achName));
     return achName;
 }
+
+void CCTempFileList::Remove(LPCSTR lpszName)
+{
+    DeleteFileA(lpszName);
+    // The newest names are the likeliest: a file is mostly given up soon after it is made.
+    for (int i = (int)aFiles.GetSize() - 1; i >= 0; i--)
+        if (lstrcmpiA(aFiles[i], lpszName) == 0) {
+            delete[] aFiles[i];
+            aFiles.RemoveAt(i);
+            return;
+        }
+}

@@ -16,6 +16,9 @@ public:
     // A new, empty file with a unique name; the name stays valid until the next call. Null when
     // the platform makes no name or the list is full.
     LPSTR MakeName();
+    // Deletes a file of the list and forgets its name, so that a long session's spent files do
+    // not count toward the limit. A name the list does not hold is only deleted.
+    void  Remove(LPCSTR lpszName);
     int   GetCount() const { return (int)aFiles.GetSize(); }
     LPCSTR GetName(int i) const { return aFiles[i]; }
 

@@ -243,22 +243,34 @@ TEST_F(BufferTest, EveryTemporaryFileGoesWithTheList)
     }
     for (const std::string& s : names)
         EXPECT_FALSE(CCEdFileExists(s.c_str())) << s;
-    // The growth files of a buffer are gone with the library's list too.
+    // A file given back leaves the list at once: the names of a long session's spent files do
+    // not count toward the limit. One the list does not hold is only deleted.
+    {
+        CCTempFileList list("C:\\tmp", "Tst");
+        for (int i = 0; i < CCTempFileList::kMaxNames + 10; i++) {
+            LPSTR p = list.MakeName();
+            ASSERT_TRUE(p) << i;
+            std::string strName = p;
+            list.Remove(strName.c_str());
+            ASSERT_FALSE(CCEdFileExists(strName.c_str()));
+        }
+        EXPECT_EQ(0, list.GetCount());
+        LPSTR p = list.MakeName();
+        ASSERT_TRUE(p);
+        std::string strKept = p;
+        WriteFile("C:\\tmp\\other.txt", "x");
+        list.Remove("C:\\tmp\\other.txt");
+        EXPECT_FALSE(CCEdFileExists("C:\\tmp\\other.txt"));
+        EXPECT_EQ(1, list.GetCount());
+        EXPECT_EQ(strKept, list.GetName(0));
+    }
+    // A buffer's growth gives its files back as it goes.
     {
         CCEditBuffer b("Temps", TRUE);
         std::string big(40000, 'q');
         ASSERT_TRUE(b.Insert(big.c_str(), FALSE));
     }
-    int nMade = pTemps->GetCount();
-    EXPECT_GT(nMade, 0);
-    std::vector<std::string> made;
-    for (int i = 0; i < nMade; i++)
-        made.push_back(pTemps->GetName(i));
-    g_pTempFileList = nullptr;
-    delete pTemps;
-    pTemps = nullptr;
-    for (const std::string& s : made)
-        EXPECT_FALSE(CCEdFileExists(s.c_str())) << s;
+    EXPECT_EQ(0, pTemps->GetCount());
 }
 
 } // namespace

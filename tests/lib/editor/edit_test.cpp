@@ -2,6 +2,7 @@
 // the clipboard's Unicode text, and saving and loading in every file format.
 #include "edtest.h"
 #include "ccedtbuf.h"
+#include "../../support/persian.h"
 #include "ccutils.h"
 
 namespace {
@@ -147,6 +148,50 @@ TEST_F(EditTest, FindAndReplace)
     EXPECT_EQ(0, t->ReplaceAll("", "x"));
 }
 
+// Replacements that shrink or grow the text by many blocks, at the sizes that matter: the block
+// shrinks only once the text has moved (it was made smaller first and the old text copied into
+// it), and the spent temporary files leave the list.
+TEST_F(EditTest, ReplacementsThatShrinkOrGrowTheTextByManyBlocks)
+{
+    std::string doc;
+    for (int i = 0; doc.size() < 70000; i++)
+        doc += "word" + std::to_string(i) + (i % 3 ? "  " : "\r\n");
+    std::string single = doc;
+    for (size_t p = 0; (p = single.find("  ", p)) != std::string::npos;)
+        single.erase(p, 1);
+    struct Case { std::string text, find, with, want; int nCount; } cases[] = {
+        {"", "a", "b", "", 0},
+        {"a", "a", "", "", 1},
+        {"one  two", "  ", " ", "one two", 1},
+        {std::string(40000, 'a'), "aaaa", "a", std::string(10000, 'a'), 10000},
+        {std::string(40000, 'a'), "a", "aaaa", std::string(160000, 'a'), 40000},
+        {doc, "  ", " ", single, (int)(doc.size() - single.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.size() << " " << c.find << "->" << c.with);
+        TestEditor t(FALSE, TRUE);
+        t.SetText(c.text);
+        t->SetSel((int)c.text.size(), (int)c.text.size());
+        EXPECT_EQ(c.nCount, t->ReplaceAll(c.find.c_str(), c.with.c_str()));
+        EXPECT_TRUE(Text(*t) == c.want);
+        EXPECT_EQ(CCEdStepSize((int)c.want.size() + 1), t->nBufSize);
+        EXPECT_EQ(t->nBufLen - 1, t->osCaret.nBufPtr);
+        EXPECT_EQ(0, pTemps->GetCount()) << "spent temporary files stay counted";
+    }
+    // A whole selection of 20,000 bytes replaced by one letter, and back.
+    TestEditor t(FALSE, TRUE);
+    t.SetText(std::string(20000, 'x'));
+    t->SetSel(0, 20000);
+    ASSERT_TRUE(t->Replace(std::string(20000, 'x').c_str(), "b"));
+    EXPECT_EQ("b", Text(*t));
+    EXPECT_EQ(CCED_STEP, t->nBufSize);
+    t->SetSel(0, 1);
+    ASSERT_TRUE(t->Replace("b", std::string(20000, 'y').c_str()));
+    EXPECT_TRUE(Text(*t) == std::string(20000, 'y'));
+    EXPECT_EQ(2 * CCED_STEP, t->nBufSize);
+    EXPECT_EQ(0, pTemps->GetCount());
+}
+
 std::u16string ClipboardText()
 {
     std::u16string s;
@@ -207,6 +252,35 @@ TEST_F(EditTest, PersianTextGoesThroughTheClipboardsUnicodeText)
     EXPECT_EQ(20000, t->nBufLen - 1);
 }
 
+// Other programs read the clipboard in reading order: Latin words in right-to-left text and
+// Persian words in left-to-right text are turned round, as saving turns them; pasting turns them
+// back.
+TEST_F(EditTest, TheClipboardHoldsReadingOrder)
+{
+    const char* const apszUtf8[] = {
+        "نسخه Zelk Setup (v2) از سایت",
+        "نسخه [2.5] از {Zelk} و <Setup>\r\nفایل MP3 با 128kbps (نسخه 2nd) را نصب کنید",
+        "Windows 95 [beta] <test> {x} costs $3/4",
+    };
+    for (BOOL bLtr : {FALSE, TRUE})
+        for (const char* pszUtf8 : apszUtf8) {
+            SCOPED_TRACE(testing::Message() << bLtr << " " << pszUtf8);
+            std::string cp = persian::Cp1256(pszUtf8);
+            std::string screen = persian::Text(pszUtf8);
+            ASSERT_TRUE(CCEdSwapRunOrder(&screen[0], (int)screen.size(), bLtr));
+            TestEditor t(bLtr, TRUE);
+            t.SetText(screen);
+            t->SelectAll();
+            ASSERT_TRUE(t->Copy());
+            WCHAR awc[512];
+            int n = MultiByteToWideChar(1256, 0, cp.c_str(), (int)cp.size(), awc, 512);
+            EXPECT_TRUE(ClipboardText() == std::u16string((const char16_t*)awc, n));
+            t.SetText("");
+            ASSERT_TRUE(t->Paste());
+            EXPECT_EQ(screen, Text(*t));
+        }
+}
+
 // Mixed text in reading order: Persian words, a Latin word and digits, several lines.
 std::string MixedText()
 {
@@ -260,8 +334,8 @@ TEST_F(EditTest, PlainFilesRoundTripByteForByte)
     }
 }
 
-// Every converted format of the format table, saved and loaded back byte for byte, in the
-// line-end mode its paragraphs use: plain CR LF, or the end-line mark.
+// Every converted format of the format table, saved and loaded back byte for byte, with the
+// end-line mark off and on.
 TEST_F(EditTest, ConvertedFormatsRoundTrip)
 {
     std::string strPath = Path("conv.doc");
@@ -287,10 +361,11 @@ TEST_F(EditTest, ConvertedFormatsRoundTrip)
                 (bMark ? passedMark : passedPlain).push_back(nFormat);
         }
     }
-    // Code page 1256 text, Zarnegar, MLS and two more keep CR LF; the formats of the word
-    // processors with tails end their paragraphs with the mark.
-    EXPECT_EQ(std::vector<int>({4099, 4100, 4105, 4108, 4109}), passedPlain);
-    EXPECT_EQ(std::vector<int>({4098, 4101, 4102, 4103, 4104}), passedMark);
+    // Code page 1256 text, Zarnegar, MLS and two more keep a line end as CR LF, the formats of
+    // the word processors with tails as the mark alone: either comes back in both modes.
+    const std::vector<int> all = {4098, 4099, 4100, 4101, 4102, 4103, 4104, 4105, 4108, 4109};
+    EXPECT_EQ(all, passedPlain);
+    EXPECT_EQ(all, passedMark);
 }
 
 TEST_F(EditTest, AFailingSaveKeepsTheFileAndTheText)

@@ -110,7 +110,7 @@ TEST_F(ModelTest, TheBlockGrowsThroughATemporaryFileAndShrinksBack)
     t->LocateCaret();
     t.Char('y');
     EXPECT_EQ(32768, t->nBufSize);
-    EXPECT_EQ(nFiles + 1, pTemps->GetCount());
+    EXPECT_EQ(nFiles, pTemps->GetCount()) << "the spent file left the list";
     EXPECT_EQ(s + "y", Text(*t));
     t.Char(8);
     EXPECT_EQ(16384, t->nBufSize);

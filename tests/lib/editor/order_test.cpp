@@ -357,6 +357,35 @@ TEST_F(OrderTest, ALeftToRightEditorPrintsFromTheLeft)
     EXPECT_EQ("Hello world\nPrinted from the left\n", PrintedLines(Markup(frame), true));
 }
 
+TEST_F(OrderTest, BackslashesPrintAsTyped)
+{
+    // A lone backslash in the markup starts a command: "\fs99@" changed the font and was lost.
+    // Each text prints as the same text with slashes for its backslashes would, backslashes put
+    // back, in both directions and beside Persian words.
+    std::vector<std::string> w = PersianWords(2, 3);
+    const std::string texts[] = {
+        "C:\\fs99@dir", "Two \\\\ and \\", "\\", "End\\\r\n\\LR" + w[0],
+        w[0] + "\\" + w[1] + " \\fa3@",
+    };
+    for (BOOL bLeftToRight : {TRUE, FALSE})
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(testing::Message() << bLeftToRight << " " << testing::PrintToString(text));
+            auto Printed = [&](const std::string& s) {
+                HostWindow parent(400, 300);
+                CCEditWin frame(FALSE, nullptr, nullptr, 1, FALSE, bLeftToRight, nullptr);
+                EXPECT_TRUE(frame.Create(0, CRect(10, 10, 310, 170), &parent, 7));
+                frame.SetFont(72);
+                frame.InsertText(s.c_str(), FALSE);
+                return PrintedLines(Markup(frame), bLeftToRight);
+            };
+            std::string slashed = text;
+            std::replace(slashed.begin(), slashed.end(), '\\', '/');
+            std::string want = Printed(slashed);
+            std::replace(want.begin(), want.end(), '/', '\\');
+            EXPECT_EQ(want, Printed(text));
+        }
+}
+
 TEST_F(OrderTest, PersianWordsInLeftToRightTextPrintWithTheirLetterForms)
 {
     // Words of Debian's Persian word list between English words, loaded from a code page 1256
