@@ -213,6 +213,11 @@ void DialogTemplate(const uint8_t* pData, size_t nSize)
 
 } // namespace
 
+// Charts and the image encoders (targets_charts.cpp).
+void ChartData(const uint8_t* pData, size_t nSize);
+void ChartPrint(const uint8_t* pData, size_t nSize);
+void ImageEncoders(const uint8_t* pData, size_t nSize);
+
 const std::vector<Target>& Targets()
 {
     static const std::vector<Target> s_targets = {
@@ -239,6 +244,9 @@ const std::vector<Target>& Targets()
         {"registry_hive", RegistryHive},
         {"profile_file", ProfileFile},
         {"dialog_template", DialogTemplate},
+        {"chart_data", ChartData},
+        {"chart_print", ChartPrint},
+        {"image_encoders", ImageEncoders},
     };
     return s_targets;
 }

@@ -13,7 +13,7 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
 {
     if (!file || !bih)
         return false;
-    dwHeaderMasks[0] = dwHeaderMasks[1] = dwHeaderMasks[2] = 0;
+    dwHeaderMasks[0] = dwHeaderMasks[1] = dwHeaderMasks[2] = dwHeaderMasks[3] = 0;
     // A core header may be followed by fewer than 28 bytes (a tiny 24-bit file); it is enough
     // to have its own 12.
     BYTE raw[40];
@@ -48,14 +48,16 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
         file->Seek(24, 1);
     } else if (bih->biSize == 52 || bih->biSize == 56 || bih->biSize == 108 || bih->biSize == 124) {
         // The headers every current writer uses: the bit-field masks sit inside the header,
-        // followed by alpha mask, colour space and gamma, which the image has no use for.
-        BYTE masks[12];
-        if (file->Read(masks, 12, 1) != 1)
+        // followed by the alpha mask (from 56 bytes on), colour space and gamma, which the
+        // image has no use for.
+        BYTE masks[16];
+        long maskBytes = bih->biSize >= 56 ? 16 : 12;
+        if (file->Read(masks, maskBytes, 1) != 1)
             return false;
         if (bih->biCompression == BI_BITFIELDS)
-            for (int i = 0; i < 3; i++)
+            for (int i = 0; i < maskBytes / 4; i++)
                 dwHeaderMasks[i] = Le32(masks + 4 * i);
-        file->Seek((long)(bih->biSize - 52), 1);
+        file->Seek((long)(bih->biSize - 40 - maskBytes), 1);
     } else if (bih->biSize < 40) {
         return false;
     } else {
@@ -107,6 +109,27 @@ void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
     }
 }
 
+// The alpha channel of 32-bit pixels by the header's alpha mask. A channel of one level
+// throughout, all opaque or all 0 (a writer that leaves the byte unset), is no transparency:
+// the image stays opaque.
+void CRasterBMP::AlphaFromMask(const BYTE* source, DWORD mask)
+{
+    CreateAlpha();
+    long width = (long)GetWidth(), height = (long)GetHeight();
+    bool allOpaque = true, allClear = true;
+    for (long y = 0; y < height; y++) {
+        const BYTE* src = source + (size_t)y * width * 4;
+        for (long x = 0; x < width; x++, src += 4) {
+            BYTE a = MaskedChannel(Le32(src), mask);
+            allOpaque &= a == 255;
+            allClear &= a == 0;
+            SetPixelAlpha(x, y, a);
+        }
+    }
+    if (allOpaque || allClear)
+        DeleteAlpha();
+}
+
 bool CRasterBMP::Decode(ImageFile* file)
 {
     if (!file)
@@ -133,6 +156,9 @@ bool CRasterBMP::Decode(ImageFile* file)
         long long height = topDown ? -(long long)bih.biHeight : bih.biHeight;
         // Bit counts other than these have no pixel reader; such files are refused.
         if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+            throw "Error reading BMP info";
+        // Colour counts above what the bit count can index are a damaged header, not a palette.
+        if (bitCount <= 8 && (bih.biClrUsed > (1u << bitCount) || bih.biClrImportant > (1u << bitCount)))
             throw "Error reading BMP info";
 
         if (info.nEscape == -1) {
@@ -203,6 +229,8 @@ bool CRasterBMP::Decode(ImageFile* file)
                 ConvertMasked32(temp, masks);
             else
                 ConvertBitfields(temp, 0, 0, 0, 32);
+            if (compression == BI_BITFIELDS && dwHeaderMasks[3])
+                AlphaFromMask(temp, dwHeaderMasks[3]);
             break;
         }
         case 24: {

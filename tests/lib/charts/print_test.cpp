@@ -9,6 +9,9 @@
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -371,6 +374,39 @@ TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
         EXPECT_EQ("completed", job.status);
         host.chart.reset();
     }
+}
+
+// Values up to the double's range, infinities and NaN draw and print every kind on either scale
+// with their labels; a bar past the float range is as long as the scale's largest.
+TEST_F(ChartPrintTest, ExtremeValuesDrawAndPrintOnBothScales)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> aSets = {
+        {1e60, 5, 1}, {1e300, 1e300, 1}, {std::nan(""), inf, -inf, 1, -1e300}, {DBL_MAX, 1}};
+    for (auto& set : aSets)
+        for (int nKind : {0, 1, 2, 4, 5, 6})
+            for (BOOL bLog : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << ", set " << set[0]
+                                                << ", log " << bLog);
+                auto data = Values(set, std::vector<int>(set.size(), 0));
+                host::ClearPrintJobs();
+                CCChart* pChart = Make(data.get(), nKind, 2, [&](CCChart* c) {
+                    c->bLogScale = bLog;
+                    c->bValueLabels = TRUE;
+                });
+                pChart->UpdateWindow();
+                host::PrintJob job = Print(pChart, 0);
+                EXPECT_EQ("completed", job.status);
+                if (nKind == 1 && set[0] == 1e300) {
+                    CCGroupNode* pHead = pChart->GetGroup()->GetTree();
+                    int anHeights[3] = {};
+                    for (CCRecordNode* p = CCGroup::GetFirstRecord(pHead->pNext); p; p = p->pNext)
+                        anHeights[p->nRecord] = p->rArea.Height();
+                    EXPECT_EQ(anHeights[0], anHeights[1]);
+                    EXPECT_GT(anHeights[0], 2 * anHeights[2]);
+                }
+                host.chart.reset();
+            }
 }
 
 TEST_F(ChartPrintTest, ChoosingAPrinterAsksForPageOneAndGivesItsDC)

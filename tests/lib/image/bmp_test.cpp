@@ -262,8 +262,8 @@ TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
         EXPECT_EQ(bits[x], image.GetPixelIndex(x, 0)) << x;
     EXPECT_TRUE(SameRgb(Rgb(200, 100, 50), image.GetPixelColor(0, 0)));
 
-    // A colour count above what 8 bits hold: the surplus entries are skipped, not written past
-    // the palette, and the rows are still found.
+    // A colour count above what 8 bits hold is a damaged header: refused before anything is
+    // made, as 256 is still read.
     s = BmpSpec();
     s.bits = 8;
     s.width = 2;
@@ -272,6 +272,12 @@ TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
     s.palette.assign(300, Rgb(1, 2, 3));
     s.palette[1] = Rgb(9, 9, 9);
     s.pixels = {1, 1, 0, 0};
+    CRaster damaged;
+    EXPECT_FALSE(DecodeBmp(BuildBmp(s), damaged));
+    EXPECT_STREQ("Error reading BMP info", damaged.GetLastError());
+    EXPECT_EQ(nullptr, damaged.pDib);
+    s.clrUsed = 256;
+    s.palette.resize(256);
     ASSERT_TRUE(DecodeBmp(BuildBmp(s), image));
     EXPECT_TRUE(SameRgb(Rgb(9, 9, 9), image.GetPixelColor(1, 0)));
 }
