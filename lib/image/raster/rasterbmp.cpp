@@ -77,34 +77,44 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
     return true;
 }
 
-// One channel of a pixel by its mask, widened or narrowed to 8 bits.
-static BYTE MaskedChannel(DWORD pixel, DWORD mask)
-{
-    if (!mask)
-        return 0;
+// One channel of a pixel by its mask, widened or narrowed to 8 bits. The mask's shift and width
+// are found once, not for every pixel: a small file may declare millions of them.
+struct MaskedChannel {
+    DWORD mask;
     int shift = 0, bits = 0;
-    while (!((mask >> shift) & 1))
-        shift++;
-    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
-        bits++;
-    DWORD v = (pixel & mask) >> shift;
-    if (bits >= 8)
-        return (BYTE)(v >> (bits - 8));
-    return (BYTE)(v * 255 / ((1u << bits) - 1));
-}
+    explicit MaskedChannel(DWORD m) : mask(m)
+    {
+        if (!mask)
+            return;
+        while (!((mask >> shift) & 1))
+            shift++;
+        while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
+            bits++;
+    }
+    BYTE operator()(DWORD pixel) const
+    {
+        if (!mask)
+            return 0;
+        DWORD v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return (BYTE)(v >> (bits - 8));
+        return (BYTE)(v * 255 / ((1u << bits) - 1));
+    }
+};
 
 // 32-bit pixels whose header masks are not the plain blue, green, red bytes.
 void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
 {
+    const MaskedChannel red(masks[0]), green(masks[1]), blue(masks[2]);
     long width = (long)GetWidth(), height = (long)GetHeight();
     for (long y = 0; y < height; y++) {
         BYTE* dst = info.pBits + (size_t)y * info.dwRowBytes;
         const BYTE* src = source + (size_t)y * width * 4;
         for (long x = 0; x < width; x++, src += 4, dst += 3) {
             DWORD w = Le32(src);
-            dst[0] = MaskedChannel(w, masks[2]);
-            dst[1] = MaskedChannel(w, masks[1]);
-            dst[2] = MaskedChannel(w, masks[0]);
+            dst[0] = blue(w);
+            dst[1] = green(w);
+            dst[2] = red(w);
         }
     }
 }
@@ -115,16 +125,16 @@ void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
 void CRasterBMP::AlphaFromMask(const BYTE* source, DWORD mask)
 {
     CreateAlpha();
-    long width = (long)GetWidth(), height = (long)GetHeight();
+    if (!pAlpha)
+        return;
+    const MaskedChannel alpha(mask);
+    size_t n = (size_t)GetWidth() * GetHeight();
     bool allOpaque = true, allClear = true;
-    for (long y = 0; y < height; y++) {
-        const BYTE* src = source + (size_t)y * width * 4;
-        for (long x = 0; x < width; x++, src += 4) {
-            BYTE a = MaskedChannel(Le32(src), mask);
-            allOpaque &= a == 255;
-            allClear &= a == 0;
-            SetPixelAlpha(x, y, a);
-        }
+    for (size_t i = 0; i < n; i++) {
+        BYTE a = alpha(Le32(source + 4 * i));
+        allOpaque &= a == 255;
+        allClear &= a == 0;
+        pAlpha[i] = a;
     }
     if (allOpaque || allClear)
         DeleteAlpha();
