@@ -474,6 +474,42 @@ TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
     }
 }
 
+// One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
+// walls and as the list; the 3-D pie of one record and of 10,000 prints (walls drawn an arc per pixel of their height
+// over the whole ellipse took minutes).
+TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
+{
+    std::vector<double> ad;
+    std::vector<int> an;
+    for (int i = 0; i < 100000; i++) {
+        ad.push_back(1 + i % 97);
+        an.push_back(i % 100);
+    }
+    auto many = Values(ad, an);
+    auto one = Values({7});
+    for (TableData* pData : {one.get(), many.get()})
+        for (int nKind = 0; nKind <= 6; nKind++) {
+            if (pData == many.get() && nKind != 3 && nKind != 4)
+                continue;
+            SCOPED_TRACE(testing::Message() << nKind << ", " << pData->GetRecordCount() << " records");
+            CCChart* pChart = Make(pData, nKind);
+            pChart->UpdateWindow();
+            EXPECT_TRUE(pChart->IsReady());
+            EXPECT_EQ(pData == one.get() ? 1 : 100, CCGroup::GetCount(pChart->GetGroup()->GetTree()));
+            host.chart.reset();
+        }
+    ad.resize(10000);
+    an.resize(10000);
+    auto printed = Values(ad, an);
+    for (TableData* pData : {one.get(), printed.get()}) {
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(pData, 4);
+        host::PrintJob job = Print(pChart, 0);
+        EXPECT_EQ("completed", job.status);
+        host.chart.reset();
+    }
+}
+
 TEST_F(ChartPrintTest, ChoosingAPrinterAsksForPageOneAndGivesItsDC)
 {
     CWinApp app("ZelkChartTest");
