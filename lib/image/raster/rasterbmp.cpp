@@ -5,6 +5,7 @@
 #include <math.h>
 
 static const char kDimensionsReturned[] = "output dimensions returned";
+static const char kShortData[] = "BMP data too short";
 
 static DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 static WORD  Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
@@ -225,6 +226,14 @@ bool CRasterBMP::Decode(ImageFile* file)
             file->Seek(p + (long)offBits, 0);
 
         DWORD width = GetWidth(), rows = GetHeight();
+        // Plain rows must be in the file, all but the last whole: a file of a hundred bytes can
+        // declare millions of pixels, each of which would be converted from nothing.
+        if (compression == BI_RGB || (compression == BI_BITFIELDS && bitCount >= 16)) {
+            long size = file->Size(), at = file->Tell();
+            unsigned long long rowBytes = ((unsigned long long)bitCount * width + 31) / 32 * 4;
+            if (size >= 0 && at >= 0 && rows > 1 && (unsigned long long)(size > at ? size - at : 0) < rowBytes * (rows - 1))
+                throw kShortData;
+        }
         switch (bitCount) {
         case 32: {
             if (compression != BI_RGB && compression != BI_BITFIELDS)

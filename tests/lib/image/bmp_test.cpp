@@ -343,6 +343,17 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
     s.width = 70000;
     s.height = 70000;
     cases.push_back({"too large", BuildBmp(s), "Can't allocate memory"});
+    // Plain rows the file lacks, all but the last: a few bytes declaring a tall picture.
+    for (int bits : {8, 16, 24, 32}) {
+        s = BmpSpec();
+        s.bits = bits;
+        s.width = 5;
+        s.height = 4000000;
+        if (bits == 8)
+            s.palette.assign(256, Rgb(0, 0, 0));
+        s.pixels.assign(40, 0);
+        cases.push_back({"rows missing", BuildBmp(s), "BMP data too short"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterBMP codec;
