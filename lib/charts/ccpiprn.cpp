@@ -102,12 +102,14 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
         CCRect rPie(x, nTop, x + 2 * nRadius, nTop + 2 * nRy);
         DrawSlices(pDC, rPie, nRadius, nRy, nHalf, H, h, pGroup->pFirstRecord, &fr);
         x += 2 * nRadius;
-        int nGroupWidth = x - rPie.left;
+        // The group's label has the pie's cell, its label room on either side too: a small
+        // pie's own width cut the label away.
+        int nGroupWidth = x - rPie.left + 2 * S;
         x += S;
         char achGroup[800];
         fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
         int nOffset = c->FitTextDC(pDC, achGroup, nGroupWidth);
-        fr.TextOut(rPie.left + nOffset, rPie.bottom + H + nHalf + h, achGroup);
+        fr.TextOut(rPie.left - S + nOffset, rPie.bottom + H + nHalf + h, achGroup);
     }
     fr.End();
 }

@@ -2,6 +2,8 @@
 // golden pictures beside the tests. ZELK_UPDATE_GOLDEN=1 writes them again.
 #include "charttest.h"
 
+#include <algorithm>
+
 namespace {
 
 // Sales of three regions over three quarters. Attribute 0 is the region (a text), attribute 1
@@ -154,7 +156,13 @@ TEST_P(ChartPrintGoldenTest, PrintsBothWays)
     auto right = Make(persian.get(), nKind, 0, 440, &sheet);
     left->bValueLabels = right->bValueLabels = TRUE;
     host::Pixels l = FirstPage(left.get(), "Sales by region");
-    host::Pixels r = FirstPage(right.get(), LibraryText(u"\x0641\x0631\x0648\x0634").c_str());
+    // The right-to-left title in the printer faces' glyphs, as the group labels print, in
+    // reading order: the paragraph lays it out from the right.
+    char achTitle[64];
+    CCGroup::ShapeDisplayText(LibraryText(u"\x0641\x0631\x0648\x0634").c_str(), achTitle,
+                              sizeof(achTitle), 52, 0);
+    std::reverse(achTitle, achTitle + strlen(achTitle));
+    host::Pixels r = FirstPage(right.get(), achTitle);
     ASSERT_GT(l.cx, 0);
     ASSERT_EQ(l.cx, r.cx);
     ASSERT_EQ(l.cy, r.cy);
