@@ -1,6 +1,7 @@
 // Charts over 10,000 records: grouping them (100 groups, a series per quarter), and each chart
 // kind laying out and drawing all of them again (into the cached bitmap of every bar or pie,
-// then one paint of the window; the list kind refills its rows and paints a page of them).
+// then one paint of the window; the list kind refills its rows and paints a page of them), and
+// printing pies flat and with walls.
 #include <afxwin.h>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,11 @@
 #include "ccchsdat.h"
 #include "ccfntman.h"
 
+#include <host_files.h>
+#include <host_printers.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,10 +29,10 @@ constexpr int kGroups = 100;
 // Sales: attribute 0 the region (a text, 100 of them), attribute 1 the quarter.
 class Sales : public CCChartSuperData {
 public:
-    Sales() : texts(2)
+    explicit Sales(int nRecords = kRecords) : texts(2)
     {
         nAttribCount = 2;
-        nRecordCount = kRecords;
+        nRecordCount = nRecords;
         texts.Set(0, TRUE);
         pTextAttribs = &texts;
     }
@@ -99,6 +104,45 @@ void BM_DrawKind(benchmark::State& state)
     state.SetLabel(std::to_string(pChart->nBarThickness) + " px");
 }
 BENCHMARK(BM_DrawKind)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Prints pies of the records (100 groups) at 100 dpi, flat (kind 0) or with walls (kind 4):
+// the whole job, its pages spooled as pictures, and removed again.
+void BM_PrintPies(benchmark::State& state)
+{
+    SetUpFonts();
+    static host::TemporaryRoot* pRoot = nullptr;
+    if (!pRoot) {
+        pRoot = new host::TemporaryRoot;
+        host::PrinterSetup p;
+        p.name = "Bench Printer";
+        p.nDpiX = p.nDpiY = 100;
+        host::AddPrinter(p);
+    }
+    int nKind = (int)state.range(0), nRecords = (int)state.range(1);
+    Sales data(nRecords);
+    std::unique_ptr<CCChart> pChart(new CCChart(&data, nKind, nullptr, nullptr, 13, clrBlack,
+                                                clrBlack, clrWhite, 2, 0));
+    pChart->Create(0, CRect(0, 0, 600, 300), Parent(), 300);
+    Group(pChart.get());
+    pChart->Refresh();
+    for (auto _ : state) {
+        CDC* pDC = new CDC;
+        pDC->CreateDC("WINSPOOL", "Bench Printer", NULL, NULL);
+        char achTitle[] = "Sales";
+        pChart->Print(pDC, 0, CCRect(1000, 1000, 1000, 1000), achTitle, nullptr);
+        delete pDC;
+        state.PauseTiming();
+        std::error_code ec;
+        for (const host::PrintJob& job : host::PrintJobs())
+            std::filesystem::remove_all(job.folder, ec);
+        host::ClearPrintJobs();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * nRecords);
+}
+BENCHMARK(BM_PrintPies)
+    ->Args({0, 1000})->Args({4, 1000})->Args({0, 20000})->Args({4, 20000})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // GIF writing speed: a 1024 x 768 8-bit image with each of our compressors against giflib's
-// writer, and the true-colour tiling of a 512 x 512 24-bit image.
+// writer, and the true-colour tiling of a 512 x 512 and a 40 x 35,848 24-bit image.
 #include <benchmark/benchmark.h>
 #include "imagememoryfile.h"
 #include "rastergif.h"
@@ -96,8 +96,28 @@ void GifEncodeTrueColour(benchmark::State& state)
     }
 }
 
+// A tall true-colour picture: thousands of tiles, each with its colour table, into one memory
+// file that grows as it goes.
+void GifEncodeTallTrueColour(benchmark::State& state)
+{
+    CRasterGIF image;
+    image.Create(40, 35848, 24, ImageTypeGif);
+    for (DWORD i = 0; i < image.header.biSizeImage; i++)
+        image.info.pBits[i] = (BYTE)(i * 7 + i / 120);
+    long size = 0;
+    for (auto _ : state) {
+        ImageMemoryFile mem;
+        mem.Open();
+        bool ok = image.Encode(&mem);
+        benchmark::DoNotOptimize(ok);
+        size = mem.Size();
+    }
+    state.counters["bytes"] = (double)size;
+}
+
 }   // namespace
 
+BENCHMARK(GifEncodeTallTrueColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(GifEncodeOwn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GifEncodeGiflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(GifEncodeTrueColour)->Unit(benchmark::kMillisecond);

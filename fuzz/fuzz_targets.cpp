@@ -217,6 +217,11 @@ void DialogTemplate(const uint8_t* pData, size_t nSize)
 
 } // namespace
 
+// Charts and the image encoders (targets_charts.cpp).
+void ChartData(const uint8_t* pData, size_t nSize);
+void ChartPrint(const uint8_t* pData, size_t nSize);
+void ImageEncoders(const uint8_t* pData, size_t nSize);
+
 const std::vector<Target>& Targets()
 {
     static const std::vector<Target> s_targets = {
@@ -247,6 +252,9 @@ const std::vector<Target>& Targets()
         {"editor_edit", EditorEdit},
         {"editor_replace", EditorReplace},
         {"editor_save", EditorSave},
+        {"chart_data", ChartData},
+        {"chart_print", ChartPrint},
+        {"image_encoders", ImageEncoders},
     };
     return s_targets;
 }

@@ -23,6 +23,10 @@ class CCTabChart;
 class CCTabScrollBar;
 class CCVBarChart;
 
+// A value as the chart shows it: "%5.1f", or exponent form where that would be longer than a
+// label, so any double (NaN and infinities too) fits pszOut. nSize of 32 always suffices.
+void FormatChartValue(double dValue, char* pszOut, int nSize);
+
 class CCChart : public CWnd {
 public:
     enum { kColors = 255, kDefaultColors = 15, kHintTimer = 100, kHintDelay = 500,

@@ -5,6 +5,8 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 
+#include <stdio.h>
+#include <cmath>
 #include <string.h>
 
 namespace {
@@ -159,6 +161,14 @@ int CCChart::GetNumberWidth(CCFontInfo fi, int n)
         if (fi.pCharWidths[i] > nWidest)
             nWidest = fi.pCharWidths[i];
     return nDigits * nWidest;
+}
+
+void FormatChartValue(double dValue, char* pszOut, int nSize)
+{
+    if (std::isfinite(dValue) && std::fabs(dValue) >= 1e15)
+        snprintf(pszOut, nSize, "%.6g", dValue);
+    else
+        snprintf(pszOut, nSize, "%5.1f", dValue);
 }
 
 void CCChart::GetDisplayText(const char* pszText, char* pszOut, int nSize, int nArg) const

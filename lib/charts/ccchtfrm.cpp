@@ -6,12 +6,15 @@
 #include "ccrndscr.h"
 
 #include <stdio.h>
+#include <algorithm>
 #include <string.h>
 
 namespace {
 
-// The bold face of the printer font "ZelkBadr" (its file holds the bold design).
+// The bold face of the printer font "ZelkBadr" (its file holds the bold design). Its bytes are
+// the glyph encoding, so an English chart's Latin texts print in a Latin face.
 const char kPrinterFace[] = "ZelkBadr";
+const char kLatinPrinterFace[] = "Arial";
 // "page" in the glyph encoding, as drawn from left to right: heh, hah, feh, sad.
 const char kPageWord[] = "\xA1\x53\x7C\x65";
 // The font search stops here: a face that no longer grows would otherwise never end it.
@@ -67,7 +70,7 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
         lf.lfHeight = nSize * 10;
         lf.lfWeight = FW_BOLD;
         lf.lfCharSet = DEFAULT_CHARSET;
-        strcpy(lf.lfFaceName, kPrinterFace);
+        strcpy(lf.lfFaceName, pChart->nLang == 2 ? kLatinPrinterFace : kPrinterFace);
         pTry->CreatePointFontIndirect(&lf, pDC);
         CFont* pPrev = pDC->SelectObject(pTry);
         if (!pOldFont)
@@ -85,7 +88,9 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
     rcPage.top += nTextHeight;
     if (bReserveLine)
         rcPage.bottom -= nTextHeight;
-    nScaledGap = nScreenWidth > 0 ? nPageWidth / nScreenWidth * pChart->nGroupGap : 0;
+    // The page holds at least one screen's width: the whole quotient of the widths is 0 for
+    // a screen bitmap wider than the page, and the groups printed without a gap.
+    nScaledGap = nScreenWidth > 0 ? std::max(1, nPageWidth / nScreenWidth) * pChart->nGroupGap : 0;
 }
 
 void CCChartPrintFrame::StartDrawing(int nPenWidth)

@@ -9,6 +9,7 @@
 #include "ccvbchrt.h"
 
 #include <string.h>
+#include <string>
 
 void CCChart::Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle)
 {
@@ -89,7 +90,10 @@ void CCChart::DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, i
         return;
     auto TenthsX = [&](int n) { return MulDiv(n, 254, nDpiX); };
     auto TenthsY = [&](int n) { return MulDiv(n, 254, nDpiY); };
-    CCStream stream(lpstrText, (int)strlen(lpstrText));
+    // Paragraphs run right to left in a face of the glyph encoding unless told otherwise: an
+    // English chart's texts run left to right in the Latin face (15).
+    std::string strText = std::string(nLang == 2 ? "\\LR\\FA15 " : "") + lpstrText;
+    CCStream stream(strText.c_str(), (int)strText.size());
     CCParaManager manager;
     int nSaved = pDC->SaveDC();
     manager.Init(pDC, &stream, TenthsY(rcArea.bottom), TenthsX(rcArea.left), TenthsX(rcArea.right),

@@ -102,7 +102,7 @@ LPCSTR CCChartSuperList::GetRow(int i)
     }
     AppendRow(achColor);
     char achValue[64];
-    sprintf(achValue, "%5.1f", fValue);
+    FormatChartValue(fValue, achValue, sizeof(achValue));
     NumberForm(achValue, sizeof(achValue));
     AppendRow(achValue);
     return lpstrRow;

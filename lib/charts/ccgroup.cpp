@@ -322,12 +322,12 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
                 double dSum = bCacheValid ? dSumCache : pData->GetSumValue(FALSE);
                 // A total of 0 has no shares: the share is shown as 0.
                 char achNum[64];
-                sprintf(achNum, "%5.1f", dSum != 0.0 ? fValue / dSum * 100.0 : 0.0);
+                FormatChartValue(dSum != 0.0 ? fValue / dSum * 100.0 : 0.0, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch == 'F' || ch == 'f') {
                 char achNum[64];
-                sprintf(achNum, "%5.1f", fValue);
+                FormatChartValue(fValue, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch >= '0' && ch <= '9') {

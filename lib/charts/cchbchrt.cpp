@@ -85,7 +85,7 @@ void CCHBarChart::CalcLayout()
 
     float fMax = pData ? (float)pData->GetMaxValue(c->bLogScale) : -1.0f;
     char achMaxValue[64], achViewValue[128];
-    sprintf(achMaxValue, "%5.1f", fMax);
+    FormatChartValue(fMax, achMaxValue, sizeof(achMaxValue));
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
     int w;
     {
@@ -227,9 +227,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = (int)ceilf(l * fScale);
-            if (nLength < 2)
-                nLength = 2;
+            int nLength = GetBarLength(l, fScale);
             CCRect rBar;
             rBar.left = nLabelWidth + 1;
             rBar.right = rBar.left + nLength;
@@ -244,7 +242,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
             pos += bDown ? t : -t;
             if (c->bValueLabels) {
                 char achValue[64], achView[128];
-                sprintf(achValue, "%5.1f", v);
+                FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 0);
                 CSize sz(DrawnWidth(pDC, achView), nFontHeight);
                 labels.Add(rBar.right + nBarDepth,
@@ -298,7 +296,7 @@ void CCHBarChart::DrawScale(CDC* pDC)
         if (D > 0)
             DrawLine(pDC, P.x, P.y, P.x + D, bTop ? P.y + D : P.y - D);
         char achNumber[64], achViewNumber[128];
-        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
+        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
         int tw = c->MeasureText(achViewNumber).cx;
         if (bTop)

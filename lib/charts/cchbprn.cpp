@@ -125,7 +125,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 pDC->SelectObject(pLinePen);
             }
             char achNumber[64];
-            FormatScaleLabel(c->bLogScale, k * nStep, achNumber);
+            FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
             fr.NumberText(achNumber, achPrint, sizeof(achPrint));
             fr.TextOut(xk - fr.Measure(achPrint).cx / 2, P.bottom, achPrint);
         }
@@ -169,9 +169,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = (int)ceilf(c->GetPlotValue(v) * fScale);
-            if (nLen < 2)
-                nLen = 2;
+            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
                 y = P.bottom;
@@ -198,7 +196,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             labels.KeepLastClearOf(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
-                sprintf(achValue, "%5.1f", v);
+                FormatChartValue(v, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
                 labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,

@@ -12,6 +12,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 CCPieChart::CCPieChart(CCChart* pOwner)
@@ -48,7 +50,7 @@ int CCPieChart::GetRadiusY(int nRadius) const
 {
     if (pChart->nKind == 0)
         return nRadius;
-    int e = (abs(rInner.Height()) - 3 * nFontHeight - 2 * nGap) / 2;
+    int e = (abs(rInner.Height()) - 3 * nFontHeight - 2 * nGap - nThickness) / 2;
     return e > 0.85 * nRadius ? (int)(0.85 * nRadius) : e;
 }
 
@@ -61,7 +63,7 @@ void CCPieChart::CalcLayout()
     rInner = rClient;
     rInner.DeflateRect(c->nBorder, c->nBorder);
     char achLabel[64], achView[128];
-    sprintf(achLabel, "%5.1f", 888.8);
+    FormatChartValue(888.8, achLabel, sizeof(achLabel));
     c->GetDisplayText(achLabel, achView, sizeof(achView), 1);
     nLabelWidth = c->MeasureText(achView).cx;
     if (c->nKind == 4) {
@@ -101,7 +103,7 @@ void CCPieChart::DrawPies(CDC* pDC)
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         x += nSide;
         int Lp = x;
-        int Bp = Hb - (nGap + 2 * nFontHeight);
+        int Bp = Hb - (nGap + 2 * nFontHeight + nThickness);
         DrawSlices(pDC, CCRect(Lp, Bp - 2 * nRadiusY, Lp + 2 * R, Bp), R, nRadiusY, nGap,
                    nThickness, nFontHeight, pGroup->pFirstRecord, NULL);
         x += 2 * R;
@@ -125,15 +127,17 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
 {
     CCChart* c = pChart;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
-    std::vector<float> afValues;
-    float fSum = 0.0f;
+    // Summed in double: values past the float range still share; a share that is no number
+    // (an infinite value) is none.
+    std::vector<double> adValues;
+    double dSum = 0.0;
     CCRecordNode* pLastShare = NULL;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext) {
         DWORD dwColor;
-        float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-        afValues.push_back(v);
-        if (v > 0.0f) {
-            fSum += v;
+        double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+        adValues.push_back(v);
+        if (v > 0.0) {
+            dSum += v;
             pLastShare = pRec;
         }
     }
@@ -143,65 +147,45 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
         pDC->Ellipse(&rPie);
         pDC->SelectObject(hOldBrush);
     }
-    POINT S = {R, 0}, Ls = {R + nLabelGap, 0};
+    // Angles run counterclockwise from the right, y up, from the slices' running total (turning
+    // integer points slice by slice drifts over thousands of slices). The pie's radial points
+    // lie far out, so that slices of different angles never share a point: GDI would draw a
+    // whole ellipse for them.
+    const double kTurn = 6.283185307179586;
+    const double dFar = 1 << 20;
+    auto Radial = [&](double t) {
+        return CPoint(C.x + (int)lround(dFar * cos(t)), C.y - (int)lround(dFar * sin(t)));
+    };
+    // Labels are written after every slice and wall, which would cover them in part.
+    std::vector<std::pair<CPoint, std::string>> labels;
+    double t0 = 0.0;
     size_t k = 0;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext, k++) {
-        float f = afValues[k] > 0.0f && fSum > 0.0f ? afValues[k] / fSum : 0.0f;
-        float a = f * 6.283185307f;
-        POINT E, Le;
-        if (pRec != pLastShare) {
-            Rotate(S.x, S.y, &E, -a);
-            Rotate(Ls.x, Ls.y, &Le, -a);
-        } else {
-            E.x = R;
-            E.y = 0;
-            Le.x = R;
-            Le.y = 0;
-        }
-        POINT M;
-        Rotate(Ls.x, Ls.y, &M, -a / 2);
-        BOOL bLeft = M.x < 0;
-        CPoint P(M.x, M.y < 0 ? M.y + nWall : M.y);
-        P += C;
+        float f = adValues[k] > 0.0 && dSum > 0.0 ? (float)(adValues[k] / dSum) : 0.0f;
+        if (!(f > 0.0f))
+            f = 0.0f;
+        double a = f * kTurn;
+        double t1 = pRec == pLastShare ? kTurn : t0 + a;
         if (f > 0.0f) {
-            if (nWall > 0) {
-                BOOL bWall = TRUE;
-                POINT p1 = S, p2 = E;
-                if (S.y > 0 && E.y >= 0) {
-                } else if (S.y > 0 && E.y < 0) {
-                    p2.x = R;
-                    p2.y = 0;
-                } else if (S.y <= 0 && E.y >= 0) {
-                    p1.x = -R;
-                    p1.y = 0;
-                } else {
-                    bWall = FALSE;
-                }
-                if (bWall) {
-                    COLORREF clrWall = ShadeColor(pRec->dwColor, -40);
-                    CBrush brush(clrWall);
-                    CPen penWall(PS_SOLID, 0, clrWall);
-                    CBrush* pOldBrush = pDC->SelectObject(&brush);
-                    CPen* pOldPen = pDC->SelectObject(&penWall);
-                    for (int i = 1; i <= nWall; i++) {
-                        CCRect rArc = rPie;
-                        rArc.OffsetRect(0, i);
-                        pDC->Arc(&rArc, CPoint(p1.x + C.x, p1.y + C.y + i),
-                                 CPoint(p2.x + C.x, p2.y + C.y + i));
-                    }
-                    pDC->SelectObject(pOldBrush);
-                    pDC->SelectObject(pOldPen);
-                }
+            if (nWall > 0)
+                DrawWall(pDC, rPie, t0, t1, nWall, ShadeColor(pRec->dwColor, -40));
+            CPoint ps = Radial(t0), pe = Radial(t1);
+            if (ps != pe || t1 - t0 > 3.0) {
+                CBrush brush(pRec->dwColor);
+                CBrush* pOldBrush = pDC->SelectObject(&brush);
+                pDC->Pie(&rPie, ps, pe);
+                pDC->SelectObject(pOldBrush);
             }
-            CBrush brush(pRec->dwColor);
-            CBrush* pOldBrush = pDC->SelectObject(&brush);
-            pDC->Pie(&rPie, CPoint(S.x + C.x, S.y + C.y), CPoint(E.x + C.x, E.y + C.y));
-            pDC->SelectObject(pOldBrush);
-            S = E;
-            Ls = Le;
         }
+        // The label stands out from the middle of its slice, by the gap beyond the ellipse (and
+        // the wall below it), moved up or down by half its height as it lies above or below.
+        double tm = t0 + a / 2, u = ParamOfAngle(tm, R, nRy);
+        double dx = cos(u), dy = sin(u);
+        CPoint P(C.x + (int)lround((R + nLabelGap) * dx), C.y - (int)lround((nRy + nLabelGap) * dy));
+        if (dy < 0)
+            P.y += nWall;
         char achShare[64], achView[192];
-        sprintf(achShare, "%5.1f", f * 100.0f);
+        FormatChartValue(f * 100.0f, achShare, sizeof(achShare));
         CSize sz;
         if (pFrame) {
             pFrame->NumberText(achShare, achView, sizeof(achView));
@@ -210,13 +194,66 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
             c->GetDisplayText(achShare, achView, sizeof(achView), 1);
             sz = c->MeasureText(achView);
         }
-        P.y -= nTextHeight / 2;
-        if (bLeft)
-            P.x -= nLabelGap / 2 + sz.cx;
-        pDC->TextOut(P.x, P.y, achView, (int)strlen(achView));
+        P.y -= (int)lround(nTextHeight / 2.0 * (1.0 + dy));
+        P.x -= (int)lround(sz.cx * (1.0 - dx) / 2.0);
+        labels.push_back({P, achView});
         if (!pFrame)
             pRec->rArea = CCRect(P.x, P.y, P.x + sz.cx, P.y + sz.cy);
+        t0 = t1;
     }
+    for (const auto& l : labels)
+        pDC->TextOut(l.first.x, l.first.y, l.second.c_str(), (int)l.second.size());
+}
+
+// The ellipse's parameter of the point its radius at angle t reaches (rx, ry the radii).
+double CCPieChart::ParamOfAngle(double t, double rx, double ry)
+{
+    const double kPi = 3.141592653589793;
+    if (!(rx > 0 && ry > 0))
+        return t;
+    double turns = 2 * kPi * floor((t + kPi) / (2 * kPi)), r = t - turns;
+    // The parameter lies in the angle's own quadrant; rounding at -pi must not move it a turn.
+    double u = atan2(sin(r) * rx, cos(r) * ry);
+    if (u > r + kPi / 2)
+        u -= 2 * kPi;
+    else if (u < r - kPi / 2)
+        u += 2 * kPi;
+    return u + turns;
+}
+
+// The wall below the front edge of the slice from angle t0 to t1: one polygon for each part of
+// the slice on the front half, its points about two pixels apart along the edge, so the work
+// follows the slice's arc, not the whole ellipse.
+void CCPieChart::DrawWall(CDC* pDC, const CCRect& rPie, double t0, double t1, int nWall, COLORREF clr)
+{
+    const double kPi = 3.141592653589793;
+    double cx = (rPie.left + rPie.right - 1) / 2.0, cy = (rPie.top + rPie.bottom - 1) / 2.0;
+    double rx = (rPie.right - rPie.left - 1) / 2.0, ry = (rPie.bottom - rPie.top - 1) / 2.0;
+    if (rx < 0 || ry < 0)
+        return;
+    double u0 = ParamOfAngle(t0, rx, ry), u1 = ParamOfAngle(t1, rx, ry);
+    CBrush brush(clr);
+    CPen pen(PS_SOLID, 0, clr);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    std::vector<POINT> pts;
+    // The front half is where the sine is negative: from pi to 2 pi, a turn either way.
+    for (int turn = -1; turn <= 1; turn++) {
+        double a = std::max(u0, kPi + 2 * kPi * turn), b = std::min(u1, 2 * kPi + 2 * kPi * turn);
+        if (b <= a)
+            continue;
+        int n = 2 + (int)((b - a) * std::max(rx, ry) / 2.0);
+        pts.resize(2 * (size_t)n);
+        for (int i = 0; i < n; i++) {
+            double u = a + (b - a) * i / (n - 1);
+            LONG x = lround(cx + rx * cos(u)), y = lround(cy - ry * sin(u));
+            pts[i] = {x, y};
+            pts[2 * (size_t)n - 1 - i] = {x, y + nWall};
+        }
+        pDC->Polygon(pts.data(), (int)pts.size());
+    }
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
 }
 
 int CCPieChart::Create(CCChart* pOwner, const CCRect&)

@@ -62,4 +62,6 @@ protected:
     void DrawPies(CDC* pDC);
     void DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap, int nWall,
                     int nTextHeight, CCRecordNode* pFirst, CCChartPrintFrame* pFrame);
+    static double ParamOfAngle(double t, double rx, double ry);
+    static void DrawWall(CDC* pDC, const CCRect& rPie, double t0, double t1, int nWall, COLORREF clr);
 };

@@ -47,7 +47,7 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
     int h = fr.nTextHeight, nHalf = fr.nHalf;
 
     char achLabel[64], achPrint[192];
-    sprintf(achLabel, "%5.1f", 888.8);
+    FormatChartValue(888.8, achLabel, sizeof(achLabel));
     fr.NumberText(achLabel, achPrint, sizeof(achPrint));
     int L = fr.Measure(achPrint).cx;
     int H = 0;
@@ -82,7 +82,7 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
     fr.nPages = FitPies(G, A, S, H, nRadius);
     int nRy = nRadius;
     if (c->nKind == 4) {
-        int e = (abs(A.Height()) - 3 * h - 2 * nHalf) / 2;
+        int e = (abs(A.Height()) - 3 * h - 2 * nHalf - H) / 2;
         nRy = (int)(0.85 * nRadius) < e ? (int)(0.85 * nRadius) : e;
     }
 
@@ -96,15 +96,20 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
             x = A.left + S;
         }
         bFirstOnPage = FALSE;
-        CCRect rPie(x, A.top, x + 2 * nRadius, A.top + 2 * nRy);
+        // Room above for the labels of the upper slices; below, the wall, the lower slices'
+        // labels and then the group's label.
+        int nTop = A.top + h + nHalf;
+        CCRect rPie(x, nTop, x + 2 * nRadius, nTop + 2 * nRy);
         DrawSlices(pDC, rPie, nRadius, nRy, nHalf, H, h, pGroup->pFirstRecord, &fr);
         x += 2 * nRadius;
-        int nGroupWidth = x - rPie.left;
+        // The group's label has the pie's cell, its label room on either side too: a small
+        // pie's own width cut the label away.
+        int nGroupWidth = x - rPie.left + 2 * S;
         x += S;
         char achGroup[800];
         fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
         int nOffset = c->FitTextDC(pDC, achGroup, nGroupWidth);
-        fr.TextOut(rPie.left + nOffset, rPie.bottom + h, achGroup);
+        fr.TextOut(rPie.left - S + nOffset, rPie.bottom + H + nHalf + h, achGroup);
     }
     fr.End();
 }

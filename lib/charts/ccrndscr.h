@@ -160,14 +160,25 @@ inline void GetScaleStep(int nMax, int nLimit, int* pnStep, int* pnDivisions)
     *pnDivisions = (int)(uMax / llStep) + 1;
 }
 
-// The scale's label at a value of n: on the logarithmic scale "%5.1f" of 10 to the power n,
-// else n in decimal. pszOut holds 64 bytes.
-inline void FormatScaleLabel(BOOL bLogScale, int n, char* pszOut)
+// The scale's label at a value of n: on the logarithmic scale the value 10 to the power n,
+// else n in decimal. pszOut holds 64 bytes. n is a division times the step, which passes the
+// int range for the scale of the largest values.
+inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
 {
     if (bLogScale)
-        sprintf(pszOut, "%5.1f", pow(10.0, (double)n));
+        FormatChartValue(pow(10.0, (double)n), pszOut, 64);
     else
-        sprintf(pszOut, "%d", n);
+        snprintf(pszOut, 64, "%lld", n);
+}
+
+// A bar's length in pixels for a plotted value at fScale pixels a unit: at least 2, and no
+// further than a bitmap could reach whatever the value (infinities and NaN too).
+inline int GetBarLength(float fPlotted, float fScale)
+{
+    float f = ceilf(fPlotted * fScale);
+    if (!(f >= 2.0f))
+        return 2;
+    return f < 1e8f ? (int)f : 100000000;
 }
 
 // The integer maximum of the scale: the ceiling of the largest plotted value.

@@ -63,7 +63,7 @@ void CCVBarChart::CalcLayout()
     nLabelWidth = 0;
     for (int i = 1; i <= nDivisions; i++) {
         char achNumber[64], achView[128];
-        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
+        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achView, sizeof(achView), 1);
         int w = c->MeasureText(achView).cx;
         if (w > nLabelWidth)
@@ -194,9 +194,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = (int)ceilf(l * fScale);
-            if (nLength < 2)
-                nLength = 2;
+            int nLength = GetBarLength(l, fScale);
             CCRect rBar;
             if (bLeft) {
                 rBar.right = pos;
@@ -211,7 +209,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
             pos += bLeft ? -c->nBarThickness : c->nBarThickness;
             if (c->bValueLabels) {
                 char achValue[64], achView[128];
-                sprintf(achValue, "%5.1f", v);
+                FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 1);
                 CSize sz = c->MeasureText(achView);
                 // Centred over the bar's top face, which reaches its depth further right.
@@ -281,7 +279,7 @@ void CCVBarChart::DrawScale(CDC* pDC)
         DrawLine(pDC, xInner, y, xInner + D, y - D);
 
         char achNumber[64], achViewNumber[128];
-        FormatScaleLabel(c->bLogScale, i * nStep, achNumber);
+        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 1);
         CSize sz = c->MeasureText(achViewNumber);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;

@@ -5,6 +5,7 @@
 #include "ccchtfrm.h"
 #include "ccrndscr.h"
 
+#include <algorithm>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -52,7 +53,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int gl = c->bGroupLabels ? 1 : 0;
 
     char achTop[64], achPrint[192];
-    FormatScaleLabel(c->bLogScale, nDivisions * nStep, achTop);
+    FormatScaleLabel(c->bLogScale, (long long)nDivisions * nStep, achTop);
     fr.NumberText(achTop, achPrint, sizeof(achPrint));
     int Lw = fr.Measure(achPrint).cx;
     int D = 0, b = 0, a = 0;
@@ -90,6 +91,16 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 break;
         }
     }
+    // The depth follows the page's height, the thickness its width: on a tall page a bar's
+    // faces reached across most of the next bar of its group, whose labels then stood on them.
+    // The depth keeps to half a bar, as on the screen.
+    if (c->nKind == 5 && T > 0 && b > std::max(1, T / 2) && c->nBarDepthPercent > 0) {
+        b = std::max(1, T / 2);
+        D = std::min(D, (int)ceil(b * 100.0 / c->nBarDepthPercent));
+        a = (D - b) / 2;
+        rPlotPrn.left = A.left + Lw + D + nMode;
+        nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
+    }
     fr.nPages = FitBars(pTree, A, Lw, T, G, a, b);
     float fScale = (float)(A.Height() - gl * h - D) / (float)((double)nDivisions * nStep);
     if (!(fScale > 1.0f))
@@ -122,7 +133,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         DrawLine(pDC, xAxis, Y(k), xAxis + D, Y(k) - D);
         pDC->SelectObject(pLinePen);
         char achNumber[64];
-        FormatScaleLabel(c->bLogScale, k * nStep, achNumber);
+        FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
         fr.NumberText(achNumber, achPrint, sizeof(achPrint));
         fr.TextOut(A.left, Y(k) - fr.Measure(achPrint).cy / 2, achPrint);
     }
@@ -179,9 +190,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = (int)ceilf(c->GetPlotValue(v) * fScale);
-            if (nLen < 2)
-                nLen = 2;
+            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
             int nBottomBar = A.bottom - h - 1;
             CCRect rBar(x, nBottomBar - nLen, x + T + (pRec->pNext ? 0 : b), nBottomBar);
             if (rBar.right > A.right && !bFirstOnPage) {
@@ -201,7 +210,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             x += T;
             if (c->bValueLabels) {
                 char achValue[64];
-                sprintf(achValue, "%5.1f", v);
+                FormatChartValue(v, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
                 labels.Add(rBar.left + (rBar.Width() - sz.cx) / 2 + a + b, rBar.top - sz.cy - a - b,

@@ -54,10 +54,15 @@ bool ImageMemoryFile::Grow(long needed)
 {
     if (needed <= nCapacity)
         return true;
-    long long capacity = nCapacity;
-    capacity += ((needed - capacity + 4095) / 4096) * 4096;
-    if (capacity > kMaxPosition)
+    if (needed > kMaxPosition)
         return false;
+    // Doubling keeps the copying linear in what is written; steps of a page would copy the whole
+    // file again every 4 KB.
+    long long capacity = (long long)nCapacity * 2, steps = ((long long)needed + 4095) / 4096 * 4096;
+    if (capacity < steps)
+        capacity = steps;
+    if (capacity > kMaxPosition)
+        capacity = kMaxPosition;
     // A buffer lent by the caller may be on the stack or static: it is copied into a block of
     // our own rather than reallocated, and left untouched.
     BYTE* grown;

@@ -5,6 +5,7 @@
 #include <math.h>
 
 static const char kDimensionsReturned[] = "output dimensions returned";
+static const char kShortData[] = "BMP data too short";
 
 static DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 static WORD  Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
@@ -13,7 +14,7 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
 {
     if (!file || !bih)
         return false;
-    dwHeaderMasks[0] = dwHeaderMasks[1] = dwHeaderMasks[2] = 0;
+    dwHeaderMasks[0] = dwHeaderMasks[1] = dwHeaderMasks[2] = dwHeaderMasks[3] = 0;
     // A core header may be followed by fewer than 28 bytes (a tiny 24-bit file); it is enough
     // to have its own 12.
     BYTE raw[40];
@@ -48,14 +49,16 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
         file->Seek(24, 1);
     } else if (bih->biSize == 52 || bih->biSize == 56 || bih->biSize == 108 || bih->biSize == 124) {
         // The headers every current writer uses: the bit-field masks sit inside the header,
-        // followed by alpha mask, colour space and gamma, which the image has no use for.
-        BYTE masks[12];
-        if (file->Read(masks, 12, 1) != 1)
+        // followed by the alpha mask (from 56 bytes on), colour space and gamma, which the
+        // image has no use for.
+        BYTE masks[16];
+        long maskBytes = bih->biSize >= 56 ? 16 : 12;
+        if (file->Read(masks, maskBytes, 1) != 1)
             return false;
         if (bih->biCompression == BI_BITFIELDS)
-            for (int i = 0; i < 3; i++)
+            for (int i = 0; i < maskBytes / 4; i++)
                 dwHeaderMasks[i] = Le32(masks + 4 * i);
-        file->Seek((long)(bih->biSize - 52), 1);
+        file->Seek((long)(bih->biSize - 40 - maskBytes), 1);
     } else if (bih->biSize < 40) {
         return false;
     } else {
@@ -75,36 +78,67 @@ bool CRasterBMP::ReadInfoHeader(ImageFile* file, BITMAPINFOHEADER* bih)
     return true;
 }
 
-// One channel of a pixel by its mask, widened or narrowed to 8 bits.
-static BYTE MaskedChannel(DWORD pixel, DWORD mask)
-{
-    if (!mask)
-        return 0;
+// One channel of a pixel by its mask, widened or narrowed to 8 bits. The mask's shift and width
+// are found once, not for every pixel: a small file may declare millions of them.
+struct MaskedChannel {
+    DWORD mask;
     int shift = 0, bits = 0;
-    while (!((mask >> shift) & 1))
-        shift++;
-    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
-        bits++;
-    DWORD v = (pixel & mask) >> shift;
-    if (bits >= 8)
-        return (BYTE)(v >> (bits - 8));
-    return (BYTE)(v * 255 / ((1u << bits) - 1));
-}
+    explicit MaskedChannel(DWORD m) : mask(m)
+    {
+        if (!mask)
+            return;
+        while (!((mask >> shift) & 1))
+            shift++;
+        while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
+            bits++;
+    }
+    BYTE operator()(DWORD pixel) const
+    {
+        if (!mask)
+            return 0;
+        DWORD v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return (BYTE)(v >> (bits - 8));
+        return (BYTE)(v * 255 / ((1u << bits) - 1));
+    }
+};
 
 // 32-bit pixels whose header masks are not the plain blue, green, red bytes.
 void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
 {
+    const MaskedChannel red(masks[0]), green(masks[1]), blue(masks[2]);
     long width = (long)GetWidth(), height = (long)GetHeight();
     for (long y = 0; y < height; y++) {
         BYTE* dst = info.pBits + (size_t)y * info.dwRowBytes;
         const BYTE* src = source + (size_t)y * width * 4;
         for (long x = 0; x < width; x++, src += 4, dst += 3) {
             DWORD w = Le32(src);
-            dst[0] = MaskedChannel(w, masks[2]);
-            dst[1] = MaskedChannel(w, masks[1]);
-            dst[2] = MaskedChannel(w, masks[0]);
+            dst[0] = blue(w);
+            dst[1] = green(w);
+            dst[2] = red(w);
         }
     }
+}
+
+// The alpha channel of 32-bit pixels by the header's alpha mask. A channel of one level
+// throughout, all opaque or all 0 (a writer that leaves the byte unset), is no transparency:
+// the image stays opaque.
+void CRasterBMP::AlphaFromMask(const BYTE* source, DWORD mask)
+{
+    CreateAlpha();
+    if (!pAlpha)
+        return;
+    const MaskedChannel alpha(mask);
+    size_t n = (size_t)GetWidth() * GetHeight();
+    bool allOpaque = true, allClear = true;
+    for (size_t i = 0; i < n; i++) {
+        BYTE a = alpha(Le32(source + 4 * i));
+        allOpaque &= a == 255;
+        allClear &= a == 0;
+        pAlpha[i] = a;
+    }
+    if (allOpaque || allClear)
+        DeleteAlpha();
 }
 
 bool CRasterBMP::Decode(ImageFile* file)
@@ -133,6 +167,9 @@ bool CRasterBMP::Decode(ImageFile* file)
         long long height = topDown ? -(long long)bih.biHeight : bih.biHeight;
         // Bit counts other than these have no pixel reader; such files are refused.
         if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+            throw "Error reading BMP info";
+        // Colour counts above what the bit count can index are a damaged header, not a palette.
+        if (bitCount <= 8 && (bih.biClrUsed > (1u << bitCount) || bih.biClrImportant > (1u << bitCount)))
             throw "Error reading BMP info";
 
         if (info.nEscape == -1) {
@@ -189,6 +226,14 @@ bool CRasterBMP::Decode(ImageFile* file)
             file->Seek(p + (long)offBits, 0);
 
         DWORD width = GetWidth(), rows = GetHeight();
+        // Plain rows must be in the file, all but the last whole: a file of a hundred bytes can
+        // declare millions of pixels, each of which would be converted from nothing.
+        if (compression == BI_RGB || (compression == BI_BITFIELDS && bitCount >= 16)) {
+            long size = file->Size(), at = file->Tell();
+            unsigned long long rowBytes = ((unsigned long long)bitCount * width + 31) / 32 * 4;
+            if (size >= 0 && at >= 0 && rows > 1 && (unsigned long long)(size > at ? size - at : 0) < rowBytes * (rows - 1))
+                throw kShortData;
+        }
         switch (bitCount) {
         case 32: {
             if (compression != BI_RGB && compression != BI_BITFIELDS)
@@ -203,6 +248,8 @@ bool CRasterBMP::Decode(ImageFile* file)
                 ConvertMasked32(temp, masks);
             else
                 ConvertBitfields(temp, 0, 0, 0, 32);
+            if (compression == BI_BITFIELDS && dwHeaderMasks[3])
+                AlphaFromMask(temp, dwHeaderMasks[3]);
             break;
         }
         case 24: {

@@ -15,9 +15,10 @@ public:
 
     // Red, green and blue masks that the last header read holds itself (the 52- to 124-byte
     // headers); 0 when the header has none and bit fields follow it.
-    DWORD dwHeaderMasks[3] = {0, 0, 0};
+    DWORD dwHeaderMasks[4] = {0, 0, 0, 0};   // red, green, blue, alpha
 
     void ConvertMasked32(const BYTE* source, const DWORD* masks);
+    void AlphaFromMask(const BYTE* source, DWORD mask);
 
     // The run-length decoders, also used for packed bitmaps from global memory.
     static void DecodeRle8(CRaster& image, ImageFile* file);

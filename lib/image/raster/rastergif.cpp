@@ -6,6 +6,8 @@
 #include <string.h>
 
 static const int kBufSize = 16384;
+static const char kCorrupted[] = "Corrupted GIF data";
+static const short kBadCodeSize = -20;
 static const WORD kCodeMask[17] = {
     0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F, 0x007F, 0x00FF,
     0x01FF, 0x03FF, 0x07FF, 0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
@@ -201,8 +203,16 @@ bool CRasterGIF::Decode(ImageFile* file)
         CRasterIterator writer(this);
         writer.ToTopRow();
         long badCodes = 0;
-        DecodeLzw(file, writer, (short)width, &badCodes);
+        short lzw = DecodeLzw(file, writer, (short)width, &badCodes);
         if (info.nEscape != 0) {
+            delete previmage;
+            result = false;
+            break;
+        }
+        // Codes the table cannot hold yet, or a code size no table has, are damage: the picture
+        // would be made up.
+        if (lzw == kBadCodeSize || badCodes > 0) {
+            SetError(kCorrupted);
             delete previmage;
             result = false;
             break;
@@ -436,7 +446,7 @@ short CRasterGIF::DecodeLzw(ImageFile* file, CRasterIterator& writer, short line
     if (size < 0)
         return (short)size;
     if (size < 2 || size > 9)
-        return -20;
+        return kBadCodeSize;
     InitDecoder((short)size);
     int oldCode = 0, firstByte = 0;
 
@@ -488,8 +498,10 @@ short CRasterGIF::DecodeLzw(ImageFile* file, CRasterIterator& writer, short line
         }
         if (fresh) {
             fresh = false;
-            if (c >= nSlot)
+            if (c >= nSlot) {
+                ++*badCodes;
                 c = 0;
+            }
             oldCode = firstByte = c;
             int r = emit((BYTE)c);
             if (r < 0) {

@@ -115,16 +115,22 @@ bool CRasterGIF::EncodeTrueColor(ImageFile* file)
                     return false;
                 }
             }
-            if (HasTransparentIndex()) {
+            bool transparent = HasTransparentIndex();
+            RGBQUAD clear = GetTransparentColor();
+            if (transparent) {
                 tmp.SetTransparentIndex(0);
-                tmp.SetPaletteColor(0, GetTransparentColor());
+                tmp.SetPaletteColor(0, clear);
             }
+            // Every pixel has an entry of its own colour; one of the transparent colour takes
+            // entry 0. No search of the table: it would cost 256 entries a pixel.
             for (long j = 0; j < h; j++) {
                 for (long k = 0; k < w; k++) {
                     BYTE i = (BYTE)(1 + k + kTileWidth * j);
                     RGBQUAD c = GetPixelColor(x + k, height - y - h + j, true);
                     tmp.SetPaletteColor(i, c);
-                    tmp.SetPixelIndex(k, j, tmp.GetNearestIndex(c));
+                    bool isClear = transparent && c.rgbRed == clear.rgbRed && c.rgbGreen == clear.rgbGreen &&
+                                   c.rgbBlue == clear.rgbBlue;
+                    tmp.SetPixelIndex(k, j, isClear ? 0 : i);
                 }
             }
             tmp.SetFramePosition(x, y);

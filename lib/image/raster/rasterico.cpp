@@ -39,6 +39,11 @@ bool CRasterICO::Decode(ImageFile* file)
         return false;
     if (bih.biCompression != BI_RGB)
         return false;
+    // The pixels come at the entry's size, but a bitmap header declaring more rows than the
+    // entry's bytes could hold (its height counts the mask too) is damage, not an icon.
+    unsigned long long headerRow = (((unsigned long long)bih.biBitCount * (unsigned long long)llabs((long long)bih.biWidth)) + 31) / 32 * 4;
+    if (headerRow * ((unsigned long long)llabs((long long)bih.biHeight) / 2) > entry.dwBytesInRes)
+        return false;
     if (!Create(entry.bWidth, entry.bHeight, bih.biBitCount, ImageTypeIco))
         return false;
 

@@ -9,13 +9,19 @@ static const char kCorrupted[] = "corrupted TGA";
 static const BYTE kNoPending = 255;
 static_assert(sizeof(CRasterTGA::tgaHead) == 18, "TGA header layout");
 
+// A 5-bit channel widened to 8 bits with its top bits repeated below, so 31 is 255.
+static BYTE Widen5(unsigned v)
+{
+    return (BYTE)((v << 3) | (v >> 2));
+}
+
 // A 15- or 16-bit pixel, little-endian, to blue, green, red; the top bit is not used.
 static void Expand16(const BYTE* word, BYTE* bgr)
 {
     WORD w = (WORD)(word[0] | (word[1] << 8));
-    bgr[0] = (BYTE)((w & 0x1F) << 3);
-    bgr[1] = (BYTE)((w >> 2) & 0xF8);
-    bgr[2] = (BYTE)((w >> 7) & 0xF8);
+    bgr[0] = Widen5(w & 0x1F);
+    bgr[1] = Widen5((w >> 5) & 0x1F);
+    bgr[2] = Widen5((w >> 10) & 0x1F);
 }
 
 bool CRasterTGA::IsGreyAlpha(const tgaHead& head)

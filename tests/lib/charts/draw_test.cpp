@@ -3,6 +3,11 @@
 #include "charttest.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include "ccrndscr.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -161,6 +166,40 @@ TEST_F(ChartDrawTest, PlottedValuesAndNumberWidths)
     int nWidest = *std::max_element(fi.pCharWidths, fi.pCharWidths + 256);
     EXPECT_EQ(3 * nWidest, chart.GetNumberWidth(fi, 407));
     EXPECT_EQ(1 * nWidest, chart.GetNumberWidth(fi, 0));
+}
+
+// Every value label and scale label fits its buffer whatever the double; large values take the
+// exponent form.
+TEST(ChartValueText, AnyDoubleFitsItsLabel)
+{
+    struct Case { double d; const char* pszText; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case aCases[] = {
+        {0.0, "  0.0"}, {32.64, " 32.6"}, {-5.0, " -5.0"}, {1e14, "100000000000000.0"},
+        {1e15, "1e+15"}, {1e60, "1e+60"}, {-1e300, "-1e+300"}, {DBL_MAX, "1.79769e+308"},
+        {inf, "  inf"}, {-inf, " -inf"}, {std::nan(""), "  nan"}, {4.9e-324, "  0.0"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.d);
+        char ach[32 + 8];
+        memset(ach, '#', sizeof(ach));
+        FormatChartValue(c.d, ach, 32);
+        EXPECT_STREQ(c.pszText, ach);
+        EXPECT_EQ(std::string(8, '#'), std::string(ach + 32, 8));
+    }
+    // Scale labels hold 64 bytes: 10 to any power of the scale fits them.
+    for (int n : {0, 2, 60, 300, 400, 0x7FFFFFFF}) {
+        SCOPED_TRACE(n);
+        char ach[64 + 512];
+        memset(ach, '#', sizeof(ach));
+        FormatScaleLabel(TRUE, n, ach);
+        EXPECT_EQ(std::string(512, '#'), std::string(ach + 64, 512));
+    }
+    char ach[64];
+    FormatScaleLabel(TRUE, 300, ach);
+    EXPECT_STREQ("1e+300", ach);
+    FormatScaleLabel(TRUE, 2, ach);
+    EXPECT_STREQ("100.0", ach);
 }
 
 } // namespace

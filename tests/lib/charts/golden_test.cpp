@@ -2,6 +2,8 @@
 // golden pictures beside the tests. ZELK_UPDATE_GOLDEN=1 writes them again.
 #include "charttest.h"
 
+#include <algorithm>
+
 namespace {
 
 // Sales of three regions over three quarters. Attribute 0 is the region (a text), attribute 1
@@ -96,5 +98,85 @@ TEST_P(ChartGoldenTest, LooksBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartGoldenTest, testing::Range(0, 7));
+
+// The first printed page of every kind that prints, at 100 dpi on A4 with margins of 1 cm and
+// a title: English on the left, right to left on the right.
+class ChartPrintGoldenTest : public ChartGoldenTest {
+protected:
+    void SetUp() override
+    {
+        ChartGoldenTest::SetUp();
+        root.reset(new host::TemporaryRoot);
+        host::PrinterSetup p;
+        p.name = "Golden Printer";
+        p.nDpiX = p.nDpiY = 100;
+        host::AddPrinter(p);
+        host::ClearPrintJobs();
+        // The printer fonts, as a print job adds them.
+        for (const char* pszFile : {"ZelkLotus.Ttf", "ZelkBadr.Ttf"}) {
+            std::string str = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/" + pszFile;
+            for (char& ch : str)
+                if (ch == '/')
+                    ch = '\\';
+            ASSERT_GT(AddFontResourceA(str.c_str()), 0);
+            fonts.push_back(str);
+        }
+    }
+    void TearDown() override
+    {
+        for (const std::string& str : fonts)
+            RemoveFontResourceA(str.c_str());
+        ChartGoldenTest::TearDown();
+    }
+    host::Pixels FirstPage(CCChart* pChart, const char* pszTitle)
+    {
+        CDC* pDC = new CDC;
+        EXPECT_TRUE(pDC->CreateDC("WINSPOOL", "Golden Printer", NULL, NULL));
+        char achTitle[64];
+        strcpy(achTitle, pszTitle);
+        pChart->Print(pDC, 0, CCRect(1000, 1000, 1000, 1000), achTitle, nullptr);
+        delete pDC;
+        host::Pixels px;
+        std::vector<host::PrintJob> jobs = host::PrintJobs();
+        if (!jobs.empty() && !jobs.back().pages.empty())
+            ReadPng(jobs.back().pages[0], &px);
+        return px;
+    }
+    std::unique_ptr<host::TemporaryRoot> root;
+    std::vector<std::string> fonts;
+};
+
+TEST_P(ChartPrintGoldenTest, PrintsBothWays)
+{
+    static const char* const kNames[] = {"pie", "vbars", "hbars", "", "pie3d", "vbars3d", "hbars3d"};
+    int nKind = GetParam();
+    Sheet sheet(870, Height(nKind) + 20);
+    auto english = Sales(true, 9), persian = Sales(false, 9);
+    auto left = Make(english.get(), nKind, 2, 10, &sheet);
+    auto right = Make(persian.get(), nKind, 0, 440, &sheet);
+    left->bValueLabels = right->bValueLabels = TRUE;
+    host::Pixels l = FirstPage(left.get(), "Sales by region");
+    // The right-to-left title in the printer faces' glyphs, as the group labels print, in
+    // reading order: the paragraph lays it out from the right.
+    char achTitle[64];
+    CCGroup::ShapeDisplayText(LibraryText(u"\x0641\x0631\x0648\x0634").c_str(), achTitle,
+                              sizeof(achTitle), 52, 0);
+    std::reverse(achTitle, achTitle + strlen(achTitle));
+    host::Pixels r = FirstPage(right.get(), achTitle);
+    ASSERT_GT(l.cx, 0);
+    ASSERT_EQ(l.cx, r.cx);
+    ASSERT_EQ(l.cy, r.cy);
+    // The upper half of each page, side by side.
+    host::Pixels both;
+    both.cx = 2 * l.cx;
+    both.cy = l.cy / 2;
+    for (int y = 0; y < both.cy; y++)
+        for (int x = 0; x < both.cx; x++)
+            both.aPixels.push_back(x < l.cx ? l.aPixels[(size_t)y * l.cx + x]
+                                            : r.aPixels[(size_t)y * r.cx + x - l.cx]);
+    ExpectGoldenPixels(both, (std::string("print-") + kNames[nKind]).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartPrintGoldenTest, testing::Values(0, 1, 2, 4, 5, 6));
 
 } // namespace

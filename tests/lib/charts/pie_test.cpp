@@ -28,7 +28,7 @@ protected:
     {
         CCPieChart* p = pChart->pPieChart;
         int nSide = p->nLabelWidth + p->nGap + p->nGap / 2;
-        int Bp = p->rInner.Height() - (p->nGap + 2 * p->nFontHeight);
+        int Bp = p->rInner.Height() - (p->nGap + 2 * p->nFontHeight + p->nThickness);
         return CPoint(nSide + pChart->nBarThickness, Bp - p->nRadiusY);
     }
     // The bitmap pixel at a fraction of the radii and an angle counter-clockwise from three
@@ -72,15 +72,12 @@ TEST_F(PieTest, OneRecordIsAFullEllipseLabelledAtNineOClock)
     CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext);
     for (double d : {10.0, 60.0, 120.0, 180.0, 240.0, 300.0})
         EXPECT_EQ(r->dwColor, At(pChart, d)) << d << " degrees";
-    // The label reads 100.0 and ends half a gap left of its anchor at R + gap from the centre.
+    // The label reads 100.0, ends at its anchor a gap left of the pie and is centred on it.
     CCPieChart* p = pChart->pPieChart;
     CPoint c = Centre(pChart);
     CSize sz = pChart->MeasureText("100.0");
-    int nGap = p->nGap;
-    EXPECT_EQ(CRect(c.x - (pChart->nBarThickness + nGap) - nGap / 2 - sz.cx,
-                    c.y - p->nFontHeight / 2, c.x - (pChart->nBarThickness + nGap) - nGap / 2,
-                    c.y - p->nFontHeight / 2 + sz.cy),
-              CRect(r->rArea));
+    int nRight = c.x - (pChart->nBarThickness + p->nGap), nTop = c.y - (p->nFontHeight + 1) / 2;
+    EXPECT_EQ(CRect(nRight - sz.cx, nTop, nRight, nTop + sz.cy), CRect(r->rArea));
     // Kind 4 pies are ellipses no taller than 0.85 of their width.
     EXPECT_LE(p->nRadiusY, (int)(0.85 * pChart->nBarThickness));
     EXPECT_GT(p->nThickness, 0);

@@ -9,6 +9,9 @@
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -368,6 +371,140 @@ TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
         host::ClearPrintJobs();
         CCChart* pChart = Make(data.get(), nKind);
         host::PrintJob job = Print(pChart, 3);
+        EXPECT_EQ("completed", job.status);
+        host.chart.reset();
+    }
+}
+
+// Values up to the double's range, infinities and NaN draw and print every kind on either scale
+// with their labels; a bar past the float range is as long as the scale's largest.
+TEST_F(ChartPrintTest, ExtremeValuesDrawAndPrintOnBothScales)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> aSets = {
+        {1e60, 5, 1}, {1e300, 1e300, 1}, {std::nan(""), inf, -inf, 1, -1e300}, {DBL_MAX, 1}};
+    for (auto& set : aSets)
+        for (int nKind : {0, 1, 2, 4, 5, 6})
+            for (BOOL bLog : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << ", set " << set[0]
+                                                << ", log " << bLog);
+                auto data = Values(set, std::vector<int>(set.size(), 0));
+                host::ClearPrintJobs();
+                CCChart* pChart = Make(data.get(), nKind, 2, [&](CCChart* c) {
+                    c->bLogScale = bLog;
+                    c->bValueLabels = TRUE;
+                });
+                pChart->UpdateWindow();
+                host::PrintJob job = Print(pChart, 0);
+                EXPECT_EQ("completed", job.status);
+                if (nKind == 1 && set[0] == 1e300) {
+                    CCGroupNode* pHead = pChart->GetGroup()->GetTree();
+                    int anHeights[3] = {};
+                    for (CCRecordNode* p = CCGroup::GetFirstRecord(pHead->pNext); p; p = p->pNext)
+                        anHeights[p->nRecord] = p->rArea.Height();
+                    EXPECT_EQ(anHeights[0], anHeights[1]);
+                    EXPECT_GT(anHeights[0], 2 * anHeights[2]);
+                }
+                host.chart.reset();
+            }
+}
+
+// Nine records in three groups on A4 at 100 dpi: English titles run from the left without any
+// markup of the caller's; flat vertical bars keep a gap between groups (the screen's bitmap is
+// wider than the page); 3-D bars keep their depth to half a bar, so a group's bars do not lie
+// over one another; 3-D pies keep their labels off the walls.
+TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
+{
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2},
+                       {RGB(0, 128, 128), RGB(230, 90, 10), RGB(60, 190, 60), RGB(0, 128, 128),
+                        RGB(230, 90, 10), RGB(60, 190, 60), RGB(0, 128, 128), RGB(230, 90, 10),
+                        RGB(60, 190, 60)});
+    for (int nKind : {1, 5, 4}) {
+        SCOPED_TRACE(nKind);
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(data.get(), nKind, 2, [](CCChart* c) {
+            c->bValueLabels = TRUE;
+            c->clrText = RGB(200, 0, 200);
+        });
+        char achTitle[] = "Sales by region";
+        host::PrintJob job = Print(pChart, 0, achTitle);
+        ASSERT_GE(job.pages.size(), 2u);
+        Page page(job.pages[0]);
+        CRect title = page.Ink(0, 80);
+        EXPECT_LT(title.left, kAreaLeft + 10) << "the title starts at the left margin";
+        EXPECT_LT(title.right, (kAreaLeft + kAreaRight) / 2);
+        std::set<COLORREF> fronts = RecordColours(pChart);
+        if (nKind == 1 || nKind == 5) {
+            // A row just above the floor crosses every bar's front; a group's bars share its
+            // colour (the series is the group), so each group is one run.
+            std::vector<std::pair<int, int>> runs;
+            int y = page.px.cy - 1;
+            for (; y > 0 && runs.size() < 3; y--)
+                runs = Runs(page, y, fronts);
+            ASSERT_EQ(3u, runs.size());
+            if (nKind == 1) {
+                for (int g = 0; g < 2; g++)
+                    EXPECT_GT(runs[g + 1].first, runs[g].first + runs[g].second) << "gap after group " << g;
+            } else {
+                std::set<COLORREF> sides;
+                for (COLORREF c : fronts)
+                    sides.insert(Shade(c, -40));
+                for (auto& side : Runs(page, y, sides))
+                    EXPECT_LE(side.second, runs[0].second / 6 + 2) << "side face at " << side.first;
+            }
+        } else {
+            // No pixel of the text colour on a wall: in no row between its first and last wall
+            // pixel.
+            std::set<COLORREF> walls;
+            for (COLORREF c : fronts)
+                walls.insert(Shade(c, -40));
+            int nWallRows = 0, nText = 0;
+            for (int y = 0; y < page.px.cy; y++) {
+                auto r = Runs(page, y, walls);
+                if (r.empty())
+                    continue;
+                nWallRows++;
+                for (int x = r.front().first; x < r.back().first + r.back().second; x++)
+                    nText += page.At(x, y) == RGB(200, 0, 200);
+            }
+            EXPECT_GT(nWallRows, 10);
+            EXPECT_EQ(0, nText);
+        }
+        host.chart.reset();
+    }
+}
+
+// One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
+// walls and as the list; the 3-D pie of one record and of 10,000 prints (walls drawn an arc per pixel of their height
+// over the whole ellipse took minutes).
+TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
+{
+    std::vector<double> ad;
+    std::vector<int> an;
+    for (int i = 0; i < 100000; i++) {
+        ad.push_back(1 + i % 97);
+        an.push_back(i % 100);
+    }
+    auto many = Values(ad, an);
+    auto one = Values({7});
+    for (TableData* pData : {one.get(), many.get()})
+        for (int nKind = 0; nKind <= 6; nKind++) {
+            if (pData == many.get() && nKind != 3 && nKind != 4)
+                continue;
+            SCOPED_TRACE(testing::Message() << nKind << ", " << pData->GetRecordCount() << " records");
+            CCChart* pChart = Make(pData, nKind);
+            pChart->UpdateWindow();
+            EXPECT_TRUE(pChart->IsReady());
+            EXPECT_EQ(pData == one.get() ? 1 : 100, CCGroup::GetCount(pChart->GetGroup()->GetTree()));
+            host.chart.reset();
+        }
+    ad.resize(10000);
+    an.resize(10000);
+    auto printed = Values(ad, an);
+    for (TableData* pData : {one.get(), printed.get()}) {
+        host::ClearPrintJobs();
+        CCChart* pChart = Make(pData, 4);
+        host::PrintJob job = Print(pChart, 0);
         EXPECT_EQ("completed", job.status);
         host.chart.reset();
     }

@@ -262,8 +262,8 @@ TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
         EXPECT_EQ(bits[x], image.GetPixelIndex(x, 0)) << x;
     EXPECT_TRUE(SameRgb(Rgb(200, 100, 50), image.GetPixelColor(0, 0)));
 
-    // A colour count above what 8 bits hold: the surplus entries are skipped, not written past
-    // the palette, and the rows are still found.
+    // A colour count above what 8 bits hold is a damaged header: refused before anything is
+    // made, as 256 is still read.
     s = BmpSpec();
     s.bits = 8;
     s.width = 2;
@@ -272,6 +272,12 @@ TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
     s.palette.assign(300, Rgb(1, 2, 3));
     s.palette[1] = Rgb(9, 9, 9);
     s.pixels = {1, 1, 0, 0};
+    CRaster damaged;
+    EXPECT_FALSE(DecodeBmp(BuildBmp(s), damaged));
+    EXPECT_STREQ("Error reading BMP info", damaged.GetLastError());
+    EXPECT_EQ(nullptr, damaged.pDib);
+    s.clrUsed = 256;
+    s.palette.resize(256);
     ASSERT_TRUE(DecodeBmp(BuildBmp(s), image));
     EXPECT_TRUE(SameRgb(Rgb(9, 9, 9), image.GetPixelColor(1, 0)));
 }
@@ -337,6 +343,17 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
     s.width = 70000;
     s.height = 70000;
     cases.push_back({"too large", BuildBmp(s), "Can't allocate memory"});
+    // Plain rows the file lacks, all but the last: a few bytes declaring a tall picture.
+    for (int bits : {8, 16, 24, 32}) {
+        s = BmpSpec();
+        s.bits = bits;
+        s.width = 5;
+        s.height = 4000000;
+        if (bits == 8)
+            s.palette.assign(256, Rgb(0, 0, 0));
+        s.pixels.assign(40, 0);
+        cases.push_back({"rows missing", BuildBmp(s), "BMP data too short"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterBMP codec;

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <host.h>
 
-TEST(ImageMemoryFile, GrowsInSteps)
+TEST(ImageMemoryFile, GrowsGeometrically)
 {
     ImageMemoryFile file;
     EXPECT_EQ(0u, file.Write("x", 1, 1));       // no buffer before Open
@@ -19,12 +19,25 @@ TEST(ImageMemoryFile, GrowsInSteps)
     EXPECT_TRUE(file.PutByte(7));
     EXPECT_EQ(5001, file.Size());
     EXPECT_TRUE(file.Seek(8192, 0));
-    EXPECT_TRUE(file.PutByte(1));               // one step more
-    EXPECT_EQ(12288, file.nCapacity);
+    EXPECT_TRUE(file.PutByte(1));               // doubles
+    EXPECT_EQ(16384, file.nCapacity);
     EXPECT_EQ(8193, file.Size());
     BYTE* owned = file.GetBuffer(true);
     EXPECT_EQ(7, owned[5000]);
     free(owned);
+
+    // Written a byte at a time, 16 MB take a few dozen growths, not one every 4 KB.
+    ImageMemoryFile big;
+    ASSERT_TRUE(big.Open());
+    int nGrowths = 0;
+    for (int i = 0; i < 16 << 20; i++) {
+        LONG nBefore = big.nCapacity;
+        ASSERT_TRUE(big.PutByte((BYTE)i));
+        nGrowths += big.nCapacity != nBefore;
+    }
+    EXPECT_LE(nGrowths, 16);
+    EXPECT_EQ(16 << 20, big.Size());
+    EXPECT_EQ(0xFF, big.GetBuffer()[255]);
 }
 
 TEST(ImageMemoryFile, NeverReallocatesALentBuffer)

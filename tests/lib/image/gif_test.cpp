@@ -264,13 +264,22 @@ TEST(GifDecode, ExtensionsAndDamage)
         ImageMemoryFile bm(bad.data(), (DWORD)bad.size());
         EXPECT_FALSE(g.Decode(&bm));
     }
-    // A minimum code size outside 2..9 leaves the created image unwritten, still true.
+    // A minimum code size outside 2..9, a code past the table's next entry and a first code
+    // no table has are damage: the file is refused with the codec's error.
     Bytes odd = GifWriter(2, 1).Image(0, 0, 2, 1, {1, 1}).Done();
     odd[13 + 12 + 10] = 10;
-    CRasterGIF g;
-    ImageMemoryFile om(odd.data(), (DWORD)odd.size());
-    EXPECT_TRUE(g.Decode(&om));
-    EXPECT_EQ(2u, g.GetWidth());
+    Bytes pastTable = GifWriter(2, 1).Image(0, 0, 2, 1, {1, 1}).Done();
+    pastTable[13 + 12 + 10 + 4] = 0x90;            // the second code; the next entry is 0x82
+    Bytes firstPast = GifWriter(2, 1).Image(0, 0, 2, 1, {1, 1}).Done();
+    firstPast[13 + 12 + 10 + 3] = 0x83;            // the first code after the clear
+    for (const Bytes& damaged : {odd, pastTable, firstPast}) {
+        CRaster g;
+        EXPECT_FALSE(DecodeGif(damaged, g));
+        EXPECT_STREQ("Corrupted GIF data", g.GetLastError());
+    }
+    // The same file undamaged decodes.
+    CRaster whole;
+    EXPECT_TRUE(DecodeGif(GifWriter(2, 1).Image(0, 0, 2, 1, {1, 1}).Done(), whole));
 }
 
 TEST(GifDecode, HeaderOnly)

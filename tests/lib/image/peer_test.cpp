@@ -31,8 +31,6 @@ struct Difference
 };
 const char kComposited[] = "PNG transparency other than 8-bit RGBA and 16-bit grey with alpha is composited over the "
                            "file's background or light grey";
-const char kShifted[] = "5-bit channels are widened by a shift; gdk-pixbuf repeats their top bits below";
-const char kGifDamage[] = "damaged LZW data ends the image with the rows decoded so far; the decode succeeds";
 const Difference kDifferences[] = {
     {"basn4a08.png", 0, 0, OpaqueOnly, kComposited},
     {"basn6a16.png", 0, 0, OpaqueOnly, kComposited},
@@ -43,20 +41,7 @@ const Difference kDifferences[] = {
     {"ftbgn2c16.png", 0, 0, OpaqueOnly, kComposited},
     {"ftbrn2c08.png", 0, 0, OpaqueOnly, kComposited},
     {"ftbwn0g16.png", 0, 0, OpaqueOnly, kComposited},
-    {"gtk-logo-16bpp-bottom-left.tga", 7, 0, Same, kShifted},
-    {"gtk-logo-16bpp-bottom-right.tga", 7, 0, Same, kShifted},
-    {"gtk-logo-16bpp-top-left.tga", 7, 0, Same, kShifted},
-    {"gtk-logo-16bpp-top-right.tga", 7, 0, Same, kShifted},
     {"colormap-too-small.tga", 0, 0, OwnPixels, "colour-map entries are read as 3 bytes whatever size the header gives"},
-    {"mandatory-bitmasks.bmp", 0, 0, OpaqueOnly, "a bitmap's alpha mask is not kept"},
-    {"hang_114.gif", 0, 0, OursAccepts, kGifDamage},
-    {"invalid.4.gif", 0, 0, OursAccepts, kGifDamage},
-    {"overflow-codes.gif", 0, 0, OursAccepts, kGifDamage},
-    {"overflow-codes-max.gif", 0, 0, OursAccepts, kGifDamage},
-    {"bug776694.bmp", 0, 0, OursAccepts, "run-length data may stop early; the rows it leaves read as 0"},
-    {"decodecolormap.bmp", 0, 0, OursAccepts,
-     "colour counts past the palette are skipped and pixels a short file lacks read as 0"},
-    {"invalid.2.ico", 0, 0, OursAccepts, "an icon's size comes from its directory entry, whatever its bitmap header says"},
 };
 
 const Difference* DifferenceOf(const std::string& name)
@@ -159,4 +144,34 @@ TEST(PeerFiles, DecodeLikeTheFormatsOwnLibraries)
     RecordProperty("files", files);
     RecordProperty("compared", compared);
     RecordProperty("refusedByBoth", refusedByBoth);
+}
+
+// Damaged files the reference refuses, refused with the codec's own error: a colour map larger
+// than the bit count can index (one of them declaring 131,168 x 4,096), LZW codes past the
+// table or of a code size no table has, and an icon whose bitmap declares more rows than its
+// entry holds.
+TEST(PeerFiles, DamagedFilesAreRefusedWithTheCodecsError)
+{
+    const std::string fail = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/fail/";
+    const std::string modified = "/usr/libexec/installed-tests/gdk-pixbuf/test-images/randomly-modified/";
+    struct Case { std::string path; const char* error; };
+    const Case cases[] = {
+        {fail + "bug776694.bmp", "Error reading BMP info"},
+        {modified + "decodecolormap.bmp", "Error reading BMP info"},
+        {fail + "overflow-codes.gif", "Corrupted GIF data"},
+        {fail + "overflow-codes-max.gif", "Corrupted GIF data"},
+        {fail + "invalid.4.gif", "Corrupted GIF data"},
+        {fail + "hang_114.gif", "Corrupted GIF data"},
+        {modified + "invalid.2.ico", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Bytes file = ReadBytes(c.path);
+        ASSERT_FALSE(file.empty());
+        CRaster image;
+        EXPECT_FALSE(OursDecode(file, TypeOfName(c.path), 0, image));
+        if (c.error) {
+            EXPECT_STREQ(c.error, image.GetLastError());
+        }
+    }
 }

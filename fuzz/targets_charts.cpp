@@ -1,0 +1,230 @@
+// Fuzzing entry points for the charts and the image encoders. A chart input is a few setting
+// bytes, two format strings and then records (a double, a colour byte and attribute bytes):
+// any values, NaN and infinities included, in any kind, language and direction. The image
+// input is any file: decoded, then encoded in every writable format and decoded back.
+#include "fuzz_targets.h"
+
+#include <windows.h>
+#include <host.h>
+#include <host_printers.h>
+
+#include "ccchart.h"
+#include "ccchsdat.h"
+#include "ccfntman.h"
+#include "raster.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <string.h>
+
+namespace fuzz {
+
+namespace {
+
+struct Reader {
+    const uint8_t* p;
+    size_t n;
+    int Byte()
+    {
+        if (!n)
+            return 0;
+        --n;
+        return *p++;
+    }
+    double Double()
+    {
+        double d = 0;
+        size_t k = n < sizeof(d) ? n : sizeof(d);
+        memcpy(&d, p, k);
+        p += k;
+        n -= k;
+        return d;
+    }
+    // A string of up to nMax bytes, its length first.
+    std::string Text(int nMax)
+    {
+        size_t k = (size_t)(Byte() % (nMax + 1));
+        if (k > n)
+            k = n;
+        std::string s(reinterpret_cast<const char*>(p), k);
+        p += k;
+        n -= k;
+        return s.c_str();
+    }
+};
+
+class FuzzData : public CCChartSuperData {
+public:
+    struct Record {
+        double d;
+        COLORREF clr;
+        int an[3];
+        std::string text;
+    };
+    std::vector<Record> records;
+    CCBitSet textSet{3};
+    double GetRecord(int n, DWORD* pdwColor, int* pnAttribs) override
+    {
+        const Record& r = records[(size_t)n];
+        *pdwColor = r.clr;
+        for (int i = 0; i < nAttribCount; i++)
+            pnAttribs[i] = r.an[i];
+        return r.d;
+    }
+    const char* GetAttribText(int n, int) override { return records[(size_t)n].text.c_str(); }
+};
+
+// The chart fonts, when the build made them.
+void UseFonts()
+{
+#ifdef ZELK_FONT_DIR
+    static bool bDone = false;
+    if (!bDone) {
+        bDone = true;
+        std::string str = std::string("Z:") + ZELK_FONT_DIR;
+        for (char& ch : str)
+            if (ch == '/')
+                ch = '\\';
+        g_pFontManager = new CCFontManager(str.c_str(), str.c_str());
+    }
+#endif
+}
+
+struct FuzzChart {
+    FuzzData data;
+    CWnd parent;
+    std::unique_ptr<CCChart> chart;
+    std::string strTitle, strMiddle;
+    int nLength = 0;
+
+    explicit FuzzChart(Reader& r)
+    {
+        UseFonts();
+        int nKind = r.Byte() % 7, nLang = r.Byte() % 2 ? 0 : 2, nFlags = r.Byte();
+        int nDepth = r.Byte() % 101, nBarDepth = r.Byte() % 101, nThickness = r.Byte();
+        int nBorder = r.Byte() % 8, nGap = r.Byte() % 32;
+        int cx = 20 + r.Byte() * 3, cy = 20 + r.Byte() * 2;
+        int nAttribs = 1 + r.Byte() % 3, nGroupMask = r.Byte(), nSeriesMask = r.Byte();
+        nLength = r.Byte() % 8;
+        std::string strGroup = r.Text(24), strRecord = r.Text(24);
+        strTitle = r.Text(40);
+        strMiddle = r.Text(40);
+        data.nAttribCount = nAttribs;
+        if (nFlags & 0x80) {
+            data.textSet.Set(0, TRUE);
+            data.pTextAttribs = &data.textSet;
+        }
+        while (r.n > 0 && data.records.size() < 5000) {
+            FuzzData::Record rec;
+            rec.d = r.Double();
+            rec.clr = RGB(r.Byte(), 40, 200);
+            for (int& a : rec.an)
+                a = r.Byte() % 8 - 1;
+            rec.text = std::string(1 + rec.an[0] % 3, (char)('a' + rec.an[1] + 1));
+            data.records.push_back(rec);
+        }
+        data.nRecordCount = (int)data.records.size();
+
+        parent.CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, cx + 40, cy + 40, NULL, NULL);
+        chart.reset(new CCChart(&data, nKind, nullptr, nullptr, 1, RGB(90, 90, 100), RGB(20, 20, 40),
+                                RGB(252, 252, 248), nLang, 0));
+        chart->bLogScale = (nFlags & 1) != 0;
+        chart->bValueLabels = (nFlags & 2) != 0;
+        chart->bGrid = (nFlags & 4) != 0;
+        chart->bGroupLabels = (nFlags & 8) != 0;
+        chart->nDirection = (nFlags >> 4) & 1;
+        chart->bFixedGap = (nFlags & 0x20) != 0;
+        chart->nDepthPercent = nDepth;
+        chart->nBarDepthPercent = nBarDepth;
+        chart->nBarThickness = nThickness;
+        chart->nBorder = nBorder;
+        chart->nGroupGap = nGap;
+        chart->Create(0, CRect(0, 0, cx, cy), &parent, 300);
+        CCBitSet setGroup(nAttribs), setSeries(nAttribs);
+        for (int i = 0; i < nAttribs; i++) {
+            setGroup.Set(i, (nGroupMask >> i) & 1);
+            setSeries.Set(i, (nSeriesMask >> i) & 1);
+        }
+        chart->BuildGroups(&setGroup, &setSeries, &strGroup[0], &strRecord[0]);
+        chart->Refresh();
+    }
+    ~FuzzChart()
+    {
+        chart.reset();
+        parent.DestroyWindow();
+    }
+};
+
+} // namespace
+
+void ChartData(const uint8_t* pData, size_t nSize)
+{
+    Reader r{pData, nSize};
+    FuzzChart f(r);
+    if (!f.chart->m_hWnd)
+        return;
+    f.chart->UpdateWindow();
+    char achHint[260];
+    for (int i = 0; i < 4; i++)
+        f.chart->HitTest(i * 37, i * 23, achHint);
+    f.chart->SetSelectedItem(f.data.nRecordCount / 2);
+    f.chart->GetFirstVisible();
+    f.chart->SetChartKind((f.chart->GetChartKind() + 4) % 7);
+    f.chart->UpdateWindow();
+    host::ClearDebugRecords();
+}
+
+void ChartPrint(const uint8_t* pData, size_t nSize)
+{
+    Reader r{pData, nSize};
+    FuzzChart f(r);
+    static bool bPrinter = false;
+    if (!bPrinter) {
+        bPrinter = true;
+        host::PrinterSetup p;
+        p.name = "Fuzz Printer";
+        p.nDpiX = p.nDpiY = 20;
+        host::AddPrinter(p);
+    }
+    CDC* pDC = new CDC;
+    if (pDC->CreateDC("WINSPOOL", "Fuzz Printer", NULL, NULL))
+        f.chart->Print(pDC, f.nLength, CCRect(1000, 1000, 1000, 1000), &f.strTitle[0],
+                       f.strMiddle.empty() ? nullptr : &f.strMiddle[0]);
+    delete pDC;
+    // The spooled pages go at once: a run prints many thousands.
+    std::error_code ec;
+    for (const host::PrintJob& job : host::PrintJobs())
+        std::filesystem::remove_all(job.folder, ec);
+    host::ClearPrintJobs();
+    host::ClearDebugRecords();
+    host::ClearMessageBoxRecords();
+}
+
+// Any file decoded, then written in every format that has a writer and read back.
+void ImageEncoders(const uint8_t* pData, size_t nSize)
+{
+    std::vector<BYTE> buffer(pData, pData + nSize);
+    CRaster image;
+    if (buffer.empty() || !image.Decode(buffer.data(), DWORD(nSize), ImageTypeUnknown) ||
+        (unsigned long long)image.GetWidth() * image.GetHeight() > 1 << 20) {
+        host::ClearMessageBoxRecords();
+        host::ClearDebugRecords();
+        return;
+    }
+    for (DWORD type : {ImageTypeBmp, ImageTypeGif, ImageTypeJpg, ImageTypePng, ImageTypeIco, ImageTypeTif,
+                       ImageTypeTga, ImageTypePcx, ImageTypeWbmp, ImageTypeJp2, ImageTypeJpc, ImageTypePnm}) {
+        CRaster copy(image);
+        BYTE* pOut = nullptr;
+        long nOut = 0;
+        if (copy.Encode(pOut, nOut, type) && pOut) {
+            CRaster back;
+            back.Decode(pOut, (DWORD)nOut, type);
+        }
+        free(pOut);
+    }
+    host::ClearMessageBoxRecords();
+    host::ClearDebugRecords();
+}
+
+} // namespace fuzz
