@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace host {
@@ -96,6 +97,7 @@ public:
             return m_nLast;
         m_uLast = u;
         uint32_t c = m_bGrey ? Grey(u) : u;
+        m_bSame = m_bSame && c == u;
         for (size_t i = 0; i < colors.size(); i++)
             if (colors[i] == c)
                 return m_nLast = int(i);
@@ -104,15 +106,18 @@ public:
         colors.push_back(c);
         return m_nLast = int(colors.size() - 1);
     }
-    // Whether the 8 pixels at p all have the colour last looked up.
-    bool SameAsLast(const uint32_t* p) const
+    // Whether the n pixels at p all have the colour last looked up (n a multiple of 8: the
+    // loop has no exit, so it runs on whole vectors).
+    bool SameAsLast(const uint32_t* p, int n) const
     {
         uint32_t d = 0;
-        for (int k = 0; k < 8; k++)
+        for (int k = 0; k < n; k++)
             d |= p[k] ^ m_uLast;
         return (d & 0xFFFFFFu) == 0;
     }
     int Last() const { return m_nLast; }
+    // Every pixel's colour is its palette colour (no grey level differs from its pixel).
+    bool Same() const { return m_bSame; }
 
     std::vector<uint32_t> colors;
 
@@ -120,21 +125,31 @@ private:
     bool m_bGrey;
     uint32_t m_uLast = 0xFFFFFFFFu;
     int m_nLast = -1;
+    bool m_bSame = true;
 };
 
-// Finds every colour of a row; false past 256.
-bool AddColours(Palette& pal, const uint32_t* p, int cx)
+constexpr int kBlock = 32;   // pixels passed over at once when they have the run's colour
+
+// Finds every colour of a row; false past 256. *pbPlain: the whole row has one colour.
+bool AddColours(Palette& pal, const uint32_t* p, int cx, bool* pbPlain)
 {
-    int x = 0;
     if (pal.IndexOf(p[0]) < 0)
         return false;
-    while (x < cx) {
-        if (x + 8 <= cx && pal.SameAsLast(p + x)) {
-            x += 8;
+    int nWhole = cx / kBlock * kBlock;
+    *pbPlain = pal.SameAsLast(p, nWhole);
+    for (int x = nWhole; *pbPlain && x < cx; x++)
+        *pbPlain = ((p[x] ^ p[0]) & 0xFFFFFFu) == 0;
+    if (*pbPlain)
+        return true;
+    for (int x = 0; x < cx;) {
+        if (x + kBlock <= cx && pal.SameAsLast(p + x, kBlock)) {
+            x += kBlock;
             continue;
         }
-        if (pal.IndexOf(p[x++]) < 0)
-            return false;
+        int nEnd = std::min(cx, x + kBlock);
+        for (; x < nEnd; x++)
+            if (pal.IndexOf(p[x]) < 0)
+                return false;
     }
     return true;
 }
@@ -146,22 +161,45 @@ void PackRow(Palette& pal, const uint32_t* p, int cx, int nBits, png_byte* pOut)
     int nFill = 0;
     size_t o = 0;
     int x = 0;
+    // Two colours as they are: a bit says whether the pixel is not the first.
+    if (nBits == 1 && pal.Same()) {
+        uint32_t c0 = pal.colors[0];
+        for (; x + 8 <= cx; x += 8) {
+            unsigned by = 0;
+            for (int k = 0; k < 8; k++)
+                by = (by << 1) | unsigned(((p[x + k] ^ c0) & 0xFFFFFFu) != 0);
+            pOut[o++] = png_byte(by);
+        }
+    }
     while (x < cx) {
-        // A whole byte of the run's colour at one bit a pixel.
-        if (nBits == 1 && nFill == 0 && x + 8 <= cx && pal.Last() >= 0 && pal.SameAsLast(p + x)) {
-            pOut[o++] = pal.Last() ? 0xFF : 0x00;
-            x += 8;
+        // Whole bytes of the run's colour at one bit a pixel.
+        if (nBits == 1 && nFill == 0 && x + kBlock <= cx && pal.Last() >= 0 && pal.SameAsLast(p + x, kBlock)) {
+            memset(pOut + o, pal.Last() ? 0xFF : 0x00, kBlock / 8);
+            o += kBlock / 8;
+            x += kBlock;
             continue;
         }
-        nAcc = (nAcc << nBits) | unsigned(pal.IndexOf(p[x++]));
-        if ((nFill += nBits) == 8) {
-            pOut[o++] = png_byte(nAcc);
-            nAcc = 0;
-            nFill = 0;
+        int nEnd = std::min(cx, x + kBlock);
+        for (; x < nEnd; x++) {
+            nAcc = (nAcc << nBits) | unsigned(pal.IndexOf(p[x]));
+            if ((nFill += nBits) == 8) {
+                pOut[o++] = png_byte(nAcc);
+                nAcc = 0;
+                nFill = 0;
+            }
         }
     }
     if (nFill)
         pOut[o] = png_byte(nAcc << (8 - nFill));
+}
+
+// The bytes of a row of one colour of palette index n.
+void FillRow(int n, int cx, int nBits, png_byte* pOut)
+{
+    unsigned by = 0;
+    for (int k = 0; k < 8; k += nBits)
+        by = (by << nBits) | unsigned(n);
+    memset(pOut, int(by), (size_t(cx) * nBits + 7) / 8);
 }
 
 } // namespace
@@ -184,8 +222,15 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
     // Fast pictures of few colours are written with a palette, at the fewest bits a pixel.
     Palette pal(rows.bGrey);
     bool bPalette = bFast;
-    for (int y = 0; bPalette && y < rows.cy; ++y)
-        bPalette = AddColours(pal, Row(y), rows.cx);
+    std::vector<short> aPlain;   // per row: the palette index of a row of one colour, else -1
+    if (bFast)
+        aPlain.assign(size_t(rows.cy), -1);
+    for (int y = 0; bPalette && y < rows.cy; ++y) {
+        bool bPlain = false;
+        bPalette = AddColours(pal, Row(y), rows.cx, &bPlain);
+        if (bPlain)
+            aPlain[size_t(y)] = short(pal.Last());
+    }
     const std::vector<uint32_t>& colors = pal.colors;
     int nBits = 8;
     if (bPalette)
@@ -218,7 +263,9 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
     std::vector<png_byte> row(size_t(rows.cx) * 3);
     for (int y = 0; y < rows.cy; ++y) {
         const uint32_t* p = Row(y);
-        if (bPalette) {
+        if (bPalette && aPlain[size_t(y)] >= 0) {
+            FillRow(aPlain[size_t(y)], rows.cx, nBits, row.data());
+        } else if (bPalette) {
             PackRow(pal, p, rows.cx, nBits, row.data());
         } else {
             for (int x = 0; x < rows.cx; ++x) {
