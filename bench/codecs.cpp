@@ -650,20 +650,23 @@ void RotatePlainLoop(benchmark::State& state)
     }
 }
 
+// The picture halved (argument 2) and quartered (4).
 void ResampleAreaZelk(benchmark::State& state)
 {
+    const int f = (int)state.range(0);
     for (auto _ : state) {
         CRaster smaller;
-        CRaster(Picture()).Resample(kSide / 4, kSide / 4, 0, &smaller);
+        CRaster(Picture()).Resample(kSide / f, kSide / f, 0, &smaller);
         benchmark::DoNotOptimize(smaller.pDib);
     }
 }
 
-// A 4 x 4 box filter: the area average at an integer factor.
+// An f x f box filter: the area average at an integer factor.
 void ResampleBoxLoop(benchmark::State& state)
 {
     const CRaster& src = Picture();
-    const int n = kSide / 4;
+    const int f = (int)state.range(0);
+    const int n = kSide / f;
     for (auto _ : state) {
         CRaster copy(src);
         size_t stride = ((size_t)n * 3 + 3) & ~(size_t)3;
@@ -671,10 +674,10 @@ void ResampleBoxLoop(benchmark::State& state)
         std::vector<unsigned> sums((size_t)n * 3);
         for (int oy = 0; oy < n; oy++) {
             std::fill(sums.begin(), sums.end(), 0u);
-            for (int k = 0; k < 4; k++) {
-                const BYTE* p = copy.info.pBits + (size_t)(oy * 4 + k) * copy.info.dwRowBytes;
+            for (int k = 0; k < f; k++) {
+                const BYTE* p = copy.info.pBits + (size_t)(oy * f + k) * copy.info.dwRowBytes;
                 for (int x = 0; x < kSide; x++, p += 3) {
-                    unsigned* q = &sums[(size_t)(x / 4) * 3];
+                    unsigned* q = &sums[(size_t)(x / f) * 3];
                     q[0] += p[0];
                     q[1] += p[1];
                     q[2] += p[2];
@@ -682,7 +685,7 @@ void ResampleBoxLoop(benchmark::State& state)
             }
             BYTE* d = out + (size_t)oy * stride;
             for (int i = 0; i < n * 3; i++)
-                d[i] = (BYTE)(sums[i] / 16);
+                d[i] = (BYTE)(sums[i] / (f * f));
         }
         benchmark::DoNotOptimize(out);
         free(out);
@@ -727,7 +730,7 @@ BENCHMARK(PnmEncodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmEncodeNetpbm)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResampleAreaZelk)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResampleBoxLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleAreaZelk)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleBoxLoop)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // Converting 10 MB of Persian text from code page 1256 into the library's text (code 1, in file
-// blocks), beside glibc's iconv (code page 1256 to UTF-8) and GNU FriBidi's logical-to-visual
+// blocks, and through the converter object a line at a time), beside glibc's iconv (code page 1256 to UTF-8) and GNU FriBidi's logical-to-visual
 // reordering with Arabic shaping on the same text.
 #include "../tests/lib/convert/ccdrive.h"
 #include "persian_text.h"
+#include "ccconvrt.h"
 #include <benchmark/benchmark.h>
 #include <fribidi.h>
 #include <string>
@@ -21,6 +22,26 @@ void Code1(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(Code1)->Unit(benchmark::kMillisecond);
+
+// The same through the converter object, a paragraph (a line) at a time as programs call it.
+void Code1Object(benchmark::State& state)
+{
+    const std::string& text = PersianText();
+    std::vector<std::string> lines;
+    for (size_t nStart = 0; nStart < text.size();) {
+        size_t nEnd = text.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = text.size();
+        lines.push_back(text.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    std::vector<char> out(1 << 16);
+    for (auto _ : state)
+        for (const std::string& line : lines)
+            benchmark::DoNotOptimize(g_Convert.Convert(line.c_str(), out.data(), 1, 0, 0, 0, int(out.size())));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(Code1Object)->Unit(benchmark::kMillisecond);
 
 void IconvCp1256ToUtf8(benchmark::State& state)
 {

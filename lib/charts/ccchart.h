@@ -123,6 +123,8 @@ public:
     CCInformArray     aInformData;
     short             nInformCount;
     CBitmap           bmpBack;
+    // DrawOver's scratch pictures, kept at the composed size between paints.
+    CBitmap           bmOverMask, bmOverInverse, bmOverComp, bmOverSource;
     int               nBorder;
     CCListChart*      pListChart;
     CCChartSuperData* pData;

@@ -4,6 +4,7 @@
 #include "ccconvrt.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include "ccmemdc.h"
 
 #include <stdio.h>
 #include <cmath>
@@ -35,16 +36,16 @@ void CCChart::DrawOver(CDC* pDC, CCRect rcDest, CDC* pSrcDC, CCRect rcSrc, int n
     dcInverse.CreateCompatibleDC(pDC);
     dcComp.CreateCompatibleDC(pDC);
     dcSource.CreateCompatibleDC(pDC);
-    CBitmap bmMask, bmInverse, bmComp, bmSource;
-    bmMask.CreateBitmap(W, H, 1, 1, NULL);
-    bmInverse.CreateBitmap(W, H, 1, 1, NULL);
-    bmComp.CreateCompatibleBitmap(pDC, W, H);
-    bmSource.CreateCompatibleBitmap(pDC, W, H);
+    // Every pixel of the mask, its inverse and the composition is written below, and only the
+    // source's pixels inside rcSrc reach the window: kept pictures need no clearing.
+    if (!FitBitmap(&bmOverMask, NULL, W, H) || !FitBitmap(&bmOverInverse, NULL, W, H)
+        || !FitBitmap(&bmOverComp, pDC, W, H) || !FitBitmap(&bmOverSource, pDC, W, H))
+        return;
     CBitmap* pOldBack = bHaveBack ? dcBack.SelectObject(&bmpBack) : NULL;
-    CBitmap* pOldMask = dcMask.SelectObject(&bmMask);
-    CBitmap* pOldInverse = dcInverse.SelectObject(&bmInverse);
-    CBitmap* pOldComp = dcComp.SelectObject(&bmComp);
-    CBitmap* pOldSource = dcSource.SelectObject(&bmSource);
+    CBitmap* pOldMask = dcMask.SelectObject(&bmOverMask);
+    CBitmap* pOldInverse = dcInverse.SelectObject(&bmOverInverse);
+    CBitmap* pOldComp = dcComp.SelectObject(&bmOverComp);
+    CBitmap* pOldSource = dcSource.SelectObject(&bmOverSource);
 
     dcSource.BitBlt(0, 0, rcSrc.Width(), rcSrc.Height(), pSrcDC, rcSrc.left, rcSrc.top, SRCCOPY);
     // The mask is white where the source has the background colour.

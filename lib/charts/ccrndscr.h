@@ -5,6 +5,7 @@
 #pragma once
 #include <afxwin.h>
 #include "ccchart.h"
+#include "ccmemdc.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -191,21 +192,11 @@ inline int GetScaleMax(double dMax)
 }
 
 // A bitmap of cx by cy compatible with pDC in place of the one in *pBitmap. When none can be
-// made the old one stays, so a failed zoom leaves the chart as it was.
+// made the old one stays, so a failed zoom leaves the chart as it was; one of the same size is
+// drawn over again.
 inline BOOL ReplaceBitmap(CBitmap* pBitmap, CDC* pDC, int cx, int cy)
 {
-    // A bitmap of the same size is drawn over again: making it anew costs as much as the
-    // drawing of thousands of bars.
-    BITMAP bm;
-    if (pBitmap->m_hObject && pBitmap->GetObject(sizeof(bm), &bm) && bm.bmWidth == cx
-        && bm.bmHeight == cy)
-        return TRUE;
-    CBitmap bmNew;
-    if (cx <= 0 || cy <= 0 || !bmNew.CreateCompatibleBitmap(pDC, cx, cy))
-        return FALSE;
-    pBitmap->DeleteObject();
-    pBitmap->Attach(bmNew.Detach());
-    return TRUE;
+    return FitBitmap(pBitmap, pDC, cx, cy) != 0;
 }
 
 // A device's size in pixels from its millimetres, as the print operations scale by it.

@@ -8,6 +8,7 @@
 #include "ccfsm.h"
 #include "ccimage.h"
 #include "ccimgprt.h"
+#include "ccmemdc.h"
 #include "ccrgn.h"
 #include "ccstack.h"
 #include <crtdbg.h>
@@ -161,9 +162,13 @@ void CCListBox::DrawItem(LPDRAWITEMSTRUCT lpDis)
     CClientDC dc(this);
     CDC mem;
     mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
-    CBitmap* pOldBmp = mem.SelectObject(&bmp);
+    int nFit = FitBitmap(&bmCanvas, &dc, rcClient.Width(), rcClient.Height());
+    if (nFit == 0)
+        return;
+    CBitmap* pOldBmp = mem.SelectObject(&bmCanvas);
+    // The row starts black, as on a new canvas, wherever the row's drawing leaves it bare.
+    if (nFit == 2)
+        mem.PatBlt(rcRow.left, rcRow.top, rcRow.Width(), rcRow.Height(), BLACKNESS);
     DrawRow(&mem, nItem, rcRow, IsSelected(nItem));
     dc.BitBlt(rcRow.left, rcRow.top, rcRow.Width(), rcRow.Height(), &mem, rcRow.left, rcRow.top, SRCCOPY);
     mem.SelectObject(pOldBmp);

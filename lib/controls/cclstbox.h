@@ -251,6 +251,7 @@ protected:
     CCColor clrBack, clrText;
     CCFontInfo fiList;
     CCImage* pBackImage;
+    CBitmap  bmCanvas;        // the rows are drawn here, kept at the client size between paints
     CCImage* pDefImage;
     CCImagePart* pDefChecked;
     CCImagePart* pDefUnchecked;

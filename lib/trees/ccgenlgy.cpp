@@ -415,10 +415,14 @@ void CCGenealogy::DrawChart(CDC* pDC)
                     || !m_pChartBitmap;
     CBitmap* pOldBitmap;
     if (bRebuild) {
-        delete m_pChartBitmap;
-        m_pChartBitmap = new CBitmap;
-        m_pChartBitmap->CreateCompatibleBitmap(pDC, max(1, m_rcContent.Width()), max(1, m_rcContent.Height()));
+        if (!m_pChartBitmap)
+            m_pChartBitmap = new CBitmap;
+        int cx = max(1, m_rcContent.Width()), cy = max(1, m_rcContent.Height());
+        int nFit = FitBitmap(m_pChartBitmap, pDC, cx, cy);
         pOldBitmap = memDC.SelectObject(m_pChartBitmap);
+        // A kept bitmap starts black like a new one where a background picture leaves it bare.
+        if (nFit == 2 && (m_pBackImages || m_pBackImage))
+            memDC.PatBlt(0, 0, cx, cy, BLACKNESS);
         // The background stays where it is in the window while the chart scrolls over it.
         if (m_pBackImages) {
             m_pBackImages->Draw(memDC.GetSafeHdc(), (short)xVis, (short)yVis);

@@ -54,10 +54,13 @@ void CCTree::DrawTree(CDC* pDC)
     CBitmap* pOldBitmap;
     if (bRender) {
         ComputeCanvas();
-        delete m_pCanvas;
-        m_pCanvas = new CBitmap;
-        m_pCanvas->CreateDiscardableBitmap(pDC, m_rcCanvas.Width(), m_rcCanvas.Height());
+        if (!m_pCanvas)
+            m_pCanvas = new CBitmap;
+        int nFit = FitBitmap(m_pCanvas, pDC, m_rcCanvas.Width(), m_rcCanvas.Height());
         pOldBitmap = memDC.SelectObject(m_pCanvas);
+        // A kept canvas starts black like a new one where a background picture leaves it bare.
+        if (nFit == 2 && (m_pBackImages || m_pBackImage))
+            memDC.PatBlt(m_rcCanvas.left, m_rcCanvas.top, m_rcCanvas.Width(), m_rcCanvas.Height(), BLACKNESS);
     } else {
         pOldBitmap = memDC.SelectObject(m_pCanvas);
     }

@@ -22,9 +22,20 @@ bool ReadDC(HDC hdc, Pixels* pOut);          // the surface behind the DC (its s
 bool ReadBitmap(HBITMAP hbm, Pixels* pOut);
 bool ReadScreen(Pixels* pOut);
 
+// Pixels where they lie (0x00RRGGBB, the top row first, nPitch pixels from a row to the next),
+// written as grey levels with bGrey (a monochrome printer's sheet).
+struct PixelRows {
+    int cx = 0;
+    int cy = 0;
+    const uint32_t* pTop = nullptr;
+    ptrdiff_t nPitch = 0;
+    bool bGrey = false;
+};
+
 // bFast, for large mostly blank pictures (spooled pages): the least compression, no row filters,
 // and a palette of the fewest bits when the picture has at most 256 colours (still lossless).
 bool WritePng(const char* pszPath, const Pixels& pixels, bool bFast = false);
+bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast = false);
 bool CaptureDC(HDC hdc, const char* pszPath);
 bool CaptureBitmap(HBITMAP hbm, const char* pszPath);
 bool CaptureScreen(const char* pszPath);

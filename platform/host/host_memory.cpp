@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 namespace host {
 
@@ -32,6 +34,76 @@ size_t Rounded(size_t cb, size_t unit) { return (cb + unit - 1) / unit * unit; }
 // small pages, one fault each.
 size_t MappedSize(size_t cb) { return Rounded(cb, cb < kHugePage ? PageSize() : kHugePage); }
 
+// Freed large blocks kept for the next request of the same mapped size, so a picture made and
+// dropped again and again (a canvas per paint, a page per printed page) is not mapped, faulted
+// and unmapped each time. Only the bytes the last owner had are cleared on reuse: the rest of the
+// mapping was never handed out and is still zero. A few blocks within a byte bound, the oldest
+// going back to the kernel first.
+constexpr int kKeptBlocks = 8;
+constexpr size_t kKeptBytes = size_t(64) << 20;
+
+struct KeptBlock {
+    void* p;
+    size_t cbMap, cbUsed;
+};
+
+struct KeptBlocks {
+    std::mutex lock;
+    KeptBlock a[kKeptBlocks];
+    int n = 0;
+    size_t cbTotal = 0;
+
+    void* Take(size_t cbMap)
+    {
+        void* p = nullptr;
+        size_t cbUsed = 0;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            for (int i = n - 1; i >= 0; i--)
+                if (a[i].cbMap == cbMap) {
+                    p = a[i].p;
+                    cbUsed = a[i].cbUsed;
+                    cbTotal -= cbMap;
+                    memmove(a + i, a + i + 1, (n - i - 1) * sizeof(KeptBlock));
+                    n--;
+                    break;
+                }
+        }
+        if (p)
+            memset(p, 0, cbUsed);
+        return p;
+    }
+
+    // FALSE when the block is too large to keep.
+    bool Keep(void* p, size_t cbMap, size_t cbUsed)
+    {
+        if (cbMap > kKeptBytes / 4)
+            return false;
+        KeptBlock aDrop[kKeptBlocks];
+        int nDrop = 0;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            while (n > 0 && (n == kKeptBlocks || cbTotal + cbMap > kKeptBytes)) {
+                aDrop[nDrop++] = a[0];
+                cbTotal -= a[0].cbMap;
+                memmove(a, a + 1, (n - 1) * sizeof(KeptBlock));
+                n--;
+            }
+            a[n++] = {p, cbMap, cbUsed};
+            cbTotal += cbMap;
+        }
+        for (int i = 0; i < nDrop; i++)
+            munmap(aDrop[i].p, aDrop[i].cbMap);
+        return true;
+    }
+};
+
+KeptBlocks& Kept()
+{
+    static KeptBlocks* s_p = new KeptBlocks;   // never destroyed: blocks are freed at exit too
+    return *s_p;
+}
+
 } // namespace
 
 void* AllocatePages(size_t cb)
@@ -41,6 +113,8 @@ void* AllocatePages(size_t cb)
     if (cb < kSmallBlock)
         return calloc(1, cb);
     size_t cbMap = MappedSize(cb);
+    if (void* p = Kept().Take(cbMap))
+        return p;
     if (cbMap < kHugePage) {
         void* p = mmap(nullptr, cbMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : p;
@@ -71,7 +145,7 @@ void FreePages(void* p, size_t cb)
         cb = 1;
     if (cb < kSmallBlock)
         free(p);
-    else
+    else if (!Kept().Keep(p, MappedSize(cb), cb))
         munmap(p, MappedSize(cb));
 }
 

@@ -2,7 +2,8 @@
 //
 // The pages are made only when first touched, so nothing clears a block its owner is about to
 // write, and rows never drawn cost nothing. Blocks of 2 MB and more are placed and advised so the
-// kernel can back them with huge pages: a few faults instead of one per 4 KB page.
+// kernel can back them with huge pages: a few faults instead of one per 4 KB page. A few freed
+// blocks of up to 16 MB are kept and cleared for the next request of their size.
 #pragma once
 #include <cstddef>
 

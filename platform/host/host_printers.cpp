@@ -305,7 +305,7 @@ int OpenPrintJob(const std::string& document, const std::string& output, const P
     return j.nId;
 }
 
-bool SpoolPage(int nId, const Pixels& page)
+bool SpoolPage(int nId, const PixelRows& page)
 {
     std::string path;
     {

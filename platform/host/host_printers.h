@@ -86,7 +86,7 @@ void ResetPrinters();
 // For GDI. OpenPrintJob gives the job id (> 0), or 0 when the folder cannot be made.
 int  OpenPrintJob(const std::string& document, const std::string& output, const PrinterSetup& printer,
                   int cxPage, int cyPage);
-bool SpoolPage(int nId, const Pixels& page);
+bool SpoolPage(int nId, const PixelRows& page);
 void ClosePrintJob(int nId, bool bCompleted);
 
 } // namespace host

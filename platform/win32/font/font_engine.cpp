@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -212,7 +214,24 @@ struct Engine::Impl {
     std::vector<std::shared_ptr<Face>> system;  // system faces, loaded on first need
     std::set<std::string> systemFilesLoaded;
     bool bSystemLoaded = false;
-    std::map<std::string, std::shared_ptr<Font>> cache;            // LOGFONT bytes -> font
+    // Realised fonts by their LOGFONT bytes, most recently asked for first, within a byte
+    // bound: a font's glyphs at print sizes take megabytes, and a document of many sizes must
+    // not keep them all. Fonts still selected or held by a handle live on past their eviction.
+    struct Cached {
+        std::string strKey;
+        std::shared_ptr<Font> font;
+        size_t cb;
+    };
+    std::list<Cached> lru;
+    std::unordered_map<std::string, std::list<Cached>::iterator> cache;
+    size_t cbCached = 0;
+
+    void ClearCache()
+    {
+        cache.clear();
+        lru.clear();
+        cbCached = 0;
+    }
 
     std::vector<std::shared_ptr<Face>> LoadFile(const std::string& strPath);
     void LoadSystem();
@@ -610,7 +629,7 @@ int Engine::AddResource(const std::string& strHostPath)
         m_p->faces.push_back(f);
     }
     if (!added.empty())
-        m_p->cache.clear();
+        m_p->ClearCache();
     return int(added.size());
 }
 
@@ -627,7 +646,7 @@ bool Engine::RemoveResource(const std::string& strHostPath)
     faces.erase(std::remove_if(first, faces.end(),
                                [&](const std::shared_ptr<Face>& f) { return f->nAddition == nAddition; }),
                 faces.end());
-    m_p->cache.clear();
+    m_p->ClearCache();
     return true;
 }
 
@@ -639,13 +658,43 @@ std::shared_ptr<Font> Engine::Realize(const LOGFONTA& lf)
     size_t n = strnlen(key.lfFaceName, LF_FACESIZE);
     memset(key.lfFaceName + n, 0, LF_FACESIZE - n);
     std::string strKey(reinterpret_cast<const char*>(&key), sizeof key);
-    auto it = m_p->cache.find(strKey);
-    if (it != m_p->cache.end())
-        return it->second;
-    std::shared_ptr<Font> font = m_p->Make(key);
-    if (font)
-        m_p->cache[strKey] = font;
+    Impl& c = *m_p;
+    auto it = c.cache.find(strKey);
+    if (it != c.cache.end()) {
+        c.lru.splice(c.lru.begin(), c.lru, it->second);
+        return it->second->font;
+    }
+    std::shared_ptr<Font> font = c.Make(key);
+    if (!font)
+        return font;
+    size_t cb = FontBytes(*font);
+    c.lru.push_front(Impl::Cached {strKey, font, cb});
+    c.cache.emplace(std::move(strKey), c.lru.begin());
+    c.cbCached += cb;
+    // The newest font stays even when it alone is over the bound.
+    while (c.cbCached > kCacheBytes && c.lru.size() > 1) {
+        Impl::Cached& old = c.lru.back();
+        c.cbCached -= old.cb;
+        c.cache.erase(old.strKey);
+        c.lru.pop_back();
+    }
     return font;
+}
+
+size_t Engine::CachedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    return m_p->cbCached;
+}
+
+size_t FontBytes(const Font& font)
+{
+    size_t cb = sizeof(Font);
+    for (int b = 0; b < 256; b++) {
+        const Glyph& g = font.GlyphOf(BYTE(b));
+        cb += g.bits.capacity() + g.spans.capacity() * sizeof(Span);
+    }
+    return cb;
 }
 
 } // namespace font

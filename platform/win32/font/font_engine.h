@@ -82,11 +82,19 @@ public:
     // to the default face, as Windows does).
     std::shared_ptr<Font> Realize(const LOGFONTA& lf);
 
+    // Realised fonts are kept for the next equal request within this many bytes of glyphs,
+    // the least recently asked for going first.
+    static constexpr size_t kCacheBytes = size_t(32) << 20;
+    size_t CachedBytes();
+
 private:
     Engine();
     struct Impl;
     std::unique_ptr<Impl> m_p;
 };
+
+// The memory a realised font holds: its glyph masks and spans.
+size_t FontBytes(const Font& font);
 
 // Unicode of a byte in the code page a charset stands for (TrueType faces with a Unicode cmap).
 uint32_t ByteToUnicode(BYTE byCharSet, BYTE by);

@@ -128,27 +128,16 @@ public:
     }
 
     // The sheet as the printer puts it on paper: colour, or grey levels on a monochrome printer.
-    // One buffer serves every page: a fresh sheet's worth of memory for each page costs more
-    // than encoding it.
-    const host::Pixels& Sheet()
+    // The spool reads the page's own rows: a copy of a sheet costs as much as encoding it.
+    host::PixelRows Sheet() const
     {
-        host::Pixels& px = sheet;
-        px.cx = page.cx;
-        px.cy = page.cy;
-        px.aPixels.resize(size_t(px.cx) * size_t(px.cy));
-        for (int y = 0; y < page.cy; ++y) {
-            const uint32_t* pRow = reinterpret_cast<const uint32_t*>(page.Row(y));
-            uint32_t* pOut = &px.aPixels[size_t(y) * size_t(px.cx)];
-            for (int x = 0; x < page.cx; ++x) {
-                uint32_t u = pRow[x] & 0xFFFFFF;
-                if (!setup.bColor) {
-                    uint32_t g = (((u >> 16) & 0xFF) * 299 + ((u >> 8) & 0xFF) * 587 + (u & 0xFF) * 114 + 500) / 1000;
-                    u = (g << 16) | (g << 8) | g;
-                }
-                pOut[x] = u;
-            }
-        }
-        return px;
+        host::PixelRows rows;
+        rows.cx = page.cx;
+        rows.cy = page.cy;
+        rows.pTop = reinterpret_cast<const uint32_t*>(page.pTop);
+        rows.nPitch = page.nPitch / 4;
+        rows.bGrey = !setup.bColor;
+        return rows;
     }
 
     void EndJob(bool bCompleted)
@@ -159,7 +148,6 @@ public:
     }
 
     host::PrinterSetup setup;
-    host::Pixels sheet;
     int cxPaper = 0, cyPaper = 0;       // the whole sheet, pixels
     int xOffset = 0, yOffset = 0;       // the printable area's top-left on the sheet
     Surface page, idle;

@@ -446,6 +446,38 @@ TEST_F(ListBoxTest, RowsShowColourRunsChecksAndTheFocusFrame)
         << std::hex << a << " " << b;
 }
 
+// The rows are drawn through a canvas the list keeps between paints: after the list is resized
+// and scrolled, and with items of other lengths drawn before, it shows what a list made at that
+// size shows.
+TEST_F(ListBoxTest, RepaintsAfterAResizeMatchAListMadeAtThatSize)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < 30; i++)
+        v.push_back(std::string(size_t(1 + i % 7), char('A' + i % 26)) + " " + std::to_string(i));
+    CountingList& l = Make(v);
+    l.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const int cx = 260, cy = 7 * kRow;
+    l.SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+    l.SetTopIndex(3);
+    l.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    host::Pixels resized = ReadClient(&l);
+
+    Items other(v);
+    CountingList fresh(&other, 0, nullptr, FALSE, 2, 0, 0);
+    fresh.SetItemHeight(kRow);
+    ASSERT_TRUE(fresh.Create(0, CRect(10, 10, 10 + cx, 10 + cy), parent.get(), 351));
+    fresh.SetTopIndex(3);
+    fresh.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    host::Pixels made = ReadClient(&fresh);
+    ASSERT_EQ(made.cx, resized.cx);
+    ASSERT_EQ(made.cy, resized.cy);
+    EXPECT_TRUE(made.aPixels == resized.aPixels);
+    fresh.DestroyWindow();
+}
+
 TEST_F(ListBoxTest, CutCellsRunFromTheirAlignedEdge)
 {
     // An English cell is drawn from its left edge, a right-to-left one from its right edge,

@@ -61,6 +61,25 @@ TEST_F(OutlinePaint, FullOutlineRightToLeft)
     ExpectGolden(pTree, "outline_rtl");
 }
 
+// The outline keeps its canvas between paints: grown and shrunk back, it paints as it did at
+// first, in both directions.
+TEST_F(OutlinePaint, ResizedAndBackPaintsAsBefore)
+{
+    struct Case { int nLanguage; const char* pszGolden; };
+    for (Case c : {Case{2, "outline_ltr"}, Case{0, "outline_rtl"}}) {
+        SCOPED_TRACE(c.pszGolden);
+        src = ListSource(c.nLanguage == 2 ? FamilyForest() : PersianForest());
+        CCTree& tree = MakeFull(c.nLanguage);
+        tree.SetWindowPos(NULL, 0, 0, 330, 260, SWP_NOMOVE | SWP_NOZORDER);
+        tree.UpdateWindow();
+        Pump();
+        tree.SetWindowPos(NULL, 0, 0, 240, 190, SWP_NOMOVE | SWP_NOZORDER);
+        tree.Invalidate();
+        Pump();
+        ExpectGolden(pTree, c.pszGolden);
+    }
+}
+
 // The outline writes a label left to right in one run, so it takes display order: the words
 // show as the library's label shows them from their reading order, and turned the other way
 // they do not.

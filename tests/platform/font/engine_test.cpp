@@ -197,3 +197,25 @@ TEST(FontEngine, WildHeightsAreCutToAPageSize)
         EXPECT_GT(font->Metrics().tmHeight, 500);
     }
 }
+
+// Print sizes take megabytes of glyphs each: a run of sizes must not keep them all, while the
+// latest font is found again and a font still held stays whole after it leaves the cache.
+TEST(FontEngine, CacheKeepsWithinItsBoundLeastRecentFirst)
+{
+    font::Engine& e = font::Engine::Get();
+    auto held = e.Realize(Lf("Arial", -90));
+    std::weak_ptr<font::Font> first = e.Realize(Lf("Arial", -100));
+    size_t cbMade = 0;
+    std::shared_ptr<font::Font> last;
+    for (LONG lHeight = -110; lHeight >= -500; lHeight -= 10) {
+        e.Realize(Lf("Arial", -90));   // asked for again and again: stays
+        last = e.Realize(Lf("Arial", lHeight));
+        cbMade += font::FontBytes(*last);
+        EXPECT_LE(e.CachedBytes(), font::Engine::kCacheBytes);
+    }
+    ASSERT_GT(cbMade, font::Engine::kCacheBytes * 3 / 2);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(last, e.Realize(last->LogFont()));
+    EXPECT_EQ(held, e.Realize(Lf("Arial", -90)));
+    EXPECT_GT(held->GlyphOf('A').height, 0);
+}

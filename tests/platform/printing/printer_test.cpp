@@ -242,6 +242,53 @@ TEST(PrinterJob, ThreePagesMakeACompletedJobWithThreeSheets)
     EXPECT_EQ(host::SpoolFolder() + "/0001-ChartPrn", job.folder);
 }
 
+// The spooled sheet holds exactly what was drawn, whatever the number of colours (the palette
+// at 1, 2, 4 and 8 bits a pixel, or plain colour past 256), and its grey levels on a monochrome
+// printer: columns of every colour above, and below, rows of one colour with one pixel of
+// another at each place across (long runs are passed over in blocks).
+TEST(PrinterPage, SheetsOfAnyNumberOfColoursComeBackExact)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Colour", 100, 500, 500, true));
+    host::AddPrinter(Printer("Mono", 100, 500, 500, false));
+    auto Colour = [](int i) { return RGB(i & 0xFF, (i * 7) & 0xFF, (i >> 8) * 128 + 11); };
+    auto Expected = [](COLORREF c, bool bColor) {
+        if (bColor)
+            return c;
+        int g = (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 + 500) / 1000;
+        return RGB(g, g, g);
+    };
+    for (bool bColor : {true, false})
+        for (int nColours : {1, 2, 3, 5, 17, 256, 300}) {
+            SCOPED_TRACE(std::to_string(nColours) + (bColor ? " colour" : " mono"));
+            HDC hdc = CreateDC(nullptr, bColor ? "Colour" : "Mono", nullptr, nullptr);
+            DOCINFO di = Doc("Colours");
+            ASSERT_GT(StartDoc(hdc, &di), 0);
+            ASSERT_GT(StartPage(hdc), 0);
+            int cx = GetDeviceCaps(hdc, HORZRES), cy = GetDeviceCaps(hdc, VERTRES);
+            auto Want = [&](int x, int y) {
+                if (y < cy / 2)
+                    return Colour(x % nColours);
+                return Colour(x == y % cx ? nColours - 1 : 0);
+            };
+            for (int y = 0; y < cy; ++y)
+                for (int x = 0; x < cx; ++x)
+                    SetPixelV(hdc, x, y, Want(x, y));
+            ASSERT_GT(EndPage(hdc), 0);
+            ASSERT_GT(EndDoc(hdc), 0);
+            DeleteDC(hdc);
+            std::vector<host::PrintJob> jobs = host::PrintJobs();
+            Sheet sheet(jobs.back().pages[0]);
+            ASSERT_EQ(cx, sheet.cx);
+            int nWrong = 0;
+            for (int y = 0; y < cy; ++y)
+                for (int x = 0; x < cx; ++x)
+                    if (sheet.At(x, y) != Expected(Want(x, y), bColor) && nWrong++ < 3)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex << sheet.At(x, y);
+            EXPECT_EQ(0, nWrong);
+        }
+}
+
 // Aborted jobs keep the pages ended before the abort; a page still open is dropped.
 TEST(PrinterJob, AbortsKeepTheEndedPages)
 {
