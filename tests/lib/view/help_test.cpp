@@ -100,6 +100,11 @@ TEST_F(HelpTest, DamagedFilesGiveNoTopicAndNoOverrun)
         {"topic past the paragraphs", HelpFile({"a"}, {{1000, 1000, 1000, 3, 4}}), 1000, 4},
         {"paragraph longer than the buffer", HelpFile({strLong}, {{1000, 1000, 1000, 0, 1}}), 1000, 1},
         {"no paragraphs", HelpFile({}, {}), -1, 0},
+        // Lengths and the count are unsigned: a paragraph of 32,768 bytes or more is cut to the
+        // buffer, not shown empty, and a file of more than 32,767 paragraphs still finds its table.
+        {"paragraph of 40,000 bytes", HelpFile({std::string(40000, 'z')}, {{1000, 1000, 1000, 0, 1}}), 1000, 1},
+        {"40,000 paragraphs", HelpFile(std::vector<std::string>(40000, "p"), {{1000, 1000, 1000, 32000, 3}}),
+         1000, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -109,6 +114,10 @@ TEST_F(HelpTest, DamagedFilesGiveNoTopicAndNoOverrun)
         EXPECT_EQ(c.nParags, r.GetParagCount());
         for (int i = 0; i < r.GetParagCount(); i++)
             EXPECT_LT(strlen(r.GetParagraph(i)), 2000u);
+        if (c.bytes.size() > 40000) {
+            std::string strFirst = r.GetParagraph(0);
+            EXPECT_EQ(c.nParags == 1 ? std::string(1999, 'z') : std::string("p"), strFirst);
+        }
         EXPECT_EQ(c.nTopic == 1000 ? 1 : (c.bytes.size() > 12 ? 1 : 0), r.GetTopicCount());
         // A recorded jump from no topic records -1; going back there fails and changes nothing.
         if (c.nTopic == -1 && r.GetTopicCount() > 0) {
