@@ -203,7 +203,13 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
     bLineEnded = FALSE;
     bParagEnded = FALSE;
 
-    // What a full table left of a repeat comes first.
+    // What a full table left of a repeat comes first, in the font it was started in: the line
+    // takes that font's height even when the repeat fills it whole.
+    if (nRepeatLeft > 0) {
+        const CCFontInfo& fi = pState->GetCurFont();
+        nMaxAscent = fi.nAscent;
+        nMaxDescent = fi.nHeight - fi.nAscent;
+    }
     while (nRepeatLeft > 0 && !bLineEnded) {
         if (nLineIdx >= kMaxChars - 2) {
             BreakLineAtLimit(pState);

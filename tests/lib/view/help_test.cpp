@@ -422,4 +422,37 @@ TEST_F(HelpTest, APopupClosesOnAClickOutsideItsLinksAndFollowsATopicLink)
     help.DestroyWindow();
 }
 
+// A popup is as tall as its text: every line of a long repeat shows.
+TEST_F(HelpTest, APopupShowsEveryLineOfALongRepeat)
+{
+    std::string strFile = File(HelpFile({"\\G\\002Start", "\\G\\002\\mx\\232\\003", "\\G\\002end"},
+                                        {{1000, 1000, 1000, 0, 1}, {5, 5, 5, 1, 2}}));
+    CCHelp help(200, strFile.c_str(), CRect(0, 0, 400, 300), NULL, HB_NEXT | HB_EXIT, 2, "Help", 0);
+    ASSERT_TRUE(help.Create(200, NULL));
+    host::Script s;
+    s.Do([] {
+        CCView* pView = dynamic_cast<CCView*>(CWnd::FromHandlePermanent(GetCapture()));
+        ASSERT_NE(nullptr, pView);
+        EXPECT_FALSE(pView->IsPageFull());
+        int nLines = pView->GetLineCount();
+        ASSERT_GT(nLines, 0);
+        EXPECT_EQ(nLines - 1, pView->GetBottomLine());
+        EXPECT_EQ(1, pView->GetDataManager().GetLineInfo(nLines - 1).nParagNo);
+        int nChars = 0;
+        for (int i = 0; i < nLines; i++)
+            if (pView->GetDataManager().GetLineInfo(i).nParagNo == 0)
+                nChars += pView->GetDataManager().GetLineInfo(i).nCharCount;
+        EXPECT_EQ(1000, nChars);
+        // Each line of the repeat is a line of the font's height, as the first is.
+        for (int i = 1; i < nLines; i++)
+            EXPECT_EQ(pView->GetDataManager().GetLineInfo(0).nHeight, pView->GetDataManager().GetLineInfo(i).nHeight)
+                << "line " << i;
+    });
+    s.Click(1000, 700).End();
+    host::StartScript(s);
+    EXPECT_EQ(1, help.PopupTopic(5, CPoint(200, 100), 12));
+    EndScript();
+    help.DestroyWindow();
+}
+
 } // namespace

@@ -303,3 +303,49 @@ TEST_F(ViewTest, IdealSizeOfOneLine)
 }
 
 } // namespace
+
+namespace {
+
+// The ideal size is what the lines take when laid out in a view of that width: a repeat longer
+// than a line's character table, long words, and many short lines.
+TEST_F(ViewTest, IdealSizeHoldsEveryLine)
+{
+    const std::string strWords = [] {
+        std::string s = "\\G\\002";
+        for (int i = 0; i < 120; i++)
+            s += "word" + std::to_string(i) + " ";
+        return s;
+    }();
+    const char* apszTexts[] = {
+        "\\G\\002\\mx\\232\\003",                   // 1,000 letters in one repeat
+        "\\G\\002ab\\mx\\255\\001cd\\my\\100\\001",  // two repeats after letters
+        strWords.c_str(),
+    };
+    for (const char* psz : apszTexts) {
+        SCOPED_TRACE(std::string(psz).substr(0, 40));
+        CCStrParag src;
+        src.AddParagraph(psz);
+        src.AddParagraph("\\G\\002after");
+        // Measured before the view has a window, as a help popup measures its text.
+        CCView view(&src, NULL, NULL, 1);
+        int cx = 300, cy = 0;
+        view.CalcIdealSize(&cx, &cy);
+        // A view of the measured height shows every line at once.
+        CCView tall(&src, NULL, NULL, 1);
+        ASSERT_TRUE(tall.Create(CRect(0, 0, 300, cy), &parent, 8));
+        // Every line is at least as tall as the last one, a plain line of the same font.
+        int nHeight = 0, nLast = tall.GetLineCount() - 1;
+        for (int i = 0; i <= nLast; i++) {
+            nHeight += tall.GetDataManager().GetLineInfo(i).nHeight;
+            EXPECT_GE(tall.GetDataManager().GetLineInfo(i).nHeight, tall.GetDataManager().GetLineInfo(nLast).nHeight)
+                << "line " << i;
+        }
+        EXPECT_FALSE(tall.IsPageFull());
+        EXPECT_EQ(1, tall.GetDataManager().GetLineInfo(tall.GetLineCount() - 1).nParagNo);
+        // The lines, the margins, the border of a pixel at each edge and one pixel more.
+        EXPECT_EQ(1 + nHeight + tall.GetState().GetTopMargin() + tall.GetState().GetBottomMargin() + 2, cy)
+            << tall.GetLineCount() << " lines";
+    }
+}
+
+} // namespace
