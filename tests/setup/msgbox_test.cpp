@@ -210,3 +210,29 @@ TEST_F(SkinnedBox, ARebuiltBoxWearsTheNewLanguagesSkin)
                               "Er00314.cdf"));
     g_setupLang.SetLang(2);
 }
+
+// The box is centred on the screen wherever its template places it.
+TEST_F(SkinnedBox, TheBoxIsCentredWhereverItsTemplatePlacesIt)
+{
+    HRSRC hRes = FindResourceA(NULL, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5));
+    ASSERT_NE(nullptr, hRes);
+    const BYTE* pb = (const BYTE*)LockResource(LoadResource(NULL, hRes));
+    static std::vector<BYTE> s_moved(pb, pb + SizeofResource(NULL, hRes));
+    // x and y follow the item count: at 10 in a plain template, at 18 in an extended one.
+    bool bEx = s_moved[2] == 0xFF && s_moved[3] == 0xFF;
+    size_t nAt = bEx ? 18 : 10;
+    for (size_t i : {nAt, nAt + 2})
+        s_moved[i] = 60, s_moved[i + 1] = 0;
+    host::RegisterResource(MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(4102), s_moved.data(), DWORD(s_moved.size()));
+    g_nMsgBoxTemplate = 4102;
+    m_pDlg->CreateMsgBox(TRUE);
+    g_nMsgBoxTemplate = 102;
+    host::Script script;
+    script.Do([] {
+        CRect rc;
+        g_pSetupMsgBox->GetWindowRect(&rc);
+        EXPECT_EQ(CRect(kBox, CSize(420, 252)), rc);
+    });
+    script.Key(VK_ESCAPE);
+    EXPECT_EQ(IDOK, Show(3, script));
+}
