@@ -1,6 +1,7 @@
 // The fuzzing entry points. Inputs that need a file are written under one temporary root made
 // for the process; every entry point leaves no state behind that the next input could see.
 #include "fuzz_targets.h"
+#include "fuzz_text.h"
 
 #include <windows.h>
 #include <host.h>
@@ -24,14 +25,6 @@ host::TemporaryRoot& Root()
 {
     static host::TemporaryRoot* s_pRoot = new host::TemporaryRoot;
     return *s_pRoot;
-}
-
-// Writes the input as drive C's file "name"; returns its Windows path.
-std::string PutFile(const char* pszName, const uint8_t* pData, size_t nSize)
-{
-    std::ofstream(Root().Path() + "/c/" + pszName, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(pData), std::streamsize(nSize));
-    return std::string("C:\\") + pszName;
 }
 
 // Failed decodes may report through message boxes and debug output: keep none of it.
@@ -213,6 +206,13 @@ void DialogTemplate(const uint8_t* pData, size_t nSize)
 
 } // namespace
 
+std::string PutFile(const char* pszName, const uint8_t* pData, size_t nSize)
+{
+    std::ofstream(Root().Path() + "/c/" + pszName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(pData), std::streamsize(nSize));
+    return std::string("C:\\") + pszName;
+}
+
 const std::vector<Target>& Targets()
 {
     static const std::vector<Target> s_targets = {
@@ -239,6 +239,13 @@ const std::vector<Target>& Targets()
         {"registry_hive", RegistryHive},
         {"profile_file", ProfileFile},
         {"dialog_template", DialogTemplate},
+        {"print_markup", PrintMarkup},
+        {"paragraph_file", ParagraphFile},
+        {"help_file", HelpFile},
+        {"annotation_file", AnnotationFile},
+        {"tree_source", TreeSource},
+        {"setup_command_line", SetupCommandLine},
+        {"setup_data_file", SetupDataFile},
     };
     return s_targets;
 }

@@ -17,4 +17,7 @@ struct Target {
 const std::vector<Target>& Targets();
 const Target* FindTarget(const std::string& name);
 
+// Writes the input as drive C's file "name" of the process's temporary machine; its Windows path.
+std::string PutFile(const char* pszName, const uint8_t* pData, size_t nSize);
+
 } // namespace fuzz
