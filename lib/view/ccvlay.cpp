@@ -117,6 +117,10 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
             int nHeight = pState->IsStaticLineSpace()
                               ? pState->GetStaticLineSpace()
                               : liCur.nAscent + liCur.nDescent + pState->GetDynamicLineSpace();
+            // A line takes at least a pixel: lines of no height (no font, a line space of 0)
+            // would never fill a page, and the whole document would be laid out for one.
+            if (nHeight < 1)
+                nHeight = 1;
             liCur.nHeight = nHeight;
             dm.AddLineInfo(&liCur);
             nStored++;
@@ -145,9 +149,11 @@ void CCView::ResetCharInfo()
         ci.nOffset = -1;
     }
     nLineFirstCh = 0;
-    for (int i = 0; i < dm.GetLineCount(); i++) {
+    for (int i = dm.FirstLineOf(liCur.nParagNo); i < dm.GetLineCount(); i++) {
         const CCLineInfo& li = dm.GetLineInfo(i);
-        if (li.nParagNo == liCur.nParagNo && li.nLineNo < liCur.nLineNo)
+        if (li.nParagNo != liCur.nParagNo)
+            break;
+        if (li.nLineNo < liCur.nLineNo)
             nLineFirstCh += li.nCharCount;
     }
 }

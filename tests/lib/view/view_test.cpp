@@ -349,3 +349,29 @@ TEST_F(ViewTest, IdealSizeHoldsEveryLine)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of no height (no fonts to measure them by) still fill a page: showing a long document
+// lays out a page of it, not the whole document.
+TEST_F(ViewTest, LinesOfNoHeightStillFillAPage)
+{
+    CCStrParag many;
+    for (int i = 0; i < 100000; i++)
+        many.AddParagraph(i % 2 ? "" : "\\G\\002w");
+    CCFontManager* pFonts = g_pFontManager;
+    g_pFontManager = NULL;
+    CCView view(&many, NULL, NULL, 1);
+    BOOL bCreated = view.Create(CRect(0, 0, 300, 100), &parent, 7);
+    g_pFontManager = pFonts;
+    ASSERT_TRUE(bCreated);
+    EXPECT_TRUE(view.IsPageFull());
+    EXPECT_LE(view.GetLineCount(), 200);
+    EXPECT_EQ(0, view.GetDataManager().GetLineInfo(view.GetTopLine()).nParagNo);
+    // Paging on reaches the end in steps of a page.
+    for (int i = 0; i < 20; i++)
+        view.PageDown();
+    EXPECT_LE(view.GetLineCount(), 200);
+}
+
+} // namespace
