@@ -18,17 +18,12 @@
 
 namespace fuzz {
 
-namespace {
-
-} // namespace
-
 host::TemporaryRoot& Root()
 {
     static host::TemporaryRoot* s_pRoot = new host::TemporaryRoot;
     return *s_pRoot;
 }
 
-// Writes the input as drive C's file "name"; returns its Windows path.
 std::string PutFile(const char* pszName, const uint8_t* pData, size_t nSize)
 {
     std::ofstream(Root().Path() + "/c/" + pszName, std::ios::binary | std::ios::trunc)
@@ -217,10 +212,6 @@ void DialogTemplate(const uint8_t* pData, size_t nSize)
 
 } // namespace
 
-// Charts and the image encoders (targets_charts.cpp).
-void ChartData(const uint8_t* pData, size_t nSize);
-void ChartPrint(const uint8_t* pData, size_t nSize);
-void ImageEncoders(const uint8_t* pData, size_t nSize);
 
 const std::vector<Target>& Targets()
 {
@@ -255,6 +246,13 @@ const std::vector<Target>& Targets()
         {"chart_data", ChartData},
         {"chart_print", ChartPrint},
         {"image_encoders", ImageEncoders},
+        {"print_markup", PrintMarkup},
+        {"paragraph_file", ParagraphFile},
+        {"help_file", HelpFile},
+        {"annotation_file", AnnotationFile},
+        {"tree_source", TreeSource},
+        {"setup_command_line", SetupCommandLine},
+        {"setup_data_file", SetupDataFile},
     };
     return s_targets;
 }

@@ -29,6 +29,21 @@ void EditorLoad(const uint8_t* pData, size_t nSize);
 void EditorEdit(const uint8_t* pData, size_t nSize);
 void EditorReplace(const uint8_t* pData, size_t nSize);
 void EditorSave(const uint8_t* pData, size_t nSize);
+
+// Charts and the image encoders (targets_charts.cpp).
+void ChartData(const uint8_t* pData, size_t nSize);
+void ChartPrint(const uint8_t* pData, size_t nSize);
+void ImageEncoders(const uint8_t* pData, size_t nSize);
+
+// The text readers (targets_text.cpp, targets_print.cpp) and the installer (targets_setup.cpp).
+void PrintMarkup(const uint8_t* pData, size_t nSize);
+void ParagraphFile(const uint8_t* pData, size_t nSize);
+void HelpFile(const uint8_t* pData, size_t nSize);
+void AnnotationFile(const uint8_t* pData, size_t nSize);
+void TreeSource(const uint8_t* pData, size_t nSize);
+void SetupCommandLine(const uint8_t* pData, size_t nSize);
+void SetupDataFile(const uint8_t* pData, size_t nSize);
+
 const Target* FindTarget(const std::string& name);
 
 } // namespace fuzz

@@ -19,15 +19,16 @@ void CProgramGroupList::Fill()
     delete m_pNames;
     m_pNames = new CStringList(10);
     nCount = 0;
-    AddFolder(CSIDL_PROGRAMS);
-    AddFolder(CSIDL_COMMON_PROGRAMS);
+    // A machine without a current user's Programs folder lists no groups at all.
+    if (AddFolder(CSIDL_PROGRAMS))
+        AddFolder(CSIDL_COMMON_PROGRAMS);
 }
 
-void CProgramGroupList::AddFolder(int nCsidl)
+BOOL CProgramGroupList::AddFolder(int nCsidl)
 {
     char achFolder[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathA(NULL, achFolder, nCsidl, FALSE) || !achFolder[0])
-        return;
+        return FALSE;
     CString strPattern = CString(achFolder) + "\\*";
     CFileFind find;
     BOOL bMore = find.FindFile(strPattern);
@@ -38,6 +39,7 @@ void CProgramGroupList::AddFolder(int nCsidl)
         if (AddSorted(find.GetFileName()))
             nCount++;
     }
+    return TRUE;
 }
 
 BOOL CProgramGroupList::AddSorted(CString strName)

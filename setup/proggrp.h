@@ -19,7 +19,7 @@ public:
     BOOL AddSorted(CString strName);
 
 private:
-    void AddFolder(int nCsidl);
+    BOOL AddFolder(int nCsidl);   // FALSE when the machine has no such folder
 
     CStringList* m_pNames;
     char m_achItem[MAX_PATH];

@@ -204,6 +204,17 @@ CString CSetupDlg::LangParagraph(LPCSTR lpszText)
     return s;
 }
 
+// A label and its figure in megabytes. In right-to-left text the figure is a Latin run after
+// the label, which the view lays from the right: it is kept last letter first.
+CString CSetupDlg::FigureParagraph(LPCSTR lpszLabel, LONGLONG llMegabytes)
+{
+    CString strFigure = Decimal(llMegabytes) + " MB";
+    if (g_setupLang.GetLang() == 2)
+        return LangParagraph(lpszLabel) + strFigure;
+    strFigure.MakeReverse();
+    return LangParagraph(lpszLabel) + " \\G\\002" + strFigure;
+}
+
 int CSetupDlg::ShowText(LPCSTR lpszText)
 {
     CStringArray lines;
@@ -216,11 +227,10 @@ int CSetupDlg::CheckDiskSpace()
     LONGLONG llFree = (LONGLONG)((double)GetFreeSpace(20) / (double)kMegabyte);
     if (llFree < m_llRequiredSpace) {
         CStringArray lines;
+        // Each figure on its label's line, so both show in the box without scrolling.
         lines.Add(LangParagraph(g_setupLang.pszNoSpace));
-        lines.Add(LangParagraph(g_setupLang.pszAvailableLabel));
-        lines.Add("\\G\\002" + Decimal(llFree) + " MB");
-        lines.Add(LangParagraph(g_setupLang.pszRequiredLabel));
-        lines.Add("\\G\\002" + Decimal(m_llRequiredSpace) + " MB");
+        lines.Add(FigureParagraph(g_setupLang.pszAvailableLabel, llFree));
+        lines.Add(FigureParagraph(g_setupLang.pszRequiredLabel, m_llRequiredSpace));
         ShowMessage(lines, 3, TRUE);
         return 1;
     }

@@ -385,8 +385,20 @@ int CSetupDlg::Ask(LPCSTR lpszText, int nSet)
 void CSetupDlg::Browse(int nField, LPCSTR lpszLeaf)
 {
     CString strFolder;
-    if (BrowseFolder(GetFieldText(nField), &strFolder))
-        SetFieldText(nField, strFolder + lpszLeaf);
+    if (!BrowseFolder(GetFieldText(nField), &strFolder))
+        return;
+    CString strPath = strFolder + lpszLeaf;
+    // A path the field cannot hold whole is refused: cut, it would name another folder.
+    if (nField >= 0 && nField < kFields && m_apFields[nField]
+        && strPath.GetLength() > m_apFields[nField]->GetMaxText() - 1) {
+        CString strShown = strPath;
+        strShown.Replace("\\", "\\\\ ");   // the view shows a doubled backslash as one
+        CStringArray lines;
+        BuildEngineMessage((char)('0' + g_setupLang.GetLang()), "IDS_ERROR_42", strShown, "", "", &lines);
+        ShowMessage(lines, 3, FALSE);
+        return;
+    }
+    SetFieldText(nField, strPath);
 }
 
 BOOL CSetupDlg::BrowseFolder(LPCSTR lpszStart, CString* pFolder)

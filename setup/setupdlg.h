@@ -172,6 +172,7 @@ protected:
     // A text of the language object as a paragraph (reading order in every language).
     static CString LangParagraph(LPCSTR lpszText);
     int ShowText(LPCSTR lpszText);
+    CString FigureParagraph(LPCSTR lpszLabel, LONGLONG llMegabytes);
     // A yes/no or OK/cancel question with a text of the language object.
     int Ask(LPCSTR lpszText, int nSet);
     void Browse(int nField, LPCSTR lpszLeaf);

@@ -312,7 +312,8 @@ int CSetupMsgBox::OnCreate(LPCREATESTRUCT lpcs)
     const ButtonSet& set = kButtonSets[m_nSet];
     CCImage* pFrame = FrameOf(m_nSet);
     if (pFrame) {
-        CCRect rc = CenterRectOnScreen((short)pFrame->GetWidth(), (short)pFrame->GetHeight(), this);
+        // Screen coordinates: the box is a top-level window, wherever its template put it.
+        CCRect rc = CenterRectOnScreen((short)pFrame->GetWidth(), (short)pFrame->GetHeight(), NULL);
         MoveWindow(&rc, TRUE);
     }
     for (int i = 0; i < set.nButtons; i++) {

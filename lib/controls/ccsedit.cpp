@@ -741,9 +741,12 @@ void CCSuperEdit::OnChar(UINT nChar, UINT, UINT)
         if (nChar == VK_BACK) {
             ReplaceSelText(CString());
             InsertChar(VK_BACK);
-        } else if (nChar >= '0' && nChar <= '9') {
-            // The shifted symbols of keyboard state 3 have no digit glyph and are refused.
-            ReplaceSelText(CString((char)EditTables::abyDigits[nChar - '0'], 1));
+        } else if (bDigit) {
+            // Keyboard state 3 gives the digit keys their shifted symbols: each types the digit
+            // of its key ('!' on key 1 ... ')' on key 0).
+            int nDigit = nChar >= '0' && nChar <= '9' ? (int)nChar - '0'
+                                                        : (int)(strchr(pszDigits, (int)nChar) - pszDigits + 1) % 10;
+            ReplaceSelText(CString((char)EditTables::abyDigits[nDigit], 1));
         }
         return;
     }

@@ -42,6 +42,10 @@ CCTabRadioBtn::CCTabRadioBtn(CCSuperItemBank* pBank, CCRect rc, LPCSTR lpszName,
     CWinApp* pApp = AfxGetApp();
     if (pApp && GetName())
         nCurItem = (short)pApp->GetProfileInt(GetName(), s_szCurItem, nDefault);
+    // A stored option the strip would refuse (a damaged profile, or a strip made with fewer
+    // options since) gives way to the default, so the item and its strip agree.
+    if (nCurItem < 0 || nCurItem >= nOptionCount)
+        nCurItem = nDefault;
 }
 
 CCTabRadioBtn::~CCTabRadioBtn()

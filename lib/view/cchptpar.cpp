@@ -10,6 +10,8 @@ namespace {
 // Little-endian fields of the file.
 LONG Long(const BYTE* p) { return (LONG)(p[0] | p[1] << 8 | p[2] << 16 | (DWORD)p[3] << 24); }
 short Short(const BYTE* p) { return (short)(p[0] | p[1] << 8); }
+// Counts and lengths of the paragraph index are unsigned.
+WORD Word(const BYTE* p) { return (WORD)(p[0] | p[1] << 8); }
 
 } // namespace
 
@@ -51,13 +53,13 @@ void CCHprTxtParag::ReadTable()
         BYTE ab[16];
         pFile->Seek(0, 0);
         if (pFile->Read(ab, 2) == 2)
-            nFileParags = Short(ab);
+            nFileParags = Word(ab);
         // Until a topic is current the source shows none of the file's paragraphs.
         ULONGLONG nLength = pFile->GetLength();
         if (nFileParags > 0) {
             pFile->Seek(4 + 6 * (nFileParags - 1), 0);
             if (pFile->Read(ab, 6) == 6) {
-                ULONGLONG nPos = (DWORD)Long(ab) + (ULONGLONG)(WORD)Short(ab + 4);
+                ULONGLONG nPos = (DWORD)Long(ab) + (ULONGLONG)Word(ab + 4);
                 if (nPos >= nLength)
                     _RPTF0(_CRT_ASSERT, "The help file has no topic table");
                 // A partial record at the end is no topic.
@@ -144,9 +146,7 @@ const char* CCHprTxtParag::GetParagraph(int i)
     pFile->Seek(4 + 6 * p, 0);
     if (pFile->Read(ab, 6) != 6)
         return pchBuffer;
-    int nLen = Short(ab + 4);
-    if (nLen < 0)
-        nLen = 0;
+    int nLen = Word(ab + 4);
     if (nLen > kBufferSize - 1)
         nLen = kBufferSize - 1;
     pFile->Seek(Long(ab), 0);

@@ -29,22 +29,47 @@ CCVPos CCVDataManager::ToRel(CCVPos pos) const
 
 // ---- layout cache --------------------------------------------------------------------------
 
+// Both lists are kept in order; the place is found by halving, as lines mostly come in order
+// and a long document must not cost a walk of the whole cache per line.
 int CCVDataManager::AddLineInfo(CCLineInfo* pLine)
 {
-    int i = 0;
-    while (i < arLineInfo.GetSize() && pLine->IsAfter(arLineInfo[i]))
-        i++;
-    arLineInfo.InsertAt(i, *pLine);
-    return i;
+    int lo = 0, hi = (int)arLineInfo.GetSize();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (pLine->IsAfter(arLineInfo[mid]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    arLineInfo.InsertAt(lo, *pLine);
+    return lo;
 }
 
 int CCVDataManager::AddParagInfo(const CCParagInfo& info)
 {
-    int i = 0;
-    while (i < arParagInfo.GetSize() && arParagInfo[i].nParagNo < info.nParagNo)
-        i++;
-    arParagInfo.InsertAt(i, info);
-    return i;
+    int lo = 0, hi = (int)arParagInfo.GetSize();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (arParagInfo[mid].nParagNo < info.nParagNo)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    arParagInfo.InsertAt(lo, info);
+    return lo;
+}
+
+int CCVDataManager::FirstLineOf(int nParag) const
+{
+    int lo = 0, hi = (int)arLineInfo.GetSize();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (arLineInfo[mid].nParagNo < nParag)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 void CCVDataManager::ClearLayout()

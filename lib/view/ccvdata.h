@@ -32,6 +32,7 @@ public:
     int  AddParagInfo(const CCParagInfo& info);
     void ClearLayout();
     int  GetLineCount() const { return (int)arLineInfo.GetSize(); }
+    int  FirstLineOf(int nParag) const;   // the first cached line at or after the paragraph
     int  FindLine(int nParag, int nLine) const;
     int  FindLine(const CCLineInfo& key) const { return FindLine(key.nParagNo, key.nLineNo); }
     int  FindLine(const CCViewCaret& key) const { return FindLine(key.nParagNo, key.nLineNo); }

@@ -72,12 +72,13 @@ const char* CCViewParag::GetParagraph(int i)
             return pchBuffer;
         DWORD dwOffset = abyEntry[0] | (abyEntry[1] << 8) | (abyEntry[2] << 16)
                          | ((DWORD)abyEntry[3] << 24);
-        int nLen = (short)(abyEntry[4] | (abyEntry[5] << 8));
-        if (nLen < 0 || nLen > nMaxParagLen) {
+        // Lengths are unsigned, as the longest one is: a paragraph may hold up to 65,535 bytes.
+        int nLen = abyEntry[4] | (abyEntry[5] << 8);
+        if (nLen > nMaxParagLen) {
             _RPTF1(_CRT_ASSERT, "Paragraph Error : Paragraph length is out of range\n"
                                 "Paragraph number : %d", i);
             // A bad length reads as much as the index promised to be the longest, never more.
-            nLen = nLen < 0 ? 0 : nMaxParagLen;
+            nLen = nMaxParagLen;
         }
         if (dwOffset >= GetLength())
             return pchBuffer;

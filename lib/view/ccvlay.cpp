@@ -117,6 +117,10 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
             int nHeight = pState->IsStaticLineSpace()
                               ? pState->GetStaticLineSpace()
                               : liCur.nAscent + liCur.nDescent + pState->GetDynamicLineSpace();
+            // A line takes at least a pixel: lines of no height (no font, a line space of 0)
+            // would never fill a page, and the whole document would be laid out for one.
+            if (nHeight < 1)
+                nHeight = 1;
             liCur.nHeight = nHeight;
             dm.AddLineInfo(&liCur);
             nStored++;
@@ -145,9 +149,11 @@ void CCView::ResetCharInfo()
         ci.nOffset = -1;
     }
     nLineFirstCh = 0;
-    for (int i = 0; i < dm.GetLineCount(); i++) {
+    for (int i = dm.FirstLineOf(liCur.nParagNo); i < dm.GetLineCount(); i++) {
         const CCLineInfo& li = dm.GetLineInfo(i);
-        if (li.nParagNo == liCur.nParagNo && li.nLineNo < liCur.nLineNo)
+        if (li.nParagNo != liCur.nParagNo)
+            break;
+        if (li.nLineNo < liCur.nLineNo)
             nLineFirstCh += li.nCharCount;
     }
 }
@@ -203,7 +209,13 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
     bLineEnded = FALSE;
     bParagEnded = FALSE;
 
-    // What a full table left of a repeat comes first.
+    // What a full table left of a repeat comes first, in the font it was started in: the line
+    // takes that font's height even when the repeat fills it whole.
+    if (nRepeatLeft > 0) {
+        const CCFontInfo& fi = pState->GetCurFont();
+        nMaxAscent = fi.nAscent;
+        nMaxDescent = fi.nHeight - fi.nAscent;
+    }
     while (nRepeatLeft > 0 && !bLineEnded) {
         if (nLineIdx >= kMaxChars - 2) {
             BreakLineAtLimit(pState);

@@ -139,7 +139,7 @@ TEST_F(SetupChecks, DiskSpaceAtTheLimitPassesAndAMegabyteLessIsTold)
     std::vector<std::string> expected = {
         "There is no enough space available in the specified directory. Please free some of the "
         "disk space and/or install the programs in another directory.",
-        "available space: ", "\\G\\002779 MB", "required space: ", "\\G\\002780 MB"};
+        "available space: 779 MB", "required space: 780 MB"};
     EXPECT_EQ(expected, dlg.shown[0].lines);
     EXPECT_EQ(3, dlg.shown[0].nSet);
     EXPECT_TRUE(dlg.shown[0].bAppend);

@@ -74,6 +74,15 @@ TEST_F(ProgramGroups, EmptyOrMissingFolders)
     host::SetSpecialFolder(CSIDL_COMMON_PROGRAMS, "C:\\Nowhere\\Programs");
     list.Fill();
     EXPECT_EQ(std::vector<std::string>{"Zelk"}, Names(list));
+
+    // Without a current user's Programs folder the listing stops there: the all-users groups
+    // are not read either.
+    Folder("C:\\All\\Programs\\Games");
+    host::SetSpecialFolder(CSIDL_COMMON_PROGRAMS, "C:\\All\\Programs");
+    host::SetSpecialFolder(CSIDL_PROGRAMS, "");
+    list.Fill();
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(std::vector<std::string>{}, Names(list));
 }
 
 TEST(ProgramGroupOrder, AddSortedKeepsOrderAndRefusesRepeats)

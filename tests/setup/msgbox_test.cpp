@@ -3,6 +3,7 @@
 #include "setup_test.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ccbutton.h"
 #include "ccimage.h"
 #include "ccparag.h"
+#include "ccvdata.h"
 #include "ccview.h"
 #include "setupdlg.h"
 #include "setuplang.h"
@@ -184,10 +186,10 @@ TEST_F(SkinnedBox, TheChecksSpeakThroughTheBox)
     m_pDlg->UpdateRequiredSpace();
     host::StartScript(host::Script().Do(Keep).Key(VK_RETURN));
     EXPECT_EQ(1, m_pDlg->CheckDiskSpace());
-    ASSERT_EQ(6u, paragraphs.size());
-    EXPECT_EQ("\\G\\002779 MB", paragraphs[2]);
-    EXPECT_EQ("\\G\\002780 MB", paragraphs[4]);
-    EXPECT_EQ("", paragraphs[5]);
+    ASSERT_EQ(4u, paragraphs.size());
+    EXPECT_EQ("available space: 779 MB", paragraphs[1]);
+    EXPECT_EQ("required space: 780 MB", paragraphs[2]);
+    EXPECT_EQ("", paragraphs[3]);
 
     CStringArray one;
     one.Add("\\G\\002Only this");
@@ -208,5 +210,74 @@ TEST_F(SkinnedBox, ARebuiltBoxWearsTheNewLanguagesSkin)
     EXPECT_EQ(IDYES, Show(1, host::Script().Click(pt.x, pt.y)));
     EXPECT_NE(nullptr, strstr(m_pDlg->m_skin.apParts[CSetupSkin::kMessageBoxBitmap]->lpstrFileName,
                               "Er00314.cdf"));
+    g_setupLang.SetLang(2);
+}
+
+// The box is centred on the screen wherever its template places it.
+TEST_F(SkinnedBox, TheBoxIsCentredWhereverItsTemplatePlacesIt)
+{
+    HRSRC hRes = FindResourceA(NULL, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5));
+    ASSERT_NE(nullptr, hRes);
+    const BYTE* pb = (const BYTE*)LockResource(LoadResource(NULL, hRes));
+    static std::vector<BYTE> s_moved(pb, pb + SizeofResource(NULL, hRes));
+    // x and y follow the item count: at 10 in a plain template, at 18 in an extended one.
+    bool bEx = s_moved[2] == 0xFF && s_moved[3] == 0xFF;
+    size_t nAt = bEx ? 18 : 10;
+    for (size_t i : {nAt, nAt + 2})
+        s_moved[i] = 60, s_moved[i + 1] = 0;
+    host::RegisterResource(MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(4102), s_moved.data(), DWORD(s_moved.size()));
+    g_nMsgBoxTemplate = 4102;
+    m_pDlg->CreateMsgBox(TRUE);
+    g_nMsgBoxTemplate = 102;
+    host::Script script;
+    script.Do([] {
+        CRect rc;
+        g_pSetupMsgBox->GetWindowRect(&rc);
+        EXPECT_EQ(CRect(kBox, CSize(420, 252)), rc);
+    });
+    script.Key(VK_ESCAPE);
+    EXPECT_EQ(IDOK, Show(3, script));
+}
+
+// The no-space message shows both figures without scrolling, in every language.
+TEST_F(SkinnedBox, TheNoSpaceMessageShowsBothFiguresAtOnce)
+{
+    const std::string strFolder = std::string(ZELK_BUILD_DIR) + "/setup-shots";
+    mkdir(strFolder.c_str(), 0777);
+    for (int nLang = 0; nLang < 3; nLang++) {
+        SCOPED_TRACE(nLang);
+        g_setupArgs.chLang = char('0' + nLang);
+        g_setupLang.SetLang(nLang);
+        m_pDlg->LoadSkin(TRUE);
+        m_pDlg->CreateMsgBox(TRUE);
+        host::SetDiskFreeSpace('C', 779ull * 1048576);
+        m_pDlg->m_choices.strInstallPath = "C:\\Program Files\\Zelk\\Pirod1.3";
+        m_pDlg->UpdateRequiredSpace();
+        host::Script script;
+        script.Wait(50).Do([=] {
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            EXPECT_TRUE(host::WritePng((strFolder + "/nospace-" + std::to_string(nLang) + ".png").c_str(), screen));
+            // Only what shows is laid out: the required figure is among the shown lines.
+            CCView* pView = g_pSetupMsgBox->GetView();
+            CCVDataManager& dm = pView->GetDataManager();
+            CCParagraph* pSource = pView->GetSource();
+            int nFigureParag = -1;
+            for (int i = 0; i < pSource->GetParagCount(); i++)
+                if (strstr(pSource->GetParagraph(i), nLang == 2 ? "780 MB" : "BM 087"))
+                    nFigureParag = i;
+            ASSERT_GE(nFigureParag, 0);
+            int nRequiredFigure = -1;
+            for (int i = 0; i < dm.GetLineCount(); i++)
+                if (dm.GetLineInfo(i).nParagNo == nFigureParag)
+                    nRequiredFigure = i;
+            ASSERT_GE(nRequiredFigure, 0);
+            EXPECT_EQ(0, pView->GetTopLine());
+            EXPECT_GE(pView->GetBottomLine(), nRequiredFigure);
+        });
+        script.Key(VK_RETURN);
+        host::StartScript(script);
+        EXPECT_EQ(1, m_pDlg->CheckDiskSpace());
+    }
     g_setupLang.SetLang(2);
 }

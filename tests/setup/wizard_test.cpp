@@ -310,6 +310,26 @@ TEST_F(Wizard, ABrowseReplacesTheFieldWithTheChosenFolderAndItsLeaf)
         pDlg->strBrowseAnswer.clear();
         Command(pDlg, 102);
         EXPECT_EQ("D:\\Apps\\Pirod1.3", Field(CSetupDlg::kInstallField));
+
+        // Folders up to what the field holds go in whole; one longer is refused with the
+        // installer's message and the field keeps its folder, never a cut one.
+        for (int nLen : {118, 119, 250}) {
+            SCOPED_TRACE(nLen);
+            std::string strFolder = "C:\\" + std::string(nLen - 3, 'x') + "\\";   // nLen + 1 characters
+            pDlg->strBrowseAnswer = strFolder;
+            pDlg->asked.clear();
+            Command(pDlg, 102);
+            if (nLen == 118) {
+                EXPECT_EQ(strFolder + "Pirod1.3", Field(CSetupDlg::kInstallField));
+                EXPECT_TRUE(pDlg->asked.empty());
+            } else {
+                EXPECT_EQ(std::string(118 - 3, 'x'), Field(CSetupDlg::kInstallField).substr(3, 115));
+                EXPECT_EQ(127u, Field(CSetupDlg::kInstallField).size());
+                ASSERT_EQ(1u, pDlg->asked.size());
+                EXPECT_NE(std::string::npos, pDlg->asked[0].find("too long")) << pDlg->asked[0];
+                EXPECT_NE(std::string::npos, pDlg->asked[0].find("Pirod1.3")) << pDlg->asked[0];
+            }
+        }
         pDlg->EndDialog(0);
     });
     Run(script);

@@ -218,6 +218,13 @@ void Header(Canvas& c, Writer& w, int ox, int oy, int nHeight, SkinText head, Sk
     Box accent = w.Side({14, 12, 18, nHeight - 12}, kBodyW).Moved(ox, oy);
     if (nHeight > 30)
         c.Round(accent, 2, kSand, kSandDark);
+    if (sub == TxCount && nHeight <= 30) {
+        // A band too low for the heading face: the strong face, clear of the band's top edge.
+        c.Round(w.Side({14, 7, 17, nHeight - 3}, kBodyW).Moved(ox, oy), 1.5, kSand, kSandDark);
+        w.Line(SkinWords(head, w.Lang()), Strong, w.Side({24, 5, kBodyW - 14, nHeight}, kBodyW).Moved(ox, oy),
+               Align::Start, kHeading);
+        return;
+    }
     if (sub == TxCount) {
         w.Line(SkinWords(head, w.Lang()), Heading, w.Side({26, 4, kBodyW - 14, nHeight - 4}, kBodyW).Moved(ox, oy),
                Align::Start, kHeading);
@@ -357,6 +364,12 @@ void ButtonFace(Canvas& c, Writer& w, const Box& box, Look look, State st, const
         c.RoundFrame(face, rad + 1, 2, kSand);
     int dy = st == State::Pressed ? 1 : 0;
     Box words = Box{face.l + 3, face.t, face.r - 3, face.b}.Moved(dy, dy);
+    // Words that would fill the face edge to edge give up their trailing dots.
+    std::string caption = pszUtf8;
+    if (w.Width(caption.c_str(), s) > words.W() - 8 && caption.size() > 3
+        && caption.compare(caption.size() - 3, 3, "...") == 0)
+        caption.resize(caption.size() - 3);
+    pszUtf8 = caption.c_str();
     int tw = w.Width(pszUtf8, s);
     if (nArrow) {
         // The arrow beside the words, on the side it points to.
@@ -491,7 +504,7 @@ void DrawBody(Canvas& c, int p, int nLang, int ox, int oy, bool bLocked)
     }
     case 4: {   // program group
         c.Gradient({ox, oy, ox + kBodyW, oy + 20}, kHeaderTop, kBody);
-        w.Line(SkinWords(TxGroupHead, nLang), Small, side({31, 2, 332, 20}), Align::Start, kHeading);
+        w.Line(SkinWords(TxGroupHead, nLang), Strong, side({31, 5, 332, 21}), Align::Start, kHeading);
         Field(c, at(Incl(31, 22, 332, 41)));
         w.Line(SkinWords(TxExistingGroups, nLang), Small, side({31, 45, 332, 62}), Align::Start, kInk);
         Field(c, at(Incl(31, 66, 321, 278)));
@@ -512,11 +525,14 @@ void DrawBody(Canvas& c, int p, int nLang, int ox, int oy, bool bLocked)
             c.Shadow(card.Moved(0, 1), 8, 3, kBlack, 0.08);
             c.Round(card, 8, bLocked ? kTeal : kLine, bLocked ? kTeal : kLine);
             c.Round(card.Inset(bLocked ? 2 : 1), 7, bLocked ? kSelected : kWhite, bLocked ? kSelected : kWhite);
-            double cy = card.t + 18;
-            Radio(c, w.Rtl() ? card.r - 18 : card.l + 18, cy, bLocked);
-            Box title = w.Rtl() ? Box{card.l + 10, card.t + 6, card.r - 34, card.t + 30} : Box{card.l + 34, card.t + 6, card.r - 10, card.t + 30};
+            // The title and then the words right below it, so two lines fit the shortest card
+            // clear of its border.
+            int th = w.Height(Strong), tTop = card.t + 7;
+            Radio(c, w.Rtl() ? card.r - 18 : card.l + 18, tTop + th / 2.0, bLocked);
+            Box title = w.Rtl() ? Box{card.l + 10, tTop, card.r - 34, tTop + th} : Box{card.l + 34, tTop, card.r - 10, tTop + th};
             w.Line(SkinWords(titles[i], nLang), Strong, title, Align::Start, kHeading);
-            Box text = w.Rtl() ? Box{card.l + 10, card.t + 34, card.r - 34, card.b - 4} : Box{card.l + 34, card.t + 34, card.r - 10, card.b - 4};
+            int nTextTop = tTop + th + 2;
+            Box text = w.Rtl() ? Box{card.l + 10, nTextTop, card.r - 34, card.b - 4} : Box{card.l + 34, nTextTop, card.r - 10, card.b - 4};
             w.Paragraph(SkinWords(texts[i], nLang), Small, text, kInk, 1);
         }
         break;

@@ -302,6 +302,16 @@ TEST_F(SuperEditTest, NumericModeTakesDigitsAndItsSigns)
     EXPECT_EQ(want, Text());
     Type(g, VK_BACK);
     EXPECT_EQ(want.substr(0, 1), Text());
+
+    // Keyboard state 3: its digit keys give the shifted symbols, and those are the digits; the
+    // plain figures are not.
+    CCSuperEdit& h = Make(1, 3);
+    int nOldState = g_Farsi.GetKeyState();
+    g_Farsi.SetKeyState(3);
+    TypeString(h, "!)(12x");
+    g_Farsi.SetKeyState(nOldState);
+    EXPECT_EQ(std::string({(char)EditTables::abyDigits[1], (char)EditTables::abyDigits[0],
+                           (char)EditTables::abyDigits[9]}), Text());
 }
 
 TEST_F(SuperEditTest, ControlWithALetterTypesNothing)

@@ -148,6 +148,25 @@ TEST_F(PadTest, RadioChangeWhileHiddenIsRaisedOnceAtShow)
     EXPECT_EQ(0, again.GetCurItem());
 }
 
+// A stored option outside the strip's options is not kept: the item takes its default, which
+// is what the strip shows and what is stored again.
+TEST_F(PadTest, AStoredOptionTheStripRefusesGivesWayToTheDefault)
+{
+    for (int nStored : {-1, 3, 32767, 70000}) {
+        SCOPED_TRACE(nStored);
+        app.WriteProfileInt("Strip", "CurItem", nStored);
+        {
+            CCTabRadioBtn strip(&bank, CCRect(0, 0, 89, 19), "Strip", &up, &down, 7, 3, 1, 3, FALSE,
+                                13, 0, FALSE, FALSE, NULL, 1);
+            EXPECT_EQ(1, strip.GetCurItem());
+            ASSERT_TRUE(strip.Show(&parent));
+            EXPECT_EQ(1, ((CCRadioBtn*)strip.GetWnd())->GetCurItem());
+            strip.Hide();
+        }
+        EXPECT_EQ(1u, app.GetProfileInt("Strip", "CurItem", 9));
+    }
+}
+
 TEST_F(PadTest, MapKeepsItsOffsetsAndRenumbersToolsAfterANewPicture)
 {
     CCImage picture;

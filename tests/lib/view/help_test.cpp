@@ -100,6 +100,11 @@ TEST_F(HelpTest, DamagedFilesGiveNoTopicAndNoOverrun)
         {"topic past the paragraphs", HelpFile({"a"}, {{1000, 1000, 1000, 3, 4}}), 1000, 4},
         {"paragraph longer than the buffer", HelpFile({strLong}, {{1000, 1000, 1000, 0, 1}}), 1000, 1},
         {"no paragraphs", HelpFile({}, {}), -1, 0},
+        // Lengths and the count are unsigned: a paragraph of 32,768 bytes or more is cut to the
+        // buffer, not shown empty, and a file of more than 32,767 paragraphs still finds its table.
+        {"paragraph of 40,000 bytes", HelpFile({std::string(40000, 'z')}, {{1000, 1000, 1000, 0, 1}}), 1000, 1},
+        {"40,000 paragraphs", HelpFile(std::vector<std::string>(40000, "p"), {{1000, 1000, 1000, 32000, 3}}),
+         1000, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -109,6 +114,10 @@ TEST_F(HelpTest, DamagedFilesGiveNoTopicAndNoOverrun)
         EXPECT_EQ(c.nParags, r.GetParagCount());
         for (int i = 0; i < r.GetParagCount(); i++)
             EXPECT_LT(strlen(r.GetParagraph(i)), 2000u);
+        if (c.bytes.size() > 40000) {
+            std::string strFirst = r.GetParagraph(0);
+            EXPECT_EQ(c.nParags == 1 ? std::string(1999, 'z') : std::string("p"), strFirst);
+        }
         EXPECT_EQ(c.nTopic == 1000 ? 1 : (c.bytes.size() > 12 ? 1 : 0), r.GetTopicCount());
         // A recorded jump from no topic records -1; going back there fails and changes nothing.
         if (c.nTopic == -1 && r.GetTopicCount() > 0) {
@@ -410,6 +419,39 @@ TEST_F(HelpTest, APopupClosesOnAClickOutsideItsLinksAndFollowsATopicLink)
     EXPECT_EQ(0, help.PopupTopic(5, CPoint(200, 100), 12));
     EndScript();
     EXPECT_EQ(1001, help.GetReader()->GetCurTopic());
+    help.DestroyWindow();
+}
+
+// A popup is as tall as its text: every line of a long repeat shows.
+TEST_F(HelpTest, APopupShowsEveryLineOfALongRepeat)
+{
+    std::string strFile = File(HelpFile({"\\G\\002Start", "\\G\\002\\mx\\232\\003", "\\G\\002end"},
+                                        {{1000, 1000, 1000, 0, 1}, {5, 5, 5, 1, 2}}));
+    CCHelp help(200, strFile.c_str(), CRect(0, 0, 400, 300), NULL, HB_NEXT | HB_EXIT, 2, "Help", 0);
+    ASSERT_TRUE(help.Create(200, NULL));
+    host::Script s;
+    s.Do([] {
+        CCView* pView = dynamic_cast<CCView*>(CWnd::FromHandlePermanent(GetCapture()));
+        ASSERT_NE(nullptr, pView);
+        EXPECT_FALSE(pView->IsPageFull());
+        int nLines = pView->GetLineCount();
+        ASSERT_GT(nLines, 0);
+        EXPECT_EQ(nLines - 1, pView->GetBottomLine());
+        EXPECT_EQ(1, pView->GetDataManager().GetLineInfo(nLines - 1).nParagNo);
+        int nChars = 0;
+        for (int i = 0; i < nLines; i++)
+            if (pView->GetDataManager().GetLineInfo(i).nParagNo == 0)
+                nChars += pView->GetDataManager().GetLineInfo(i).nCharCount;
+        EXPECT_EQ(1000, nChars);
+        // Each line of the repeat is a line of the font's height, as the first is.
+        for (int i = 1; i < nLines; i++)
+            EXPECT_EQ(pView->GetDataManager().GetLineInfo(0).nHeight, pView->GetDataManager().GetLineInfo(i).nHeight)
+                << "line " << i;
+    });
+    s.Click(1000, 700).End();
+    host::StartScript(s);
+    EXPECT_EQ(1, help.PopupTopic(5, CPoint(200, 100), 12));
+    EndScript();
     help.DestroyWindow();
 }
 

@@ -89,7 +89,8 @@ TEST(ParagraphSources, DamagedIndexFilesStayInsideFileAndBuffer)
         {"largest length", IndexFile(1, 8, {{10, 8}}, abc), 1, {"abcdefgh"}},
         // Longer than the longest: no more than the longest is read.
         {"longer than largest", IndexFile(1, 3, {{10, 8}}, abc), 1, {"abc"}},
-        {"negative length", IndexFile(1, 8, {{10, 0xFFF0}}, abc), 1, {""}},
+        // Lengths are unsigned: one above 32767 is only longer than the longest.
+        {"length above 32767", IndexFile(1, 8, {{10, 0xFFF0}}, abc), 1, {"abcdefgh"}},
         {"offset past the end", IndexFile(1, 8, {{5000, 4}}, abc), 1, {""}},
         {"text cut by the end", IndexFile(1, 8, {{14, 8}}, abc), 1, {"efgh"}},
         // The count promises entries the file does not hold.
@@ -118,6 +119,62 @@ TEST(ParagraphSources, DamagedIndexFilesStayInsideFileAndBuffer)
         remove(strPath.c_str());
     }
     TakeReports();
+}
+
+// Every paragraph size the 16-bit length can hold reads whole, through both ways in.
+TEST(ParagraphSources, LongParagraphsReadWhole)
+{
+    const int anLens[] = {0, 1, 32767, 32768, 65535};
+    std::string strIndex, strTexts;
+    const int nCount = sizeof(anLens) / sizeof(anLens[0]);
+    std::vector<std::string> texts;
+    for (int i = 0; i < nCount; i++)
+        texts.push_back(std::string(anLens[i], char('a' + i)));
+    int nOffset = 4 + 6 * nCount;
+    std::vector<std::pair<int, int>> entries;
+    for (const std::string& t : texts) {
+        entries.push_back({nOffset, (int)t.size()});
+        nOffset += (int)t.size();
+        strTexts += t;
+    }
+    std::string bytes = IndexFile(nCount, 65535, {}, "");
+    for (const auto& e : entries)
+        bytes += Bytes({e.first & 0xFF, (e.first >> 8) & 0xFF, (e.first >> 16) & 0xFF, e.first >> 24,
+                        e.second & 0xFF, (e.second >> 8) & 0xFF});
+    bytes += strTexts;
+    std::string strPath = HostTemp("long.cdf");
+    WriteHostFile(strPath, bytes);
+    CCViewParag viaCtor(WinPath(strPath).c_str());
+    CCViewParag viaOpen;
+    ASSERT_TRUE(viaOpen.Open(WinPath(strPath).c_str()));
+    for (CCViewParag* pSrc : {&viaCtor, &viaOpen}) {
+        ASSERT_EQ(nCount, pSrc->GetParagCount());
+        for (int i = 0; i < nCount; i++) {
+            SCOPED_TRACE(anLens[i]);
+            EXPECT_EQ(texts[i], std::string(pSrc->GetParagraph(i)));
+            EXPECT_EQ(anLens[i] + 1, pSrc->GetParagLength(i));
+        }
+    }
+    remove(strPath.c_str());
+
+    // The most paragraphs the count can hold: 65,535, the last one read by its entry.
+    const int nMany = 65535;
+    bytes = IndexFile(nMany, 6, {}, "");
+    nOffset = 4 + 6 * nMany;
+    for (int i = 0; i < nMany; i++, nOffset += 6)
+        bytes += Bytes({nOffset & 0xFF, (nOffset >> 8) & 0xFF, (nOffset >> 16) & 0xFF, 0, 6, 0});
+    for (int i = 0; i < nMany; i++) {
+        char ach[8];
+        snprintf(ach, sizeof(ach), "%06d", i);
+        bytes += ach;
+    }
+    WriteHostFile(strPath, bytes);
+    CCViewParag many(WinPath(strPath).c_str());
+    ASSERT_EQ(nMany, many.GetParagCount());
+    EXPECT_STREQ("000000", many.GetParagraph(0));
+    EXPECT_STREQ("032768", many.GetParagraph(32768));
+    EXPECT_STREQ("065534", many.GetParagraph(nMany - 1));
+    remove(strPath.c_str());
 }
 
 TEST(ParagraphSources, MissingFileGivesNoParagraphs)

@@ -303,3 +303,75 @@ TEST_F(ViewTest, IdealSizeOfOneLine)
 }
 
 } // namespace
+
+namespace {
+
+// The ideal size is what the lines take when laid out in a view of that width: a repeat longer
+// than a line's character table, long words, and many short lines.
+TEST_F(ViewTest, IdealSizeHoldsEveryLine)
+{
+    const std::string strWords = [] {
+        std::string s = "\\G\\002";
+        for (int i = 0; i < 120; i++)
+            s += "word" + std::to_string(i) + " ";
+        return s;
+    }();
+    const char* apszTexts[] = {
+        "\\G\\002\\mx\\232\\003",                   // 1,000 letters in one repeat
+        "\\G\\002ab\\mx\\255\\001cd\\my\\100\\001",  // two repeats after letters
+        strWords.c_str(),
+    };
+    for (const char* psz : apszTexts) {
+        SCOPED_TRACE(std::string(psz).substr(0, 40));
+        CCStrParag src;
+        src.AddParagraph(psz);
+        src.AddParagraph("\\G\\002after");
+        // Measured before the view has a window, as a help popup measures its text.
+        CCView view(&src, NULL, NULL, 1);
+        int cx = 300, cy = 0;
+        view.CalcIdealSize(&cx, &cy);
+        // A view of the measured height shows every line at once.
+        CCView tall(&src, NULL, NULL, 1);
+        ASSERT_TRUE(tall.Create(CRect(0, 0, 300, cy), &parent, 8));
+        // Every line is at least as tall as the last one, a plain line of the same font.
+        int nHeight = 0, nLast = tall.GetLineCount() - 1;
+        for (int i = 0; i <= nLast; i++) {
+            nHeight += tall.GetDataManager().GetLineInfo(i).nHeight;
+            EXPECT_GE(tall.GetDataManager().GetLineInfo(i).nHeight, tall.GetDataManager().GetLineInfo(nLast).nHeight)
+                << "line " << i;
+        }
+        EXPECT_FALSE(tall.IsPageFull());
+        EXPECT_EQ(1, tall.GetDataManager().GetLineInfo(tall.GetLineCount() - 1).nParagNo);
+        // The lines, the margins, the border of a pixel at each edge and one pixel more.
+        EXPECT_EQ(1 + nHeight + tall.GetState().GetTopMargin() + tall.GetState().GetBottomMargin() + 2, cy)
+            << tall.GetLineCount() << " lines";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Lines of no height (no fonts to measure them by) still fill a page: showing a long document
+// lays out a page of it, not the whole document.
+TEST_F(ViewTest, LinesOfNoHeightStillFillAPage)
+{
+    CCStrParag many;
+    for (int i = 0; i < 100000; i++)
+        many.AddParagraph(i % 2 ? "" : "\\G\\002w");
+    CCFontManager* pFonts = g_pFontManager;
+    g_pFontManager = NULL;
+    CCView view(&many, NULL, NULL, 1);
+    BOOL bCreated = view.Create(CRect(0, 0, 300, 100), &parent, 7);
+    g_pFontManager = pFonts;
+    ASSERT_TRUE(bCreated);
+    EXPECT_TRUE(view.IsPageFull());
+    EXPECT_LE(view.GetLineCount(), 200);
+    EXPECT_EQ(0, view.GetDataManager().GetLineInfo(view.GetTopLine()).nParagNo);
+    // Paging on reaches the end in steps of a page.
+    for (int i = 0; i < 20; i++)
+        view.PageDown();
+    EXPECT_LE(view.GetLineCount(), 200);
+}
+
+} // namespace
