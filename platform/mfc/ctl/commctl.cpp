@@ -13,11 +13,12 @@ BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 namespace {
 
-// The permanent objects of attached lists, for FromHandle.
+// The permanent objects of attached lists, for FromHandle. Never destroyed: a static list object
+// still detaches itself after any function-local map would be gone.
 std::map<HIMAGELIST, CImageList*>& Attached()
 {
-    static std::map<HIMAGELIST, CImageList*> m;
-    return m;
+    static auto* m = new std::map<HIMAGELIST, CImageList*>;
+    return *m;
 }
 
 } // namespace

@@ -10,16 +10,18 @@
 
 namespace {
 
+// The maps are never destroyed: static CWnd objects (wndBottom, a program's own globals) are
+// destroyed after any function-local map, and their destructors still look themselves up.
 std::map<HWND, CWnd*>& PermanentMap()
 {
-    static std::map<HWND, CWnd*> m;
-    return m;
+    static auto* m = new std::map<HWND, CWnd*>;
+    return *m;
 }
 
 std::map<HWND, CWnd*>& TemporaryMap()
 {
-    static std::map<HWND, CWnd*> m;
-    return m;
+    static auto* m = new std::map<HWND, CWnd*>;
+    return *m;
 }
 
 // The message being processed, for Default() and reflection.

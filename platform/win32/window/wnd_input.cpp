@@ -79,10 +79,16 @@ bool IsExtendedKey(UINT vk)
            vk == VK_RCONTROL || vk == VK_RMENU || vk == VK_NUMLOCK;
 }
 
-// The window under a screen point and its hit-test code, as hardware input sees it.
+// The window under a screen point and its hit-test code, as hardware input sees it. A disabled
+// window (a top-level one behind a modal box) is HTERROR without being asked.
 HWND HitWindow(POINT pt, LRESULT& ht)
 {
     HWND hwnd = WindowFromPoint(pt);
+    Window* w = GetQuiet(hwnd);
+    if (w && (w->dwStyle & WS_DISABLED)) {
+        ht = HTERROR;
+        return hwnd;
+    }
     ht = hwnd ? SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) : HTNOWHERE;
     if (ht == HTTRANSPARENT)
         ht = HTCLIENT;
@@ -99,7 +105,9 @@ bool IsDoubleClick(const Pending& p, HWND hwnd, UINT msg)
            std::abs(p.e.x - s.ptLastDown.x) <= 2 && std::abs(p.e.y - s.ptLastDown.y) <= 2;
 }
 
-// Turns the oldest raw event into its message without side effects; false when no window gets it.
+// Turns the oldest raw event into its message without side effects; false when no window gets it
+// (a mouse event over a disabled window then leaves that window in m.hwnd, the client message in
+// m.message and HTERROR in ht).
 bool Convert(const Pending& p, MSG& m, LRESULT& ht)
 {
     State& s = S();
@@ -155,10 +163,11 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
     HWND hwnd = s.hwndCapture;
     if (!hwnd) {
         hwnd = HitWindow(pt, ht);
+        if (ht == HTERROR) {
+            m.hwnd = hwnd;
+            m.message = msg;
+        }
         if (!hwnd || ht == HTNOWHERE || ht == HTERROR)
-            return false;
-        Window* w = GetQuiet(hwnd);
-        if (!w || (w->dwStyle & WS_DISABLED))
             return false;
     }
     m.hwnd = hwnd;
@@ -225,7 +234,8 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
             if (!Alive(hwnd))
                 return false;
         }
-        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE)) {
+        if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive &&
+            !(pTop->dwExStyle & WS_EX_NOACTIVATE) && !(pTop->dwStyle & WS_DISABLED)) {
             LRESULT r = SendMessageA(hwnd, WM_MOUSEACTIVATE, (WPARAM)pTop->hwnd, MAKELPARAM(ht, uClientMsg));
             if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
                 ActivateWindow(pTop->hwnd, WA_CLICKACTIVE);
@@ -273,6 +283,9 @@ bool RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove
             ApplyToState(s.keySync, p.e);
             if (!bKey)
                 MouseNowOver(nullptr);
+            // A disabled window under the mouse only hears of it: DefWindowProc beeps at a click.
+            if (!bKey && ht == HTERROR && Alive(m.hwnd))
+                SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELPARAM(HTERROR, m.message));
             continue;
         }
         if (uMin || uMax)

@@ -762,7 +762,9 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL bEnable)
         if (!Alive(hwnd))
             return FALSE;
         w->dwStyle |= WS_DISABLED;
-        if (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))
+        // Only the window's own focus goes: a focused child keeps it, so that a dialog made
+        // inactive by a modal box still finds it to save.
+        if (GetFocus() == hwnd)
             SetFocus(nullptr);
         if (S().hwndCapture == hwnd)
             ReleaseCapture();
@@ -1236,7 +1238,8 @@ int WINAPI MapWindowPoints(HWND hwndFrom, HWND hwndTo, LPPOINT ppt, UINT cPoints
 }
 
 // The deepest enabled, visible window under the point that does not answer HTTRANSPARENT; a
-// disabled child hands the point to its parent.
+// disabled child hands the point to its parent. A disabled top-level window is the answer
+// itself, unasked and never entered: neither it nor its children take mouse input.
 HWND WINAPI WindowFromPoint(POINT pt)
 {
     State& s = S();
@@ -1245,6 +1248,8 @@ HWND WINAPI WindowFromPoint(POINT pt)
             continue;
         if (t->dwExStyle & WS_EX_TRANSPARENT)
             continue;
+        if (t->dwStyle & WS_DISABLED)
+            return t->hwnd;
         Window* w = t;
         for (;;) {
             RECT rcCli = ScreenClientRect(w);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <host.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -430,6 +433,43 @@ TEST_F(MfcWindows, CreationHooksNestAndAttachOnlyTheirOwnWindow)
     EXPECT_EQ(NULL, CWnd::FromHandlePermanent(hwndPlain));
     EXPECT_EQ(NULL, unused.m_hWnd);
     outer.DestroyWindow();
+}
+
+// Run as a second process by the test below: makes windows, some of them kept by static objects,
+// and leaves them to the program's exit.
+TEST(ExitChild, MakesWindowsAndLeavesThemToTheExit)
+{
+    if (!getenv("ZELK_EXIT_CHILD"))
+        GTEST_SKIP() << "runs only as the child of AProgramThatMadeWindowsExitsCleanly";
+    static CMarkWnd s_wnd;
+    ASSERT_TRUE(s_wnd.CreateAt(10, 10, 100, 100));
+    s_wnd.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CNestWnd* pLeft = new CNestWnd;   // a window destroyed by nobody, its object deleted by nobody
+    ASSERT_TRUE(pLeft->CreateEx(0, NULL, "", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+    static CNestWnd* s_pLeft = pLeft;   // reachable: not a leak, only left
+    (void)s_pLeft;
+}
+
+// Static objects are destroyed in the reverse order of their making; the framework's own static
+// windows (wndBottom and the others) must still find the handle maps then.
+TEST_F(MfcWindows, AProgramThatMadeWindowsExitsCleanly)
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    std::string cmd = std::string("ZELK_EXIT_CHILD=1 '") + self + "' --gtest_filter=ExitChild.* 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p != nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t got = fread(buf, 1, sizeof buf, p))
+        out.append(buf, got);
+    int status = pclose(p);
+    EXPECT_EQ(0, status) << out;
+    EXPECT_EQ(std::string::npos, out.find("Sanitizer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("runtime error")) << out;
+    EXPECT_NE(std::string::npos, out.find("[  PASSED  ] 1 test")) << out;
 }
 
 } // namespace
