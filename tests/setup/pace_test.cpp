@@ -242,3 +242,145 @@ TEST_F(Pace, TabGoesRoundEveryPageOneItemAKeyBothWays)
     }
 }
 
+
+namespace {
+
+// A box of the wizard: how a person brings it up, its buttons, the one that keeps the wizard
+// going, and what Enter does.
+struct BoxCase {
+    const char* pszName;
+    char chMode;
+    std::function<void()> machine;
+    std::function<void(Person&, TestedDlg*)> open;
+    int nSet;
+    int nPage;          // the page under it
+    int nStay;          // the button that keeps the wizard going
+    bool bEnterEnds;    // Enter answers yes and ends
+    std::map<std::string, std::string> enterKey;   // the engine's key after Enter ended it
+};
+
+// ptAccept: the licence's accept key in the run's language.
+std::vector<BoxCase> Boxes(CPoint ptAccept)
+{
+    auto ToFolders = [](Person& p, TestedDlg* pDlg) {
+        p.Check([=] { pDlg->SelectPage(CSetupDlg::kFolders, 0); }).Key(VK_RETURN);
+    };
+    return {
+        {"exit question", '1', nullptr, [](Person& p, TestedDlg*) { p.Click(Wizard::Two(0)); }, CSetupMsgBox::kYesNo,
+         CSetupDlg::kWelcome, 1, true, {}},
+        {"Alt+X", '1', nullptr, [](Person& p, TestedDlg*) { p.Click(Wizard::Two(1)).AltX(); }, CSetupMsgBox::kOkCancel,
+         CSetupDlg::kLicence, 1, true, {}},
+        {"removal question", '2', nullptr,
+         [](Person& p, TestedDlg*) { p.Click(Wizard::Tab(150, 200)).Click(Wizard::Two(1)); }, CSetupMsgBox::kYesNo,
+         CSetupDlg::kMaintenance, 1, true,
+         {{"HKLM Setup\\Install\\ProgramStatus", "DWORD 1"}, {"HKLM Setup\\UnInstall\\UnInstallOpt", "DWORD 3"}}},
+        {"unusable folder", '1', [] { host::SetReadOnlyFolder("C:\\Program Files\\Zelk", true); }, ToFolders,
+         CSetupMsgBox::kOk, CSetupDlg::kFolders, 0, false, {}},
+        // The licence accepted, the pages make the space needed known.
+        {"no space", '1', [] { host::SetDiskFreeSpace('C', 1000000, 0); },
+         [=](Person& p, TestedDlg*) {
+             p.Click(Wizard::Two(1)).Click(ptAccept).DoubleClick(Wizard::Three(2)).Key(VK_RETURN);
+         },
+         CSetupMsgBox::kOk,
+         CSetupDlg::kFolders, 0, false, {}},
+        {"registry refused", '1', [] { host::SetRegistryWriteFails(host::Hive::LocalMachine, true); }, ToFolders,
+         CSetupMsgBox::kOk, CSetupDlg::kFolders, 0, false, {}},
+    };
+}
+
+} // namespace
+
+// Every box answered with the mouse, Escape and Enter; when the wizard goes on, the keyboard alone
+// works at once: Tab and Shift+Tab move the focus on the page, and Alt+X with Enter ends it.
+TEST_F(Pace, EveryBoxAnsweredLeavesTheKeyboardWorking)
+{
+    enum { kMouse, kEscape, kEnter };
+    for (int nLang = 0; nLang < 3; nLang++)
+        for (const BoxCase& c : Boxes(Accept(nLang)))
+            for (int nHow : {kMouse, kEscape, kEnter}) {
+                SCOPED_TRACE(testing::Message() << c.pszName << ", language " << nLang << ", answer " << nHow);
+                const bool bEnds = nHow == kEnter && c.bEnterEnds;
+                Outcome o = Compare(Args(nLang, c.chMode), [&](Person& p, TestedDlg* pDlg) {
+                    c.open(p, pDlg);
+                    p.Check([=] { EXPECT_TRUE(BoxUp()); });
+                    if (nHow == kMouse)
+                        p.Click(BoxButton(CSetupMsgBox::SetButtons(c.nSet), c.nStay));
+                    else
+                        p.Key(nHow == kEscape ? VK_ESCAPE : VK_RETURN);
+                    if (bEnds)
+                        return;
+                    auto Focused = [=] {
+                        EXPECT_FALSE(BoxUp());
+                        EXPECT_EQ(c.nPage, pDlg->Page());
+                        bool bAny = false;
+                        for (int i = 0; pDlg->Item(c.nPage, i); i++)
+                            bAny = bAny || pDlg->Item(c.nPage, i)->HasFocus();
+                        EXPECT_TRUE(bAny) << "no item of the page has the focus";
+                    };
+                    p.Key(VK_TAB).Check(Focused).ShiftTab().Check(Focused).AltX().Key(VK_RETURN);
+                }, c.machine);
+                EXPECT_EQ(2, o.nResult);
+                std::vector<int> sets = {c.nSet};
+                if (!bEnds)
+                    sets.push_back(CSetupMsgBox::kOkCancel);
+                EXPECT_EQ(sets, o.sets);
+                EXPECT_EQ(bEnds ? c.enterKey : Values(), Key(o.values));
+            }
+}
+
+// While a box is up, a click on each of the wizard's buttons does nothing: no second box, the page
+// stays; the box answered, the wizard goes on by the keyboard.
+TEST_F(Pace, ClicksOnTheWizardWhileABoxIsUpDoNothing)
+{
+    for (int nLang = 0; nLang < 3; nLang++)
+        for (const BoxCase& c : Boxes(Accept(nLang))) {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", language " << nLang);
+            Outcome o = Compare(Args(nLang, c.chMode), [&](Person& p, TestedDlg* pDlg) {
+                c.open(p, pDlg);
+                for (CPoint pt : {Three(0), Three(1), Three(2), Two(0), Two(1)})
+                    p.Click(pt).Check([=] {
+                        EXPECT_TRUE(BoxUp());
+                        EXPECT_EQ(1u, pDlg->asked.size());
+                        EXPECT_EQ(c.nPage, pDlg->Page());
+                    });
+                p.Key(VK_ESCAPE).Check([=] {
+                    EXPECT_FALSE(BoxUp());
+                    EXPECT_EQ(c.nPage, pDlg->Page());
+                });
+                p.AltX().Key(VK_RETURN);
+            }, c.machine);
+            EXPECT_EQ(2, o.nResult);
+            EXPECT_EQ((std::vector<int>{c.nSet, CSetupMsgBox::kOkCancel}), o.sets);
+            EXPECT_EQ(Values(), Key(o.values));
+        }
+}
+
+// A language chosen and, within 100 ms, Cancel or Alt+X: the question is answered, then the wizard
+// is in the new language, and ends as a slow run that waited for the new pages before asking.
+TEST_F(Pace, ALanguageThenAQuestionAtOnceGoesOnInTheNewLanguage)
+{
+    for (int nLang = 0; nLang < 3; nLang++)
+        for (bool bAltX : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << nLang << (bAltX ? ", Alt+X" : ", Cancel"));
+            const int nOther = (nLang + 2) % 3;
+            auto Steps = [=](bool bAtOnce) {
+                return [=](Person& p, TestedDlg* pDlg) {
+                    p.Click(LanguageButton(nOther)).Wait(bAtOnce ? 0 : 200);
+                    if (bAltX || !bAtOnce)
+                        p.AltX();
+                    else
+                        p.Click(Three(1));
+                    p.Wait(120).Check([=] { EXPECT_TRUE(BoxUp()); }).Key(VK_ESCAPE).Wait(100).Check([=] {
+                        EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
+                        EXPECT_EQ(nOther, g_setupLang.GetLang());
+                    });
+                    p.Key(VK_TAB).AltX().Key(VK_RETURN);
+                };
+            };
+            Outcome slow = RunFlow(Args(nLang + 3, '1'), Steps(false), true);
+            Outcome quick = RunFlow(Args(nLang + 3, '1'), Steps(true), false);
+            EXPECT_EQ(2, quick.nResult);
+            EXPECT_EQ(slow.values, quick.values);
+            EXPECT_EQ((Values{{"HKLM Setup\\Install\\InstallLang", "SZ " + std::to_string(nOther)}}), Key(quick.values));
+        }
+}

@@ -107,11 +107,14 @@ protected:
         return n;
     }
 
+public:
     // Screen points of the wizard on a 1024x768 screen: the base tab starts at (331,322).
     static CPoint Tab(int x, int y) { return CPoint(331 + x, 322 + y); }
     // The button row: three buttons and two buttons, from the left.
     static CPoint Three(int i) { return CPoint(410 + 102 * i, 640); }
     static CPoint Two(int i) { return CPoint(456 + 112 * i, 640); }
+
+protected:
 
     static std::string Value(const char* pszName, const char* pszSection = "Setup\\Install")
     {
