@@ -177,6 +177,16 @@ TEST_F(Pace, EveryModeInEveryLanguageRunsToItsEnd)
         EXPECT_EQ(2, o.nResult);
         Values want = Committed(nOther);
         EXPECT_EQ(want, Key(o.values));
+        // By the keyboard alone: Tab and Space to the licence, its accept key and back to its
+        // "Next", Space through the information page, Enter on the folders page.
+        o = Compare(Args(nLang, '1'), [=](Person& p, TestedDlg* pDlg) {
+            p.Key(VK_TAB).Key(VK_SPACE).Key(VK_TAB).Key(VK_TAB).Key(VK_SPACE);
+            p.ShiftTab().ShiftTab().ShiftTab().Key(VK_SPACE).Key(VK_SPACE);
+            p.Check([=] { EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page()); });
+            p.Key(VK_RETURN);
+        });
+        EXPECT_EQ(2, o.nResult);
+        EXPECT_EQ(Committed(nLang), Key(o.values));
         // Maintenance: keep, or remove after a yes by Enter.
         for (int nKey : {0, 1}) {
             o = Compare(Args(nLang, '2'), [=](Person& p, TestedDlg*) {
@@ -384,3 +394,4 @@ TEST_F(Pace, ALanguageThenAQuestionAtOnceGoesOnInTheNewLanguage)
             EXPECT_EQ((Values{{"HKLM Setup\\Install\\InstallLang", "SZ " + std::to_string(nOther)}}), Key(quick.values));
         }
 }
+
