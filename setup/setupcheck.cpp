@@ -319,7 +319,8 @@ int CSetupDlg::ChooseSetupType()
 int CSetupDlg::ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend)
 {
     CSetupMsgBox* pBox = g_pSetupMsgBox;
-    if (!pBox)
+    // The box that is up keeps its text.
+    if (!pBox || pBox->IsShowing())
         return -1;
     int n = (int)lines.GetSize();
     if (bAppend) {

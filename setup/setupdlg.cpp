@@ -494,8 +494,17 @@ void CSetupDlg::SwitchLanguage(int nLang)
     SetTimer(kLanguageTimer, 100, NULL);
 }
 
+BOOL CSetupDlg::InModalLoop() const
+{
+    return (m_hWnd && !IsWindowEnabled()) || (g_pSetupMsgBox && g_pSetupMsgBox->IsShowing());
+}
+
 void CSetupDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    // The rebuild deletes the message box and the pages, whose handlers lie below a modal loop
+    // on the stack: it waits for the loop's end, the timer coming round again.
+    if (nIDEvent == kLanguageTimer && InModalLoop())
+        return;
     KillTimer(nIDEvent);
     if (nIDEvent != kLanguageTimer)
         return;

@@ -105,6 +105,8 @@ public:
     void BuildPages();
     // After a language command: the skin, the message box and the pages again.
     void RebuildForLanguage();
+    // A message box, a browse or another modal window of the wizard is up.
+    BOOL InModalLoop() const;
 
     // The commands of the pages' buttons and the keys that stand for them.
     void OnOkButton();

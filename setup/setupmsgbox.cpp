@@ -282,7 +282,9 @@ CCImage* CSetupMsgBox::FrameOf(int nSet) const
 
 int CSetupMsgBox::Show(LPCSTR lpszText, int nSet, BOOL bAppend)
 {
-    if (!m_pView || !m_apFrames[0] || !lpszText || nSet < 0 || nSet >= kSets || m_rcView.IsRectNull())
+    // A second showing of the box that is up would run its loop on the same window.
+    if (IsShowing() || !m_pView || !m_apFrames[0] || !lpszText || nSet < 0 || nSet >= kSets ||
+        m_rcView.IsRectNull())
         return -1;
     if (nSet <= kCancel && !m_apFaces[nSet][0])
         return -1;

@@ -58,8 +58,10 @@ public:
     CCView* GetView();
     // One more paragraph; without bAppend the earlier ones go first.
     BOOL SetText(LPCSTR lpszText, BOOL bAppend);
-    // -1 when the box is not set up for the set.
+    // -1 when the box is not set up for the set, or is up already.
     int  Show(LPCSTR lpszText, int nSet, BOOL bAppend);
+    // Between the start and the end of a showing.
+    BOOL IsShowing() const { return m_hWnd != NULL; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CCButton, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
@@ -237,6 +238,12 @@ void CCButton::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     bPressed = TRUE;
     SetState(kPressed);
+}
+
+// The second click of a quick pair is a press like the first, as a push button takes it.
+void CCButton::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnLButtonDown(nFlags, point);
 }
 
 void CCButton::OnLButtonUp(UINT nFlags, CPoint point)

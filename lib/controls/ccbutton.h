@@ -75,6 +75,7 @@ protected:
     afx_msg void    OnSetFocus(CWnd* pOldWnd);
     afx_msg void    OnKillFocus(CWnd* pNewWnd);
     afx_msg void    OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void    OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void    OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void    OnMouseMove(UINT nFlags, CPoint point);
     afx_msg BOOL    OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);

@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CCImgScrollBar, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_TIMER()
@@ -317,6 +318,12 @@ void CCImgScrollBar::OnLButtonDown(UINT, CPoint point)
             OnScroll(SB_PAGEDOWN, Along(point));
         }
     }
+}
+
+// Arrows clicked quickly step once a click.
+void CCImgScrollBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnLButtonDown(nFlags, point);
 }
 
 void CCImgScrollBar::OnMouseMove(UINT, CPoint point)

@@ -52,6 +52,7 @@ protected:
     afx_msg BOOL    OnEraseBkgnd(CDC* pDC);
     afx_msg void    OnPaint();
     afx_msg void    OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void    OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void    OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void    OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void    OnTimer(UINT_PTR nIDEvent);

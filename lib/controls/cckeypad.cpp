@@ -750,10 +750,13 @@ void CCKeyPad::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     ReleaseMomentary();
 }
 
+// The second click of a quick pair presses its key too (a lockable key locks and unlocks), then
+// tells the double click.
 void CCKeyPad::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    CWnd::OnLButtonDblClk(nFlags, point);
-    if (!bReadOnly)
+    HWND hWnd = m_hWnd;
+    OnLButtonDown(nFlags, point);
+    if (::IsWindow(hWnd) && !bReadOnly)
         Inform(kEventDoubleClick);
 }
 

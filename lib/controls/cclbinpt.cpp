@@ -241,7 +241,7 @@ void CCListBox::OnLButtonDown(UINT nFlags, CPoint pt)
     int nSelOp = 1;
     BOOL bCtrl = FALSE, bShift = FALSE;
     BOOL bRowSel = IsSelected(nRow);
-    if (bCheckBoxes && pChecks && pt.x >= rcCheck.left && pt.x <= rcCheck.right) {
+    if (OnCheckBox(pt)) {
         nSelOp = 1;
         auto Toggle = [&]() {
             if (pSelection && bRowSel && pSelection->GetSetCount() > 1)
@@ -277,6 +277,21 @@ void CCListBox::OnLButtonDown(UINT nFlags, CPoint pt)
     else
         InvalidateItem(nRow);
     Inform(0x10);
+}
+
+BOOL CCListBox::OnCheckBox(CPoint pt) const
+{
+    return bCheckBoxes && pChecks && pt.x >= rcCheck.left && pt.x <= rcCheck.right;
+}
+
+// A quick second click on a check box ticks it again; elsewhere on a row it is the row's double
+// click, told at the release.
+void CCListBox::OnLButtonDblClk(UINT nFlags, CPoint pt)
+{
+    if (OnCheckBox(pt))
+        OnLButtonDown(nFlags, pt);
+    else
+        Default();
 }
 
 void CCListBox::OnLButtonUp(UINT, CPoint pt)

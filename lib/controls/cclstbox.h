@@ -190,6 +190,7 @@ protected:
     BOOL SelArgs(int& nSelOp, BOOL& bCtrl, BOOL& bShift, BOOL bShiftWhenAnchor) const;
     void ReplaceSelectionSet(CCBitSet* pNew);
     void ReplaceCheckSet(CCBitSet* pNew);
+    BOOL OnCheckBox(CPoint pt) const;
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnSize(UINT nType, int cx, int cy);
@@ -202,6 +203,7 @@ protected:
     afx_msg void    OnSetFocus(CWnd* pOldWnd);
     afx_msg void    OnKillFocus(CWnd* pNewWnd);
     afx_msg void    OnLButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void    OnLButtonDblClk(UINT nFlags, CPoint pt);
     afx_msg void    OnLButtonUp(UINT nFlags, CPoint pt);
     afx_msg void    OnMouseMove(UINT nFlags, CPoint pt);
     afx_msg BOOL    OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);

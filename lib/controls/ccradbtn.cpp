@@ -10,6 +10,7 @@
 
 BEGIN_MESSAGE_MAP(CCRadioBtn, CWnd)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_TIMER()
@@ -206,6 +207,12 @@ void CCRadioBtn::OnLButtonDown(UINT nFlags, CPoint point)
         c = nColumns - 1 - c;
     int r = point.y * nRows / rcClient.Height();
     SetCurItem(c + nColumns * r, TRUE);
+}
+
+// A quick second click selects again, as the first did.
+void CCRadioBtn::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnLButtonDown(nFlags, point);
 }
 
 void CCRadioBtn::OnSetFocus(CWnd* pOldWnd)

@@ -43,6 +43,7 @@ protected:
     void SetFrames(int nNewFrame);
 
     afx_msg void    OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void    OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void    OnSetFocus(CWnd* pOldWnd);
     afx_msg void    OnKillFocus(CWnd* pNewWnd);
     afx_msg void    OnTimer(UINT_PTR nIDEvent);

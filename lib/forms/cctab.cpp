@@ -138,10 +138,14 @@ BOOL CCTabPage::Show(CWnd* pWnd)
     }
     if (bFade)
         pFader = new CCFaderWnd(pWnd, nFadeDuration, byFadeOpacity);
-    if (CCTabItem* pItem = GetItem(nFocusMemory))
+    // The remembered item is used up here, as TakeFocus uses it: kept, it would take the focus
+    // again when Tab next wraps round the page.
+    if (CCTabItem* pItem = GetItem(nFocusMemory)) {
+        nFocusMemory = -1;
         pItem->TakeFocus(TRUE);
-    else
+    } else {
         TakeFocus(TRUE);
+    }
     return TRUE;
 }
 

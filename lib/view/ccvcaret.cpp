@@ -422,16 +422,19 @@ BOOL CCView::PreTranslateMessage(MSG* pMsg)
     }
     if (pMsg->message != WM_KEYDOWN)
         return CWnd::PreTranslateMessage(pMsg);
+    BOOL bCtrl = KeyDown(VK_CONTROL), bShift = KeyDown(VK_SHIFT);
+    // An empty view is left by Tab too.
+    if (pMsg->wParam == VK_TAB) {
+        if (CWnd* pParent = GetParent())
+            pParent->PostMessage(WM_NEXTDLGCTL, bShift ? 1 : 0, 0);
+    }
     CCViewCaret old = cvCaret;
     int nCount = pSource ? pSource->GetParagCount() : 0;
     if (nCount <= 0)
         return FALSE;
-    BOOL bCtrl = KeyDown(VK_CONTROL), bShift = KeyDown(VK_SHIFT);
     BOOL bResult = FALSE;
     switch (pMsg->wParam) {
     case VK_TAB:
-        if (CWnd* pParent = GetParent())
-            pParent->PostMessage(WM_NEXTDLGCTL, bShift ? 1 : 0, 0);
         break;
     case VK_RETURN:
         if (bEnterSense) {

@@ -273,9 +273,11 @@ BOOL CCView::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
+// Tab is the view's own: it asks its parent for the next control itself, so the dialog manager
+// must not move the focus as well.
 UINT CCView::OnGetDlgCode()
 {
-    return (UINT)Default() | DLGC_WANTARROWS;
+    return (UINT)Default() | DLGC_WANTARROWS | DLGC_WANTTAB;
 }
 
 void CCView::SetBorder(int nBorderStyle)

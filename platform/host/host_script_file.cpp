@@ -14,6 +14,7 @@
 
 #include <windows.h>   // the virtual-key and message-box answer names
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,9 @@ namespace host {
 namespace {
 
 using Args = std::vector<std::string>;
+
+// What separates the words of a line.
+const char kBlanks[] = " \t\r";
 
 // One line's call: appends its steps (a setting appends one call) or says what is wrong.
 struct Context {
@@ -439,6 +443,13 @@ bool BuildModuleFileName(const Args& a, const Context&, Script& out, std::string
     return true;
 }
 
+bool BuildCommandLine(const Args& a, const Context&, Script& out, std::string*)
+{
+    std::string strLine = a[0];
+    out.Do([=] { SetCommandLine(strLine); });
+    return true;
+}
+
 bool BuildVirtualClock(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
     bool bVirtual;
@@ -580,6 +591,8 @@ const struct Verb {
     const char* pszArgs;
     bool bStep;
     Build build;
+    // The rest of the line is one argument, as it stands: quotes and all.
+    bool bWholeLine = false;
 } kVerbs[] = {
     {"Click", "x y [button]", true, BuildClick},
     {"MouseDown", "x y [button]", true, BuildMouseDown},
@@ -606,6 +619,7 @@ const struct Verb {
     {"SetWindowsVersion", "major minor build [platform-id] [service-pack]", false, BuildWindowsVersion},
     {"SetSystemLangID", "langid", false, BuildSystemLangID},
     {"SetModuleFileName", "windows-path", false, BuildModuleFileName},
+    {"SetCommandLine", "text", false, BuildCommandLine, true},
     {"UseVirtualClock", "[1|0]", false, BuildVirtualClock},
     {"AddPrinter", "name [dpi] [paper] [color|mono] [margin-mm]", false, BuildAddPrinter},
     {"RemovePrinter", "name|all", false, BuildRemovePrinter},
@@ -616,6 +630,14 @@ const struct Verb {
     {"SetSpoolFolder", "host-folder", false, BuildSpoolFolder},
     {"QueuePrintDialogAnswer", "answer [printer] [from] [to] [copies]", false, BuildAnswerPrintDialog},
 };
+
+const Verb* FindVerb(const std::string& strName)
+{
+    for (const Verb& v : kVerbs)
+        if (EqualNoCase(strName, v.pszName))
+            return &v;
+    return nullptr;
+}
 
 void CountArgs(const char* pszArgs, size_t* pMin, size_t* pMax)
 {
@@ -680,19 +702,28 @@ bool ReadLines(const std::vector<std::string>& lines, const std::string& strName
             *pError = strName + ":" + std::to_string(n + 1) + ": " + strWhy;
             return false;
         };
-        if (!SplitWords(lines[n], &words, &why))
-            return fail(why);
-        if (words.empty() || words[0][0] == '#')
+        // A comment is skipped before it is split: its quotes need not pair.
+        const std::string& line = lines[n];
+        size_t nStart = line.find_first_not_of(kBlanks);
+        if (nStart == std::string::npos || line[nStart] == '#')
             continue;
-        const Verb* pVerb = nullptr;
-        for (const Verb& v : kVerbs)
-            if (EqualNoCase(words[0], v.pszName))
-                pVerb = &v;
-        if (!pVerb)
-            return fail("unknown step or setting \"" + words[0] + "\"");
+        // A verb that takes its line whole is known by its first word before the line is split.
+        size_t nNameEnd = std::min(line.find_first_of(kBlanks, nStart), line.size());
+        const Verb* pVerb = FindVerb(line.substr(nStart, nNameEnd - nStart));
+        Args args;
+        if (pVerb && pVerb->bWholeLine) {
+            size_t b = line.find_first_not_of(kBlanks, nNameEnd), e = line.find_last_not_of(kBlanks);
+            if (b != std::string::npos)
+                args.push_back(line.substr(b, e + 1 - b));
+        } else {
+            if (!SplitWords(line, &words, &why))
+                return fail(why);
+            if (!(pVerb = FindVerb(words[0])))
+                return fail("unknown step or setting \"" + words[0] + "\"");
+            args.assign(words.begin() + 1, words.end());
+        }
         if (pVerb->bStep && bSettingsOnly)
             return fail(std::string(pVerb->pszName) + " is a step; only settings go here");
-        Args args(words.begin() + 1, words.end());
         size_t nMin, nMax;
         CountArgs(pVerb->pszArgs, &nMin, &nMax);
         if (args.size() < nMin || args.size() > nMax)
@@ -723,14 +754,22 @@ bool ReadLines(const std::vector<std::string>& lines, const std::string& strName
 std::vector<std::string> SplitLines(const std::string& text, bool bSemicolons)
 {
     std::vector<std::string> lines(1);
-    bool bQuoted = false;
+    bool bQuoted = false, bBlankSoFar = true, bComment = false;
     for (char ch : text) {
-        if (ch == '"')
-            bQuoted = !bQuoted;
-        if (ch == '\n' || (bSemicolons && ch == ';' && !bQuoted))
+        if (ch == '\n' || (bSemicolons && ch == ';' && !bQuoted)) {
             lines.emplace_back();
-        else
-            lines.back() += ch;
+            bQuoted = bComment = false;
+            bBlankSoFar = true;
+            continue;
+        }
+        lines.back() += ch;
+        // The quotes of a comment pair with nothing.
+        if (bBlankSoFar && !std::strchr(kBlanks, ch)) {
+            bBlankSoFar = false;
+            bComment = ch == '#';
+        }
+        if (ch == '"' && !bComment)
+            bQuoted = !bQuoted;
     }
     return lines;
 }

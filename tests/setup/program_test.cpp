@@ -231,3 +231,29 @@ TEST(SetupProgram, EveryEngineButtonAndEscapeIsHandedBack)
                       HandedBack(r));
         }
 }
+
+// A whole run in one file: the command line in the engine's own form (quotes, and dollars for
+// absent texts) and comments that hold quotes and dollars, with the engine given the script
+// alone.
+TEST(SetupProgram, AScriptCarriesItsOwnCommandLineAndCommentsWithQuotes)
+{
+    const struct {
+        const char* pszName;
+        std::string strScript;
+        std::string strWant;
+    } cases[] = {
+        {"own-message",
+         "# the engine's message \"IDS_CANCEL\"$$$, answered \"No\" by Escape\n"
+         "SetCommandLine \"C:\\Setup\\Setup.exe\"\"1\"\"6\"\"4\"\"IDS_CANCEL\"$$$\n"
+         "Key VK_ESCAPE\nWait 100\n   # \"unpaired $\nEnd 9\n",
+         std::string("exit 0\n") + kKey + "ProgramStatus REG_DWORD 1\nMsgBoxFeadBack REG_SZ \"7\"\n" + kRemoval +
+             "(no key)\n"},
+        {"own-maintenance",
+         "SetCommandLine \"C:\\Setup\\Setup.exe\"\"0\"\"2\"\n# keep it: \"Next\"$\n" + Click(kTwoRight) + "End 9\n",
+         std::string("exit 0\n") + kKey + "ProgramStatus REG_DWORD 1\n" + kRemoval + "UnInstallOpt REG_DWORD 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(c.strWant, HandedBack(RunInstaller("--script " + Script(c.pszName, c.strScript))));
+    }
+}

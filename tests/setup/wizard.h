@@ -4,6 +4,8 @@
 #pragma once
 #include "setup_test.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,7 +26,8 @@ public:
             s += std::string(i ? "|" : "") + (LPCSTR)lines[i];
         asked.push_back(s);
         sets.push_back(nSet);
-        (void)bAppend;
+        if (bRealBox)
+            return CSetupDlg::ShowMessage(lines, nSet, bAppend);
         if (answers.empty())
             return nSet == 1 || nSet == 0 ? IDYES : IDOK;
         int n = answers.front();
@@ -55,6 +58,8 @@ public:
     std::vector<std::string> browsedFrom;
     std::string strBrowseAnswer;
     bool bRealBrowse = false;
+    // The questions go to the installer's own box, answered there by the script's steps.
+    bool bRealBox = false;
 };
 
 class Wizard : public ::testing::Test {
@@ -92,20 +97,63 @@ protected:
     int Run(host::Script script)
     {
         host::StartScript(script);
-        return (int)m_pDlg->DoModal();
+        // The main window, as the program makes it: the message box's owner.
+        AfxGetApp()->m_pMainWnd = m_pDlg.get();
+        int n = (int)m_pDlg->DoModal();
+        AfxGetApp()->m_pMainWnd = NULL;
+        // The main window's end asks the program to quit; the test goes on.
+        MSG msg;
+        PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+        return n;
     }
 
+public:
     // Screen points of the wizard on a 1024x768 screen: the base tab starts at (331,322).
     static CPoint Tab(int x, int y) { return CPoint(331 + x, 322 + y); }
     // The button row: three buttons and two buttons, from the left.
     static CPoint Three(int i) { return CPoint(410 + 102 * i, 640); }
     static CPoint Two(int i) { return CPoint(456 + 112 * i, 640); }
 
+protected:
+
     static std::string Value(const char* pszName, const char* pszSection = "Setup\\Install")
     {
         return SetupValue(pszName, pszSection);
     }
     std::string Field(int nField) { return (LPCSTR)m_pDlg->GetFieldText(nField); }
+
+    // Everything the installer hands over: each value of its two registry keys ("HKLM
+    // section\name") and of its profile ("profile section\name"), as text.
+    using Values = std::map<std::string, std::string>;
+    static Values HandedOver()
+    {
+        Values v;
+        for (const char* pszSection : {"Setup\\Install", "Setup\\UnInstall"}) {
+            HKEY hKey = NULL;
+            std::string strKey = std::string("Software\\Zelk\\Pirod Setup\\") + pszSection;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+                continue;
+            char achName[256];
+            for (DWORD i = 0, cch = sizeof(achName); RegEnumValueA(hKey, i, achName, &cch, NULL, NULL, NULL, NULL) ==
+                                                     ERROR_SUCCESS;
+                 i++, cch = sizeof(achName))
+                v[std::string("HKLM ") + pszSection + "\\" + achName] = SetupValue(achName, pszSection);
+            RegCloseKey(hKey);
+        }
+        const char* pszIni = AfxGetApp()->m_pszProfileName;
+        std::vector<char> sections(65536), entries(65536);
+        GetPrivateProfileSectionNamesA(sections.data(), (DWORD)sections.size(), pszIni);
+        for (const char* pszSection = sections.data(); *pszSection; pszSection += strlen(pszSection) + 1) {
+            GetPrivateProfileSectionA(pszSection, entries.data(), (DWORD)entries.size(), pszIni);
+            for (const char* p = entries.data(); *p; p += strlen(p) + 1) {
+                std::string strEntry(p);
+                size_t nEq = strEntry.find('=');
+                v[std::string("profile ") + pszSection + "\\" + strEntry.substr(0, nEq)] =
+                    nEq == std::string::npos ? "" : strEntry.substr(nEq + 1);
+            }
+        }
+        return v;
+    }
 
     std::unique_ptr<host::TemporaryRoot> m_root;
     std::unique_ptr<TestedDlg> m_pDlg;

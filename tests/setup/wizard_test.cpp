@@ -10,6 +10,7 @@
 #include "cctabviw.h"
 #include "ccmsg.h"
 #include "ccviwpar.h"
+#include "setupmsgbox.h"
 
 namespace {
 
@@ -290,6 +291,69 @@ TEST_F(Wizard, ALanguageChosenOnTheLanguagePageRebuildsTheWizard)
     script.Key(VK_RETURN);
     EXPECT_EQ(2, Run(script));
     EXPECT_EQ("DWORD 0", Value("InstallLang"));
+}
+
+// A language chosen and, before the wizard is rebuilt in it, Cancel or Alt+X: the question comes
+// up in the old language, the rebuild waits for its end, and after a refusal the wizard goes on
+// in the new language; after a yes the language is handed over.
+TEST_F(Wizard, ALanguageChosenJustBeforeAQuestionIsBuiltAfterTheQuestion)
+{
+    const struct {
+        bool bAltX;
+        UINT vkAnswer;
+        int nResult;
+    } cases[] = {{false, VK_ESCAPE, 9}, {true, VK_ESCAPE, 9}, {false, VK_RETURN, 2}, {true, VK_RETURN, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bAltX ? "Alt+X, " : "Cancel, ") << c.vkAnswer);
+        Fresh();
+        TestedDlg* pDlg = Make("\"5\"\"1\"");
+        pDlg->bRealBox = true;
+        host::Script script;
+        const CPoint ptPersian = Tab(180, 118);
+        script.Click(ptPersian.x, ptPersian.y).Wait(70);
+        if (c.bAltX)
+            script.KeyDown(VK_MENU).Key('X').KeyUp(VK_MENU);
+        else
+            script.Click(Three(1).x, Three(1).y);
+        // The language's timer comes due while the question is up.
+        script.Wait(90).Wait(150).Do([=] {
+            ASSERT_NE(nullptr, g_pSetupMsgBox);
+            EXPECT_TRUE(g_pSetupMsgBox->IsShowing());
+            EXPECT_EQ(CSetupDlg::kLanguage, pDlg->Page());
+        });
+        script.Key(c.vkAnswer);
+        if (c.nResult == 9)
+            script.Wait(110).Do([=] {
+                EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
+                EXPECT_EQ(0, g_setupLang.GetLang());
+                EXPECT_NE(nullptr, strstr(pDlg->m_skin.apParts[0]->lpstrFileName, "Er00316.cdf"));
+                EXPECT_FALSE(g_pSetupMsgBox->IsShowing());
+                pDlg->EndDialog(9);
+            });
+        EXPECT_EQ(c.nResult, Run(script));
+        ASSERT_EQ(1u, pDlg->asked.size());
+        EXPECT_EQ(c.bAltX ? 2 : 1, pDlg->sets[0]);
+        EXPECT_EQ("SZ 0", Value("InstallLang"));
+        EXPECT_EQ("", Value("ProgramStatus"));
+    }
+}
+
+// The box that is up is not shown a second time: the showing is refused and its text stays.
+TEST_F(Wizard, TheBoxThatIsUpIsNotShownAgain)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    pDlg->bRealBox = true;
+    host::Script script;
+    script.Click(Two(0).x, Two(0).y).Wait(120).Do([=] {
+        ASSERT_TRUE(g_pSetupMsgBox->IsShowing());
+        CStringArray lines;
+        lines.Add("\\G\\002Another");
+        EXPECT_EQ(-1, pDlg->ShowMessage(lines, CSetupMsgBox::kOk, FALSE));
+        EXPECT_EQ(-1, g_pSetupMsgBox->Show("\\G\\002Another", CSetupMsgBox::kOk, FALSE));
+        EXPECT_EQ(CSetupMsgBox::kYesNo, g_pSetupMsgBox->GetSet());
+    });
+    script.Key(VK_ESCAPE).Wait(90).Do([=] { pDlg->EndDialog(9); });
+    EXPECT_EQ(9, Run(script));
 }
 
 // The browse buttons put the chosen folder and the leaf name together, nothing between them;

@@ -114,6 +114,29 @@ TEST_F(ButtonTest, PressAndReleaseInsideClickReleaseOutsideOnlyPresses)
     Up(10, 10);
 }
 
+// A second click within the double-click time, at or near the first one's place, is a press and
+// a click like the first (the window class sends it as a double click).
+TEST_F(ButtonTest, AQuickSecondClickIsAClickToo)
+{
+    const struct { DWORD dwApart; int dx; } cases[] = {{50, 0}, {150, 1}, {400, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dwApart << " ms apart, " << c.dx << " px");
+        Down(10, 10);
+        Up(10, 10);
+        Tick(c.dwApart);
+        CPoint p = At(10 + c.dx, 10);
+        host::InjectMouseMove(p.x, p.y);
+        host::InjectMouseDown(p.x, p.y);
+        Pump();
+        EXPECT_EQ(kPressed, Face());
+        host::InjectMouseUp(p.x, p.y);
+        Pump();
+        EXPECT_EQ((Events{1, 2, 1, 2}), parent.Events());
+        EXPECT_EQ(kFocus, Face());
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
 TEST_F(ButtonTest, KeysPressClickAndReportArrowsWithoutModifiers)
 {
     button.SetFocus();

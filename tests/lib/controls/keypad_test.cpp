@@ -143,6 +143,31 @@ TEST_F(KeyPadTest, SingleLockReleasesTheOtherAndKeepOneRefusesTheLastUnlock)
     EXPECT_TRUE(parent.Take().empty());
 }
 
+// A quick second click presses its key again, then tells the double click: a lockable key locks
+// and unlocks, a momentary key goes down and up twice.
+TEST_F(KeyPadTest, AQuickSecondClickPressesAgainAndTellsTheDoubleClick)
+{
+    CCKeyPad pad(&skin.off, &skin.up, &skin.down, 1, 2, NULL, clrBlack, clrWhite, 0, 0, FALSE);
+    Build(pad);
+    const struct { int nKey; Events first, second; } cases[] = {
+        {1, {3, 5}, {3, 6, 4}},
+        {3, {3, 1, 2}, {3, 1, 4, 2}},   // told while the key is down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKey);
+        Click(pad, c.nKey);
+        EXPECT_EQ(c.first, parent.Take());
+        Tick(120);
+        CPoint p = OnScreen(&pad, c.nKey * 30 + 15, 20);
+        host::InjectClick(p.x, p.y);
+        Pump();
+        EXPECT_EQ(c.second, parent.Take());
+        EXPECT_FALSE(pad.IsKeyLocked(c.nKey));
+        EXPECT_EQ(kUp, KeyColour(pad, c.nKey));
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
 TEST_F(KeyPadTest, MultiLockAndLockAll)
 {
     CCKeyPad pad(&skin.off, &skin.up, &skin.down, 1, 2, NULL, clrBlack, clrWhite, 0, 0, FALSE);
@@ -212,10 +237,10 @@ TEST_F(KeyPadTest, ListenersHearTheEventsTheirMaskSharesABitWith)
 {
     struct Case { WORD wMask; Events want; };
     const Case cases[] = {
-        {0xFFFF, {3, 1, 2, 4, 3, 5, 3, 6, 7}},
-        {1, {3, 1, 3, 5, 3, 7}},
-        {4, {4, 5, 6, 7}},
-        {2, {3, 2, 3, 3, 6, 7}},
+        {0xFFFF, {3, 1, 2, 3, 5, 4, 3, 5, 3, 6, 7}},
+        {1, {3, 1, 3, 5, 3, 5, 3, 7}},
+        {4, {5, 4, 5, 6, 7}},
+        {2, {3, 2, 3, 3, 3, 6, 7}},
     };
     std::vector<std::unique_ptr<Listener>> ears;
     CCKeyPad pad(&skin.off, &skin.up, &skin.down, 1, 2, NULL, clrBlack, clrWhite, 0, 0, FALSE);
@@ -228,7 +253,7 @@ TEST_F(KeyPadTest, ListenersHearTheEventsTheirMaskSharesABitWith)
     CPoint p = OnScreen(&pad, 3 * 30 + 15, 20);
     host::InjectClick(p.x, p.y);                 // 3 1 2
     Pump();
-    pad.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));   // 4
+    pad.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));   // 3 5 (key 0 pressed) 4
     Pump();
     pad.LockKey(1);                              // 3 5
     pad.UnlockKey(1);                            // 3 6

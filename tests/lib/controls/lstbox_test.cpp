@@ -257,6 +257,42 @@ TEST_F(ListBoxTest, ChecksStartSetAndTellEveryChange)
     EXPECT_EQ(4, heard.Count(0x2000));
 }
 
+// Two quick clicks on a row's check box tick it and untick it; two on its text keep the row and
+// tell the double click at the release.
+TEST_F(ListBoxTest, AQuickSecondClickTicksTheBoxAgainOrChoosesTheRow)
+{
+    CountingList& l = Make(Numbered(5));
+    l.SetCheckBoxImages(nullptr, nullptr, 2, 0, 0, 0, 0);
+    l.SetCheckBoxes(TRUE, nullptr);
+    l.CheckAll(0);
+    l.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    CRect rc;
+    l.GetClientRect(&rc);
+    // Clicks at a row's point, the first a second after anything before, the next 100 ms apart.
+    auto Clicks = [&](int x, int y, std::function<void(int)> after) {
+        CPoint p(x, y);
+        l.ClientToScreen(&p);
+        host::AdvanceClock(1000);
+        for (int i = 0; i < 2; i++) {
+            host::AdvanceClock(100);
+            host::InjectMouseMove(p.x, p.y);
+            host::InjectClick(p.x, p.y);
+            Pump();
+            after(i);
+        }
+    };
+    heard.events.clear();
+    Clicks(rc.right - 8, kRow + kRow / 2, [&](int i) { EXPECT_EQ(i == 0, l.IsChecked(1)) << i; });
+    EXPECT_EQ(0, heard.Count(0x1));
+    EXPECT_EQ(2, heard.Count(0x20));
+    heard.events.clear();
+    Clicks(20, 2 * kRow + kRow / 2, [&](int) { EXPECT_EQ(2, l.GetCurIndex()); });
+    EXPECT_EQ(1, heard.Count(0x1));
+    EXPECT_EQ(1, heard.Count(0x20));
+    EXPECT_EQ(0, l.GetCheckedCount());
+}
+
 TEST_F(ListBoxTest, ItemTextJoinsColumnsAndCutsIntoSmallBuffers)
 {
     CCListColors acs[4];

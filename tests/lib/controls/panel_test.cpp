@@ -272,6 +272,23 @@ TEST_F(RadioTest, ClicksSelectByColumnMirroredRightToLeft)
     }
 }
 
+// A quick second click selects as the first did: in cycle mode it goes on to the next option.
+TEST_F(RadioTest, AQuickSecondClickSelectsAgain)
+{
+    FramedImage strip(120, 40, 3);
+    CCRadioBtn radio(&strip, &strip, 3, 1, 3, FALSE, 1, TRUE, FALSE);
+    radio.Create(0, CRect(10, 10, 130, 50), &parent, 1);
+    radio.AddInformWnd(&parent);
+    parent.changes.clear();
+    Click(&radio, 20, 20);
+    Tick(100);
+    CPoint p = OnScreen(&radio, 20, 20);
+    host::InjectClick(p.x, p.y);
+    Pump();
+    EXPECT_EQ(std::vector<int>({1, 2}), parent.changes);
+    EXPECT_EQ(2, radio.GetCurItem());
+}
+
 TEST_F(RadioTest, RefusedAndQuietChangesRaiseNothing)
 {
     CCRadioBtn radio(NULL, NULL, 4, 1, 4, TRUE, 1, FALSE, FALSE);

@@ -399,6 +399,20 @@ TEST_F(ImgScrollBarTest, HeldArrowRepeatsAfterAPauseAndOnlyWhileOverIt)
         EXPECT_EQ((UINT)SB_LINEDOWN, n);
 }
 
+// Arrows clicked quickly step once a click, the second click as well as the first.
+TEST_F(ImgScrollBarTest, QuickClicksOnAnArrowStepOnceEach)
+{
+    for (int i = 0; i < 4; i++) {
+        Tick(80);
+        Down(195);
+        Tick(40);
+        Up(195);
+    }
+    EXPECT_EQ(4, bar.GetPos());
+    EXPECT_EQ(std::vector<UINT>(4, SB_LINEDOWN), Codes());
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
 TEST_F(ImgScrollBarTest, DraggingTheThumbClampsAndEndsWithEndScroll)
 {
     bar.SetPos(0, TRUE, FALSE);       // thumb over 20..29

@@ -583,4 +583,47 @@ TEST_F(MouseTest, SelectAllKeepsPageAndCaretAndSetSelKeepsTheOrderGiven)
     EXPECT_EQ(1, pf);
 }
 
+// A dialog with a button, the view and a button, in that tab order.
+class ViewInDialog : public CDialog {
+public:
+    explicit ViewInDialog(CCParagraph* pSource) : CDialog(201), view(pSource, NULL, NULL, 0) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        view.Create(CRect(10, 40, 300, 150), this, 5);
+        view.SetWindowPos(GetDlgItem(1001), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return TRUE;
+    }
+    CCView view;
+};
+
+// Tab leaves the view for the next control and Shift+Tab for the one before, one control a
+// key, whether the view holds text or none: the view asks for the move itself, and the dialog
+// manager must not make another.
+TEST(ViewTab, TabMovesTheFocusOneControlInADialog)
+{
+    host::UseVirtualClock();
+    TestFonts();
+    for (bool bEmpty : {false, true}) {
+        SCOPED_TRACE(bEmpty ? "empty" : "text");
+        CCStrParag src;
+        if (!bEmpty)
+            src.AddParagraph("\\G\\002some words");
+        ViewInDialog dlg(&src);
+        std::vector<int> focused;
+        auto Note = [&] { focused.push_back(::GetDlgCtrlID(::GetFocus())); };
+        host::Script script;
+        script.Do([&] { dlg.GetDlgItem(1001)->SetFocus(); });
+        for (int i = 0; i < 4; i++)
+            script.Key(VK_TAB).Wait(60).Do(Note);
+        script.KeyDown(VK_SHIFT);
+        for (int i = 0; i < 4; i++)
+            script.Key(VK_TAB).Wait(60).Do(Note);
+        script.KeyUp(VK_SHIFT).Do([&] { dlg.EndDialog(IDOK); });
+        host::StartScript(script);
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(std::vector<int>({5, 1002, 1001, 5, 1001, 1002, 5, 1001}), focused);
+    }
+}
+
 } // namespace

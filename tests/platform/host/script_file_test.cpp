@@ -44,6 +44,8 @@ TEST(ScriptFile, LinesItCannotReadAreNamed)
         {"AddPrinter Laser 10", "run.txt:1: AddPrinter: \"10\" is out of range (50 to 2400)"},
         {"SetStartPageFails -1", "run.txt:1: SetStartPageFails: \"-1\" is out of range (0 to 2147483647)"},
         {"UseVirtualClock 0\nClick 1 1", "run.txt:1: steps run on the virtual clock; a script with steps cannot use the real one"},
+        {"SetCommandLine  \t\r", "run.txt:1: expected SetCommandLine text"},
+        {"# \"Click\" 1\n\"Clik\" 1 1", "run.txt:2: unknown step or setting \"Clik\""},
     };
     for (const auto& t : cases) {
         host::ScriptFile file;
@@ -64,6 +66,12 @@ TEST(ScriptFile, SettingsBeforeTheFirstStepApplyAtStartTheRestInOrder)
     EXPECT_TRUE(file.bHasSteps);
     EXPECT_EQ(3u, file.script.m_steps.size());   // the typing, the registry switch and the end
     EXPECT_EQ(5, file.nLastLine);
+
+    // Comments hold anything, quotes unpaired and dollars included; a quoted name is still a name.
+    ASSERT_TRUE(host::ReadScriptFile("# note \"x\"$\n  #\"\n\t# a \"b\"\"c\n\"Wait\" 5\n# \"Wiat\" 5 $$\n", "run.txt",
+                                     "/tmp", &file, &error)) << error;
+    EXPECT_EQ(1u, file.script.m_steps.size());
+    EXPECT_EQ(4, file.nLastLine);
 
     ASSERT_TRUE(host::ReadScriptFile("SetDiskFull D:\nUseVirtualClock 0\n", "run.txt", "/tmp", &file, &error)) << error;
     EXPECT_FALSE(file.bHasSteps) << "settings alone start no script, so the real clock may stay";
@@ -115,6 +123,7 @@ TEST(ScriptedChild, ReportsWhatItSees)
     char achModule[MAX_PATH];
     GetModuleFileNameA(NULL, achModule, MAX_PATH);
     printf("module: %s\n", achModule);
+    printf("command line: [%s]\n", GetCommandLineA());
     OSVERSIONINFOA vi = {};
     vi.dwOSVersionInfoSize = sizeof(vi);
     GetVersionExA(&vi);
@@ -151,13 +160,15 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
           "SetRegistryWriteFails HKLM\n"
           "SetWindowsVersion 6 1 7601 2 \"Service Pack 1\"\n"
           "SetModuleFileName C:\\Setup\\Setup.exe\n"
+          "# the engine's own form: \"program\"\"language\"\"mode\"... and $ for an absent text\n"
+          "SetCommandLine  \"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$$\"a b\"  \r\n"
           "# the run\n"
           "Wait 150\n"
           "SetRegistryWriteFails HKCU\n"
           "Wait 150\n"
           "End 7\n");
     ProgramRun r = RunSelf("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + root.Path() + "/run.txt' "
-                    "ZELK_SETTINGS='SetScreenSize 800 600; SetSystemLangID 0x0429'",
+                    "ZELK_CMDLINE=ignored ZELK_SETTINGS='SetScreenSize 800 600; # \"x\"$ \"; SetSystemLangID 0x0429'",
                     "ScriptedChild.ReportsWhatItSees");
     ASSERT_EQ(0, r.nExit) << r.out;
     const char* kExpected[] = {
@@ -170,6 +181,7 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
         "screen: 800 600\n",
         "language: 0429\n",
         "module: C:\\Setup\\Setup.exe\n",
+        "command line: [\"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$$\"a b\"]\n",
         "version: 6.1.7601 2 \"Service Pack 1\"\n",
         "HKCU create at 100: 0\nHKCU create at 200: 5\nHKCU create at 300: 5\nquit 7\n",
     };
