@@ -26,5 +26,19 @@ function(zelk_test_folder dir)
     add_executable(${tname} ${sources})
     target_link_libraries(${tname} PRIVATE zelk_all GTest::gmock GTest::gtest_main)
     target_compile_definitions(${tname} PRIVATE ZELK_TEST_DIR="${dir}" ZELK_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    zelk_test_pch(${tname})
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# The test framework's header is most of what a test source compiles: it is compiled once, by the
+# first test program, and the others reuse it (the compiler checks that it still fits each one,
+# and reads the header itself where it does not).
+function(zelk_test_pch tname)
+    get_property(first GLOBAL PROPERTY ZELK_TEST_PCH_FROM)
+    if(first)
+        target_precompile_headers(${tname} REUSE_FROM ${first})
+    else()
+        target_precompile_headers(${tname} PRIVATE <gtest/gtest.h>)
+        set_property(GLOBAL PROPERTY ZELK_TEST_PCH_FROM ${tname})
+    endif()
 endfunction()

@@ -2,27 +2,26 @@
 # Sets up what is missing, then builds and runs every test suite twice: a normal build and a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, checks that the system's
 # sources compile against the real Windows headers (scripts/xcheck.sh). Fails on any failure.
+# Ends with the wall, user and system time of each phase (docs/decisions/build.md).
 #   scripts/test.sh            both builds
 #   scripts/test.sh --quick    the normal build only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+source "$root/scripts/phases.sh"
+
+phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
+# CI builds carry no debug information (scripts/build.sh DIR -DZELK_DEBUG_INFO=ON brings it back).
+ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF)
+tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
-run_suite() {
-    local dir=$1; shift
-    echo "== build $dir"
-    "$root/scripts/build.sh" "$dir" -DZELK_BENCHMARKS=OFF "$@"
-    echo "== test $dir"
-    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
-}
-
-run_suite "$root/build/normal"
-echo "== cross-compiler check"
-"$root/scripts/xcheck.sh" "$root/build/normal"
+phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}"
+phase "test normal" "${tests[@]}" "$root/build/normal"
+phase "cross-compiler check" "$root/scripts/xcheck.sh" "$root/build/normal"
 if [ "${1:-}" != "--quick" ]; then
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_suite "$root/build/sanitize" -DZELK_SANITIZE=ON
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON
+    phase "test sanitize" "${tests[@]}" "$root/build/sanitize"
 fi
