@@ -30,15 +30,16 @@ function(zelk_test_folder dir)
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# The test framework's header is most of what a test source compiles: it is compiled once, by the
-# first test program, and the others reuse it (the compiler checks that it still fits each one,
-# and reads the header itself where it does not).
+# The test framework's header is compiled once, by a library of its own that defines nothing
+# else, and every test program reuses it. The compiler checks that it fits each program (a macro
+# defined when it was made must be defined alike where it is used) and reads the header itself
+# where it does not.
 function(zelk_test_pch tname)
-    get_property(first GLOBAL PROPERTY ZELK_TEST_PCH_FROM)
-    if(first)
-        target_precompile_headers(${tname} REUSE_FROM ${first})
-    else()
-        target_precompile_headers(${tname} PRIVATE <gtest/gtest.h>)
-        set_property(GLOBAL PROPERTY ZELK_TEST_PCH_FROM ${tname})
+    if(NOT TARGET zelk_test_pch)
+        file(WRITE ${CMAKE_BINARY_DIR}/zelk_test_pch.cpp "")
+        add_library(zelk_test_pch OBJECT ${CMAKE_BINARY_DIR}/zelk_test_pch.cpp)
+        target_link_libraries(zelk_test_pch PRIVATE GTest::gtest)
+        target_precompile_headers(zelk_test_pch PRIVATE <gtest/gtest.h>)
     endif()
+    target_precompile_headers(${tname} REUSE_FROM zelk_test_pch)
 endfunction()
