@@ -2,18 +2,18 @@
 # Sets up what is missing, then builds and runs every test suite twice: a normal build and a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, checks that the system's
 # sources compile against the real Windows headers (scripts/xcheck.sh). Fails on any failure.
-# Ends with the wall, user and system time of each phase (docs/decisions/build.md).
 #   scripts/test.sh            both builds
 #   scripts/test.sh --quick    the normal build only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Each step is a phase; the run ends with the wall, user and system time of each.
 source "$root/scripts/phases.sh"
 
 phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
-# CI builds carry no debug information (scripts/build.sh DIR -DZELK_DEBUG_INFO=ON brings it back).
+# No debug information but the sanitizer build's line tables (docs/decisions/build.md).
 ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF)
 tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
