@@ -26,5 +26,20 @@ function(zelk_test_folder dir)
     add_executable(${tname} ${sources})
     target_link_libraries(${tname} PRIVATE zelk_all GTest::gmock GTest::gtest_main)
     target_compile_definitions(${tname} PRIVATE ZELK_TEST_DIR="${dir}" ZELK_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    zelk_test_pch(${tname})
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# The test framework's header is compiled once, by a library of its own that defines nothing
+# else, and every test program reuses it. The compiler checks that it fits each program (a macro
+# defined when it was made must be defined alike where it is used) and reads the header itself
+# where it does not.
+function(zelk_test_pch tname)
+    if(NOT TARGET zelk_test_pch)
+        file(WRITE ${CMAKE_BINARY_DIR}/zelk_test_pch.cpp "")
+        add_library(zelk_test_pch OBJECT ${CMAKE_BINARY_DIR}/zelk_test_pch.cpp)
+        target_link_libraries(zelk_test_pch PRIVATE GTest::gtest)
+        target_precompile_headers(zelk_test_pch PRIVATE <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${tname} REUSE_FROM zelk_test_pch)
 endfunction()

@@ -6,23 +6,22 @@
 #   scripts/test.sh --quick    the normal build only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+# Each step is a phase; the run ends with the wall, user and system time of each.
+source "$root/scripts/phases.sh"
+
+phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
+# No debug information but the sanitizer build's line tables (docs/decisions/build.md).
+ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF)
+tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
-run_suite() {
-    local dir=$1; shift
-    echo "== build $dir"
-    "$root/scripts/build.sh" "$dir" -DZELK_BENCHMARKS=OFF "$@"
-    echo "== test $dir"
-    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
-}
-
-run_suite "$root/build/normal"
-echo "== cross-compiler check"
-"$root/scripts/xcheck.sh" "$root/build/normal"
+phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}"
+phase "test normal" "${tests[@]}" "$root/build/normal"
+phase "cross-compiler check" "$root/scripts/xcheck.sh" "$root/build/normal"
 if [ "${1:-}" != "--quick" ]; then
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_suite "$root/build/sanitize" -DZELK_SANITIZE=ON
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON
+    phase "test sanitize" "${tests[@]}" "$root/build/sanitize"
 fi

@@ -15,6 +15,11 @@ namespace typing {
 
 inline const char kWordList[] = "/usr/share/hunspell/fa_IR.dic";
 
+// The tests that go over every word run as shards, each a test of its own that takes every
+// kWordShards-th word from its own start, so that ctest spreads them over the cores. Together the
+// shards cover every word.
+constexpr int kWordShards = 8;
+
 inline const chart::Chart& Chart()
 {
     static chart::Chart s_chart;

@@ -18,13 +18,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's build types every 32nd word: it looks for memory faults, which the whole list
-// finds no better than a sample, and the whole list would take it past the test's time.
-const size_t kWordStep = 32;
-#else
-const size_t kWordStep = 1;
-#endif
 // Backspace and Delete are tried on every fourth word typed.
 const size_t kDeleteStep = 4;
 
@@ -391,7 +384,12 @@ TEST_F(SuperEditTest, RightToLeftLettersGrowLeftwardDigitsRunLeftToRight)
 // the converter's display shaping (code 52) of that text and as the chart's shaping of the whole
 // word. Then Backspace and Delete take one letter off each side of the middle, and what is left
 // is shaped as the whole shorter word.
-TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
+// The parameter is the shard of the word list (typing::kWordShards).
+class SuperEditEveryWord : public SuperEditTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Shards, SuperEditEveryWord, testing::Range(0, typing::kWordShards));
+
+TEST_P(SuperEditEveryWord, TypingGivesTheTextAndGlyphsOfTheWholeWord)
 {
     std::vector<typing::Word> words = typing::TypableWords(false);
     ASSERT_GT(words.size(), 300000u) << "the word list is " << typing::kWordList;
@@ -422,8 +420,10 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
         return std::string(achText);
     };
     int nWrong = 0, nWrongChart = 0, nWrongText = 0, nWrongDelete = 0;
-    for (size_t n = 0; n < words.size(); n += kWordStep) {
+    size_t nTyped = 0;
+    for (size_t n = GetParam(); n < words.size(); n += typing::kWordShards) {
         const typing::Word& w = words[n];
+        nTyped++;
         glyphs.SetText("", FALSE);
         text.SetText("", FALSE);
         for (int k : w.keys)
@@ -443,7 +443,7 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
         // Backspace at the caret (left of the word) takes the word's last letter, which stands
         // right of it; Delete with the caret right of the last letter takes it from the left. The
         // letter before it takes its end form either way. A lam-alef glyph stands for two rows.
-        if (w.keys.size() != w.rows.size() || w.rows.size() < 2 || (n / kWordStep) % kDeleteStep != 0)
+        if (w.keys.size() != w.rows.size() || w.rows.size() < 2 || n % kDeleteStep != 0)
             continue;
         std::vector<int> rest(w.rows.begin(), w.rows.end() - 1);
         std::string strRest;
@@ -463,9 +463,9 @@ TEST_F(SuperEditTest, TypingEveryWordGivesTheTextAndGlyphsOfTheWholeWord)
                               << Codes(Word(glyphs)) << "want " << Codes(strRest);
         }
     }
-    EXPECT_EQ(0, nWrongText) << "of " << words.size();
-    EXPECT_EQ(0, nWrong) << "of " << words.size();
-    EXPECT_EQ(0, nWrongChart) << "of " << words.size();
+    EXPECT_EQ(0, nWrongText) << "of " << nTyped;
+    EXPECT_EQ(0, nWrong) << "of " << nTyped;
+    EXPECT_EQ(0, nWrongChart) << "of " << nTyped;
     EXPECT_EQ(0, nWrongDelete);
 }
 

@@ -4,6 +4,7 @@
 #include "ccconvrt.h"
 #include "chart.h"
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -138,7 +139,14 @@ std::vector<bool> DefinedBytes(const chart::Chart& c, LAYOUT n)
     return v;
 }
 
-TEST(Layouts, EveryCodeWritesItsLayoutOrPassesTheTextThrough)
+// The codes run as shards, each a test of its own that takes every kCodeShards-th code, so that
+// ctest spreads them over the cores; together they cover every code.
+const int kCodeShards = 4;
+class EveryCode : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EveryCode, testing::Range(0, kCodeShards));
+
+TEST_P(EveryCode, WritesItsLayoutOrPassesTheTextThrough)
 {
     chart::Chart c;
     std::string strErrors;
@@ -147,7 +155,8 @@ TEST(Layouts, EveryCodeWritesItsLayoutOrPassesTheTextThrough)
     if (lines.size() < 2)
         GTEST_SKIP() << "no Persian word list";
     CCConvert conv;
-    for (const CODELAYOUT& k : kCodes) {
+    for (size_t nCode = GetParam(); nCode < std::size(kCodes); nCode += kCodeShards) {
+        const CODELAYOUT& k = kCodes[nCode];
         SCOPED_TRACE(testing::Message() << "code " << k.nCode);
         std::vector<bool> defined = DefinedBytes(c, k.nOut);
         int nWrong = 0, nBad = -1;

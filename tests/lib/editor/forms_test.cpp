@@ -7,12 +7,6 @@ namespace {
 
 class FormsTest : public EditorTest {};
 
-#if defined(__SANITIZE_ADDRESS__)
-const size_t kWordStep = 32;   // the sanitizer looks for memory faults: a sample finds them
-#else
-const size_t kWordStep = 1;
-#endif
-
 using namespace EditorTables;
 
 // prev3, prev2, prev1, key, next in; prev2, prev1, key, next out.
@@ -131,7 +125,12 @@ std::string Reading(CCEditor& e)
 // Every typable word of the list, typed key by key into a right-to-left editor and ended with a
 // blank, holds the converter's text of the whole word; Backspace on its last letter leaves the
 // text of the shorter word once the blank ends it.
-TEST_F(FormsTest, TypingEveryWordGivesTheTextOfTheWholeWord)
+// The parameter is the shard of the word list (typing::kWordShards).
+class FormsEveryWord : public FormsTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Shards, FormsEveryWord, testing::Range(0, typing::kWordShards));
+
+TEST_P(FormsEveryWord, TypingGivesTheTextOfTheWholeWord)
 {
     std::vector<typing::Word> words = typing::TypableWords(false);
     ASSERT_GT(words.size(), 300000u) << "the word list is " << typing::kWordList;
@@ -147,7 +146,7 @@ TEST_F(FormsTest, TypingEveryWordGivesTheTextOfTheWholeWord)
     };
     int nWrong = 0, nWrongBack = 0;
     size_t nTyped = 0;
-    for (size_t n = 0; n < words.size(); n += kWordStep) {
+    for (size_t n = GetParam(); n < words.size(); n += typing::kWordShards) {
         const typing::Word& w = words[n];
         t->NewText();
         for (int k : w.letterKeys)

@@ -91,13 +91,14 @@ std::vector<int> TextCodes(const std::vector<int>& glyphs)
 
 // Types every word with one variant and compares with the chart's shaping, in the glyph encoding
 // or, for the text-encoding variants, in the text codes of the shaped glyphs.
-void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2, bool bTextEncoding)
+void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2, bool bTextEncoding, int nShard)
 {
     // The text-encoding variants share one key map, that of keyboard language 1.
     std::vector<Word> words = TypableWords(bLanguage2 && !bTextEncoding);
     ASSERT_GT(words.size(), 300000u) << "the word list is " << kWordList;
-    int nWrong = 0;
-    for (const Word& w : words) {
+    int nWrong = 0, nTyped = 0;
+    for (size_t i = nShard; i < words.size(); i += kWordShards, nTyped++) {
+        const Word& w = words[i];
         // The text encoding's rules make the lam-alef from the two letters.
         const std::vector<int>& keys = bTextEncoding ? w.letterKeys : w.keys;
         Editor ed(shaper, bLanguage2);
@@ -125,19 +126,24 @@ void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2, bool bTextEncoding)
             ADD_FAILURE() << w.strUtf8 << ": typed " << strGot << "shaped " << strWant;
         }
     }
-    EXPECT_EQ(0, nWrong) << "of " << words.size() << " words";
+    EXPECT_EQ(0, nWrong) << "of " << nTyped << " words";
 }
+
+// The parameter is the shard of the word list.
+class EveryWord : public testing::TestWithParam<int> {};
 
 } // namespace
 
-TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage1)
+INSTANTIATE_TEST_SUITE_P(Typing, EveryWord, testing::Range(0, kWordShards));
+
+TEST_P(EveryWord, OfTheWordListInKeyboardLanguage1)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKeyEx, false, false);
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx, false, false, GetParam());
 }
 
-TEST(Typing, EveryWordOfTheWordListInKeyboardLanguage2)
+TEST_P(EveryWord, OfTheWordListInKeyboardLanguage2)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true, false);
+    TypeEveryWord(&CCFarsi::ShapeOnKeyEx2, true, false, GetParam());
 }
 
 namespace {
@@ -253,12 +259,12 @@ TEST(Typing, KeyStateAndJoiningCodes)
 }
 
 
-TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage1)
+TEST_P(EveryWord, InTheTextEncodingInKeyboardLanguage1)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKey, false, true);
+    TypeEveryWord(&CCFarsi::ShapeOnKey, false, true, GetParam());
 }
 
-TEST(Typing, EveryWordInTheTextEncodingInKeyboardLanguage2)
+TEST_P(EveryWord, InTheTextEncodingInKeyboardLanguage2)
 {
-    TypeEveryWord(&CCFarsi::ShapeOnKey2, true, true);
+    TypeEveryWord(&CCFarsi::ShapeOnKey2, true, true, GetParam());
 }
