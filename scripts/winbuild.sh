@@ -27,7 +27,7 @@ for arch in "${arches[@]}"; do
     echo "== Windows build, $arch"
     libs=$("$root/scripts/winlibs.sh" "$arch")
     dir=$root/build/windows-$arch
-    cmake -S "$root/cmake/windows" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root/cmake/windows" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
         -DZELK_HOST_BUILD="$(cd "$host" && pwd)" -DZELK_WINLIBS="$libs" "${launcher[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
