@@ -13,7 +13,7 @@ rm -rf "$work"
 mkdir -p "$work/www"
 
 g++ -std=c++17 -funsigned-char -I"$root/platform/mfc" -I"$root/platform/win32" -I"$root/platform/host" \
-    "$root/tests/wine/inet.cpp" "$host/platform/mfc/libplatform_mfc.a" "$host/platform/win32/libplatform_win32.a" \
+    "$root/tests/wine/inet_probe.cc" "$host/platform/mfc/libplatform_mfc.a" "$host/platform/win32/libplatform_win32.a" \
     "$host/platform/host/libplatform_host.a" -lpng -lz -lfreetype -lharfbuzz -ldl -lpthread -o "$work/inet-linux"
 
 # A text, a body of 64 KB, a missing file, a redirect (the server answers a folder without its

@@ -1,6 +1,7 @@
 // Fetches a URL through the framework's internet classes and prints what a caller sees: the
 // status, the content type and length, the body, or the internet error. Built for Linux
-// (libcurl) and for Windows (WinINet) by tests/wine/inet.sh, which compares the two.
+// (libcurl) and for Windows (WinINet) by tests/wine/inet.sh, which compares the two. Not a .cpp:
+// every .cpp under tests/ is taken into a test program.
 #include <afxinet.h>
 
 #include <stdio.h>
