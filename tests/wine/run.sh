@@ -15,7 +15,8 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$work" "$out"
 rm -f "$out"/*
 
-winpath() { echo "Z:$1" | tr '/' '\\'; }
+# Windows takes '/' as a separator too, and sed would eat backslashes.
+winpath() { echo "Z:$1"; }
 
 x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$work/driver.exe" "$root/tests/wine/driver.c" -lgdi32
 [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
@@ -34,7 +35,7 @@ for case in "$root"/tests/wine/cases/*.txt; do
     wine reg delete 'HKLM\Software\Zelk' /f >/dev/null 2>&1 || true
     {
         echo "Start $cmdline"
-        sed -n '2,$p' "$case" | sed "s|^Screenshot \\(.*\\)|Screenshot $(winpath "$out")\\\\wine-$name-\\1.bmp|"
+        sed -n '2,$p' "$case" | sed "s|^Screenshot \\(.*\\)|Screenshot $(winpath "$out")/wine-$name-\\1.bmp|"
         echo "End 5"
     } > "$work/$name.driver"
     xvfb-run -a -s "-screen 0 1024x768x24" wine "$work/driver.exe" < "$work/$name.driver" > "$out/$name.wine.txt" 2>&1 || true
