@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test suite twice: a normal build and a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, builds the Windows programs
-# for both architectures with MinGW-w64 (scripts/winbuild.sh). Fails on any failure.
+# for both architectures with MinGW-w64 (scripts/winbuild.sh) and runs the x86_64 ones under Wine
+# beside the Linux build (tests/wine/). Fails on any failure.
 #   scripts/test.sh            both builds
 #   scripts/test.sh --quick    the normal build only
 set -euo pipefail
@@ -22,6 +23,8 @@ run_suite() {
 run_suite "$root/build/normal"
 echo "== Windows build"
 "$root/scripts/winbuild.sh" --host "$root/build/normal"
+"$root/tests/wine/inet.sh"
+"$root/tests/wine/run.sh"
 if [ "${1:-}" != "--quick" ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_suite "$root/build/sanitize" -DZELK_SANITIZE=ON
