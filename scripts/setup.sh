@@ -23,8 +23,10 @@ packages=(
     libgdk-pixbuf-2.0-dev
     # scripts
     python3
-    # the check against the real Windows headers (scripts/xcheck.sh)
-    g++-mingw-w64-i686
+    # the Windows build (scripts/winbuild.sh): the cross-compilers, Windows' zlib, the source
+    # packages of the other libraries (scripts/winlibs.sh); Wine and a driver to run it
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+    wine wine64 xdotool
 )
 
 # scripts/setup.sh --fuzz: also clang and its fuzzing runtime, for scripts/fuzz.sh only.
@@ -32,14 +34,30 @@ if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# The Windows build compiles the image libraries from Debian's source packages of this release:
+# its source index must be known to apt (the release and its updates: the security archive's
+# pool is not reachable from every machine).
+src_list=/etc/apt/sources.list.d/zelk-debian-src.sources
+need_update=""
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
+        "Suites: $codename $codename-updates" "Components: main" \
+        "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $SUDO tee "$src_list" >/dev/null
+    need_update=1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if [ ${#missing[@]} -eq 0 ]; then
+    [ -n "$need_update" ] && $SUDO apt-get update -qq
+    exit 0
+fi
 echo "Installing: ${missing[*]}"
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

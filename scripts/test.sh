@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test suite twice: a normal build and a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, checks that the system's
-# sources compile against the real Windows headers (scripts/xcheck.sh). Fails on any failure.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, builds the Windows programs
+# for both architectures with MinGW-w64 (scripts/winbuild.sh) and runs the x86_64 ones under Wine
+# beside the Linux build (tests/wine/). Fails on any failure.
 #   scripts/test.sh            both builds
 #   scripts/test.sh --quick    the normal build only
 set -euo pipefail
@@ -19,7 +20,9 @@ tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
 phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}"
 phase "test normal" "${tests[@]}" "$root/build/normal"
-phase "cross-compiler check" "$root/scripts/xcheck.sh" "$root/build/normal"
+phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
+phase "Wine: internet" "$root/tests/wine/inet.sh"
+phase "Wine: installer" "$root/tests/wine/run.sh"
 if [ "${1:-}" != "--quick" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON

@@ -14,6 +14,16 @@
 inline HWND GetNextWindow(HWND hWnd, UINT wCmd) { return ::GetWindow(hWnd, wCmd); }
 #endif
 
+// Windows' windowsx.h defines SubclassWindow(hwnd, proc) as a macro, which would take the member
+// of that name below (include it before this header); likewise, a function in its place.
+#ifdef SubclassWindow
+#undef SubclassWindow
+inline WNDPROC SubclassWindow(HWND hWnd, WNDPROC lpfn)
+{
+    return (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)lpfn);
+}
+#endif
+
 class CDC;
 class CRgn;
 class CFont;

@@ -7,6 +7,13 @@
 #include "afx.h"
 #include "atltypes.h"
 
+// Windows' windowsx.h defines CopyRgn(dst, src) as a macro, which would take CRgn's member of that
+// name (include it before this header); a function with the macro's meaning in its place.
+#ifdef CopyRgn
+#undef CopyRgn
+inline int CopyRgn(HRGN hrgnDst, HRGN hrgnSrc) { return ::CombineRgn(hrgnDst, hrgnSrc, NULL, RGN_COPY); }
+#endif
+
 class CDC;
 class CWnd;
 struct tagLOGFONTA;     // LOGFONT, declared with the fonts

@@ -1,5 +1,6 @@
 // afxinet.h - the framework's internet classes: sessions, HTTP connections and files, HTTP/1.1
-// over libcurl. Failures are thrown as CInternetException* carrying the internet error code.
+// over libcurl (WinINet on Windows). Failures are thrown as CInternetException* carrying the
+// internet error code.
 #pragma once
 #include <windows.h>
 #include <wininet.h>

@@ -1,6 +1,5 @@
 // The application object and the framework's global accessors.
 #include "afxwin.h"
-#include <host.h>
 
 #include <string.h>
 #include <string>

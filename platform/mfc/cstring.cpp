@@ -1,7 +1,7 @@
 // CString: bytes with a length, always NUL-terminated.
 #include "afxwin.h"
 
-#include "../win32/kernel/winformat.h"
+#include "format.h"
 
 #include <ctype.h>
 #include <stdlib.h>

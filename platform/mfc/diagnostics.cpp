@@ -1,12 +1,35 @@
-// TRACE and ASSERT: recorded by the host with file and line, printed, never fatal.
+// TRACE and ASSERT: recorded with file and line and never fatal; by the host here, as debugger
+// output on Windows.
 #include "afx.h"
-#include <host.h>
+#include "format.h"
 
-#include "../win32/kernel/winformat.h"
+#ifdef _WIN32
+namespace {
+enum class DebugKind { Assert, Trace };
+
+// "file(line): text", the form a debugger shows and jumps to.
+void RecordDebug(DebugKind kind, LPCSTR lpszFileName, int nLine, const std::string& text)
+{
+    std::string line;
+    if (lpszFileName)
+        line = std::string(lpszFileName) + "(" + std::to_string(nLine) + "): ";
+    if (kind == DebugKind::Assert)
+        line += "Assertion failed: ";
+    line += text;
+    if (line.empty() || line.back() != '\n')
+        line += "\n";
+    ::OutputDebugStringA(line.c_str());
+}
+} // namespace
+#else
+#include <host.h>
+using host::DebugKind;
+using host::RecordDebug;
+#endif
 
 BOOL AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine)
 {
-    host::RecordDebug(host::DebugKind::Assert, lpszFileName, nLine, "assertion failed");
+    RecordDebug(DebugKind::Assert, lpszFileName, nLine, "assertion failed");
     return FALSE;   // FALSE: do not break into a debugger
 }
 
@@ -16,7 +39,7 @@ void AFX_CDECL AfxTrace(LPCSTR lpszFormat, ...)
     va_start(args, lpszFormat);
     std::string text = zelk::FormatToString(lpszFormat, args);
     va_end(args);
-    host::RecordDebug(host::DebugKind::Trace, nullptr, 0, text);
+    RecordDebug(DebugKind::Trace, nullptr, 0, text);
 }
 
 void AFXAPI AfxTraceLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszFormat, ...)
@@ -25,7 +48,7 @@ void AFXAPI AfxTraceLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszFormat, ...)
     va_start(args, lpszFormat);
     std::string text = zelk::FormatToString(lpszFormat, args);
     va_end(args);
-    host::RecordDebug(host::DebugKind::Trace, lpszFileName, nLine, text);
+    RecordDebug(DebugKind::Trace, lpszFileName, nLine, text);
 }
 
 void AFXAPI AfxDebugBreak() { DebugBreak(); }

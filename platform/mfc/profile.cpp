@@ -2,11 +2,40 @@
 // set, HKEY_CURRENT_USER\Software\<key>\<application> afterwards.
 #include "afxwin.h"
 
-#include "../win32/kernel/files.h"
-
 #include <stdio.h>
 #include <string.h>
 #include <string>
+
+#ifdef _WIN32
+#include <vector>
+
+namespace zelk {
+// The entry's value in the private profile file; false when the entry is missing. Windows gives a
+// missing entry the default, so its presence is read from the section's list of entry names.
+static bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string* pValue)
+{
+    // Both reads return the buffer's size less 2 (the list) or 1 (a value) when they were cut.
+    auto read = [&](LPCSTR lpKey) {
+        std::vector<char> buf(1024);
+        for (;;) {
+            DWORD n = ::GetPrivateProfileStringA(lpAppName, lpKey, "", buf.data(), (DWORD)buf.size(), lpFileName);
+            if (n + 2 < buf.size())
+                return std::string(buf.data(), lpKey ? n : n + 1);
+            buf.resize(buf.size() * 2);
+        }
+    };
+    std::string names = read(NULL);
+    bool found = false;
+    for (size_t pos = 0; pos < names.size() && !found; pos = names.find('\0', pos) + 1)
+        found = lstrcmpiA(names.c_str() + pos, lpKeyName) == 0;
+    if (found)
+        *pValue = read(lpKeyName);
+    return found;
+}
+} // namespace zelk
+#else
+#include "../win32/kernel/files.h"
+#endif
 
 HKEY CWinApp::GetAppRegistryKey()
 {

@@ -1,11 +1,13 @@
-// The framework's internet classes over libcurl: one easy transfer per sent request, the answer
-// kept whole in memory and read back as a file.
+// The framework's internet classes: one request on the wire per sent request (libcurl here,
+// WinINet on Windows), the answer kept whole in memory and read back as a file.
 #include <afxinet.h>
 
+#ifndef _WIN32
 // The calls go through pointers (below), which the checking macros of the header would hide.
 #define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +22,92 @@ IMPLEMENT_DYNAMIC(CInternetFile, CStdioFile)
 IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 
 namespace {
+
+// One HTTP request as sent, and the answer taken.
+struct Request {
+    bool bSecure;
+    std::string server;    // a name or an address, IPv6 without brackets
+    INTERNET_PORT nPort;
+    std::string verb, object;
+    std::string headers;   // "Name: value\r\n" lines
+    std::string agent;     // empty: no User-Agent
+    const void* pBody;
+    DWORD nBody;
+    bool bFollowRedirects;
+};
+struct Answer {
+    DWORD dwStatus = 0;
+    std::string headers;   // of the last answer after redirects, from its status line
+    std::string body;
+};
+
+#ifdef _WIN32
+
+// Closes a WinINet handle at the end of the scope.
+struct NetHandle {
+    HINTERNET h;
+    explicit NetHandle(HINTERNET handle) : h(handle) {}
+    ~NetHandle()
+    {
+        if (h)
+            ::InternetCloseHandle(h);
+    }
+    NetHandle(const NetHandle&) = delete;
+    NetHandle& operator=(const NetHandle&) = delete;
+};
+
+// The request over WinINet; 0, or the internet error code of the failure.
+DWORD Transfer(const Request& r, Answer* pAnswer)
+{
+    NetHandle net(::InternetOpenA(r.agent.empty() ? NULL : r.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, NULL, NULL, 0));
+    if (!net.h)
+        return ::GetLastError();
+    DWORD dwTimeout = 60000;
+    ::InternetSetOptionA(net.h, INTERNET_OPTION_CONNECT_TIMEOUT, &dwTimeout, sizeof dwTimeout);
+    NetHandle connection(::InternetConnectA(net.h, r.server.c_str(), r.nPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection.h)
+        return ::GetLastError();
+    DWORD dwFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES |
+                    INTERNET_FLAG_NO_UI | (r.bSecure ? INTERNET_FLAG_SECURE : 0) |
+                    (r.bFollowRedirects ? 0 : INTERNET_FLAG_NO_AUTO_REDIRECT);
+    NetHandle request(::HttpOpenRequestA(connection.h, r.verb.c_str(), r.object.c_str(), "HTTP/1.1", NULL, NULL,
+                                         dwFlags, 0));
+    if (!request.h)
+        return ::GetLastError();
+    if (!::HttpSendRequestA(request.h, r.headers.empty() ? NULL : r.headers.c_str(), (DWORD)r.headers.size(),
+                            const_cast<void*>(r.pBody), r.nBody))
+        return ::GetLastError();
+    DWORD dwStatus = 0, cb = sizeof dwStatus;
+    if (!::HttpQueryInfoA(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatus, &cb, NULL))
+        return ::GetLastError();
+    std::string headers(1024, '\0');
+    for (;;) {
+        cb = (DWORD)headers.size();
+        if (::HttpQueryInfoA(request.h, HTTP_QUERY_RAW_HEADERS_CRLF, &headers[0], &cb, NULL)) {
+            headers.resize(cb);
+            break;
+        }
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+            return ::GetLastError();
+        headers.resize(std::max<size_t>(cb, headers.size() * 2));
+    }
+    std::string body;
+    char buf[16384];
+    for (;;) {
+        DWORD n = 0;
+        if (!::InternetReadFile(request.h, buf, sizeof buf, &n))
+            return ::GetLastError();
+        if (n == 0)
+            break;
+        body.append(buf, n);
+    }
+    pAnswer->dwStatus = dwStatus;
+    pAnswer->headers.swap(headers);
+    pAnswer->body.swap(body);
+    return 0;
+}
+
+#else
 
 // libcurl is opened with the first internet session: a program that never goes on line does
 // not load it and the TLS, Kerberos and LDAP libraries it pulls in.
@@ -93,6 +181,63 @@ size_t AppendTo(char* p, size_t size, size_t n, void* pv)
     static_cast<std::string*>(pv)->append(p, size * n);
     return size * n;
 }
+
+// The request over libcurl; 0, or the internet error code of the failure.
+DWORD Transfer(const Request& r, Answer* pAnswer)
+{
+    CURL* curl = EasyInit();
+    if (!curl)
+        return ERROR_INTERNET_OUT_OF_HANDLES;
+    std::string url = r.bSecure ? "https://" : "http://";
+    url += r.server.find(':') != std::string::npos ? "[" + r.server + "]" : r.server;
+    url += ":" + std::to_string(r.nPort) + r.object;
+
+    std::string body, headers;
+    curl_slist* pList = nullptr;
+    for (size_t start = 0; start < r.headers.size();) {
+        size_t e = r.headers.find("\r\n", start);
+        pList = g_curl.pSlistAppend(pList, r.headers.substr(start, e - start).c_str());
+        start = e + 2;
+    }
+    g_curl.pEasySetopt(curl, CURLOPT_URL, url.c_str());
+    g_curl.pEasySetopt(curl, CURLOPT_HTTP_VERSION, (long)CURL_HTTP_VERSION_1_1);
+    g_curl.pEasySetopt(curl, CURLOPT_CUSTOMREQUEST, r.verb.c_str());
+    if (r.verb == "HEAD")
+        g_curl.pEasySetopt(curl, CURLOPT_NOBODY, 1L);
+    if (r.pBody && r.nBody) {
+        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDS, r.pBody);
+        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDSIZE, (long)r.nBody);
+    }
+    g_curl.pEasySetopt(curl, CURLOPT_HTTPHEADER, pList);
+    if (!r.agent.empty())
+        g_curl.pEasySetopt(curl, CURLOPT_USERAGENT, r.agent.c_str());
+    g_curl.pEasySetopt(curl, CURLOPT_FOLLOWLOCATION, r.bFollowRedirects ? 1L : 0L);
+    g_curl.pEasySetopt(curl, CURLOPT_MAXREDIRS, 10L);
+    g_curl.pEasySetopt(curl, CURLOPT_CONNECTTIMEOUT, 60L);
+    g_curl.pEasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    g_curl.pEasySetopt(curl, CURLOPT_PROXY, "");   // no proxy from the environment: the preconfigured access is direct
+    g_curl.pEasySetopt(curl, CURLOPT_WRITEFUNCTION, AppendTo);
+    g_curl.pEasySetopt(curl, CURLOPT_WRITEDATA, &body);
+    g_curl.pEasySetopt(curl, CURLOPT_HEADERFUNCTION, AppendTo);
+    g_curl.pEasySetopt(curl, CURLOPT_HEADERDATA, &headers);
+    CURLcode rc = g_curl.pEasyPerform(curl);
+    long nStatus = 0;
+    g_curl.pEasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &nStatus);
+    g_curl.pSlistFreeAll(pList);
+    g_curl.pEasyCleanup(curl);
+    if (rc != CURLE_OK)
+        return ErrorFromCurl(rc);
+    // After redirects the headers of the last answer count.
+    size_t last = headers.rfind("HTTP/");
+    while (last != std::string::npos && last != 0 && headers.compare(last - 2, 2, "\r\n") != 0)
+        last = headers.rfind("HTTP/", last - 1);
+    pAnswer->dwStatus = (DWORD)nStatus;
+    pAnswer->headers = headers.substr(last == std::string::npos ? 0 : last);
+    pAnswer->body.swap(body);
+    return 0;
+}
+
+#endif
 
 // The header's name (before ':'), lower-cased, or empty.
 std::string HeaderName(const std::string& line)
@@ -222,7 +367,9 @@ BOOL AFXAPI AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServe
 CInternetSession::CInternetSession(LPCTSTR pstrAgent, DWORD_PTR dwContext, DWORD, LPCTSTR, LPCTSTR, DWORD)
     : m_dwContext(dwContext), m_strAgent(pstrAgent ? pstrAgent : ""), m_bOpen(TRUE)
 {
+#ifndef _WIN32
     InitCurl();
+#endif
 }
 
 CInternetSession::~CInternetSession() { Close(); }
@@ -465,59 +612,19 @@ BOOL CHttpFile::SendRequest(LPCTSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOp
         AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     if (pstrHeaders && *pstrHeaders)
         AddRequestHeaders(pstrHeaders, HTTP_ADDREQ_FLAG_ADD, dwHeadersLen ? (int)dwHeadersLen : -1);
-    CURL* curl = EasyInit();
-    if (!curl)
-        AfxThrowInternetException(m_dwContext, ERROR_INTERNET_OUT_OF_HANDLES);
-    std::string url = m_pConnection->IsSecure() ? "https://" : "http://";
     std::string server(m_pConnection->GetServerName());
-    if (server.find(':') != std::string::npos && server[0] != '[')
-        server = "[" + server + "]";
-    url += server + ":" + std::to_string(m_pConnection->GetPort()) + std::string(m_strObject);
-
-    std::string body, headers;
-    curl_slist* pList = nullptr;
-    std::string all(m_strRequestHeaders);
-    for (size_t start = 0; start < all.size();) {
-        size_t e = all.find("\r\n", start);
-        pList = g_curl.pSlistAppend(pList, all.substr(start, e - start).c_str());
-        start = e + 2;
-    }
-    std::string agent(m_pConnection->GetSession()->GetUserAgent());
-    g_curl.pEasySetopt(curl, CURLOPT_URL, url.c_str());
-    g_curl.pEasySetopt(curl, CURLOPT_HTTP_VERSION, (long)CURL_HTTP_VERSION_1_1);
-    g_curl.pEasySetopt(curl, CURLOPT_CUSTOMREQUEST, (const char*)m_strVerb);
-    if (m_strVerb == "HEAD")
-        g_curl.pEasySetopt(curl, CURLOPT_NOBODY, 1L);
-    if (lpOptional && dwOptionalLen) {
-        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDS, lpOptional);
-        g_curl.pEasySetopt(curl, CURLOPT_POSTFIELDSIZE, (long)dwOptionalLen);
-    }
-    g_curl.pEasySetopt(curl, CURLOPT_HTTPHEADER, pList);
-    if (!agent.empty())
-        g_curl.pEasySetopt(curl, CURLOPT_USERAGENT, agent.c_str());
-    g_curl.pEasySetopt(curl, CURLOPT_FOLLOWLOCATION, (m_dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT) ? 0L : 1L);
-    g_curl.pEasySetopt(curl, CURLOPT_MAXREDIRS, 10L);
-    g_curl.pEasySetopt(curl, CURLOPT_CONNECTTIMEOUT, 60L);
-    g_curl.pEasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    g_curl.pEasySetopt(curl, CURLOPT_PROXY, "");   // no proxy from the environment: the preconfigured access is direct
-    g_curl.pEasySetopt(curl, CURLOPT_WRITEFUNCTION, AppendTo);
-    g_curl.pEasySetopt(curl, CURLOPT_WRITEDATA, &body);
-    g_curl.pEasySetopt(curl, CURLOPT_HEADERFUNCTION, AppendTo);
-    g_curl.pEasySetopt(curl, CURLOPT_HEADERDATA, &headers);
-    CURLcode rc = g_curl.pEasyPerform(curl);
-    long nStatus = 0;
-    g_curl.pEasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &nStatus);
-    g_curl.pSlistFreeAll(pList);
-    g_curl.pEasyCleanup(curl);
-    if (rc != CURLE_OK)
-        AfxThrowInternetException(m_dwContext, ErrorFromCurl(rc));
-    // After redirects the headers of the last answer count.
-    size_t last = headers.rfind("HTTP/");
-    while (last != std::string::npos && last != 0 && headers.compare(last - 2, 2, "\r\n") != 0)
-        last = headers.rfind("HTTP/", last - 1);
-    m_strResponseHeaders = headers.substr(last == std::string::npos ? 0 : last).c_str();
-    m_dwStatus = (DWORD)nStatus;
-    m_body.swap(body);
+    if (server.size() > 1 && server.front() == '[' && server.back() == ']')
+        server = server.substr(1, server.size() - 2);
+    Request r{m_pConnection->IsSecure() != FALSE, server, m_pConnection->GetPort(), std::string(m_strVerb),
+              std::string(m_strObject), std::string(m_strRequestHeaders),
+              std::string(m_pConnection->GetSession()->GetUserAgent()), lpOptional, lpOptional ? dwOptionalLen : 0,
+              (m_dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0};
+    Answer a;
+    if (DWORD dwError = Transfer(r, &a))
+        AfxThrowInternetException(m_dwContext, dwError);
+    m_strResponseHeaders = a.headers.c_str();
+    m_dwStatus = a.dwStatus;
+    m_body.swap(a.body);
     m_nRead = 0;
     m_bSent = TRUE;
     return TRUE;

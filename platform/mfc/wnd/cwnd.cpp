@@ -1,7 +1,8 @@
 // CWnd: handle maps, creation through the CBT hook, the framework's window procedure, message-map
 // dispatch with reflection, and the wrappers of the window calls.
-#include <afxwin.h>
+// windowsx.h first: the framework's headers take its SubclassWindow macro out of the way.
 #include <windowsx.h>
+#include <afxwin.h>
 
 #include "msgmap.h"
 
@@ -45,7 +46,7 @@ LRESULT CALLBACK CreateHook(int nCode, WPARAM wParam, LPARAM lParam)
         t_pWndInit = NULL;
         pWnd->Attach(hWnd);
         pWnd->PreSubclassWindow();
-        WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtr(hWnd, GWL_WNDPROC, (LONG_PTR)AfxWndProc);
+        WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
         if (pfnOld != AfxWndProc)
             *pWnd->GetSuperWndProcAddr() = pfnOld;
     }
@@ -189,7 +190,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (!::IsWindow(hWnd) || !Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
-    WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtr(hWnd, GWL_WNDPROC, (LONG_PTR)AfxWndProc);
+    WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
     if (pfnOld != AfxWndProc)
         m_pfnSuper = pfnOld;
     return TRUE;
@@ -204,7 +205,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 HWND CWnd::UnsubclassWindow()
 {
     if (m_pfnSuper)
-        ::SetWindowLongPtr(m_hWnd, GWL_WNDPROC, (LONG_PTR)m_pfnSuper);
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
     m_pfnSuper = NULL;
     return Detach();
 }
@@ -321,7 +322,7 @@ void CWnd::OnNcDestroy()
     }
     Default();
     if (m_pfnSuper && ::IsWindow(m_hWnd))
-        ::SetWindowLongPtr(m_hWnd, GWL_WNDPROC, (LONG_PTR)m_pfnSuper);
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
     Detach();
     PostNcDestroy();
 }
@@ -748,7 +749,7 @@ CWnd* CWnd::GetOwner() const
     return h ? FromHandle(h) : GetParent();
 }
 
-void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWL_HWNDPARENT, (LONG_PTR)SafeHwnd(pOwnerWnd)); }
+void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)SafeHwnd(pOwnerWnd)); }
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
 CWnd* CWnd::GetNextWindow(UINT nFlag) const { return FromHandle(::GetWindow(m_hWnd, nFlag)); }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the image libraries the system calls (libpng, libjpeg-turbo, libtiff, OpenJPEG) as
+# static libraries for Windows with MinGW-w64, from Debian's own source packages of the versions
+# the Linux build uses; zlib is Debian's MinGW package. Prints the install prefix.
+#   scripts/winlibs.sh i686|x86_64
+# What it built is kept under ZELK_WINLIBS_CACHE (default ~/.cache/zelk-winlibs), keyed by the
+# architecture, the source versions and this script, so a second run costs nothing and only a new
+# machine (or a new version) builds them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:?usage: winlibs.sh i686|x86_64}
+triple=$arch-w64-mingw32
+toolchain=$root/cmake/toolchains/$triple.cmake
+[ -f "$toolchain" ] || { echo "winlibs: no toolchain for $arch" >&2; exit 1; }
+
+# Source package and the Linux -dev package whose upstream version it must match.
+sources=(libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev tiff:libtiff-dev openjpeg2:libopenjp2-7-dev)
+upstream() { local v=${1#*:}; echo "${v%-*}"; }
+# The newest Debian revision of the source package of the release, with the Linux build's
+# upstream version (security updates change only the revision).
+source_version() {
+    local pkg=$1 dev=$2 want best="" v
+    want=$(upstream "$(dpkg-query -W -f '${source:Version}' "$dev")")
+    for v in $(apt-cache showsrc "$pkg" 2>/dev/null | awk '/^Version:/ {print $2}'); do
+        [ "$(upstream "$v")" = "$want" ] || continue
+        if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+    done
+    [ -n "$best" ] || { echo "winlibs: no source of $pkg $want (scripts/setup.sh adds Debian's source index)" >&2; return 1; }
+    echo "$best"
+}
+declare -A version
+key=$arch
+for s in "${sources[@]}"; do
+    version[${s%%:*}]=$(source_version "${s%%:*}" "${s#*:}")
+    key+="-${s%%:*}_${version[${s%%:*}]}"
+done
+key+="-$(sha1sum "$0" "$toolchain" | sha1sum | cut -c1-12)"
+key=$(echo "$key" | tr ':~+' '___')
+cache=${ZELK_WINLIBS_CACHE:-$HOME/.cache/zelk-winlibs}
+prefix=$cache/$key
+if [ -f "$prefix/done" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$cache/work-$arch
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+log=$work/log
+echo "winlibs: building the image libraries for $triple (log: $log)" >&2
+zinc=/usr/$triple/include
+zlib=/usr/$triple/lib/libz.a
+[ -f "$zlib" ] || { echo "winlibs: $zlib is missing (scripts/setup.sh installs libz-mingw-w64-dev)" >&2; exit 1; }
+
+# Every library is built by its own CMake files, static, without programs, tests or documents.
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+        -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+        -DZLIB_INCLUDE_DIR="$zinc" -DZLIB_LIBRARY="$zlib")
+build_one() {
+    local src=$1; shift
+    local dir
+    dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$src-*" | head -n 1)
+    cmake -S "$dir" -B "$dir/_build" "${common[@]}" "$@" >>"$log" 2>&1
+    cmake --build "$dir/_build" -j "$(nproc)" >>"$log" 2>&1
+    cmake --install "$dir/_build" >>"$log" 2>&1
+}
+
+(
+    cd "$work"
+    for s in "${sources[@]}"; do
+        pkg=${s%%:*}
+        apt-get source -qq "$pkg=${version[$pkg]}" >>"$log" 2>&1 || {
+            echo "winlibs: apt-get source $pkg failed; see $log" >&2
+            exit 1
+        }
+    done
+) || exit 1
+
+fail() { echo "winlibs: building $1 failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
+build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF || fail libpng
+build_one libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+    -DREQUIRE_SIMD=OFF || fail libjpeg-turbo
+build_one tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+    -Dzlib=ON -Djpeg=ON -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF \
+    -DJPEG_INCLUDE_DIR="$prefix/include" -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" || fail libtiff
+build_one openjpeg2 -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_STATIC_LIBS=ON || fail openjpeg
+touch "$prefix/done"
+rm -rf "$work"
+echo "$prefix"
