@@ -1,5 +1,6 @@
 // ccvbprn.cpp - printing vertical bars: the scale on the first page, the bars fitted into the
-// page budget from left to right across the pages, with their value and group labels.
+// page budget from left to right across the pages (mirrored for a right-to-left chart), with
+// their value and group labels.
 #include "ccvbchrt.h"
 #include "ccchart.h"
 #include "ccchtfrm.h"
@@ -13,17 +14,40 @@
 
 namespace {
 
+// The groups and their records in the order they print from left to right: a right-to-left
+// chart mirrors both, as its window does, so its first record stands rightmost.
+struct PrintGroup {
+    CCGroupNode* pGroup;
+    std::vector<CCRecordNode*> records;
+};
+
+std::vector<PrintGroup> PrintOrder(CCGroupNode* pTree, BOOL bRightToLeft)
+{
+    std::vector<PrintGroup> groups;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+        PrintGroup g{pGroup, {}};
+        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext)
+            g.records.push_back(pRec);
+        if (bRightToLeft)
+            std::reverse(g.records.begin(), g.records.end());
+        groups.push_back(std::move(g));
+    }
+    if (bRightToLeft)
+        std::reverse(groups.begin(), groups.end());
+    return groups;
+}
+
 // Pages the bars take with thickness T and gap G; a bar that does not fit an empty page is
 // put there all the same.
-int FitBars(CCGroupNode* pTree, const CCRect& A, int Lw, int T, int G, int a, int b)
+int FitBars(const std::vector<PrintGroup>& groups, const CCRect& A, int Lw, int T, int G, int a, int b)
 {
     int nPages = 1, x = A.left + Lw;
     BOOL bFirstOnPage = TRUE;
-    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+    for (const PrintGroup& g : groups) {
         x += G;
         x += a;
-        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
-            int nExtra = pRec->pNext ? 0 : b;
+        for (size_t i = 0; i < g.records.size(); i++) {
+            int nExtra = i + 1 < g.records.size() ? 0 : b;
             int nRight = x + T + nExtra;
             if (nRight > A.right && !bFirstOnPage) {
                 nPages++;
@@ -72,6 +96,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int nRecords = pData ? pData->GetRecordCount() : 0;
     int G = fr.nScaledGap;
     int T = 0;
+    std::vector<PrintGroup> groups = PrintOrder(pTree, c->nDirection == 1);
     if (nRecords > 0) {
         T = (W - nGroups * (a + G + b) - (Lw + nMode + D)) / nRecords;
         if (T > A.Width() - D)
@@ -82,7 +107,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             nBudget = fr.CeilDiv(W, A.Width());
         }
         // Bars stay at least a pixel thick: past that the layout takes more pages instead.
-        while (FitBars(pTree, A, Lw, T, G, a, b) > nBudget) {
+        while (FitBars(groups, A, Lw, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else if (T > 1)
@@ -101,7 +126,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         rPlotPrn.left = A.left + Lw + D + nMode;
         nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
     }
-    fr.nPages = FitBars(pTree, A, Lw, T, G, a, b);
+    fr.nPages = FitBars(groups, A, Lw, T, G, a, b);
     float fScale = (float)(A.Height() - gl * h - D) / (float)((double)nDivisions * nStep);
     if (!(fScale > 1.0f))
         fScale = 1.0f;
@@ -182,17 +207,20 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int x = A.left + Lw;
     BOOL bFirstOnPage = TRUE;
     CCBarLabels labels;
-    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
+    for (const PrintGroup& g : groups) {
+        CCGroupNode* pGroup = g.pGroup;
         x += G;
         x += a;
         int nSpan = x;
         BOOL bBarsHere = FALSE;
-        for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
+        for (size_t i = 0; i < g.records.size(); i++) {
+            CCRecordNode* pRec = g.records[i];
+            BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             int nLen = GetBarLength(c->GetPlotValue(v), fScale);
             int nBottomBar = A.bottom - h - 1;
-            CCRect rBar(x, nBottomBar - nLen, x + T + (pRec->pNext ? 0 : b), nBottomBar);
+            CCRect rBar(x, nBottomBar - nLen, x + T + (bLastBar ? b : 0), nBottomBar);
             if (rBar.right > A.right && !bFirstOnPage) {
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, nSpan, A.right);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdio.h>
 #include <string.h>
 #include <string>
 
@@ -85,6 +86,26 @@ int CCEditWin::OnCreate(LPCREATESTRUCT lpcs)
                       : new CCEditor(pVertBar, pHorzBar, bSingleLine, bLeftToRight, pFontManager);
     pEditor->Create(CRect(0, 0, 10, 10), this, kEditorId);
     return 0;
+}
+
+BOOL CCEditWin::SaveInFormat(const char* lpszPath, int nFormat, BOOL bReverse)
+{
+    int nSave = CCEdConvertCode(nFormat, FALSE);
+    int nAt = pEditor->FindUnkeptText(nSave, CCEdConvertCode(nFormat, TRUE), bReverse);
+    if (nAt >= 0) {
+        int nLine = 1;
+        for (int i = 0; i < nAt && pEditor->lpBuffer[i]; i++)
+            if (pEditor->lpBuffer[i] == '\n')
+                nLine++;
+        char ach[160];
+        snprintf(ach, sizeof(ach),
+                 "This file format cannot keep the whole text: it changes from line %d on. "
+                 "Save all the same?",
+                 nLine);
+        if (AfxMessageBox(ach, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return FALSE;
+    }
+    return pEditor->SaveFile(lpszPath, nSave, bReverse);
 }
 
 void CCEditWin::OnDestroy()

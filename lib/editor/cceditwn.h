@@ -64,6 +64,9 @@ public:
     int  ReplaceAll(const char* a, const char* b) { return pEditor->ReplaceAll(a, b); }
     BOOL LoadFile(const char* p, int n, BOOL b) { return pEditor->LoadFile(p, n, b); }
     BOOL SaveFile(const char* p, int n, BOOL b) { return pEditor->SaveFile(p, n, b); }
+    // Saves in a file format on the user's behalf: when the format cannot give the text back
+    // whole, the user is told from which line and asked whether to save all the same.
+    BOOL SaveInFormat(const char* lpszPath, int nFormat, BOOL bReverse);
     BOOL SendKey(int n) { return pEditor->SendKey(n); }
     BOOL PasteAndRepaint() { return pEditor->PasteAndRepaint(); }
 

@@ -169,7 +169,7 @@ BOOL CCTabEditor::SaveFileAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
 {
     if (!pEditWin || !lpszFile || strlen(lpszFile) >= sizeof(pEditBuffer->achFileName))
         return 0;
-    if (!pEditWin->SaveFile(lpszFile, CCEdConvertCode(nFormatIn, FALSE), bReverse))
+    if (!pEditWin->SaveInFormat(lpszFile, nFormatIn, bReverse))
         return 0;
     TakeDocument(lpszFile, nFormatIn, bReverse);
     return 1;
@@ -179,8 +179,7 @@ BOOL CCTabEditor::SaveFile()
 {
     if (!pEditWin)
         return 0;
-    if (!pEditWin->SaveFile(pEditBuffer->achFileName, CCEdConvertCode(pEditBuffer->nFormat, FALSE),
-                            pEditBuffer->bRevers))
+    if (!pEditWin->SaveInFormat(pEditBuffer->achFileName, pEditBuffer->nFormat, pEditBuffer->bRevers))
         return 0;
     pEditBuffer->bSaved = 1;
     return 1;

@@ -408,7 +408,7 @@ BOOL CCTabEditWin::SaveFileAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
 {
     if (!GetEditWin() || !lpszFile || strlen(lpszFile) >= kNameSize)
         return 0;
-    if (!GetEditWin()->SaveFile(lpszFile, GetConvertCode(nFormatIn, FALSE), bReverse))
+    if (!GetEditWin()->SaveInFormat(lpszFile, nFormatIn, bReverse))
         return 0;
     SetDocName(lpszFile);
     nFormat = nFormatIn;
@@ -420,7 +420,7 @@ BOOL CCTabEditWin::SaveFile()
 {
     if (!GetEditWin())
         return 0;
-    return GetEditWin()->SaveFile(lpszFileName, GetConvertCode(nFormat, FALSE), bRevers);
+    return GetEditWin()->SaveInFormat(lpszFileName, nFormat, bRevers);
 }
 
 // ---- taking over another item's document ------------------------------------------------------------

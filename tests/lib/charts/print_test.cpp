@@ -344,6 +344,49 @@ TEST_F(ChartPrintTest, HorizontalBarFacesStayAboveTheScaleInBothDirections)
     }
 }
 
+TEST_F(ChartPrintTest, RightToLeftVerticalBarsMirrorGroupsAndTheirBars)
+{
+    // Right to left the first group prints rightmost and so does the first bar of each group,
+    // as the window shows them: the bars' heights read back in the other order. (3-D bars are
+    // laid out by the same loop; their golden print shows them.)
+    auto data = Values({10, 40, 25, 70, 55, 30}, {0, 0, 1, 1, 2, 2});
+    for (int nKind : {1}) {
+        std::vector<int> anHeights[2];
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection);
+            CCChart* pChart = Make(data.get(), nKind, 2, [&](CCChart* c) { c->nDirection = nDirection; });
+            host::ClearPrintJobs();
+            host::PrintJob job = Print(pChart, 0);
+            ASSERT_GE(job.pages.size(), 1u);
+            Page page(job.pages[0]);
+            std::set<COLORREF> colours = RecordColours(pChart);
+            // The lowest row that crosses the bars' fronts, one run a group.
+            std::vector<std::pair<int, int>> runs;
+            int y = page.px.cy - 1;
+            for (; y > 0 && runs.size() < 3; y--)
+                runs = Runs(page, y, colours);
+            ASSERT_EQ(3u, runs.size());
+            y++;
+            // Each column's front height; a bar is a stretch of columns of one height.
+            std::vector<int>& v = anHeights[nDirection];
+            int nLast = -1, nSame = 0;
+            for (auto& r : runs)
+                for (int x = r.first; x < r.first + r.second; x++) {
+                    int yTop = y;
+                    while (yTop > 0 && page.At(x, yTop - 1) == page.At(x, y))
+                        yTop--;
+                    nSame = y - yTop == nLast ? nSame + 1 : 1;
+                    nLast = y - yTop;
+                    if (nSame == 5 && (v.empty() || v.back() != nLast))
+                        v.push_back(nLast);
+                }
+            ASSERT_EQ(6u, v.size());
+        }
+        EXPECT_LT(anHeights[0][0], anHeights[0][1]) << "left to right the first bar stands first";
+        EXPECT_EQ(std::vector<int>(anHeights[0].rbegin(), anHeights[0].rend()), anHeights[1]);
+    }
+}
+
 TEST_F(ChartPrintTest, EmptyChartsZeroSumsAndTinyPagesFinish)
 {
     auto none = Values({});

@@ -8,6 +8,10 @@
 #include "cctabbtn.h"
 #include "ccitmbnk.h"
 #include "../../support/persian.h"
+#include "host_messagebox.h"
+
+#include <functional>
+#include <stdio.h>
 
 namespace {
 
@@ -168,6 +172,56 @@ TEST_F(ItemsTest, AttachAndDetachHandTheBufferOver)
     EXPECT_EQ(4097, buf.nFormat);
     EXPECT_TRUE(buf.IsSaved());
     EXPECT_STREQ("\xA1\xA0", buf.lpBuffer) << "left-to-right text keeps a Persian run last letter first";
+}
+
+TEST_F(ItemsTest, SavingInAFormatThatLosesTextAsksFirst)
+{
+    // Format 4109 turns brackets round; 4097 keeps every byte. Both items save through the frame.
+    CCEditBuffer buf("Buf", TRUE);
+    CCTabEditor ed(&bank, CCRect(0, 0, 199, 99), "Ed", &buf, &vbar, &hbar, 4, 0, FALSE, clrWhite, clrBlack);
+    std::unique_ptr<CCTabEditWin> win(MakeWin());
+    struct Saver {
+        const char* pszItem;
+        std::function<BOOL(const std::string&, short)> saveAs;
+        std::function<BOOL()> save;
+    };
+    Saver savers[] = {
+        {"editor", [&](const std::string& p, short n) { return ed.SaveFileAs(p.c_str(), n, FALSE); },
+         [&] { return ed.SaveFile(); }},
+        {"editor window", [&](const std::string& p, short n) { return win->SaveFileAs(p.c_str(), n, FALSE); },
+         [&] { return win->SaveFile(); }},
+    };
+    ASSERT_TRUE(ed.Show(&parent));
+    ASSERT_TRUE(win->Show(&parent));
+    ed.InsertText("first line\r\nHello (v2) world", FALSE);
+    win->InsertText("first line\r\nHello (v2) world", FALSE);
+    for (const Saver& s : savers) {
+        SCOPED_TRACE(s.pszItem);
+        std::string strPath = Path("kept.doc");
+        remove(strPath.c_str());
+        host::ClearMessageBoxRecords();
+        // Everything kept: nothing is asked.
+        ASSERT_TRUE(s.saveAs(strPath, 4097));
+        EXPECT_TRUE(host::MessageBoxRecords().empty());
+        // Text lost: the user is told from which line, and "No" leaves the file as it was.
+        std::string strBefore = ReadFile(strPath);
+        host::QueueMessageBoxAnswer(IDNO);
+        EXPECT_FALSE(s.saveAs(strPath, 4109));
+        ASSERT_EQ(1u, host::MessageBoxRecords().size());
+        EXPECT_EQ("This file format cannot keep the whole text: it changes from line 2 on. Save all the same?",
+                  host::MessageBoxRecords()[0].text);
+        EXPECT_EQ((UINT)MB_YESNO, host::MessageBoxRecords()[0].uType & 0xF);
+        EXPECT_EQ(strBefore, ReadFile(strPath));
+        // "Yes" saves, and the plain save of that document asks again.
+        host::QueueMessageBoxAnswer(IDYES);
+        EXPECT_TRUE(s.saveAs(strPath, 4109));
+        EXPECT_NE(strBefore, ReadFile(strPath));
+        host::QueueMessageBoxAnswer(IDNO);
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(3u, host::MessageBoxRecords().size());
+    }
+    ASSERT_TRUE(ed.Hide());
+    ASSERT_TRUE(win->Hide());
 }
 
 TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)
