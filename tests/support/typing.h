@@ -17,8 +17,16 @@ inline const char kWordList[] = "/usr/share/hunspell/fa_IR.dic";
 
 // The tests that go over every word run as shards, each a test of its own that takes every
 // kWordShards-th word from its own start, so that ctest spreads them over the cores. Together the
-// shards cover every word.
+// shards cover every word (in the normal build; see kWordStride).
 constexpr int kWordShards = 8;
+// Each shard's step through the list. The sanitizer build types every 32nd word of each shard, as
+// it did before the shards: it looks for memory faults, which the whole list finds no better than
+// a sample, and under it the whole list takes the shards past the test time limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kWordStride = kWordShards * 32;
+#else
+constexpr int kWordStride = kWordShards;
+#endif
 
 inline const chart::Chart& Chart()
 {

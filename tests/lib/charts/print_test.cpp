@@ -518,8 +518,7 @@ TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
 }
 
 // One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
-// walls and as the list; the 3-D pie of one record and of 10,000 prints (walls drawn an arc per pixel of their height
-// over the whole ellipse took minutes).
+// walls and as the list.
 TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
 {
     std::vector<double> ad;
@@ -541,8 +540,26 @@ TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
             EXPECT_EQ(pData == one.get() ? 1 : 100, CCGroup::GetCount(pChart->GetGroup()->GetTree()));
             host.chart.reset();
         }
-    ad.resize(10000);
-    an.resize(10000);
+}
+
+// The 3-D pie of one record and of 10,000 prints (walls drawn an arc per pixel of their height
+// over the whole ellipse took minutes). The sanitizer build prints a tenth of the records: under
+// it the whole print takes minutes.
+#if defined(__SANITIZE_ADDRESS__)
+const int kPrintedRecords = 1000;
+#else
+const int kPrintedRecords = 10000;
+#endif
+
+TEST_F(ChartPrintTest, OneAndTenThousandRecordsPrint)
+{
+    std::vector<double> ad;
+    std::vector<int> an;
+    for (int i = 0; i < kPrintedRecords; i++) {
+        ad.push_back(1 + i % 97);
+        an.push_back(i % 100);
+    }
+    auto one = Values({7});
     auto printed = Values(ad, an);
     for (TableData* pData : {one.get(), printed.get()}) {
         host::ClearPrintJobs();

@@ -421,7 +421,7 @@ TEST_P(SuperEditEveryWord, TypingGivesTheTextAndGlyphsOfTheWholeWord)
     };
     int nWrong = 0, nWrongChart = 0, nWrongText = 0, nWrongDelete = 0;
     size_t nTyped = 0;
-    for (size_t n = GetParam(); n < words.size(); n += typing::kWordShards) {
+    for (size_t n = GetParam(); n < words.size(); n += typing::kWordStride) {
         const typing::Word& w = words[n];
         nTyped++;
         glyphs.SetText("", FALSE);

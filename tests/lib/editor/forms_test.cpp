@@ -146,7 +146,7 @@ TEST_P(FormsEveryWord, TypingGivesTheTextOfTheWholeWord)
     };
     int nWrong = 0, nWrongBack = 0;
     size_t nTyped = 0;
-    for (size_t n = GetParam(); n < words.size(); n += typing::kWordShards) {
+    for (size_t n = GetParam(); n < words.size(); n += typing::kWordStride) {
         const typing::Word& w = words[n];
         t->NewText();
         for (int k : w.letterKeys)
