@@ -49,23 +49,9 @@ void Image(const uint8_t* pData, size_t nSize)
     ForgetReports();
 }
 
-// Splits off a few leading bytes as settings; the rest is the text, made NUL-terminated.
-struct Settings {
-    const uint8_t* p;
-    size_t n;
-    int Next()
-    {
-        if (!n)
-            return 0;
-        --n;
-        return *p++;
-    }
-    std::string Rest() const { return std::string(reinterpret_cast<const char*>(p), n).c_str(); }
-};
-
 void ConvertString(const uint8_t* pData, size_t nSize)
 {
-    Settings s{pData, nSize};
+    Reader s{pData, nSize};
     int nCode = s.Next() % 100, nArg = s.Next(), nFlags = s.Next(), nMode = s.Next() % 4;
     int nDestSize = s.Next() < 128 ? 64 : 4096;
     std::string text = s.Rest();
@@ -77,7 +63,7 @@ void ConvertString(const uint8_t* pData, size_t nSize)
 
 void ConvertFile(const uint8_t* pData, size_t nSize)
 {
-    Settings s{pData, nSize};
+    Reader s{pData, nSize};
     int nCode = s.Next() % 100, nOptions = s.Next(), nArg = s.Next(), nFlags = s.Next();
     std::string in = PutFile("in.bin", s.p, s.n);
     CCConvert conv;

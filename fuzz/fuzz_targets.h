@@ -4,6 +4,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,41 @@ struct Target {
 };
 
 const std::vector<Target>& Targets();
+
+// An input read from the front: a byte at a time (0 once it is used up), runs of bytes, raw
+// doubles and short texts that carry their length first.
+struct Reader {
+    const uint8_t* p;
+    size_t n;
+    int Next()
+    {
+        if (!n)
+            return 0;
+        --n;
+        return *p++;
+    }
+    std::string Take(size_t nMax)
+    {
+        size_t k = nMax < n ? nMax : n;
+        std::string s(reinterpret_cast<const char*>(p), k);
+        p += k;
+        n -= k;
+        return s;
+    }
+    std::string Rest() { return Take(n); }
+    double Double()
+    {
+        double d = 0;
+        size_t k = n < sizeof(d) ? n : sizeof(d);
+        memcpy(&d, p, k);
+        p += k;
+        n -= k;
+        return d;
+    }
+    // Up to nMax bytes, their count first, cut at a NUL.
+    std::string Text(int nMax) { return Take(size_t(Next() % (nMax + 1))).c_str(); }
+};
+
 
 // Shared by the entry points: the process's temporary machine, an input written as drive C's
 // file (its Windows path), and the reports of failed parses dropped.

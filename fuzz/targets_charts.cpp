@@ -22,38 +22,6 @@ namespace fuzz {
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    int Byte()
-    {
-        if (!n)
-            return 0;
-        --n;
-        return *p++;
-    }
-    double Double()
-    {
-        double d = 0;
-        size_t k = n < sizeof(d) ? n : sizeof(d);
-        memcpy(&d, p, k);
-        p += k;
-        n -= k;
-        return d;
-    }
-    // A string of up to nMax bytes, its length first.
-    std::string Text(int nMax)
-    {
-        size_t k = (size_t)(Byte() % (nMax + 1));
-        if (k > n)
-            k = n;
-        std::string s(reinterpret_cast<const char*>(p), k);
-        p += k;
-        n -= k;
-        return s.c_str();
-    }
-};
-
 class FuzzData : public CCChartSuperData {
 public:
     struct Record {
@@ -101,12 +69,12 @@ struct FuzzChart {
     explicit FuzzChart(Reader& r)
     {
         UseFonts();
-        int nKind = r.Byte() % 7, nLang = r.Byte() % 2 ? 0 : 2, nFlags = r.Byte();
-        int nDepth = r.Byte() % 101, nBarDepth = r.Byte() % 101, nThickness = r.Byte();
-        int nBorder = r.Byte() % 8, nGap = r.Byte() % 32;
-        int cx = 20 + r.Byte() * 3, cy = 20 + r.Byte() * 2;
-        int nAttribs = 1 + r.Byte() % 3, nGroupMask = r.Byte(), nSeriesMask = r.Byte();
-        nLength = r.Byte() % 8;
+        int nKind = r.Next() % 7, nLang = r.Next() % 2 ? 0 : 2, nFlags = r.Next();
+        int nDepth = r.Next() % 101, nBarDepth = r.Next() % 101, nThickness = r.Next();
+        int nBorder = r.Next() % 8, nGap = r.Next() % 32;
+        int cx = 20 + r.Next() * 3, cy = 20 + r.Next() * 2;
+        int nAttribs = 1 + r.Next() % 3, nGroupMask = r.Next(), nSeriesMask = r.Next();
+        nLength = r.Next() % 8;
         std::string strGroup = r.Text(24), strRecord = r.Text(24);
         strTitle = r.Text(40);
         strMiddle = r.Text(40);
@@ -118,9 +86,9 @@ struct FuzzChart {
         while (r.n > 0 && data.records.size() < 5000) {
             FuzzData::Record rec;
             rec.d = r.Double();
-            rec.clr = RGB(r.Byte(), 40, 200);
+            rec.clr = RGB(r.Next(), 40, 200);
             for (int& a : rec.an)
-                a = r.Byte() % 8 - 1;
+                a = r.Next() % 8 - 1;
             rec.text = std::string(1 + rec.an[0] % 3, (char)('a' + rec.an[1] + 1));
             data.records.push_back(rec);
         }

@@ -88,28 +88,6 @@ public:
     CCEditor editor;
 };
 
-// The first bytes of an input as settings.
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    int Next()
-    {
-        if (!n)
-            return 0;
-        --n;
-        return *p++;
-    }
-    std::string Take(size_t nMax)
-    {
-        size_t k = nMax < n ? nMax : n;
-        std::string s(reinterpret_cast<const char*>(p), k);
-        p += k;
-        n -= k;
-        return s;
-    }
-    std::string Rest() { return Take(n); }
-};
-
 // Without its NUL and what follows: the editor's texts are C strings.
 std::string CString0(const std::string& s) { return std::string(s.c_str()); }
 
