@@ -34,7 +34,7 @@ for s in "${sources[@]}"; do
     version[${s%%:*}]=$(source_version "${s%%:*}" "${s#*:}")
     key+="-${s%%:*}_${version[${s%%:*}]}"
 done
-key+="-$(sha1sum "$0" "$toolchain" | sha1sum | cut -c1-12)"
+key+="-$(sha1sum "$0" "$toolchain" "$root/cmake/toolchains/mingw-w64.cmake" | sha1sum | cut -c1-12)"
 key=$(echo "$key" | tr ':~+' '___')
 cache=${ZELK_WINLIBS_CACHE:-$HOME/.cache/zelk-winlibs}
 prefix=$cache/$key
