@@ -43,7 +43,16 @@ if [ -f "$prefix/done" ]; then
     exit 0
 fi
 
-work=$cache/work-$arch
+# Several clones on one machine share the cache: one builds a key while the others wait for it,
+# and each key has its own work folder, so builds of different keys never meet.
+mkdir -p "$cache"
+exec 9>"$cache/$key.lock"
+flock 9
+if [ -f "$prefix/done" ]; then
+    echo "$prefix"
+    exit 0
+fi
+work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 log=$work/log
