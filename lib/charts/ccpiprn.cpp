@@ -1,5 +1,5 @@
-// ccpiprn.cpp - printing pies: the radius fitted to the page budget, the pies across as many
-// pages as they need, each with its walls, shares and group label.
+// ccpiprn.cpp - printing pies: as large as the page budget allows, in a grid of cells on each
+// page, each pie with its walls, shares and group label.
 #include "ccpiecht.h"
 #include "ccchart.h"
 #include "ccchtfrm.h"
@@ -7,33 +7,55 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-// Pages the pies take at this radius. A pie that does not fit an empty page is put there all
-// the same (and cut), so the count always ends.
-int FitPies(int nGroups, const CCRect& rcArea, int nSide, int nWall, int nRadius)
+// One way of laying the pies of a page: a grid of cells, each a pie with its labels round it
+// and its group label below, the pie as large as the cell allows.
+struct PieGrid {
+    int nCols = 1, nRows = 1, nRadius = 0, nRadiusY = 0, nWall = 0;
+};
+
+// The largest pies n to a page can be, over every grid that holds n. Labels take S beside the
+// pie on either side; above it their line and a gap; below it the wall, a gap, their line and
+// the group's line. A 3-D pie is an ellipse 0.85 as tall as wide, its wall the chart's depth of
+// the cell's height, as the window's is of its own.
+PieGrid BestGrid(int n, const CCRect& A, int h, int nHalf, int S, const CCChart* c)
 {
-    int nPages = 1, x = rcArea.left;
-    BOOL bFirstOnPage = TRUE;
-    for (int g = 0; g < nGroups;) {
-        x += nSide;
-        if (rcArea.right < x + nSide + nWall + 2 * nRadius && !bFirstOnPage) {
-            nPages++;
-            x = rcArea.left;
-            bFirstOnPage = TRUE;
-            continue;
-        }
-        x += nWall + 2 * nRadius;
-        x += nSide;
-        bFirstOnPage = FALSE;
-        g++;
+    PieGrid best;
+    best.nRadius = -1;
+    BOOL b3d = c->nKind == 4;
+    for (int nCols = 1; nCols <= n; nCols++) {
+        int nRows = (n + nCols - 1) / nCols;
+        if (nCols > 1 && (n + nCols - 2) / (nCols - 1) == nRows)
+            continue;   // the same rows with fewer, wider columns did at least as well
+        PieGrid g;
+        g.nCols = nCols;
+        g.nRows = nRows;
+        int nCellW = A.Width() / nCols, nCellH = abs(A.Height()) / nRows;
+        if (b3d)
+            g.nWall = (int)((double)c->nBarDepthPercent * c->nDepthPercent * ((nCellH - 2 * h) / 2) / 10000.0);
+        if (g.nWall < 0)
+            g.nWall = 0;
+        int nRoomY = (nCellH - 3 * h - 2 * nHalf - g.nWall) / 2;
+        int nByHeight = b3d ? (int)(nRoomY / 0.85) : nRoomY;
+        int nByWidth = (nCellW - 2 * S) / 2;
+        g.nRadius = std::min(nByWidth, nByHeight);
+        g.nRadiusY = b3d ? std::min((int)(0.85 * g.nRadius), nRoomY) : g.nRadius;
+        if (g.nRadius > best.nRadius)
+            best = g;
     }
-    return nPages;
+    return best;
 }
 
 } // namespace
 
+// Pies in reading order, page by page, each page a grid of cells from the top: left to right,
+// or right to left for a right-to-left chart. The pages the length gives hold them all, unless
+// the pies would come out smaller than half a text line: then more pages, a pie to a page at
+// the least.
 void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,
                        char* lpstrTitle, char* lpstrMiddle)
 {
@@ -49,67 +71,52 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
     char achLabel[64], achPrint[192];
     FormatChartValue(888.8, achLabel, sizeof(achLabel));
     fr.NumberText(achLabel, achPrint, sizeof(achPrint));
-    int L = fr.Measure(achPrint).cx;
-    int H = 0;
-    if (c->nKind == 4) {
-        int t = (A.Height() - 2 * h) / 2;
-        float f = (float)c->nDepthPercent / 100.0f * t;
-        H = (int)(c->nBarDepthPercent * f / 100.0f);
-    }
+    int S = fr.Measure(achPrint).cx + nHalf + nHalf / 2;
+    std::vector<CCGroupNode*> groups;
+    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext)
+        groups.push_back(pGroup);
+    int G = (int)groups.size();
     int W = A.Width() > fr.nLengthX ? A.Width() : fr.nLengthX;
     int nBudget = fr.CeilDiv(W, A.Width());
-    int S = L + nHalf + nHalf / 2;
-    int G = CCGroup::GetCount(pTree);
-    int nRadius = L;
-    if (G > 0) {
-        int nCell = W / G;
-        int r1 = (nCell - (2 * S + H)) / 2, r2 = (A.Width() - (2 * S + H)) / 2;
-        nRadius = r1 < r2 ? r1 : r2;
-        if (nRadius < 0) {
-            nRadius = L;
-        } else {
-            int nGap = fr.nScaledGap;
-            while (FitPies(G, A, S, H, nRadius) > nBudget) {
-                if (nGap > nRadius)
-                    nGap--;
-                else if (nRadius > 1)
-                    nRadius--;
-                else
-                    break;
-            }
+    // Pies to a page: the fewest the budget allows, or fewer still until they are large enough
+    // (the radius only grows as n falls, so the search halves).
+    int nPerPage = G > 0 ? (G + nBudget - 1) / nBudget : 1;
+    const int nSmallest = std::max(1, nHalf);
+    PieGrid grid = BestGrid(nPerPage, A, h, nHalf, S, c);
+    if (grid.nRadius < nSmallest && nPerPage > 1) {
+        int lo = 1, hi = nPerPage - 1;
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (BestGrid(mid, A, h, nHalf, S, c).nRadius >= nSmallest)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
+        nPerPage = lo;
+        grid = BestGrid(nPerPage, A, h, nHalf, S, c);
     }
-    fr.nPages = FitPies(G, A, S, H, nRadius);
-    int nRy = nRadius;
-    if (c->nKind == 4) {
-        int e = (abs(A.Height()) - 3 * h - 2 * nHalf - H) / 2;
-        nRy = (int)(0.85 * nRadius) < e ? (int)(0.85 * nRadius) : e;
-    }
+    int R = std::max(1, grid.nRadius), nRy = std::max(1, grid.nRadiusY), H = grid.nWall;
+    fr.nPages = G > 0 ? (G + nPerPage - 1) / nPerPage : 1;
+    int nCellW = A.Width() / grid.nCols, nCellH = abs(A.Height()) / grid.nRows;
+    BOOL bRightToLeft = c->nDirection == 1;
 
     fr.StartDrawing(0);
-    int x = A.left;
-    BOOL bFirstOnPage = TRUE;
-    for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        x += S;
-        if (x + S + H + 2 * nRadius > A.right && !bFirstOnPage) {
+    for (int i = 0; i < G; i++) {
+        if (i > 0 && i % nPerPage == 0)
             fr.BreakPage();
-            x = A.left + S;
-        }
-        bFirstOnPage = FALSE;
+        int nCell = i % nPerPage, nCol = nCell % grid.nCols, nRow = nCell / grid.nCols;
+        int xCell = bRightToLeft ? A.right - (nCol + 1) * nCellW : A.left + nCol * nCellW;
+        int yCell = A.top + nRow * nCellH;
         // Room above for the labels of the upper slices; below, the wall, the lower slices'
         // labels and then the group's label.
-        int nTop = A.top + h + nHalf;
-        CCRect rPie(x, nTop, x + 2 * nRadius, nTop + 2 * nRy);
-        DrawSlices(pDC, rPie, nRadius, nRy, nHalf, H, h, pGroup->pFirstRecord, &fr);
-        x += 2 * nRadius;
-        // The group's label has the pie's cell, its label room on either side too: a small
-        // pie's own width cut the label away.
-        int nGroupWidth = x - rPie.left + 2 * S;
-        x += S;
+        int x = xCell + (nCellW - 2 * R) / 2, y = yCell + h + nHalf;
+        CCRect rPie(x, y, x + 2 * R, y + 2 * nRy);
+        DrawSlices(pDC, rPie, R, nRy, nHalf, H, h, groups[i]->pFirstRecord, &fr);
+        // The group's label has the whole cell: a small pie's own width cut it away.
         char achGroup[800];
-        fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = c->FitTextDC(pDC, achGroup, nGroupWidth);
-        fr.TextOut(rPie.left - S + nOffset, rPie.bottom + H + nHalf + h, achGroup);
+        fr.LabelText(groups[i]->achLabel, achGroup, sizeof(achGroup));
+        int nOffset = c->FitTextDC(pDC, achGroup, nCellW);
+        fr.TextOut(xCell + nOffset, rPie.bottom + H + nHalf + h, achGroup);
     }
     fr.End();
 }

@@ -1021,23 +1021,26 @@ void CCSuperEdit::OnPaint()
     dc.SetBkMode(OPAQUE);
     CString strShown = chPassword ? CString(chPassword, strText.GetLength()) : strText;
     int nLen = strShown.GetLength();
+    // The line stands in the middle of a field taller than the font, as a person expects of a
+    // one-line field, whatever the font's language; never above the top.
+    CRect rc;
+    GetClientRect(&rc);
+    TEXTMETRIC tm;
+    int y = dc.GetTextMetrics(&tm) && rc.Height() > tm.tmHeight ? (rc.Height() - tm.tmHeight) / 2 : 0;
     int xStart = PosX(nSelStart), xEnd = PosX(nSelEnd);
     if (nSelStart > 0)
-        dc.TextOut(PosX(0), 0, (LPCSTR)strShown, nSelStart);
+        dc.TextOut(PosX(0), y, (LPCSTR)strShown, nSelStart);
     if (nSelEnd < nLen)
-        dc.TextOut(xEnd, 0, (LPCSTR)strShown + nSelEnd, nLen - nSelEnd);
+        dc.TextOut(xEnd, y, (LPCSTR)strShown + nSelEnd, nLen - nSelEnd);
     if (nSelEnd > nSelStart) {
         if (GetFocus() == this) {
             dc.SetTextColor(kSelText);
             dc.SetBkColor(kSelBack);
         }
-        dc.TextOut(xStart, 0, (LPCSTR)strShown + nSelStart, nSelEnd - nSelStart);
+        dc.TextOut(xStart, y, (LPCSTR)strShown + nSelStart, nSelEnd - nSelStart);
     }
     if (pOld)
         dc.SelectObject(pOld);
-    if (!bNoFocus) {
-        CRect rc;
-        GetClientRect(&rc);
-        SetCaretPos(CPoint(nCaretX == rc.Width() ? nCaretX - 1 : nCaretX, 0));
-    }
+    if (!bNoFocus)
+        SetCaretPos(CPoint(nCaretX == rc.Width() ? nCaretX - 1 : nCaretX, y));
 }

@@ -4,7 +4,9 @@
 #include "ccedtext.h"
 #include "cctabedr.h"
 #include "cctabedw.h"
+#include "ccconvrt.h"
 #include "ccscrbar.h"
+#include "ccsprlng.h"
 #include "ccutils.h"
 
 #include <algorithm>
@@ -88,6 +90,46 @@ int CCEditWin::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
+namespace {
+
+// The question before a save that would lose text, in the user's language. The right-to-left
+// texts are the glyph encoding in reading order, as the file dialog's messages are, with the
+// line number between their two parts in the language's digits.
+const char kUnkeptEn[] = "This file format cannot keep the whole text: it changes from line %d on. "
+                         "Save all the same?";
+// "This file format cannot keep the whole text: from line N on it changes. Save all the same?"
+const char* const kUnkeptRtl[2][2] = {
+    {"\x1D\xA7\x9D\x20\x83\x21\x87\x31\x20\x7D\x21\xA7\x85\x20\x9F\x9A\xA5\xDB\x44\xB5\x1D\x9F\xA9"
+     "\x20\xA3\x9A\xA1\x20\x9B\x43\x9D\x20\xAC\x1D\x20\x9F\x96\xA1\x20\xA8\x1D\xAC\xA8\x3A\x20\x1D\xAE"
+     "\x20\x5D\x6C\xAD\x20",
+     "\x20\x33\xA1\x20\x33\x74\xA9\x20\x44\x78\xA6\xA6\xAD\x20\x9B\xA5\xDB\x93\x9E\xA9\x2E\x20\x33"
+     "\x21\x20\x1D\xA7\x9D\x20\x54\x21\x84\x20\xAA\x58\xA6\xAD\xA0\x20\x61\xB5\xA8\xE3"},
+    {"\x8A\x20\x44\xF8\x43\x6C\xA6\x73\x20\x65\xA6\x78\xB7\x20\x1D\x87\x9A\x86\x7B\x20\xA3\xAB\xA0"
+     "\x20\x54\x7C\x6F\x20\x1D\x87\x9E\x63\x20\x7F\x87\xA1\x3A\x20\xA7\x43\x78\xA6\xAD\x20\x9B\x9D"
+     "\x20\x1D\x87\xF8\x6C\xAD\x20",
+     "\x20\x7D\x64\x21\x75\xA9\x1D\x2E\x20\xA3\x85\x20\x44\x53\x7C\x70\xA1\x20\xAC\x79\x99\x20\xAA"
+     "\x87\x7E\xE3"},
+};
+
+} // namespace
+
+std::string CCEditWin::UnkeptTextQuestion(int nLine)
+{
+    int nLang = g_pSuperLang ? g_pSuperLang->GetLang() : 2;
+    char ach[160];
+    if (nLang != 0 && nLang != 1) {
+        snprintf(ach, sizeof(ach), kUnkeptEn, nLine);
+        return ach;
+    }
+    char achNumber[16], achDigits[64];
+    snprintf(achNumber, sizeof(achNumber), "%d", nLine);
+    g_Convert.Convert(achNumber, achDigits, 52, nLang, 0, 0, sizeof(achDigits));
+    // Reading order holds a figure as the line shows it, last digit first.
+    std::string strDigits(achDigits);
+    std::reverse(strDigits.begin(), strDigits.end());
+    return kUnkeptRtl[nLang][0] + strDigits + kUnkeptRtl[nLang][1];
+}
+
 BOOL CCEditWin::SaveInFormat(const char* lpszPath, int nFormat, BOOL bReverse)
 {
     int nSave = CCEdConvertCode(nFormat, FALSE);
@@ -97,12 +139,7 @@ BOOL CCEditWin::SaveInFormat(const char* lpszPath, int nFormat, BOOL bReverse)
         for (int i = 0; i < nAt && pEditor->lpBuffer[i]; i++)
             if (pEditor->lpBuffer[i] == '\n')
                 nLine++;
-        char ach[160];
-        snprintf(ach, sizeof(ach),
-                 "This file format cannot keep the whole text: it changes from line %d on. "
-                 "Save all the same?",
-                 nLine);
-        if (AfxMessageBox(ach, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (AfxMessageBox(UnkeptTextQuestion(nLine).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return FALSE;
     }
     return pEditor->SaveFile(lpszPath, nSave, bReverse);

@@ -6,6 +6,8 @@
 #include "cccolor.h"
 #include "cceditor.h"
 
+#include <string>
+
 class CCFontManager;
 class CCImage;
 class CCSuperScrollBar;
@@ -67,6 +69,8 @@ public:
     // Saves in a file format on the user's behalf: when the format cannot give the text back
     // whole, the user is told from which line and asked whether to save all the same.
     BOOL SaveInFormat(const char* lpszPath, int nFormat, BOOL bReverse);
+    // That question about line nLine, in the user's language.
+    static std::string UnkeptTextQuestion(int nLine);
     BOOL SendKey(int n) { return pEditor->SendKey(n); }
     BOOL PasteAndRepaint() { return pEditor->PasteAndRepaint(); }
 

@@ -922,7 +922,10 @@ void MlsInput()
             chset[size_t(mls[size_t(c)])] = c;
     const char* alefs[] = { "alef", "alef_madda", "alef_hamza_above" };
     const Bytes& la = Data("Code44", "lpstrLa_A");
-    for (int i = 0; i < 3; ++i)   // a ligature is lam, then its alef joined to it
+    // The lam-alef the text has a code for comes back as that code, as every other reader and
+    // the typing give it; the two the text spells out are lam, then their alef joined to it.
+    chset[size_t(la[0])] = R("lam_alef").e0[0];
+    for (int i = 1; i < 3; ++i)
         chset[size_t(la[size_t(i)])] = R(alefs[i]).e0[chart::Fin];
     chset[size_t(extra.nHehYeh)] = R("heh").e0[chart::Iso];
     chset[size_t(extra.nLelah)] = chset[size_t(extra.nSalLalah)] = 0;
@@ -930,7 +933,7 @@ void MlsInput()
     Map(ns, "lpstrChSet", chset);
     // Code 44 writes its extension (at heh's initial text code) after a letter with a tail.
     List(ns, "lpstrChar", { R("heh").e0[chart::Ini] });
-    List(ns, "lpstrLa", Bytes(la.begin(), la.begin() + 3));
+    List(ns, "lpstrLa", Bytes(la.begin() + 1, la.begin() + 3));
     Const(ns, "chLam", R("lam").e0[chart::Ini]);
     // The word ligature as the text spells it (lam, lam, shadda with superscript alef, heh), and
     // the blessing phrase, with its vowels, in 26 codes.
@@ -2256,9 +2259,10 @@ void CodePageSaves()
     // page 1256 with the guillemets exchanged, read by code 83).
     for (int code : { 53, 54 }) {
         std::string ns = "Code" + std::to_string(code);
+        // The text keeps the guillemets exchanged as it keeps every bracket: written as they
+        // are, they are the exchanged guillemets code 83 reads (exchanging them here as well
+        // turned them round in a round trip).
         Bytes map = TextToCodePage(code == 53, true);
-        if (code == 54)
-            std::swap(map[size_t(R("left_guillemet").e0[0])], map[size_t(R("right_guillemet").e0[0])]);
         Map(ns, "lpstrChSet", map);
         Brackets(ns, textBrackets, [&](int c) { return map[size_t(c)]; }, code == 54);
         List(ns, "lpstrErb_A", lost);

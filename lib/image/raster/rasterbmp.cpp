@@ -120,22 +120,27 @@ void CRasterBMP::ConvertMasked32(const BYTE* source, const DWORD* masks)
     }
 }
 
-// The alpha channel of 32-bit pixels by the header's alpha mask. A channel of one level
-// throughout, all opaque or all 0 (a writer that leaves the byte unset), is no transparency:
-// the image stays opaque.
-void CRasterBMP::AlphaFromMask(const BYTE* source, DWORD mask)
+// The alpha channel of 16- or 32-bit pixels (rows as stored, padded to 4 bytes) by the
+// header's alpha mask. A channel of one level throughout, all opaque or all 0 (a writer that
+// leaves the bits unset), is no transparency: the image stays opaque.
+void CRasterBMP::AlphaFromMask(const BYTE* source, DWORD mask, int bitCount)
 {
     CreateAlpha();
     if (!pAlpha)
         return;
     const MaskedChannel alpha(mask);
-    size_t n = (size_t)GetWidth() * GetHeight();
+    size_t width = GetWidth(), height = GetHeight();
+    size_t rowBytes = (width * bitCount + 31) / 32 * 4;
     bool allOpaque = true, allClear = true;
-    for (size_t i = 0; i < n; i++) {
-        BYTE a = alpha(Le32(source + 4 * i));
-        allOpaque &= a == 255;
-        allClear &= a == 0;
-        pAlpha[i] = a;
+    for (size_t y = 0; y < height; y++) {
+        const BYTE* src = source + y * rowBytes;
+        BYTE* dst = pAlpha + y * width;
+        for (size_t x = 0; x < width; x++) {
+            BYTE a = alpha(bitCount == 16 ? Le16(src + 2 * x) : Le32(src + 4 * x));
+            allOpaque &= a == 255;
+            allClear &= a == 0;
+            dst[x] = a;
+        }
     }
     if (allOpaque || allClear)
         DeleteAlpha();
@@ -249,7 +254,7 @@ bool CRasterBMP::Decode(ImageFile* file)
             else
                 ConvertBitfields(temp, 0, 0, 0, 32);
             if (compression == BI_BITFIELDS && dwHeaderMasks[3])
-                AlphaFromMask(temp, dwHeaderMasks[3]);
+                AlphaFromMask(temp, dwHeaderMasks[3], 32);
             break;
         }
         case 24: {
@@ -262,6 +267,9 @@ bool CRasterBMP::Decode(ImageFile* file)
         case 16: {
             size_t n = (size_t)((width + 1) / 2) * rows * 4;
             file->Read(info.pBits, 1, n);
+            // The alpha first: the colours are widened in place over the stored pixels.
+            if (compression == BI_BITFIELDS && (dwHeaderMasks[3] & 0xFFFF))
+                AlphaFromMask(info.pBits, dwHeaderMasks[3] & 0xFFFF, 16);
             ConvertBitfields(info.pBits, (WORD)masks[0], (WORD)masks[1], (WORD)masks[2], 16);
             break;
         }

@@ -18,7 +18,7 @@ public:
     DWORD dwHeaderMasks[4] = {0, 0, 0, 0};   // red, green, blue, alpha
 
     void ConvertMasked32(const BYTE* source, const DWORD* masks);
-    void AlphaFromMask(const BYTE* source, DWORD mask);
+    void AlphaFromMask(const BYTE* source, DWORD mask, int bitCount);
 
     // The run-length decoders, also used for packed bitmaps from global memory.
     static void DecodeRle8(CRaster& image, ImageFile* file);

@@ -517,6 +517,56 @@ TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
     }
 }
 
+// Three pies on an A4 page at 100 dpi, flat and 3-D, in both directions: each pie is far wider
+// than its labels (a row of three left 17-pixel pies between labels three times as wide), and
+// the pies follow reading order, the first at the top left, or top right right to left.
+TEST_F(ChartPrintTest, PrintedPiesAreAsLargeAsThePageAllowsInReadingOrder)
+{
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    for (int nKind : {0, 4})
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << " direction " << nDirection);
+            host::ClearPrintJobs();
+            CCChart* pChart = Make(data.get(), nKind, nDirection == 0 ? 2 : 0, [&](CCChart* c) {
+                c->bValueLabels = TRUE;
+                c->nDirection = nDirection;
+            });
+            host::PrintJob job = Print(pChart, 0);
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            // The series is the group: each pie is one colour, its group's, in the groups' order.
+            std::vector<COLORREF> groupColours;
+            for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                groupColours.push_back(CCGroup::GetFirstRecord(g)->dwColor);
+            ASSERT_EQ(3u, groupColours.size());
+            std::vector<CRect> boxes;
+            for (COLORREF c : groupColours) {
+                CRect rc(page.px.cx, page.px.cy, -1, -1);
+                for (int y = 0; y < page.px.cy; y++)
+                    for (int x = 0; x < page.px.cx; x++)
+                        if (page.At(x, y) == c) {
+                            rc.left = std::min<LONG>(rc.left, x);
+                            rc.right = std::max<LONG>(rc.right, x + 1);
+                            rc.top = std::min<LONG>(rc.top, y);
+                            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                        }
+                ASSERT_GT(rc.Width(), 0) << "every pie on the first page";
+                boxes.push_back(rc);
+            }
+            for (const CRect& rc : boxes)
+                EXPECT_GT(rc.Width(), (kAreaRight - kAreaLeft) / 5);
+            for (size_t g = 0; g + 1 < boxes.size(); g++) {
+                const CRect &a = boxes[g], &b = boxes[g + 1];
+                bool bSameRow = a.top < b.bottom && b.top < a.bottom;
+                if (bSameRow)
+                    EXPECT_EQ(nDirection == 0, a.left < b.left) << "group " << g << " before the next";
+                else
+                    EXPECT_LT(a.top, b.top) << "group " << g << " above the next";
+            }
+            host.chart.reset();
+        }
+}
+
 // One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
 // walls and as the list.
 TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)

@@ -9,6 +9,7 @@
 #include "ccutils.h"
 #include "zelk_tables.h"
 #include "ctltest.h"
+#include "../../support/persian.h"
 #include "../../support/typing.h"
 #include "../../support/window.h"
 
@@ -484,4 +485,70 @@ TEST_F(SuperEditTest, AnEngineTurnedToLeftToRightStartsItsTextAtTheLeft)
     e.SetSel(MAKELONG(4, 4), FALSE);
     EXPECT_GT(e.GetCaretX(), 0);
     EXPECT_LT(e.GetCaretX(), 60);
+}
+
+// A field taller than its font shows its line in the middle, caret and selection alike, in the
+// Latin and the right-to-left fonts: the same ink as in a field exactly the font's height,
+// moved down by half the room left over. A field no taller than its font starts at its top.
+TEST_F(SuperEditTest, TheLineStandsInTheMiddleOfATallField)
+{
+    struct Case { const char* name; int nFont, nLang, nEncoding, nKeyboard; std::string text; };
+    const Case cases[] = {
+        {"Latin", 0, 2, 0, 0, "Zelk Setup"},
+        {"right to left", 1, 0, 1, 1, persian::ScreenGlyphs("محل نصب برنامه")},
+    };
+    for (const Case& c : cases) {
+        CCFontInfo fi;
+        ASSERT_TRUE(g_pFontManager->GetFont(c.nFont, &fi, TRUE, c.nLang));
+        int nCell = 0;
+        {
+            CClientDC dc(parent.get());
+            CFont* pOld = dc.SelectObject(fi.pFont);
+            TEXTMETRIC tm;
+            dc.GetTextMetrics(&tm);
+            nCell = tm.tmHeight;
+            dc.SelectObject(pOld);
+        }
+        ASSERT_GT(nCell, 4);
+        // The ink of the text in an engine of the given height: its first and last rows.
+        auto InkRowsAt = [&](int nHeight, bool bFocus) {
+            ed.reset(new CCSuperEdit(fi.pFont, 200, c.nEncoding, c.nKeyboard, FALSE, TRUE));
+            EXPECT_TRUE(ed->Create(0, CRect(0, 0, 200, nHeight), parent.get(), 300));
+            ed->SetColors(RGB(255, 255, 255), RGB(0, 0, 0));
+            ed->SetText(c.text.c_str(), FALSE);
+            if (bFocus)
+                ed->SetFocus();
+            ed->Invalidate();
+            ed->UpdateWindow();
+            Pump();
+            host::Pixels px = ReadClient(ed.get());
+            int nFirst = -1, nLast = -1;
+            for (int y = 0; y < px.cy; y++)
+                for (int x = 0; x < px.cx; x++)
+                    if (px.At(x, y) != 0xFFFFFF) {
+                        if (nFirst < 0)
+                            nFirst = y;
+                        nLast = y;
+                        break;
+                    }
+            return std::make_pair(nFirst, nLast);
+        };
+        auto base = InkRowsAt(nCell, false);
+        ASSERT_GE(base.first, 0) << c.name;
+        for (int nExtra : {-3, 0, 1, 2, 9, 30}) {
+            SCOPED_TRACE(std::string(c.name) + ", field " + std::to_string(nExtra) + " taller than the font");
+            int nShift = nExtra > 0 ? nExtra / 2 : 0;
+            auto ink = InkRowsAt(nCell + nExtra, false);
+            if (nExtra >= 0) {
+                EXPECT_EQ(base.first + nShift, ink.first);
+                EXPECT_EQ(base.second + nShift, ink.second);
+            } else {
+                EXPECT_EQ(base.first, ink.first) << "a short field keeps the line's top";
+            }
+            InkRowsAt(nCell + nExtra, true);
+            POINT pt;
+            ASSERT_TRUE(::GetCaretPos(&pt));
+            EXPECT_EQ(nShift, pt.y) << "the caret stands beside the text";
+        }
+    }
 }

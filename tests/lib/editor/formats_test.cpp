@@ -3,6 +3,8 @@
 #include "edtest.h"
 #include "../../support/persian.h"
 
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -37,7 +39,7 @@ std::vector<std::string> MixedText()
 TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHold)
 {
     // The formats whose converters keep figures' signs and brackets as they are.
-    const std::set<int> keepsAll = {4097, 4098, 4100, 4101, 4102, 4103, 4104};
+    const std::set<int> keepsAll = {4097, 4098, 4100, 4101, 4102, 4103, 4104, 4108};
     std::string strPath = Path("mixed.doc");
     // The sizes that matter: nothing, one letter, a few lines, more than 64 KB.
     enum { kEmpty, kOne, kWords, kLarge, kMixed };
@@ -89,6 +91,41 @@ TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHo
                     }
 }
 
+// Line by line, what each format cannot hold of the mixed lines (their numbers in the support
+// code's list), in both directions, with and without reversed lines and the end-line mark:
+// every other line comes back byte for byte. 4099 and 4109 turn brackets that meet Latin words
+// or figures; 4105 has no guillemets.
+TEST_F(FormatsTest, EachFormatKeepsEveryMixedLineButThoseItIsKnownToLose)
+{
+    const std::map<int, std::set<size_t>> lost = {
+        {4099, {5, 6, 9, 10, 11, 13}},
+        {4105, {4}},
+        {4109, {5, 6, 9, 10, 11, 12, 13}},
+    };
+    std::string strPath = Path("line.doc");
+    for (int nFormat : kFormats)
+        for (BOOL bLtr : {FALSE, TRUE})
+            for (BOOL bReverse : {FALSE, TRUE})
+                for (BOOL bMark : {FALSE, TRUE})
+                    for (size_t i = 0; i < std::size(persian::kMixedLines); i++) {
+                        SCOPED_TRACE(testing::Message() << "format " << nFormat << " ltr " << bLtr << " reverse "
+                                                        << bReverse << " mark " << bMark << ": "
+                                                        << persian::kMixedLines[i]);
+                        std::string s = Lines({persian::kMixedLines[i]}, bMark);
+                        ASSERT_TRUE(CCEdSwapRunOrder(&s[0], (int)s.size(), bLtr));
+                        TestEditor t(bLtr, TRUE);
+                        t->SetEndLineChar(bMark);
+                        t.SetText(s);
+                        ASSERT_TRUE(t->SaveFile(strPath.c_str(), CCEdConvertCode(nFormat, FALSE), bReverse));
+                        TestEditor u(bLtr, TRUE);
+                        u->SetEndLineChar(bMark);
+                        ASSERT_TRUE(u->LoadFile(strPath.c_str(), CCEdConvertCode(nFormat, TRUE), bReverse));
+                        auto it = lost.find(nFormat);
+                        bool bKnownLost = it != lost.end() && it->second.count(i);
+                        EXPECT_EQ(!bKnownLost, Text(*u) == s);
+                    }
+}
+
 TEST_F(FormatsTest, AFailedLoadSaysSoAndKeepsTheText)
 {
     // A file that is not in the MLS format: the converter answers with a message as the text.
@@ -108,3 +145,4 @@ TEST_F(FormatsTest, AFailedLoadSaysSoAndKeepsTheText)
 }
 
 } // namespace
+

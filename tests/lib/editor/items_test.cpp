@@ -208,8 +208,7 @@ TEST_F(ItemsTest, SavingInAFormatThatLosesTextAsksFirst)
         host::QueueMessageBoxAnswer(IDNO);
         EXPECT_FALSE(s.saveAs(strPath, 4109));
         ASSERT_EQ(1u, host::MessageBoxRecords().size());
-        EXPECT_EQ("This file format cannot keep the whole text: it changes from line 2 on. Save all the same?",
-                  host::MessageBoxRecords()[0].text);
+        EXPECT_EQ(CCEditWin::UnkeptTextQuestion(2), host::MessageBoxRecords()[0].text);
         EXPECT_EQ((UINT)MB_YESNO, host::MessageBoxRecords()[0].uType & 0xF);
         EXPECT_EQ(strBefore, ReadFile(strPath));
         // "Yes" saves, and the plain save of that document asks again.
@@ -222,6 +221,31 @@ TEST_F(ItemsTest, SavingInAFormatThatLosesTextAsksFirst)
     }
     ASSERT_TRUE(ed.Hide());
     ASSERT_TRUE(win->Hide());
+}
+
+// The question comes in the user's language: English, or the right-to-left languages' own
+// sentence in the glyph encoding (reading order, as the file dialog's messages), its line
+// number in the language's digits where the sentence puts it.
+TEST_F(ItemsTest, TheQuestionBeforeALossySaveIsInTheUsersLanguage)
+{
+    struct Case { int nLang; const char* pszUtf8; int nDigitArg; };
+    const Case cases[] = {
+        {2, "This file format cannot keep the whole text: it changes from line 27 on. Save all the same?", -1},
+        {0, "این قالب فایل نمی‌تواند همه متن را نگه دارد: از سطر 27 به بعد تغییر می‌کند. با این حال ذخیره شود؟", 0},
+        {1, "لا تستطیع صیغة الملف هذه حفظ النص كله: یتغیر من السطر 27 فصاعدا. هل تحفظه رغم ذلك؟", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLang);
+        ScopedLanguage lang(c.nLang);
+        std::string s = CCEditWin::UnkeptTextQuestion(27);
+        if (c.nDigitArg < 0) {
+            EXPECT_EQ(c.pszUtf8, s);
+            continue;
+        }
+        // The sentence as the library's glyph text of that language reads, digits included.
+        std::string strGlyphs = persian::Convert(persian::Text(c.pszUtf8), 52, c.nDigitArg);
+        EXPECT_EQ(strGlyphs, s);
+    }
 }
 
 TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)

@@ -247,6 +247,57 @@ TEST(BmpDecode, FixturesGiveTheirPixels)
     }
 }
 
+// 16-bit bit-field files whose header carries an alpha mask: 1-5-5-5 (colours exact) and
+// 4-4-4-4, in each header that holds the alpha mask, bottom-up and top-down.
+TEST(BmpDecode, SixteenBitAlphaMasksKeepTheirAlpha)
+{
+    struct Layout { const char* name; DWORD red, green, blue, alpha; int alphaBits; bool exactColours; };
+    const Layout layouts[] = {
+        {"1-5-5-5", 0x7C00, 0x03E0, 0x001F, 0x8000, 1, true},
+        {"4-4-4-4", 0x0F00, 0x00F0, 0x000F, 0xF000, 4, false},
+    };
+    // Alpha levels of kPicture's pixels, top row first, at 1 and at 4 bits.
+    const unsigned levels1[2][3] = {{1, 0, 1}, {0, 1, 1}};
+    const unsigned levels4[2][3] = {{15, 0, 8}, {4, 15, 1}};
+    for (const Layout& l : layouts)
+        for (DWORD headerSize : {56u, 108u, 124u})
+            for (bool topDown : {false, true}) {
+                SCOPED_TRACE(std::string(l.name) + " header " + std::to_string(headerSize) +
+                             (topDown ? " top-down" : " bottom-up"));
+                BmpSpec s;
+                s.headerSize = headerSize;
+                s.height = topDown ? -2 : 2;
+                s.bits = 16;
+                s.compression = BI_BITFIELDS;
+                for (DWORD m : {l.red, l.green, l.blue, l.alpha})
+                    Put32(s.headerMasks, m);
+                const unsigned (*levels)[3] = l.alphaBits == 1 ? levels1 : levels4;
+                for (int r = 0; r < 2; r++) {
+                    int y = topDown ? r : 1 - r;
+                    for (int x = 0; x < 3; x++) {
+                        RGBQUAD c = kPicture[y][x];
+                        unsigned v = l.alphaBits == 1
+                                         ? (levels[y][x] << 15) | ((c.rgbRed >> 3) << 10) |
+                                               ((c.rgbGreen >> 3) << 5) | (c.rgbBlue >> 3)
+                                         : (levels[y][x] << 12) | ((c.rgbRed >> 4) << 8) |
+                                               ((c.rgbGreen >> 4) << 4) | (c.rgbBlue >> 4);
+                        Put16(s.pixels, v);
+                    }
+                    Put16(s.pixels, 0);
+                }
+                CRaster image;
+                ASSERT_TRUE(DecodeBmp(BuildBmp(s), image)) << image.GetLastError();
+                ASSERT_NE(nullptr, image.pAlpha);
+                if (l.exactColours)
+                    ExpectPicture(image, kPicture);
+                unsigned top = (1u << l.alphaBits) - 1;
+                for (int y = 0; y < 2; y++)
+                    for (int x = 0; x < 3; x++)
+                        EXPECT_EQ(levels[y][x] * 255 / top, image.GetPixelColor(x, 1 - y).rgbReserved)
+                            << "pixel " << x << "," << y;
+            }
+}
+
 TEST(BmpDecode, OneBitAndPaletteLongerThanTheDepth)
 {
     BmpSpec s;
