@@ -342,7 +342,8 @@ int CCTree::RowWidth(int nRecord, int nDepth)
 // that a long list costs the rows seen, not every row below the window.
 void CCTree::MeasurePage()
 {
-    if (m_nFixedWidth != -1 || !m_pSource || m_nStart < 1 || m_nDeltaV + m_nRowsPerPage <= kMeasuredRows)
+    if (m_nFixedWidth != -1 || !m_pSource || m_nStart < 1 || m_nItem <= kMeasuredRows ||
+        m_nDeltaV + m_nRowsPerPage <= kMeasuredRows)
         return;
     if (m_nSeekRow != m_nDeltaV || m_nSeekShape != m_nShapeChanges)
         SyncTopRow();
