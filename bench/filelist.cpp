@@ -1,6 +1,8 @@
 // The file dialog's folder list opening a folder of 20,000 files: the shell's enumeration, the
 // rows with their icons and names, the sort by the shell's order and the folder combo's refill,
-// and the same folder through a pattern that keeps one file in ten.
+// and the same folder through a pattern that keeps one file in ten; beside them the host's own
+// listing of the folder (readdir and a stat per file), the reference. Then names found without
+// case in that folder, and files made one by one in a new folder, beside the host's own calls.
 #include <afxwin.h>
 #include <shlobj.h>
 
@@ -11,7 +13,13 @@
 #include "ccfdlist.h"
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,8 +79,79 @@ void Open(benchmark::State& state, const char* pszFilter)
 void BM_OpenFolderOf20000Files(benchmark::State& state) { Open(state, nullptr); }
 void BM_OpenFolderOf20000FilesFiltered(benchmark::State& state) { Open(state, "Documents (*.doc)"); }
 
+// The reference: the same folder listed by the host, every entry stated by its path.
+void BM_ReaddirAndStat20000Files(benchmark::State& state)
+{
+    const std::string folder = TheMachine().root.Path() + "/c/big";
+    long nFiles = 0;
+    for (auto _ : state) {
+        nFiles = 0;
+        DIR* d = opendir(folder.c_str());
+        while (struct dirent* e = readdir(d)) {
+            struct stat st;
+            if (stat((folder + "/" + e->d_name).c_str(), &st) == 0)
+                nFiles++;
+            benchmark::DoNotOptimize(st);
+        }
+        closedir(d);
+    }
+    state.counters["entries"] = nFiles;
+}
+
+// A name in the folder of 20,000 spelled in another case than on the disk.
+void BM_ResolveNameWithoutCase(benchmark::State& state)
+{
+    TheMachine();
+    int i = 0;
+    for (auto _ : state) {
+        char sz[64];
+        snprintf(sz, sizeof sz, "C:\\BIG\\FILE%05d.%s", (i * 7919) % kFiles, i % 10 ? "TXT" : "DOC");
+        i = (i + 1) % kFiles;
+        DWORD dw = GetFileAttributesA(sz);
+        if (dw == INVALID_FILE_ATTRIBUTES)
+            state.SkipWithError("a name was not found");
+    }
+}
+
+// Files made one by one in a new folder, through the platform and (the reference) the host.
+void MakeFiles(benchmark::State& state, bool bHost)
+{
+    const int nFiles = (int)state.range(0);
+    const std::string folder = TheMachine().root.Path() + "/c/new";
+    char sz[600];
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        mkdir(folder.c_str(), 0777);
+        state.ResumeTiming();
+        for (int i = 0; i < nFiles; i++) {
+            if (bHost) {
+                snprintf(sz, sizeof sz, "%s/file%05d.txt", folder.c_str(), i);
+                int fd = open(sz, O_CREAT | O_EXCL | O_WRONLY, 0666);
+                if (fd < 0)
+                    state.SkipWithError("a file was not made");
+                close(fd);
+            } else {
+                snprintf(sz, sizeof sz, "C:\\new\\file%05d.txt", i);
+                HANDLE h = CreateFileA(sz, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (h == INVALID_HANDLE_VALUE)
+                    state.SkipWithError("a file was not made");
+                CloseHandle(h);
+            }
+        }
+    }
+    state.counters["files"] = nFiles;
+}
+
+void BM_MakeFiles(benchmark::State& state) { MakeFiles(state, false); }
+void BM_MakeFilesOnTheHost(benchmark::State& state) { MakeFiles(state, true); }
+
 } // namespace
 
 BENCHMARK(BM_OpenFolderOf20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFolderOf20000FilesFiltered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirAndStat20000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveNameWithoutCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeFiles)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeFilesOnTheHost)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -143,6 +143,29 @@ struct Outline {
     CCTree tree;
 };
 
+// A new outline given its source and painted once, nothing opened: a hundred rows in three
+// levels, a million in the flat level. Only the rows on show should cost.
+void BM_OpenAndPaint(benchmark::State& state)
+{
+    std::unique_ptr<UniformSource> pSource = MakeSource((int)state.range(0));
+    Parent();
+    int nRows = 0;
+    for (auto _ : state) {
+        auto pTree = std::make_unique<CCTree>(nullptr, nullptr, nullptr, nullptr, 13, 2);
+        pTree->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 460), Parent(), 100);
+        pTree->SetSource(pSource.get());
+        pTree->UpdateWindow();
+        Pump();
+        nRows = pTree->GetRowCount();
+        state.PauseTiming();
+        pTree.reset();
+        Pump();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = nRows;
+}
+BENCHMARK(BM_OpenAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_OpenAndExpand(benchmark::State& state)
 {
     Outline o((int)state.range(0));

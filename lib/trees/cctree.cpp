@@ -199,7 +199,8 @@ void CCTree::RecalcLayout(BOOL bMeasure)
     m_nVisibleWidth = (short)(rc.Width() - t);
     if (bMeasure) {
         m_nMeasuredShape = m_nShapeChanges;
-        int n = m_nFixedWidth == -1 ? MeasureWidth(0, m_nItem) : m_nFixedWidth;
+        // The first rows now; rows past them widen the content when they come on show.
+        int n = m_nFixedWidth == -1 ? MeasureWidth(0, min(m_nItem, (int)kMeasuredRows)) : m_nFixedWidth;
         n += m_nIconWidth + m_nTickWidth + 10;
         m_nContentWidth = (short)min(n, 32767);
     }
@@ -321,15 +322,46 @@ short CCTree::MeasureWidth(int nFirst, int nLast)
     int anStack[kMaxDepth];
     int nRecord = m_nStart, nDepth = 0, nWidest = 0;
     for (int nRow = 1; nRow <= nLast; nRow++) {
-        if (nRow >= nFirst) {
-            LPCSTR lpsz = m_pSource->GetLabel(nRecord, 0, m_nLanguage, 1);
-            int cx = g_pFontManager && lpsz ? g_pFontManager->GetTextWidth(lpsz, m_fiFont.nFont, m_nLanguage) : 0;
-            nWidest = max(nWidest, nDepth * m_nIndent + cx);
-        }
+        if (nRow >= nFirst)
+            nWidest = max(nWidest, RowWidth(nRecord, nDepth));
         if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE))
             break;
     }
     return (short)min(nWidest, 32767);
+}
+
+// A row's label with its indentation, measured with the font's widths.
+int CCTree::RowWidth(int nRecord, int nDepth)
+{
+    LPCSTR lpsz = m_pSource->GetLabel(nRecord, 0, m_nLanguage, 1);
+    int cx = g_pFontManager && lpsz ? g_pFontManager->GetTextWidth(lpsz, m_fiFont.nFont, m_nLanguage) : 0;
+    return nDepth * m_nIndent + cx;
+}
+
+// Rows on show past those the layout measured widen the content (and the sideways range), so
+// that a long list costs the rows seen, not every row below the window.
+void CCTree::MeasurePage()
+{
+    if (m_nFixedWidth != -1 || !m_pSource || m_nStart < 1 || m_nItem <= kMeasuredRows ||
+        m_nDeltaV + m_nRowsPerPage <= kMeasuredRows)
+        return;
+    if (m_nSeekRow != m_nDeltaV || m_nSeekShape != m_nShapeChanges)
+        SyncTopRow();
+    int anStack[kMaxDepth], anRows[kMaxDepth];
+    memcpy(anStack, m_anSeekStack, m_nSeekDepth * sizeof(int));
+    memcpy(anRows, m_anSeekRows, m_nSeekDepth * sizeof(int));
+    int nRecord = m_nSeekRecord, nDepth = m_nSeekDepth, nWidest = 0;
+    for (int nRow = m_nSeekRow + 1; nRow <= m_nDeltaV + m_nRowsPerPage; nRow++) {
+        nWidest = max(nWidest, RowWidth(nRecord, nDepth));
+        if (!StepRow(nRow, nRecord, anStack, nDepth, FALSE, anRows))
+            break;
+    }
+    int n = min(nWidest + m_nIconWidth + m_nTickWidth + 10, 32767);
+    if (n <= m_nContentWidth)
+        return;
+    m_nContentWidth = (short)n;
+    RecalcLayout(FALSE);
+    SyncTopRow();
 }
 
 void CCTree::Relayout()

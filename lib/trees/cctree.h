@@ -101,6 +101,8 @@ protected:
     void  MeasureRowHeight();
     void  FlushLayout();
     short MeasureWidth(int nFirst, int nLast);
+    int   RowWidth(int nRecord, int nDepth);
+    void  MeasurePage();
     void  SeekTopRow(int nTop);
     void  SyncTopRow();
     void  ResetSeek();
@@ -203,6 +205,7 @@ protected:
     int       m_nHMax, m_nVMax;          // the ranges given to the bars
     int       m_nSeekShape;              // the model's shape count the seek point belongs to
     int       m_nMeasuredShape;          // and the one the content width was measured for
+    enum { kMeasuredRows = 1000 };       // rows the layout measures; later rows when shown
     BOOL      m_bLayoutDirty;
     // Seek points every kMarkStep rows, saved by the forward walks, so that moving the first
     // row back never walks from the start record.

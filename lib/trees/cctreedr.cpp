@@ -53,6 +53,7 @@ void CCTree::DrawTree(CDC* pDC)
     BOOL bRender = m_nPaintMode != 0 || m_pBackImage || m_pBackImages || !m_pCanvas;
     CBitmap* pOldBitmap;
     if (bRender) {
+        MeasurePage();
         ComputeCanvas();
         if (!m_pCanvas)
             m_pCanvas = new CBitmap;

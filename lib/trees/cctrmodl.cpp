@@ -70,10 +70,12 @@ BOOL CCTreeModel::StepRow(int nRow, int& nRecord, int* anStack, int& nDepth, BOO
 BOOL CCTreeModel::StepRowBelow(int nBase, int nRow, int& nRecord, int* anStack, int& nDepth,
                                BOOL bForceOpen, int* anRowStack)
 {
-    int nChild = m_pSource->FirstChild(nRecord);
+    // The ancestor stacks hold levels 0-99: a node on the last level is walked as a leaf. A
+    // closed row's children are not asked for.
+    BOOL bOpen = nBase + nDepth < kMaxDepth - 1 && (bForceOpen || IsRowOpen(nRow));
+    int nChild = bOpen ? m_pSource->FirstChild(nRecord) : 0;
     int nNext = m_pSource->NextSibling(nRecord);
-    // The ancestor stacks hold levels 0-99: a node on the last level is walked as a leaf.
-    if (nChild > nRecord && nBase + nDepth < kMaxDepth - 1 && (bForceOpen || IsRowOpen(nRow))) {
+    if (bOpen && nChild > nRecord) {
         if (anRowStack)
             anRowStack[nDepth] = nRow;
         anStack[nDepth++] = nRecord;

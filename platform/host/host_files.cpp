@@ -17,6 +17,8 @@
 #include <set>
 #include <stdlib.h>
 #include <string.h>
+#include <unordered_map>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,168 @@ void EnsureCwd()
     s.chCurrentDrive = 'Z';
     s.driveCwd['Z'] = cwd;
     s.bCwdReady = true;
+}
+
+// Names found without case. A folder is read once; inotify then tells every change made to it
+// by any process (created, deleted, renamed in or out), so a lookup costs a stat and a hash
+// probe however large the folder is. A folder that cannot be watched is read at each lookup.
+class FolderNames {
+public:
+    // The entry of hostFolder whose name equals name without case (the lowest in byte order
+    // when several do); false when there is none.
+    bool Find(const std::string& hostFolder, const std::string& name, std::string* pActual)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Listing* p = ListingOf(hostFolder);
+        if (!p)
+            return Scan(hostFolder, name, pActual);
+        auto it = p->byUpper.find(UpperString(name));
+        if (it == p->byUpper.end() || it->second.empty())
+            return false;
+        *pActual = *it->second.begin();
+        return true;
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 64;   // watches are a per-user resource
+    static constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+
+    struct Listing {
+        int wd = -1;
+        unsigned long long lastUse = 0;
+        std::unordered_map<std::string, std::set<std::string>> byUpper;
+        void Add(const char* psz) { byUpper[UpperString(psz)].insert(psz); }
+        void Remove(const char* psz)
+        {
+            auto it = byUpper.find(UpperString(psz));
+            if (it != byUpper.end() && it->second.erase(psz) && it->second.empty())
+                byUpper.erase(it);
+        }
+    };
+
+    static bool Scan(const std::string& hostFolder, const std::string& name, std::string* pActual)
+    {
+        DIR* d = opendir(hostFolder.c_str());
+        if (!d)
+            return false;
+        bool bFound = false;
+        while (struct dirent* e = readdir(d))
+            if (EqualNoCase(e->d_name, name.c_str()) && (!bFound || strcmp(e->d_name, pActual->c_str()) < 0)) {
+                *pActual = e->d_name;
+                bFound = true;
+            }
+        closedir(d);
+        return bFound;
+    }
+
+    void Forget(std::map<std::pair<dev_t, ino_t>, Listing>::iterator it, bool bUnwatch)
+    {
+        if (bUnwatch)
+            inotify_rm_watch(m_fd, it->second.wd);
+        m_byWatch.erase(it->second.wd);
+        m_listings.erase(it);
+    }
+
+    void ForgetAll()
+    {
+        while (!m_listings.empty())
+            Forget(m_listings.begin(), true);
+    }
+
+    // Applies every change queued since the last lookup.
+    void Drain()
+    {
+        alignas(struct inotify_event) char buf[16384];
+        for (;;) {
+            ssize_t n = read(m_fd, buf, sizeof(buf));
+            if (n <= 0)
+                return;
+            for (char* p = buf; p < buf + n;) {
+                const struct inotify_event* e = (const struct inotify_event*)p;
+                p += sizeof(struct inotify_event) + e->len;
+                if (e->mask & IN_Q_OVERFLOW) {
+                    ForgetAll();   // changes were lost: read every folder again
+                    continue;
+                }
+                auto w = m_byWatch.find(e->wd);
+                if (w == m_byWatch.end())
+                    continue;
+                auto it = m_listings.find(w->second);
+                if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT))
+                    Forget(it, !(e->mask & IN_IGNORED));
+                else if (e->len && (e->mask & (IN_CREATE | IN_MOVED_TO)))
+                    it->second.Add(e->name);
+                else if (e->len && (e->mask & (IN_DELETE | IN_MOVED_FROM)))
+                    it->second.Remove(e->name);
+            }
+        }
+    }
+
+    // The folder's listing, read now when it is not kept; null when it cannot be watched.
+    Listing* ListingOf(const std::string& hostFolder)
+    {
+        if (m_pid != getpid()) {
+            // A forked child shares the parent's queue: it takes one of its own.
+            if (m_fd >= 0 && m_pid != 0)
+                close(m_fd);
+            m_listings.clear();
+            m_byWatch.clear();
+            m_pid = getpid();
+            m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        }
+        if (m_fd < 0)
+            return nullptr;
+        Drain();
+        struct stat st;
+        if (stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return nullptr;
+        auto key = std::make_pair(st.st_dev, st.st_ino);
+        auto it = m_listings.find(key);
+        if (it != m_listings.end()) {
+            it->second.lastUse = ++m_uses;
+            return &it->second;
+        }
+        if (m_listings.size() >= kMaxFolders) {
+            auto oldest = m_listings.begin();
+            for (auto i = m_listings.begin(); i != m_listings.end(); ++i)
+                if (i->second.lastUse < oldest->second.lastUse)
+                    oldest = i;
+            Forget(oldest, true);
+        }
+        // Watched before it is read, so that no change falls between the two.
+        int wd = inotify_add_watch(m_fd, hostFolder.c_str(), kEvents);
+        if (wd < 0)
+            return nullptr;
+        DIR* d = opendir(hostFolder.c_str());
+        struct stat stRead;
+        if (!d || fstat(dirfd(d), &stRead) != 0 || stRead.st_dev != st.st_dev || stRead.st_ino != st.st_ino) {
+            if (d)
+                closedir(d);
+            inotify_rm_watch(m_fd, wd);
+            return nullptr;
+        }
+        Listing& l = m_listings[key];
+        l.wd = wd;
+        l.lastUse = ++m_uses;
+        m_byWatch[wd] = key;
+        while (struct dirent* e = readdir(d))
+            l.Add(e->d_name);
+        closedir(d);
+        return &l;
+    }
+
+    std::mutex m_lock;
+    pid_t m_pid = 0;
+    int m_fd = -1;
+    unsigned long long m_uses = 0;
+    std::map<std::pair<dev_t, ino_t>, Listing> m_listings;
+    std::unordered_map<int, std::pair<dev_t, ino_t>> m_byWatch;
+};
+
+FolderNames& TheFolderNames()
+{
+    static FolderNames* p = new FolderNames;   // alive through static destructors at exit
+    return *p;
 }
 
 bool IsBadNameChar(char c) { return (unsigned char)c < 32 || strchr("<>:\"|?*", c) != nullptr; }
@@ -404,16 +568,10 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
         struct stat st;
         if (!bMissing && lstat(candidate.c_str(), &st) != 0) {
             // Not there with this spelling: look for it without case.
-            bool bFound = false;
-            if (DIR* d = opendir(host.empty() ? "/" : host.c_str())) {
-                while (struct dirent* e = readdir(d))
-                    if (EqualNoCase(e->d_name, comp.c_str())) {
-                        candidate = host + "/" + e->d_name;
-                        bFound = true;
-                        break;
-                    }
-                closedir(d);
-            }
+            std::string actual;
+            bool bFound = TheFolderNames().Find(host.empty() ? "/" : host, comp, &actual);
+            if (bFound)
+                candidate = host + "/" + actual;
             bMissing = !bFound;
         }
         host = candidate;

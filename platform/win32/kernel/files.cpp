@@ -90,9 +90,47 @@ struct FileObject : KernelObject {
     }
 };
 
+DWORD AttributesOf(const struct stat& st, const char* name);
+
+// A search's matches, read and stated when it starts. Kept small (the names in one pool) and
+// sorted through an index, since a search may list tens of thousands of files.
 struct FindObject : KernelObject {
-    std::vector<WIN32_FIND_DATAA> entries;
+    struct Entry {
+        size_t nName;   // offset in names
+        DWORD dwAttributes;
+        FILETIME ftCreation, ftAccess, ftWrite;
+        ULONGLONG ullSize;
+    };
+    std::vector<Entry> entries;
+    std::string names;
+    std::vector<unsigned> order;   // entries in name order
     size_t next = 0;
+
+    void Add(const char* pszName, const struct stat& st)
+    {
+        Entry entry;
+        entry.nName = names.size();
+        entry.dwAttributes = AttributesOf(st, pszName);
+        entry.ftCreation = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+        entry.ftAccess = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+        entry.ftWrite = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        entry.ullSize = S_ISDIR(st.st_mode) ? 0 : (ULONGLONG)st.st_size;
+        names.append(pszName, strlen(pszName) + 1);
+        entries.push_back(entry);
+    }
+
+    void Give(WIN32_FIND_DATAA* pfd)
+    {
+        const Entry& e = entries[order[next++]];
+        memset(pfd, 0, sizeof(*pfd));
+        pfd->dwFileAttributes = e.dwAttributes;
+        pfd->ftCreationTime = e.ftCreation;
+        pfd->ftLastAccessTime = e.ftAccess;
+        pfd->ftLastWriteTime = e.ftWrite;
+        pfd->nFileSizeHigh = (DWORD)(e.ullSize >> 32);
+        pfd->nFileSizeLow = (DWORD)e.ullSize;
+        strcpy(pfd->cFileName, names.c_str() + e.nName);
+    }
 };
 
 // Open files, for sharing checks (within this process). Never destroyed: static destructors
@@ -662,11 +700,39 @@ BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
     return TRUE;
 }
 
-HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
+namespace zelk {
+namespace {
+
+// A search for one name without wildcards: the name is found as every path is (without case,
+// exact spelling first), without reading the whole folder.
+std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
 {
-    if (!lpFileName || !lpFindFileData) {
+    ResolvedPath path;
+    if (!Resolve(strSearch.c_str(), &path))
+        return nullptr;
+    size_t cut = path.host.find_last_of('/');
+    std::string name = path.host.substr(cut + 1), folder = path.host.substr(0, cut ? cut : 1);
+    struct stat st;
+    if (path.full.size() <= 3 || name.size() >= MAX_PATH || stat(path.host.c_str(), &st) != 0) {
+        struct stat stFolder;
+        bool bFolder = stat(folder.c_str(), &stFolder) == 0 && S_ISDIR(stFolder.st_mode);
+        SetLastError(bFolder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    auto find = std::make_shared<FindObject>();
+    find->Add(name.c_str(), st);
+    find->order.push_back(0);
+    return find;
+}
+
+// The matches of a search, in name order without case; null (and the error set) for none.
+// Without bStat only what the folder's entries tell is read: the kind (a stat only where the
+// entry does not say) and the hidden flag.
+std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
+{
+    if (!lpFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
     std::string strSearch = lpFileName;
     for (char& c : strSearch)
@@ -688,15 +754,17 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     }
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
+    if (pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..")
+        return FindOneName(strSearch);
     ResolvedPath dir;
     if (!Resolve(folder.c_str(), &dir))
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     DIR* d = opendir(dir.host.c_str());
     if (!d) {
         SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, dir.host));
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
     bool bRoot = dir.full.size() == 3;
     auto find = std::make_shared<FindObject>();
@@ -704,36 +772,63 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
         bool bDots = strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0;
         if (bDots && bRoot)
             continue;   // a drive's root has no "." and ".."
-        if (!MatchWildcard(pattern.c_str(), e->d_name))
+        size_t cchName = strlen(e->d_name);
+        if (cchName >= MAX_PATH || !MatchWildcard(pattern.c_str(), e->d_name))
             continue;
-        std::string host = dir.host + (dir.host == "/" ? "" : "/") + e->d_name;
         struct stat st;
-        if (stat(host.c_str(), &st) != 0 || strlen(e->d_name) >= MAX_PATH)
-            continue;
-        WIN32_FIND_DATAA fd;
-        memset(&fd, 0, sizeof(fd));
-        fd.dwFileAttributes = AttributesOf(st, host.c_str());
-        fd.ftCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
-        fd.ftLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-        fd.ftLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        if (!S_ISDIR(st.st_mode)) {
-            fd.nFileSizeHigh = (DWORD)((unsigned long long)st.st_size >> 32);
-            fd.nFileSizeLow = (DWORD)st.st_size;
+        if (!bStat && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
+            memset(&st, 0, sizeof(st));
+            st.st_mode = (e->d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR;
+        } else if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) {
+            continue;   // relative to the open folder: the kernel looks up one name, not the path
         }
-        strcpy(fd.cFileName, e->d_name);
-        find->entries.push_back(fd);
+        find->Add(e->d_name, st);
     }
     closedir(d);
     if (find->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        return nullptr;
     }
     // In name order without case, as NTFS lists a folder.
-    std::sort(find->entries.begin(), find->entries.end(), [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
-        return strcasecmp(a.cFileName, b.cFileName) < 0;
+    find->order.resize(find->entries.size());
+    for (unsigned i = 0; i < find->order.size(); i++)
+        find->order[i] = i;
+    const char* pszNames = find->names.c_str();
+    const std::vector<FindObject::Entry>& entries = find->entries;
+    std::sort(find->order.begin(), find->order.end(), [&](unsigned a, unsigned b) {
+        return strcasecmp(pszNames + entries[a].nName, pszNames + entries[b].nName) < 0;
     });
-    *lpFindFileData = find->entries[0];
-    find->next = 1;
+    return find;
+}
+
+} // namespace
+
+bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames)
+{
+    pNames->clear();
+    std::shared_ptr<FindObject> find = Search(lpSearch, false);
+    if (!find)
+        return false;
+    pNames->reserve(find->order.size());
+    for (unsigned i : find->order)
+        pNames->push_back({find->names.c_str() + find->entries[i].nName, find->entries[i].dwAttributes});
+    return true;
+}
+
+} // namespace zelk
+
+using namespace zelk;
+
+HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
+{
+    if (!lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::shared_ptr<FindObject> find = Search(lpFileName, true);
+    if (!find)
+        return INVALID_HANDLE_VALUE;
+    find->Give(lpFindFileData);
     return AddHandle(find);
 }
 
@@ -748,7 +843,7 @@ BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData)
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *lpFindFileData = find->entries[find->next++];
+    find->Give(lpFindFileData);
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -21,6 +22,15 @@ bool CheckWritable(const ResolvedPath& p);
 bool MatchWildcard(const char* pattern, const char* name);
 
 FILETIME FileTimeFromUnix(long long sec, long nsec);
+
+// The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
+// folder's entries tell without a stat of each: directory and hidden, never read-only. False
+// (and the error set) as FindFirstFile fails.
+struct FolderName {
+    std::string name;
+    DWORD dwAttributes;
+};
+bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames);
 
 } // namespace zelk
 

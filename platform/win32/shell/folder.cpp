@@ -143,7 +143,8 @@ public:
     {
         if (!pidl1 || !pidl2)
             return E_INVALIDARG;
-        Location a = Here(), b = Here();
+        // Kinds and names decide; the paths are not built (a folder sorts its rows this way).
+        Location a{m_loc.kind, "", ""}, b = a;
         const BYTE* p1 = (const BYTE*)pidl1;
         const BYTE* p2 = (const BYTE*)pidl2;
         int n = 0;
@@ -153,7 +154,7 @@ public:
                 n = !cb1 && !cb2 ? 0 : !cb1 ? -1 : 1;
                 break;
             }
-            if (!ChildOf(a, p1, &a) || !ChildOf(b, p2, &b))
+            if (!ChildOf(a, p1, &a, false) || !ChildOf(b, p2, &b, false))
                 return E_INVALIDARG;
             n = CompareItems(a, b);
             if (n)

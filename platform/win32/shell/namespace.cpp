@@ -10,6 +10,7 @@
 //                to an even size
 // Sizes and times are left at zero so that an item never changes while its file does.
 #include "shell_internal.h"
+#include "../kernel/files.h"
 
 #include <host.h>
 
@@ -176,7 +177,7 @@ ItemBytes FileItem(const std::string& name, bool bFolder)
 
 bool IsFolderKind(Kind kind) { return kind != Kind::File; }
 
-bool ChildOf(const Location& parent, const BYTE* p, Location* pChild)
+bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath)
 {
     USHORT cb = SizeOf(p);
     if (cb < 3)
@@ -213,7 +214,8 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild)
         return false;
     child.kind = type == kFolder ? Kind::Folder : Kind::File;
     child.name.assign(pszName, n);
-    child.path = Join(parent.path, child.name);
+    if (bPath)
+        child.path = Join(parent.path, child.name);
     *pChild = child;
     return true;
 }
@@ -361,24 +363,24 @@ HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>
     DWORD dwAttr = GetFileAttributesA(folder.path.c_str());
     if (dwAttr == INVALID_FILE_ATTRIBUTES || !(dwAttr & FILE_ATTRIBUTE_DIRECTORY))
         return folder.kind == Kind::Desktop ? S_OK : HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    std::vector<ItemBytes> files;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(Join(folder.path, "*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
+    // The names and kinds alone: a stat of every file would cost more than the rest of a
+    // folder list's filling.
+    std::vector<zelk::FolderName> names;
+    if (!zelk::ListNames(Join(folder.path, "*").c_str(), &names))
         return S_OK;   // an empty folder (a drive's root lists no dots)
-    do {
-        if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+    std::vector<ItemBytes> files;
+    for (const zelk::FolderName& n : names) {
+        if (n.name == "." || n.name == "..")
             continue;
-        if (IsHidden(fd.dwFileAttributes) && !(grfFlags & SHCONTF_INCLUDEHIDDEN))
+        if (IsHidden(n.dwAttributes) && !(grfFlags & SHCONTF_INCLUDEHIDDEN))
             continue;
-        bool bFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        bool bFolder = (n.dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (bFolder && bFolders)
-            pItems->push_back(FileItem(fd.cFileName, true));
+            pItems->push_back(FileItem(n.name, true));
         else if (!bFolder && bFiles)
-            files.push_back(FileItem(fd.cFileName, false));
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    pItems->insert(pItems->end(), files.begin(), files.end());
+            files.push_back(FileItem(n.name, false));
+    }
+    pItems->insert(pItems->end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
     return S_OK;
 }
 

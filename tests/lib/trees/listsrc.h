@@ -46,7 +46,12 @@ public:
     int GetIconFrame(short, int, int nState) override { return nState; }
     int GetValue(int r) override { return r * 10; }
     int GetFirstRecord() override { return nFirstRecord; }
-    LPCSTR GetLabel(int r, short, int, int) override { return Valid(r) ? m_labels[r].c_str() : ""; }
+    int  nLabelsAsked = 0;
+    LPCSTR GetLabel(int r, short, int, int) override
+    {
+        nLabelsAsked++;
+        return Valid(r) ? m_labels[r].c_str() : "";
+    }
     void Reload() override { nReloads++; }
     int AppOperation3() override { return Log("3()", 13); }
     int AppOperation4() override { return Log("4()", 14); }

@@ -189,6 +189,63 @@ TEST_F(Outline, ScrollingBackFindsEachFirstRow)
     }
 }
 
+// A flat list of 100,000 records opens on the labels of its first rows and its page; a wider
+// label further down widens the sideways range when it comes on show. Rows, keys and the
+// vertical range still count every record.
+TEST_F(Outline, ALongFlatListOpensOnTheRowsOnShow)
+{
+    const int kRecords = 100000, kWide = 90000;
+    std::vector<ListNode> forest(kRecords);
+    for (int i = 0; i < kRecords; i++)
+        forest[i].strLabel = i + 1 == kWide ? "a label much wider than any other of the list" : "r" + std::to_string(i + 1);
+    src = ListSource(forest);
+    CCTree& tree = Make(2, 200, 10);
+    int h = tree.GetRowHeight();
+    tree.MoveWindow(0, 0, 200, 20 * h + 5, TRUE);
+    Pump();
+    src.nLabelsAsked = 0;
+    tree.SetSource(&src);
+    tree.UpdateWindow();
+    Pump();
+    EXPECT_LT(src.nLabelsAsked, 2000) << "labels are read for the first rows and the page only";
+    ASSERT_EQ(kRecords, tree.GetRowCount());
+    int nPage = tree.GetRowsPerPage();
+    EXPECT_EQ(kRecords - nPage, VMax());
+    int nNarrow = tree.GetContentWidth();
+
+    // The wide label on show widens the content and the sideways range, and they stay so.
+    VBar()->SetPos(kWide - 5, TRUE, TRUE);
+    tree.UpdateWindow();
+    int nWide = tree.GetContentWidth();
+    EXPECT_GT(nWide, nNarrow + 100);
+    EXPECT_TRUE(Shown(HBar()));
+    EXPECT_EQ(nWide - tree.GetVisibleWidth(), HMax());
+    nPage = tree.GetRowsPerPage();
+    EXPECT_EQ(kRecords - nPage, VMax()) << "the bar that came took its strip of the page";
+    VBar()->SetPos(0, TRUE, TRUE);
+    tree.UpdateWindow();
+    EXPECT_EQ(nWide, tree.GetContentWidth());
+
+    // Keys reach both ends and step between them; the current record follows.
+    struct { UINT nKey; int nCurRow, nTopRow; } kKeys[] = {
+        {VK_END, kRecords, kRecords - nPage},
+        {VK_UP, kRecords - 1, kRecords - nPage},
+        {VK_PRIOR, kRecords - nPage, kRecords - nPage - 1},
+        {VK_HOME, 1, 0},
+        {VK_DOWN, 2, 0},
+        {VK_NEXT, nPage + 1, 1},
+    };
+    for (const auto& k : kKeys) {
+        SCOPED_TRACE(k.nKey);
+        tree.SendMessage(WM_KEYDOWN, k.nKey, 1);
+        tree.UpdateWindow();
+        EXPECT_EQ(k.nCurRow, tree.GetCurRow());
+        EXPECT_EQ(k.nCurRow, tree.GetCurRecord());
+        EXPECT_EQ(k.nTopRow, tree.GetTopRow());
+        EXPECT_EQ(k.nTopRow, VBar()->GetPos());
+    }
+}
+
 TEST_F(Outline, SetCurRecordCentresItsRowWithoutPassingTheLastPage)
 {
     CCTree& tree = Make(2, 200, 10);

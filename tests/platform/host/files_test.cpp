@@ -2,7 +2,11 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,4 +75,86 @@ TEST(HostPaths, ReadOnlyFoldersRefuseChanges)
     CloseHandle(h);
     EXPECT_EQ(nullptr, fopen("C:\\Locked\\x.txt", "wb"));
     EXPECT_TRUE(CreateDirectoryA("C:\\LockedNot", NULL)) << "a sibling with a longer name is not inside";
+}
+
+// A folder's names are found without case from a listing kept between lookups; every change to
+// the folder, by this process or another, must show in the next lookup.
+TEST(HostPaths, NamesWithoutCaseFollowEveryChangeToTheFolder)
+{
+    host::TemporaryRoot root;
+    const std::string big = root.Path() + "/c/Big";
+    mkdir(big.c_str(), 0777);
+    auto touch = [](const std::string& path) { close(open(path.c_str(), O_CREAT | O_WRONLY, 0666)); };
+    for (int i = 0; i < 300; i++)
+        touch(big + "/f" + std::to_string(i));
+    touch(big + "/ReadMe.TXT");
+
+    EXPECT_EQ(big + "/ReadMe.TXT", Resolve("c:\\big\\readme.txt")) << "read and kept";
+    EXPECT_EQ(big + "/f7", Resolve("C:\\BIG\\F7"));
+
+    // Two names differing in case: the exact one, else the lower in byte order, from either.
+    touch(big + "/aB");
+    touch(big + "/Ab");
+    EXPECT_EQ(big + "/aB", Resolve("C:\\Big\\aB"));
+    EXPECT_EQ(big + "/Ab", Resolve("C:\\Big\\ab"));
+    unlink((big + "/Ab").c_str());
+    EXPECT_EQ(big + "/aB", Resolve("C:\\Big\\ab")) << "the other spelling is left";
+
+    // Made by another process after the listing was read.
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(open((big + "/Late.txt").c_str(), O_CREAT | O_WRONLY, 0666));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(big + "/Late.txt", Resolve("c:\\big\\LATE.TXT")) << "made by another process";
+
+    // Renames, in the folder and out of it, through the platform and past it.
+    ASSERT_TRUE(MoveFileA("C:\\big\\late.txt", "C:\\big\\Later.txt"));
+    EXPECT_EQ(big + "/LATE.TXT", Resolve("c:\\big\\LATE.TXT")) << "renamed away: the caller's spelling";
+    EXPECT_EQ(big + "/Later.txt", Resolve("c:\\big\\LATER.txt"));
+    rename((big + "/Later.txt").c_str(), (root.Path() + "/c/Moved.txt").c_str());
+    EXPECT_EQ(big + "/later.txt", Resolve("c:\\big\\later.txt")) << "moved out of the folder";
+    EXPECT_EQ(root.Path() + "/c/Moved.txt", Resolve("C:\\MOVED.TXT"));
+    rename((root.Path() + "/c/Moved.txt").c_str(), (big + "/Back.txt").c_str());
+    EXPECT_EQ(big + "/Back.txt", Resolve("c:\\big\\back.TXT")) << "moved in";
+
+    // Made and deleted through the platform.
+    HANDLE h = CreateFileA("C:\\BIG\\New.txt", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+    EXPECT_EQ(big + "/New.txt", Resolve("c:\\big\\NEW.txt"));
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA("C:\\big\\NEW.TXT", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL))
+        << "no second file differing in case";
+    ASSERT_TRUE(DeleteFileA("c:\\big\\new.TXT"));
+    EXPECT_EQ(big + "/new.txt", Resolve("c:\\big\\new.txt")) << "deleted";
+
+    // The folder itself renamed, and a new one made under its old name.
+    rename(big.c_str(), (root.Path() + "/c/Old").c_str());
+    mkdir(big.c_str(), 0777);
+    touch(big + "/Other");
+    EXPECT_EQ(big + "/readme.txt", Resolve("c:\\big\\readme.txt")) << "the new folder has no such file";
+    EXPECT_EQ(big + "/Other", Resolve("c:\\big\\OTHER"));
+    EXPECT_EQ(root.Path() + "/c/Old/ReadMe.TXT", Resolve("c:\\old\\README.TXT"));
+
+    // More folders than are kept: the first is read again, with its change since.
+    for (int i = 0; i < 80; i++) {
+        std::string dir = root.Path() + "/c/d" + std::to_string(i);
+        mkdir(dir.c_str(), 0777);
+        touch(dir + "/Name");
+        EXPECT_EQ(dir + "/Name", Resolve(("C:\\D" + std::to_string(i) + "\\NAME").c_str()));
+    }
+    unlink((root.Path() + "/c/d0/Name").c_str());
+    touch(root.Path() + "/c/d0/NAME2");
+    EXPECT_EQ(root.Path() + "/c/d0/name", Resolve("C:\\d0\\name"));
+    EXPECT_EQ(root.Path() + "/c/d0/NAME2", Resolve("C:\\d0\\name2"));
+
+    // A folder removed and made again in the same place.
+    ASSERT_EQ(0, unlink((big + "/Other").c_str()));
+    ASSERT_EQ(0, rmdir(big.c_str()));
+    mkdir(big.c_str(), 0777);
+    touch(big + "/Third");
+    EXPECT_EQ(big + "/other", Resolve("c:\\big\\other"));
+    EXPECT_EQ(big + "/Third", Resolve("c:\\big\\third"));
 }

@@ -9,7 +9,9 @@
 
 #include "child.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <time.h>
 #include <stdlib.h>
@@ -400,4 +402,80 @@ TEST(CRuntime, MultibyteCallsAreSingleByteInTheArabicCodePage)
     EXPECT_STREQ("*.TXT\xC7\xE0", (const char*)_mbsupr(s)) << "only ASCII letters change case";
     EXPECT_EQ(0, _mbsicmp((const unsigned char*)"ABC\xE1", (const unsigned char*)"abc\xE1"));
     EXPECT_EQ(7u, _mbslen(s));
+}
+
+// A search gives each entry's attributes, size and times as the file's own calls do, by pattern
+// (every match, in name order without case) and by one name (the disk's spelling).
+TEST(Files, FindGivesEveryFieldByPatternAndByName)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Find", NULL));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Find\\Sub", NULL));
+    HANDLE h = CreateFileA("C:\\Find\\ReadMe.TXT", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    DWORD dw = 0;
+    ASSERT_TRUE(WriteFile(h, "hello", 5, &dw, NULL));
+    CloseHandle(h);
+    CloseHandle(CreateFileA("C:\\Find\\.hidden", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL));
+    const std::string dir = root.Path() + "/c/Find";
+    struct timespec times[2] = {{981158400, 5000000}, {981201600, 123456700}};   // 2001-02-03
+    ASSERT_EQ(0, utimensat(AT_FDCWD, (dir + "/ReadMe.TXT").c_str(), times, 0));
+    ASSERT_TRUE(SetFileAttributesA("C:\\Find\\ReadMe.TXT", FILE_ATTRIBUTE_READONLY));
+
+    // The handle's own times, to compare with.
+    FILETIME ftCreate, ftAccess, ftWrite;
+    h = CreateFileA("C:\\Find\\ReadMe.TXT", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_TRUE(GetFileTime(h, &ftCreate, &ftAccess, &ftWrite));
+    CloseHandle(h);
+    ULONGLONG ullWrite = ((ULONGLONG)ftWrite.dwHighDateTime << 32) | ftWrite.dwLowDateTime;
+    EXPECT_EQ((981201600ULL + 11644473600ULL) * 10000000ULL + 1234567, ullWrite);
+
+    auto list = [](const char* pszSearch, DWORD* pdwError) {
+        std::string s;
+        WIN32_FIND_DATAA fd;
+        HANDLE hFind = FindFirstFileA(pszSearch, &fd);
+        *pdwError = hFind == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        if (hFind == INVALID_HANDLE_VALUE)
+            return s;
+        do
+            s += std::string(fd.cFileName) + (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "/" : "") +
+                 (fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN ? "(h)" : "") + " ";
+        while (FindNextFileA(hFind, &fd));
+        EXPECT_EQ((DWORD)ERROR_NO_MORE_FILES, GetLastError());
+        FindClose(hFind);
+        return s;
+    };
+    const struct { const char* pszSearch; const char* pszFound; DWORD dwError; } kCases[] = {
+        {"C:\\Find\\*", "./ ../ .hidden(h) ReadMe.TXT Sub/ ", 0},
+        {"c:\\find\\*.txt", "ReadMe.TXT ", 0},
+        {"c:\\find\\readme.txt", "ReadMe.TXT ", 0},
+        {"C:\\FIND\\SUB", "Sub/ ", 0},
+        {"C:\\Find\\.HIDDEN", ".hidden(h) ", 0},
+        {"C:\\Find\\missing.txt", "", ERROR_FILE_NOT_FOUND},
+        {"C:\\Find\\*.none", "", ERROR_FILE_NOT_FOUND},
+        {"C:\\Missing\\x.txt", "", ERROR_PATH_NOT_FOUND},
+        {"C:\\Missing\\*", "", ERROR_PATH_NOT_FOUND},
+        {"C:\\Find\\ReadMe.TXT\\x", "", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : kCases) {
+        DWORD dwError;
+        EXPECT_EQ(c.pszFound, list(c.pszSearch, &dwError)) << c.pszSearch;
+        EXPECT_EQ(c.dwError, dwError) << c.pszSearch;
+    }
+
+    // Every field of the file, found by pattern and by name.
+    for (const char* pszSearch : {"C:\\Find\\R*", "c:\\FIND\\readme.TXT"}) {
+        SCOPED_TRACE(pszSearch);
+        WIN32_FIND_DATAA fd;
+        memset(&fd, 0x55, sizeof(fd));
+        HANDLE hFind = FindFirstFileA(pszSearch, &fd);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+        FindClose(hFind);
+        EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY), fd.dwFileAttributes);
+        EXPECT_EQ(0u, fd.nFileSizeHigh);
+        EXPECT_EQ(5u, fd.nFileSizeLow);
+        EXPECT_EQ(0, memcmp(&ftCreate, &fd.ftCreationTime, sizeof(FILETIME)));
+        EXPECT_EQ(0, memcmp(&ftAccess, &fd.ftLastAccessTime, sizeof(FILETIME)));
+        EXPECT_EQ(0, memcmp(&ftWrite, &fd.ftLastWriteTime, sizeof(FILETIME)));
+        EXPECT_STREQ("", fd.cAlternateFileName);
+    }
 }
