@@ -156,72 +156,76 @@ TEST_F(EditTest, FindAndReplace)
 // finds them.
 TEST_F(EditTest, EditsAnywhereAgreeWithAPlainTextAcrossTheGap)
 {
-    // Wide enough that no line wraps: a line is a paragraph.
-    TestEditor t(TRUE, TRUE, 1000, 100);
-    std::string model;
-    for (int i = 0; model.size() < 3 * CCED_STEP - 100; i++)
-        model += "line " + std::to_string(i) + " of the text\r\n";
-    t.SetText(model);
-    t->SetEnglishInput();
-    int nLast = 0;   // where the last edit left the gap
-    struct Step {
-        const char* pszWhere;
-        int (*pfnAt)(int nLen, int nLast);
-        const char* pszTyped;
-        int nBack, nDelete;
-    };
-    const Step steps[] = {
-        {"at the start", [](int, int) { return 0; }, "ab", 1, 1},
-        {"at the end", [](int n, int) { return n; }, "end", 2, 0},
-        {"in the middle", [](int n, int) { return n / 2 + 3; }, "mid", 0, 2},
-        {"just before the gap", [](int, int l) { return l - 1; }, "<", 0, 0},
-        {"just after the gap", [](int, int l) { return l + 1; }, ">", 1, 0},
-        {"at the gap", [](int, int l) { return l; }, "gap", 0, 1},
-        {"far after it", [](int n, int) { return n * 7 / 8 + 1; }, "far", 0, 0},
-        {"far before it", [](int n, int) { return n / 8 + 2; }, "back", 3, 3},
-        {"growing past the block", [](int n, int) { return n / 3 + 5; }, nullptr, 0, 0},
-        {"then near the start", [](int, int) { return 7; }, "s", 0, 0},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.pszWhere);
-        int nAt = step.pfnAt((int)model.size(), nLast);
-        // Never between a CR and its LF.
-        while (nAt > 0 && model[nAt - 1] == '\r')
-            nAt--;
-        t->SetSel(nAt, nAt);
-        // Typed key by key, or a text of more than a block inserted whole.
-        std::string typed = step.pszTyped ? step.pszTyped : "";
-        for (char c : typed)
-            t.Char((BYTE)c);
-        if (!step.pszTyped) {
-            while (typed.size() < CCED_STEP + 500)
-                typed += "more words\r\n";
-            ASSERT_TRUE(t->InsertText(typed.c_str(), FALSE));
+    // Wide enough that no line wraps: a line is a paragraph. Without wrapping the lines are
+    // counted by their line feeds, across the gap.
+    for (BOOL bWrap : {TRUE, FALSE}) {
+        SCOPED_TRACE(bWrap ? "wrapped" : "not wrapped");
+        TestEditor t(TRUE, bWrap, 1000, 100);
+        std::string model;
+        for (int i = 0; model.size() < 3 * CCED_STEP - 100; i++)
+            model += "line " + std::to_string(i) + " of the text\r\n";
+        t.SetText(model);
+        t->SetEnglishInput();
+        int nLast = 0;   // where the last edit left the gap
+        struct Step {
+            const char* pszWhere;
+            int (*pfnAt)(int nLen, int nLast);
+            const char* pszTyped;
+            int nBack, nDelete;
+        };
+        const Step steps[] = {
+            {"at the start", [](int, int) { return 0; }, "ab", 1, 1},
+            {"at the end", [](int n, int) { return n; }, "end", 2, 0},
+            {"in the middle", [](int n, int) { return n / 2 + 3; }, "mid", 0, 2},
+            {"just before the gap", [](int, int l) { return l - 1; }, "<", 0, 0},
+            {"just after the gap", [](int, int l) { return l + 1; }, ">", 1, 0},
+            {"at the gap", [](int, int l) { return l; }, "gap", 0, 1},
+            {"far after it", [](int n, int) { return n * 7 / 8 + 1; }, "far", 0, 0},
+            {"far before it", [](int n, int) { return n / 8 + 2; }, "back", 3, 3},
+            {"growing past the block", [](int n, int) { return n / 3 + 5; }, nullptr, 0, 0},
+            {"then near the start", [](int, int) { return 7; }, "s", 0, 0},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.pszWhere);
+            int nAt = step.pfnAt((int)model.size(), nLast);
+            // Never between a CR and its LF.
+            while (nAt > 0 && model[nAt - 1] == '\r')
+                nAt--;
+            t->SetSel(nAt, nAt);
+            // Typed key by key, or a text of more than a block inserted whole.
+            std::string typed = step.pszTyped ? step.pszTyped : "";
+            for (char c : typed)
+                t.Char((BYTE)c);
+            if (!step.pszTyped) {
+                while (typed.size() < CCED_STEP + 500)
+                    typed += "more words\r\n";
+                ASSERT_TRUE(t->InsertText(typed.c_str(), FALSE));
+            }
+            model.insert(nAt, typed);
+            nAt += (int)typed.size();
+            // A line end goes whole.
+            for (int i = 0; i < step.nBack; i++) {
+                t.Char(8);
+                int n = nAt >= 2 && model.compare(nAt - 2, 2, "\r\n") == 0 ? 2 : 1;
+                model.erase(nAt -= n, n);
+            }
+            for (int i = 0; i < step.nDelete; i++) {
+                t.Key(VK_DELETE);
+                model.erase(nAt, model.compare(nAt, 2, "\r\n") == 0 ? 2 : 1);
+            }
+            nLast = nAt;
+            std::string text = Text(*t);
+            ASSERT_EQ(model.size(), text.size());
+            ASSERT_EQ(std::mismatch(model.begin(), model.end(), text.begin()).first - model.begin(),
+                      (long)model.size()) << "the first byte that differs";
+            EXPECT_EQ(nAt, t->osCaret.nBufPtr);
+            EXPECT_EQ((int)std::count(model.begin(), model.begin() + nAt, '\n'), t->osCaret.nLineNo);
+            int nKnown = t->CountLines();
+            t->ForgetLines();
+            EXPECT_EQ(t->CountLines(), nKnown);
+            EXPECT_LE(t->nBufLen, t->nBufSize);
+            EXPECT_GT(t->nBufLen, t->nBufSize - CCED_STEP) << "the block keeps within a step of the text";
         }
-        model.insert(nAt, typed);
-        nAt += (int)typed.size();
-        // A line end goes whole.
-        for (int i = 0; i < step.nBack; i++) {
-            t.Char(8);
-            int n = nAt >= 2 && model.compare(nAt - 2, 2, "\r\n") == 0 ? 2 : 1;
-            model.erase(nAt -= n, n);
-        }
-        for (int i = 0; i < step.nDelete; i++) {
-            t.Key(VK_DELETE);
-            model.erase(nAt, model.compare(nAt, 2, "\r\n") == 0 ? 2 : 1);
-        }
-        nLast = nAt;
-        std::string text = Text(*t);
-        ASSERT_EQ(model.size(), text.size());
-        ASSERT_EQ(std::mismatch(model.begin(), model.end(), text.begin()).first - model.begin(),
-                  (long)model.size()) << "the first byte that differs";
-        EXPECT_EQ(nAt, t->osCaret.nBufPtr);
-        EXPECT_EQ((int)std::count(model.begin(), model.begin() + nAt, '\n'), t->osCaret.nLineNo);
-        int nKnown = t->CountLines();
-        t->ForgetLines();
-        EXPECT_EQ(t->CountLines(), nKnown);
-        EXPECT_LE(t->nBufLen, t->nBufSize);
-        EXPECT_GT(t->nBufLen, t->nBufSize - CCED_STEP) << "the block keeps within a step of the text";
     }
 }
 
