@@ -301,20 +301,23 @@ BOOL CCEditor::EnsureCapacity(int n)
 
 // ---- lines ----------------------------------------------------------------------------------
 
-int CCEditor::ScanLine(int nStart, int* pNext)
+namespace {
+
+// The scan of ScanLine over the bytes s(i) gives.
+template <class Bytes>
+int ScanBytes(const CCEditor& e, Bytes s, int nStart, int* pNext)
 {
-    auto s = [this](int i) { return At(i); };
-    int nEnd = nBufLen - 1;
+    int nEnd = e.nBufLen - 1;
     int i = nStart;
-    if (!bWordWrap) {
+    if (!e.bWordWrap) {
         while (i < nEnd && s(i) != '\n')
             i++;
         *pNext = i < nEnd ? i + 1 : -1;
         return i;
     }
-    int x = 0, cx = szClient.cx;
+    int x = 0, cx = e.szClient.cx;
     while (i < nEnd && s(i) != '\n') {
-        int w = GetLetterWidth(s(i));
+        int w = e.GetLetterWidth(s(i));
         if (x + w > cx)
             break;
         x += w;
@@ -347,6 +350,22 @@ int CCEditor::ScanLine(int nStart, int* pNext)
         nNext++;
     *pNext = nNext;
     return i;
+}
+
+} // namespace
+
+int CCEditor::ScanLine(int nStart, int* pNext)
+{
+    // Every byte of a load goes through here: a line wholly on one side of the gap is read
+    // straight from its half of the block.
+    const BYTE* pBefore = (const BYTE*)lpBuffer;
+    const BYTE* pAfter = pBefore + (nBufSize - nBufLen);
+    const int nGap = nGapAt;
+    if (nGap >= nBufLen)
+        return ScanBytes(*this, [pBefore](int i) { return pBefore[i]; }, nStart, pNext);
+    if (nStart >= nGap)
+        return ScanBytes(*this, [pAfter](int i) { return pAfter[i]; }, nStart, pNext);
+    return ScanBytes(*this, [&](int i) { return i < nGap ? pBefore[i] : pAfter[i]; }, nStart, pNext);
 }
 
 void CCEditor::ForgetLines()
