@@ -119,7 +119,7 @@ void BM_EditorType(benchmark::State& state)
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
             state.PauseTiming();
             int nAt = (int)(rng() % (ed.e.nBufLen - 1));
-            while (nAt > 0 && (ed.e.lpBuffer[nAt] == '\n' || ed.e.lpBuffer[nAt - 1] == '\r'))
+            while (nAt > 0 && (ed.e.At(nAt) == '\n' || ed.e.At(nAt - 1) == '\r'))
                 nAt--;
             ed.e.SetSel(nAt, nAt);
             Pump();
