@@ -365,7 +365,8 @@ int CCEditor::ScanLine(int nStart, int* pNext)
         return ScanBytes(*this, [pBefore](int i) { return pBefore[i]; }, nStart, pNext);
     if (nStart >= nGap)
         return ScanBytes(*this, [pAfter](int i) { return pAfter[i]; }, nStart, pNext);
-    return ScanBytes(*this, [&](int i) { return i < nGap ? pBefore[i] : pAfter[i]; }, nStart, pNext);
+    auto Either = [&](int i) { return i < nGap ? pBefore[i] : pAfter[i]; };
+    return ScanBytes(*this, Either, nStart, pNext);
 }
 
 void CCEditor::ForgetLines()
@@ -478,7 +479,8 @@ int CCEditor::CountLines()
         return nKnownCount;
     int n = 1;
     if (!bWordWrap) {
-        for (int nLf = FindLineFeed(0, nBufLen - 1); nLf >= 0; nLf = FindLineFeed(nLf + 1, nBufLen - 1))
+        for (int nLf = FindLineFeed(0, nBufLen - 1); nLf >= 0;
+             nLf = FindLineFeed(nLf + 1, nBufLen - 1))
             n++;
     } else {
         int nNext = 0;

@@ -1,8 +1,8 @@
 // cceditor.h - the multi-line editor for text in the library's font encoding and Latin letters.
 // The whole text is one block with a gap where it was last edited; lines are found by scanning
-// it, and everything known about the caret's line is cached in the caret record. Within a line bytes are in screen order:
-// right-to-left text runs from the line's right end, so Latin runs typed into it are stored
-// reversed (and the other way round in left-to-right text).
+// it, and everything known about the caret's line is cached in the caret record. Within a line
+// bytes are in screen order: right-to-left text runs from the line's right end, so Latin runs
+// typed into it are stored reversed (and the other way round in left-to-right text).
 #pragma once
 #include <afxwin.h>
 #include <afxtempl.h>
