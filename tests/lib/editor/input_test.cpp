@@ -3,6 +3,8 @@
 #include "edtest.h"
 #include "ccfntman.h"
 
+#include <map>
+
 namespace {
 
 class InputTest : public EditorTest {};
@@ -293,6 +295,40 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
             host::Pixels typed = ReadClient(&*t);
             Paint(*t);
             ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
+        }
+    }
+}
+
+// A letter typed inside a line of a long wrapped text draws that line again (and the next, when
+// a word moves there), each in one call of its letters, not the page below it a letter a call.
+TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
+{
+    TestEditor t(FALSE, TRUE, 200, 200);
+    t->SetFont(72);
+    std::vector<std::string> w = PersianWords(60);
+    std::string s;
+    for (size_t i = 0; i < w.size(); i++)
+        s += w[i] + (i % 20 == 19 ? "\r\n" : " ");
+    t.SetText(s);
+    int h = t->nLineHeight;
+    ASSERT_GT(t->nLineCount, t->nPageLines);
+    for (int nLine : {1, 4}) {
+        SCOPED_TRACE(nLine);
+        int nStart = t->GetLineStart(nLine);
+        t->SetSel(nStart + 2, nStart + 2);
+        Paint(*t);
+        host::StartTextLog();
+        t.Char('s');
+        t->UpdateWindow();
+        host::StopTextLog();
+        std::map<int, int> calls;   // a line's top: the calls that drew it
+        for (const host::TextRecord& r : host::TextLog())
+            calls[r.y]++;
+        int y = (nLine - t->nStartLine) * h;
+        EXPECT_EQ(1, calls[y]) << "the line typed in";
+        for (const auto& c : calls) {
+            EXPECT_TRUE(c.first == y || c.first == y + h) << "a line at " << c.first;
+            EXPECT_EQ(1, c.second) << "the line at " << c.first;
         }
     }
 }
