@@ -15,6 +15,8 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <string.h>
+#include <vector>
 
 namespace {
 
@@ -117,7 +119,7 @@ void BM_EditorType(benchmark::State& state)
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
             state.PauseTiming();
             int nAt = (int)(rng() % (ed.e.nBufLen - 1));
-            while (nAt > 0 && (ed.e.lpBuffer[nAt] == '\n' || ed.e.lpBuffer[nAt - 1] == '\r'))
+            while (nAt > 0 && (ed.e.At(nAt) == '\n' || ed.e.At(nAt - 1) == '\r'))
                 nAt--;
             ed.e.SetSel(nAt, nAt);
             Pump();
@@ -142,6 +144,53 @@ void BM_EditorType(benchmark::State& state)
     state.counters["lines"] = ed.e.nLineCount;
 }
 BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The reference for typing: the same keys at the same places in a flat copy of the document,
+// each key moving the text behind the caret and drawing the caret's line (up to 64 bytes either
+// side, to its line ends) with one TextOut in the editor's font, in a window of the editor's size.
+void BM_EditorTypeReference(benchmark::State& state)
+{
+    Setup();
+    CFile f(g_strLibrary.c_str(), CFile::modeRead);
+    std::string text((size_t)f.GetLength(), '\0');
+    f.Read(&text[0], (UINT)text.size());
+    std::vector<char> buf(text.size() + kPlaces * kLettersAPlace + 1);
+    memcpy(buf.data(), text.c_str(), text.size() + 1);
+    int nLen = (int)text.size();
+    CWnd wnd;
+    wnd.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, Parent()->m_hWnd, NULL);
+    CClientDC dc(&wnd);
+    CCFontInfo info;
+    if (g_pFontManager->GetFont(72, &info, FALSE, 0) && info.pFont)
+        dc.SelectObject(info.pFont);
+    dc.SetBkMode(TRANSPARENT);
+    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
+            state.PauseTiming();
+            int nAt = (int)(rng() % nLen);
+            while (nAt > 0 && (buf[nAt] == '\n' || buf[nAt - 1] == '\r'))
+                nAt--;
+            state.ResumeTiming();
+            for (int i = 0; i < kLettersAPlace; i++) {
+                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                memmove(&buf[nAt + 1], &buf[nAt], nLen + 1 - nAt);
+                buf[nAt++] = c;
+                nLen++;
+                int a = nAt, b = nAt;
+                while (a > 0 && nAt - a < 64 && buf[a - 1] != '\n')
+                    a--;
+                while (b < nLen && b - nAt < 64 && buf[b] != '\r' && buf[b] != '\n')
+                    b++;
+                dc.TextOut(0, 0, &buf[a], b - a);
+            }
+        }
+    }
+    wnd.DestroyWindow();
+    state.counters["keys"] = benchmark::Counter(kPlaces * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_EditorTypeReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EditorSave(benchmark::State& state)
 {

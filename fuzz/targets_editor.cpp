@@ -59,7 +59,12 @@ public:
     }
     std::string Text() const
     {
-        return editor.lpBuffer ? std::string(editor.lpBuffer, editor.nBufLen - 1) : std::string();
+        if (!editor.lpBuffer)
+            return std::string();
+        std::string s(size_t(editor.nBufLen), '\0');
+        editor.GetText(&s[0], editor.nBufLen);
+        s.pop_back();
+        return s;
     }
     void SetText(const std::string& s)
     {
@@ -76,7 +81,7 @@ public:
         if (!e.lpBuffer)
             return;
         Require(e.nBufLen >= 1 && e.nBufLen <= e.nBufSize, "the block does not hold the text");
-        Require(e.lpBuffer[e.nBufLen - 1] == 0, "the text has lost its NUL");
+        Require(e.At(e.nBufLen - 1) == 0, "the text has lost its NUL");
         Require(e.osCaret.nBufPtr >= 0 && e.osCaret.nBufPtr < e.nBufLen, "the caret left the text");
         Require(e.nStartSelPtr == e.nEndSelPtr ||
                     (e.nStartSelPtr >= 0 && e.nStartSelPtr <= e.nEndSelPtr && e.nEndSelPtr < e.nBufLen),

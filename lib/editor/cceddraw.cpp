@@ -1,10 +1,106 @@
-// cceddraw.cpp - the editor's painting: the page's lines and one partial line below them, each
-// byte drawn alone in its colours, right to left or left to right, with or without wrapping.
+// cceddraw.cpp - the editor's painting: the lines of the page that the update touches and one
+// partial line below them, right to left or left to right, with or without wrapping. Bytes in
+// the same colours go to the DC together, each at its own advance, so a line is a few calls.
 // Lines are cut by the same scan the text model counts them with, so what is shown and where
 // the caret goes always agree.
 #include "cceditor.h"
 #include "ccedtext.h"
 #include "ccfntman.h"
+
+#include <utility>
+
+namespace {
+
+// Adjacent visible bytes of one colour, drawn transparent in one call. Selected bytes are drawn
+// opaque one at a time: each one's background is as wide as its glyph's advance in the font.
+class RunOut {
+public:
+    RunOut(CDC* pDC, int y, BOOL bRtl) : m_pDC(pDC), m_y(y), m_bRtl(bRtl) {}
+    ~RunOut() { Flush(); }
+    // Byte c with its cell at x, w wide; bOpaque with clrBack behind it.
+    void Add(int x, int w, BYTE c, COLORREF clrText, BOOL bOpaque, COLORREF clrBack)
+    {
+        BOOL bJoins = m_n > 0 && !bOpaque && !m_bOpaque && clrText == m_clrText && m_n < kMax
+                   && (m_bRtl ? x + w == m_xNext : x == m_xNext);
+        if (!bJoins)
+            Flush();
+        if (m_n == 0) {
+            m_bOpaque = bOpaque;
+            m_clrText = clrText;
+            m_clrBack = clrBack;
+        }
+        m_ach[m_n] = (char)c;
+        m_anDx[m_n] = w;
+        m_ax[m_n++] = x;
+        m_xNext = m_bRtl ? x : x + w;
+    }
+    void Flush()
+    {
+        if (m_n == 0)
+            return;
+        int nMode = m_bOpaque ? OPAQUE : TRANSPARENT;
+        if (nMode != m_nMode)
+            m_pDC->SetBkMode(m_nMode = nMode);
+        if (m_bOpaque)
+            m_pDC->SetBkColor(m_clrBack);
+        if (m_clrText != m_clrSet)
+            m_pDC->SetTextColor(m_clrSet = m_clrText);
+        if (m_n == 1)
+            m_pDC->TextOut(m_ax[0], m_y, m_ach, 1);
+        else {
+            // Right to left the bytes were met from the right: the call draws from the left.
+            if (m_bRtl)
+                for (int i = 0, j = m_n - 1; i < j; i++, j--) {
+                    std::swap(m_ach[i], m_ach[j]);
+                    std::swap(m_anDx[i], m_anDx[j]);
+                }
+            m_pDC->ExtTextOut(m_bRtl ? m_ax[m_n - 1] : m_ax[0], m_y, 0, NULL, m_ach, m_n, m_anDx);
+        }
+        m_n = 0;
+    }
+
+private:
+    enum { kMax = 256 };
+    CDC* m_pDC;
+    int m_y;
+    BOOL m_bRtl;
+    int m_n = 0;
+    int m_xNext = 0;
+    BOOL m_bOpaque = FALSE;
+    COLORREF m_clrText = 0, m_clrBack = 0;
+    int m_nMode = -1;
+    COLORREF m_clrSet = CLR_INVALID;
+    char m_ach[kMax];
+    int m_anDx[kMax];
+    int m_ax[kMax];
+};
+
+// The letters of a line: up to its CR LF, lone LF or the end, or its wrap point.
+int LetterEnd(const CCEditor& e, int nStart, int nBreak)
+{
+    if (nBreak > nStart && e.At(nBreak) == '\n' && e.At(nBreak - 1) == '\r')
+        return nBreak - 1;
+    return nBreak;
+}
+
+// Byte c at offset p to the run, in the colours its place in the selection asks for.
+void DrawByte(const CCEditor& e, RunOut& run, int x, int w, int p, BYTE c)
+{
+    BOOL bSelected = e.nStartSelPtr >= 0 && p >= e.nStartSelPtr && p < e.nEndSelPtr;
+    COLORREF clrText;
+    BOOL bOpaque = FALSE;
+    if (CCEdIsControlCode(c))
+        clrText = bSelected ? (COLORREF)e.clrSelFG
+                : (COLORREF)e.clrBG == (COLORREF)clrRed ? (COLORREF)e.clrFG : (COLORREF)clrRed;
+    else if (bSelected) {
+        bOpaque = TRUE;
+        clrText = e.clrSelFG;
+    } else
+        clrText = e.clrFG;
+    run.Add(x, w, c, clrText, bOpaque, e.clrSelBG);
+}
+
+} // namespace
 
 void CCEditor::OnPaint()
 {
@@ -16,17 +112,21 @@ void CCEditor::OnPaint()
     CFont* pOldFont = NULL;
     if (pManager && pManager->GetFont(nFont, &info, FALSE, 0) && info.pFont)
         pOldFont = dc.SelectObject(info.pFont);
-    int nPos = GetLineStart(nStartLine);
-    int nLine = nStartLine;
+    // Only the rows the update touches: typing asks for the lines it changed.
+    const RECT& rcPaint = dc.m_ps.rcPaint;
     int nLast = min(nStartLine + nPageLines + 1, nLineCount);
-    for (; nLine < nLast && nPos >= 0; nLine++) {
+    int nLine = nStartLine + max(0, (int)rcPaint.top / nLineHeight);
+    int nBelow = nStartLine + CCEdCeilDiv(max(0, (int)rcPaint.bottom), nLineHeight);
+    int nPos = nLine < nLast ? GetLineStart(nLine) : -1;
+    for (; nLine < min(nLast, nBelow) && nPos >= 0; nLine++) {
         if (bLeftToRight)
             DrawLineLTR(&dc, nLine, &nPos);
         else
             DrawLineRTL(&dc, nLine, &nPos);
     }
+    // The text ended above the update's last row.
     int y = (nLine - nStartLine) * nLineHeight;
-    if (y < szClient.cy)
+    if (nLine < nBelow && y < szClient.cy)
         DrawBackground(&dc, CRect(0, y, szClient.cx, szClient.cy));
     PlaceCaret();
     if (pOldFont)
@@ -39,59 +139,23 @@ void CCEditor::DrawBand(CDC* pDC, int y, int x1, int x2)
         DrawBackground(pDC, CRect(x1, y, x2, y + nLineHeight));
 }
 
-// One byte at the pen position in the colours its place in the selection asks for.
-void CCEditor::DrawByte(CDC* pDC, int x, int y, int p, BYTE c, BOOL* pSelected)
-{
-    BOOL bSelected = nStartSelPtr >= 0 && p >= nStartSelPtr && p < nEndSelPtr;
-    *pSelected = bSelected;
-    char ch = (char)c;
-    if (CCEdIsControlCode(c)) {
-        pDC->SetBkMode(TRANSPARENT);
-        if (bSelected)
-            pDC->SetTextColor(clrSelFG);
-        else
-            pDC->SetTextColor((COLORREF)clrBG == (COLORREF)clrRed ? (COLORREF)clrFG : (COLORREF)clrRed);
-    } else if (bSelected) {
-        pDC->SetBkMode(OPAQUE);
-        pDC->SetBkColor(clrSelBG);
-        pDC->SetTextColor(clrSelFG);
-    } else {
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(clrFG);
-    }
-    pDC->TextOut(x, y, &ch, 1);
-}
-
-namespace {
-
-// The letters of a line: up to its CR LF, lone LF or the end, or its wrap point.
-int LetterEnd(const char* pBuf, int nStart, int nBreak)
-{
-    if (nBreak > nStart && pBuf[nBreak] == '\n' && pBuf[nBreak - 1] == '\r')
-        return nBreak - 1;
-    return nBreak;
-}
-
-} // namespace
 
 void CCEditor::DrawLineLTR(CDC* pDC, int nLine, int* pPos)
 {
     int y = (nLine - nStartLine) * nLineHeight;
     int nNext;
     int nStart = *pPos;
-    int nEnd = LetterEnd(lpBuffer, nStart, ScanLine(nStart, &nNext));
+    int nEnd = LetterEnd(*this, nStart, ScanLine(nStart, &nNext));
     DrawBand(pDC, y, 0, szClient.cx);
     int h = bWordWrap ? 0 : GetHorzPos();
     int x = 0;
-    BOOL bSel;
+    RunOut run(pDC, y, FALSE);
     for (int p = nStart; p < nEnd; p++) {
-        BYTE c = (BYTE)lpBuffer[p];
+        BYTE c = At(p);
         int w = GetLetterWidth(c);
         // Without wrapping the visible stretch of the line starts at the horizontal position.
-        if (x < szClient.cx + h && x + w > h)
-            DrawByte(pDC, x - h, y, p, c, &bSel);
-        else if (w == 0 && x >= h && x <= szClient.cx + h)
-            DrawByte(pDC, x - h, y, p, c, &bSel);
+        if ((x < szClient.cx + h && x + w > h) || (w == 0 && x >= h && x <= szClient.cx + h))
+            DrawByte(*this, run, x - h, w, p, c);
         x += w;
         if (x - h > szClient.cx && !bWordWrap)
             break;
@@ -104,16 +168,16 @@ void CCEditor::DrawLineRTL(CDC* pDC, int nLine, int* pPos)
     int y = (nLine - nStartLine) * nLineHeight;
     int nNext;
     int nStart = *pPos;
-    int nEnd = LetterEnd(lpBuffer, nStart, ScanLine(nStart, &nNext));
+    int nEnd = LetterEnd(*this, nStart, ScanLine(nStart, &nNext));
     DrawBand(pDC, y, 0, szClient.cx);
     int x = bWordWrap ? szClient.cx : szClient.cx + kHorzRange - GetHorzPos();
-    BOOL bSel;
+    RunOut run(pDC, y, TRUE);
     for (int p = nStart; p < nEnd; p++) {
-        BYTE c = (BYTE)lpBuffer[p];
+        BYTE c = At(p);
         int w = GetLetterWidth(c);
         x -= w;
         if ((x < szClient.cx && x + w > 0) || (w == 0 && x >= 0 && x <= szClient.cx))
-            DrawByte(pDC, x, y, p, c, &bSel);
+            DrawByte(*this, run, x, w, p, c);
         if (x + w <= 0)
             break;
     }

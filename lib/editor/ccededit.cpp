@@ -17,8 +17,10 @@ BOOL CCEditor::InsertBytes(int nAt, const char* p, int n)
         return TRUE;
     if (!EnsureCapacity(n))
         return FALSE;
-    memmove(lpBuffer + nAt + n, lpBuffer + nAt, nBufLen - nAt);
+    // The gap, at the place, takes the bytes.
+    MoveGap(nAt);
     memcpy(lpBuffer + nAt, p, n);
+    nGapAt += n;
     nBufLen += n;
     TextEdited(nAt);
     return TRUE;
@@ -28,7 +30,8 @@ BOOL CCEditor::RemoveBytes(int nAt, int n)
 {
     if (n <= 0)
         return TRUE;
-    memmove(lpBuffer + nAt, lpBuffer + nAt + n, nBufLen - nAt - n);
+    // The bytes after the gap join it.
+    MoveGap(nAt);
     nBufLen -= n;
     TextEdited(nAt);
     return TRUE;
@@ -193,7 +196,7 @@ void CCEditor::InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey
     ComputeCaretX();
     if (bReplaced)
         InvalidateLines(nStartLine, -1);
-    else if (bWordWrap)
+    else if (bWordWrap && !InvalidateEditedLines())
         InvalidateLines(max(nOldLine, osCaret.nLineNo - 1), -1);
     else
         InvalidateLines(osCaret.nLineNo, osCaret.nLineNo);
@@ -216,7 +219,8 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
     osCaret.nBufPtr++;
     if (bWordWrap) {
         LocateCaretInLines(osCaret.nLineNo);
-        InvalidateLines(osCaret.nLineNo - 1, -1);
+        if (!InvalidateEditedLines())
+            InvalidateLines(osCaret.nLineNo - 1, -1);
     } else {
         osCaret.nLetterNo++;
         ComputeCaretX();
@@ -240,11 +244,11 @@ void CCEditor::InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext)
 // there, and Persian typed after a sign typed last goes past the run as after a letter.
 BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
 {
-    if (!CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+    if (!CCEdIsSymbol(At(nPtr)))
         return FALSE;
-    while (nPtr < nBufLen - 1 && CCEdIsSymbol((BYTE)lpBuffer[nPtr]))
+    while (nPtr < nBufLen - 1 && CCEdIsSymbol(At(nPtr)))
         nPtr++;
-    BYTE c = (BYTE)lpBuffer[nPtr];
+    BYTE c = At(nPtr);
     return CCEdIsLatinLetter(c) || CCEdIsDigit(c);
 }
 
@@ -256,13 +260,13 @@ BOOL CCEditor::IsSignInsideLatinRun(int nPtr) const
 void CCEditor::EndWordAtCaret()
 {
     int c = osCaret.nBufPtr;
-    auto At = [&](int i) -> BYTE { return i >= 0 && i < nBufLen - 1 ? (BYTE)lpBuffer[i] : 0; };
+    auto AtIn = [&](int i) -> BYTE { return i >= 0 && i < nBufLen - 1 ? At(i) : 0; };
     int nStep = bLeftToRight ? 1 : -1;
     int nPrev1 = bLeftToRight ? c : c - 1, nPrev2 = nPrev1 + nStep;
-    if (CCEdIsFarsiChar(At(bLeftToRight ? c - 1 : c)))
+    if (CCEdIsFarsiChar(AtIn(bLeftToRight ? c - 1 : c)))
         return;
-    BYTE chPrev2 = At(nPrev2), chPrev1 = At(nPrev1), chKey = 13, chNext = 0;
-    SelectLetterForms(At(nPrev2 + nStep), &chPrev2, &chPrev1, &chKey, &chNext);
+    BYTE chPrev2 = AtIn(nPrev2), chPrev1 = AtIn(nPrev1), chKey = 13, chNext = 0;
+    SelectLetterForms(AtIn(nPrev2 + nStep), &chPrev2, &chPrev1, &chKey, &chNext);
     BeginEdit(min(nPrev1, nPrev2), max(nPrev1, nPrev2) + 1);
     PutByte(nPrev1, chPrev1);
     PutByte(nPrev2, chPrev2);
@@ -275,8 +279,10 @@ void CCEditor::SkipRun()
     int nDir = bLeftToRight ? 1 : -1;
     BOOL bAfterLatin = FALSE;   // right to left: the byte passed last was a Latin letter or digit, or a sign after one
     for (;;) {
-        BYTE c = (BYTE)lpBuffer[osCaret.nBufPtr];
-        if (c == 0 || osCaret.nBufPtr >= nBufLen - 1)
+        if (osCaret.nBufPtr >= nBufLen - 1)
+            break;
+        BYTE c = At(osCaret.nBufPtr);
+        if (c == 0)
             break;
         BOOL bOther = bLeftToRight ? (CCEdIsFarsiChar(c) || c == ' ')
                                    : (CCEdIsLatinLetter(c) || CCEdIsDigit(c) || c == ' '
@@ -353,7 +359,7 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
         int nPrevLine = osCaret.nLineNo - 1;
         int nCount = nPrevLine >= 0 ? GetLineLetterCount(nPrevLine) : 0;
         // A lone LF goes alone: only a CR that is there is taken with it.
-        int n = (c >= 2 && lpBuffer[c - 2] == '\r') ? 2 : 1;
+        int n = (c >= 2 && At(c - 2) == '\r') ? 2 : 1;
         BeginEdit(c - 3, c + 1);
         RemoveBytes(c - n, n);
         EndEdit(-n);
@@ -379,7 +385,7 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
         // The old next letter's place and the diacritics before it go; the deleted letter's
         // place takes the next letter's new form.
         int k = c;
-        while (k < nBufLen - 1 && CCEdIsControlCode((BYTE)lpBuffer[k]))
+        while (k < nBufLen - 1 && CCEdIsControlCode(At(k)))
             k++;
         BeginEdit(c - 4, k + 1);
         if (k < nBufLen - 1) {
@@ -391,7 +397,8 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
         osCaret.nBufPtr = c - 1;
         if (bWordWrap) {
             LocateCaretInLines(osCaret.nLineNo - 1);
-            InvalidateLines(osCaret.nLineNo - 1, -1);
+            if (!InvalidateEditedLines())
+                InvalidateLines(osCaret.nLineNo - 1, -1);
             UpdateVertBar();
         } else {
             osCaret.nLetterNo = osCaret.nBufPtr - osCaret.nLinePtr;
@@ -405,7 +412,7 @@ BOOL CCEditor::DeleteBack(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, 
 BOOL CCEditor::DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext)
 {
     int c = osCaret.nBufPtr;
-    BOOL bLineEnd = chKey == '\n' || (chKey == '\r' && lpBuffer[c + 1] == '\n');
+    BOOL bLineEnd = chKey == '\n' || (chKey == '\r' && At(c + 1) == '\n');
     if (bLineEnd) {
         BeginEdit(c - 3, c + 2);
         RemoveBytes(c, chKey == '\r' ? 2 : 1);
@@ -420,7 +427,7 @@ BOOL CCEditor::DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
         BYTE key = 16;
         SelectLetterForms(chPrev3, &chPrev2, &chPrev1, &key, &chNext);
         int k = c + 1;
-        while (k < nBufLen - 1 && CCEdIsControlCode((BYTE)lpBuffer[k]))
+        while (k < nBufLen - 1 && CCEdIsControlCode(At(k)))
             k++;
         BeginEdit(c - 3, k + 1);
         if (k < nBufLen - 1) {
@@ -431,7 +438,8 @@ BOOL CCEditor::DeleteForward(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKe
         EndEdit(-(k - c));
         if (bWordWrap) {
             LocateCaretInLines(osCaret.nLineNo);
-            InvalidateLines(osCaret.nLineNo - 1, -1);
+            if (!InvalidateEditedLines())
+                InvalidateLines(osCaret.nLineNo - 1, -1);
         } else
             InvalidateLines(osCaret.nLineNo, osCaret.nLineNo);
     }
@@ -537,7 +545,7 @@ BOOL CCEditor::Copy()
     char* pSel = new (std::nothrow) char[n + 1];
     if (!pSel)
         return FALSE;
-    memcpy(pSel, lpBuffer + nStartSelPtr, n);
+    CopyText(nStartSelPtr, n, pSel);
     pSel[n] = 0;
     // Other programs read the clipboard in reading order, as a saved file is written.
     if (!CCEdSwapRunOrder(pSel, n, bLeftToRight)) {
@@ -615,6 +623,7 @@ BOOL CCEditor::Find(const char* lpszText, BOOL bFromStart)
 {
     if (!lpszText || !*lpszText || !lpBuffer)
         return FALSE;
+    Flat();
     int n = (int)strlen(lpszText);
     int nAt = FindBytes(lpBuffer, nBufLen - 1, osCaret.nBufPtr, lpszText, n);
     if (nAt < 0 && bFromStart)
@@ -644,6 +653,7 @@ BOOL CCEditor::Replace(const char* lpszFind, const char* lpszWith)
 {
     if (!lpszFind || !HasSelection() || !lpBuffer || nStartSelPtr < 0)
         return FALSE;
+    Flat();
     int nSel = nEndSelPtr - nStartSelPtr;
     if ((int)strlen(lpszFind) != nSel || memcmp(lpBuffer + nStartSelPtr, lpszFind, nSel) != 0)
         return FALSE;
@@ -681,6 +691,7 @@ int CCEditor::ReplaceAll(const char* lpszFind, const char* lpszWith)
         return 0;
     if (!lpszWith)
         lpszWith = "";
+    Flat();
     int nFind = (int)strlen(lpszFind), nWith = (int)strlen(lpszWith);
     int nLen = nBufLen - 1;
     int nCount = 0, nBefore = 0;
@@ -738,7 +749,7 @@ BOOL CCEditor::ReverseLines(char* lpszText)
 
 BOOL CCEditor::ReverseLatinRuns()
 {
-    return lpBuffer && CCEdReverseLatinRuns(lpBuffer, nBufLen - 1);
+    return lpBuffer && CCEdReverseLatinRuns(Flat(), nBufLen - 1);
 }
 
 BOOL CCEditor::ExpandEndLineMarks(const char* lpszSrc, const char* lpszDst)
@@ -768,6 +779,7 @@ BOOL CCEditor::LoadFile(const char* lpszPath, int nCode, BOOL bReverse)
     if (bOwnBuffer || lpBuffer)
         delete[] lpBuffer;
     lpBuffer = pNew;
+    nGapAt = kFlat;
     nBufLen = nLen + 1;
     nBufSize = nSize;
     ForgetLines();
@@ -802,7 +814,7 @@ BOOL CCEditor::WriteText(const char* lpszPath, int nCode, BOOL bReverse)
     char* pText = new (std::nothrow) char[nLen + 1];
     if (!pText)
         return FALSE;
-    memcpy(pText, lpBuffer, nLen + 1);
+    CopyText(0, nLen + 1, pText);
     if (!CCEdSwapRunOrder(pText, nLen, bLeftToRight)) {
         delete[] pText;
         return FALSE;
@@ -826,6 +838,8 @@ int CCEditor::FindUnkeptText(int nSaveCode, int nLoadCode, BOOL bReverse)
 {
     if (!lpBuffer)
         return -1;
+    // Flat: the frame reads the lines before the offset answered.
+    Flat();
     char* pszTemp = CCEdTempName();
     if (!pszTemp)
         return -2;

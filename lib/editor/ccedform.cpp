@@ -27,37 +27,37 @@ void CCEditor::GetLetterContext(BYTE chKey, BYTE* pPrev3, BYTE* pPrev2, BYTE* pP
                                 BYTE* pKey, BYTE* pNext)
 {
     int c = osCaret.nBufPtr;
-    auto At = [&](int i) -> BYTE { return lpBuffer && i >= 0 && i < nBufLen ? (BYTE)lpBuffer[i] : 0; };
+    auto AtIn = [&](int i) -> BYTE { return lpBuffer && i >= 0 && i < nBufLen ? At(i) : 0; };
     auto NextLetter = [&](int i) -> BYTE {
-        while (i < nBufLen && CCEdIsControlCode(At(i)))
+        while (i < nBufLen && CCEdIsControlCode(AtIn(i)))
             i++;
-        return At(i);
+        return AtIn(i);
     };
     if (chKey == 8) {
-        *pPrev3 = At(c - 4);
-        *pPrev2 = At(c - 3);
-        *pPrev1 = At(c - 2);
-        *pKey = At(c - 1);
+        *pPrev3 = AtIn(c - 4);
+        *pPrev2 = AtIn(c - 3);
+        *pPrev1 = AtIn(c - 2);
+        *pKey = AtIn(c - 1);
         *pNext = NextLetter(c);
     } else if (chKey == 16) {
-        *pPrev3 = At(c - 3);
-        *pPrev2 = At(c - 2);
-        *pPrev1 = At(c - 1);
-        *pKey = At(c);
+        *pPrev3 = AtIn(c - 3);
+        *pPrev2 = AtIn(c - 2);
+        *pPrev1 = AtIn(c - 1);
+        *pKey = AtIn(c);
         *pNext = NextLetter(c + 1);
     } else if (bLeftToRight && nLanguage == 0) {
         // Right-to-left letters in left-to-right text: reading order runs towards the start.
-        *pPrev3 = At(c + 2);
-        *pPrev2 = At(c + 1);
-        *pPrev1 = At(c);
+        *pPrev3 = AtIn(c + 2);
+        *pPrev2 = AtIn(c + 1);
+        *pPrev1 = AtIn(c);
         *pKey = chKey;
-        *pNext = At(c - 1);
+        *pNext = AtIn(c - 1);
     } else {
-        *pPrev3 = At(c - 3);
-        *pPrev2 = At(c - 2);
-        *pPrev1 = At(c - 1);
+        *pPrev3 = AtIn(c - 3);
+        *pPrev2 = AtIn(c - 2);
+        *pPrev1 = AtIn(c - 1);
         *pKey = chKey;
-        *pNext = At(c);
+        *pNext = AtIn(c);
     }
 }
 

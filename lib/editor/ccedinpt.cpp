@@ -310,13 +310,11 @@ BOOL CCEditor::MoveSelectionTo(int nDrop, int nRow)
     char* pMoved = new (std::nothrow) char[n];
     if (!pMoved)
         return FALSE;
-    memcpy(pMoved, lpBuffer + nStart, n);
+    CopyText(nStart, n, pMoved);
     int nOldPtr = osCaret.nBufPtr, nOldLine = osCaret.nLineNo;
+    // The bytes removed leave the room they go back into: the block keeps its size.
     RemoveBytes(nStart, n);
-    memmove(lpBuffer + nDrop + n, lpBuffer + nDrop, nBufLen - nDrop);
-    memcpy(lpBuffer + nDrop, pMoved, n);
-    nBufLen += n;
-    TextEdited(nDrop);
+    InsertBytes(nDrop, pMoved, n);
     delete[] pMoved;
     osCaret.nBufPtr = nDrop;
     LocateCaret();
@@ -369,14 +367,14 @@ void CCEditor::OnLButtonDblClk(UINT nFlags, CPoint pt)
     CCEditorCaret prev = osCaret;
     MoveCaretToPoint(pt.x, pt.y);
     nStartSelPtr = nEndSelPtr = -1;
-    if (lpBuffer[osCaret.nBufPtr] != ' ') {
+    if (At(osCaret.nBufPtr) != ' ') {
         int s = osCaret.nBufPtr;
-        while (s > 0 && lpBuffer[s - 1] != ' ' && lpBuffer[s - 1] != '\n'
+        while (s > 0 && At(s - 1) != ' ' && At(s - 1) != '\n'
                && !(bWordWrap && s == osCaret.nLinePtr))
             s--;
         nStartSelPtr = s;
         while (osCaret.nBufPtr < nBufLen - 1) {
-            char c = lpBuffer[osCaret.nBufPtr];
+            BYTE c = At(osCaret.nBufPtr);
             if (c == ' ' || c == '\r' || c == 0)
                 break;
             if (bWordWrap && osCaret.nBufPtr > osCaret.nLinePtr && IsLineEndAt(osCaret.nBufPtr - 1))

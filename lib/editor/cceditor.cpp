@@ -48,6 +48,7 @@ void InitCommon(CCEditor& e)
     e.nStartLine = 0;
     e.nStartSelPtr = e.nEndSelPtr = -1;
     e.lpBuffer = NULL;
+    e.nGapAt = CCEditor::kFlat;
     e.nLastKey = 0;
     e.nLineHeight = 1;
     e.nDragCursor = 0;
@@ -65,7 +66,8 @@ void InitCommon(CCEditor& e)
 CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingleLineIn,
                    BOOL bLeftToRightIn, CCFontManager* pFontManagerIn)
     : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
-      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditRows(0),
+      nEditFirst(0), nEditLast(-1)
 {
     InitCommon(*this);
     LoadLetterTables();
@@ -93,7 +95,8 @@ CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingl
 
 CCEditor::CCEditor()
     : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
-      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0)
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditRows(0),
+      nEditFirst(0), nEditLast(-1)
 {
     InitCommon(*this);
     LoadLetterTables();
@@ -215,10 +218,53 @@ BOOL CCEditor::AllocBuffer()
         delete[] lpBuffer;
     lpBuffer = p;
     lpBuffer[0] = 0;
+    nGapAt = kFlat;
     nBufSize = nSize;
     nBufLen = 1;
     ForgetLines();
     return TRUE;
+}
+
+char* CCEditor::Flat()
+{
+    if (lpBuffer && nGapAt < nBufLen)
+        MoveGap(nBufLen);
+    nGapAt = kFlat;
+    return lpBuffer;
+}
+
+void CCEditor::MoveGap(int nAt)
+{
+    int nGap = nBufSize - nBufLen;
+    int nFrom = min(nGapAt, nBufLen);
+    if (nAt < nFrom)
+        memmove(lpBuffer + nAt + nGap, lpBuffer + nAt, nFrom - nAt);
+    else if (nAt > nFrom)
+        memmove(lpBuffer + nFrom, lpBuffer + nFrom + nGap, nAt - nFrom);
+    nGapAt = nAt;
+}
+
+void CCEditor::CopyText(int nFrom, int n, char* pDst) const
+{
+    int nBefore = max(0, min(n, nGapAt - nFrom));
+    memcpy(pDst, lpBuffer + nFrom, nBefore);
+    if (n > nBefore)
+        memcpy(pDst + nBefore, lpBuffer + nFrom + nBefore + nBufSize - nBufLen, n - nBefore);
+}
+
+int CCEditor::FindLineFeed(int nFrom, int nTo) const
+{
+    // Before the gap, then after it.
+    int nSplit = max(nFrom, min(nTo, nGapAt));
+    if (nSplit > nFrom)
+        if (const char* p = (const char*)memchr(lpBuffer + nFrom, '\n', nSplit - nFrom))
+            return (int)(p - lpBuffer);
+    if (nTo > nSplit) {
+        int nShift = nBufSize - nBufLen;
+        if (const char* p = (const char*)memchr(lpBuffer + nSplit + nShift, '\n', nTo - nSplit))
+            return (int)(p - lpBuffer) - nShift;
+    }
+    return -1;
 }
 
 BOOL CCEditor::EnsureCapacity(int n)
@@ -227,6 +273,8 @@ BOOL CCEditor::EnsureCapacity(int n)
     if (nNeed <= nBufSize && nNeed > nBufSize - CCED_STEP)
         return TRUE;
     int nNew = CCEdStepSize(nNeed);
+    // A block of another size takes the text flat.
+    Flat();
     if (nNew == 0) {
         delete[] lpBuffer;
         lpBuffer = NULL;
@@ -253,31 +301,34 @@ BOOL CCEditor::EnsureCapacity(int n)
 
 // ---- lines ----------------------------------------------------------------------------------
 
-int CCEditor::ScanLine(int nStart, int* pNext)
+namespace {
+
+// The scan of ScanLine over the bytes s(i) gives.
+template <class Bytes>
+int ScanBytes(const CCEditor& e, Bytes s, int nStart, int* pNext)
 {
-    const BYTE* s = (const BYTE*)lpBuffer;
-    int nEnd = nBufLen - 1;
+    int nEnd = e.nBufLen - 1;
     int i = nStart;
-    if (!bWordWrap) {
-        while (i < nEnd && s[i] != '\n')
+    if (!e.bWordWrap) {
+        while (i < nEnd && s(i) != '\n')
             i++;
         *pNext = i < nEnd ? i + 1 : -1;
         return i;
     }
-    int x = 0, cx = szClient.cx;
-    while (i < nEnd && s[i] != '\n') {
-        int w = GetLetterWidth(s[i]);
+    int x = 0, cx = e.szClient.cx;
+    while (i < nEnd && s(i) != '\n') {
+        int w = e.GetLetterWidth(s(i));
         if (x + w > cx)
             break;
         x += w;
         i++;
     }
     int nBreak = i;
-    if (i < nEnd && s[i] != '\n' && s[i] != '\r') {
+    if (i < nEnd && s(i) != '\n' && s(i) != '\r') {
         // Out of room inside the line: the last word moves to the next line.
-        if (i > nStart && !CCEdIsBreakByte(s[i]) && !CCEdIsBreakByte(s[i - 1])) {
+        if (i > nStart && !CCEdIsBreakByte(s(i)) && !CCEdIsBreakByte(s(i - 1))) {
             int j = i;
-            while (j > nStart && !CCEdIsBreakByte(s[j - 1]))
+            while (j > nStart && !CCEdIsBreakByte(s(j - 1)))
                 j--;
             if (j > nStart)
                 nBreak = j;
@@ -293,12 +344,29 @@ int CCEditor::ScanLine(int nStart, int* pNext)
         return i;
     }
     int nNext = i;
-    if (s[nNext] == '\r')
+    if (s(nNext) == '\r')
         nNext++;
-    if (nNext < nEnd && s[nNext] == '\n')
+    if (nNext < nEnd && s(nNext) == '\n')
         nNext++;
     *pNext = nNext;
     return i;
+}
+
+} // namespace
+
+int CCEditor::ScanLine(int nStart, int* pNext)
+{
+    // Every byte of a load goes through here: a line wholly on one side of the gap is read
+    // straight from its half of the block.
+    const BYTE* pBefore = (const BYTE*)lpBuffer;
+    const BYTE* pAfter = pBefore + (nBufSize - nBufLen);
+    const int nGap = nGapAt;
+    if (nGap >= nBufLen)
+        return ScanBytes(*this, [pBefore](int i) { return pBefore[i]; }, nStart, pNext);
+    if (nStart >= nGap)
+        return ScanBytes(*this, [pAfter](int i) { return pAfter[i]; }, nStart, pNext);
+    auto Either = [&](int i) { return i < nGap ? pBefore[i] : pAfter[i]; };
+    return ScanBytes(*this, Either, nStart, pNext);
 }
 
 void CCEditor::ForgetLines()
@@ -316,39 +384,46 @@ void CCEditor::TextEdited(int nAt)
 
 void CCEditor::PutByte(int nAt, BYTE by)
 {
-    if (nAt >= 0 && nAt < nBufLen - 1 && (BYTE)lpBuffer[nAt] != by) {
-        lpBuffer[nAt] = (char)by;
+    if (nAt >= 0 && nAt < nBufLen - 1 && At(nAt) != by) {
+        lpBuffer[nAt < nGapAt ? nAt : nAt + nBufSize - nBufLen] = (char)by;
         TextEdited(nAt);
     }
 }
 
-int CCEditor::ParagraphLines(int nFrom, int nTo)
+int CCEditor::ParagraphLines(int nFrom, int nTo, std::vector<int>* pStarts)
 {
     int nEnd = nBufLen - 1;
     nFrom = max(0, min(nFrom, nEnd));
     nTo = max(nFrom, min(nTo, nEnd));
     int nStart = nFrom;
-    while (nStart > 0 && lpBuffer[nStart - 1] != '\n')
+    while (nStart > 0 && At(nStart - 1) != '\n')
         nStart--;
-    const char* pLf = (const char*)memchr(lpBuffer + nTo, '\n', nEnd - nTo);
-    int nLast = pLf ? (int)(pLf - lpBuffer) : nEnd;
+    int nLf = FindLineFeed(nTo, nEnd);
+    int nLast = nLf >= 0 ? nLf : nEnd;
     int n = 0;
+    if (pStarts)
+        pStarts->clear();
     for (int nAt = nStart; nAt >= 0 && nAt <= nLast; n++) {
+        if (pStarts)
+            pStarts->push_back(nAt);
         int nNext;
         ScanLine(nAt, &nNext);
         nAt = nNext;
+        if (pStarts && (nAt < 0 || nAt > nLast))
+            pStarts->push_back(nAt < 0 ? nEnd : nAt);
     }
     return n;
 }
 
 void CCEditor::BeginEdit(int nFrom, int nTo)
 {
+    bEditRows = FALSE;
     bInEdit = bCountKnown && lpBuffer;
     if (!bInEdit)
         return;
     nEditFrom = max(0, nFrom);
     nEditTo = nTo;
-    nEditLines = ParagraphLines(nEditFrom, nEditTo);
+    nEditLines = ParagraphLines(nEditFrom, nEditTo, &aEditStarts);
 }
 
 void CCEditor::EndEdit(int nDelta)
@@ -356,7 +431,44 @@ void CCEditor::EndEdit(int nDelta)
     if (!bInEdit)
         return;
     bInEdit = FALSE;
-    nKnownCount += ParagraphLines(nEditFrom, nEditTo + nDelta) - nEditLines;
+    int nLines = ParagraphLines(nEditFrom, nEditTo + nDelta, &aEditedStarts);
+    nKnownCount += nLines - nEditLines;
+    bEditRows = nLines == nEditLines && (int)aEditStarts.size() == nLines + 1
+             && (int)aEditedStarts.size() == nLines + 1;
+    if (!bEditRows)
+        return;
+    // A line is as it was when it holds the same bytes: before the edited bytes at the same
+    // offsets, after them moved by nDelta. The byte after a line decides its break too.
+    nEditFirst = nLines;
+    nEditLast = -1;
+    for (int k = 0; k < nLines; k++) {
+        const int a = aEditStarts[k], b = aEditStarts[k + 1];
+        const int na = aEditedStarts[k], nb = aEditedStarts[k + 1];
+        BOOL bSame = (b < nEditFrom && na == a && nb == b)
+                  || (a > nEditTo && na == a + nDelta && nb == b + nDelta);
+        if (!bSame) {
+            nEditFirst = min(nEditFirst, k);
+            nEditLast = k;
+        }
+    }
+}
+
+BOOL CCEditor::InvalidateEditedLines()
+{
+    if (!bEditRows || !bWordWrap)
+        return FALSE;
+    bEditRows = FALSE;
+    // The caret's line is one of the paragraphs' lines: it tells their line numbers.
+    int nLines = (int)aEditedStarts.size() - 1;
+    int k = 0;
+    while (k < nLines && aEditedStarts[k] != osCaret.nLinePtr)
+        k++;
+    if (k == nLines)
+        return FALSE;
+    int nFirstLine = osCaret.nLineNo - k;
+    if (nEditFirst <= nEditLast)
+        InvalidateLines(nFirstLine + nEditFirst, nFirstLine + nEditLast);
+    return TRUE;
 }
 
 int CCEditor::CountLines()
@@ -367,7 +479,8 @@ int CCEditor::CountLines()
         return nKnownCount;
     int n = 1;
     if (!bWordWrap) {
-        for (const char* p = lpBuffer; (p = (const char*)memchr(p, '\n', lpBuffer + nBufLen - 1 - p)) != NULL; p++)
+        for (int nLf = FindLineFeed(0, nBufLen - 1); nLf >= 0;
+             nLf = FindLineFeed(nLf + 1, nBufLen - 1))
             n++;
     } else {
         int nNext = 0;
@@ -404,7 +517,7 @@ int CCEditor::GetLineStart(int nLine)
         int nLineAt = nAnchorLine, nPtr = nAnchorPtr;
         while (nLineAt > nLine && nPtr > 0) {
             int nPrev = nPtr - 1;
-            while (nPrev > 0 && lpBuffer[nPrev - 1] != '\n')
+            while (nPrev > 0 && At(nPrev - 1) != '\n')
                 nPrev--;
             int nLines = 0;
             for (int p = nPrev; p >= 0 && p < nPtr; nLines++) {
@@ -428,7 +541,7 @@ int CCEditor::GetLineStart(int nLine)
             return -1;
         nAt = nNext;
         // Paragraph starts found on the way from a known place become the anchor.
-        if (!bFromCaret && lpBuffer[nAt - 1] == '\n') {
+        if (!bFromCaret && At(nAt - 1) == '\n') {
             bAnchor = TRUE;
             nAnchorLine = n + 1;
             nAnchorPtr = nAt;
@@ -444,7 +557,7 @@ int CCEditor::GetLineLetterCount(int nLine)
         return 0;
     int nNext;
     int nEnd = ScanLine(nStart, &nNext);
-    if (nEnd > nStart && lpBuffer[nEnd - 1] == '\r' && nEnd < nBufLen - 1 && lpBuffer[nEnd] == '\n')
+    if (nEnd > nStart && At(nEnd - 1) == '\r' && nEnd < nBufLen - 1 && At(nEnd) == '\n')
         nEnd--;
     return nEnd - nStart;
 }
@@ -455,7 +568,7 @@ BOOL CCEditor::IsLineEndAt(int nPos)
         return FALSE;
     int nNext;
     int nEnd = ScanLine(osCaret.nLinePtr, &nNext);
-    if (nEnd < nBufLen - 1 && lpBuffer[nEnd] == '\r')
+    if (nEnd < nBufLen - 1 && At(nEnd) == '\r')
         return nPos == nEnd;
     if (nEnd == osCaret.nLinePtr)
         return FALSE;
@@ -472,9 +585,10 @@ void CCEditor::LocateCaret()
         return;
     }
     int nLine = 0, nLinePtr = 0;
-    for (const char* p = lpBuffer; p && (p = (const char*)memchr(p, '\n', lpBuffer + osCaret.nBufPtr - p)) != NULL; p++) {
+    for (int nLf = lpBuffer ? FindLineFeed(0, osCaret.nBufPtr) : -1; nLf >= 0;
+         nLf = FindLineFeed(nLf + 1, osCaret.nBufPtr)) {
         nLine++;
-        nLinePtr = (int)(p - lpBuffer) + 1;
+        nLinePtr = nLf + 1;
     }
     osCaret.nLineNo = nLine;
     osCaret.nLinePtr = nLinePtr;
@@ -511,9 +625,10 @@ void CCEditor::LocateCaretInLines(int nHint)
 void CCEditor::ComputeCaretX()
 {
     int x = LineStartEdge();
-    const BYTE* s = (const BYTE*)lpBuffer + osCaret.nLinePtr;
-    for (int i = 0; lpBuffer && i < osCaret.nLetterNo; i++)
-        x += bLeftToRight ? GetLetterWidth(s[i]) : -GetLetterWidth(s[i]);
+    for (int i = 0; lpBuffer && i < osCaret.nLetterNo; i++) {
+        int w = GetLetterWidth(At(osCaret.nLinePtr + i));
+        x += bLeftToRight ? w : -w;
+    }
     osCaret.nPosX = x;
 }
 
@@ -551,8 +666,10 @@ void CCEditor::SnapCaretToX()
     int nPrevX = osCaret.nPosX;
     BOOL bStepped = FALSE;
     while (!Reached()) {
-        BYTE c = (BYTE)lpBuffer[osCaret.nBufPtr];
-        if (c == '\r' || c == 0 || osCaret.nBufPtr >= nBufLen - 1)
+        if (osCaret.nBufPtr >= nBufLen - 1)
+            break;
+        BYTE c = At(osCaret.nBufPtr);
+        if (c == '\r' || c == 0)
             break;
         if (nWrapEnd >= 0 && osCaret.nBufPtr >= nWrapEnd)
             break;
@@ -618,10 +735,10 @@ void CCEditor::SetSel(int nStart, int nEnd)
         osCaret.nBufPtr = nStart;
         LocateCaretInLines(osCaret.nLineNo);
     } else {
-        for (const char* p = lpBuffer + osCaret.nBufPtr;
-             (p = (const char*)memchr(p, '\n', lpBuffer + nStart - p)) != NULL; p++) {
+        for (int nLf = FindLineFeed(osCaret.nBufPtr, nStart); nLf >= 0;
+             nLf = FindLineFeed(nLf + 1, nStart)) {
             osCaret.nLineNo++;
-            osCaret.nLinePtr = (int)(p - lpBuffer) + 1;
+            osCaret.nLinePtr = nLf + 1;
         }
         osCaret.nBufPtr = nStart;
     }
@@ -681,20 +798,20 @@ void CCEditor::SelectAll()
         RaiseEvent(kEventCaret);
 }
 
-int CCEditor::GetText(char* lpBuf, int nSize)
+int CCEditor::GetText(char* lpBuf, int nSize) const
 {
     if (lpBuf && lpBuffer && nSize >= nBufLen)
-        memcpy(lpBuf, lpBuffer, nBufLen);
+        CopyText(0, nBufLen, lpBuf);
     return nBufLen;
 }
 
-int CCEditor::GetSelText(char* lpBuf, int nSize)
+int CCEditor::GetSelText(char* lpBuf, int nSize) const
 {
     if (!HasSelection() || !lpBuffer || nStartSelPtr < 0)
         return 0;
     int n = nEndSelPtr - nStartSelPtr;
     if (lpBuf && nSize > n) {
-        memcpy(lpBuf, lpBuffer + nStartSelPtr, n);
+        CopyText(nStartSelPtr, n, lpBuf);
         lpBuf[n] = 0;
     }
     return n + 1;
@@ -773,6 +890,7 @@ void CCEditor::NewText()
     CCEdNewBlock(&lpBuffer, &nBufSize);
     if (lpBuffer)
         lpBuffer[0] = 0;
+    nGapAt = kFlat;
     nBufLen = 1;
     ForgetLines();
     memset(&osCaret, 0, sizeof(osCaret));

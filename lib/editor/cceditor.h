@@ -1,14 +1,16 @@
 // cceditor.h - the multi-line editor for text in the library's font encoding and Latin letters.
-// The whole text is one flat block; lines are found by scanning it, and everything known about
-// the caret's line is cached in the caret record. Within a line bytes are in screen order:
-// right-to-left text runs from the line's right end, so Latin runs typed into it are stored
-// reversed (and the other way round in left-to-right text).
+// The whole text is one block with a gap where it was last edited; lines are found by scanning
+// it, and everything known about the caret's line is cached in the caret record. Within a line
+// bytes are in screen order: right-to-left text runs from the line's right end, so Latin runs
+// typed into it are stored reversed (and the other way round in left-to-right text).
 #pragma once
 #include <afxwin.h>
 #include <afxtempl.h>
 #include "cccolor.h"
 #include "ccconvrt.h"
 #include "ccedtitm.h"
+
+#include <vector>
 
 class CCFontManager;
 class CCImage;
@@ -35,8 +37,8 @@ public:
     // ---- public operations ------------------------------------------------------------
     void AddInformWnd(CWnd* pWnd);
     BOOL IsChanged() const { return bChanged; }
-    int  GetText(char* lpBuf, int nSize);
-    int  GetSelText(char* lpBuf, int nSize);
+    int  GetText(char* lpBuf, int nSize) const;
+    int  GetSelText(char* lpBuf, int nSize) const;
     void GetCaretLineCol(int* pnCol, int* pnLine);
     void GetLastKey(int* pnKey, int* pnModifiers);
     void SetSel(int nStart, int nEnd);
@@ -230,6 +232,18 @@ public:
     char*         lpBuffer;
     int           nDragCursor;
 
+    // Typing moves no text: the bytes before nGapAt stand at their offsets in lpBuffer, the
+    // bytes from nGapAt on at the end of the block, the block's spare room (nBufSize - nBufLen)
+    // lying between them where the text was last edited. kFlat (or any offset past the text):
+    // no gap, the text and its NUL at the block's start, as the items, files and copies take it.
+    enum { kFlat = 0x7FFFFFFF };
+    int           nGapAt;
+    // The byte at offset i of the text (its NUL at nBufLen - 1).
+    BYTE At(int i) const { return (BYTE)lpBuffer[i < nGapAt ? i : i + nBufSize - nBufLen]; }
+    // Closes the gap: the text flat at the block's start with its NUL. Every reader of lpBuffer
+    // outside the editor calls this first (the frame does when it gives an item its block).
+    char* Flat();
+
     // The lines the editor knows without scanning are forgotten: the text or its layout changed
     // as a whole (a new block, another font, width or wrapping).
     void ForgetLines();
@@ -238,12 +252,16 @@ protected:
     CCEditItemData* GetItem() const;
     // A change of the byte at nAt: what is known of the lines before it stays.
     void TextEdited(int nAt);
-    // Lines of the paragraphs that hold the bytes nFrom..nTo.
-    int  ParagraphLines(int nFrom, int nTo);
+    // Lines of the paragraphs that hold the bytes nFrom..nTo; with pStarts, their starts and
+    // after them where the last one ends.
+    int  ParagraphLines(int nFrom, int nTo, std::vector<int>* pStarts = NULL);
     // Brackets an edit of the bytes nFrom..nTo that leaves them nFrom..nTo + nDelta: the line
     // count follows by the edited paragraphs alone.
     void BeginEdit(int nFrom, int nTo);
     void EndEdit(int nDelta);
+    // Once the caret is found again after an edit: only the lines it changed are repainted, when
+    // its paragraphs kept their number of lines. FALSE, nothing done, when that is not known.
+    BOOL InvalidateEditedLines();
     void PutByte(int nAt, BYTE by);
     CCFontManager*  GetFontSource() const;
     void SetFontInfo(int n);
@@ -258,6 +276,12 @@ protected:
     void ClearSelection();
     BOOL RemoveBytes(int nAt, int n);
     BOOL InsertBytes(int nAt, const char* p, int n);
+    // The gap moved to offset nAt: only the bytes between the old and the new place move.
+    void MoveGap(int nAt);
+    // n bytes of the text from offset nFrom copied out, across the gap.
+    void CopyText(int nFrom, int n, char* pDst) const;
+    // The first LF at an offset in nFrom..nTo - 1, or -1.
+    int  FindLineFeed(int nFrom, int nTo) const;
     void InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
     void InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext);
     void InsertNewLine(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
@@ -271,7 +295,6 @@ protected:
     BOOL MoveSelectionTo(int nDrop, int nRow);
     // The text saved to a file, the editor left as it is.
     BOOL WriteText(const char* lpszPath, int nCode, BOOL bReverse);
-    void DrawByte(CDC* pDC, int x, int y, int p, BYTE c, BOOL* pSelected);
     void DrawBand(CDC* pDC, int y, int x1, int x2);
 
     int  nWheelDelta;     // partial wheel notches not yet scrolled
@@ -290,4 +313,10 @@ protected:
     int  nEditFrom;
     int  nEditTo;
     int  nEditLines;
+    // The edited paragraphs' line starts before and after the edit, and which of their lines
+    // changed (bEditRows: known, nEditFirst > nEditLast: none).
+    std::vector<int> aEditStarts, aEditedStarts;
+    BOOL bEditRows;
+    int  nEditFirst;
+    int  nEditLast;
 };

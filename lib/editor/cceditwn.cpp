@@ -337,6 +337,7 @@ void CCEditWin::TakeItemState(CCEditItemData* p, BOOL bEditor17, BOOL bLook)
     e.nStartSelPtr = p->nStartSelPtr;
     e.nEndSelPtr = p->nEndSelPtr;
     e.lpBuffer = p->lpBuffer;
+    e.nGapAt = CCEditor::kFlat;
     e.nDragCursor = p->nDragCursor;
     nLeftMargin = p->nLeftMargin;
     nRightMargin = p->nRightMargin;
@@ -380,6 +381,7 @@ void CCEditWin::GiveItemState(CCEditItemData* p, BOOL bEditor17, BOOL bStyle)
     }
     p->nLanguage = e.nLanguage;
     p->szClient = e.szClient;
+    e.Flat();
     p->nBufSize = e.nBufSize;
     p->nBufLen = e.nBufLen;
     p->nBufferScope = e.nBufferScope;
@@ -448,6 +450,7 @@ LRESULT CCEditWin::OnDetach(WPARAM, LPARAM lParam)
     GiveItemState(pData, b17, TRUE);
     // The block belongs to the item alone now; the editor keeps no pointer to it or the item.
     pEditor->lpBuffer = NULL;
+    pEditor->nGapAt = CCEditor::kFlat;
     pEditor->nBufSize = 0;
     pEditor->nBufLen = 1;
     pEditor->bWordWrap = 1;

@@ -91,13 +91,13 @@ void CCEditor::StepOver(BOOL bForward)
 {
     int nDir = bLeftToRight ? 1 : -1;
     if (bForward) {
-        osCaret.nPosX += nDir * GetLetterWidth((BYTE)lpBuffer[osCaret.nBufPtr]);
+        osCaret.nPosX += nDir * GetLetterWidth(At(osCaret.nBufPtr));
         osCaret.nBufPtr++;
         osCaret.nLetterNo++;
     } else {
         osCaret.nBufPtr--;
         osCaret.nLetterNo--;
-        osCaret.nPosX -= nDir * GetLetterWidth((BYTE)lpBuffer[osCaret.nBufPtr]);
+        osCaret.nPosX -= nDir * GetLetterWidth(At(osCaret.nBufPtr));
     }
 }
 
@@ -151,7 +151,7 @@ static void WordOrStep(CCEditor& e, BOOL bLeftKey, BOOL bForward)
 static void MoveForward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
 {
     CCEditorCaret& c = e.osCaret;
-    BYTE ch = (BYTE)e.lpBuffer[c.nBufPtr];
+    BYTE ch = e.At(c.nBufPtr);
     e.FollowCaretV(nKey, pChanged);
     e.FollowCaretH(pChanged);
     if (ch == 0 || c.nBufPtr >= e.nBufLen - 1)
@@ -164,7 +164,7 @@ static void MoveForward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
         }
         if (ch == '\r') {
             c.nBufPtr++;
-            if (e.lpBuffer[c.nBufPtr] == '\n')
+            if (e.At(c.nBufPtr) == '\n')
                 c.nBufPtr++;
         }
         c.nLinePtr = c.nBufPtr;
@@ -185,7 +185,7 @@ static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
     CCEditorCaret& c = e.osCaret;
     if (c.nBufPtr == 0)
         return;
-    BYTE ch = (BYTE)e.lpBuffer[c.nBufPtr - 1];
+    BYTE ch = e.At(c.nBufPtr - 1);
     e.FollowCaretV(nKey, pChanged);
     e.FollowCaretH(pChanged);
     if (ch == 0)
@@ -211,7 +211,7 @@ static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
 void CCEditor::MoveToLineEnd()
 {
     for (;;) {
-        BYTE ch = (BYTE)lpBuffer[osCaret.nBufPtr];
+        BYTE ch = At(osCaret.nBufPtr);
         if (ch == '\r' || ch == 0 || osCaret.nBufPtr >= nBufLen - 1)
             break;
         if (ch == '\n' && !bWordWrap)
@@ -233,7 +233,7 @@ static void WordForward(CCEditor& e)
 {
     CCEditorCaret& c = e.osCaret;
     for (;;) {
-        BYTE ch = (BYTE)e.lpBuffer[c.nBufPtr];
+        BYTE ch = e.At(c.nBufPtr);
         if (ch == ' ' || ch == '\r' || ch == 0 || c.nBufPtr >= e.nBufLen - 1)
             break;
         if (e.bWordWrap && e.IsLineEndAt(c.nBufPtr)) {
@@ -242,7 +242,7 @@ static void WordForward(CCEditor& e)
         }
         c.nBufPtr++;
     }
-    if (e.lpBuffer[c.nBufPtr] == ' ' && !(e.bWordWrap && e.IsLineEndAt(c.nBufPtr)))
+    if (e.At(c.nBufPtr) == ' ' && !(e.bWordWrap && e.IsLineEndAt(c.nBufPtr)))
         c.nBufPtr++;
     c.nLetterNo = c.nBufPtr - c.nLinePtr;
     e.ComputeCaretX();
@@ -255,7 +255,7 @@ static void WordBackward(CCEditor& e, BOOL bStopAfterSpace)
         c.nBufPtr--;
         if (c.nBufPtr == c.nLinePtr)
             break;
-        BYTE ch = (BYTE)e.lpBuffer[bStopAfterSpace ? c.nBufPtr - 1 : c.nBufPtr];
+        BYTE ch = e.At(bStopAfterSpace ? c.nBufPtr - 1 : c.nBufPtr);
         if (ch == ' ' || ch == '\n')
             break;
     }
@@ -358,7 +358,7 @@ void CCEditor::StepForward(BOOL* pChanged)
 {
     FollowCaretV(kLeft, pChanged);
     FollowCaretH(pChanged);
-    BYTE ch = (BYTE)lpBuffer[osCaret.nBufPtr];
+    BYTE ch = At(osCaret.nBufPtr);
     if (ch == '\r' || ch == 0 || osCaret.nBufPtr >= nBufLen - 1
         || (bWordWrap && osCaret.nBufPtr > osCaret.nLinePtr && IsLineEndAt(osCaret.nBufPtr - 1)))
         return;
@@ -371,7 +371,7 @@ void CCEditor::StepBackward(BOOL* pChanged)
 {
     FollowCaretV(kRight, pChanged);
     FollowCaretH(pChanged);
-    if (osCaret.nBufPtr == 0 || lpBuffer[osCaret.nBufPtr - 1] == '\n'
+    if (osCaret.nBufPtr == 0 || At(osCaret.nBufPtr - 1) == '\n'
         || (bWordWrap && osCaret.nBufPtr == osCaret.nLinePtr))
         return;
     StepOver(FALSE);

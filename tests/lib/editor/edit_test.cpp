@@ -5,6 +5,8 @@
 #include "../../support/persian.h"
 #include "ccutils.h"
 
+#include <algorithm>
+
 namespace {
 
 class EditTest : public EditorTest {};
@@ -146,6 +148,126 @@ TEST_F(EditTest, FindAndReplace)
     EXPECT_EQ("xbbby\r\nbbby", Text(*t));
     EXPECT_EQ(11, t->osCaret.nBufPtr);
     EXPECT_EQ(0, t->ReplaceAll("", "x"));
+}
+
+// The text keeps a gap where it was last edited. Edits at the start, at the end, on either side
+// of the gap and far from it, in a text of three blocks that grows past a fourth, each checked
+// against a plain string: the text, the caret, its line and the line count as a fresh scan
+// finds them.
+TEST_F(EditTest, EditsAnywhereAgreeWithAPlainTextAcrossTheGap)
+{
+    // Wide enough that no line wraps: a line is a paragraph. Without wrapping the lines are
+    // counted by their line feeds, across the gap.
+    for (BOOL bWrap : {TRUE, FALSE}) {
+        SCOPED_TRACE(bWrap ? "wrapped" : "not wrapped");
+        TestEditor t(TRUE, bWrap, 1000, 100);
+        std::string model;
+        for (int i = 0; model.size() < 3 * CCED_STEP - 100; i++)
+            model += "line " + std::to_string(i) + " of the text\r\n";
+        t.SetText(model);
+        t->SetEnglishInput();
+        int nLast = 0;   // where the last edit left the gap
+        struct Step {
+            const char* pszWhere;
+            int (*pfnAt)(int nLen, int nLast);
+            const char* pszTyped;
+            int nBack, nDelete;
+        };
+        const Step steps[] = {
+            {"at the start", [](int, int) { return 0; }, "ab", 1, 1},
+            {"at the end", [](int n, int) { return n; }, "end", 2, 0},
+            {"in the middle", [](int n, int) { return n / 2 + 3; }, "mid", 0, 2},
+            {"just before the gap", [](int, int l) { return l - 1; }, "<", 0, 0},
+            {"just after the gap", [](int, int l) { return l + 1; }, ">", 1, 0},
+            {"at the gap", [](int, int l) { return l; }, "gap", 0, 1},
+            {"far after it", [](int n, int) { return n * 7 / 8 + 1; }, "far", 0, 0},
+            {"far before it", [](int n, int) { return n / 8 + 2; }, "back", 3, 3},
+            {"growing past the block", [](int n, int) { return n / 3 + 5; }, nullptr, 0, 0},
+            {"then near the start", [](int, int) { return 7; }, "s", 0, 0},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.pszWhere);
+            int nAt = step.pfnAt((int)model.size(), nLast);
+            // Never between a CR and its LF.
+            while (nAt > 0 && model[nAt - 1] == '\r')
+                nAt--;
+            t->SetSel(nAt, nAt);
+            // Typed key by key, or a text of more than a block inserted whole.
+            std::string typed = step.pszTyped ? step.pszTyped : "";
+            for (char c : typed)
+                t.Char((BYTE)c);
+            if (!step.pszTyped) {
+                while (typed.size() < CCED_STEP + 500)
+                    typed += "more words\r\n";
+                ASSERT_TRUE(t->InsertText(typed.c_str(), FALSE));
+            }
+            model.insert(nAt, typed);
+            nAt += (int)typed.size();
+            // A line end goes whole.
+            for (int i = 0; i < step.nBack; i++) {
+                t.Char(8);
+                int n = nAt >= 2 && model.compare(nAt - 2, 2, "\r\n") == 0 ? 2 : 1;
+                model.erase(nAt -= n, n);
+            }
+            for (int i = 0; i < step.nDelete; i++) {
+                t.Key(VK_DELETE);
+                model.erase(nAt, model.compare(nAt, 2, "\r\n") == 0 ? 2 : 1);
+            }
+            nLast = nAt;
+            std::string text = Text(*t);
+            ASSERT_EQ(model.size(), text.size());
+            ASSERT_EQ(std::mismatch(model.begin(), model.end(), text.begin()).first - model.begin(),
+                      (long)model.size()) << "the first byte that differs";
+            EXPECT_EQ(nAt, t->osCaret.nBufPtr);
+            EXPECT_EQ((int)std::count(model.begin(), model.begin() + nAt, '\n'), t->osCaret.nLineNo);
+            int nKnown = t->CountLines();
+            t->ForgetLines();
+            EXPECT_EQ(t->CountLines(), nKnown);
+            EXPECT_LE(t->nBufLen, t->nBufSize);
+            EXPECT_GT(t->nBufLen, t->nBufSize - CCED_STEP) << "the block keeps within a step of the text";
+        }
+    }
+}
+
+// Reading, searching and replacing while the gap lies inside what is read: a selection, a find
+// text and a replaced text each straddle it.
+TEST_F(EditTest, SearchAndReplaceSeeTheTextAcrossTheGap)
+{
+    TestEditor t(TRUE, TRUE, 300, 100);
+    std::string model(2 * CCED_STEP, '.');
+    for (size_t i = 0; i < model.size(); i += 50)
+        model.replace(i, 2, "\r\n");
+    t.SetText(model);
+    t->SetEnglishInput();
+    const int nAt = CCED_STEP + 7;
+    t->SetSel(nAt, nAt);
+    for (char c : std::string("needle"))
+        t.Char((BYTE)c);
+    model.insert(nAt, "needle");
+    // The gap is after "needle": "dle.." lies across it.
+    t->SetSel(nAt + 2, nAt + 9);
+    char ach[16] = {};
+    ASSERT_EQ(8, t->GetSelText(ach, sizeof(ach)));
+    EXPECT_STREQ(model.substr(nAt + 2, 7).c_str(), ach);
+    t->SetSel(0, 0);
+    t.Char('x');
+    model.insert(0, "x");
+    t->SetSel(nAt + 1 + 6, nAt + 1 + 6);
+    t.Char('y');
+    model.insert(nAt + 7, "y");
+    t->SetSel(0, 0);
+    ASSERT_TRUE(t->Find("dley.", FALSE));
+    EXPECT_EQ(nAt + 1 + 3, t->nStartSelPtr);
+    EXPECT_TRUE(t->Replace("dley.", "DLEY"));
+    model.replace(nAt + 4, 5, "DLEY");
+    EXPECT_EQ(model, Text(*t));
+    // ReplaceAll with the gap after a typed letter in the middle of a found text.
+    t->SetSel(nAt + 4, nAt + 4);
+    t.Char('z');
+    model.insert(nAt + 4, "z");
+    EXPECT_EQ(1, t->ReplaceAll("eezDLEY", "-"));
+    model.replace(nAt + 2, 7, "-");
+    EXPECT_EQ(model, Text(*t));
 }
 
 // Replacements that shrink or grow the text by many blocks, at the sizes that matter: the block

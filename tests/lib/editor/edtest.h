@@ -55,7 +55,13 @@ protected:
 // The editor's text as a string.
 inline std::string Text(CCEditor& e)
 {
-    return e.lpBuffer ? std::string(e.lpBuffer, e.nBufLen - 1) : std::string();
+    if (!e.lpBuffer)
+        return std::string();
+    std::string s(e.nBufLen, '\0');
+    e.GetText(&s[0], e.nBufLen);
+    EXPECT_EQ('\0', s.back()) << "the text has lost its NUL";
+    s.pop_back();
+    return s;
 }
 
 // A stand-alone editor in a hidden parent, every code as wide as nWidth (control codes 0),

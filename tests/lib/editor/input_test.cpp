@@ -3,6 +3,8 @@
 #include "edtest.h"
 #include "ccfntman.h"
 
+#include <map>
+
 namespace {
 
 class InputTest : public EditorTest {};
@@ -245,6 +247,90 @@ TEST_F(PaintTest, SelectedLettersFillTheirCellsAndRightToLeftLinesEndAtTheRightE
     n->SetHorzPos(0, FALSE, FALSE);
     Paint(*n);
     EXPECT_EQ(0, Count(kBlack, 0, 200, 0, h)) << "the whole line lies beyond the right edge";
+}
+
+// Typing repaints only the lines it changed: after every key the window shows what a repaint of
+// the whole window shows, where a word grows past the line's end and wraps, a blank lets a word's
+// start go back up, Backspace and Delete take letters and a line end, and Enter parts a line.
+TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
+{
+    TestEditor t(FALSE, TRUE, 160, 120);
+    t->SetFont(72);
+    std::vector<std::string> w = PersianWords(30);
+    std::string s;
+    for (size_t i = 0; i < w.size(); i++)
+        s += w[i] + (i % 9 == 8 ? "\r\n" : " ");
+    t.SetText(s);
+    ASSERT_GT(t->nLineCount, 5);
+    struct Step {
+        const char* pszWhere;
+        int nLine, nInto;   // the caret nInto bytes after the start of line nLine (-1: before it)
+        const char* pszKeys; // 8 Backspace, 16 Delete
+    };
+    const Step steps[] = {
+        {"the end of the first line", 1, -1, "sdfgh"},
+        {"inside the first word of a wrapped line", 2, 2, " "},
+        {"the same place again", 2, 2, "\x08\x08"},
+        {"a line's start", 3, 0, "\x08\x08\x10\x10"},
+        {"a line end", 4, -1, "\x10\x10\x10"},
+        {"the middle of a line", 2, 3, "\r"},
+        {"the last line", -1, 0, "jkl"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszWhere);
+        int nLine = step.nLine < 0 ? t->nLineCount - 1 : step.nLine;
+        int nAt = t->GetLineStart(nLine) + step.nInto;
+        ASSERT_GE(nAt, 0);
+        if (nAt > 0 && t->At(nAt - 1) == '\r')
+            nAt--;   // never between a CR and its LF
+        t->SetSel(nAt, nAt);
+        Paint(*t);
+        for (const char* p = step.pszKeys; *p; p++) {
+            if (*p == 16)
+                t.Key(VK_DELETE);
+            else
+                t.Char((BYTE)*p);
+            t->UpdateWindow();
+            Pump();
+            host::Pixels typed = ReadClient(&*t);
+            Paint(*t);
+            ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
+        }
+    }
+}
+
+// A letter typed inside a line of a long wrapped text draws that line again (and the next, when
+// a word moves there), each in one call of its letters, not the page below it a letter a call.
+TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
+{
+    TestEditor t(FALSE, TRUE, 200, 200);
+    t->SetFont(72);
+    std::vector<std::string> w = PersianWords(60);
+    std::string s;
+    for (size_t i = 0; i < w.size(); i++)
+        s += w[i] + (i % 20 == 19 ? "\r\n" : " ");
+    t.SetText(s);
+    int h = t->nLineHeight;
+    ASSERT_GT(t->nLineCount, t->nPageLines);
+    for (int nLine : {1, 4}) {
+        SCOPED_TRACE(nLine);
+        int nStart = t->GetLineStart(nLine);
+        t->SetSel(nStart + 2, nStart + 2);
+        Paint(*t);
+        host::StartTextLog();
+        t.Char('s');
+        t->UpdateWindow();
+        host::StopTextLog();
+        std::map<int, int> calls;   // a line's top: the calls that drew it
+        for (const host::TextRecord& r : host::TextLog())
+            calls[r.y]++;
+        int y = (nLine - t->nStartLine) * h;
+        EXPECT_EQ(1, calls[y]) << "the line typed in";
+        for (const auto& c : calls) {
+            EXPECT_TRUE(c.first == y || c.first == y + h) << "a line at " << c.first;
+            EXPECT_EQ(1, c.second) << "the line at " << c.first;
+        }
+    }
 }
 
 TEST_F(PaintTest, ControlCodesAreDrawnRedOrInTheTextColour)

@@ -239,7 +239,7 @@ TEST_F(ModelTest, KnownLinesAgreeWithAFreshScanAfterRandomEdits)
         for (int nStep = 0; nStep < 400; nStep++) {
             if (nStep % 20 == 0) {
                 int nAt = (int)Rand(t->nBufLen - 1);
-                while (nAt > 0 && t->lpBuffer[nAt - 1] == '\r')
+                while (nAt > 0 && t->At(nAt - 1) == '\r')
                     nAt--;
                 t->SetSel(nAt, nAt);
             }
