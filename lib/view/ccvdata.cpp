@@ -79,6 +79,7 @@ void CCVDataManager::ClearLayout()
     arLineInfo.RemoveAll();
     arAnchor.RemoveAll();
     arParagInfo.RemoveAll();
+    mapParagText.clear();
 }
 
 int CCVDataManager::FindLine(int nParag, int nLine) const

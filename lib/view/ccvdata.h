@@ -9,6 +9,9 @@
 #include "ccvline.h"
 #include "ccfsm.h"
 
+#include <map>
+#include <string>
+
 class CCParagraph;
 class CCFontManager;
 
@@ -31,6 +34,14 @@ public:
     int  AddLineInfo(CCLineInfo* pLine);
     int  AddParagInfo(const CCParagInfo& info);
     void ClearLayout();
+    // The text a paragraph was laid out from, kept with its lines so that drawing them reads
+    // the source no more (NULL for a paragraph not laid out).
+    void KeepParagText(int nParag, const char* pText) { mapParagText[nParag] = pText; }
+    const char* GetParagText(int nParag) const
+    {
+        auto it = mapParagText.find(nParag);
+        return it == mapParagText.end() ? NULL : it->second.c_str();
+    }
     int  GetLineCount() const { return (int)arLineInfo.GetSize(); }
     int  FirstLineOf(int nParag) const;   // the first cached line at or after the paragraph
     int  FindLine(int nParag, int nLine) const;
@@ -130,6 +141,7 @@ protected:
     CCVPosIdArray                        arMark2;
     CCHilitArray                         arHilit;
     CArray<CCParagInfo, const CCParagInfo&> arParagInfo;
+    std::map<int, std::string> mapParagText;
     CArray<CCLineInfo, const CCLineInfo&>   arLineInfo;
     CArray<CCRectSense, const CCRectSense&> arRectSense;
     CCParagraph*                         pSource;

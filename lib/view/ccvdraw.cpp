@@ -1,4 +1,4 @@
-// ccvdraw.cpp - the view's visible page: the laid-out lines drawn glyph by glyph on the inner
+// ccvdraw.cpp - the view's visible page: the laid-out lines drawn in runs of glyphs on the inner
 // window, right to left or left to right, with the palette's roles, selection and highlight
 // backgrounds, underline, kashida in justified right-to-left lines, diacritics placed over
 // their base glyphs, and the rectangles of links registered for the mouse.
@@ -46,6 +46,9 @@ void CCView::DrawPage(CDC* pDrawDC)
         return;
     }
     pDC->SetBkMode(TRANSPARENT);
+    // A run draws its glyphs where single calls would only while positions are pixels from the
+    // left and the top.
+    bRuns = pDC->GetMapMode() == MM_TEXT && pDC->GetTextAlign() == (TA_LEFT | TA_TOP | TA_NOUPDATECP);
     arFigures.RemoveAll();
     dm.ClearRectSense();
     if (bHasFocus && wndText.m_hWnd)
@@ -55,7 +58,9 @@ void CCView::DrawPage(CDC* pDrawDC)
     int nParags = dm.GetParagInfoCount();
     for (int k = 0; k < nParags; k++) {
         piCur = dm.GetParagInfo(k);
-        pchText = pSource->GetParagraph(piCur.nParagNo);
+        pchText = dm.GetParagText(piCur.nParagNo);
+        if (!pchText)
+            pchText = pSource->GetParagraph(piCur.nParagNo);
         if (!pchText)
             pchText = "";
         fsm.SetCurPtr(pchText);
@@ -68,6 +73,7 @@ void CCView::DrawPage(CDC* pDrawDC)
     }
     if (nCurY < sz.cy)
         FillBackgroundRect(0, nCurY, sz.cx, sz.cy, FALSE, &state);
+    FlushRun();
     DrawFigures();
     if (pOldFont)
         pDC->SelectObject(pOldFont);
@@ -95,8 +101,10 @@ void CCView::DrawParag()
 
 void CCView::SelectCurFont(CCVState* pState)
 {
-    if (pState->GetCurFont().pFont)
+    if (pState->GetCurFont().pFont) {
+        FlushRun();
         pDC->SelectObject(pState->GetCurFont().pFont);
+    }
 }
 
 void CCView::SetPenY(CCVState* pState)
@@ -335,6 +343,7 @@ void CCView::FillBackgroundRect(int l, int t, int r, int b, BOOL bActive, CCVSta
 {
     if (l >= r || t >= b || !pDC)
         return;
+    FlushRun();
     if (!pBackImage || (bBackPlainCurParag && bActive) || (bBackPlainCodes && IsInPlainRun())) {
         FillRectWithColor(pDC, CCRect(l, t, r, b), pState->GetColor(bActive ? 1 : 4));
         return;
@@ -362,6 +371,7 @@ void CCView::SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing)
         nRole = nLinkId == nCurSense ? 0 : 8;
     }
     if (nMode != nColorMode) {
+        FlushRun();
         pDC->SetTextColor(pState->GetColor(nRole));
         nColorMode = nMode;
     }
@@ -459,6 +469,7 @@ void CCView::DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX)
 {
     int cx = pImage->GetWidth(), cy = pImage->GetHeight();
     int y = nCurY + (liCur.nHeight - cy) / 2;
+    FlushRun();
     pImage->Draw(pDC->GetSafeHdc(), (short)*pX, (short)y, 0, 0, 0, 0, SRCCOPY, 0);
     if (nKind != SENSE_NONE)
         dm.AddRectSense(CCRectSense(nKind, CRect(*pX, y, *pX + cx, y + cy), nId));
@@ -471,6 +482,8 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
     if (l > r)
         std::swap(l, r);
     int t = nCurY, b = nCurY + liCur.nHeight;
+    if (bSelected || bHilit || pUnderlinePen)
+        FlushRun();
     if (bSelected)
         FillRectWithColor(pDC, CCRect(l, t, r, b), pState->GetColor(9));
     else if (bHilit)
@@ -485,20 +498,16 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
 
 void CCView::DrawGlyph(CCVState* pState, int nIdx, BYTE ch)
 {
-    char chText = (char)ch;
-    pDC->TextOut(ptPen.x, ptPen.y, &chText, 1);
+    RunGlyph(ptPen.x, ptPen.y, ch);
     // Justified right-to-left lines show their stretch pixels as kashida after the glyph.
     int nStretch = liCur.pCharInfo[nIdx].nStretch;
-    if (pState->GetAlignment() == 3 && pState->GetParagLanguage() != 2 && nStretch > 0) {
-        char chKashida = (char)176;
+    if (pState->GetAlignment() == 3 && pState->GetParagLanguage() != 2 && nStretch > 0)
         for (int k = 1; k <= nStretch; k++)
-            pDC->TextOut(ptPen.x - k, ptPen.y, &chKashida, 1);
-    }
+            RunGlyph(ptPen.x - k, ptPen.y, 176);
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)
 {
-    char chText = (char)ch;
     int x = ptPen.x, y = ptPen.y;
     if (pFontManager && pFontManager->IsErabGlyph(ch, fiCur.nFont)) {
         int dx = 0, dy = 0, nClass = 0, bx = 0, by = 0;
@@ -510,7 +519,40 @@ void CCView::DrawErab(CCVState* pState, BYTE ch)
         else if (nClass == 2 || nClass == 4)
             y = ptPen.y + fiCur.nAscent + by;
     }
-    pDC->TextOut(x, y, &chText, 1);
+    RunGlyph(x, y, ch);
+}
+
+void CCView::RunGlyph(int x, int y, BYTE ch)
+{
+    if (!strRun.empty() && y != nRunY)
+        FlushRun();
+    strRun += (char)ch;
+    anRunX.push_back(x);
+    nRunY = y;
+    if (!bRuns)
+        FlushRun();
+}
+
+void CCView::FlushRun()
+{
+    int n = (int)strRun.size();
+    if (n == 0 || !pDC)
+        return;
+    // A font's own underline or strike-out line runs under each glyph's advance alone.
+    TEXTMETRIC tm;
+    if (n > 1 && (!pDC->GetTextMetrics(&tm) || tm.tmUnderlined || tm.tmStruckOut)) {
+        for (int i = 0; i < n; i++)
+            pDC->TextOut(anRunX[i], nRunY, &strRun[i], 1);
+    } else {
+        // Each glyph's step to the next one's pen; the last step moves nothing.
+        int x = anRunX[0];
+        for (int i = 0; i + 1 < n; i++)
+            anRunX[i] = anRunX[i + 1] - anRunX[i];
+        anRunX[n - 1] = 0;
+        pDC->ExtTextOut(x, nRunY, 0, NULL, strRun.data(), (UINT)n, anRunX.data());
+    }
+    strRun.clear();
+    anRunX.clear();
 }
 
 // ---- inline figures ------------------------------------------------------------------------------

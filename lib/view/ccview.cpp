@@ -133,6 +133,8 @@ void CCView::Init()
     chRepeat = 0;
     nLinkStartX = 0;
     bLinkOpen = FALSE;
+    nRunY = 0;
+    bRuns = FALSE;
     nDrawHemistich = 0;
     if (!pFontManager)
         pFontManager = g_pFontManager;

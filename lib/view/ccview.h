@@ -4,6 +4,8 @@
 #pragma once
 #include <afxwin.h>
 #include <afxtempl.h>
+#include <string>
+#include <vector>
 #include "ccfsm.h"
 #include "ccstack.h"
 #include "ccvstate.h"
@@ -328,6 +330,8 @@ protected:
     void DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd);
     void DrawGlyph(CCVState* pState, int nIdx, BYTE ch);
     void DrawErab(CCVState* pState, BYTE ch);
+    void RunGlyph(int x, int y, BYTE ch);
+    void FlushRun();
     BOOL GetGlyphX(CCVState* pState, int nIdx, int* pEnd);
     void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
     void SelectCurFont(CCVState* pState);
@@ -479,6 +483,12 @@ protected:
     int                  nHitSense;
     int                  nLinkId;
     const char*          pchText;
+    // Glyphs waiting to be drawn in one call: one font, colour and pen height, each at its
+    // own x, in the order they were met. Anything else drawn on the page draws them first.
+    std::string          strRun;
+    std::vector<int>     anRunX;
+    int                  nRunY;
+    BOOL                 bRuns;
 
     // The line being laid out: its next entry and pen, the last break point, the tallest
     // font met, and whether the line and the paragraph have ended.

@@ -62,8 +62,10 @@ void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
     default:
         break;
     }
-    if (bActivated && nMode == 1 && pDC && pState->GetCurFont().pFont)
+    if (bActivated && nMode == 1 && pDC && pState->GetCurFont().pFont) {
+        FlushRun();
         pDC->SelectObject(pState->GetCurFont().pFont);
+    }
 }
 
 void CCView::LayoutParagraph(int nParag)
@@ -71,9 +73,9 @@ void CCView::LayoutParagraph(int nParag)
     CCVState st(&info, state);
     piCur.Reset();
     piCur.nParagNo = nParag;
-    pchText = pSource->GetParagraph(nParag);
-    if (!pchText)
-        pchText = "";
+    const char* pRead = pSource->GetParagraph(nParag);
+    dm.KeepParagText(nParag, pRead ? pRead : "");
+    pchText = dm.GetParagText(nParag);
     fsm.SetCurPtr(pchText);
     // The codes that open a paragraph; the first character or other code starts its lines.
     for (;;) {

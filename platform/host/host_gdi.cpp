@@ -2,6 +2,10 @@
 #include "host_gdi.h"
 
 #include <png.h>
+#include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +86,17 @@ uint32_t Grey(uint32_t u)
     return (g << 16) | (g << 8) | g;
 }
 
+// A row as red, green and blue bytes.
+void RgbRow(const uint32_t* p, int cx, bool bGrey, png_byte* pOut)
+{
+    for (int x = 0; x < cx; ++x) {
+        uint32_t u = bGrey ? Grey(p[x]) : p[x];
+        pOut[3 * x] = png_byte(u >> 16);
+        pOut[3 * x + 1] = png_byte(u >> 8);
+        pOut[3 * x + 2] = png_byte(u);
+    }
+}
+
 // The colours of a picture, each with its index, while there are at most 256 of them. Pictures
 // are mostly long runs of one colour, so a colour is looked up only where the run changes, and
 // whole blocks of the run's colour are passed over at once.
@@ -97,7 +112,6 @@ public:
             return m_nLast;
         m_uLast = u;
         uint32_t c = m_bGrey ? Grey(u) : u;
-        m_bSame = m_bSame && c == u;
         for (size_t i = 0; i < colors.size(); i++)
             if (colors[i] == c)
                 return m_nLast = int(i);
@@ -116,8 +130,6 @@ public:
         return (d & 0xFFFFFFu) == 0;
     }
     int Last() const { return m_nLast; }
-    // Every pixel's colour is its palette colour (no grey level differs from its pixel).
-    bool Same() const { return m_bSame; }
 
     std::vector<uint32_t> colors;
 
@@ -125,63 +137,86 @@ private:
     bool m_bGrey;
     uint32_t m_uLast = 0xFFFFFFFFu;
     int m_nLast = -1;
-    bool m_bSame = true;
 };
 
 constexpr int kBlock = 32;   // pixels passed over at once when they have the run's colour
 
-// Finds every colour of a row; false past 256. *pbPlain: the whole row has one colour.
-bool AddColours(Palette& pal, const uint32_t* p, int cx, bool* pbPlain)
-{
-    if (pal.IndexOf(p[0]) < 0)
-        return false;
-    int nWhole = cx / kBlock * kBlock;
-    *pbPlain = pal.SameAsLast(p, nWhole);
-    for (int x = nWhole; *pbPlain && x < cx; x++)
-        *pbPlain = ((p[x] ^ p[0]) & 0xFFFFFFu) == 0;
-    if (*pbPlain)
-        return true;
-    for (int x = 0; x < cx;) {
-        if (x + kBlock <= cx && pal.SameAsLast(p + x, kBlock)) {
-            x += kBlock;
-            continue;
-        }
-        int nEnd = std::min(cx, x + kBlock);
-        for (; x < nEnd; x++)
-            if (pal.IndexOf(p[x]) < 0)
-                return false;
+// Bytes with their bits in the opposite order.
+struct Reversed {
+    png_byte a[256];
+    constexpr Reversed() : a()
+    {
+        for (int i = 0; i < 256; i++)
+            for (int b = 0; b < 8; b++)
+                if (i & (1 << b))
+                    a[i] = png_byte(a[i] | (0x80 >> b));
     }
-    return true;
+    png_byte operator[](uint32_t i) const { return a[i]; }
+};
+constexpr Reversed kReversed;
+
+// A bit per pixel of a block of 32, set where the pixel has colour c (the block's first pixel
+// in bit 0).
+inline uint32_t BlockMask(const uint32_t* p, uint32_t c)
+{
+#if defined(__SSE2__)
+    const __m128i vMask = _mm_set1_epi32(0xFFFFFF), vColour = _mm_set1_epi32(int(c));
+    auto Eq = [&](int k) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+        return _mm_cmpeq_epi32(_mm_and_si128(v, vMask), vColour);
+    };
+    // Four pixels a vector; packed to a byte a pixel, sixteen at a time, in order.
+    uint32_t m = 0;
+    for (int h = 0; h < 2; h++) {
+        __m128i lo = _mm_packs_epi32(Eq(4 * h), Eq(4 * h + 1)), hi = _mm_packs_epi32(Eq(4 * h + 2), Eq(4 * h + 3));
+        m |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) << (16 * h);
+    }
+    return m;
+#else
+    uint32_t m = 0;
+    for (int k = 0; k < 32; k++)
+        m |= uint32_t((p[k] & 0xFFFFFFu) == c) << k;
+    return m;
+#endif
 }
 
-// A row as palette indices of nBits each, the leftmost pixel in the high bits.
-void PackRow(Palette& pal, const uint32_t* p, int cx, int nBits, png_byte* pOut)
+// A row as palette indices of nBits each, the leftmost pixel in the high bits; false when the
+// row has a colour that does not fit in nBits (the palette keeps it, up to 256 colours).
+bool PackRow(Palette& pal, const uint32_t* p, int cx, int nBits, png_byte* pOut)
 {
     unsigned nAcc = 0;
     int nFill = 0;
     size_t o = 0;
-    int x = 0;
-    // Two colours as they are: a bit says whether the pixel is not the first.
-    if (nBits == 1 && pal.Same()) {
-        uint32_t c0 = pal.colors[0];
-        for (; x + 8 <= cx; x += 8) {
-            unsigned by = 0;
-            for (int k = 0; k < 8; k++)
-                by = (by << 1) | unsigned(((p[x + k] ^ c0) & 0xFFFFFFu) != 0);
-            pOut[o++] = png_byte(by);
-        }
-    }
-    while (x < cx) {
-        // Whole bytes of the run's colour at one bit a pixel.
-        if (nBits == 1 && nFill == 0 && x + kBlock <= cx && pal.Last() >= 0 && pal.SameAsLast(p + x, kBlock)) {
-            memset(pOut + o, pal.Last() ? 0xFF : 0x00, kBlock / 8);
-            o += kBlock / 8;
-            x += kBlock;
-            continue;
+    const unsigned nLimit = 1u << nBits;
+    for (int x = 0; x < cx;) {
+        // Blocks start at multiples of 32 pixels, so at a byte for every depth.
+        if (x + kBlock <= cx) {
+            // One or two colours: a block's bits say which pixels do not have the first one.
+            if (nBits == 1 && !pal.colors.empty()) {
+                uint32_t m0 = BlockMask(p + x, pal.colors[0]);
+                uint32_t m1 = m0 != ~0u && pal.colors.size() == 2 ? BlockMask(p + x, pal.colors[1]) : 0;
+                if ((m0 | m1) == ~0u) {
+                    for (int k = 0; k < kBlock / 8; k++)
+                        pOut[o++] = kReversed[(~m0 >> (8 * k)) & 0xFF];
+                    x += kBlock;
+                    continue;
+                }
+            } else if (pal.Last() >= 0 && pal.SameAsLast(p + x, kBlock)) {
+                unsigned by = 0;
+                for (int k = 0; k < 8; k += nBits)
+                    by = (by << nBits) | unsigned(pal.Last());
+                memset(pOut + o, int(by), size_t(kBlock) * nBits / 8);
+                o += size_t(kBlock) * nBits / 8;
+                x += kBlock;
+                continue;
+            }
         }
         int nEnd = std::min(cx, x + kBlock);
         for (; x < nEnd; x++) {
-            nAcc = (nAcc << nBits) | unsigned(pal.IndexOf(p[x]));
+            int n = pal.IndexOf(p[x]);
+            if (n < 0 || unsigned(n) >= nLimit)
+                return false;
+            nAcc = (nAcc << nBits) | unsigned(n);
             if ((nFill += nBits) == 8) {
                 pOut[o++] = png_byte(nAcc);
                 nAcc = 0;
@@ -191,15 +226,143 @@ void PackRow(Palette& pal, const uint32_t* p, int cx, int nBits, png_byte* pOut)
     }
     if (nFill)
         pOut[o] = png_byte(nAcc << (8 - nFill));
+    return true;
 }
 
-// The bytes of a row of one colour of palette index n.
-void FillRow(int n, int cx, int nBits, png_byte* pOut)
+// Compresses a PNG image's data (rows after their filter byte) into a zlib stream.
+class Deflater {
+public:
+    explicit Deflater(int nLevel, int nStrategy = Z_DEFAULT_STRATEGY)
+    {
+        m_bOk = deflateInit2(&m_z, nLevel, Z_DEFLATED, 15, 8, nStrategy) == Z_OK;
+    }
+    ~Deflater() { deflateEnd(&m_z); }
+    void Add(const png_byte* p, size_t n, bool bLast)
+    {
+        m_z.next_in = const_cast<png_byte*>(p);
+        while (m_bOk) {
+            // zlib counts in 32 bits: large buffers go in parts.
+            size_t nPart = std::min(n, size_t(1) << 30);
+            m_z.avail_in = uInt(nPart);
+            n -= nPart;
+            int nFlush = bLast && n == 0 ? Z_FINISH : Z_NO_FLUSH;
+            for (;;) {
+                size_t nRoom = deflateBound(&m_z, m_z.avail_in) + 64;
+                size_t nOld = out.size();
+                out.resize(nOld + nRoom);
+                m_z.next_out = out.data() + nOld;
+                m_z.avail_out = uInt(nRoom);
+                int nResult = deflate(&m_z, nFlush);
+                out.resize(out.size() - m_z.avail_out);
+                if (nResult == Z_STREAM_END || (nResult == Z_OK && m_z.avail_in == 0 && nFlush != Z_FINISH))
+                    break;
+                if (nResult != Z_OK && nResult != Z_BUF_ERROR) {
+                    m_bOk = false;
+                    break;
+                }
+            }
+            if (n == 0)
+                break;
+        }
+    }
+    bool Ok() const { return m_bOk; }
+    std::vector<png_byte> out;
+
+private:
+    z_stream m_z = {};
+    bool m_bOk = false;
+};
+
+void PutBE(png_byte* p, uint32_t u)
 {
-    unsigned by = 0;
-    for (int k = 0; k < 8; k += nBits)
-        by = (by << nBits) | unsigned(n);
-    memset(pOut, int(by), (size_t(cx) * nBits + 7) / 8);
+    p[0] = png_byte(u >> 24);
+    p[1] = png_byte(u >> 16);
+    p[2] = png_byte(u >> 8);
+    p[3] = png_byte(u);
+}
+
+bool WriteChunk(FILE* f, const char* pszType, const png_byte* p, size_t n)
+{
+    png_byte head[8];
+    PutBE(head, uint32_t(n));
+    memcpy(head + 4, pszType, 4);
+    uLong crc = crc32(crc32(0, nullptr, 0), head + 4, 4);
+    if (n)
+        crc = crc32_z(crc, p, n);
+    png_byte tail[4];
+    PutBE(tail, uint32_t(crc));
+    return fwrite(head, 1, 8, f) == 8 && (n == 0 || fwrite(p, 1, n, f) == n) && fwrite(tail, 1, 4, f) == 4;
+}
+
+// Large mostly blank pictures (spooled pages): a palette of the fewest bits when the picture
+// has at most 256 colours, else the least compression without row filters. Rows are packed as they
+// are read, at one bit a pixel until a third colour shows; then packing starts again at the
+// depth the colours need (a page is read once when it is black and white, as most are).
+bool WriteFastPng(const char* pszPath, const PixelRows& rows)
+{
+    auto Row = [&](int y) { return rows.pTop + ptrdiff_t(y) * rows.nPitch; };
+    Palette pal(rows.bGrey);
+    std::vector<png_byte> raw;
+    int nBits = 1;
+    for (bool bDone = false; !bDone && nBits <= 8;) {
+        size_t nStride = 1 + (size_t(rows.cx) * nBits + 7) / 8;
+        raw.resize(nStride * size_t(rows.cy));
+        bDone = true;
+        for (int y = 0; y < rows.cy; ++y) {
+            png_byte* pRow = &raw[nStride * size_t(y)];
+            pRow[0] = 0;   // no filter
+            if (!PackRow(pal, Row(y), rows.cx, nBits, pRow + 1)) {
+                bDone = false;
+                break;
+            }
+        }
+        if (!bDone) {
+            size_t n = pal.colors.size();
+            nBits = n > 256 || pal.Last() < 0 ? 9 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+        }
+    }
+    bool bPalette = nBits <= 8;
+    // Palette rows go up-filtered (a row like the one above becomes zeros) to run-length
+    // matching, which finds the long runs of a page at a fraction of the cost of searching.
+    if (bPalette) {
+        size_t nStride = raw.size() / size_t(rows.cy);
+        for (size_t y = size_t(rows.cy) - 1; y > 0; y--) {
+            png_byte* q = &raw[nStride * y];
+            const png_byte* pAbove = q - nStride;
+            q[0] = 2;
+            for (size_t i = 1; i < nStride; i++)
+                q[i] = png_byte(q[i] - pAbove[i]);
+        }
+    }
+    Deflater z(1, bPalette ? Z_RLE : Z_DEFAULT_STRATEGY);
+    if (bPalette) {
+        z.Add(raw.data(), raw.size(), true);
+    } else {
+        raw.assign(1 + size_t(rows.cx) * 3, 0);
+        for (int y = 0; y < rows.cy; ++y) {
+            RgbRow(Row(y), rows.cx, rows.bGrey, raw.data() + 1);
+            z.Add(raw.data(), raw.size(), y + 1 == rows.cy);
+        }
+    }
+    if (!z.Ok())
+        return false;
+    FILE* f = fopen(pszPath, "wb");
+    if (!f)
+        return false;
+    static const png_byte kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    png_byte head[13];
+    PutBE(head, uint32_t(rows.cx));
+    PutBE(head + 4, uint32_t(rows.cy));
+    head[8] = png_byte(bPalette ? nBits : 8);
+    head[9] = png_byte(bPalette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB);
+    head[10] = head[11] = head[12] = 0;   // deflate, adaptive filters (none used), no interlace
+    std::vector<png_byte> aPal;
+    for (uint32_t c : pal.colors)
+        aPal.insert(aPal.end(), {png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    bool bOk = fwrite(kSignature, 1, 8, f) == 8 && WriteChunk(f, "IHDR", head, 13)
+               && (!bPalette || WriteChunk(f, "PLTE", aPal.data(), aPal.size()))
+               && WriteChunk(f, "IDAT", z.out.data(), z.out.size()) && WriteChunk(f, "IEND", nullptr, 0);
+    return fclose(f) == 0 && bOk;
 }
 
 } // namespace
@@ -218,23 +381,8 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
 {
     if (!pszPath || rows.cx <= 0 || rows.cy <= 0 || !rows.pTop)
         return false;
-    auto Row = [&](int y) { return rows.pTop + ptrdiff_t(y) * rows.nPitch; };
-    // Fast pictures of few colours are written with a palette, at the fewest bits a pixel.
-    Palette pal(rows.bGrey);
-    bool bPalette = bFast;
-    std::vector<short> aPlain;   // per row: the palette index of a row of one colour, else -1
     if (bFast)
-        aPlain.assign(size_t(rows.cy), -1);
-    for (int y = 0; bPalette && y < rows.cy; ++y) {
-        bool bPlain = false;
-        bPalette = AddColours(pal, Row(y), rows.cx, &bPlain);
-        if (bPlain)
-            aPlain[size_t(y)] = short(pal.Last());
-    }
-    const std::vector<uint32_t>& colors = pal.colors;
-    int nBits = 8;
-    if (bPalette)
-        nBits = colors.size() <= 2 ? 1 : colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;
+        return WriteFastPng(pszPath, rows);
     FILE* f = fopen(pszPath, "wb");
     if (!f)
         return false;
@@ -246,35 +394,12 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
         return false;
     }
     png_init_io(png, f);
-    if (bFast) {
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    }
-    png_set_IHDR(png, info, png_uint_32(rows.cx), png_uint_32(rows.cy), nBits,
-                 bPalette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> aPal;
-    if (bPalette) {
-        for (uint32_t c : colors)
-            aPal.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
-        png_set_PLTE(png, info, aPal.data(), int(aPal.size()));
-    }
+    png_set_IHDR(png, info, png_uint_32(rows.cx), png_uint_32(rows.cy), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(size_t(rows.cx) * 3);
     for (int y = 0; y < rows.cy; ++y) {
-        const uint32_t* p = Row(y);
-        if (bPalette && aPlain[size_t(y)] >= 0) {
-            FillRow(aPlain[size_t(y)], rows.cx, nBits, row.data());
-        } else if (bPalette) {
-            PackRow(pal, p, rows.cx, nBits, row.data());
-        } else {
-            for (int x = 0; x < rows.cx; ++x) {
-                uint32_t u = rows.bGrey ? Grey(p[x]) : p[x];
-                row[3 * x] = png_byte(u >> 16);
-                row[3 * x + 1] = png_byte(u >> 8);
-                row[3 * x + 2] = png_byte(u);
-            }
-        }
+        RgbRow(rows.pTop + ptrdiff_t(y) * rows.nPitch, rows.cx, rows.bGrey, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

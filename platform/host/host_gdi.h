@@ -32,8 +32,8 @@ struct PixelRows {
     bool bGrey = false;
 };
 
-// bFast, for large mostly blank pictures (spooled pages): the least compression, no row filters,
-// and a palette of the fewest bits when the picture has at most 256 colours (still lossless).
+// bFast, for large mostly blank pictures (spooled pages): a palette of the fewest bits when the
+// picture has at most 256 colours, rows up-filtered and run-length compressed (still lossless).
 bool WritePng(const char* pszPath, const Pixels& pixels, bool bFast = false);
 bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast = false);
 bool CaptureDC(HDC hdc, const char* pszPath);

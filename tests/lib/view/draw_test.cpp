@@ -9,6 +9,8 @@
 #include "../../support/persian.h"
 #include "../../support/ink.h"
 
+#include <algorithm>
+
 namespace {
 
 class Parent : public CWnd {
@@ -258,6 +260,75 @@ TEST_F(DrawTest, GoldenMarksIconsDiacriticsAndKashida)
     view.DrawPage(&surface.dc);
     for (int y = 0; y < 400; y++)
         ASSERT_EQ(margin[y], surface.At(296, y)) << y;
+}
+
+// Runs of glyphs that one call draws end where the font, the colour or the pen's height
+// changes, and where anything else is drawn between two glyphs: a colour and a font change in
+// the middle of a word both ways, a Latin run inside right-to-left text, justified lines with
+// their kashida, a selection and a highlight starting inside words, diacritics, underline and
+// a link. The kept picture was drawn one glyph a call.
+TEST_F(DrawTest, GoldenRunsAcrossFontsColoursAndDirections)
+{
+    view.SetPaletteColors(0, CCColor(40, 40, 40), CCColor(250, 250, 240), CCColor(255, 255, 255),
+                          CCColor(0, 0, 120), CCColor(225, 235, 250), CCColor(255, 255, 200),
+                          CCColor(30, 30, 30), CCColor(60, 110, 170), CCColor(255, 220, 0),
+                          CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
+    std::string strWords = persian::ScreenGlyphs("کتاب را روی میز گذاشت");
+    std::string strColour = strWords.substr(0, 5) + "\\f\\200\\000\\000" + strWords.substr(5, 6)
+                            + "\\E" + strWords.substr(11);
+    std::string strFont = strWords.substr(0, 4) + "\\T\\002" + strWords.substr(4, 7) + "\\T\\001"
+                          + strWords.substr(11);
+    std::string strMixed = strWords.substr(0, 8) + "\\G\\002 Latin 123 \\G\\000" + strWords.substr(8);
+    std::string strJustified = "\\F" + persian::ScreenGlyphs("متن فارسی که از راست به چپ در دو سطر صفحه پخش می‌شود")
+                               + "\\f\\000\\120\\000" + persian::ScreenGlyphs("با رنگی دیگر در میان") + "\\E"
+                               + persian::ScreenGlyphs("و باز هم متن");
+    std::string strErab = "ab\300cd\277e f\322gh\326 \\f\\000\\000\\200i\300j\\E";
+    Show({"\\G\\002wo\\f\\200\\000\\000rd in red\\E and a wo\\T\\002rd in an\\T\\000other font",
+          strColour.c_str(), strFont.c_str(), strMixed.c_str(), strJustified.c_str(),
+          "\\G\\002\\Fjustified English text over two lines of the page, then more",
+          strErab.c_str(),
+          "\\G\\002\\A\\001under\\f\\000\\120\\000lined\\E and a \\k\\005\\000\\000\\000li\\f\\200\\000\\000nk\\E\\E text"},
+         400);
+    view.SetSel(4, 3, 4, 9);
+    view.GetDataManager().AddHilit(CCVPos(1, 2), CCVPos(1, 7), CCColor(255, 180, 180), 1);
+    view.DrawPage(&surface.dc);
+    ExpectGolden(surface.dc.m_hDC, "runs_fonts_colours_directions");
+}
+
+// A line of one font and colour goes to the device in one call, its justified stretch with it;
+// each change of colour starts a new call.
+TEST_F(DrawTest, ALineOfOneFontAndColourIsOneCall)
+{
+    std::string strJustified = "\\F" + persian::ScreenGlyphs("متن فارسی که از راست به چپ در دو سطر صفحه پخش می‌شود و باز هم");
+    for (const char* psz : {strJustified.c_str(), "\\G\\002one \\f\\200\\000\\000red\\E word"})
+        src.AddParagraph(psz);
+    view.SetHilitCurParag(FALSE);
+    view.SetHorzMargins(10, 10);
+    view.SetVertMargins(0, 0);
+    ASSERT_TRUE(view.Create(CRect(0, 0, 316, 200), &parent, 5));
+    host::StartTextLog();
+    view.DrawPage(&surface.dc);
+    host::StopTextLog();
+    // Background fills come as text calls of no characters.
+    std::vector<host::TextRecord> log;
+    for (const host::TextRecord& r : host::TextLog())
+        if (!r.text.empty())
+            log.push_back(r);
+    CCVDataManager& dm = view.GetDataManager();
+    ASSERT_GE(dm.GetLineCount(), 3);
+    const CCLineInfo& li = dm.GetLineInfo(0);
+    int nStretch = 0;
+    for (int i = 0; i < li.nCharCount; i++)
+        nStretch += std::max(0, int(li.pCharInfo[i].nStretch));
+    ASSERT_GT(nStretch, 0) << "the first line is stretched";
+    ASSERT_EQ(size_t(dm.GetLineCount() - 1 + 3), log.size());
+    EXPECT_EQ(size_t(li.nCharCount + nStretch), log[0].text.size());
+    const host::TextRecord* pLast = &log[log.size() - 3];
+    EXPECT_EQ("one ", pLast[0].text);
+    EXPECT_EQ("red", pLast[1].text);
+    EXPECT_EQ(RGB(200, 0, 0), pLast[1].crText);
+    EXPECT_EQ(" word", pLast[2].text);
+    EXPECT_EQ(pLast[0].crText, pLast[2].crText);
 }
 
 } // namespace

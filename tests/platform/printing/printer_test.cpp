@@ -289,6 +289,48 @@ TEST(PrinterPage, SheetsOfAnyNumberOfColoursComeBackExact)
         }
 }
 
+// A page read as black and white until a colour shows on its last rows (or at the end of its
+// last row) is packed again at the depth the colours need, and still comes back exact: the
+// writer packs one bit a pixel as it reads and starts over when a third colour shows.
+TEST(PrinterPage, AColourLateOnTheSheetComesBackExact)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Late", 100, 500, 500, true));
+    struct {
+        int nRowFromEnd, nColumnFromEnd;
+        COLORREF clr;
+    } cases[] = {{1, 1, RGB(200, 0, 0)}, {1, 40, RGB(0, 0, 200)}, {30, 0, RGB(10, 200, 10)}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.nRowFromEnd) + "," + std::to_string(t.nColumnFromEnd));
+        HDC hdc = CreateDC(nullptr, "Late", nullptr, nullptr);
+        DOCINFO di = Doc("Late");
+        ASSERT_GT(StartDoc(hdc, &di), 0);
+        ASSERT_GT(StartPage(hdc), 0);
+        int cx = GetDeviceCaps(hdc, HORZRES), cy = GetDeviceCaps(hdc, VERTRES);
+        int xColour = cx - 1 - t.nColumnFromEnd, yColour = cy - t.nRowFromEnd;
+        auto Want = [&](int x, int y) {
+            if (x == xColour && y == yColour)
+                return t.clr;
+            return (x / 3 + y / 5) % 4 == 0 || x % 37 == y % 37 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        };
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (Want(x, y) != RGB(255, 255, 255))
+                    SetPixelV(hdc, x, y, Want(x, y));
+        ASSERT_GT(EndPage(hdc), 0);
+        ASSERT_GT(EndDoc(hdc), 0);
+        DeleteDC(hdc);
+        Sheet sheet(host::PrintJobs().back().pages[0]);
+        ASSERT_EQ(cx, sheet.cx);
+        int nWrong = 0;
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (sheet.At(x, y) != Want(x, y) && nWrong++ < 3)
+                    ADD_FAILURE() << x << "," << y << ": " << std::hex << sheet.At(x, y);
+        EXPECT_EQ(0, nWrong);
+    }
+}
+
 // Aborted jobs keep the pages ended before the abort; a page still open is dropped.
 TEST(PrinterJob, AbortsKeepTheEndedPages)
 {
