@@ -127,7 +127,7 @@ def state(text):
         m = KEY_LINE.match(l)
         if l.startswith('exit '):
             values['exit code'] = l[5:]
-        elif l.startswith('took '):
+        elif l.startswith(('took ', 'note: ')):
             continue
         elif l.startswith('driver:'):
             values.setdefault('driver', []).append(l)
@@ -228,6 +228,7 @@ def main():
         diffs = ['%s: Wine %s, Linux %s' % (k, ws.get(k, '(none)'), ls.get(k, '(none)'))
                  for k in sorted(set(ws) | set(ls)) if ws.get(k) != ls.get(k)]
         failed |= bool(diffs)
+        report += ['%s: %s' % (name, l) for l in wine.get(name, '').splitlines() if l.startswith(('note: ', 'took '))]
         report += ['%s: registry and profile %s' % (name, 'FAIL, differ in' if diffs else 'the same (%d values)' % len(ls))]
         report += ['  ' + d for d in diffs]
     with open(os.path.join(out, 'results.txt'), 'w') as f:

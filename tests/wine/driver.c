@@ -371,7 +371,7 @@ int main(void)
                 Input(INPUT_KEYBOARD, KEYEVENTF_KEYUP, vk);
         } else if (!strcmp(line, "Screenshot")) {
             if (!Settle(5000, 0))
-                printf("driver: the screen did not keep still for %s\n", arg);
+                printf("note: the screen did not keep still for %s\n", arg);
             if (!Screenshot(arg)) {
                 printf("driver: cannot write %s\n", arg);
                 return 1;
