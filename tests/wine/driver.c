@@ -1,18 +1,35 @@
-/* driver.c - drives a Windows program under Wine as a person would, from a script on standard
+/* driver.c - drives Windows programs under Wine as a person would, from a script on standard
  * input, one command a line (screen coordinates, as the Linux build's scripts give them):
- *   Start <command line>   starts the program with exactly that command line (cwd C:\Setup)
+ *   Case <name>            a new case: prints "== name", removes the installer's registry key
+ *                          and profile, lays out the Start menu, puts the mouse at (0,0)
+ *   Profile <line>         appends a line to the installer's profile (before Start)
+ *   Start <command line>   starts the program with exactly that command line (cwd C:\Setup) and
+ *                          waits until its window is shown and drawn (fails after 20 s)
  *   Wait <ms>              waits
  *   Click <x> <y>          moves the mouse there and clicks the left button
- *   Key <virtual key>      presses and releases a key (decimal code)
- *   Screenshot <file.bmp>  the whole screen, as a 24-bit BMP
+ *   MouseMove <x> <y>      moves the mouse there
+ *   Key <key>, KeyDown <key>, KeyUp <key>
+ *                          a key pressed and released, pressed, released: a VK_ name of the
+ *                          table below, a letter or digit, or a decimal code
+ *   Screenshot <file.bmp>  waits until the program and the screen are still, then writes the
+ *                          screen as a 24-bit BMP
  *   End <seconds>          waits for the program to end (ends it after that), prints "exit N"
+ *                          and the time the case took
+ *   Dump                   prints the installer's two registry keys and its profile, in the
+ *                          stand-in engine's words (tools/setupengine)
  * Built with MinGW-w64 by tests/wine/run.sh; a console program, so that it prints. */
 #include <windows.h>
+#include <shlobj.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 static PROCESS_INFORMATION g_pi;
+static int g_running;
+
+static const char kProfile[] = "Setup.INI";
+static const char* const kKeys[] = {"Software\\Zelk\\Pirod Setup\\Setup\\Install",
+                                    "Software\\Zelk\\Pirod Setup\\Setup\\UnInstall"};
 
 static void Input(DWORD type, DWORD flags, WORD vk)
 {
@@ -28,7 +45,25 @@ static void Input(DWORD type, DWORD flags, WORD vk)
     SendInput(1, &in, sizeof in);
 }
 
-static int Screenshot(const char* path)
+static WORD KeyCode(const char* name)
+{
+    static const struct {
+        const char* name;
+        WORD vk;
+    } keys[] = {{"VK_RETURN", VK_RETURN}, {"VK_ESCAPE", VK_ESCAPE}, {"VK_TAB", VK_TAB},
+                {"VK_SPACE", VK_SPACE},   {"VK_MENU", VK_MENU},     {"VK_SHIFT", VK_SHIFT},
+                {"VK_UP", VK_UP},         {"VK_DOWN", VK_DOWN},     {"VK_LEFT", VK_LEFT},
+                {"VK_RIGHT", VK_RIGHT}};
+    for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++)
+        if (!_stricmp(name, keys[i].name))
+            return keys[i].vk;
+    if (name[0] && !name[1])
+        return (WORD)(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 'a' + 'A' : name[0]);
+    return (WORD)atoi(name);
+}
+
+/* The whole screen, top row first, 3 bytes a pixel (blue, green, red); rows padded to 4. */
+static BYTE* Grab(int* pw, int* ph, DWORD* psize)
 {
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(NULL), mem = CreateCompatibleDC(screen);
@@ -46,26 +81,238 @@ static int Screenshot(const char* path)
     BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
     GdiFlush();
     DWORD stride = ((DWORD)w * 3 + 3) & ~3u, size = stride * (DWORD)h;
-    BITMAPFILEHEADER fh;
-    memset(&fh, 0, sizeof fh);
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + size;
-    FILE* f = fopen(path, "wb");
-    int ok = f && fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-             fwrite(bits, size, 1, f) == 1;
-    if (f)
-        fclose(f);
+    BYTE* out = (BYTE*)malloc(size);
+    if (out)
+        memcpy(out, bits, size);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(NULL, screen);
+    *pw = w;
+    *ph = h;
+    *psize = size;
+    return out;
+}
+
+static int AllBlack(const BYTE* p, DWORD size)
+{
+    for (DWORD i = 0; i < size; i++)
+        if (p[i])
+            return 0;
+    return 1;
+}
+
+/* Waits until the screen has stayed the same for 300 ms (and is not black, when bDrawn); 0 when
+ * that does not come within ms. The program's processor time cannot tell: the installer under
+ * Wine uses some even while it waits. */
+static int Settle(DWORD ms, int bDrawn)
+{
+    int w, h;
+    DWORD size, start = GetTickCount();
+    BYTE* last = Grab(&w, &h, &size);
+    for (;;) {
+        Sleep(300);
+        BYTE* now = Grab(&w, &h, &size);
+        int still = last && now && !memcmp(last, now, size) && !(bDrawn && AllBlack(now, size));
+        free(last);
+        last = now;
+        if (still) {
+            free(last);
+            return 1;
+        }
+        if (GetTickCount() - start > ms) {
+            free(last);
+            return 0;
+        }
+    }
+}
+
+static int Screenshot(const char* path)
+{
+    int w, h;
+    DWORD size;
+    BYTE* bits = Grab(&w, &h, &size);
+    BITMAPINFOHEADER bh;
+    memset(&bh, 0, sizeof bh);
+    bh.biSize = sizeof bh;
+    bh.biWidth = w;
+    bh.biHeight = h;
+    bh.biPlanes = 1;
+    bh.biBitCount = 24;
+    bh.biCompression = BI_RGB;
+    BITMAPFILEHEADER fh;
+    memset(&fh, 0, sizeof fh);
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bh;
+    fh.bfSize = fh.bfOffBits + size;
+    FILE* f = fopen(path, "wb");
+    int ok = bits && f && fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&bh, sizeof bh, 1, f) == 1 &&
+             fwrite(bits, size, 1, f) == 1;
+    if (f)
+        fclose(f);
+    free(bits);
     return ok;
+}
+
+/* A shown top-level window of the started program. */
+static BOOL CALLBACK FindShown(HWND hwnd, LPARAM lParam)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == g_pi.dwProcessId && IsWindowVisible(hwnd)) {
+        *(HWND*)lParam = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* Waits for the program's window to be shown and drawn: a fixed wait gave black pictures
+ * whenever a start took longer than usual. */
+static int AwaitWindow(const char* cmdline)
+{
+    DWORD start = GetTickCount();
+    HWND hwnd = NULL;
+    while (!hwnd) {
+        EnumWindows(FindShown, (LPARAM)&hwnd);
+        if (hwnd)
+            break;
+        if (WaitForSingleObject(g_pi.hProcess, 0) == WAIT_OBJECT_0) {
+            printf("driver: %s ended before showing a window\n", cmdline);
+            return 0;
+        }
+        if (GetTickCount() - start > 20000) {
+            printf("driver: no window of %s within 20 s\n", cmdline);
+            return 0;
+        }
+        Sleep(50);
+    }
+    if (!Settle(20000, 1)) {
+        printf("driver: the window of %s was not drawn within 20 s\n", cmdline);
+        return 0;
+    }
+    return 1;
+}
+
+static void RemoveTree(const char* dir)
+{
+    char pattern[MAX_PATH + 4];
+    snprintf(pattern, sizeof pattern, "%s\\*", dir);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            char path[MAX_PATH];
+            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+                continue;
+            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+                RemoveDirectoryA(path);
+            } else
+                DeleteFileA(path);
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+}
+
+static void WriteText(const char* path, const char* text)
+{
+    FILE* f = fopen(path, "wb");
+    if (f) {
+        fputs(text, f);
+        fclose(f);
+    }
+}
+
+/* The Start menu as the stand-in engine lays it out: these groups and shortcut files, and a
+ * plain file that is no group. */
+static void LayOutStartMenu(void)
+{
+    static const struct {
+        int all;
+        const char* group;
+        const char* shortcuts[3];
+    } groups[] = {
+        {0, "Accessories", {"Calculator.lnk", "Notepad.lnk", "Paint.lnk"}},
+        {0, "Games", {"Solitaire.lnk", "Minesweeper.lnk", NULL}},
+        {0, "Zelk", {"Zelk Reader.lnk", NULL, NULL}},
+        {1, "Accessories", {"Address Book.lnk", NULL, NULL}},
+        {1, "Administrative Tools", {"Computer Management.lnk", "Services.lnk", NULL}},
+        {1, "Zelk", {"Zelk Tools.lnk", NULL, NULL}},
+    };
+    char programs[2][MAX_PATH];
+    SHGetFolderPathA(NULL, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, NULL, 0, programs[0]);
+    SHGetFolderPathA(NULL, CSIDL_COMMON_PROGRAMS | CSIDL_FLAG_CREATE, NULL, 0, programs[1]);
+    RemoveTree(programs[0]);
+    RemoveTree(programs[1]);
+    for (size_t i = 0; i < sizeof groups / sizeof groups[0]; i++) {
+        char path[MAX_PATH];
+        snprintf(path, sizeof path, "%s\\%s", programs[groups[i].all], groups[i].group);
+        CreateDirectoryA(path, NULL);
+        for (int j = 0; j < 3 && groups[i].shortcuts[j]; j++) {
+            char file[MAX_PATH];
+            snprintf(file, sizeof file, "%s\\%s", path, groups[i].shortcuts[j]);
+            WriteText(file, "[InternetShortcut]\r\n");
+        }
+    }
+    char file[MAX_PATH];
+    snprintf(file, sizeof file, "%s\\Internet Explorer.lnk", programs[0]);
+    WriteText(file, "\r\n");
+}
+
+static void ProfilePath(char* path, size_t size)
+{
+    char dir[MAX_PATH];
+    GetWindowsDirectoryA(dir, sizeof dir);
+    snprintf(path, size, "%s\\%s", dir, kProfile);
+}
+
+static void Dump(void)
+{
+    for (int k = 0; k < 2; k++) {
+        printf("[HKEY_LOCAL_MACHINE\\%s]\n", kKeys[k]);
+        HKEY hk;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKeys[k], 0, KEY_READ, &hk) != ERROR_SUCCESS) {
+            printf("(no key)\n");
+            continue;
+        }
+        for (DWORD i = 0;; i++) {
+            char name[256];
+            BYTE data[4096];
+            DWORD cchName = sizeof name, cbData = sizeof data - 1, type = 0;
+            if (RegEnumValueA(hk, i, name, &cchName, NULL, &type, data, &cbData) != ERROR_SUCCESS)
+                break;
+            data[cbData] = 0;
+            if (type == REG_DWORD && cbData == 4)
+                printf("%s REG_DWORD %lu\n", name, (unsigned long)*(DWORD*)data);
+            else if (type == REG_SZ)
+                printf("%s REG_SZ \"%s\"\n", name, (const char*)data);
+            else
+                printf("%s type %lu, %lu bytes\n", name, (unsigned long)type, (unsigned long)cbData);
+        }
+        RegCloseKey(hk);
+    }
+    char path[MAX_PATH];
+    ProfilePath(path, sizeof path);
+    printf("[profile C:\\WINDOWS\\Setup.INI]\n");
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        printf("(no file)\n");
+        return;
+    }
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        line[strcspn(line, "\r\n")] = 0;
+        printf("%s\n", line);
+    }
+    fclose(f);
 }
 
 int main(void)
 {
     char line[4096];
+    DWORD caseStart = GetTickCount();
+    setvbuf(stdout, NULL, _IONBF, 0);
     while (fgets(line, sizeof line, stdin)) {
         line[strcspn(line, "\r\n")] = 0;
         char* arg = strchr(line, ' ');
@@ -73,7 +320,25 @@ int main(void)
             *arg++ = 0;
         else
             arg = line + strlen(line);
-        if (!strcmp(line, "Start")) {
+        if (!strcmp(line, "Case")) {
+            printf("== %s\n", arg);
+            caseStart = GetTickCount();
+            for (int k = 0; k < 2; k++)
+                RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKeys[k]);
+            char path[MAX_PATH];
+            ProfilePath(path, sizeof path);
+            DeleteFileA(path);
+            LayOutStartMenu();
+            SetCursorPos(0, 0);
+        } else if (!strcmp(line, "Profile")) {
+            char path[MAX_PATH];
+            ProfilePath(path, sizeof path);
+            FILE* f = fopen(path, "ab");
+            if (f) {
+                fprintf(f, "%s\r\n", arg);
+                fclose(f);
+            }
+        } else if (!strcmp(line, "Start")) {
             STARTUPINFOA si;
             memset(&si, 0, sizeof si);
             si.cb = sizeof si;
@@ -81,36 +346,49 @@ int main(void)
                 printf("driver: cannot start %s (%lu)\n", arg, GetLastError());
                 return 1;
             }
-            WaitForInputIdle(g_pi.hProcess, 10000);
+            g_running = 1;
+            if (!AwaitWindow(arg))
+                return 1;
         } else if (!strcmp(line, "Wait")) {
             Sleep((DWORD)atoi(arg));
-        } else if (!strcmp(line, "Click")) {
+        } else if (!strcmp(line, "Click") || !strcmp(line, "MouseMove")) {
             int x = 0, y = 0;
             sscanf(arg, "%d %d", &x, &y);
             SetCursorPos(x, y);
-            Sleep(30);
-            Input(INPUT_MOUSE, MOUSEEVENTF_LEFTDOWN, 0);
-            Sleep(30);
-            Input(INPUT_MOUSE, MOUSEEVENTF_LEFTUP, 0);
-        } else if (!strcmp(line, "Key")) {
-            WORD vk = (WORD)atoi(arg);
-            Input(INPUT_KEYBOARD, 0, vk);
-            Sleep(30);
-            Input(INPUT_KEYBOARD, KEYEVENTF_KEYUP, vk);
+            if (!strcmp(line, "Click")) {
+                Sleep(30);
+                Input(INPUT_MOUSE, MOUSEEVENTF_LEFTDOWN, 0);
+                Sleep(30);
+                Input(INPUT_MOUSE, MOUSEEVENTF_LEFTUP, 0);
+            }
+        } else if (!strcmp(line, "Key") || !strcmp(line, "KeyDown") || !strcmp(line, "KeyUp")) {
+            WORD vk = KeyCode(arg);
+            if (strcmp(line, "KeyUp"))
+                Input(INPUT_KEYBOARD, 0, vk);
+            if (!strcmp(line, "Key"))
+                Sleep(30);
+            if (strcmp(line, "KeyDown"))
+                Input(INPUT_KEYBOARD, KEYEVENTF_KEYUP, vk);
         } else if (!strcmp(line, "Screenshot")) {
+            if (!Settle(5000, 0))
+                printf("note: the screen did not keep still for %s\n", arg);
             if (!Screenshot(arg)) {
                 printf("driver: cannot write %s\n", arg);
                 return 1;
             }
         } else if (!strcmp(line, "End")) {
             DWORD code = 0;
-            if (WaitForSingleObject(g_pi.hProcess, (DWORD)atoi(arg) * 1000) != WAIT_OBJECT_0) {
+            if (g_running && WaitForSingleObject(g_pi.hProcess, (DWORD)atoi(arg) * 1000) != WAIT_OBJECT_0) {
                 TerminateProcess(g_pi.hProcess, 259);
                 WaitForSingleObject(g_pi.hProcess, 5000);
             }
             GetExitCodeProcess(g_pi.hProcess, &code);
-            printf("exit %lu\n", code);
-            fflush(stdout);
+            CloseHandle(g_pi.hProcess);
+            CloseHandle(g_pi.hThread);
+            g_running = 0;
+            printf("exit %lu\ntook %lu ms\n", (unsigned long)code, (unsigned long)(GetTickCount() - caseStart));
+        } else if (!strcmp(line, "Dump")) {
+            Dump();
         } else if (line[0] && line[0] != '#') {
             printf("driver: unknown command %s\n", line);
             return 1;
