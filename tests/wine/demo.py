@@ -4,8 +4,9 @@
 The two dialogs stand in different places (Wine draws no caption on a screen without a window
 manager), so the pictures are lined up at the dialog's client area, found as the rectangle of
 the program's background colour. The area the program paints itself (text of the library's
-fonts, the decoded image), down to the first control, must be identical; every other differing region is listed with its
-cause, and any region no cause covers fails the comparison (exit 1)."""
+fonts, the decoded image), down to the first control, must be identical; every other differing
+region is listed with its cause. Where the cause is that Wine draws nothing (frame, desktop), a
+pixel Wine did draw there is not explained and fails the comparison too (exit 1)."""
 import sys
 
 import shots
@@ -16,10 +17,11 @@ PAINTED = (784, 450)                  # the area it paints, at the top of the cl
 # down, 429 pixels under Wine.
 COMPARED = (784, 429)
 
-CLIENT_CY = 561                       # 345 dialog units of 13 pixels to 8, on the platform
+# The client area on the platform: 523 x 345 dialog units of 6 x 13 pixels to 4 x 8.
+CLIENT = (785, 561)
 
 # The parts of the screen outside the painted area, each with the reason it differs.
-CONTROLS = ('the standard controls at the foot of the dialog: Wine draws them in its own theme (light '
+CONTROLS = ('the dialog\'s face and its standard controls, outside the painted area: Wine draws them in its own theme (light '
             'grey face, flat arrows, a smooth progress bar), the platform in Windows\' classic look; '
             'and the Wine prefix has no MS Sans Serif: Wine puts Liberation Sans in its place, whose '
             '8-point line is 12 pixels where MS Sans Serif\'s is 13, so its dialog units are 6x12 '
@@ -80,17 +82,27 @@ def main():
         moved.append(row[3 * dx:] + black[:3 * dx] if dx >= 0 else black[:-3 * dx] + row[:3 * (w + dx)])
     cx, cy = al[:2]
     painted = (cx, cy) + COMPARED
-    client = (cx, cy, PAINTED[0], CLIENT_CY)
-    window = (cx - 3, cy - 22, PAINTED[0] + 6, CLIENT_CY + 25)
+    client = (cx, cy) + CLIENT
+    window = (cx - 3, cy - 22, CLIENT[0] + 6, CLIENT[1] + 25)
     failed = False
     for r in differences(moved, linux, painted):
         failed = True
         print('FAIL: the painted area differs at x=%d y=%d w=%d h=%d (%d pixels)' % r)
     if not failed:
         print('painted area: identical')
-    for rect, blank, cause in ((client, painted, CONTROLS), (window, client, FRAME), ((0, 0, w, h), window, DESKTOP)):
+    # Where the cause is that Wine draws nothing, its own picture must be black there.
+    nothing = [bytes(3 * w)] * h
+    def on_wine(rect):
+        x0, y0 = max(rect[0] + dx, 0), max(rect[1] + dy, 0)
+        return (x0, y0, min(rect[0] + dx + rect[2], w) - x0, min(rect[1] + dy + rect[3], h) - y0)
+    zones = ((client, painted, CONTROLS, None), (window, client, FRAME, (on_wine(window), on_wine(client))),
+             ((0, 0, w, h), window, DESKTOP, ((0, 0, w, h), on_wine(window))))
+    for rect, blank, cause, empty_on_wine in zones:
         for r in differences(moved, linux, rect, blank):
             print('differs at x=%d y=%d w=%d h=%d (%d pixels): ' % r + cause)
+        for r in differences(wine, nothing, *empty_on_wine) if empty_on_wine else []:
+            failed = True
+            print('FAIL: Wine drew at x=%d y=%d w=%d h=%d (%d pixels) of its screen, unexplained' % r)
     return 1 if failed else 0
 
 
