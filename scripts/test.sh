@@ -23,6 +23,7 @@ phase "test normal" "${tests[@]}" "$root/build/normal"
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
 phase "Wine: internet" "$root/tests/wine/inet.sh"
 phase "Wine: installer" "$root/tests/wine/run.sh"
+phase "Wine: demonstration" "$root/tests/wine/demo.sh"
 if [ "${1:-}" != "--quick" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON

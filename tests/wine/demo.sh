@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs the x86_64 demonstration program under Wine (on a virtual X screen of 1024x768) and the
+# Linux build (headless, driven by a script), photographs the screen on both, closes the dialog
+# with Escape, and compares (tests/wine/demo.py). Fails if the program's own painting differs,
+# if a difference is left unexplained, or if either run does not end with exit code 0.
+#   tests/wine/demo.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+host=$(cd "${1:-$root/build/normal}" && pwd)
+win=$(cd "${2:-$root/build/windows-x86_64}" && pwd)
+work=$root/build/wine/demo
+export WINEPREFIX=$root/build/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$work"
+mkdir -p "$work"
+
+x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$work/driver.exe" "$root/tests/wine/driver.c" -lgdi32
+[ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+# The program finds its fonts in "fonts" beside its own folder, as in the build tree; the
+# driver starts programs in C:\Setup.
+demo=$WINEPREFIX/drive_c/Demo
+rm -rf "$demo"
+mkdir -p "$demo/demo" "$demo/fonts" "$WINEPREFIX/drive_c/Setup"
+cp "$host"/fonts/* "$demo/fonts/"
+cp "$win/demo/zelk-demo.exe" "$demo/demo/"
+
+# Wine: the picture is taken once the dialog is on the screen (xdotool waits for its window)
+# and has had a second to paint; the driver reads each line as it comes.
+cat > "$work/feed.sh" <<EOF
+echo 'Start C:\Demo\demo\zelk-demo.exe'
+timeout 60 xdotool search --sync --onlyvisible --name 'Zelk demonstration' >/dev/null || true
+sleep 1
+echo 'Screenshot Z:$work/wine.bmp'
+echo 'Key 27'
+echo 'End 10'
+EOF
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "bash '$work/feed.sh' | wine '$work/driver.exe'" > "$work/wine.txt" 2>&1 || true
+
+# Linux: the same steps on the virtual clock; the dialog's end ends the program.
+cat > "$work/linux.script" <<'EOF'
+SetScreenSize 1024 768
+Wait 1000
+Screenshot linux.png
+Key VK_ESCAPE
+EOF
+rc=0
+env -u DISPLAY ZELK_ROOT="$work/machine" ZELK_SCRIPT="$work/linux.script" "$host/demo/zelk-demo" > "$work/linux.txt" 2>&1 || rc=$?
+
+fail=0
+tr -d '\r' < "$work/wine.txt" | grep -qx 'exit 0' || { echo "demo: under Wine the program did not end with 0:"; cat "$work/wine.txt"; fail=1; }
+[ "$rc" = 0 ] || { echo "demo: on Linux the program ended with $rc:"; cat "$work/linux.txt"; fail=1; }
+if [ -f "$work/wine.bmp" ] && [ -f "$work/linux.png" ]; then
+    python3 "$root/tests/wine/demo.py" "$work/wine.bmp" "$work/linux.png" "$work/wine.png" | tee "$work/results.txt" || fail=1
+else
+    echo "demo: a screenshot is missing"
+    fail=1
+fi
+exit $fail
