@@ -1,6 +1,7 @@
 // The installer's start and its language switch. The start is the whole process, as the engine
 // starts it: from the spawn to the end of the run, which a script ends at its first step, when
-// the wizard's first frame is painted and the loop would wait. The switch is the rebuild of the
+// the wizard's first frame is painted and the loop would wait; beside it a minimal window
+// program's. The switch is the rebuild of the
 // skin, the message box and all thirteen pages in the other language, with the welcome page
 // painted again.
 #include <afxwin.h>
@@ -68,7 +69,9 @@ int Spawn(const std::string& strProgram, const std::vector<std::string>& env)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state)
+// Starts a program as the engine starts the installer, once an iteration; range(0) is the
+// language, the minimal window program ignores it.
+void StartEach(benchmark::State& state, const char* pszProgram)
 {
     const std::string& strRoot = Machine();
     const char* const apszLang[] = {"0", "1", "2"};
@@ -84,11 +87,23 @@ void BM_StartToFirstFrame(benchmark::State& state)
     };
     double dStart = ChildCpuMs();
     for (auto _ : state)
-        if (Spawn(ZELK_INSTALLER, env) != 0)
-            state.SkipWithError("the installer did not end as the script says");
+        if (Spawn(pszProgram, env) != 0)
+            state.SkipWithError("the program did not end as the script says");
     state.counters["child_cpu_ms"] = benchmark::Counter((ChildCpuMs() - dStart) / double(state.iterations()));
 }
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    StartEach(state, ZELK_INSTALLER);
+}
 BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: a minimal window program on the same platform, from its spawn to its end.
+void BM_MinimalWindowStart(benchmark::State& state)
+{
+    StartEach(state, ZELK_MINIMAL_WINDOW);
+}
+BENCHMARK(BM_MinimalWindowStart)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The dialog shown without a loop of its own, as the switch finds it.
 class ShownDlg : public CSetupDlg {

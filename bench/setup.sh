@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The installer's start to its first painted frame, the whole process timed by hyperfine as the
-# engine starts it (headless, mode 1, each language), then the language switch's rebuild of every
-# page (bench_setup). Build first: scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release
+# engine starts it (headless, mode 1, each language), beside a minimal window program on the same
+# platform (bench_setup_minimal: one full-screen window painted once), then the language switch's
+# rebuild of every page (bench_setup). Build first: scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release
 #   bench/setup.sh [build folder] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
 runs=${2:-60}
 installer="$build/setup/pirod-setup"
+minimal="$build/bench/bench_setup_minimal"
 engine="$build/tools/setupengine/zelk_setup_engine"
 machine=$(mktemp -d)
 trap 'rm -rf "$machine"' EXIT
@@ -19,11 +21,21 @@ echo End > "$machine/end.txt"
 unset DISPLAY ZELK_DISPLAY
 export ZELK_ROOT="$machine" ZELK_SCRIPT="$machine/end.txt" \
        ZELK_SETTINGS='SetModuleFileName C:\Setup\Setup.exe'
+uptime
 for lang in 0 1 2; do
-    echo "== start to first frame, language $lang"
+    echo "== start to first frame, language $lang, beside the minimal window program"
     ZELK_CMDLINE="\"C:\\Setup\\Setup.exe\"\"$lang\"\"1\"" \
-        hyperfine -N --style basic --warmup 5 --runs "$runs" "$installer" | sed -n '/Time/,/Range/p'
+        hyperfine -N --style basic --warmup 5 --runs "$runs" --export-json "$machine/times.json" \
+        "$minimal" "$installer" | grep -E 'Benchmark|Time|Range'
+    # Medians: the machine may be loaded by others.
+    python3 - "$machine/times.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))['results']
+m = [x['median'] * 1000 for x in r]
+print('medians: minimal %.1f ms, installer %.1f ms, ratio %.2f' % (m[0], m[1], m[1] / m[0]))
+PY
 done
+uptime
 unset ZELK_ROOT ZELK_SCRIPT ZELK_SETTINGS
 echo "== language switch"
 "$build/bench/bench_setup" --benchmark_filter=LanguageSwitch --benchmark_repetitions=5 \

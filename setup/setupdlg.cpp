@@ -65,6 +65,10 @@ CSetupDlg::CSetupDlg()
         p = NULL;
     for (CCTabItem*& p : m_apUtilityRow)
         p = NULL;
+    for (int i = 0; i < kPages; i++) {
+        m_apPages[i] = NULL;
+        m_abBuilt[i] = FALSE;
+    }
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL;
     g_pSuperLang = &g_setupLang;
     m_pFontManager = new CSetupFontManager();
@@ -80,7 +84,10 @@ CSetupDlg::CSetupDlg()
     m_bStartOnLanguagePage = NormaliseLanguage(&g_setupArgs.chLang);
     g_setupLang.SetLang(g_setupArgs.chLang - '0');
     LoadSkin(FALSE);
-    BuildPages();
+    // The first page's items come first; the others after the first frame (FinishPages).
+    BuildPages(FALSE);
+    if (FirstPage() < 0)
+        FinishPages();
 }
 
 void CSetupDlg::LoadSkin(BOOL bReload)
@@ -115,6 +122,10 @@ void CSetupDlg::DeletePages()
         delete m_pMainTab;
         m_pMainTab = NULL;
         m_pBaseTab = NULL;
+    }
+    for (int i = 0; i < kPages; i++) {
+        m_apPages[i] = NULL;
+        m_abBuilt[i] = FALSE;
     }
     for (CCTabItem*& p : m_apUtilityRow) {
         if (p)
@@ -236,6 +247,13 @@ BOOL CSetupDlg::OnInitDialog()
     case '6': ShowEngineMessage(); break;
     default: break;
     }
+    // The other pages once the first frame is up (paints go before timers); input that comes
+    // sooner builds them itself.
+    for (BOOL bBuilt : m_abBuilt)
+        if (!bBuilt) {
+            SetTimer(kPagesTimer, USER_TIMER_MINIMUM, NULL);
+            break;
+        }
     return FALSE;
 }
 
@@ -243,6 +261,7 @@ void CSetupDlg::SelectPage(int nPage, int nFocus)
 {
     if (!m_pBaseTab)
         return;
+    BuildPage(nPage);
     m_pBaseTab->SelectPage(nPage);
     if (nFocus < 0)
         return;
@@ -258,6 +277,7 @@ LRESULT CSetupDlg::OnItemCommand(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 2)
         return 0;
+    FinishPages();
     m_nLastMsgBoxResult = -1;
     switch ((int)lParam) {
     case 12: NavigateToUrl(kMakerAddress); break;
@@ -308,6 +328,7 @@ LRESULT CSetupDlg::OnItemCommand(WPARAM wParam, LPARAM lParam)
 
 void CSetupDlg::OnOkButton()
 {
+    FinishPages();
     switch (m_nCurPage) {
     case kFolders: {
         ReadChoices();
@@ -348,6 +369,7 @@ void CSetupDlg::OnOkButton()
 
 void CSetupDlg::OnCancelButton()
 {
+    FinishPages();
     if (m_nCurPage == kGroup) {
         SelectPage(kFolders);
         return;
@@ -422,6 +444,7 @@ LRESULT CSetupDlg::OnItemCheck(WPARAM wParam, LPARAM lParam)
     CCTabKeyPad* pPad = (CCTabKeyPad*)lParam;
     if (wParam != 5 && wParam != 6)
         return 1;
+    FinishPages();
     CCImage* const* p = m_skin.apParts;
     if (wParam == 5) {
         if (pPad == m_pToolsKp) {
@@ -501,6 +524,11 @@ BOOL CSetupDlg::InModalLoop() const
 
 void CSetupDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kPagesTimer) {
+        KillTimer(nIDEvent);
+        FinishPages();
+        return;
+    }
     // The rebuild deletes the message box and the pages, whose handlers lie below a modal loop
     // on the stack: it waits for the loop's end, the timer coming round again.
     if (nIDEvent == kLanguageTimer && InModalLoop())
@@ -531,6 +559,10 @@ void CSetupDlg::RebuildForLanguage()
 
 BOOL CSetupDlg::PreTranslateMessage(MSG* pMsg)
 {
+    // Whatever the input reaches, every page is there.
+    if ((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+        (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST))
+        FinishPages();
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
         return CDialog::PreTranslateMessage(pMsg);
     BOOL bAlt = KeyHeld(VK_MENU), bCtrl = KeyHeld(VK_CONTROL), bShift = KeyHeld(VK_SHIFT);

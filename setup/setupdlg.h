@@ -49,8 +49,9 @@ public:
     // The wizard's pages, in the order the base tab holds them.
     enum Page { kWelcome, kLicence, kInformation, kFolders, kGroup, kFinish, kMaintenance,
                 kStatusA, kStatusB, kStatusC, kStatusD, kLanguage, kSetupType, kPages };
-    // The timer that defers the rebuild after a language command.
-    enum { kLanguageTimer = 10 };
+    // The timer that defers the rebuild after a language command, and the one that builds the
+    // pages not built for the first frame.
+    enum { kLanguageTimer = 10, kPagesTimer = 11 };
     // The section of the engine's answers, in the registry and in the profile.
     static constexpr const char* kInstallSection = "Setup\\Install";
 
@@ -101,8 +102,12 @@ public:
     void LoadSkin(BOOL bReload);
     // Makes the message box for the current skin and language; bRecreate replaces the one there.
     void CreateMsgBox(BOOL bRecreate);
-    // The two tab containers, the thirteen pages and their items, for the current language.
-    void BuildPages();
+    // The two tab containers and the thirteen pages, for the current language; with bItems the
+    // pages' items too, else only the first page's (the others come with FinishPages).
+    void BuildPages(BOOL bItems = TRUE);
+    // Gives every page not built yet its items. Input, the commands, the checks and a timer
+    // after the first frame call it: a page is complete before anything can reach it.
+    void FinishPages();
     // After a language command: the skin, the message box and the pages again.
     void RebuildForLanguage();
     // A message box, a browse or another modal window of the wizard is up.
@@ -186,18 +191,21 @@ protected:
     // Told when a value of the hand-off could not be written.
     void ShowRegistryFailure();
 
+    // The page the command line starts on, when it is one of the start pages, else -1.
+    int  FirstPage() const;
+    // The items of one page, once.
+    void BuildPage(int nPage);
     // The page builders, one a page.
-    void BuildWelcomePage();
-    void BuildLicencePage();
-    void BuildInfoPage();
-    void BuildFoldersPage();
-    void BuildGroupPage();
-    void BuildFinishPage();
-    void BuildMaintenancePage();
-    void BuildStatusPage(int nArray);
-    void BuildLanguagePage();
-    void BuildSetupTypePage();
-    class CCTabPage* NewPage(int nArray);
+    void BuildWelcomePage(class CCTabPage* pPage);
+    void BuildLicencePage(class CCTabPage* pPage);
+    void BuildInfoPage(class CCTabPage* pPage);
+    void BuildFoldersPage(class CCTabPage* pPage);
+    void BuildGroupPage(class CCTabPage* pPage);
+    void BuildFinishPage(class CCTabPage* pPage);
+    void BuildMaintenancePage(class CCTabPage* pPage);
+    void BuildStatusPage(class CCTabPage* pPage);
+    void BuildLanguagePage(class CCTabPage* pPage);
+    void BuildSetupTypePage(class CCTabPage* pPage);
     CCTabButton* AddButton(class CCTabPage* pPage, int l, int r, int nFaceSet, short nCommand);
     CCTabButton* AddButtonAt(class CCTabPage* pPage, const CRect& rc, int nNormal, int nFocus,
                              int nPressed, short nCommand);
@@ -223,5 +231,7 @@ protected:
     CCTab*         m_pBaseTab;
     HICON          m_hIcon;
     short          m_nCurPage;
+    class CCTabPage* m_apPages[kPages];
+    BOOL           m_abBuilt[kPages];   // the page has its items
 };
 

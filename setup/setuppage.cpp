@@ -54,20 +54,15 @@ BOOL IsEnglish()
     return g_setupLang.GetLang() == 2;
 }
 
+// The background array of each page, in the base tab's order.
+const int kPageArrays[CSetupDlg::kPages] = {0, 10, 1, 3, 4, 6, 7, 8, 9, 12, 13, 5, 2};
+
 CCRect Rect(const int a[4])
 {
     return CCRect(a[0], a[1], a[2], a[3]);
 }
 
 } // namespace
-
-CCTabPage* CSetupDlg::NewPage(int nArray)
-{
-    // The caption lies outside the panel: no caption strip is drawn.
-    CCTabPage* pPage = new CCTabPage(-100, -100, -200, -200, m_skin.apArrays[nArray], NULL, 0, NULL);
-    m_pBaseTab->AddPage(pPage);
-    return pPage;
-}
 
 CCTabButton* CSetupDlg::AddButtonAt(CCTabPage* pPage, const CRect& rc, int nNormal, int nFocus,
                                     int nPressed, short nCommand)
@@ -111,7 +106,7 @@ void CSetupDlg::AddChoiceKeys(CCTabKeyPad* pPad, const CCRect& rcFirst, const CC
     pPad->LockKey(nLocked);
 }
 
-void CSetupDlg::BuildPages()
+void CSetupDlg::BuildPages(BOOL bItems)
 {
     DeletePages();
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -122,25 +117,58 @@ void CSetupDlg::BuildPages()
     m_pBaseTab = new CCTab(m_pBank, "SetupBaseTab", CCRect(kTabLeft, kTabTop, 582, 573), 32, -1, clrBlack, clrGray);
     m_pBaseTab->AddInformWnd(this);
     pMain->AddItem(m_pBaseTab);
-
-    BuildWelcomePage();
-    BuildLicencePage();
-    BuildInfoPage();
-    BuildFoldersPage();
-    BuildGroupPage();
-    BuildFinishPage();
-    BuildMaintenancePage();
-    BuildStatusPage(8);
-    BuildStatusPage(9);
-    BuildStatusPage(12);
-    BuildStatusPage(13);
-    BuildLanguagePage();
-    BuildSetupTypePage();
+    for (int i = 0; i < kPages; i++) {
+        // The caption lies outside the panel: no caption strip is drawn.
+        m_apPages[i] = new CCTabPage(-100, -100, -200, -200, m_skin.apArrays[kPageArrays[i]], NULL, 0, NULL);
+        m_pBaseTab->AddPage(m_apPages[i]);
+        m_abBuilt[i] = FALSE;
+    }
+    if (bItems)
+        FinishPages();
+    else
+        BuildPage(FirstPage());
 }
 
-void CSetupDlg::BuildWelcomePage()
+int CSetupDlg::FirstPage() const
 {
-    CCTabPage* pPage = NewPage(0);
+    if (g_setupArgs.chMode == '1')
+        return m_bStartOnLanguagePage ? kLanguage : kWelcome;
+    return -1;
+}
+
+void CSetupDlg::FinishPages()
+{
+    for (int i = 0; i < kPages; i++)
+        BuildPage(i);
+}
+
+void CSetupDlg::BuildPage(int nPage)
+{
+    if (nPage < 0 || nPage >= kPages || !m_apPages[nPage] || m_abBuilt[nPage])
+        return;
+    m_abBuilt[nPage] = TRUE;
+    CCTabPage* pPage = m_apPages[nPage];
+    switch (nPage) {
+    case kWelcome: BuildWelcomePage(pPage); break;
+    case kLicence: BuildLicencePage(pPage); break;
+    case kInformation: BuildInfoPage(pPage); break;
+    case kFolders: BuildFoldersPage(pPage); break;
+    case kGroup:
+        BuildGroupPage(pPage);
+        // Built after the dialog's start, the list takes the groups read then.
+        if (m_hWnd)
+            SetGroupSource();
+        break;
+    case kFinish: BuildFinishPage(pPage); break;
+    case kMaintenance: BuildMaintenancePage(pPage); break;
+    case kLanguage: BuildLanguagePage(pPage); break;
+    case kSetupType: BuildSetupTypePage(pPage); break;
+    default: BuildStatusPage(pPage); break;
+    }
+}
+
+void CSetupDlg::BuildWelcomePage(CCTabPage* pPage)
+{
     if (m_bStartOnLanguagePage) {
         AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 109);
         AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 110);
@@ -151,9 +179,8 @@ void CSetupDlg::BuildWelcomePage()
     }
 }
 
-void CSetupDlg::BuildLicencePage()
+void CSetupDlg::BuildLicencePage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(10);
     m_pLicenceNext = AddButton(pPage, kThreeRight[0], kThreeRight[1], kNextOff, 120);
     m_pLicenceNext->Enable(FALSE);
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 119);
@@ -182,17 +209,15 @@ void CSetupDlg::BuildLicencePage()
     AddTextView(pPage, "LicenceView", CRect(32, 63, 319, 233), m_pLicenceSource, pBar, 132, CCColor(0, 128, 128));
 }
 
-void CSetupDlg::BuildInfoPage()
+void CSetupDlg::BuildInfoPage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(1);
     AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 112);
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 111);
     AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
 }
 
-void CSetupDlg::BuildFoldersPage()
+void CSetupDlg::BuildFoldersPage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(3);
     const int nRow = LangRow();
 
     static const int aanToolsPad[3][4] = {{256, 202, 336, 221}, {216, 202, 336, 221}, {28, 202, 148, 220}};
@@ -265,9 +290,8 @@ void CSetupDlg::BuildFoldersPage()
     m_apUtilityRow[2] = m_pToolsBrowse;
 }
 
-void CSetupDlg::BuildGroupPage()
+void CSetupDlg::BuildGroupPage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(4);
     AddField(pPage, kGroupPageField, "GroupEdt", CRect(31, 22, 332, 41));
     CCTabScrollBar* pBar = new CCTabScrollBar(m_pBank, "GroupListScrol", CCRect(322, 64, 333, 280), 14,
                                               static_cast<CCImagePart*>(m_skin.apParts[22]),
@@ -280,17 +304,15 @@ void CSetupDlg::BuildGroupPage()
     AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kGroupBack, 100);
 }
 
-void CSetupDlg::BuildFinishPage()
+void CSetupDlg::BuildFinishPage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(6);
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kConfirm, 99);
     // The web button sits on the finish picture, under its closing words.
     AddButtonAt(pPage, CRect(100, 240, 263, 268), 51, 51, 52, 12);
 }
 
-void CSetupDlg::BuildMaintenancePage()
+void CSetupDlg::BuildMaintenancePage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(7);
     AddButton(pPage, kTwoRight[0], kTwoRight[1], kNext, 117);
     AddButton(pPage, kTwoLeft[0], kTwoLeft[1], kCancel, 100);
     m_pWelcomeMaintKp = NewKeyPad(CRect(0, 0, 362, 294), "WelcomeMaintKp", 73, 74);
@@ -301,15 +323,13 @@ void CSetupDlg::BuildMaintenancePage()
     pPage->AddItem(m_pWelcomeMaintKp);
 }
 
-void CSetupDlg::BuildStatusPage(int nArray)
+void CSetupDlg::BuildStatusPage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(nArray);
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kConfirm, 99);
 }
 
-void CSetupDlg::BuildLanguagePage()
+void CSetupDlg::BuildLanguagePage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(5);
     // The skin keeps the three normal faces first (116-118), then the focus faces (119-121),
     // then the pressed ones (122-124).
     for (int i = 0; i < 3; i++)
@@ -318,9 +338,8 @@ void CSetupDlg::BuildLanguagePage()
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kCancel, 100);
 }
 
-void CSetupDlg::BuildSetupTypePage()
+void CSetupDlg::BuildSetupTypePage(CCTabPage* pPage)
 {
-    CCTabPage* pPage = NewPage(2);
     m_pSetupTypeNext = AddButton(pPage, kThreeRight[0], kThreeRight[1], kNext, 114);
     AddButton(pPage, kThreeMiddle[0], kThreeMiddle[1], kBack, 113);
     AddButton(pPage, kThreeLeft[0], kThreeLeft[1], kCancel, 100);
@@ -385,6 +404,7 @@ void CSetupDlg::ShowRequiredSpace()
 
 void CSetupDlg::ReadChoices()
 {
+    FinishPages();
     m_choices.strInstallPath = GetFieldText(kInstallField);
     m_choices.strGroupName = GetFieldText(kGroupField);
     m_choices.strResearchPath = GetFieldText(kResearchField);

@@ -96,6 +96,8 @@ TEST_F(Wizard, TheWelcomePageShowsTheLanguageButtonOnlyWhenAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszArgs);
         TestedDlg* pDlg = Make(c.pszArgs);
+        // The language page is the first built there; the welcome page comes after it.
+        pDlg->FinishPages();
         CCTabPage* pPage = pDlg->GetBaseTab()->GetPage(CSetupDlg::kWelcome);
         ASSERT_EQ((int)c.commands.size(), pPage->GetCount());
         for (int i = 0; i < pPage->GetCount(); i++) {
@@ -126,6 +128,56 @@ TEST_F(Wizard, EnterActsByPageAndEscapeIsSwallowed)
     EXPECT_EQ(2, Run(script));
     EXPECT_EQ("DWORD 1", Value("ProgramStatus"));
     EXPECT_EQ("SZ " + std::string(kInstall), Value("InstallPath"));
+}
+
+// The start page is built before the first frame and the other pages after it. Input that comes
+// at once, before the others are built, still reaches them: Next clicked, Tab and Enter pressed,
+// a language chosen on the language page. Without input a timer builds them.
+TEST_F(Wizard, InputAtOnceAfterTheFirstFrameFindsEveryPage)
+{
+    const struct {
+        const char* pszArgs;
+        int nFirst;
+        std::function<void(host::Script&)> input;
+        int nPage;   // after the input, 20 ms later
+    } cases[] = {
+        {"\"2\"\"1\"", CSetupDlg::kWelcome, [](host::Script& s) { s.Click(Two(1).x, Two(1).y); }, CSetupDlg::kLicence},
+        {"\"2\"\"1\"", CSetupDlg::kWelcome, [](host::Script& s) { s.Key(VK_TAB).Wait(20).Key(VK_RETURN); },
+         CSetupDlg::kLicence},
+        {"\"0\"\"1\"", CSetupDlg::kWelcome, [](host::Script& s) { s.Click(Two(1).x, Two(1).y); }, CSetupDlg::kLicence},
+        // A language: the wizard is rebuilt in it and shows the welcome page.
+        {"\"5\"\"1\"", CSetupDlg::kLanguage, [](host::Script& s) {
+             const CPoint pt = Tab(180, 118);
+             s.Click(pt.x, pt.y).Wait(150);
+         }, CSetupDlg::kWelcome},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszArgs);
+        TestedDlg* pDlg = Make(c.pszArgs);
+        host::Script script;
+        script.Do([=] {
+            for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++)
+                EXPECT_EQ(nPage == c.nFirst, pDlg->GetBaseTab()->GetPage(nPage)->GetCount() > 0) << "page " << nPage;
+        });
+        c.input(script);
+        script.Wait(20).Do([=] {
+            EXPECT_EQ(c.nPage, pDlg->Page());
+            for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++)
+                EXPECT_GT(pDlg->GetBaseTab()->GetPage(nPage)->GetCount(), 0) << "page " << nPage;
+        });
+        script.Do([=] { pDlg->EndDialog(0); });
+        Run(script);
+    }
+
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.Wait(30).Do([=] {
+        for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++)
+            EXPECT_GT(pDlg->GetBaseTab()->GetPage(nPage)->GetCount(), 0) << "page " << nPage;
+        EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
+    });
+    script.Do([=] { pDlg->EndDialog(0); });
+    Run(script);
 }
 
 // The first installation by clicks: the licence's next button follows the pad, the folders page
@@ -534,6 +586,8 @@ TEST_F(Wizard, EveryItemSitsWhereItsPageSaysInEveryLanguage)
              CRect(29, 154, 323, 236)},
         };
         TestedDlg* pDlg = Make(std::string("\"") + char('0' + nLang) + "\"\"1\"");
+        // Only the first page is built before the first frame.
+        pDlg->FinishPages();
         ASSERT_EQ(CSetupDlg::kPages, pDlg->GetBaseTab()->GetPageCount());
         EXPECT_EQ(CRect(219, 238, 583, 574), CRect(pDlg->GetBaseTab()->GetRect()));
         EXPECT_EQ(CRect(112, 84, 912, 684), CRect(pDlg->GetMainTab()->GetRect()));
@@ -556,6 +610,7 @@ TEST_F(Wizard, AMissingLicenceFileGivesAnEmptyViewAndTheWizardGoesOn)
 {
     ASSERT_EQ(0, remove((m_root->Path() + "/c/Setup/Er00325.cdf").c_str()));
     TestedDlg* pDlg = Make("\"2\"\"1\"");
+    pDlg->FinishPages();
     ASSERT_NE(nullptr, pDlg->m_pLicenceSource);
     EXPECT_EQ(0, pDlg->m_pLicenceSource->GetParagCount());
     host::Script script;

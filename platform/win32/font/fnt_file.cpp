@@ -15,7 +15,7 @@ struct Reader {
     DWORD Dword(size_t off) const { return DWORD(Word(off)) | (DWORD(Word(off + 2)) << 16); }
 };
 
-bool ReadFnt(const Reader& r, FntFace& f)
+bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace& f)
 {
     if (!r.Has(0, 118))
         return false;
@@ -68,15 +68,21 @@ bool ReadFnt(const Reader& r, FntFace& f)
         if (wWidth > 4096 || !r.Has(off, nBytes))
             return false;
         f.aWidth[i] = wWidth;
-        f.aBitsAt[i] = nAll;
+        f.aBitsAt[i] = pKeep ? off : nAll;
         nAll += nBytes;
     }
-    f.aBits.reserve(nAll);
-    for (size_t i = 0; i < nChars; i++) {
-        size_t e = nTable + i * nEntry;
-        size_t off = bV3 ? r.Dword(e + 2) : r.Word(e + 2);
-        size_t nBytes = size_t((f.aWidth[i] + 7) / 8) * f.wPixHeight;
-        f.aBits.insert(f.aBits.end(), r.p + off, r.p + off + nBytes);
+    if (pKeep) {
+        f.pBits = std::shared_ptr<const uint8_t>(pKeep, r.p);
+    } else {
+        auto pCopy = std::make_shared<std::vector<uint8_t>>();
+        pCopy->reserve(nAll);
+        for (size_t i = 0; i < nChars; i++) {
+            size_t e = nTable + i * nEntry;
+            size_t off = bV3 ? r.Dword(e + 2) : r.Word(e + 2);
+            size_t nBytes = size_t((f.aWidth[i] + 7) / 8) * f.wPixHeight;
+            pCopy->insert(pCopy->end(), r.p + off, r.p + off + nBytes);
+        }
+        f.pBits = std::shared_ptr<const uint8_t>(pCopy, pCopy->data());
     }
     if (dwFace && dwFace < r.n) {
         for (size_t i = dwFace; i < r.n && r.p[i] && f.strFace.size() < LF_FACESIZE - 1; i++)
@@ -87,7 +93,7 @@ bool ReadFnt(const Reader& r, FntFace& f)
 
 } // namespace
 
-std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize)
+std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize, std::shared_ptr<const void> pKeep)
 {
     std::vector<FntFace> faces;
     Reader r {pData, nSize};
@@ -119,14 +125,14 @@ std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize)
                     continue;
                 len = std::min(len, r.n - off);
                 FntFace f;
-                if (ReadFnt(Reader {r.p + off, len}, f))
+                if (ReadFnt(Reader {r.p + off, len}, pKeep, f))
                     faces.push_back(std::move(f));
             }
         }
         return faces;
     }
     FntFace f;
-    if (ReadFnt(r, f))
+    if (ReadFnt(r, pKeep, f))
         faces.push_back(std::move(f));
     return faces;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ struct FntFace {
     BYTE  byBreakChar = 0;      // relative to byFirstChar
     std::vector<WORD> aWidth;   // byFirstChar..byLastChar
     // Glyph bitmaps in the file's layout: columns of 8 pixels, each wPixHeight bytes, MSB left;
-    // all in one block, glyph i from aBitsAt[i].
-    std::vector<uint8_t> aBits;
+    // glyph i from pBits + aBitsAt[i]. pBits keeps alive the block it points into: the file's
+    // data itself when the reader was given its keeper (a mapping), else a copy of the glyphs.
+    std::shared_ptr<const uint8_t> pBits;
     std::vector<size_t> aBitsAt;
 
     // Code a byte is drawn with: itself inside first..last, else the default character.
@@ -47,13 +49,16 @@ struct FntFace {
     }
     bool Pixel(BYTE byCode, int x, int y) const   // byCode inside first..last
     {
-        const uint8_t* pBits = aBits.data() + aBitsAt[byCode - byFirstChar];
-        return (pBits[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
+        const uint8_t* pGlyph = pBits.get() + aBitsAt[byCode - byFirstChar];
+        return (pGlyph[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
     }
 };
 
-// Faces of a bitmap font file, empty when the data is not one.
-std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize);
+// Faces of a bitmap font file, empty when the data is not one. With pKeep, which keeps pData
+// alive, the faces' glyphs stay in the data (a mapped file's pages are touched only for the
+// glyphs drawn); without, they are copied.
+std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize,
+                                        std::shared_ptr<const void> pKeep = nullptr);
 inline std::vector<FntFace> ReadBitmapFontFile(const std::vector<uint8_t>& data)
 {
     return ReadBitmapFontFile(data.data(), data.size());

@@ -245,12 +245,13 @@ struct Engine::Impl {
 std::vector<std::shared_ptr<Face>> Engine::Impl::LoadFile(const std::string& strPath)
 {
     std::vector<std::shared_ptr<Face>> out;
-    // Bitmap faces are copied out of the file as they are read; only TrueType keeps the file.
+    // Bitmap faces keep the file mapped and draw their glyphs from it: a start reads only the
+    // pages of the glyphs it draws.
     std::vector<FntFace> aFnt;
     {
-        MappedFile map(strPath);
-        if (map.Data())
-            aFnt = ReadBitmapFontFile(map.Data(), map.Size());
+        auto pMap = std::make_shared<MappedFile>(strPath);
+        if (pMap->Data())
+            aFnt = ReadBitmapFontFile(pMap->Data(), pMap->Size(), pMap);
     }
     for (FntFace& fnt : aFnt) {
         auto f = std::make_shared<Face>();
