@@ -48,10 +48,11 @@ endfunction()
 
 # Precompiles HEADERS once per build folder, in a library NAME of its own that takes its include
 # folders and definitions from the targets in LINK, and lets the C++ sources of each of TARGETS reuse it: the
-# headers every source reads anyway cost most of its compile. A source whose first directive is
-# not an #include (one that defines OEMRESOURCE or INITGUID before <windows.h>, say) must see the
-# headers after its own definitions: it reads them itself, with OPTIONS in place of the
-# precompiled header (the build's forced include, which the header otherwise carries).
+# headers every source reads anyway cost most of its compile. Only a source that starts with one
+# of its own headers or a framework header (<afx...>) takes it: one that starts otherwise (defines
+# OEMRESOURCE or INITGUID before <windows.h>, includes <windowsx.h>, whose macros the framework's
+# headers must see to take them out of the way) reads the headers itself, in its own order, with
+# OPTIONS in place of the precompiled header (the build's forced include, which it carries).
 function(zelk_shared_pch name)
     cmake_parse_arguments(ARG "" "" "HEADERS;LINK;TARGETS;OPTIONS" ${ARGN})
     file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "")
@@ -76,7 +77,7 @@ function(zelk_shared_pch name)
             endif()
             get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
             file(STRINGS ${path} first REGEX "^[ \t]*#" LIMIT_COUNT 1)
-            if(NOT first MATCHES "^[ \t]*#[ \t]*include")
+            if(NOT first MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"|<afx)")
                 set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
                     SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS "${ARG_OPTIONS}")
             endif()
