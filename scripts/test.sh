@@ -14,11 +14,12 @@ phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
-# No debug information but the sanitizer build's line tables (docs/decisions/build.md).
+# No debug information but the sanitizer build's line tables, and the tests' own sources less
+# optimised than the library (docs/decisions/build.md).
 ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF)
 tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
-phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}"
+phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
 phase "test normal" "${tests[@]}" "$root/build/normal"
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
 phase "Wine: internet" "$root/tests/wine/inet.sh"
@@ -26,6 +27,6 @@ phase "Wine: installer" "$root/tests/wine/run.sh"
 phase "Wine: demonstration" "$root/tests/wine/demo.sh"
 if [ "${1:-}" != "--quick" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON
+    phase "build sanitize" "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON -DZELK_TEST_OPTIMIZE=-O0
     phase "test sanitize" "${tests[@]}" "$root/build/sanitize"
 fi

@@ -34,27 +34,24 @@ for s in "${sources[@]}"; do
     version[${s%%:*}]=$(source_version "${s%%:*}" "${s#*:}")
     key+="-${s%%:*}_${version[${s%%:*}]}"
 done
-key+="-$(sha1sum "$0" "$toolchain" "$root/cmake/toolchains/mingw-w64.cmake" | sha1sum | cut -c1-12)"
+# The files' contents, not their paths: every clone of the same sources finds the same build.
+key+="-$(cat "$0" "$toolchain" "$root/cmake/toolchains/mingw-w64.cmake" | sha1sum | cut -c1-12)"
 key=$(echo "$key" | tr ':~+' '___')
 cache=${ZELK_WINLIBS_CACHE:-$HOME/.cache/zelk-winlibs}
 prefix=$cache/$key
-if [ -f "$prefix/done" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Several clones on one machine share the cache: one builds a key while the others wait for it,
-# and each key has its own work folder, so builds of different keys never meet.
+# One build per architecture at a time, in a folder of its own: another run waits for it, then
+# finds the libraries made.
 mkdir -p "$cache"
-exec 9>"$cache/$key.lock"
+exec 9>"$cache/lock-$arch"
 flock 9
 if [ -f "$prefix/done" ]; then
     echo "$prefix"
     exit 0
 fi
-work=$cache/work-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+work=$(mktemp -d "$cache/work-$arch.XXXXXX")
 log=$work/log
 echo "winlibs: building the image libraries for $triple (log: $log)" >&2
 zinc=/usr/$triple/include
