@@ -166,6 +166,21 @@ static BOOL CALLBACK FindShown(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
+/* Without a window manager on the virtual screen, Wine holds the program's thread for 2 s each
+ * time it hides a top-level window (a box that ends); input given meanwhile piles up and lands
+ * at once later, and the screen keeps the hidden window's picture. So every step first waits
+ * until the program's thread answers a message again. */
+static void AwaitIdle(void)
+{
+    HWND hwnd = NULL;
+    DWORD_PTR r;
+    if (!g_running)
+        return;
+    EnumWindows(FindShown, (LPARAM)&hwnd);
+    if (hwnd)
+        SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+}
+
 /* Waits for the program's window to be shown and drawn: a fixed wait gave black pictures
  * whenever a start took longer than usual. */
 static int AwaitWindow(const char* cmdline)
@@ -352,6 +367,7 @@ int main(void)
         } else if (!strcmp(line, "Wait")) {
             Sleep((DWORD)atoi(arg));
         } else if (!strcmp(line, "Click") || !strcmp(line, "MouseMove")) {
+            AwaitIdle();
             int x = 0, y = 0;
             sscanf(arg, "%d %d", &x, &y);
             SetCursorPos(x, y);
@@ -363,6 +379,7 @@ int main(void)
             }
         } else if (!strcmp(line, "Key") || !strcmp(line, "KeyDown") || !strcmp(line, "KeyUp")) {
             WORD vk = KeyCode(arg);
+            AwaitIdle();
             if (strcmp(line, "KeyUp"))
                 Input(INPUT_KEYBOARD, 0, vk);
             if (!strcmp(line, "Key"))
@@ -370,6 +387,7 @@ int main(void)
             if (strcmp(line, "KeyDown"))
                 Input(INPUT_KEYBOARD, KEYEVENTF_KEYUP, vk);
         } else if (!strcmp(line, "Screenshot")) {
+            AwaitIdle();
             if (!Settle(5000, 0))
                 printf("note: the screen did not keep still for %s\n", arg);
             if (!Screenshot(arg)) {
