@@ -4,17 +4,12 @@
 # with Escape, and compares (tests/wine/demo.py). Fails if the program's own painting differs,
 # if a difference is left unexplained, or if either run does not end with exit code 0.
 #   tests/wine/demo.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-host=$(cd "${1:-$root/build/normal}" && pwd)
-win=$(cd "${2:-$root/build/windows-x86_64}" && pwd)
+source "$(dirname "$0")/common.sh"
 work=$root/build/wine/demo
-export WINEPREFIX=$root/build/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$work"
 mkdir -p "$work"
 
-x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$work/driver.exe" "$root/tests/wine/driver.c" -lgdi32
-[ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+wine_ready
 # The program finds its fonts in "fonts" beside its own folder, as in the build tree; the
 # driver starts programs in C:\Setup.
 demo=$WINEPREFIX/drive_c/Demo
@@ -33,7 +28,7 @@ echo 'Screenshot Z:$work/wine.bmp'
 echo 'Key 27'
 echo 'End 10'
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "bash '$work/feed.sh' | wine '$work/driver.exe'" > "$work/wine.txt" 2>&1 || true
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "bash '$work/feed.sh' | wine '$driver'" > "$work/wine.txt" 2>&1 || true
 
 # Linux: the same steps on the virtual clock; the dialog's end ends the program.
 cat > "$work/linux.script" <<'EOF'

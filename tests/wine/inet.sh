@@ -3,12 +3,8 @@
 # (WinINet, the x86_64 build's zelk-inet.exe) to a server on this machine's loopback, and
 # compares what a caller sees. Fails on any difference.
 #   tests/wine/inet.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-host=$(cd "${1:-$root/build/normal}" && pwd)
-win=$(cd "${2:-$root/build/windows-x86_64}" && pwd)
+source "$(dirname "$0")/common.sh"
 work=$root/build/wine/inet
-export WINEPREFIX=$root/build/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$work"
 mkdir -p "$work/www"
 

@@ -6,19 +6,14 @@
 # build/wine/out/ (results.txt).
 #   tests/wine/run.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
 # The cases: tests/wine/cases/*.txt (see tests/wine/compare.py).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-host=$(cd "${1:-$root/build/normal}" && pwd)
-win=$(cd "${2:-$root/build/windows-x86_64}" && pwd)
+source "$(dirname "$0")/common.sh"
 work=$root/build/wine
 out=$work/out
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$work" "$out"
+mkdir -p "$out"
 rm -f "$out"/*
 
-x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$work/driver.exe" "$root/tests/wine/driver.c" -lgdi32
+wine_ready
 cc -O2 -Wall -Wextra -o "$work/shots" "$root/tests/wine/shots.c" -lpng
-[ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
 # The installer's folder, as the engine lays it out: the program and its data files.
 setup=$WINEPREFIX/drive_c/Setup
 rm -rf "$setup"
@@ -26,5 +21,5 @@ mkdir -p "$setup"
 cp "$host"/fonts/Er*.cdf "$host"/setup-data/Er*.cdf "$setup/"
 cp "$win/setup/pirod-setup.exe" "$setup/Setup.exe"
 
-python3 "$root/tests/wine/compare.py" "$host/tools/setupengine/zelk_setup_engine" "$work/driver.exe" \
+python3 "$root/tests/wine/compare.py" "$host/tools/setupengine/zelk_setup_engine" "$driver" \
     "$work/shots" "$out"
