@@ -72,42 +72,58 @@ BOOL ScanBack(const BYTE* p, int k)
     return lpInputStart != NULL && p - k >= lpInputStart;
 }
 
+// What a bracket's scan finds in the bytes next() gives one by one, outward from the bracket (0
+// when there are no more).
+template <class NEXT>
+static BOOL ScanFinds(BRACKETSCAN nScan, NEXT next)
+{
+    BOOL bFound = nScan == BS_NONE;
+    while (nScan != BS_NONE) {
+        int b = next();
+        if (b == 0 || b == 13 || b == 10 || b >= 127)
+            break;
+        BOOL bDigit = IsAsciiDigit((BYTE)b), bLetter = IsAsciiLetter((BYTE)b);
+        if (nScan == BS_DIGITS) {
+            if (bDigit)
+                bFound = TRUE;
+            else if (bLetter)
+                return FALSE;
+        } else if (nScan == BS_LETTERS) {
+            if (bLetter)
+                return TRUE;
+            if (bDigit)
+                bFound = FALSE;
+        } else if (bDigit || bLetter) {
+            return TRUE;
+        }
+    }
+    return bFound;
+}
+
+// The scan over the input's own bytes, after the bracket or before it.
+static BOOL ScanInput(const BYTE* p, BRACKETSCAN nScan, BOOL bForward)
+{
+    int k = 0;
+    return ScanFinds(nScan, [&]() -> int {
+        k++;
+        if (!bForward && !ScanBack(p, k))
+            return 0;
+        return bForward ? p[k] : p[-k];
+    });
+}
+
+static BOOL LooksForward(int i, BOOL bEvenLooksBack)
+{
+    return ((i % 2) == 0) != (bEvenLooksBack != FALSE);
+}
+
 int BracketStep(const BYTE* p, LPSTR out, LPCSTR lpstrParantez, LPCSTR lpstrFarsParantez,
                 LPCSTR lpstrEngParantez, BRACKETSCAN nScan, BOOL bEvenLooksBack)
 {
     int i = IndexIn(lpstrParantez, *p);
     if (i < 0)
         return -1;
-    BOOL bFound = nScan == BS_NONE;
-    if (nScan != BS_NONE) {
-        BOOL bForward = ((i % 2) == 0) != (bEvenLooksBack != FALSE);
-        for (int k = 1;; k++) {
-            if (!bForward && !ScanBack(p, k))
-                break;
-            BYTE b = bForward ? p[k] : p[-k];
-            if (b == 0 || b == 13 || b == 10 || b >= 127)
-                break;
-            BOOL bDigit = IsAsciiDigit(b), bLetter = IsAsciiLetter(b);
-            if (nScan == BS_DIGITS) {
-                if (bDigit)
-                    bFound = TRUE;
-                else if (bLetter) {
-                    bFound = FALSE;
-                    break;
-                }
-            } else if (nScan == BS_LETTERS) {
-                if (bLetter) {
-                    bFound = TRUE;
-                    break;
-                }
-                if (bDigit)
-                    bFound = FALSE;
-            } else if (bDigit || bLetter) {
-                bFound = TRUE;
-                break;
-            }
-        }
-    }
+    BOOL bFound = ScanInput(p, nScan, LooksForward(i, bEvenLooksBack));
     return Write1(out, (BYTE)(bFound ? lpstrEngParantez : lpstrFarsParantez)[i]);
 }
 
@@ -227,6 +243,60 @@ int ConvertChar38(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags)
     return Write1(out, MapAt(lpstrChSet, cur));
 }
 
+// The brackets of a format's reader and its scan.
+struct BRACKETREADER
+{
+    LPCSTR lpstrParantez, lpstrFarsParantez, lpstrEngParantez;
+    BRACKETSCAN nScan;
+    BOOL bEvenLooksBack;
+};
+
+// The bytes a writer with the map lpstrChSet writes around p, outward, as its format's reader
+// scans them: a byte the map drops is not there, the end-line mark and every byte the map puts
+// at 127 or above end the scan as they do in the file. The figures a writer turns round keep
+// their place among the letters, so what a scan finds is the same.
+static BOOL ScanWritten(const BYTE* p, const BYTE* lpstrChSet, BRACKETSCAN nScan, BOOL bForward)
+{
+    int k = 0;
+    return ScanFinds(nScan, [&]() -> int {
+        for (;;) {
+            k++;
+            if (!bForward && !ScanBack(p, k))
+                return 0;
+            BYTE b = bForward ? p[k] : p[-k];
+            if (b == 0 || b == 13 || b == 10 || b == 177)
+                return 13;
+            if (lpstrChSet[b] != 0)
+                return lpstrChSet[b];
+        }
+    });
+}
+
+// A writer's bracket is read back through its reader's own scan of the file: of the two bytes
+// the writer may write for it, the one the reader turns back into the text's bracket. The
+// writer's own choice stands when both are read back, and when neither is (a bracket the format
+// cannot hold).
+static int ReadableBracketStep(const BYTE* p, LPSTR out, const BYTE* lpstrChSet,
+                               LPCSTR lpstrParantez, LPCSTR lpstrFarsParantez,
+                               LPCSTR lpstrEngParantez, const BRACKETREADER& r)
+{
+    int i = IndexIn(lpstrParantez, *p);
+    if (i < 0)
+        return -1;
+    BOOL bOwn = ScanInput(p, BS_LETTERS_OR_DIGITS, LooksForward(i, TRUE));
+    BYTE aby[2] = {(BYTE)(bOwn ? lpstrEngParantez : lpstrFarsParantez)[i],
+                   (BYTE)(bOwn ? lpstrFarsParantez : lpstrEngParantez)[i]};
+    for (BYTE by : aby) {
+        int j = IndexIn(r.lpstrParantez, by);
+        if (j < 0)
+            continue;
+        BOOL bFound = ScanWritten(p, lpstrChSet, r.nScan, LooksForward(j, r.bEvenLooksBack));
+        if ((BYTE)(bFound ? r.lpstrEngParantez : r.lpstrFarsParantez)[j] == *p)
+            return Write1(out, by);
+    }
+    return Write1(out, aby[0]);
+}
+
 // Codes 53 and 54 differ in their tables (maps of 256), where the lpstrErb_A drop stands and in
 // the byte written before the map entry of 240.
 struct SAVETABLES
@@ -236,7 +306,8 @@ struct SAVETABLES
 };
 
 static int SaveEditorText(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags,
-                          const SAVETABLES& t, BOOL bDropFirst, int nLamFor240)
+                          const SAVETABLES& t, const BRACKETREADER& reader, BOOL bDropFirst,
+                          int nLamFor240)
 {
     int n = FlushHeldDigits(p, pFlags, out);
     if (n >= 0)
@@ -245,8 +316,11 @@ static int SaveEditorText(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int*
     const BYTE* map = (const BYTE*)t.lpstrChSet;
     if (bDropFirst && InTable(t.lpstrErb_A, cur))
         return WriteNothing(out);
-    if ((n = RunSteps(p, pFlags, out, RV_STANDARD, 30, t.lpstrParantez, t.lpstrFarsParantez,
-                      t.lpstrEngParantez, BS_LETTERS_OR_DIGITS, TRUE)) >= 0)
+    if ((n = DigitRunStep(p, pFlags, out, RV_STANDARD)) >= 0)
+        return n;
+    LatinFlagStep(cur, pFlags, 30);
+    if ((n = ReadableBracketStep(p, out, map, t.lpstrParantez, t.lpstrFarsParantez,
+                                 t.lpstrEngParantez, reader)) >= 0)
         return n;
     int i;
     if (cur == 177)
@@ -276,12 +350,16 @@ int ConvertChar53(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out, 
 {
     using namespace Code53;
     static const SAVETABLES t = SAVE_TABLES;
-    return SaveEditorText(p, next1, next2, out, pFlags, t, FALSE, 228);
+    static const BRACKETREADER r = {(LPCSTR)Code82::lpstrParantez, (LPCSTR)Code82::lpstrFarsParantez,
+                                    (LPCSTR)Code82::lpstrEngParantez, BS_LETTERS, FALSE};
+    return SaveEditorText(p, next1, next2, out, pFlags, t, r, FALSE, 228);
 }
 
 int ConvertChar54(BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags)
 {
     using namespace Code54;
     static const SAVETABLES t = SAVE_TABLES;
-    return SaveEditorText(p, next1, next2, out, pFlags, t, TRUE, 225);
+    static const BRACKETREADER r = {(LPCSTR)Code83::lpstrParantez, (LPCSTR)Code83::lpstrFarsParantez,
+                                    (LPCSTR)Code83::lpstrEngParantez, BS_DIGITS, FALSE};
+    return SaveEditorText(p, next1, next2, out, pFlags, t, r, TRUE, 225);
 }

@@ -140,10 +140,14 @@ TEST(Brackets, ScanPerCodeChoosesTheOutputTable)
         // codes 81 and 85: a letter or a digit
         {81, H + "(ab)" + H, 1, true},   {85, H + "(1" + H, 1, true},
         {81, H + "( )" + H, 1, false},
-        // codes 10, 36, 53, 54, 72 look the other way: the opening bracket looks back
+        // codes 10, 36, 72 look the other way: the opening bracket looks back
         {10, "ab(" + H, 2, true},        {10, H + "(ab" + H, 1, false},
         {36, "1(" + H, 1, true},         {72, H + ")1" + H, 1, true},
-        {53, H + ")" + H, 1, false},     {54, "a (" + H, 2, true},
+        // codes 53 and 54 write the byte their readers (82, 83) turn back: their own scan (as
+        // 10's) where that is read back, else the other table (digits are no letters to 82, a
+        // letter ends 83's scan)
+        {53, H + ")" + H, 1, false},     {53, "1 (" + H, 2, false},
+        {54, "1 (" + H, 2, true},        {54, "a (" + H, 2, false},
         // code 1 does no scan and always swaps
         {1, H + "(" + H, 1, true},       {1, H + "(ab)", 4, true},
     };

@@ -93,14 +93,15 @@ TEST_F(FormatsTest, EveryFormatWithEveryFlagGivesTheTextBackOrSaysWhatItCannotHo
 
 // Line by line, what each format cannot hold of the mixed lines (their numbers in the support
 // code's list), in both directions, with and without reversed lines and the end-line mark:
-// every other line comes back byte for byte. 4099 and 4109 turn brackets that meet Latin words
-// or figures; 4105 has no guillemets.
+// every other line comes back byte for byte. 4099 cannot hold a bracket with a Latin word on one
+// side only, the side its reader does not look at ("{Zelk}" between Persian words); 4109 the same
+// with a figure; 4105 has no guillemets.
 TEST_F(FormatsTest, EachFormatKeepsEveryMixedLineButThoseItIsKnownToLose)
 {
     const std::map<int, std::set<size_t>> lost = {
-        {4099, {5, 6, 9, 10, 11, 13}},
+        {4099, {5, 9, 10, 11, 13}},
         {4105, {4}},
-        {4109, {5, 6, 9, 10, 11, 12, 13}},
+        {4109, {6}},
     };
     std::string strPath = Path("line.doc");
     for (int nFormat : kFormats)

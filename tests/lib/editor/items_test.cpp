@@ -176,7 +176,8 @@ TEST_F(ItemsTest, AttachAndDetachHandTheBufferOver)
 
 TEST_F(ItemsTest, SavingInAFormatThatLosesTextAsksFirst)
 {
-    // Format 4109 turns brackets round; 4097 keeps every byte. Both items save through the frame.
+    // Format 4109 cannot hold a bracket with a figure on one side only; 4097 keeps every byte.
+    // Both items save through the frame.
     CCEditBuffer buf("Buf", TRUE);
     CCTabEditor ed(&bank, CCRect(0, 0, 199, 99), "Ed", &buf, &vbar, &hbar, 4, 0, FALSE, clrWhite, clrBlack);
     std::unique_ptr<CCTabEditWin> win(MakeWin());
@@ -193,8 +194,8 @@ TEST_F(ItemsTest, SavingInAFormatThatLosesTextAsksFirst)
     };
     ASSERT_TRUE(ed.Show(&parent));
     ASSERT_TRUE(win->Show(&parent));
-    ed.InsertText("first line\r\nHello (v2) world", FALSE);
-    win->InsertText("first line\r\nHello (v2) world", FALSE);
+    ed.InsertText("first line\r\nHello world (1998)", FALSE);
+    win->InsertText("first line\r\nHello world (1998)", FALSE);
     for (const Saver& s : savers) {
         SCOPED_TRACE(s.pszItem);
         std::string strPath = Path("kept.doc");
