@@ -3,6 +3,8 @@
 #include "cctest.h"
 #include "../../support/persian.h"
 
+#include <set>
+
 namespace {
 
 TEST(CodePage1256RoundTrip, MixedLinesComeBackByteForByte)
@@ -26,6 +28,32 @@ TEST(CodePage1256RoundTrip, MixedLinesComeBackByteForByte)
     for (const std::string& s : lines)
         all += s + "\r\n";
     EXPECT_TRUE(persian::Convert(persian::Convert(all, 1), 38) == all);
+}
+
+// The editor's formats 4099 (written by code 53, read by 82) and 4109 (54, 83) over real words
+// around figures, brackets and Latin words: a line comes back unless its pattern puts a Latin
+// word (4099) or a figure (4109) beside one bracket only, on the side its reader does not look.
+TEST(CodePage1256RoundTrip, EditorFormatsKeepWordLinesButThoseWithABracketTheyCannotHold)
+{
+    std::vector<std::string> lines = persian::WordLines(97);
+    if (lines.empty())
+        GTEST_SKIP() << "the Persian word list is not installed";
+    // By pattern (the line's number modulo six): "[Zelk 2.5]", "(about 1,250)"; "(word) 1,250",
+    // "«word» 3/4", "1385/2/3 (word)".
+    const struct { int nSave, nLoad; std::set<size_t> lost; } formats[] = {
+        {53, 82, {3, 4}},
+        {54, 83, {1, 2, 5}},
+    };
+    for (const auto& f : formats) {
+        int nWrong = 0;
+        for (size_t i = 0; i < lines.size(); i++) {
+            std::string text = persian::Convert(lines[i], 1);
+            bool bKept = persian::Convert(persian::Convert(text, f.nSave), f.nLoad) == text;
+            if (bKept == (f.lost.count(i % 6) != 0) && ++nWrong <= 5)
+                ADD_FAILURE() << "code " << f.nSave << ": [" << lines[i] << "] " << (bKept ? "kept" : "lost");
+        }
+        EXPECT_EQ(0, nWrong) << "code " << f.nSave << " of " << lines.size();
+    }
 }
 
 TEST(CodePage1256RoundTrip, FiguresAndBracketsAreReversedForDisplayAndBack)
