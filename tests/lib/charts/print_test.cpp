@@ -517,6 +517,89 @@ TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
     }
 }
 
+// 3-D vertical bars at the chart's own depth (40 %, faces half of it): the depth that the
+// page's height gives was taken from the width before the bars were sized, and then cut to half
+// a bar, so nine bars came out 5 pixels thick in a corner of the page with their group labels
+// cut away; the last bar of each group was drawn a face wider than the others. With 100
+// records the labels, wider than their bars, lay over one another and over the bars beside.
+TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOtherBars)
+{
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    // Attribute 0 the group, attribute 1 the series, so that every bar of a group has a
+    // colour of its own.
+    auto Table = [](int nRecords, int nGroups) {
+        std::vector<TestRecord> v;
+        for (int i = 0; i < nRecords; i++)
+            v.push_back({5.0 + (i * 37) % 90, 0, {i * nGroups / nRecords, i % 3}, {}});
+        return std::unique_ptr<TableData>(new TableData(2, v));
+    };
+    for (int nDirection : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "direction " << nDirection);
+        for (int nRecords : {9, 100}) {
+            SCOPED_TRACE(testing::Message() << nRecords << " records");
+            auto data = Table(nRecords, nRecords == 9 ? 3 : 10);
+            host::ClearPrintJobs();
+            CCChart* pChart = host.Make(data.get(), 5, 2, 400, 280, [&](CCChart* c) {
+                c->bValueLabels = TRUE;
+                c->clrText = clrLabel;
+                c->nDirection = nDirection;
+            });
+            CCBitSet setGroup(2), setSeries(2);
+            setGroup.Set(0, TRUE);
+            setSeries.Set(1, TRUE);
+            char achGroup[] = "G%0", achRecord[] = "record %F";
+            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+            pChart->Refresh();
+            host::PrintJob job = Print(pChart, 0);
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            std::set<COLORREF> fronts = RecordColours(pChart), faces = fronts;
+            host.chart.reset();
+            ASSERT_EQ(3u, fronts.size());
+            for (COLORREF c : fronts)
+                faces.insert({ShadeColor(c, -20), ShadeColor(c, -40)});
+            // The row just above the floor crosses every bar's front on the page.
+            std::vector<std::pair<int, int>> runs;
+            int yFloor = page.px.cy - 1;
+            for (; yFloor > 0 && runs.empty(); yFloor--)
+                runs = Runs(page, yFloor, fronts);
+            ASSERT_FALSE(runs.empty());
+            if (nRecords == 9) {
+                ASSERT_EQ(9u, runs.size());
+                int nBars = 0;
+                for (auto& r : runs) {
+                    EXPECT_NEAR(runs[0].second, r.second, 1) << "bar at " << r.first;
+                    nBars += r.second;
+                }
+                EXPECT_GT(nBars, (kAreaRight - kAreaLeft) / 2) << "the bars take the page";
+                // Every group's label below the floor.
+                int nLabelRuns = 0;
+                for (int y = yFloor + 1; y < kAreaBottom && nLabelRuns == 0; y++) {
+                    auto r = Runs(page, y, {clrLabel});
+                    for (auto& run : r)
+                        nLabelRuns += run.first > runs[0].first;
+                }
+                EXPECT_GT(nLabelRuns, 0) << "group labels";
+            }
+            if (nRecords == 9)
+                continue;
+            // No label pixel lies over a bar: above a label's pixel, the column holds no bar.
+            int nOver = 0, nLabelPixels = 0;
+            for (int x = runs.front().first; x < kAreaRight; x++)
+                for (int y = kAreaLeft, bBar = 0; y < yFloor; y++) {
+                    COLORREF c = page.At(x, y);
+                    bBar = bBar || faces.count(c);
+                    if (c == clrLabel) {
+                        nLabelPixels++;
+                        nOver += bBar;
+                    }
+                }
+            EXPECT_GT(nLabelPixels, 0);
+            EXPECT_EQ(0, nOver);
+        }
+    }
+}
+
 // Three pies on an A4 page at 100 dpi, flat and 3-D, in both directions: each pie is far wider
 // than its labels (a row of three left 17-pixel pies between labels three times as wide), and
 // the pies follow reading order, the first at the top left, or top right right to left.
