@@ -5,10 +5,12 @@
 #include "ccchtfrm.h"
 #include "ccrndscr.h"
 
+#include <climits>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,37 +67,61 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
 
     int Lw = c->bGroupLabels ? GetPrintLabelWidth(pDC) : 0;
     CCRect P(A.left + Lw, A.top, A.right, A.bottom - h);
-    int D = 0, b = 0, a = 0;
+    // A 3-D bar's depth keeps to half its thickness, as the vertical bars' does: the depth the
+    // page's width gives made faces deeper than the bars were thick, and each bar's value label
+    // was pushed far right of it, past the faces of the bar above.
+    int D0 = 0, b0 = 0, D = 0, b = 0, a = 0;
     nMode = 1;
     if (c->nKind == 6) {
-        D = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
-        b = (int)ceil(D * c->nBarDepthPercent / 100.0);
-        a = (D - b) / 2;
+        D0 = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
+        b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
         nMode = 2;
     }
-    int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
+    auto DepthFor = [&](int nThickness) {
+        if (c->nKind != 6)
+            return;
+        b = std::min(b0, std::max(1, nThickness / 2));
+        D = c->nBarDepthPercent > 0 ? std::min(D0, (int)ceil(b * 100.0 / c->nBarDepthPercent))
+                                    : std::min(D0, nThickness);
+        b = std::min(b, D);
+        a = (D - b) / 2;
+    };
     int W = A.Height() > fr.nLengthY ? A.Height() : fr.nLengthY;
     int nBudget = fr.CeilDiv(W, A.Height());
     int nGroups = CCGroup::GetCount(pTree);
     int nRecords = pData ? pData->GetRecordCount() : 0;
     int G = fr.nScaledGap;
     int T = h;
+    // The height the bars take at thickness t, their depth and the scale strip included.
+    auto Height = [&](int t) {
+        DepthFor(t);
+        return (long long)nGroups * (a + G + b) + h + nMode + D + (long long)nRecords * t;
+    };
     if (nRecords > 0) {
-        T = (W - nGroups * (a + G + b) - (h + nMode + D)) / nRecords;
-        if (T > A.Height() - D)
-            T = A.Height() - D;
-        if (T < h) {
-            T = h;
-            W = nGroups * (a + G + b) + h + nMode + D + nRecords * T;
+        // The thickest bars the length holds, at least a text line.
+        int lo = h, hi = std::max(h, abs(A.Height()));
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (Height(mid) <= W)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        T = lo;
+        if (Height(T) > W) {
+            W = (int)std::min<long long>(Height(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Height());
         }
+        DepthFor(T);
         while (T > h && FitBars(pTree, A, P, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else
-                T--;
+                DepthFor(--T);
         }
     }
+    DepthFor(T);
+    int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
     fr.nPages = FitBars(pTree, A, P, T, G, a, b);
     float fScale = (float)(P.Width() - D) / (float)((double)nDivisions * nStep);
     if (!(fScale > 1.0f))

@@ -600,6 +600,42 @@ TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOther
     }
 }
 
+// 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
+// deeper than the bars were thick. Down a column through the bars, no top face is deeper than
+// half a bar's front.
+TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
+{
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    CCChart* pChart = Make(data.get(), 6);
+    host::PrintJob job = Print(pChart, 0);
+    ASSERT_GE(job.pages.size(), 2u);
+    Page page(job.pages[0]);
+    std::set<COLORREF> fronts = RecordColours(pChart), tops;
+    for (COLORREF c : fronts)
+        tops.insert(ShadeColor(c, -20));
+    // The first column from the left where a front shows, and 10 pixels in.
+    int x = -1;
+    for (int xi = kAreaLeft; xi < kAreaRight && x < 0; xi++)
+        for (int y = 0; y < kAreaBottom && x < 0; y++)
+            if (fronts.count(page.At(xi, y)))
+                x = xi + 10;
+    ASSERT_GT(x, 0);
+    int nFront = 0, nTop = 0;
+    for (int y = 0; y < kAreaBottom;) {
+        COLORREF c = page.At(x, y);
+        int y0 = y;
+        while (y < kAreaBottom && page.At(x, y) == c)
+            y++;
+        if (fronts.count(c))
+            nFront = std::max(nFront, y - y0);
+        if (tops.count(c))
+            nTop = std::max(nTop, y - y0);
+    }
+    EXPECT_GT(nFront, 20);
+    EXPECT_GT(nTop, 0);
+    EXPECT_LE(nTop, nFront / 2 + 2);
+}
+
 // Three pies on an A4 page at 100 dpi, flat and 3-D, in both directions: each pie is far wider
 // than its labels (a row of three left 17-pixel pies between labels three times as wide), and
 // the pies follow reading order, the first at the top left, or top right right to left.
