@@ -123,8 +123,11 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     DepthFor(T);
     int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
     fr.nPages = FitBars(pTree, A, P, T, G, a, b);
-    float fScale = (float)(P.Width() - D) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
+    // Pixels a unit, below 1 too, as the vertical bars' (a scale held at 1 drew bars past the
+    // page's edge); a value past the scale's largest stops at the plot's end.
+    int nPlotWidth = std::max(2, P.Width() - D);
+    float fScale = (float)nPlotWidth / (float)((double)nDivisions * nStep);
+    if (!(fScale > 0.0f))
         fScale = 1.0f;
 
     fr.StartDrawing(1);
@@ -195,7 +198,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotWidth);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
                 y = P.bottom;

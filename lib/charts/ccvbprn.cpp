@@ -143,8 +143,12 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     CCRect rPlotPrn(A.left + Lw + D + nMode, A.top, fr.nPageWidth - fr.nRight, A.bottom);
     int nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
     fr.nPages = FitBars(groups, A, Lw, T, G, a, b);
-    float fScale = (float)(A.Height() - gl * h - D) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
+    // Pixels a unit, below 1 too: held at 1, a scale past the plot's height in pixels (any
+    // value over about 700 on A4) drew its bars off the page, over the title. A value past the
+    // scale's largest (which stops at 2^31) stops at the plot's top.
+    int nPlotHeight = std::max(2, A.Height() - gl * h - D);
+    float fScale = (float)nPlotHeight / (float)((double)nDivisions * nStep);
+    if (!(fScale > 0.0f))
         fScale = 1.0f;
 
     fr.StartDrawing(1);
@@ -234,7 +238,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
             float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotHeight);
             int nBottomBar = A.bottom - h - 1;
             // The last bar of a group has its side face in the room after it.
             CCRect rBar(x, nBottomBar - nLen, x + T, nBottomBar);

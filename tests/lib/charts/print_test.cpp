@@ -636,6 +636,68 @@ TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
     EXPECT_LE(nTop, nFront / 2 + 2);
 }
 
+// Values past the plot's size in pixels: the scale was held at one pixel a unit at the least, so
+// a bar of 5,000 was 5,000 pixels long and ran off the page over the title (or past its right
+// edge). Bars keep to the print area in proportion, and a value past the scale's largest (which
+// stops at 2^31) stops at the plot's end.
+TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
+{
+    // Attribute 0 the group, attribute 1 the series: a colour for each bar.
+    auto Table = [](std::vector<double> ad) {
+        std::vector<TestRecord> v;
+        for (size_t i = 0; i < ad.size(); i++)
+            v.push_back({ad[i], 0, {0, (int)i}, {}});
+        return std::unique_ptr<TableData>(new TableData(2, v));
+    };
+    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5});
+    for (TableData* pData : {large.get(), huge.get()})
+        for (int nKind : {1, 5, 2, 6}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            host::ClearPrintJobs();
+            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280);
+            CCBitSet setGroup(2), setSeries(2);
+            setGroup.Set(0, TRUE);
+            setSeries.Set(1, TRUE);
+            char achGroup[] = "G%0", achRecord[] = "record %F";
+            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+            pChart->Refresh();
+            host::PrintJob job = Print(pChart, 0);
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            std::vector<COLORREF> colours;
+            for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
+                 r = r->pNext)
+                colours.push_back(r->dwColor);
+            host.chart.reset();
+            ASSERT_EQ(pData->records.size(), colours.size());
+            // Each bar's front, by its colour.
+            std::vector<CRect> fronts;
+            for (COLORREF c : colours) {
+                CRect rc(page.px.cx, page.px.cy, -1, -1);
+                for (int y = 0; y < page.px.cy; y++)
+                    for (int x = 0; x < page.px.cx; x++)
+                        if (page.At(x, y) == c) {
+                            rc.left = std::min<LONG>(rc.left, x);
+                            rc.right = std::max<LONG>(rc.right, x + 1);
+                            rc.top = std::min<LONG>(rc.top, y);
+                            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                        }
+                ASSERT_GT(rc.Width(), 0);
+                fronts.push_back(rc);
+            }
+            for (const CRect& rc : fronts) {
+                EXPECT_GT(rc.top, kAreaLeft) << "within the print area";
+                EXPECT_LE(rc.right, kAreaRight + 1);
+            }
+            bool bVertical = nKind == 1 || nKind == 5;
+            auto Length = [&](const CRect& rc) { return bVertical ? rc.Height() : rc.Width(); };
+            if (pData == large.get()) {
+                EXPECT_NEAR(Length(fronts[0]) / 2.0, Length(fronts[1]), 3.0);
+                EXPECT_NEAR(Length(fronts[1]) / 2.0, Length(fronts[2]), 3.0);
+            }
+        }
+}
+
 // Three pies on an A4 page at 100 dpi, flat and 3-D, in both directions: each pie is far wider
 // than its labels (a row of three left 17-pixel pies between labels three times as wide), and
 // the pies follow reading order, the first at the top left, or top right right to left.
