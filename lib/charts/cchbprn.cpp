@@ -197,7 +197,9 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         y -= G;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            // Plotted in single precision; labelled as given (1e300 read "inf").
+            double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            float v = (float)dValue;
             int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotWidth);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
@@ -225,7 +227,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             labels.KeepLastClearOf(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
-                FormatChartValue(v, achValue, sizeof(achValue));
+                FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
                 labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,

@@ -237,7 +237,9 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             CCRecordNode* pRec = g.records[i];
             BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            // Plotted in single precision; labelled as given (1e300 read "inf").
+            double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            float v = (float)dValue;
             int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotHeight);
             int nBottomBar = A.bottom - h - 1;
             // The last bar of a group has its side face in the room after it.
@@ -264,7 +266,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             labels.AddBox(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
-                FormatChartValue(v, achValue, sizeof(achValue));
+                FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 // Centred without the blanks that pad the figure.
                 const char* pszValue = achPrint + strspn(achPrint, " ");

@@ -639,7 +639,7 @@ TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
 // Values past the plot's size in pixels: the scale was held at one pixel a unit at the least, so
 // a bar of 5,000 was 5,000 pixels long and ran off the page over the title (or past its right
 // edge). Bars keep to the print area in proportion, and a value past the scale's largest (which
-// stops at 2^31) stops at the plot's end.
+// stops at 2^31) stops at the plot's end, labelled with its value (it read "inf").
 TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
 {
     // Attribute 0 the group, attribute 1 the series: a colour for each bar.
@@ -654,14 +654,26 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
         for (int nKind : {1, 5, 2, 6}) {
             SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
             host::ClearPrintJobs();
-            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280);
+            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280,
+                                        [](CCChart* c) { c->bValueLabels = TRUE; });
             CCBitSet setGroup(2), setSeries(2);
             setGroup.Set(0, TRUE);
             setSeries.Set(1, TRUE);
-            char achGroup[] = "G%0", achRecord[] = "record %F";
+            char achGroup[] = "G%0", achRecord[] = "record";
             pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
             pChart->Refresh();
+            host::StartTextLog();
             host::PrintJob job = Print(pChart, 0);
+            host::StopTextLog();
+            // The value is labelled as it is, not as the single precision it is plotted in.
+            if (pData == huge.get()) {
+                bool bLabel = false;
+                for (const host::TextRecord& t : host::TextLog()) {
+                    EXPECT_EQ(std::string::npos, t.text.find("inf")) << t.text;
+                    bLabel = bLabel || t.text.find("1e+300") != std::string::npos;
+                }
+                EXPECT_TRUE(bLabel);
+            }
             ASSERT_GE(job.pages.size(), 2u);
             Page page(job.pages[0]);
             std::vector<COLORREF> colours;
