@@ -78,13 +78,8 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         nMode = 2;
     }
     auto DepthFor = [&](int nThickness) {
-        if (c->nKind != 6)
-            return;
-        b = std::min(b0, std::max(1, nThickness / 2));
-        D = c->nBarDepthPercent > 0 ? std::min(D0, (int)ceil(b * 100.0 / c->nBarDepthPercent))
-                                    : std::min(D0, nThickness);
-        b = std::min(b, D);
-        a = (D - b) / 2;
+        if (c->nKind == 6)
+            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
     };
     int W = A.Height() > fr.nLengthY ? A.Height() : fr.nLengthY;
     int nBudget = fr.CeilDiv(W, A.Height());

@@ -174,6 +174,19 @@ inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
         snprintf(pszOut, 64, "%lld", n);
 }
 
+// A printed 3-D bar's depth for thickness t: its faces b at most half of t and at most b0 (what
+// the page's side gives), the whole depth D the faces' share of it but no more than D0, and
+// the shift a the rest of D halved.
+inline void PrintBarDepth(int t, int D0, int b0, int nBarDepthPercent, int* pD, int* pB, int* pA)
+{
+    int b = std::min(b0, std::max(1, t / 2));
+    int D = nBarDepthPercent > 0 ? std::min(D0, (int)ceil(b * 100.0 / nBarDepthPercent))
+                                 : std::min(D0, t);
+    *pB = std::min(b, D);
+    *pD = D;
+    *pA = (D - *pB) / 2;
+}
+
 // A bar's length in pixels for a plotted value at fScale pixels a unit: at least 2, and no
 // further than a bitmap could reach whatever the value (infinities and NaN too).
 inline int GetBarLength(float fPlotted, float fScale)

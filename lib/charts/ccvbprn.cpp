@@ -92,13 +92,8 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         nMode = 2;
     }
     auto DepthFor = [&](int nThickness) {
-        if (c->nKind != 5)
-            return;
-        b = std::min(b0, std::max(1, nThickness / 2));
-        D = c->nBarDepthPercent > 0 ? std::min(D0, (int)ceil(b * 100.0 / c->nBarDepthPercent))
-                                    : std::min(D0, nThickness);
-        b = std::min(b, D);
-        a = (D - b) / 2;
+        if (c->nKind == 5)
+            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
     };
     int W = A.Width() > fr.nLengthX ? A.Width() : fr.nLengthX;
     int nBudget = fr.CeilDiv(W, A.Width());
