@@ -16,7 +16,10 @@
 #include <host_files.h>
 #include <host_printers.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,8 +108,33 @@ void BM_DrawKind(benchmark::State& state)
 }
 BENCHMARK(BM_DrawKind)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// The process's resident memory in kilobytes: now, or at its peak since the last reset (writing
+// 5 to clear_refs starts the peak again from now).
+long MemoryKb(const char* pszField)
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    long n = -1;
+    char achLine[256];
+    size_t nField = strlen(pszField);
+    while (f && fgets(achLine, sizeof achLine, f))
+        if (strncmp(achLine, pszField, nField) == 0 && achLine[nField] == ':')
+            n = atol(achLine + nField + 1);
+    if (f)
+        fclose(f);
+    return n;
+}
+
+void ResetPeakMemory()
+{
+    if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
+        fputs("5", f);
+        fclose(f);
+    }
+}
+
 // Prints pies of the records (100 groups) at 100 dpi, flat (kind 0) or with walls (kind 4):
-// the whole job, its pages spooled as pictures, and removed again.
+// the whole job, its pages spooled as pictures, and removed again. "peak_MB" is how far the
+// process's resident memory rose above where the print began.
 void BM_PrintPies(benchmark::State& state)
 {
     SetUpFonts();
@@ -125,13 +153,19 @@ void BM_PrintPies(benchmark::State& state)
     pChart->Create(0, CRect(0, 0, 600, 300), Parent(), 300);
     Group(pChart.get());
     pChart->Refresh();
+    long nPeakKb = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        long nBeforeKb = MemoryKb("VmRSS");
+        ResetPeakMemory();
+        state.ResumeTiming();
         CDC* pDC = new CDC;
         pDC->CreateDC("WINSPOOL", "Bench Printer", NULL, NULL);
         char achTitle[] = "Sales";
         pChart->Print(pDC, 0, CCRect(1000, 1000, 1000, 1000), achTitle, nullptr);
         delete pDC;
         state.PauseTiming();
+        nPeakKb = std::max(nPeakKb, MemoryKb("VmHWM") - nBeforeKb);
         std::error_code ec;
         for (const host::PrintJob& job : host::PrintJobs())
             std::filesystem::remove_all(job.folder, ec);
@@ -139,10 +173,11 @@ void BM_PrintPies(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * nRecords);
+    state.counters["peak_MB"] = nPeakKb / 1024.0;
 }
 BENCHMARK(BM_PrintPies)
-    ->Args({0, 1000})->Args({4, 1000})->Args({0, 20000})->Args({4, 20000})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->ArgsProduct({{0, 4}, {250, 1000, 20000}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

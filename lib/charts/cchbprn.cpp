@@ -5,10 +5,12 @@
 #include "ccchtfrm.h"
 #include "ccrndscr.h"
 
+#include <climits>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,40 +67,62 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
 
     int Lw = c->bGroupLabels ? GetPrintLabelWidth(pDC) : 0;
     CCRect P(A.left + Lw, A.top, A.right, A.bottom - h);
-    int D = 0, b = 0, a = 0;
+    // A 3-D bar's depth keeps to half its thickness, as the vertical bars' does: the depth the
+    // page's width gives made faces deeper than the bars were thick, and each bar's value label
+    // was pushed far right of it, past the faces of the bar above.
+    int D0 = 0, b0 = 0, D = 0, b = 0, a = 0;
     nMode = 1;
     if (c->nKind == 6) {
-        D = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
-        b = (int)ceil(D * c->nBarDepthPercent / 100.0);
-        a = (D - b) / 2;
+        D0 = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
+        b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
         nMode = 2;
     }
-    int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
+    auto DepthFor = [&](int nThickness) {
+        if (c->nKind == 6)
+            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
+    };
     int W = A.Height() > fr.nLengthY ? A.Height() : fr.nLengthY;
     int nBudget = fr.CeilDiv(W, A.Height());
     int nGroups = CCGroup::GetCount(pTree);
     int nRecords = pData ? pData->GetRecordCount() : 0;
     int G = fr.nScaledGap;
     int T = h;
+    // The height the bars take at thickness t, their depth and the scale strip included.
+    auto Height = [&](int t) {
+        DepthFor(t);
+        return (long long)nGroups * (a + G + b) + h + nMode + D + (long long)nRecords * t;
+    };
     if (nRecords > 0) {
-        T = (W - nGroups * (a + G + b) - (h + nMode + D)) / nRecords;
-        if (T > A.Height() - D)
-            T = A.Height() - D;
-        if (T < h) {
-            T = h;
-            W = nGroups * (a + G + b) + h + nMode + D + nRecords * T;
+        // The thickest bars the length holds, at least a text line.
+        int lo = h, hi = std::max(h, abs(A.Height()));
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (Height(mid) <= W)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        T = lo;
+        if (Height(T) > W) {
+            W = (int)std::min<long long>(Height(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Height());
         }
+        DepthFor(T);
         while (T > h && FitBars(pTree, A, P, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else
-                T--;
+                DepthFor(--T);
         }
     }
+    DepthFor(T);
+    int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
     fr.nPages = FitBars(pTree, A, P, T, G, a, b);
-    float fScale = (float)(P.Width() - D) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
+    // Pixels a unit, below 1 too, as the vertical bars' (a scale held at 1 drew bars past the
+    // page's edge); a value past the scale's largest stops at the plot's end.
+    int nPlotWidth = std::max(2, P.Width() - D);
+    float fScale = (float)nPlotWidth / (float)((double)nDivisions * nStep);
+    if (!(fScale > 0.0f))
         fScale = 1.0f;
 
     fr.StartDrawing(1);
@@ -168,8 +192,10 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         y -= G;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
+            // Plotted in single precision; labelled as given (1e300 read "inf").
+            double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            float v = (float)dValue;
+            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotWidth);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
                 y = P.bottom;
@@ -196,7 +222,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             labels.KeepLastClearOf(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
-                FormatChartValue(v, achValue, sizeof(achValue));
+                FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.Measure(achPrint);
                 labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,

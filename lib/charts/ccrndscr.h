@@ -7,7 +7,9 @@
 #include "ccchart.h"
 #include "ccmemdc.h"
 
+#include <limits.h>
 #include <math.h>
+#include <algorithm>
 #include <stdio.h>
 #include <string>
 #include <vector>
@@ -172,6 +174,19 @@ inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
         snprintf(pszOut, 64, "%lld", n);
 }
 
+// A printed 3-D bar's depth for thickness t: its faces b at most half of t and at most b0 (what
+// the page's side gives), the whole depth D the faces' share of it but no more than D0, and
+// the shift a the rest of D halved.
+inline void PrintBarDepth(int t, int D0, int b0, int nBarDepthPercent, int* pD, int* pB, int* pA)
+{
+    int b = std::min(b0, std::max(1, t / 2));
+    int D = nBarDepthPercent > 0 ? std::min(D0, (int)ceil(b * 100.0 / nBarDepthPercent))
+                                 : std::min(D0, t);
+    *pB = std::min(b, D);
+    *pD = D;
+    *pA = (D - *pB) / 2;
+}
+
 // A bar's length in pixels for a plotted value at fScale pixels a unit: at least 2, and no
 // further than a bitmap could reach whatever the value (infinities and NaN too).
 inline int GetBarLength(float fPlotted, float fScale)
@@ -261,9 +276,11 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
 class CCBarLabels {
 public:
     // sz, the label's drawn size, is needed only to keep it clear of bars (KeepLastClearOf).
-    void Add(int x, int y, const char* pszText, CSize sz = CSize(0, 0))
+    // nRoomLeft and nRoomRight are the columns of the label's own bar (see Flush).
+    void Add(int x, int y, const char* pszText, CSize sz = CSize(0, 0), int nRoomLeft = 0,
+             int nRoomRight = 0)
     {
-        aLabels.push_back({CPoint(x, y), sz, pszText});
+        aLabels.push_back({CPoint(x, y), sz, pszText, nRoomLeft, nRoomRight});
     }
     // Moves the last label right of rBox (a bar and its depth faces) when its rows meet the
     // box's: a bar drawn beside it would cover it, or its faces would lie under the text.
@@ -275,12 +292,38 @@ public:
         if (l.pt.y < rBox.bottom && l.pt.y + l.sz.cy > rBox.top && l.pt.x < rBox.right)
             l.pt.x = rBox.right;
     }
+    // A bar of the page with its depth faces, left to right (AddBox); Flush keeps the labels
+    // given their own bar's columns clear of them.
+    void AddBox(const CRect& rBox) { aBoxes.push_back(rBox); }
     // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
-    void Flush(CDC* pDC)
+    // A label given its own bar's columns moves sideways within them, out of the boxes beside
+    // that reach its rows (a taller bar's faces or front); one that cannot stays where it is
+    // when it is no wider than its bar, and is left out when it is wider, as it would lie over
+    // the bars round it. bSkipCovered leaves out a label over one written before it.
+    void Flush(CDC* pDC, BOOL bSkipCovered = FALSE)
     {
-        for (const Label& l : aLabels)
+        std::vector<CRect> aDrawn;
+        for (Label& l : aLabels) {
+            if (l.nRoomLeft < l.nRoomRight && !KeepClear(l))
+                continue;
+            CRect r(l.pt, l.sz);
+            if (bSkipCovered) {
+                // Labels come left to right; only the last few can reach this one.
+                BOOL bCovered = FALSE;
+                for (size_t i = aDrawn.size(); i-- > 0 && !bCovered;) {
+                    bCovered = aDrawn[i].left < r.right && r.left < aDrawn[i].right &&
+                               aDrawn[i].top < r.bottom && r.top < aDrawn[i].bottom;
+                    if (aDrawn.size() - i > 64)
+                        break;
+                }
+                if (bCovered)
+                    continue;
+                aDrawn.push_back(r);
+            }
             pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
+        }
         aLabels.clear();
+        aBoxes.clear();
     }
 
 private:
@@ -288,8 +331,37 @@ private:
         CPoint pt;
         CSize sz;
         std::string strText;
+        int nRoomLeft, nRoomRight;   // its own bar's columns
     };
+
+    // Moves l clear of the boxes that reach its rows, or tells that it is to be left out.
+    bool KeepClear(Label& l) const
+    {
+        int nLow = std::min<int>(l.pt.x, l.nRoomLeft), nHigh = std::max<int>(l.pt.x + l.sz.cx, l.nRoomRight);
+        int nOwn = (l.nRoomLeft + l.nRoomRight) / 2;
+        bool bMet = false;
+        // The boxes that can reach the label's columns, found from the left.
+        auto it = std::lower_bound(aBoxes.begin(), aBoxes.end(), nLow - l.sz.cx,
+                                   [](const CRect& r, int x) { return r.left < x; });
+        for (; it != aBoxes.end() && it->left < nHigh + l.sz.cx; ++it) {
+            if (it->top >= l.pt.y + l.sz.cy || it->bottom <= l.pt.y)
+                continue;
+            if (it->right <= nOwn)
+                nLow = std::max<int>(nLow, it->right);
+            else if (it->left >= nOwn)
+                nHigh = std::min<int>(nHigh, it->left);
+            else
+                continue;
+            bMet = bMet || (l.pt.x < it->right && it->left < l.pt.x + l.sz.cx);
+        }
+        if (nHigh - nLow >= l.sz.cx) {
+            l.pt.x = std::min<int>(std::max<int>(l.pt.x, nLow), nHigh - l.sz.cx);
+            return true;
+        }
+        return !bMet || l.sz.cx <= l.nRoomRight - l.nRoomLeft;
+    }
     std::vector<Label> aLabels;
+    std::vector<CRect> aBoxes;
 };
 
 // A bitmap selected into a memory DC like pLike for the life of the object.

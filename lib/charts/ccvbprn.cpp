@@ -7,6 +7,7 @@
 #include "ccrndscr.h"
 
 #include <algorithm>
+#include <climits>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -80,16 +81,20 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     FormatScaleLabel(c->bLogScale, (long long)nDivisions * nStep, achTop);
     fr.NumberText(achTop, achPrint, sizeof(achPrint));
     int Lw = fr.Measure(achPrint).cx;
-    int D = 0, b = 0, a = 0;
+    // A 3-D bar's depth keeps to half its thickness, at most what the page's height gives: the
+    // depth followed the height, the thickness the width, and on A4 each bar's faces reached
+    // over most of the next bar of its group, or the depth took the width and left slivers.
+    int D0 = 0, b0 = 0, D = 0, b = 0, a = 0;
     nMode = 1;
     if (c->nKind == 5) {
-        D = (int)ceil((A.Height() - 2.0 * h) / 2.0 * c->nDepthPercent / 100.0);
-        b = (int)ceil(D * c->nBarDepthPercent / 100.0);
-        a = (D - b) / 2;
+        D0 = (int)ceil((A.Height() - 2.0 * h) / 2.0 * c->nDepthPercent / 100.0);
+        b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
         nMode = 2;
     }
-    CCRect rPlotPrn(A.left + Lw + D + nMode, A.top, fr.nPageWidth - fr.nRight, A.bottom);
-    int nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
+    auto DepthFor = [&](int nThickness) {
+        if (c->nKind == 5)
+            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
+    };
     int W = A.Width() > fr.nLengthX ? A.Width() : fr.nLengthX;
     int nBudget = fr.CeilDiv(W, A.Width());
     int nGroups = CCGroup::GetCount(pTree);
@@ -97,38 +102,48 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int G = fr.nScaledGap;
     int T = 0;
     std::vector<PrintGroup> groups = PrintOrder(pTree, c->nDirection == 1);
+    // The width the bars take at thickness t, their depth and the scale column included.
+    auto Width = [&](int t) {
+        DepthFor(t);
+        return (long long)nGroups * (a + G + b) + Lw + nMode + D + (long long)nRecords * t;
+    };
     if (nRecords > 0) {
-        T = (W - nGroups * (a + G + b) - (Lw + nMode + D)) / nRecords;
-        if (T > A.Width() - D)
-            T = A.Width() - D;
-        if (T < 0) {
+        // The thickest bars the length holds (the width only grows with the thickness).
+        int lo = 0, hi = std::max(0, A.Width());
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (Width(mid) <= W)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        T = lo;
+        if (T < 1) {
             T = nScreenWidth > 0 ? fr.nPageWidth / nScreenWidth * c->nBarThickness : 1;
-            W = nGroups * (G + D + a) + nRecords * T + Lw + nMode + D;
+            T = std::max(1, T);
+            W = (int)std::min<long long>(Width(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Width());
         }
+        DepthFor(T);
         // Bars stay at least a pixel thick: past that the layout takes more pages instead.
         while (FitBars(groups, A, Lw, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else if (T > 1)
-                T--;
+                DepthFor(--T);
             else
                 break;
         }
     }
-    // The depth follows the page's height, the thickness its width: on a tall page a bar's
-    // faces reached across most of the next bar of its group, whose labels then stood on them.
-    // The depth keeps to half a bar, as on the screen.
-    if (c->nKind == 5 && T > 0 && b > std::max(1, T / 2) && c->nBarDepthPercent > 0) {
-        b = std::max(1, T / 2);
-        D = std::min(D, (int)ceil(b * 100.0 / c->nBarDepthPercent));
-        a = (D - b) / 2;
-        rPlotPrn.left = A.left + Lw + D + nMode;
-        nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
-    }
+    CCRect rPlotPrn(A.left + Lw + D + nMode, A.top, fr.nPageWidth - fr.nRight, A.bottom);
+    int nDelta = nDivisions > 0 ? (A.Height() - gl * h - D) / nDivisions : 0;
     fr.nPages = FitBars(groups, A, Lw, T, G, a, b);
-    float fScale = (float)(A.Height() - gl * h - D) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
+    // Pixels a unit, below 1 too: held at 1, a scale past the plot's height in pixels (any
+    // value over about 700 on A4) drew its bars off the page, over the title. A value past the
+    // scale's largest (which stops at 2^31) stops at the plot's top.
+    int nPlotHeight = std::max(2, A.Height() - gl * h - D);
+    float fScale = (float)nPlotHeight / (float)((double)nDivisions * nStep);
+    if (!(fScale > 0.0f))
         fScale = 1.0f;
 
     fr.StartDrawing(1);
@@ -217,15 +232,18 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             CCRecordNode* pRec = g.records[i];
             BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            int nLen = GetBarLength(c->GetPlotValue(v), fScale);
+            // Plotted in single precision; labelled as given (1e300 read "inf").
+            double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            float v = (float)dValue;
+            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotHeight);
             int nBottomBar = A.bottom - h - 1;
-            CCRect rBar(x, nBottomBar - nLen, x + T + (bLastBar ? b : 0), nBottomBar);
-            if (rBar.right > A.right && !bFirstOnPage) {
+            // The last bar of a group has its side face in the room after it.
+            CCRect rBar(x, nBottomBar - nLen, x + T, nBottomBar);
+            if (rBar.right + (bLastBar ? b : 0) > A.right && !bFirstOnPage) {
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, nSpan, A.right);
                 x = A.left;
-                labels.Flush(pDC);
+                labels.Flush(pDC, TRUE);
                 fr.BreakPage();
                 Continuation();
                 rBar.SetRect(x, nBottomBar - nLen, x + T, nBottomBar);
@@ -236,19 +254,26 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             DrawBar(pDC, rBar, pRec, a, b, TRUE);
             bBarsHere = TRUE;
             x += T;
+            // A label stands over its bar's top face, clear of the taller bars beside it: the
+            // bar before reaches into this one's columns with its side face, and a label wider
+            // than its bar reaches over the next.
+            CCRect rBox(rBar.left + a, rBar.top - a - b, rBar.right + a + b + 1, rBar.bottom - a);
+            labels.AddBox(rBox);
             if (c->bValueLabels) {
                 char achValue[64];
-                FormatChartValue(v, achValue, sizeof(achValue));
+                FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
-                CSize sz = fr.Measure(achPrint);
-                labels.Add(rBar.left + (rBar.Width() - sz.cx) / 2 + a + b, rBar.top - sz.cy - a - b,
-                           achPrint);
+                // Centred without the blanks that pad the figure.
+                const char* pszValue = achPrint + strspn(achPrint, " ");
+                CSize sz = fr.Measure(pszValue);
+                labels.Add(rBar.left + a + (T + b - sz.cx) / 2, rBar.top - sz.cy - a - b, pszValue,
+                           sz, rBar.left + a, rBar.right + a + b);
             }
         }
         x += b;
         if (c->bGroupLabels)
             GroupLabel(pGroup, nSpan, x);
     }
-    labels.Flush(pDC);
+    labels.Flush(pDC, TRUE);
     fr.End();
 }

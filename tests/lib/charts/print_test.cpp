@@ -517,6 +517,199 @@ TEST_F(ChartPrintTest, PrintedLayoutsKeepTheirPartsApart)
     }
 }
 
+// 3-D vertical bars at the chart's own depth (40 %, faces half of it): the depth that the
+// page's height gives was taken from the width before the bars were sized, and then cut to half
+// a bar, so nine bars came out 5 pixels thick in a corner of the page with their group labels
+// cut away; the last bar of each group was drawn a face wider than the others. With 100
+// records the labels, wider than their bars, lay over one another and over the bars beside.
+TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOtherBars)
+{
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    // Attribute 0 the group, attribute 1 the series, so that every bar of a group has a
+    // colour of its own.
+    auto Table = [](int nRecords, int nGroups) {
+        std::vector<TestRecord> v;
+        for (int i = 0; i < nRecords; i++)
+            v.push_back({5.0 + (i * 37) % 90, 0, {i * nGroups / nRecords, i % 3}, {}});
+        return std::unique_ptr<TableData>(new TableData(2, v));
+    };
+    for (int nDirection : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "direction " << nDirection);
+        for (int nRecords : {9, 100}) {
+            SCOPED_TRACE(testing::Message() << nRecords << " records");
+            auto data = Table(nRecords, nRecords == 9 ? 3 : 10);
+            host::ClearPrintJobs();
+            CCChart* pChart = host.Make(data.get(), 5, 2, 400, 280, [&](CCChart* c) {
+                c->bValueLabels = TRUE;
+                c->clrText = clrLabel;
+                c->nDirection = nDirection;
+            });
+            CCBitSet setGroup(2), setSeries(2);
+            setGroup.Set(0, TRUE);
+            setSeries.Set(1, TRUE);
+            char achGroup[] = "G%0", achRecord[] = "record %F";
+            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+            pChart->Refresh();
+            host::PrintJob job = Print(pChart, 0);
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            std::set<COLORREF> fronts = RecordColours(pChart), faces = fronts;
+            host.chart.reset();
+            ASSERT_EQ(3u, fronts.size());
+            for (COLORREF c : fronts)
+                faces.insert({ShadeColor(c, -20), ShadeColor(c, -40)});
+            // The row just above the floor crosses every bar's front on the page.
+            std::vector<std::pair<int, int>> runs;
+            int yFloor = page.px.cy - 1;
+            for (; yFloor > 0 && runs.empty(); yFloor--)
+                runs = Runs(page, yFloor, fronts);
+            ASSERT_FALSE(runs.empty());
+            if (nRecords == 9) {
+                ASSERT_EQ(9u, runs.size());
+                int nBars = 0;
+                for (auto& r : runs) {
+                    EXPECT_NEAR(runs[0].second, r.second, 1) << "bar at " << r.first;
+                    nBars += r.second;
+                }
+                EXPECT_GT(nBars, (kAreaRight - kAreaLeft) / 2) << "the bars take the page";
+                // Every group's label below the floor.
+                int nLabelRuns = 0;
+                for (int y = yFloor + 1; y < kAreaBottom && nLabelRuns == 0; y++) {
+                    auto r = Runs(page, y, {clrLabel});
+                    for (auto& run : r)
+                        nLabelRuns += run.first > runs[0].first;
+                }
+                EXPECT_GT(nLabelRuns, 0) << "group labels";
+            }
+            if (nRecords == 9)
+                continue;
+            // No label pixel lies over a bar: above a label's pixel, the column holds no bar.
+            int nOver = 0, nLabelPixels = 0;
+            for (int x = runs.front().first; x < kAreaRight; x++)
+                for (int y = kAreaLeft, bBar = 0; y < yFloor; y++) {
+                    COLORREF c = page.At(x, y);
+                    bBar = bBar || faces.count(c);
+                    if (c == clrLabel) {
+                        nLabelPixels++;
+                        nOver += bBar;
+                    }
+                }
+            EXPECT_GT(nLabelPixels, 0);
+            EXPECT_EQ(0, nOver);
+        }
+    }
+}
+
+// 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
+// deeper than the bars were thick. Down a column through the bars, no top face is deeper than
+// half a bar's front.
+TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
+{
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    CCChart* pChart = Make(data.get(), 6);
+    host::PrintJob job = Print(pChart, 0);
+    ASSERT_GE(job.pages.size(), 2u);
+    Page page(job.pages[0]);
+    std::set<COLORREF> fronts = RecordColours(pChart), tops;
+    for (COLORREF c : fronts)
+        tops.insert(ShadeColor(c, -20));
+    // The first column from the left where a front shows, and 10 pixels in.
+    int x = -1;
+    for (int xi = kAreaLeft; xi < kAreaRight && x < 0; xi++)
+        for (int y = 0; y < kAreaBottom && x < 0; y++)
+            if (fronts.count(page.At(xi, y)))
+                x = xi + 10;
+    ASSERT_GT(x, 0);
+    int nFront = 0, nTop = 0;
+    for (int y = 0; y < kAreaBottom;) {
+        COLORREF c = page.At(x, y);
+        int y0 = y;
+        while (y < kAreaBottom && page.At(x, y) == c)
+            y++;
+        if (fronts.count(c))
+            nFront = std::max(nFront, y - y0);
+        if (tops.count(c))
+            nTop = std::max(nTop, y - y0);
+    }
+    EXPECT_GT(nFront, 20);
+    EXPECT_GT(nTop, 0);
+    EXPECT_LE(nTop, nFront / 2 + 2);
+}
+
+// Values past the plot's size in pixels: the scale was held at one pixel a unit at the least, so
+// a bar of 5,000 was 5,000 pixels long and ran off the page over the title (or past its right
+// edge). Bars keep to the print area in proportion, and a value past the scale's largest (which
+// stops at 2^31) stops at the plot's end, labelled with its value (it read "inf").
+TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
+{
+    // Attribute 0 the group, attribute 1 the series: a colour for each bar.
+    auto Table = [](std::vector<double> ad) {
+        std::vector<TestRecord> v;
+        for (size_t i = 0; i < ad.size(); i++)
+            v.push_back({ad[i], 0, {0, (int)i}, {}});
+        return std::unique_ptr<TableData>(new TableData(2, v));
+    };
+    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5});
+    for (TableData* pData : {large.get(), huge.get()})
+        for (int nKind : {1, 5, 2, 6}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            host::ClearPrintJobs();
+            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280,
+                                        [](CCChart* c) { c->bValueLabels = TRUE; });
+            CCBitSet setGroup(2), setSeries(2);
+            setGroup.Set(0, TRUE);
+            setSeries.Set(1, TRUE);
+            char achGroup[] = "G%0", achRecord[] = "record";
+            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+            pChart->Refresh();
+            host::StartTextLog();
+            host::PrintJob job = Print(pChart, 0);
+            host::StopTextLog();
+            // The value is labelled as it is, not as the single precision it is plotted in.
+            if (pData == huge.get()) {
+                bool bLabel = false;
+                for (const host::TextRecord& t : host::TextLog()) {
+                    EXPECT_EQ(std::string::npos, t.text.find("inf")) << t.text;
+                    bLabel = bLabel || t.text.find("1e+300") != std::string::npos;
+                }
+                EXPECT_TRUE(bLabel);
+            }
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            std::vector<COLORREF> colours;
+            for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
+                 r = r->pNext)
+                colours.push_back(r->dwColor);
+            host.chart.reset();
+            ASSERT_EQ(pData->records.size(), colours.size());
+            // Each bar's front, by its colour.
+            std::vector<CRect> fronts;
+            for (COLORREF c : colours) {
+                CRect rc(page.px.cx, page.px.cy, -1, -1);
+                for (int y = 0; y < page.px.cy; y++)
+                    for (int x = 0; x < page.px.cx; x++)
+                        if (page.At(x, y) == c) {
+                            rc.left = std::min<LONG>(rc.left, x);
+                            rc.right = std::max<LONG>(rc.right, x + 1);
+                            rc.top = std::min<LONG>(rc.top, y);
+                            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                        }
+                ASSERT_GT(rc.Width(), 0);
+                fronts.push_back(rc);
+            }
+            for (const CRect& rc : fronts) {
+                EXPECT_GT(rc.top, kAreaLeft) << "within the print area";
+                EXPECT_LE(rc.right, kAreaRight + 1);
+            }
+            bool bVertical = nKind == 1 || nKind == 5;
+            auto Length = [&](const CRect& rc) { return bVertical ? rc.Height() : rc.Width(); };
+            if (pData == large.get()) {
+                EXPECT_NEAR(Length(fronts[0]) / 2.0, Length(fronts[1]), 3.0);
+                EXPECT_NEAR(Length(fronts[1]) / 2.0, Length(fronts[2]), 3.0);
+            }
+        }
+}
+
 // Three pies on an A4 page at 100 dpi, flat and 3-D, in both directions: each pie is far wider
 // than its labels (a row of three left 17-pixel pies between labels three times as wide), and
 // the pies follow reading order, the first at the top left, or top right right to left.
