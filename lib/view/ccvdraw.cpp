@@ -423,7 +423,7 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     if (!bNonSpacing) {
         // Where two or more highlights meet, the library's default colour shows.
         CCColor aclr[2];
-        int nHilits = dm.GetHilitColorsAt(pos, aclr, 2);
+        int nHilits = dm.GetHilits().GetSize() > 0 ? dm.GetHilitColorsAt(pos, aclr, 2) : 0;
         bHilit = nHilits > 0;
         clrHilit = nHilits > 1 ? clrWhite : aclr[0];
         int i;
@@ -499,11 +499,19 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
 void CCView::DrawGlyph(CCVState* pState, int nIdx, BYTE ch)
 {
     RunGlyph(ptPen.x, ptPen.y, ch);
-    // Justified right-to-left lines show their stretch pixels as kashida after the glyph.
+    // Justified right-to-left lines show their stretch pixels as kashida after the glyph, one a
+    // pixel: in a run they join the glyph's call, which paints such copies as one.
     int nStretch = liCur.pCharInfo[nIdx].nStretch;
-    if (pState->GetAlignment() == 3 && pState->GetParagLanguage() != 2 && nStretch > 0)
+    if (pState->GetAlignment() != 3 || pState->GetParagLanguage() == 2 || nStretch <= 0)
+        return;
+    if (!bRuns) {
         for (int k = 1; k <= nStretch; k++)
             RunGlyph(ptPen.x - k, ptPen.y, 176);
+        return;
+    }
+    strRun.append((size_t)nStretch, (char)176);
+    for (int k = 1; k <= nStretch; k++)
+        anRunX.push_back(ptPen.x - k);
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)

@@ -425,6 +425,7 @@ protected:
     CArray<CCInformData, const CCInformData&> arInformData;
     int                  nBorder;
     CCCharInfo           aCharInfo[kMaxChars];
+    int                  nCharsDirty = kMaxChars;   // entries a line may have changed since the last reset
     CCColor              clrHilitIter;
     CCColor              clrScrollBar;
     int                  nColorMode;
