@@ -3,8 +3,6 @@
 #include "gdi/gdi_core.h"
 #include "gdi/gdi_internal.h"
 
-#include <algorithm>
-
 namespace gdi {
 
 void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox, int nWiden) const
@@ -24,12 +22,11 @@ void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, cons
             continue;
         if (b32 && rcGlyph.left >= rc.left && rcGlyph.right <= rc.right && rcGlyph.top >= rc.top &&
             rcGlyph.bottom <= rc.bottom) {
-            // Clip rectangles do not overlap: this one holds the whole glyph. The colour is
-            // kept in a local: stores through the row pointer would reload the member.
-            const uint32_t u = m_uText;
+            // Clip rectangles do not overlap: this one holds the whole glyph.
             for (int i = 0; i < nSpans; ++i) {
                 uint32_t* pd = s.Row32(y + pSpans[i].y) + x;
-                std::fill(pd + pSpans[i].x0, pd + pSpans[i].x1 + nWiden, u);
+                for (int c = pSpans[i].x0, cEnd = pSpans[i].x1 + nWiden; c < cEnd; ++c)
+                    pd[c] = m_uText;
             }
             return;
         }
