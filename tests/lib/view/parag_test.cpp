@@ -220,7 +220,7 @@ TEST(ParagraphSources, ParagraphsReadInAnyOrderAndAfterReopening)
         ASSERT_EQ(first[(size_t)i], std::string(src.GetParagraph(i))) << "paragraph " << i;
 
     ASSERT_TRUE(src.Open(WinPath(strSecond).c_str()));
-    for (int i : {nCount - 1, 0, 1, 200})
+    for (int i : {1, 2, nCount - 1, 0, 200})
         EXPECT_EQ(second[(size_t)i], std::string(src.GetParagraph(i))) << "paragraph " << i;
     remove(strFirst.c_str());
     remove(strSecond.c_str());
