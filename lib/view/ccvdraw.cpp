@@ -423,7 +423,7 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     if (!bNonSpacing) {
         // Where two or more highlights meet, the library's default colour shows.
         CCColor aclr[2];
-        int nHilits = dm.GetHilitColorsAt(pos, aclr, 2);
+        int nHilits = dm.GetHilits().GetSize() > 0 ? dm.GetHilitColorsAt(pos, aclr, 2) : 0;
         bHilit = nHilits > 0;
         clrHilit = nHilits > 1 ? clrWhite : aclr[0];
         int i;
@@ -443,26 +443,32 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     int nEnd = 0;
     if (GetGlyphX(pState, nIdx, &nEnd) && bVisible) {
         DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
-        // The mark images stand in the room the layout reserved before the character:
-        // left of the glyph in English, right of the previous glyph's far edge otherwise.
-        CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
-        const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
-        const int anKind[3] = {SENSE_NONE, SENSE_MARK16, SENSE_MARK2};
-        const int anId[3] = {0, nMark16, nMark2};
-        int nWidth = 0;
-        for (int k = 0; k < 3; k++)
-            if ((bFlags & abyFlag[k]) && apImage[k])
-                nWidth += apImage[k]->GetWidth();
-        int x = pState->GetParagLanguage() == 2
-                    ? nLineStartX + liCur.pCharInfo[nIdx].nX + nShapeOffset - nWidth
-                    : nLineEndX;
-        for (int k = 0; k < 3; k++)
-            if ((bFlags & abyFlag[k]) && apImage[k])
-                DrawMarkImage(apImage[k], anKind[k], anId[k], &x);
+        if (bFlags & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
+            DrawMarks(pState, nIdx, bFlags, nMark16, nMark2);
         DrawGlyph(pState, nIdx, ch);
         nLineEndX = nEnd;
     }
     (*pIdx)++;
+}
+
+void CCView::DrawMarks(CCVState* pState, int nIdx, BYTE bFlags, int nMark16, int nMark2)
+{
+    // The mark images stand in the room the layout reserved before the character:
+    // left of the glyph in English, right of the previous glyph's far edge otherwise.
+    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
+    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
+    const int anKind[3] = {SENSE_NONE, SENSE_MARK16, SENSE_MARK2};
+    const int anId[3] = {0, nMark16, nMark2};
+    int nWidth = 0;
+    for (int k = 0; k < 3; k++)
+        if ((bFlags & abyFlag[k]) && apImage[k])
+            nWidth += apImage[k]->GetWidth();
+    int x = pState->GetParagLanguage() == 2
+                ? nLineStartX + liCur.pCharInfo[nIdx].nX + nShapeOffset - nWidth
+                : nLineEndX;
+    for (int k = 0; k < 3; k++)
+        if ((bFlags & abyFlag[k]) && apImage[k])
+            DrawMarkImage(apImage[k], anKind[k], anId[k], &x);
 }
 
 void CCView::DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX)
@@ -478,6 +484,9 @@ void CCView::DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX)
 
 void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd)
 {
+    // A plain glyph on the row's own background has nothing behind it to draw.
+    if (!bSelected && !bHilit && !pUnderlinePen && !(pBackImage && bBackPlainCodes))
+        return;
     int l = nLineEndX, r = nEnd;
     if (l > r)
         std::swap(l, r);
@@ -499,11 +508,19 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
 void CCView::DrawGlyph(CCVState* pState, int nIdx, BYTE ch)
 {
     RunGlyph(ptPen.x, ptPen.y, ch);
-    // Justified right-to-left lines show their stretch pixels as kashida after the glyph.
+    // Justified right-to-left lines show their stretch pixels as kashida after the glyph, one a
+    // pixel: in a run they join the glyph's call, which paints such copies as one.
     int nStretch = liCur.pCharInfo[nIdx].nStretch;
-    if (pState->GetAlignment() == 3 && pState->GetParagLanguage() != 2 && nStretch > 0)
+    if (pState->GetAlignment() != 3 || pState->GetParagLanguage() == 2 || nStretch <= 0)
+        return;
+    if (!bRuns) {
         for (int k = 1; k <= nStretch; k++)
             RunGlyph(ptPen.x - k, ptPen.y, 176);
+        return;
+    }
+    strRun.append((size_t)nStretch, (char)176);
+    for (int k = 1; k <= nStretch; k++)
+        anRunX.push_back(ptPen.x - k);
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)

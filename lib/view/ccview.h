@@ -340,6 +340,7 @@ protected:
     BOOL IsInPlainRun() const;
     void FillBackgroundRect(int l, int t, int r, int b, BOOL bActive, CCVState* pState);
     void AddLinkRect(int nEndX);
+    void DrawMarks(CCVState* pState, int nIdx, BYTE bFlags, int nMark16, int nMark2);
     void DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX);
     int  AddMarkAtCaret(int nKind);
     int  StepTo(int nKind, BOOL bNext, CCColor clr);
@@ -425,6 +426,7 @@ protected:
     CArray<CCInformData, const CCInformData&> arInformData;
     int                  nBorder;
     CCCharInfo           aCharInfo[kMaxChars];
+    int                  nCharsDirty = kMaxChars;   // entries a line may have changed since the last reset
     CCColor              clrHilitIter;
     CCColor              clrScrollBar;
     int                  nColorMode;

@@ -1,13 +1,17 @@
 // ccviwpar.cpp - paragraphs read from a paragraph-indexed file.
 #include <crtdbg.h>
 #include "ccviwpar.h"
+#include <cstring>
 
-CCViewParag::CCViewParag() : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0)
+CCViewParag::CCViewParag()
+    : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0), bIndexRead(FALSE),
+      nFileLength(0), dwBlockStart(0), nBlockLen(0)
 {
 }
 
 CCViewParag::CCViewParag(LPCSTR lpszFile)
-    : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0)
+    : nParagCount(0), nMaxParagLen(0), pchBuffer(NULL), nBufferSize(0), bIndexRead(FALSE),
+      nFileLength(0), dwBlockStart(0), nBlockLen(0)
 {
     OpenFile(lpszFile, 1000);
 }
@@ -29,6 +33,12 @@ void CCViewParag::CloseFile()
     nBufferSize = 0;
     nParagCount = 0;
     nMaxParagLen = 0;
+    bIndexRead = FALSE;
+    abyIndex.clear();
+    nFileLength = 0;
+    achBlock.clear();
+    dwBlockStart = 0;
+    nBlockLen = 0;
     if (m_hFile != hFileNull)
         CFile::Close();
 }
@@ -58,6 +68,37 @@ BOOL CCViewParag::OpenFile(LPCSTR lpszFile, int nSpare)
     return TRUE;
 }
 
+void CCViewParag::ReadIndex()
+{
+    // A file that fails here keeps no entries: every paragraph reads as "".
+    bIndexRead = TRUE;
+    nFileLength = GetLength();
+    std::vector<BYTE> aby(6 * (size_t)nParagCount);
+    Seek(4, begin);
+    UINT nRead = aby.empty() ? 0 : Read(aby.data(), (UINT)aby.size());
+    // An entry cut by the end of the file is one the file does not hold.
+    aby.resize(nRead - nRead % 6);
+    abyIndex.swap(aby);
+}
+
+// Copies up to nLen bytes at dwOffset into the paragraph buffer; returns how many the file has.
+UINT CCViewParag::ReadText(DWORD dwOffset, UINT nLen)
+{
+    if (dwOffset < dwBlockStart || (ULONGLONG)dwOffset + nLen > (ULONGLONG)dwBlockStart + nBlockLen) {
+        const UINT kBlock = 32768;
+        achBlock.resize(nLen > kBlock ? nLen : kBlock);
+        nBlockLen = 0;
+        Seek(dwOffset, begin);
+        dwBlockStart = dwOffset;
+        nBlockLen = Read(achBlock.data(), (UINT)achBlock.size());
+    }
+    UINT nHave = nBlockLen - (dwOffset - dwBlockStart);
+    if (nHave > nLen)
+        nHave = nLen;
+    memcpy(pchBuffer, achBlock.data() + (dwOffset - dwBlockStart), nHave);
+    return nHave;
+}
+
 const char* CCViewParag::GetParagraph(int i)
 {
     if (!pchBuffer)
@@ -66,10 +107,11 @@ const char* CCViewParag::GetParagraph(int i)
     if (i < 0 || i >= nParagCount)
         return pchBuffer;
     try {
-        Seek(4 + 6 * (LONGLONG)i, begin);
-        BYTE abyEntry[6];
-        if (Read(abyEntry, 6) < 6)
+        if (!bIndexRead)
+            ReadIndex();
+        if (6 * (size_t)i + 6 > abyIndex.size())
             return pchBuffer;
+        const BYTE* abyEntry = &abyIndex[6 * (size_t)i];
         DWORD dwOffset = abyEntry[0] | (abyEntry[1] << 8) | (abyEntry[2] << 16)
                          | ((DWORD)abyEntry[3] << 24);
         // Lengths are unsigned, as the longest one is: a paragraph may hold up to 65,535 bytes.
@@ -80,11 +122,9 @@ const char* CCViewParag::GetParagraph(int i)
             // A bad length reads as much as the index promised to be the longest, never more.
             nLen = nMaxParagLen;
         }
-        if (dwOffset >= GetLength())
+        if (dwOffset >= nFileLength)
             return pchBuffer;
-        Seek(dwOffset, begin);
-        UINT nRead = Read(pchBuffer, (UINT)nLen);
-        pchBuffer[nRead] = 0;
+        pchBuffer[ReadText(dwOffset, (UINT)nLen)] = 0;
     } catch (CFileException* e) {
         e->Delete();
         pchBuffer[0] = 0;

@@ -2,6 +2,7 @@
 // 16-bit longest length, 6-byte entries {32-bit offset, 16-bit length}, then the texts.
 #pragma once
 #include "ccparag.h"
+#include <vector>
 
 class CCViewParag : public CCParagraph, public CFile {
 public:
@@ -19,9 +20,21 @@ public:
 protected:
     BOOL OpenFile(LPCSTR lpszFile, int nSpare);
     void CloseFile();
+    void ReadIndex();
+    UINT ReadText(DWORD dwOffset, UINT nLen);
 
     WORD  nParagCount;
     WORD  nMaxParagLen;
     char* pchBuffer;
     int   nBufferSize;
+
+    // The file is read as it was at the first paragraph asked for: its entries (as many whole
+    // ones as it holds), its length, and a block of texts around the last one read, so that a
+    // page of neighbouring paragraphs costs one read instead of six calls a paragraph.
+    BOOL              bIndexRead;
+    std::vector<BYTE> abyIndex;
+    ULONGLONG         nFileLength;
+    std::vector<char> achBlock;
+    DWORD             dwBlockStart;
+    UINT              nBlockLen;
 };

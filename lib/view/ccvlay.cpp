@@ -142,7 +142,9 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
 
 void CCView::ResetCharInfo()
 {
-    for (CCCharInfo& ci : aCharInfo) {
+    // A line writes no entry past the one after its last character: those keep their reset.
+    for (int i = 0; i < nCharsDirty; i++) {
+        CCCharInfo& ci = aCharInfo[i];
         ci.bFlags = 0;
         ci.chErab1 = ci.chErab2 = 0;
         ci.chCode = ' ';
@@ -425,6 +427,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
         liCur.nDescent = nMaxDescent;
     }
     liCur.nCharCount = nLineCount;
+    nCharsDirty = nLineIdx + 2 < kMaxChars ? nLineIdx + 2 : kMaxChars;
     if (bEndAlign)
         AlignLine(pState->GetAlignment(), 0, nLineCount - 1,
                   nTextWidth - aCharInfo[nLineCount].nX, pState->GetParagLanguage());

@@ -5,13 +5,13 @@
 
 namespace gdi {
 
-void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox) const
+void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox, int nWiden) const
 {
     if (!m_pSurface || nSpans <= 0)
         return;
     x += m_ptOrigin.x;
     y += m_ptOrigin.y;
-    const RECT rcGlyph = {x + rcBox.left, y + rcBox.top, x + rcBox.right, y + rcBox.bottom};
+    const RECT rcGlyph = {x + rcBox.left, y + rcBox.top, x + rcBox.right + nWiden, y + rcBox.bottom};
     Surface& s = *m_pSurface;
     const bool b32 = s.fmt == Format::Rgb32;
     for (int k = 0; k < m_nClip; ++k) {
@@ -25,7 +25,7 @@ void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, cons
             // Clip rectangles do not overlap: this one holds the whole glyph.
             for (int i = 0; i < nSpans; ++i) {
                 uint32_t* pd = s.Row32(y + pSpans[i].y) + x;
-                for (int c = pSpans[i].x0; c < pSpans[i].x1; ++c)
+                for (int c = pSpans[i].x0, cEnd = pSpans[i].x1 + nWiden; c < cEnd; ++c)
                     pd[c] = m_uText;
             }
             return;
@@ -35,7 +35,7 @@ void GlyphPainter::Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, cons
             if (yy < rc.top || yy >= rc.bottom)
                 continue;
             int x0 = std::max<int>(x + pSpans[i].x0, rc.left);
-            int x1 = std::min<int>(x + pSpans[i].x1, rc.right);
+            int x1 = std::min<int>(x + pSpans[i].x1 + nWiden, rc.right);
             if (x0 >= x1)
                 continue;
             if (b32) {

@@ -75,8 +75,28 @@ int PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop
     }
     int nPen = x;
     for (int i = 0; i < n; i++) {
-        PaintGlyph(painter, font.GlyphOf(pby[i]), nPen + font.GlyphOf(pby[i]).left,
-                   yTop + font.GlyphOf(pby[i]).top, prcClip);
+        const Glyph& g = font.GlyphOf(pby[i]);
+        // Copies of one glyph a pixel apart (a justified line's stretch, drawn as one glyph a
+        // pixel) paint as their union: one glyph with every run widened.
+        int nStep = pnAdvance ? pnAdvance[i] : 0, j = i;
+        if (nStep == 1 || nStep == -1)
+            while (j + 1 < n && pby[j + 1] == pby[i] && pnAdvance[j] == nStep)
+                j++;
+        if (j > i) {
+            int nLeft = std::min(nPen, nPen + (j - i) * nStep) + g.left, nTop = yTop + g.top;
+            RECT rc = {nLeft, nTop, nLeft + g.width + (j - i), nTop + g.height};
+            if (g.width > 0 && g.height > 0
+                && (!prcClip || (rc.left >= prcClip->left && rc.top >= prcClip->top
+                                 && rc.right <= prcClip->right && rc.bottom <= prcClip->bottom))) {
+                const RECT rcBox = {g.left, g.top, g.left + g.width, g.top + g.height};
+                painter.Spans(nLeft - g.left, nTop - g.top, g.spans.data(), int(g.spans.size()), rcBox,
+                              j - i);
+                nPen += (j - i) * nStep + pnAdvance[j];
+                i = j;
+                continue;
+            }
+        }
+        PaintGlyph(painter, g, nPen + g.left, yTop + g.top, prcClip);
         nPen += pnAdvance ? pnAdvance[i] : font.Advance(pby[i]);
     }
     const LOGFONTA& lf = font.LogFont();

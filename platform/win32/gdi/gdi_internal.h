@@ -115,8 +115,9 @@ public:
     void Glyph(int x, int y, int cx, int cy, const BYTE* pbBits, int nStride) const;
     // The same from precomputed runs: (x, y) is their origin, rcBox their bounding box relative
     // to it; a glyph wholly inside one clip rectangle is filled run by run without clip tests.
-    // Defined with the fonts (platform/win32/font/glyph_spans.cpp).
-    void Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox) const;
+    // nWiden > 0 paints nWiden + 1 copies a pixel apart from x rightwards at once: each run
+    // widened by nWiden (their union). Defined with the fonts (platform/win32/font/glyph_spans.cpp).
+    void Spans(int x, int y, const GlyphSpan* pSpans, int nSpans, const RECT& rcBox, int nWiden = 0) const;
     // Fills a rectangle (right and bottom exclusive) with the background colour.
     void Opaque(const RECT& rc) const;
     // Fills a rectangle with any colour (underline and strike-out use the text colour).

@@ -177,6 +177,55 @@ TEST(ParagraphSources, LongParagraphsReadWhole)
     remove(strPath.c_str());
 }
 
+// Paragraphs come from a block kept in memory: any order of reading, across block ends, and a
+// second file opened on the same source give each paragraph's own bytes.
+TEST(ParagraphSources, ParagraphsReadInAnyOrderAndAfterReopening)
+{
+    auto build = [](int nCount, char chBase, std::vector<std::string>* pTexts) {
+        std::string strTexts;
+        std::vector<std::pair<int, int>> entries;
+        int nOffset = 4 + 6 * nCount;
+        for (int i = 0; i < nCount; i++) {
+            // Lengths 0 to 1,200, so that paragraphs straddle the ends of blocks.
+            std::string t((size_t)((i * 397) % 1201), char(chBase + i % 26));
+            if (!t.empty())
+                t[0] = char('0' + i % 10);
+            pTexts->push_back(t);
+            entries.push_back({nOffset, (int)t.size()});
+            nOffset += (int)t.size();
+            strTexts += t;
+        }
+        std::string bytes = IndexFile(nCount, 1200, {}, "");
+        for (const auto& e : entries)
+            bytes += Bytes({e.first & 0xFF, (e.first >> 8) & 0xFF, (e.first >> 16) & 0xFF,
+                            e.first >> 24, e.second & 0xFF, (e.second >> 8) & 0xFF});
+        return bytes + strTexts;
+    };
+    const int nCount = 400;
+    std::vector<std::string> first, second;
+    std::string strFirst = HostTemp("order1.cdf"), strSecond = HostTemp("order2.cdf");
+    WriteHostFile(strFirst, build(nCount, 'a', &first));
+    WriteHostFile(strSecond, build(nCount, 'A', &second));
+
+    CCViewParag src;
+    ASSERT_TRUE(src.Open(WinPath(strFirst).c_str()));
+    std::vector<int> order;
+    for (int i = 0; i < nCount; i++)
+        order.push_back(i);
+    for (int i = nCount - 1; i >= 0; i--)
+        order.push_back(i);
+    for (int i = 0; i < nCount; i++)
+        order.push_back((i * 7919) % nCount);
+    for (int i : order)
+        ASSERT_EQ(first[(size_t)i], std::string(src.GetParagraph(i))) << "paragraph " << i;
+
+    ASSERT_TRUE(src.Open(WinPath(strSecond).c_str()));
+    for (int i : {1, 2, nCount - 1, 0, 200})
+        EXPECT_EQ(second[(size_t)i], std::string(src.GetParagraph(i))) << "paragraph " << i;
+    remove(strFirst.c_str());
+    remove(strSecond.c_str());
+}
+
 TEST(ParagraphSources, MissingFileGivesNoParagraphs)
 {
     CCViewParag src("C:\\no such folder\\no such file.cdf");

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +219,45 @@ TEST(TextOutput, DxSpacingMovesEachGlyph)
     const INT anDx[] = {30, 5};
     ExtTextOutA(c.Dc(), 10, 0, 0, nullptr, "ll", 2, anDx);
     EXPECT_TRUE(SamePixels(ref, c));
+}
+
+// Copies of one glyph a pixel apart (a justified line's stretch drawn one glyph a pixel) are
+// painted as their union: every copy must land where a call of its own puts it, clipped or not.
+TEST(TextOutput, GlyphCopiesAPixelApartMatchOneCallEach)
+{
+    const char* apszTexts[] = {"W------l", "\"\"\"\"\"\"", "lW", "WWWWWWWWWWWW-"};
+    for (const char* psz : apszTexts)
+        for (int nStep : {-1, 1})
+            for (int nClip = 0; nClip < 3; nClip++) {
+                SCOPED_TRACE(std::string(psz) + " step " + std::to_string(nStep) + " clip "
+                             + std::to_string(nClip));
+                const int n = int(strlen(psz)), x0 = 60, y = 2;
+                std::vector<INT> anDx(size_t(n), 0);
+                std::vector<int> anX(size_t(n), x0);
+                for (int i = 0; i + 1 < n; i++) {
+                    anDx[size_t(i)] = psz[i + 1] == psz[i] ? nStep : 14;
+                    anX[size_t(i) + 1] = anX[size_t(i)] + anDx[size_t(i)];
+                }
+                // 1: a clip rectangle crossing the copies; 2: a clip region of two bands that
+                // meet inside them.
+                RECT rcClip = {x0 - 4, 4, x0 + 3, 11};
+                UINT uOptions = nClip == 1 ? ETO_CLIPPED : 0;
+                TextCanvas ref("MS Sans Serif", 13), c("MS Sans Serif", 13);
+                for (TextCanvas* p : {&ref, &c})
+                    if (nClip == 2) {
+                        HRGN hRgn = CreateRectRgn(0, 0, x0 + 2, 8);
+                        HRGN hLow = CreateRectRgn(x0 - 5, 8, 200, 60);
+                        CombineRgn(hRgn, hRgn, hLow, RGN_OR);
+                        SelectClipRgn(p->Dc(), hRgn);
+                        DeleteObject(hRgn);
+                        DeleteObject(hLow);
+                    }
+                for (int i = 0; i < n; i++)
+                    ExtTextOutA(ref.Dc(), anX[size_t(i)], y, uOptions, &rcClip, psz + i, 1, nullptr);
+                ExtTextOutA(c.Dc(), x0, y, uOptions, &rcClip, psz, UINT(n), anDx.data());
+                EXPECT_TRUE(SamePixels(ref, c));
+                EXPECT_NE(c.BoundsOfNot(kWhite).right, 0) << "something is drawn";
+            }
 }
 
 TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
