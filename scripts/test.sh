@@ -14,9 +14,9 @@ phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
-# No debug information but the sanitizer build's line tables, and the tests' own sources less
-# optimised than the library (docs/decisions/build.md).
-ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF)
+# No debug information but the sanitizer build's line tables, the tests' own sources less
+# optimised than the library and joined in batches (docs/decisions/build.md).
+ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=8)
 tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
 phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
