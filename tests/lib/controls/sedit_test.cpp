@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace sedit_test {
+
 namespace {
 
 // Backspace and Delete are tried on every fourth word typed.
@@ -554,3 +557,5 @@ TEST_F(SuperEditTest, TheLineStandsInTheMiddleOfATallField)
         }
     }
 }
+
+} // namespace sedit_test

@@ -3,6 +3,9 @@
 #include "cctest.h"
 #include "../../support/persian.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace roundtrip_test {
+
 namespace {
 
 TEST(CodePage1256RoundTrip, MixedLinesComeBackByteForByte)
@@ -53,3 +56,5 @@ TEST(CodePage1256RoundTrip, FiguresAndBracketsAreReversedForDisplayAndBack)
 }
 
 } // namespace
+
+} // namespace roundtrip_test

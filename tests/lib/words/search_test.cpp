@@ -1,6 +1,12 @@
 // The dictionary search, the splitting of text into words and the mark map.
 #include "wordtest.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace search_test {
+
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace search_test {
+
 namespace {
 
 const char A = Letter(0), B = Letter(1), C = Letter(2), D = Letter(3), J = Joiner(0), K = Joiner(1);
@@ -79,3 +85,7 @@ TEST(WordMarks, KindsMapToTheGlyphEncodingsMarks)
 }
 
 }  // namespace
+
+} // namespace search_test
+
+} // namespace search_test

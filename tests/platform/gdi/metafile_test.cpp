@@ -10,6 +10,12 @@
 
 #include "metafilebuilder.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace metafile_test {
+
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace metafile_test {
+
 using namespace mfbuild;
 
 namespace {
@@ -385,3 +391,7 @@ TEST(EnhMetafile, ScrambledBytesNeverReachPastTheRecords)
         }
     }
 }
+
+} // namespace metafile_test
+
+} // namespace metafile_test
