@@ -19,5 +19,7 @@ function(zelk_add_resources target rcfile)
         COMMAND zelk_rc ${rc} ${out} ${incs}
         DEPENDS zelk_rc ${rc} ${deps} ${ARG_DEPENDS}
         COMMENT "Compiling resources ${rcname}.rc for ${target}")
+    # Each script's source registers under the same names, so it is never joined with another.
+    set_source_files_properties(${out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_sources(${target} PRIVATE ${out})
 endfunction()

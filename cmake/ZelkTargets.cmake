@@ -27,7 +27,17 @@ function(zelk_test_folder dir)
     target_link_libraries(${tname} PRIVATE zelk_all GTest::gmock GTest::gtest_main)
     target_compile_definitions(${tname} PRIVATE ZELK_TEST_DIR="${dir}" ZELK_BUILD_DIR="${CMAKE_BINARY_DIR}")
     target_compile_options(${tname} PRIVATE ${ZELK_TEST_OPTIMIZE})
+    if(ZELK_TEST_UNITY_BATCH GREATER 0)
+        set_target_properties(${tname} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELK_TEST_UNITY_BATCH})
+    endif()
     zelk_test_pch(${tname})
+    # The sanitizer build starts its test programs some 1,900 times: a program that is not
+    # position-independent has far fewer relocations to apply at each start. The normal build
+    # keeps them position-independent, and with that the high addresses that show a pointer cut
+    # to 32 bits.
+    if(ZELK_SANITIZE)
+        target_link_options(${tname} PRIVATE -no-pie)
+    endif()
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -16,8 +16,32 @@ phase() {
     return "$rc"
 }
 
+# `phase_beside COMMAND...` runs phases beside the ones that follow (COMMAND is usually a shell
+# function of `phase` lines, run in order); their output is kept until `phase_join`, which waits
+# for them, prints it and fails if one of them failed.
+_phase_beside=()
+phase_beside() {
+    local out
+    out=$(mktemp)
+    ( trap - EXIT; set -e; "$@" ) >"$out" 2>&1 &
+    _phase_beside+=("$!|$out")
+}
+
+phase_join() {
+    local rc=0 entry
+    for entry in "${_phase_beside[@]}"; do
+        wait "${entry%%|*}" || rc=1
+        cat "${entry#*|}"
+        rm -f "${entry#*|}"
+    done
+    _phase_beside=()
+    return "$rc"
+}
+
 _phase_report() {
     local rc=$?
+    # A run that stopped early still waits for the phases beside it and shows how they ended.
+    [ ${#_phase_beside[@]} -eq 0 ] || phase_join || rc=1
     awk -F'|' -v wall="$(date +%s.%N) - $_phase_start" '
         function mmss(s) { return sprintf("%d:%02d", int(s / 60), int(s) % 60) }
         BEGIN { printf "\n== time per phase (min:s)\n%-24s %8s %8s %8s\n", "phase", "wall", "user", "system" }

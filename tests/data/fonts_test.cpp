@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace fonts_test {
+
 namespace {
 
 const std::string kFontDir = std::string(ZELK_BUILD_DIR) + "/fonts/";
@@ -434,3 +437,5 @@ TEST(FontFiles, EnglishFacesKeepTheWidthsOfTheFacesTheyStandFor)
     for (const std::string& file : files)
         EXPECT_TRUE(engine.RemoveResource(file)) << file;
 }
+
+} // namespace fonts_test

@@ -8,6 +8,9 @@
 #include "setupargs.h"
 #include "setupskin.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace skin_test {
+
 namespace {
 
 // The build's data files, seen through drive Z: (the host's root).
@@ -130,3 +133,7 @@ TEST_F(Skin, ReloadsKeepOneSetOfImages)
         nBitmaps += dynamic_cast<CCBmp*>(p) != nullptr;
     EXPECT_EQ(4, nBitmaps);
 }
+
+} // namespace skin_test
+
+

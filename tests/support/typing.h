@@ -64,41 +64,59 @@ struct Word {
 
 // The words of the list whose letters the keyboard types, with the keys a typist presses: lam
 // followed by a plain alef is the lam-alef key (in keyboard language 1 the glyph encoding's
-// rules join a typed lam and alef only for the alefs with madda or hamza).
-inline std::vector<Word> TypableWords(bool bLanguage2)
+// rules join a typed lam and alef only for the alefs with madda or hamza). A shard takes every
+// nStep-th typable word from the nFirst-th; *pnAll receives the count of all typable words.
+inline std::vector<Word> TypableWords(bool bLanguage2, size_t nFirst = 0, size_t nStep = 1,
+                                      size_t* pnAll = nullptr)
 {
     const chart::Chart& chart = Chart();
-    std::map<uint32_t, int> rowOf;
+    // Row of each single code point below 0x10000 (-1: none), so that a word is judged without
+    // building it.
+    std::vector<int> rowOf(0x10000, -1);
     for (size_t i = 0; i < chart.Rows().size(); i++)
-        if (chart.Rows()[i].ucs.size() == 1)
+        if (chart.Rows()[i].ucs.size() == 1 && chart.Rows()[i].ucs[0] < rowOf.size())
             rowOf[chart.Rows()[i].ucs[0]] = (int)i;
     const chart::Row& lamAlef = chart.Get("lam_alef");
+    auto KeysOf = [&](const chart::Row& row) -> const std::vector<int>& {
+        return bLanguage2 ? row.keys2 : row.keys1;
+    };
     std::vector<Word> words;
+    std::vector<uint32_t> letters;
+    size_t nAll = 0;
     std::ifstream in(kWordList);
     std::string strLine;
     std::getline(in, strLine);   // the count
     while (std::getline(in, strLine)) {
-        Word w;
-        w.strUtf8 = strLine.substr(0, strLine.find('/'));
-        bool bOk = !w.strUtf8.empty();
-        for (uint32_t u : Utf8(w.strUtf8)) {
-            auto it = rowOf.find(u);
-            const chart::Row* pRow = it == rowOf.end() ? nullptr : &chart.Rows()[it->second];
-            const std::vector<int>* pKeys = pRow ? (bLanguage2 ? &pRow->keys2 : &pRow->keys1) : nullptr;
-            if (!pRow || pRow->kind == 'M' || pKeys->empty()) {
+        std::string strWord = strLine.substr(0, strLine.find('/'));
+        letters = Utf8(strWord);
+        bool bOk = !letters.empty();
+        for (uint32_t u : letters) {
+            int nRow = u < rowOf.size() ? rowOf[u] : -1;
+            if (nRow < 0 || chart.Rows()[nRow].kind == 'M' || KeysOf(chart.Rows()[nRow]).empty()) {
                 bOk = false;
                 break;
             }
-            w.letterKeys.push_back((*pKeys)[0]);
-            if (pRow->name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
-                w.keys.back() = (bLanguage2 ? lamAlef.keys2 : lamAlef.keys1)[0];
-            else
-                w.keys.push_back((*pKeys)[0]);
-            w.rows.push_back(it->second);
         }
-        if (bOk)
-            words.push_back(w);
+        if (!bOk)
+            continue;
+        size_t nIndex = nAll++;
+        if (nIndex < nFirst || (nIndex - nFirst) % nStep != 0)
+            continue;
+        Word w;
+        w.strUtf8 = strWord;
+        for (uint32_t u : letters) {
+            const chart::Row& row = chart.Rows()[rowOf[u]];
+            w.letterKeys.push_back(KeysOf(row)[0]);
+            if (row.name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
+                w.keys.back() = KeysOf(lamAlef)[0];
+            else
+                w.keys.push_back(KeysOf(row)[0]);
+            w.rows.push_back(rowOf[u]);
+        }
+        words.push_back(std::move(w));
     }
+    if (pnAll)
+        *pnAll = nAll;
     return words;
 }
 

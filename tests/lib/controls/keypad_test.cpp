@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace keypad_test {
+
 namespace {
 
 const COLORREF kUp = RGB(220, 220, 180);
@@ -422,3 +425,5 @@ TEST_F(KeyPadTest, LooksBothWays)
 }
 
 } // namespace
+
+} // namespace keypad_test

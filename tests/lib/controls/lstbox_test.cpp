@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace lstbox_test {
+
 namespace {
 
 // Timers fire only on an empty queue: advance the virtual clock a tick at a time.
@@ -732,3 +735,5 @@ TEST_F(ListBoxTest, AttachTakesTheItemsStateAndDetachWritesItBack)
 }
 
 } // namespace
+
+} // namespace lstbox_test

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace map_test {
+
 namespace {
 
 class Listener : public HostWindow {
@@ -331,3 +334,5 @@ TEST_F(MapTest, LooksBothWays)
 }
 
 } // namespace
+
+} // namespace map_test

@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace panel_test {
+
 namespace {
 
 // A tab container with two captions (20 pixels high, 50 wide, from the left) over a page with
@@ -501,3 +504,5 @@ TEST_F(FaderTest, NothingToFadeOrNoLayeredWindowsEndsAtOnce)
 }
 
 } // namespace
+
+} // namespace panel_test

@@ -10,6 +10,9 @@
 #include <climits>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace scrollbar_test {
+
 namespace {
 
 struct Heard {
@@ -496,3 +499,5 @@ TEST_F(ImgScrollBarTest, AttachTakesTheItemsSkinAndDetachWritesOnlyThePosition)
 }
 
 } // namespace
+
+} // namespace scrollbar_test

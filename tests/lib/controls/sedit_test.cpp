@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace sedit_test {
+
 namespace {
 
 // Backspace and Delete are tried on every fourth word typed.
@@ -392,8 +395,9 @@ INSTANTIATE_TEST_SUITE_P(Shards, SuperEditEveryWord, testing::Range(0, typing::k
 
 TEST_P(SuperEditEveryWord, TypingGivesTheTextAndGlyphsOfTheWholeWord)
 {
-    std::vector<typing::Word> words = typing::TypableWords(false);
-    ASSERT_GT(words.size(), 300000u) << "the word list is " << typing::kWordList;
+    size_t nAll = 0;
+    std::vector<typing::Word> words = typing::TypableWords(false, GetParam(), typing::kWordStride, &nAll);
+    ASSERT_GT(nAll, 300000u) << "the word list is " << typing::kWordList;
     const chart::Chart& chart = typing::Chart();
     CCFontInfo fi;
     ASSERT_TRUE(g_pFontManager->GetFont(0, &fi, TRUE, 0));
@@ -422,8 +426,9 @@ TEST_P(SuperEditEveryWord, TypingGivesTheTextAndGlyphsOfTheWholeWord)
     };
     int nWrong = 0, nWrongChart = 0, nWrongText = 0, nWrongDelete = 0;
     size_t nTyped = 0;
-    for (size_t n = GetParam(); n < words.size(); n += typing::kWordStride) {
-        const typing::Word& w = words[n];
+    for (size_t k = 0; k < words.size(); k++) {
+        const typing::Word& w = words[k];
+        const size_t n = GetParam() + k * typing::kWordStride;   // the word's place in the list
         nTyped++;
         glyphs.SetText("", FALSE);
         text.SetText("", FALSE);
@@ -552,3 +557,5 @@ TEST_F(SuperEditTest, TheLineStandsInTheMiddleOfATallField)
         }
     }
 }
+
+} // namespace sedit_test

@@ -6,6 +6,9 @@
 #include "ccstcitm.h"
 #include "ccmsg.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace static_test {
+
 namespace {
 
 const char kRtlDots[] = "\x20\xB8\xB8\xB8\x20";
@@ -255,3 +258,5 @@ TEST_F(StaticTest, FramedEditLooks)
 }
 
 } // namespace
+
+} // namespace static_test

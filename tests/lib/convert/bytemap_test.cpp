@@ -8,6 +8,9 @@
 #include <functional>
 #include <iostream>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace bytemap_test {
+
 namespace {
 
 const int kCodes[] = { 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
@@ -772,3 +775,5 @@ TEST(ByteMap, ShortOutputAfterLongOneInTheFileBuffer)
 }
 
 } // namespace
+
+} // namespace bytemap_test

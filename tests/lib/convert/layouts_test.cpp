@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <iterator>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace layouts_test {
+
 namespace {
 
 // The layouts the codes read and write. The input layouts are made from the word list by the
@@ -198,3 +201,5 @@ TEST(Layouts, CodesWithoutALayoutKeepEveryByte)
 }
 
 } // namespace
+
+} // namespace layouts_test

@@ -2,6 +2,9 @@
 // load of the editor's format 4101 (code 70) and its round trip with the save (code 51).
 #include "cccases.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace maps57_test {
+
 namespace {
 
 // Where two texts first differ, with the bytes around it.
@@ -262,3 +265,5 @@ TEST(TwoSidedShaping, FormsFromBothNeighboursThroughOneMark)
 }
 
 } // namespace
+
+} // namespace maps57_test

@@ -5,6 +5,9 @@
 
 #include <set>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace roundtrip_test {
+
 namespace {
 
 TEST(CodePage1256RoundTrip, MixedLinesComeBackByteForByte)
@@ -81,3 +84,5 @@ TEST(CodePage1256RoundTrip, FiguresAndBracketsAreReversedForDisplayAndBack)
 }
 
 } // namespace
+
+} // namespace roundtrip_test

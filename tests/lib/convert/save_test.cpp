@@ -3,6 +3,9 @@
 #include "cccases.h"
 #include <set>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace save_test {
+
 namespace {
 
 // A byte above 127 that is in none of the tables and none of the bytes the rules name: the map
@@ -282,3 +285,5 @@ TEST(BigLetterSave, AppleTextLoadsBackInPersianMode)
 }
 
 } // namespace
+
+} // namespace save_test

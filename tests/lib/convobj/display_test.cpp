@@ -1,6 +1,9 @@
 // Code 52: letter forms, ligatures, digits, English text, quotation marks and line breaks.
 #include "convtest.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace display_test {
+
 namespace {
 
 using namespace Code52;
@@ -129,3 +132,5 @@ TEST(Display, EmptyAndResult)
 }
 
 } // namespace
+
+} // namespace display_test

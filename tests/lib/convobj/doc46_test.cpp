@@ -4,6 +4,9 @@
 #include "ccdocdrv.h"
 #include <random>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace doc46_test {
+
 namespace {
 
 TEST(FormatKeys, TableAndLookup)
@@ -349,3 +352,5 @@ TEST(Doc4xDrivers, RandomBytes)
 }
 
 } // namespace
+
+} // namespace doc46_test

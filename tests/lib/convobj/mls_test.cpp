@@ -7,6 +7,9 @@
 #include <sstream>
 #include <iostream>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace mls_test {
+
 namespace {
 
 using namespace Code28;
@@ -189,3 +192,5 @@ TEST(MlsString, FileOfAStringHoldsTheWholeOutput)
 }
 
 } // namespace
+
+} // namespace mls_test

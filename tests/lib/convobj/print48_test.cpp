@@ -3,6 +3,9 @@
 #include "convtest.h"
 #include "ccdocprn.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace print48_test {
+
 namespace {
 
 using namespace Code48;
@@ -220,3 +223,5 @@ TEST(Doc48File, VerbatimBlocksAndShortReads)
 }
 
 } // namespace
+
+} // namespace print48_test

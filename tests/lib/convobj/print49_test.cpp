@@ -3,6 +3,9 @@
 #include "convtest.h"
 #include "ccdocprn.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace print49_test {
+
 namespace {
 
 using namespace Code49;
@@ -163,3 +166,5 @@ TEST(Doc49File, BlocksConvertAsTheString)
 }
 
 } // namespace
+
+} // namespace print49_test

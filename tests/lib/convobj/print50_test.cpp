@@ -3,6 +3,9 @@
 #include "convtest.h"
 #include "ccdocprn.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace print50_test {
+
 namespace {
 
 using namespace Code50;
@@ -206,3 +209,5 @@ TEST(Doc50File, ShortReadFails)
 }
 
 } // namespace
+
+} // namespace print50_test

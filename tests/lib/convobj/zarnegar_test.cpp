@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <random>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace zarnegar_test {
+
 namespace {
 
 // The header reader's file, in memory.
@@ -776,3 +779,5 @@ TEST(ZarnegarOutput, PersianTextReadsBackAsTextBytes)
 }
 
 } // namespace
+
+} // namespace zarnegar_test

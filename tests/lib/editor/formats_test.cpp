@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace formats_test {
+
 namespace {
 
 class FormatsTest : public EditorTest {};
@@ -147,3 +150,4 @@ TEST_F(FormatsTest, AFailedLoadSaysSoAndKeepsTheText)
 
 } // namespace
 
+} // namespace formats_test

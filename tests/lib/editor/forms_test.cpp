@@ -132,8 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Shards, FormsEveryWord, testing::Range(0, typing::kWord
 
 TEST_P(FormsEveryWord, TypingGivesTheTextOfTheWholeWord)
 {
-    std::vector<typing::Word> words = typing::TypableWords(false);
-    ASSERT_GT(words.size(), 300000u) << "the word list is " << typing::kWordList;
+    size_t nAll = 0;
+    std::vector<typing::Word> words = typing::TypableWords(false, GetParam(), typing::kWordStride, &nAll);
+    ASSERT_GT(nAll, 300000u) << "the word list is " << typing::kWordList;
     const chart::Chart& chart = typing::Chart();
     TestEditor t(FALSE, TRUE, 2000, 20);
     auto Converted = [&](const std::vector<int>& rows) {
@@ -146,8 +147,9 @@ TEST_P(FormsEveryWord, TypingGivesTheTextOfTheWholeWord)
     };
     int nWrong = 0, nWrongBack = 0;
     size_t nTyped = 0;
-    for (size_t n = GetParam(); n < words.size(); n += typing::kWordStride) {
-        const typing::Word& w = words[n];
+    for (size_t k = 0; k < words.size(); k++) {
+        const typing::Word& w = words[k];
+        const size_t n = GetParam() + k * typing::kWordStride;   // the word's place in the list
         t->NewText();
         for (int k : w.letterKeys)
             t.Char((BYTE)k);

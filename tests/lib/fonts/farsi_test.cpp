@@ -94,11 +94,12 @@ std::vector<int> TextCodes(const std::vector<int>& glyphs)
 void TypeEveryWord(Editor::Shaper shaper, bool bLanguage2, bool bTextEncoding, int nShard)
 {
     // The text-encoding variants share one key map, that of keyboard language 1.
-    std::vector<Word> words = TypableWords(bLanguage2 && !bTextEncoding);
-    ASSERT_GT(words.size(), 300000u) << "the word list is " << kWordList;
+    size_t nAll = 0;
+    std::vector<Word> words = TypableWords(bLanguage2 && !bTextEncoding, nShard, kWordShards, &nAll);
+    ASSERT_GT(nAll, 300000u) << "the word list is " << kWordList;
     int nWrong = 0, nTyped = 0;
-    for (size_t i = nShard; i < words.size(); i += kWordShards, nTyped++) {
-        const Word& w = words[i];
+    for (const Word& w : words) {
+        nTyped++;
         // The text encoding's rules make the lam-alef from the two letters.
         const std::vector<int>& keys = bTextEncoding ? w.letterKeys : w.keys;
         Editor ed(shaper, bLanguage2);

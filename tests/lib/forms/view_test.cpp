@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace view_test {
+
 namespace {
 
 const char s_szSection[] = "TextView";
@@ -679,3 +682,5 @@ TEST_F(ViewItemTest, OwnOperationsAnswerFromTheKeptState)
 }
 
 } // namespace
+
+} // namespace view_test

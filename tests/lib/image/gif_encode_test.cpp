@@ -8,6 +8,9 @@
 #include <gif_lib.h>
 #include <memory>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace gif_encode_test {
+
 namespace {
 
 // ---- building images --------------------------------------------------------------------------
@@ -722,3 +725,6 @@ TEST(GifEncode, WriteErrorsAreFailures)
         }
     }
 }
+
+} // namespace gif_encode_test
+

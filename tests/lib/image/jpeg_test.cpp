@@ -5,6 +5,9 @@
 #include "imagememoryfile.h"
 #include "rasterjpg.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace jpeg_test {
+
 namespace {
 
 // Smooth colour ramps that turn back instead of wrapping: little for the compression to lose.
@@ -636,3 +639,6 @@ TEST(JpegFiles, LoadAndDecodeWithAndWithoutTheType)
 }
 
 }  // namespace
+
+} // namespace jpeg_test
+

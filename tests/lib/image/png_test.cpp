@@ -9,6 +9,9 @@
 #include <setjmp.h>
 #include <zlib.h>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace png_test {
+
 namespace {
 
 // ---- a PNG writer for fixtures ---------------------------------------------------------------
@@ -864,3 +867,5 @@ TEST(PngFiles, LoadAndDecodeWithAndWithoutType)
 }
 
 }  // namespace
+
+} // namespace png_test

@@ -8,6 +8,9 @@
 #include <tiffio.h>
 #include <functional>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace tiff_test {
+
 namespace {
 
 // ---- fixtures --------------------------------------------------------------------------------
@@ -1066,3 +1069,5 @@ TEST_F(Tiff, ReportsEncodeFailures)
 }
 
 } // namespace
+
+} // namespace tiff_test

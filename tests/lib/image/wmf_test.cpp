@@ -6,6 +6,9 @@
 #include "rasterwmf.h"
 #include "../../platform/gdi/metafilebuilder.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace wmf_test {
+
 using mfbuild::Emf;
 using mfbuild::Wmf;
 
@@ -223,3 +226,6 @@ TEST(WmfEncode, NotSupported)
     EXPECT_FALSE(codec.Encode(NULL));
     EXPECT_STREQ("", codec.GetLastError());
 }
+
+} // namespace wmf_test
+

@@ -9,6 +9,9 @@
 
 #include <string>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace layout_test {
+
 using printtest::PrinterPage;
 
 namespace {
@@ -439,3 +442,5 @@ TEST_F(Layout, PageQueriesOfALaidOutParagraph)
     EXPECT_EQ(401, c.nLine);
     EXPECT_EQ(401, m_pm.HeightToLines(400));
 }
+
+} // namespace layout_test

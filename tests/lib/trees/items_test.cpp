@@ -9,6 +9,9 @@
 #include "cctabtre.h"
 #include "cctrkind.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace items_test {
+
 namespace {
 
 const char kSection[] = "FamilyTree";
@@ -428,3 +431,5 @@ TEST_F(TreeItems, OutOfRangeProfileValuesFallBack)
     EXPECT_EQ(100, Profile("CloseLevel"));
     EXPECT_EQ(3, Profile("Item"));
 }
+
+} // namespace items_test

@@ -5,6 +5,9 @@
 #include "ccpaning.h"
 #include "ccscrbar.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace panning_test {
+
 namespace {
 
 const UINT s_nEnd = RegisterWindowMessageA(CCPanning::kEndMessage);
@@ -274,3 +277,5 @@ TEST_F(Panning, ThePannedWindowGoingAwayEndsPanning)
     host::InjectWheel(100, 100, -120);
     Pump();
 }
+
+} // namespace panning_test

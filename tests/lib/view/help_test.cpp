@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace help_test {
+
 namespace {
 
 using helpfile::HelpFile;
@@ -456,3 +459,5 @@ TEST_F(HelpTest, APopupShowsEveryLineOfALongRepeat)
 }
 
 } // namespace
+
+} // namespace help_test

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace input_test {
+
 namespace {
 
 // Hears the view's events.
@@ -627,3 +630,5 @@ TEST(ViewTab, TabMovesTheFocusOneControlInADialog)
 }
 
 } // namespace
+
+} // namespace input_test

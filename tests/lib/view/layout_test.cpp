@@ -6,6 +6,9 @@
 #include "ccimage.h"
 #include <numeric>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace layout_test {
+
 namespace {
 
 class Parent : public CWnd {
@@ -280,3 +283,5 @@ TEST_F(LayoutTest, MarksTakeRoomBeforeTheirCharacter)
 }
 
 } // namespace
+
+} // namespace layout_test

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace marks_test {
+
 namespace {
 
 class Parent : public CWnd {
@@ -249,3 +252,5 @@ TEST_F(MarkTest, AnnotationsSavedAndLoadedIntoANewViewMergeOnce)
 }
 
 } // namespace
+
+} // namespace marks_test

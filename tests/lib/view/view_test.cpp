@@ -8,6 +8,9 @@
 #include "ccscritm.h"
 #include <vector>
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace view_test {
+
 namespace {
 
 struct Event { CWnd* pWnd; WPARAM nCode; LPARAM lParam; };
@@ -375,3 +378,5 @@ TEST_F(ViewTest, LinesOfNoHeightStillFillAPage)
 }
 
 } // namespace
+
+} // namespace view_test

@@ -1,6 +1,9 @@
 // The dictionary search, the splitting of text into words and the mark map.
 #include "wordtest.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace search_test {
+
 namespace {
 
 const char A = Letter(0), B = Letter(1), C = Letter(2), D = Letter(3), J = Joiner(0), K = Joiner(1);
@@ -79,3 +82,6 @@ TEST(WordMarks, KindsMapToTheGlyphEncodingsMarks)
 }
 
 }  // namespace
+
+} // namespace search_test
+

@@ -2,6 +2,9 @@
 // signs and line ends.
 #include "wordtest.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace write_test {
+
 namespace {
 
 const char A = Letter(0), B = Letter(1), D = Letter(3), J = Joiner(0);
@@ -105,3 +108,6 @@ TEST_F(WordsTest, FontsAboveFourWriteTheirGlyphWithoutASwitch)
 }
 
 }  // namespace
+
+} // namespace write_test
+

@@ -10,6 +10,9 @@
 
 #include "metafilebuilder.h"
 
+// Named, so that this file's helpers keep to it when the tests' sources are compiled together.
+namespace metafile_test {
+
 using namespace mfbuild;
 
 namespace {
@@ -385,3 +388,6 @@ TEST(EnhMetafile, ScrambledBytesNeverReachPastTheRecords)
         }
     }
 }
+
+} // namespace metafile_test
+
