@@ -432,8 +432,6 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     lfUse.lfWeight = nWantWeight;
     if (best->bTrueType) {
         MakeTrueType(*font, *best, lfUse);
-        for (std::atomic<bool>& b : font->m_abMade)
-            b.store(true, std::memory_order_relaxed);
     } else {
         MakeBitmap(*font, *best, lfUse);
     }
@@ -482,17 +480,24 @@ void Engine::Impl::MakeBitmap(Font& font, const Face& face, const LOGFONTA& lf)
         font.m_anAdvance[b] = f.aWidth[f.CodeOf(BYTE(b)) - f.byFirstChar] + (bBold ? 1 : 0);
 }
 
-void Font::MakeGlyph(BYTE by) const
+Font::~Font()
+{
+    for (std::atomic<Glyph*>& p : m_apGlyph)
+        delete p.load(std::memory_order_relaxed);
+}
+
+const Glyph& Font::MakeGlyph(BYTE by) const
 {
     std::lock_guard<std::mutex> lock(m_glyphLock);
-    if (m_abMade[by].load(std::memory_order_relaxed))
-        return;
+    if (const Glyph* pMade = m_apGlyph[by].load(std::memory_order_relaxed))
+        return *pMade;
     const FntFace& f = m_pFace->fnt;
     const int nH = f.wPixHeight;
     const int nSlant = m_bItalic ? (nH - 1) / 2 : 0;
     BYTE code = f.CodeOf(by);
     int w = f.aWidth[code - f.byFirstChar];
-    Glyph& g = m_aGlyph[by];
+    Glyph* pGlyph = new Glyph();
+    Glyph& g = *pGlyph;
     g.left = 0;
     g.top = 0;
     g.width = w + (m_bBold ? 1 : 0) + nSlant;
@@ -510,7 +515,8 @@ void Font::MakeGlyph(BYTE by) const
         }
     }
     BuildSpans(g);
-    m_abMade[by].store(true, std::memory_order_release);
+    m_apGlyph[by].store(pGlyph, std::memory_order_release);
+    return g;
 }
 
 void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf)
@@ -585,7 +591,8 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
             uint32_t cp = lf.lfCharSet == SYMBOL_CHARSET ? b : ByteToUnicode(tm.tmCharSet, BYTE(b));
             gi = cp ? FT_Get_Char_Index(ft, cp) : 0;
         }
-        Glyph& g = font.m_aGlyph[b];
+        Glyph& g = *new Glyph();
+        font.m_apGlyph[b].store(&g, std::memory_order_relaxed);
         font.m_anAdvance[b] = 0;
         if (FT_Load_Glyph(ft, gi, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP))
             continue;
@@ -708,9 +715,8 @@ size_t FontBytes(const Font& font)
     // Glyphs not made yet count with the mask they will have.
     size_t cb = sizeof(Font);
     for (int b = 0; b < 256; b++) {
-        const Glyph& g = font.m_aGlyph[b];
-        if (font.m_abMade[b].load(std::memory_order_acquire))
-            cb += g.bits.capacity() + g.spans.capacity() * sizeof(Span);
+        if (const Glyph* g = font.m_apGlyph[b].load(std::memory_order_acquire))
+            cb += sizeof(Glyph) + g->bits.capacity() + g->spans.capacity() * sizeof(Span);
         else
             cb += size_t((font.m_anAdvance[b] + font.m_tm.tmOverhang + 7) / 8) * size_t(font.m_tm.tmHeight);
     }

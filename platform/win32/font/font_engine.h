@@ -51,9 +51,8 @@ public:
     // most fonts it makes.
     const Glyph& GlyphOf(BYTE by) const
     {
-        if (!m_abMade[by].load(std::memory_order_acquire))
-            MakeGlyph(by);
-        return m_aGlyph[by];
+        const Glyph* p = m_apGlyph[by].load(std::memory_order_acquire);
+        return p ? *p : MakeGlyph(by);
     }
     int TextWidth(const BYTE* pby, size_t n) const;
     // Underline and strike-out bars: rows from the cell top and thickness.
@@ -64,7 +63,12 @@ private:
     friend class Engine;
     friend size_t FontBytes(const Font& font);
     Font() = default;
-    void MakeGlyph(BYTE by) const;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+public:
+    ~Font();
+private:
+    const Glyph& MakeGlyph(BYTE by) const;
 
     LOGFONTA m_lf {};
     TEXTMETRICA m_tm {};
@@ -78,8 +82,9 @@ private:
     // Synthetic styles of a bitmap face's glyphs.
     bool m_bBold = false;
     bool m_bItalic = false;
-    mutable Glyph m_aGlyph[256];
-    mutable std::atomic<bool> m_abMade[256] {};
+    // Owned; null until made. A table of pointers: a font made and never drawn zeroes 2 KB,
+    // not the 20 KB of 256 glyphs.
+    mutable std::atomic<Glyph*> m_apGlyph[256] {};
     mutable std::mutex m_glyphLock;
 };
 
