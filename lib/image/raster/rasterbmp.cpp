@@ -458,7 +458,7 @@ bool CRaster::LoadMappedBmp(const char* path)
     unsigned long long rows = (unsigned long long)((24ULL * (DWORD)width + 31) / 32 * 4) * (DWORD)height;
     bool plain = Le16(view) == 0x4D42 && Le32(view + 10) == kHead && Le32(bih) == sizeof(BITMAPINFOHEADER) &&
                  width > 0 && height > 0 && Le16(bih + 12) == 1 && Le16(bih + 14) == 24 && Le32(bih + 16) == BI_RGB &&
-                 rows <= size - kHead;
+                 rows <= size - kHead && rows <= 0x7FFFF000ULL;   // and a block SetLayout takes
     if (!plain || !Destroy() || !SetLayout((DWORD)width, (DWORD)height, 24, ImageTypeBmp)) {
         UnmapViewOfFile(view);
         return false;
