@@ -251,7 +251,10 @@ BYTE* CRaster::GetBits(DWORD row) const
 {
     if (!pDib)
         return NULL;
-    BYTE* first = (BYTE*)pDib + *(DWORD*)pDib + 4 * header.biClrUsed;
+    // Read byte-wise: a picture viewed in its file has its header 14 bytes into a page.
+    DWORD headerSize;
+    memcpy(&headerSize, pDib, sizeof(headerSize));
+    BYTE* first = (BYTE*)pDib + headerSize + 4 * header.biClrUsed;
     if (row == 0)
         return first;
     if (row < (DWORD)header.biHeight)

@@ -436,7 +436,13 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
     DibInfo info;
     if (!pbmi)
         return info;
-    DWORD cbHeader = pbmi->bmiHeader.biSize;
+    // Copied out byte-wise: a DIB that follows a file's 14-byte header in memory (a bitmap file
+    // read or mapped whole) is not aligned.
+    DWORD cbHeader;
+    memcpy(&cbHeader, pbmi, sizeof(cbHeader));
+    BITMAPINFOHEADER h = {};
+    if (cbHeader >= sizeof(h))
+        memcpy(&h, pbmi, sizeof(h));
     const BYTE* pTable;
     int nColorsUsed;
     if (cbHeader == sizeof(BITMAPCOREHEADER)) {
@@ -454,7 +460,6 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
                 info.aColors.push_back({p[0], p[1], p[2], 0});
         }
     } else if (cbHeader >= sizeof(BITMAPINFOHEADER)) {
-        const BITMAPINFOHEADER& h = pbmi->bmiHeader;
         if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
             return info;
         info.cx = h.biWidth;
