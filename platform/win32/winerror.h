@@ -43,6 +43,9 @@
 #define ERROR_INVALID_LEVEL         124L
 #define ERROR_INVALID_NAME          123L
 #define ERROR_MOD_NOT_FOUND         126L
+#define ERROR_INVALID_ADDRESS       487L
+#define ERROR_FILE_INVALID          1006L
+#define ERROR_MAPPED_ALIGNMENT      1132L
 #define ERROR_PROC_NOT_FOUND        127L
 #define ERROR_NEGATIVE_SEEK         131L
 #define ERROR_DIR_NOT_EMPTY         145L

@@ -78,7 +78,7 @@ void CRaster::SetError(const char* text)
 void CRaster::Initialize(DWORD type)
 {
     pDib = NULL;
-    bDibPages = false;
+    nDibBlock = DibHeap;
     pSelection = NULL;
     pAlpha = NULL;
     ppLayers = NULL;
@@ -104,23 +104,22 @@ bool CRaster::Destroy()
     }
     free(pSelection);
     free(pAlpha);
-    if (bDibPages)
+    if (nDibBlock == DibPages)
         VirtualFree(pDib, 0, MEM_RELEASE);
+    else if (nDibBlock == DibFileView)
+        UnmapViewOfFile((BYTE*)pDib - sizeof(BITMAPFILEHEADER));
     else
         free(pDib);
     ppLayers = NULL;
     pSelection = NULL;
     pAlpha = NULL;
     pDib = NULL;
-    bDibPages = false;
+    nDibBlock = DibHeap;
     return true;
 }
 
-void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
+bool CRaster::SetLayout(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
 {
-    if (!Destroy())
-        return NULL;
-
     if (bitDepth <= 1)      bitDepth = 1;
     else if (bitDepth <= 4) bitDepth = 4;
     else if (bitDepth <= 8) bitDepth = 8;
@@ -132,7 +131,7 @@ void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
     unsigned long long total = rowBytes * height + 40 + 1024;
     if (bits / 256 > 256000000ULL || width > 0x7FFFFFFFUL || height > 0x7FFFFFFFUL || total > 0x7FFFFFFFULL) {
         SetError(kMaxMemory);
-        return NULL;
+        return false;
     }
 
     switch (bitDepth) {
@@ -152,23 +151,26 @@ void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
     header.biCompression = BI_RGB;
     header.biSizeImage = info.dwRowBytes * height;
     header.biClrImportant = 0;
+    return true;
+}
+
+void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
+{
+    if (!Destroy() || !SetLayout(width, height, bitDepth, type))
+        return NULL;
 
     // Zeroed from the allocator: a large block comes as fresh zero pages, so no image needs a
     // clearing pass of its own before it is written, and rows no one writes read as 0. A large
     // block is asked of the system itself, which can give it in fewer, larger pages.
     size_t size = GetSize();
-    bDibPages = size >= kPagedDibSize;
-    pDib = bDibPages ? VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : calloc(1, size);
+    nDibBlock = size >= kPagedDibSize ? DibPages : DibHeap;
+    pDib = nDibBlock == DibPages ? VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                                 : calloc(1, size);
     if (!pDib) {
-        bDibPages = false;
+        nDibBlock = DibHeap;
         SetError(kNoMemory);
         return NULL;
     }
-
-    free(pSelection);
-    free(pAlpha);
-    pSelection = NULL;
-    pAlpha = NULL;
 
     memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
     info.pBits = GetBits(0);
@@ -216,7 +218,7 @@ bool CRaster::Transfer(CRaster& from)
     header = from.header;
     info = from.info;
     pDib = from.pDib;
-    bDibPages = from.bDibPages;
+    nDibBlock = from.nDibBlock;
     pSelection = from.pSelection;
     pAlpha = from.pAlpha;
     ppLayers = from.ppLayers;
@@ -224,7 +226,7 @@ bool CRaster::Transfer(CRaster& from)
     memset(&from.header, 0, sizeof(from.header));
     memset(&from.info, 0, sizeof(from.info));
     from.pDib = NULL;
-    from.bDibPages = false;
+    from.nDibBlock = DibHeap;
     from.pSelection = NULL;
     from.pAlpha = NULL;
     from.ppLayers = NULL;
@@ -238,7 +240,7 @@ void CRaster::Ghost(const CRaster* from)
     header = from->header;
     info = from->info;
     pDib = from->pDib;
-    bDibPages = from->bDibPages;
+    nDibBlock = from->nDibBlock;
     pSelection = from->pSelection;
     pAlpha = from->pAlpha;
     ppLayers = from->ppLayers;
@@ -249,7 +251,10 @@ BYTE* CRaster::GetBits(DWORD row) const
 {
     if (!pDib)
         return NULL;
-    BYTE* first = (BYTE*)pDib + *(DWORD*)pDib + 4 * header.biClrUsed;
+    // Read byte-wise: a picture viewed in its file has its header 14 bytes into a page.
+    DWORD headerSize;
+    memcpy(&headerSize, pDib, sizeof(headerSize));
+    BYTE* first = (BYTE*)pDib + headerSize + 4 * header.biClrUsed;
     if (row == 0)
         return first;
     if (row < (DWORD)header.biHeight)

@@ -190,6 +190,9 @@ public:
 
     // Files and codec dispatch.
     bool Load(const char* path, DWORD type = ImageTypeUnknown);
+    // A plain 24-bit bitmap file whose rows lie in it as a picture holds them, viewed in place:
+    // pages are read when drawn and copied only when written. False leaves the picture empty.
+    bool LoadMappedBmp(const char* path);
     bool Save(const char* path, DWORD type);
     bool LoadFromResource(HRSRC resource, DWORD type, HMODULE module = NULL);
     bool Decode(ImageFile* file, DWORD type);
@@ -359,10 +362,16 @@ public:
     BYTE*             pSelection;    // width x height bytes, bottom row first
     BYTE*             pAlpha;        // width x height bytes, bottom row first
     CRaster**         ppLayers;      // nLayerCount layers, owned
-    bool              bDibPages;     // pDib came from VirtualAlloc (a large block), not calloc
+    // Where pDib's block comes from, and so how it goes back.
+    enum DibBlock { DibHeap, DibPages, DibFileView };
+    BYTE              nDibBlock;     // DibHeap calloc, DibPages VirtualAlloc (a large block),
+                                     // DibFileView a copy-on-write view of a bitmap file
 
 protected:
     void SetError(const char* text);
+    // The header and row layout of a picture of this size and depth, without pixels; false
+    // (and the error set) when the block would be too large.
+    bool SetLayout(DWORD width, DWORD height, DWORD bitDepth, DWORD type);
     // Copies n three-byte pixels from s to d (apart) with their first and third bytes exchanged:
     // red, green, blue to the rows' blue, green, red in one pass, and back.
     static void CopyRedBlueSwapped(BYTE* d, const BYTE* s, size_t n);

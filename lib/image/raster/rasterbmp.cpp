@@ -429,3 +429,51 @@ bool CRasterBMP::Encode(ImageFile* file)
     file->Write(pDib, GetSize(), 1);
     return true;
 }
+
+bool CRaster::LoadMappedBmp(const char* path)
+{
+    if (!path || info.pGhostSource || info.nEscape)
+        return false;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD sizeHigh = 0;
+    DWORD size = GetFileSize(file, &sizeHigh);
+    const DWORD kHead = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    HANDLE mapping = NULL;
+    if (size != INVALID_FILE_SIZE && sizeHigh == 0 && size >= kHead)
+        mapping = CreateFileMappingA(file, NULL, PAGE_WRITECOPY, 0, 0, NULL);
+    CloseHandle(file);
+    if (!mapping)
+        return false;
+    BYTE* view = (BYTE*)MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, 0);
+    CloseHandle(mapping);
+    if (!view)
+        return false;
+
+    // Only the layout a picture keeps itself: the 40-byte header, bottom-up 24-bit rows right
+    // after it, every row inside the file. Anything else goes through the decoder.
+    const BYTE* bih = view + sizeof(BITMAPFILEHEADER);
+    long width = (long)Le32(bih + 4), height = (long)Le32(bih + 8);
+    unsigned long long rows = (unsigned long long)((24ULL * (DWORD)width + 31) / 32 * 4) * (DWORD)height;
+    bool plain = Le16(view) == 0x4D42 && Le32(view + 10) == kHead && Le32(bih) == sizeof(BITMAPINFOHEADER) &&
+                 width > 0 && height > 0 && Le16(bih + 12) == 1 && Le16(bih + 14) == 24 && Le32(bih + 16) == BI_RGB &&
+                 rows <= size - kHead && rows <= 0x7FFFF000ULL;   // and a block SetLayout takes
+    if (!plain || !Destroy() || !SetLayout((DWORD)width, (DWORD)height, 24, ImageTypeBmp)) {
+        UnmapViewOfFile(view);
+        return false;
+    }
+    LONG xPelsPerMeter = (LONG)Le32(bih + 24), yPelsPerMeter = (LONG)Le32(bih + 28);
+    pDib = view + sizeof(BITMAPFILEHEADER);
+    nDibBlock = DibFileView;
+    // The header as a decoded picture has it; written only where it differs, which copies
+    // that one page.
+    if (memcmp(pDib, &header, sizeof(BITMAPINFOHEADER)) != 0)
+        memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
+    info.pBits = GetBits(0);
+    header.biXPelsPerMeter = xPelsPerMeter;
+    header.biYPelsPerMeter = yPelsPerMeter;
+    info.nXDpi = (LONG)floor(header.biXPelsPerMeter * 254.0 / 10000.0 + 0.5);
+    info.nYDpi = (LONG)floor(header.biYPelsPerMeter * 254.0 / 10000.0 + 0.5);
+    return true;
+}

@@ -99,6 +99,8 @@ bool CRaster::Load(const char* path, DWORD type)
 {
     if (!path)
         return false;
+    if ((type == ImageTypeBmp || type == ImageTypeUnknown) && LoadMappedBmp(path))
+        return true;
     if (type > 0 && type < 16) {
         FILE* stream = fopen(path, "rb");
         if (!stream)

@@ -58,7 +58,8 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
     if (!r.Has(nTable, nChars * nEntry))
         return false;
     f.aWidth.resize(nChars);
-    f.aBitsAt.resize(nChars);
+    if (!pKeep)
+        f.aCopyAt.resize(nChars);
     size_t nAll = 0;
     for (size_t i = 0; i < nChars; i++) {
         size_t e = nTable + i * nEntry;
@@ -68,11 +69,14 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
         if (wWidth > 4096 || !r.Has(off, nBytes))
             return false;
         f.aWidth[i] = wWidth;
-        f.aBitsAt[i] = pKeep ? off : nAll;
+        if (!pKeep)
+            f.aCopyAt[i] = nAll;
         nAll += nBytes;
     }
     if (pKeep) {
         f.pBits = std::shared_ptr<const uint8_t>(pKeep, r.p);
+        f.pTable = r.p + nTable;
+        f.nEntry = BYTE(nEntry);
     } else {
         auto pCopy = std::make_shared<std::vector<uint8_t>>();
         pCopy->reserve(nAll);

@@ -35,10 +35,22 @@ struct FntFace {
     BYTE  byBreakChar = 0;      // relative to byFirstChar
     std::vector<WORD> aWidth;   // byFirstChar..byLastChar
     // Glyph bitmaps in the file's layout: columns of 8 pixels, each wPixHeight bytes, MSB left;
-    // glyph i from pBits + aBitsAt[i]. pBits keeps alive the block it points into: the file's
+    // glyph i from pBits + BitsAt(i). pBits keeps alive the block it points into: the file's
     // data itself when the reader was given its keeper (a mapping), else a copy of the glyphs.
     std::shared_ptr<const uint8_t> pBits;
-    std::vector<size_t> aBitsAt;
+    // Glyphs left in the file are found through its character table (checked when read), so
+    // reading a file with many sizes allocates no table of its own; copied glyphs through aCopyAt.
+    const uint8_t* pTable = nullptr;
+    BYTE nEntry = 0;            // bytes a table entry: 4, or 6 in version 3.0
+    std::vector<size_t> aCopyAt;
+    size_t BitsAt(size_t i) const
+    {
+        if (!pTable)
+            return aCopyAt[i];
+        const uint8_t* e = pTable + i * nEntry + 2;
+        size_t off = size_t(e[0]) | (size_t(e[1]) << 8);
+        return nEntry == 6 ? off | (size_t(e[2]) << 16) | (size_t(e[3]) << 24) : off;
+    }
 
     // Code a byte is drawn with: itself inside first..last, else the default character.
     BYTE CodeOf(BYTE by) const
@@ -49,7 +61,7 @@ struct FntFace {
     }
     bool Pixel(BYTE byCode, int x, int y) const   // byCode inside first..last
     {
-        const uint8_t* pGlyph = pBits.get() + aBitsAt[byCode - byFirstChar];
+        const uint8_t* pGlyph = pBits.get() + BitsAt(byCode - byFirstChar);
         return (pGlyph[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
     }
 };

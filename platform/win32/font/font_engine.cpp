@@ -430,10 +430,11 @@ std::shared_ptr<Font> Engine::Impl::Make(const LOGFONTA& lf)
     LOGFONTA lfUse = lf;
     lfUse.lfHeight = nWantHeight;
     lfUse.lfWeight = nWantWeight;
-    if (best->bTrueType)
+    if (best->bTrueType) {
         MakeTrueType(*font, *best, lfUse);
-    else
+    } else {
         MakeBitmap(*font, *best, lfUse);
+    }
     return font;
 }
 
@@ -473,29 +474,49 @@ void Engine::Impl::MakeBitmap(Font& font, const Face& face, const LOGFONTA& lf)
     font.m_nStrikeTop = f.wAscent - (f.wAscent - f.wInternalLeading) / 3;
     font.m_nLineThickness = 1;
 
-    for (int b = 0; b < 256; b++) {
-        BYTE code = f.CodeOf(BYTE(b));
-        int w = f.aWidth[code - f.byFirstChar];
-        Glyph& g = font.m_aGlyph[b];
-        g.left = 0;
-        g.top = 0;
-        g.width = w + (bBold ? 1 : 0) + nSlant;
-        g.height = nH;
-        g.stride = (g.width + 7) / 8;
-        g.bits.assign(size_t(g.stride) * nH, 0);
-        for (int y = 0; y < nH; y++) {
-            int dx = bItalic ? (nH - 1 - y) / 2 : 0;
-            for (int x = 0; x < w; x++) {
-                if (!f.Pixel(code, x, y))
-                    continue;
-                SetBit(g, x + dx, y);
-                if (bBold)
-                    SetBit(g, x + dx + 1, y);
-            }
+    font.m_bBold = bBold;
+    font.m_bItalic = bItalic;
+    for (int b = 0; b < 256; b++)
+        font.m_anAdvance[b] = f.aWidth[f.CodeOf(BYTE(b)) - f.byFirstChar] + (bBold ? 1 : 0);
+}
+
+Font::~Font()
+{
+    for (std::atomic<Glyph*>& p : m_apGlyph)
+        delete p.load(std::memory_order_relaxed);
+}
+
+const Glyph& Font::MakeGlyph(BYTE by) const
+{
+    std::lock_guard<std::mutex> lock(m_glyphLock);
+    if (const Glyph* pMade = m_apGlyph[by].load(std::memory_order_relaxed))
+        return *pMade;
+    const FntFace& f = m_pFace->fnt;
+    const int nH = f.wPixHeight;
+    const int nSlant = m_bItalic ? (nH - 1) / 2 : 0;
+    BYTE code = f.CodeOf(by);
+    int w = f.aWidth[code - f.byFirstChar];
+    Glyph* pGlyph = new Glyph();
+    Glyph& g = *pGlyph;
+    g.left = 0;
+    g.top = 0;
+    g.width = w + (m_bBold ? 1 : 0) + nSlant;
+    g.height = nH;
+    g.stride = (g.width + 7) / 8;
+    g.bits.assign(size_t(g.stride) * nH, 0);
+    for (int y = 0; y < nH; y++) {
+        int dx = m_bItalic ? (nH - 1 - y) / 2 : 0;
+        for (int x = 0; x < w; x++) {
+            if (!f.Pixel(code, x, y))
+                continue;
+            SetBit(g, x + dx, y);
+            if (m_bBold)
+                SetBit(g, x + dx + 1, y);
         }
-        BuildSpans(g);
-        font.m_anAdvance[b] = w + (bBold ? 1 : 0);
     }
+    BuildSpans(g);
+    m_apGlyph[by].store(pGlyph, std::memory_order_release);
+    return g;
 }
 
 void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf)
@@ -570,7 +591,8 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
             uint32_t cp = lf.lfCharSet == SYMBOL_CHARSET ? b : ByteToUnicode(tm.tmCharSet, BYTE(b));
             gi = cp ? FT_Get_Char_Index(ft, cp) : 0;
         }
-        Glyph& g = font.m_aGlyph[b];
+        Glyph& g = *new Glyph();
+        font.m_apGlyph[b].store(&g, std::memory_order_relaxed);
         font.m_anAdvance[b] = 0;
         if (FT_Load_Glyph(ft, gi, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP))
             continue;
@@ -690,10 +712,13 @@ size_t Engine::CachedBytes()
 
 size_t FontBytes(const Font& font)
 {
+    // Glyphs not made yet count with the mask they will have.
     size_t cb = sizeof(Font);
     for (int b = 0; b < 256; b++) {
-        const Glyph& g = font.GlyphOf(BYTE(b));
-        cb += g.bits.capacity() + g.spans.capacity() * sizeof(Span);
+        if (const Glyph* g = font.m_apGlyph[b].load(std::memory_order_acquire))
+            cb += sizeof(Glyph) + g->bits.capacity() + g->spans.capacity() * sizeof(Span);
+        else
+            cb += size_t((font.m_anAdvance[b] + font.m_tm.tmOverhang + 7) / 8) * size_t(font.m_tm.tmHeight);
     }
     return cb;
 }

@@ -5,8 +5,10 @@
 #include <windows.h>
 #include "gdi/gdi_internal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,13 @@ public:
     // Advance of a byte, exactly what text output moves the pen by.
     int Advance(BYTE by) const { return m_anAdvance[by]; }
     const int* Advances() const { return m_anAdvance; }
-    const Glyph& GlyphOf(BYTE by) const { return m_aGlyph[by]; }
+    // A bitmap face's glyph is made when first asked for: a program draws few of the 256 of
+    // most fonts it makes.
+    const Glyph& GlyphOf(BYTE by) const
+    {
+        const Glyph* p = m_apGlyph[by].load(std::memory_order_acquire);
+        return p ? *p : MakeGlyph(by);
+    }
     int TextWidth(const BYTE* pby, size_t n) const;
     // Underline and strike-out bars: rows from the cell top and thickness.
     int UnderlineTop() const { return m_nUnderlineTop; }
@@ -53,7 +61,14 @@ public:
     int LineThickness() const { return m_nLineThickness; }
 private:
     friend class Engine;
+    friend size_t FontBytes(const Font& font);
     Font() = default;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+public:
+    ~Font();
+private:
+    const Glyph& MakeGlyph(BYTE by) const;
 
     LOGFONTA m_lf {};
     TEXTMETRICA m_tm {};
@@ -64,7 +79,13 @@ private:
     int m_nStrikeTop = 0;
     int m_nLineThickness = 1;
     std::shared_ptr<Face> m_pFace;       // keeps the face alive past RemoveFontResource
-    Glyph m_aGlyph[256];
+    // Synthetic styles of a bitmap face's glyphs.
+    bool m_bBold = false;
+    bool m_bItalic = false;
+    // Owned; null until made. A table of pointers: a font made and never drawn zeroes 2 KB,
+    // not the 20 KB of 256 glyphs.
+    mutable std::atomic<Glyph*> m_apGlyph[256] {};
+    mutable std::mutex m_glyphLock;
 };
 
 // The process-wide font table.

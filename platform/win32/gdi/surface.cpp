@@ -4,6 +4,9 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "host_gdi.h"
 
@@ -106,10 +109,32 @@ void FillRow16(Surface& s, int x, int y, int n, uint32_t u)
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels from each twelve bytes in one shuffle, while sixteen bytes lie inside the n pixels;
+// answers how many pixels it read.
+__attribute__((target("ssse3"))) int GetRow24Shuffled(const BYTE* p, int n, uint32_t* pu)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 6 <= n; i += 4, p += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pu + i),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread));
+    return i;
+}
+const bool kHaveShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
 void GetRow24(const Surface& s, int x, int y, int n, uint32_t* pu)
 {
     const BYTE* p = s.Row(y) + x * 3;
     int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    // The skins are 24-bit pictures drawn at every paint.
+    if (kHaveShuffle) {
+        i = GetRow24Shuffled(p, n, pu);
+        p += 3 * i;
+    }
+#endif
     // Four bytes a pixel where a fourth byte follows in the row (the host is little-endian);
     // the last pixel byte by byte, so nothing past the row is read.
     for (; i + 1 < n; ++i, p += 3) {
@@ -411,7 +436,13 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
     DibInfo info;
     if (!pbmi)
         return info;
-    DWORD cbHeader = pbmi->bmiHeader.biSize;
+    // Copied out byte-wise: a DIB that follows a file's 14-byte header in memory (a bitmap file
+    // read or mapped whole) is not aligned.
+    DWORD cbHeader;
+    memcpy(&cbHeader, pbmi, sizeof(cbHeader));
+    BITMAPINFOHEADER h = {};
+    if (cbHeader >= sizeof(h))
+        memcpy(&h, pbmi, sizeof(h));
     const BYTE* pTable;
     int nColorsUsed;
     if (cbHeader == sizeof(BITMAPCOREHEADER)) {
@@ -429,7 +460,6 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
                 info.aColors.push_back({p[0], p[1], p[2], 0});
         }
     } else if (cbHeader >= sizeof(BITMAPINFOHEADER)) {
-        const BITMAPINFOHEADER& h = pbmi->bmiHeader;
         if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
             return info;
         info.cx = h.biWidth;

@@ -7,9 +7,11 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -980,4 +982,111 @@ UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize)
 UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
 {
     return ReturnString(host::WindowsDirectory() + "\\SYSTEM32", lpBuffer, uSize);
+}
+
+// ---- file mappings -----------------------------------------------------------------------------
+
+namespace {
+
+// A mapping holds its own descriptor, so views can be made after the file's handle is closed.
+struct MappingObject : KernelObject {
+    int fd = -1;
+    DWORD dwProtect = 0;
+    unsigned long long ullSize = 0;
+    ~MappingObject() override
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Views by base address, with their lengths for munmap.
+std::mutex g_viewLock;
+std::map<const void*, size_t>& g_views = *new std::map<const void*, size_t>;
+
+} // namespace
+
+HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
+                                 DWORD dwMaximumSizeLow, LPCSTR lpName)
+{
+    if ((flProtect != PAGE_READONLY && flProtect != PAGE_WRITECOPY) || lpName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_READ);
+    struct stat st;
+    if (!f || !StatHandle(hFile, &st))
+        return NULL;
+    unsigned long long ullSize = ((unsigned long long)dwMaximumSizeHigh << 32) | dwMaximumSizeLow;
+    if (ullSize == 0)
+        ullSize = (unsigned long long)st.st_size;
+    // Neither kind may grow the file; an empty file has nothing to map.
+    if (ullSize == 0) {
+        SetLastError(ERROR_FILE_INVALID);
+        return NULL;
+    }
+    if (ullSize > (unsigned long long)st.st_size) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    auto m = std::make_shared<MappingObject>();
+    m->fd = fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
+    if (m->fd < 0) {
+        SetErrno(errno, f->path.host);
+        return NULL;
+    }
+    m->dwProtect = flProtect;
+    m->ullSize = ullSize;
+    return AddHandle(m);
+}
+
+LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
+                            DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap)
+{
+    std::shared_ptr<MappingObject> m = GetHandleAs<MappingObject>(hFileMappingObject);
+    if (!m) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return NULL;
+    }
+    if (dwDesiredAccess != FILE_MAP_READ && dwDesiredAccess != FILE_MAP_COPY) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    unsigned long long ullOffset = ((unsigned long long)dwFileOffsetHigh << 32) | dwFileOffsetLow;
+    if (ullOffset % 65536) {
+        SetLastError(ERROR_MAPPED_ALIGNMENT);
+        return NULL;
+    }
+    if (ullOffset >= m->ullSize || dwNumberOfBytesToMap > m->ullSize - ullOffset) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return NULL;
+    }
+    size_t cb = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : size_t(m->ullSize - ullOffset);
+    // A copy view is writable: its pages are copied when first written, the file stays as it is.
+    int prot = dwDesiredAccess == FILE_MAP_COPY ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* p = mmap(nullptr, cb, prot, MAP_PRIVATE, m->fd, off_t(ullOffset));
+    if (p == MAP_FAILED) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    g_views[p] = cb;
+    return p;
+}
+
+BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
+{
+    size_t cb;
+    {
+        std::lock_guard<std::mutex> guard(g_viewLock);
+        auto it = g_views.find(lpBaseAddress);
+        if (it == g_views.end()) {
+            SetLastError(ERROR_INVALID_ADDRESS);
+            return FALSE;
+        }
+        cb = it->second;
+        g_views.erase(it);
+    }
+    munmap(const_cast<void*>(lpBaseAddress), cb);
+    return TRUE;
 }

@@ -247,6 +247,71 @@ TEST(BmpDecode, FixturesGiveTheirPixels)
     }
 }
 
+// Loaded by name, a plain 24-bit bitmap is viewed in the file and every other layout decoded;
+// both give the picture exactly as decoding the bytes does, header and resolution included.
+TEST(BmpLoad, PlainFilesAreViewedInPlaceOthersDecoded)
+{
+    for (const Fixture& f : PictureFixtures()) {
+        SCOPED_TRACE(f.name);
+        Bytes bytes = BuildBmp(f.layout);
+        TempFile file(bytes);
+        CRaster image;
+        ASSERT_TRUE(image.Load(("Z:" + file.path).c_str(), ImageTypeBmp)) << image.GetLastError();
+        bool plain = f.layout.fileHeader && f.layout.headerSize == 40 && f.layout.bits == 24 && f.layout.height > 0;
+        EXPECT_EQ(plain ? CRaster::DibFileView : CRaster::DibHeap, image.nDibBlock);
+        ExpectPicture(image, kPicture);
+        CRaster decoded;
+        ASSERT_TRUE(DecodeBmp(bytes, decoded));
+        EXPECT_EQ(0, memcmp(&decoded.header, &image.header, sizeof(image.header)));
+        ASSERT_EQ(decoded.GetSize(), image.GetSize());
+        EXPECT_EQ(0, memcmp(decoded.pDib, image.pDib, decoded.GetSize()));
+        EXPECT_EQ(decoded.info.nXDpi, image.info.nXDpi);
+        EXPECT_EQ(decoded.info.dwImageType, image.info.dwImageType);
+    }
+}
+
+// A viewed picture's writes stay in the program, and a copy owns its pixels. A file shorter
+// than its header says is never viewed (its rows would be read past the file's end): the
+// decoder takes it, with the rows it has, or refuses it.
+TEST(BmpLoad, ViewsAreWrittenPrivatelyAndShortFilesAreDecoded)
+{
+    BmpSpec s;
+    s.width = 500;   // 1500-byte rows over many pages
+    s.height = 300;
+    s.pixels.assign(1500 * 300, 0x40);
+    const Bytes full = BuildBmp(s);
+    {
+        TempFile file(full);
+        CRaster image;
+        ASSERT_TRUE(image.Load(("Z:" + file.path).c_str()));
+        ASSERT_EQ(CRaster::DibFileView, image.nDibBlock);
+        image.SetPixelColor(0, 0, Rgb(8, 16, 24));
+        CRaster copy(image);
+        EXPECT_NE(CRaster::DibFileView, copy.nDibBlock);
+        image.Destroy();
+        EXPECT_TRUE(SameRgb(Rgb(8, 16, 24), copy.GetPixelColor(0, 0, false)));
+        bool opened = false;
+        EXPECT_TRUE(ReadBytes(file.path, &opened) == full) << "the file is as it was";
+    }
+    const struct { size_t cut; bool loads; } cuts[] = {
+        {full.size() - 1, true},             // the last row one byte short: its last red reads 0
+        {full.size() - 1500, true},          // the last row missing: black
+        {full.size() - 1501, false},         // more than the last row missing
+        {54, false},                         // the headers alone
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.cut);
+        TempFile file(Bytes(full.begin(), full.begin() + c.cut));
+        CRaster image;
+        EXPECT_EQ(c.loads, image.Load(("Z:" + file.path).c_str(), ImageTypeBmp));
+        EXPECT_NE(CRaster::DibFileView, image.nDibBlock);
+        if (c.loads) {
+            EXPECT_EQ(0, image.GetPixelColor(499, 299, false).rgbRed);
+            EXPECT_EQ(0x40, image.GetPixelColor(499, 298, false).rgbRed);
+        }
+    }
+}
+
 // 16-bit bit-field files whose header carries an alpha mask: 1-5-5-5 (colours exact) and
 // 4-4-4-4, in each header that holds the alpha mask, bottom-up and top-down.
 TEST(BmpDecode, SixteenBitAlphaMasksKeepTheirAlpha)
@@ -505,7 +570,7 @@ TEST(BmpEncode, RoundTripsAtEveryDepth)
     }
 }
 
-// Damaged bitmaps from Debian's image tests, and every truncation of a small RLE file, decode or
+// Damaged bitmaps from Debian's image tests, decoded and loaded by name, and every truncation of a small RLE file, decode or
 // fail without touching memory outside their blocks (the sanitizer build checks that).
 TEST(BmpDecode, DamagedFilesFailCleanly)
 {
@@ -521,6 +586,8 @@ TEST(BmpDecode, DamagedFilesFailCleanly)
         ASSERT_TRUE(bOpened);
         CRaster image;
         DecodeBmp(file, image, ImageTypeUnknown);
+        CRaster loaded;
+        loaded.Load(("Z:" + path).c_str());
     }
     BmpSpec s;
     s.bits = 4;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -164,6 +165,28 @@ TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
     DeleteObject(hbmColor);
     DeleteDC(hdcMem);
     ReleaseDC(nullptr, hdcScreen);
+}
+
+// 24-bit rows are read in blocks of four pixels with the last ones one by one: every width and
+// start column gives each pixel its own three bytes, and nothing past the row is read (the
+// sanitizer build checks the DIB's block, which ends with the last pixel).
+TEST(Bitmaps, TwentyFourBitRowsOfEveryWidthAndStart)
+{
+    for (int w = 1; w <= 23; ++w) {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<BYTE> bits(size_t(w * 3));   // the padding left out: reads stop at the pixels
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = BYTE(7 * i + w);
+        for (int x0 = 0; x0 < std::min(w, 5); ++x0) {
+            DibDC d(w, 1);
+            SetDIBitsToDevice(d.hdc, 0, 0, DWORD(w - x0), 1, x0, 0, 0, 1, bits.data(), &bmi, DIB_RGB_COLORS);
+            for (int x = x0; x < w; ++x) {
+                const BYTE* px = &bits[size_t(x * 3)];
+                EXPECT_EQ(RGB(px[2], px[1], px[0]), d.At(x - x0, 0)) << "width " << w << " from " << x0 << " pixel " << x;
+            }
+        }
+    }
 }
 
 TEST(Bitmaps, SetDIBitsToDeviceCountsSourceRowsFromTheBottom)

@@ -381,6 +381,62 @@ TEST(Files, HandlesCopiesAndMoves)
     EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
 }
 
+// Mappings of a file: a copy view's writes stay in the process, a view outlives both handles,
+// and requests beyond the file or off the 64 KB grid are refused.
+TEST(Files, MappedViewsCopyOnWriteAndStayInsideTheFile)
+{
+    host::TemporaryRoot root;
+    std::string content(70000, 'a');
+    content[65536] = 'b';
+    HANDLE h = CreateFileA("C:\\map.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, content.data(), (DWORD)content.size(), &n, NULL));
+    CloseHandle(h);
+
+    h = CreateFileA("C:\\map.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    struct { DWORD protect, sizeLow; DWORD error; } refused[] = {
+        {PAGE_READWRITE, 0, ERROR_INVALID_PARAMETER},     // not offered: the file is only read
+        {PAGE_READONLY, 70001, ERROR_NOT_ENOUGH_MEMORY},  // would grow the file
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(NULL, CreateFileMappingA(h, NULL, r.protect, 0, r.sizeLow, NULL));
+        EXPECT_EQ(r.error, GetLastError()) << r.protect << " " << r.sizeLow;
+    }
+    HANDLE m = CreateFileMappingA(h, NULL, PAGE_WRITECOPY, 0, 0, NULL);
+    ASSERT_NE((HANDLE)NULL, m);
+    CloseHandle(h);
+
+    EXPECT_EQ(NULL, MapViewOfFile(m, FILE_MAP_COPY, 0, 4096, 0));
+    EXPECT_EQ((DWORD)ERROR_MAPPED_ALIGNMENT, GetLastError());
+    EXPECT_EQ(NULL, MapViewOfFile(m, FILE_MAP_READ, 0, 65536, 4465));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError()) << "one byte past the end";
+    char* pTail = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 65536, 0);
+    ASSERT_NE(nullptr, pTail);
+    EXPECT_EQ('b', pTail[0]);
+    char* p = (char*)MapViewOfFile(m, FILE_MAP_COPY, 0, 0, 0);
+    CloseHandle(m);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ('b', p[65536]) << "the view is still there after both handles closed";
+    p[0] = 'z';
+    EXPECT_EQ('z', p[0]);
+    EXPECT_TRUE(UnmapViewOfFile(p));
+    EXPECT_TRUE(UnmapViewOfFile(pTail));
+    EXPECT_FALSE(UnmapViewOfFile(p));
+    EXPECT_EQ((DWORD)ERROR_INVALID_ADDRESS, GetLastError());
+
+    FILE* f = fopen("C:\\map.bin", "rb");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ('a', fgetc(f)) << "a copy view's writes never reach the file";
+    fclose(f);
+
+    h = CreateFileA("C:\\empty.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    EXPECT_EQ(NULL, CreateFileMappingA(h, NULL, PAGE_READONLY, 0, 0, NULL));
+    EXPECT_EQ((DWORD)ERROR_FILE_INVALID, GetLastError());
+    CloseHandle(h);
+}
+
 TEST(CRuntime, RandIsTheWindowsSequence)
 {
     EXPECT_EQ(0x7FFF, RAND_MAX);
