@@ -94,15 +94,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     };
     if (nRecords > 0) {
         // The thickest bars the length holds, at least a text line.
-        int lo = h, hi = std::max(h, abs(A.Height()));
-        while (lo < hi) {
-            int mid = (lo + hi + 1) / 2;
-            if (Height(mid) <= W)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        T = lo;
+        T = LargestWithin(h, std::max(h, abs(A.Height())), W, Height);
         if (Height(T) > W) {
             W = (int)std::min<long long>(Height(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Height());

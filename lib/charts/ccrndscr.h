@@ -187,6 +187,21 @@ inline void PrintBarDepth(int t, int D0, int b0, int nBarDepthPercent, int* pD, 
     *pA = (D - *pB) / 2;
 }
 
+// The largest n in [lo, hi] whose size(n) is at most nLimit, size growing with n (lo when none
+// is): the thickest printed bars a page's length holds.
+template <class SIZE>
+int LargestWithin(int lo, int hi, long long nLimit, SIZE size)
+{
+    while (lo < hi) {
+        int mid = lo + (hi - lo + 1) / 2;
+        if (size(mid) <= nLimit)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 // A bar's length in pixels for a plotted value at fScale pixels a unit: at least 2, and no
 // further than a bitmap could reach whatever the value (infinities and NaN too).
 inline int GetBarLength(float fPlotted, float fScale)

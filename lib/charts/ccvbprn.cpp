@@ -109,15 +109,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     };
     if (nRecords > 0) {
         // The thickest bars the length holds (the width only grows with the thickness).
-        int lo = 0, hi = std::max(0, A.Width());
-        while (lo < hi) {
-            int mid = (lo + hi + 1) / 2;
-            if (Width(mid) <= W)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        T = lo;
+        T = LargestWithin(0, std::max(0, A.Width()), W, Width);
         if (T < 1) {
             T = nScreenWidth > 0 ? fr.nPageWidth / nScreenWidth * c->nBarThickness : 1;
             T = std::max(1, T);

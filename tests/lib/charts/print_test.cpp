@@ -21,19 +21,30 @@ struct Page {
     host::Pixels px;
     explicit Page(const std::string& strPath) { ReadPng(strPath, &px); }
     COLORREF At(int x, int y) const { return px.At(x, y); }
-    // The box of the pixels in the rows [y0, y1) that are not white.
-    CRect Ink(int y0, int y1) const
+    // The box of the pixels in the rows [y0, y1) whose colour bWanted takes.
+    template <class WANTED>
+    CRect BoxOf(int y0, int y1, WANTED bWanted) const
     {
         CRect rc(px.cx, px.cy, -1, -1);
         for (int y = std::max(0, y0); y < std::min(y1, px.cy); y++)
             for (int x = 0; x < px.cx; x++)
-                if (At(x, y) != RGB(255, 255, 255)) {
+                if (bWanted(At(x, y))) {
                     rc.left = std::min<LONG>(rc.left, x);
                     rc.right = std::max<LONG>(rc.right, x + 1);
                     rc.top = std::min<LONG>(rc.top, y);
                     rc.bottom = std::max<LONG>(rc.bottom, y + 1);
                 }
         return rc;
+    }
+    // The box of the pixels in the rows [y0, y1) that are not white.
+    CRect Ink(int y0, int y1) const
+    {
+        return BoxOf(y0, y1, [](COLORREF c) { return c != RGB(255, 255, 255); });
+    }
+    // The box of the pixels of one colour.
+    CRect Box(COLORREF clr) const
+    {
+        return BoxOf(0, px.cy, [clr](COLORREF c) { return c == clr; });
     }
     bool Has(COLORREF clr) const
     {
@@ -685,15 +696,7 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
             // Each bar's front, by its colour.
             std::vector<CRect> fronts;
             for (COLORREF c : colours) {
-                CRect rc(page.px.cx, page.px.cy, -1, -1);
-                for (int y = 0; y < page.px.cy; y++)
-                    for (int x = 0; x < page.px.cx; x++)
-                        if (page.At(x, y) == c) {
-                            rc.left = std::min<LONG>(rc.left, x);
-                            rc.right = std::max<LONG>(rc.right, x + 1);
-                            rc.top = std::min<LONG>(rc.top, y);
-                            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-                        }
+                CRect rc = page.Box(c);
                 ASSERT_GT(rc.Width(), 0);
                 fronts.push_back(rc);
             }
@@ -734,15 +737,7 @@ TEST_F(ChartPrintTest, PrintedPiesAreAsLargeAsThePageAllowsInReadingOrder)
             ASSERT_EQ(3u, groupColours.size());
             std::vector<CRect> boxes;
             for (COLORREF c : groupColours) {
-                CRect rc(page.px.cx, page.px.cy, -1, -1);
-                for (int y = 0; y < page.px.cy; y++)
-                    for (int x = 0; x < page.px.cx; x++)
-                        if (page.At(x, y) == c) {
-                            rc.left = std::min<LONG>(rc.left, x);
-                            rc.right = std::max<LONG>(rc.right, x + 1);
-                            rc.top = std::min<LONG>(rc.top, y);
-                            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-                        }
+                CRect rc = page.Box(c);
                 ASSERT_GT(rc.Width(), 0) << "every pie on the first page";
                 boxes.push_back(rc);
             }
