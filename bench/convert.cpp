@@ -43,6 +43,19 @@ void Code1Object(benchmark::State& state)
 }
 BENCHMARK(Code1Object)->Unit(benchmark::kMillisecond);
 
+// A 64 KB stretch of opening brackets ending in a Latin word, through the editor's writers (53,
+// 54) and readers (82, 83): every bracket's scan reaches across the stretch.
+void BracketStretch(benchmark::State& state)
+{
+    std::string s(64 << 10, '(');
+    s += "Zelk";
+    int nCode = (int)state.range(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DriveString(s, nCode));
+    state.SetBytesProcessed(state.iterations() * s.size());
+}
+BENCHMARK(BracketStretch)->Arg(53)->Arg(54)->Arg(82)->Arg(83)->Unit(benchmark::kMillisecond);
+
 void IconvCp1256ToUtf8(benchmark::State& state)
 {
     const std::string& text = PersianText();

@@ -152,6 +152,12 @@ void LatinFlagStep(BYTE cur, int* pFlags, int nThreshold);
 int BracketStep(const BYTE* p, LPSTR out, LPCSTR lpstrParantez, LPCSTR lpstrFarsParantez,
                 LPCSTR lpstrEngParantez, BRACKETSCAN nScan, BOOL bEvenLooksBack);
 BOOL ScanBack(const BYTE* p, int k);
+// What a bracket's scan outward from p finds, over the input's bytes (lpstrMap NULL) or over
+// the bytes a writer with that map writes for them. The brackets of one conversion share their
+// walks while the calls go forward over the same input; ForgetBracketScans drops what is kept.
+BOOL BracketScanFinds(const BYTE* p, const BYTE* lpstrMap, BRACKETSCAN nScan, BOOL bForward);
+void ForgetBracketScans();
+extern long lBracketScanSteps;  // bytes the scans have read
 // A digit or Latin letter (48-126) within nine bytes on either side, not past a byte below 32 or
 // above 127: a symbol next to it stays a character of the Latin text.
 BOOL LatinTextNear(const BYTE* p);

@@ -13,8 +13,11 @@ static int WriteReversedRun(LPSTR out, int nLen)
     return 0;
 }
 
+static void NoteCall(const BYTE* p, BOOL bSamePlace);  // with the bracket scans below
+
 int FlushHeldDigits(const BYTE* p, const int* pFlags, LPSTR out)
 {
+    NoteCall(p, FALSE);  // every converter with brackets starts here
     if (achRunBuf[0] == 0 || (IsAsciiDigit(*p) && *pFlags == 0))
         return -1;
     return WriteReversedRun(out, (int)strlen(achRunBuf));
@@ -72,44 +75,149 @@ BOOL ScanBack(const BYTE* p, int k)
     return lpInputStart != NULL && p - k >= lpInputStart;
 }
 
-// What a bracket's scan finds in the bytes next() gives one by one, outward from the bracket (0
-// when there are no more).
-template <class NEXT>
-static BOOL ScanFinds(BRACKETSCAN nScan, NEXT next)
+// A bracket's scan runs outward to the nearest end (0, CR, LF, a byte of 127 or more, the start
+// of the input) and what it finds depends only on whether a Latin letter and whether a digit
+// lie before that end. So each scan asks for the nearest letter-or-end and the nearest
+// digit-or-end, and remembers them: a later bracket of the same conversion that still lies
+// before the remembered byte (forward) takes it as it is, and one after it (backward) looks
+// only at the bytes since. A stretch of brackets then costs one walk, not one per bracket.
+enum SCANCLASS
 {
-    BOOL bFound = nScan == BS_NONE;
-    while (nScan != BS_NONE) {
-        int b = next();
-        if (b == 0 || b == 13 || b == 10 || b >= 127)
-            break;
-        BOOL bDigit = IsAsciiDigit((BYTE)b), bLetter = IsAsciiLetter((BYTE)b);
-        if (nScan == BS_DIGITS) {
-            if (bDigit)
-                bFound = TRUE;
-            else if (bLetter)
-                return FALSE;
-        } else if (nScan == BS_LETTERS) {
-            if (bLetter)
-                return TRUE;
-            if (bDigit)
-                bFound = FALSE;
-        } else if (bDigit || bLetter) {
-            return TRUE;
-        }
-    }
-    return bFound;
+    SC_OTHER,
+    SC_LETTER,
+    SC_DIGIT,
+    SC_END
+};
+
+long lBracketScanSteps;
+
+static SCANCLASS ClassOf(int b)
+{
+    if (b == 0 || b == 13 || b == 10 || b >= 127)
+        return SC_END;
+    if (IsAsciiLetter(b))
+        return SC_LETTER;
+    return IsAsciiDigit(b) ? SC_DIGIT : SC_OTHER;
 }
 
-// The scan over the input's own bytes, after the bracket or before it.
-static BOOL ScanInput(const BYTE* p, BRACKETSCAN nScan, BOOL bForward)
+// The byte at q as a scan reads it: the input's own (lpstrMap NULL), or what a writer with the
+// map writes for it, as its format's reader sees the file: a byte the map drops is not there, the
+// end-line mark and every byte the map puts at 127 or above end the scan as they do in the file.
+// The figures a writer turns round keep their place among the letters, so what a scan finds is
+// the same.
+static SCANCLASS ClassAt(const BYTE* q, const BYTE* lpstrMap)
 {
-    int k = 0;
-    return ScanFinds(nScan, [&]() -> int {
-        k++;
-        if (!bForward && !ScanBack(p, k))
-            return 0;
-        return bForward ? p[k] : p[-k];
-    });
+    lBracketScanSteps++;
+    BYTE b = *q;
+    if (lpstrMap == NULL)
+        return ClassOf(b);
+    if (b == 0 || b == 13 || b == 10 || b == 177)
+        return SC_END;
+    return lpstrMap[b] == 0 ? SC_OTHER : ClassOf(lpstrMap[b]);
+}
+
+// The nearest byte of one class or an end, seen from pFrom; pStop NULL is the start of the input.
+struct SCANSTOP
+{
+    const BYTE* pFrom;
+    const BYTE* pStop;
+    SCANCLASS nClass;
+};
+
+// What the scans over one way of reading the bytes remember: [backward, forward][letter, digit].
+struct SCANMEMO
+{
+    const BYTE* lpstrMap;
+    SCANSTOP aStop[2][2];
+};
+
+const int SCAN_MEMOS = 4;  // the input and the maps of the writers
+static SCANMEMO aScanMemo[SCAN_MEMOS];
+static int nScanMemos;
+// The input and the furthest position of the conversion the memos belong to. The drivers walk
+// forward, so a call that is not past the last one starts another walk (or another block in the
+// same buffer) and the memos are forgotten.
+static const BYTE* pMemoInput;
+static const BYTE* pLastCall;
+
+void ForgetBracketScans()
+{
+    nScanMemos = 0;
+    pLastCall = NULL;
+}
+
+static void NoteCall(const BYTE* p, BOOL bSamePlace)
+{
+    if (lpInputStart != pMemoInput || p < pLastCall || (p == pLastCall && !bSamePlace))
+        ForgetBracketScans();
+    pMemoInput = lpInputStart;
+    pLastCall = p;
+}
+
+static SCANMEMO& MemoFor(const BYTE* lpstrMap)
+{
+    for (int i = 0; i < nScanMemos; i++)
+        if (aScanMemo[i].lpstrMap == lpstrMap)
+            return aScanMemo[i];
+    if (nScanMemos == SCAN_MEMOS)
+        nScanMemos = 0;
+    SCANMEMO& m = aScanMemo[nScanMemos++];
+    memset(&m, 0, sizeof m);
+    m.lpstrMap = lpstrMap;
+    return m;
+}
+
+static void FindStop(SCANSTOP& s, const BYTE* p, const BYTE* lpstrMap, SCANCLASS nWant,
+                     BOOL bForward)
+{
+    BOOL bKnown = s.pFrom != NULL && s.pFrom <= p;
+    SCANCLASS c;
+    if (bForward) {
+        if (bKnown && s.pStop > p && ClassAt(s.pStop, lpstrMap) == s.nClass) {
+            s.pFrom = p;
+            return;
+        }
+        const BYTE* q = p;
+        do
+            c = ClassAt(++q, lpstrMap);
+        while (c != nWant && c != SC_END);
+        s = {p, q, c};
+        return;
+    }
+    if (bKnown && s.pStop != NULL && ClassAt(s.pStop, lpstrMap) != s.nClass)
+        bKnown = FALSE;
+    const BYTE* pLow = bKnown ? s.pFrom : lpInputStart;
+    for (const BYTE* q = p; q > pLow;) {
+        c = ClassAt(--q, lpstrMap);
+        if (c == nWant || c == SC_END) {
+            s = {p, q, c};
+            return;
+        }
+    }
+    if (bKnown)
+        s.pFrom = p;
+    else
+        s = {p, NULL, SC_END};
+}
+
+BOOL BracketScanFinds(const BYTE* p, const BYTE* lpstrMap, BRACKETSCAN nScan, BOOL bForward)
+{
+    if (nScan == BS_NONE)
+        return TRUE;
+    if (lpInputStart == NULL && !bForward)
+        return FALSE;  // nothing before the current byte may be read
+    // Without the input's start the conversion cannot be told from the next: nothing is kept.
+    SCANMEMO none = {};
+    NoteCall(p, TRUE);
+    SCANMEMO& m = lpInputStart != NULL ? MemoFor(lpstrMap) : none;
+    SCANSTOP* aStop = m.aStop[bForward != FALSE];
+    FindStop(aStop[0], p, lpstrMap, SC_LETTER, bForward);
+    if (aStop[0].nClass == SC_LETTER)
+        return nScan != BS_DIGITS;
+    if (nScan == BS_LETTERS)
+        return FALSE;
+    FindStop(aStop[1], p, lpstrMap, SC_DIGIT, bForward);
+    return aStop[1].nClass == SC_DIGIT;
 }
 
 static BOOL LooksForward(int i, BOOL bEvenLooksBack)
@@ -123,7 +231,7 @@ int BracketStep(const BYTE* p, LPSTR out, LPCSTR lpstrParantez, LPCSTR lpstrFars
     int i = IndexIn(lpstrParantez, *p);
     if (i < 0)
         return -1;
-    BOOL bFound = ScanInput(p, nScan, LooksForward(i, bEvenLooksBack));
+    BOOL bFound = BracketScanFinds(p, NULL, nScan, LooksForward(i, bEvenLooksBack));
     return Write1(out, (BYTE)(bFound ? lpstrEngParantez : lpstrFarsParantez)[i]);
 }
 
@@ -251,27 +359,6 @@ struct BRACKETREADER
     BOOL bEvenLooksBack;
 };
 
-// The bytes a writer with the map lpstrChSet writes around p, outward, as its format's reader
-// scans them: a byte the map drops is not there, the end-line mark and every byte the map puts
-// at 127 or above end the scan as they do in the file. The figures a writer turns round keep
-// their place among the letters, so what a scan finds is the same.
-static BOOL ScanWritten(const BYTE* p, const BYTE* lpstrChSet, BRACKETSCAN nScan, BOOL bForward)
-{
-    int k = 0;
-    return ScanFinds(nScan, [&]() -> int {
-        for (;;) {
-            k++;
-            if (!bForward && !ScanBack(p, k))
-                return 0;
-            BYTE b = bForward ? p[k] : p[-k];
-            if (b == 0 || b == 13 || b == 10 || b == 177)
-                return 13;
-            if (lpstrChSet[b] != 0)
-                return lpstrChSet[b];
-        }
-    });
-}
-
 // A writer's bracket is read back through its reader's own scan of the file: of the two bytes
 // the writer may write for it, the one the reader turns back into the text's bracket. The
 // writer's own choice stands when both are read back, and when neither is (a bracket the format
@@ -283,14 +370,14 @@ static int ReadableBracketStep(const BYTE* p, LPSTR out, const BYTE* lpstrChSet,
     int i = IndexIn(lpstrParantez, *p);
     if (i < 0)
         return -1;
-    BOOL bOwn = ScanInput(p, BS_LETTERS_OR_DIGITS, LooksForward(i, TRUE));
+    BOOL bOwn = BracketScanFinds(p, NULL, BS_LETTERS_OR_DIGITS, LooksForward(i, TRUE));
     BYTE aby[2] = {(BYTE)(bOwn ? lpstrEngParantez : lpstrFarsParantez)[i],
                    (BYTE)(bOwn ? lpstrFarsParantez : lpstrEngParantez)[i]};
     for (BYTE by : aby) {
         int j = IndexIn(r.lpstrParantez, by);
         if (j < 0)
             continue;
-        BOOL bFound = ScanWritten(p, lpstrChSet, r.nScan, LooksForward(j, r.bEvenLooksBack));
+        BOOL bFound = BracketScanFinds(p, lpstrChSet, r.nScan, LooksForward(j, r.bEvenLooksBack));
         if ((BYTE)(bFound ? r.lpstrEngParantez : r.lpstrFarsParantez)[j] == *p)
             return Write1(out, by);
     }

@@ -15,6 +15,7 @@ struct DriveArgs
     int bZarInput = 0;
     int bZarMode = 0;
     int bSymbolFont = 0;
+    void (*pfnBeforeEach)() = nullptr;  // called before each position
 };
 
 // One position: the context of the converter object (32 before the input, 0 after its end).
@@ -27,6 +28,8 @@ inline int DrivePosition(const BYTE* pStart, const BYTE* p, char* out, int nOutS
     BYTE next1 = p[1];
     BYTE next2 = next1 ? p[2] : 0;
     BYTE next3 = next2 ? p[3] : 0;
+    if (a.pfnBeforeEach)
+        a.pfnBeforeEach();
     if (nOutSize == 1)
         out[0] = 0;  // only the first byte, as in the file conversion
     else
