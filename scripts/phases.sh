@@ -7,12 +7,15 @@ _phase_start=$(date +%s.%N)
 TIMEFORMAT='%R %U %S'
 
 phase() {
-    local name=$1 rc=0
+    local name=$1 rc=0 times
     shift
+    # A file of its own: phases run beside one another.
+    times=$(mktemp)
     echo "== $name"
-    { time "$@" 2>&3 3>&-; } 3>&2 2>"$_phase_log.t" || rc=$?
-    echo "$name|$(tail -n 1 "$_phase_log.t")|$rc" >>"$_phase_log"
-    echo "== $name: $(tail -n 1 "$_phase_log.t" | awk '{ printf "%.0f s wall, %.0f s user, %.0f s system", $1, $2, $3 }')"
+    { time "$@" 2>&3 3>&-; } 3>&2 2>"$times" || rc=$?
+    echo "$name|$(tail -n 1 "$times")|$rc" >>"$_phase_log"
+    echo "== $name: $(tail -n 1 "$times" | awk '{ printf "%.0f s wall, %.0f s user, %.0f s system", $1, $2, $3 }')"
+    rm -f "$times"
     return "$rc"
 }
 
@@ -48,7 +51,7 @@ _phase_report() {
         { split($2, t, " "); u += t[2]; s += t[3]
           printf "%-24s %8s %8s %8s%s\n", $1, mmss(t[1]), mmss(t[2]), mmss(t[3]), ($3 != 0 ? "  FAILED" : "") }
         END { split(wall, w, " - "); printf "%-24s %8s %8s %8s\n", "all", mmss(w[1] - w[2]), mmss(u), mmss(s) }' "$_phase_log"
-    rm -f "$_phase_log" "$_phase_log.t"
+    rm -f "$_phase_log"
     return "$rc"
 }
 trap _phase_report EXIT
