@@ -23,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "input.h"
 
 static PROCESS_INFORMATION g_pi;
 static int g_running;
@@ -30,20 +31,6 @@ static int g_running;
 static const char kProfile[] = "Setup.INI";
 static const char* const kKeys[] = {"Software\\Zelk\\Pirod Setup\\Setup\\Install",
                                     "Software\\Zelk\\Pirod Setup\\Setup\\UnInstall"};
-
-static void Input(DWORD type, DWORD flags, WORD vk)
-{
-    INPUT in;
-    memset(&in, 0, sizeof in);
-    in.type = type;
-    if (type == INPUT_MOUSE)
-        in.mi.dwFlags = flags;
-    else {
-        in.ki.wVk = vk;
-        in.ki.dwFlags = flags;
-    }
-    SendInput(1, &in, sizeof in);
-}
 
 static WORD KeyCode(const char* name)
 {

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include "input.h"
 
 static HWND g_main, g_child, g_box;
 static int g_keep, g_key, g_step;
@@ -23,27 +24,13 @@ static void Show(const char* what)
     fflush(stdout);
 }
 
-static void Send(DWORD type, DWORD flags, WORD vk)
-{
-    INPUT in;
-    memset(&in, 0, sizeof in);
-    in.type = type;
-    if (type == INPUT_MOUSE)
-        in.mi.dwFlags = flags;
-    else {
-        in.ki.wVk = vk;
-        in.ki.dwFlags = flags;
-    }
-    SendInput(1, &in, sizeof in);
-}
-
 static void ClickOn(HWND hwnd)
 {
     RECT r;
     GetWindowRect(hwnd, &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Send(INPUT_MOUSE, MOUSEEVENTF_LEFTDOWN, 0);
-    Send(INPUT_MOUSE, MOUSEEVENTF_LEFTUP, 0);
+    Input(INPUT_MOUSE, MOUSEEVENTF_LEFTDOWN, 0);
+    Input(INPUT_MOUSE, MOUSEEVENTF_LEFTUP, 0);
 }
 
 static INT_PTR CALLBACK BoxProc(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -59,8 +46,8 @@ static INT_PTR CALLBACK BoxProc(HWND h, UINT m, WPARAM w, LPARAM l)
         if (++g_step == 1) {
             Show("box: shown");
             if (g_key) {
-                Send(INPUT_KEYBOARD, 0, VK_ESCAPE);
-                Send(INPUT_KEYBOARD, KEYEVENTF_KEYUP, VK_ESCAPE);
+                Input(INPUT_KEYBOARD, 0, VK_ESCAPE);
+                Input(INPUT_KEYBOARD, KEYEVENTF_KEYUP, VK_ESCAPE);
             } else
                 ClickOn(GetDlgItem(h, IDNO));
         } else {
