@@ -3,11 +3,15 @@
 # engine starts it (headless, mode 1, each language), beside a minimal window program on the same
 # platform (bench_setup_minimal: one full-screen window painted once), then the language switch's
 # rebuild of every page (bench_setup). Build first: scripts/build.sh build/bench -DCMAKE_BUILD_TYPE=Release
-#   bench/setup.sh [build folder] [runs]
+#   bench/setup.sh [build folder] [runs] [other installer]
+# Then the programs are run in turn, the minimal one, the other installer (an older build, to
+# compare) if given and this build's, and each run's processor time (user + system) is read from
+# wait4: on a loaded machine the wall clock of back-to-back runs says little.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
 runs=${2:-60}
+other=${3:-}
 installer="$build/setup/pirod-setup"
 minimal="$build/bench/bench_setup_minimal"
 engine="$build/tools/setupengine/zelk_setup_engine"
@@ -33,6 +37,28 @@ import json, sys
 r = json.load(open(sys.argv[1]))['results']
 m = [x['median'] * 1000 for x in r]
 print('medians: minimal %.1f ms, installer %.1f ms, ratio %.2f' % (m[0], m[1], m[1] / m[0]))
+PY
+done
+uptime
+for lang in 0 1 2; do
+    echo "== processor time, language $lang, the programs in turn, medians of $runs"
+    ZELK_CMDLINE="\"C:\\Setup\\Setup.exe\"\"$lang\"\"1\"" \
+        python3 - "$runs" "$minimal" ${other:+"$other"} "$installer" <<'PY'
+import os, statistics, sys
+runs, programs = int(sys.argv[1]), sys.argv[2:]
+times = {p: [] for p in programs}
+for i in range(runs + 3):
+    for p in programs:
+        pid = os.posix_spawn(p, [p], os.environ)
+        _, status, ru = os.wait4(pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit('%s ended with %d' % (p, os.waitstatus_to_exitcode(status)))
+        if i >= 3:  # the first turns warm the caches
+            times[p].append((ru.ru_utime + ru.ru_stime) * 1000)
+base = statistics.median(times[programs[0]])
+for p in programs:
+    m = statistics.median(times[p])
+    print('%-60s %6.2f ms  %.2fx' % (p[-60:], m, m / base))
 PY
 done
 uptime

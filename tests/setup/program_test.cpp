@@ -109,6 +109,29 @@ TEST(SetupProgram, AnEngineMessageIsAnsweredThroughTheRegistry)
     }
 }
 
+// A start in each language, and the walk on to the folders page, opens none of the image
+// codecs' libraries (JPEG, TIFF, JPEG 2000): the skins are BMP files, and mapping those libraries
+// and the ones they bring was a third of a start's page faults. The dynamic loader's log of every
+// process the engine ran is read.
+TEST(SetupProgram, StartsWithoutTheImageCodecLibraries)
+{
+    for (const char* pszLang : {"0", "1", "2"}) {
+        SCOPED_TRACE(pszLang);
+        char achRoot[] = "/tmp/pirodldXXXXXX";
+        ASSERT_TRUE(mkdtemp(achRoot));
+        std::string strLog = std::string(achRoot) + "/ld";
+        ProgramRun r = RunProgram("env -u DISPLAY -u ZELK_DISPLAY LD_DEBUG=files LD_DEBUG_OUTPUT=" + strLog + " " +
+                                  ZELK_SETUP_ENGINE " --root " + achRoot + " --script " +
+                                  Script("codecs", kToFolders + "End\n") + " --cmdline '\"C:\\Setup\\Setup.exe\"\"" +
+                                  pszLang + "\"\"1\"' >/dev/null; cat " + strLog + ".*");
+        RunProgram(std::string("rm -rf ") + achRoot);
+        EXPECT_NE(std::string::npos, r.out.find("pirod-setup")) << "no loader log";
+        EXPECT_NE(std::string::npos, r.out.find("libpng")) << "no loader log";
+        for (const char* pszLibrary : {"libjpeg", "libtiff", "libopenjp2"})
+            EXPECT_EQ(std::string::npos, r.out.find(pszLibrary)) << pszLibrary;
+    }
+}
+
 // The first installation of the engine's notes, by clicks: the answers exactly, nothing left by
 // the folder probes.
 TEST(SetupProgram, AFirstInstallationHandsOverExactlyItsAnswers)
