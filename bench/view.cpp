@@ -118,6 +118,15 @@ void BM_ViewFirstPage(benchmark::State& st)
 }
 BENCHMARK(BM_ViewFirstPage)->Unit(benchmark::kMicrosecond);
 
+// The first page laid out, nothing drawn: the layout's share of BM_ViewFirstPage.
+void BM_ViewLayoutOnly(benchmark::State& st)
+{
+    Page page;
+    for (auto _ : st)
+        page.view.SetTopLine(0, CCLineInfo(0, 0));
+}
+BENCHMARK(BM_ViewLayoutOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_ViewLastParagraph(benchmark::State& st)
 {
     Page page;

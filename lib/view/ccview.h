@@ -372,6 +372,9 @@ protected:
     void LayoutLines(CCVState* pState, int nParag);
     BOOL LayoutParag(CCVState* pState, BOOL* pbNoNewLine);
     void PlaceChar(CCVState* pState, BYTE ch);
+    void PlaceMarks(int i);
+    void PlacePlainRun(CCVState* pState);
+    const BYTE* CharClasses(int nFont, int nLang) const;
     void AlignLine(int nAlign, int nFrom, int nTo, int nExtra, int nLang);
     void GetLineStartX(CCVState* pState, int* pX);
     void ResetCharInfo();

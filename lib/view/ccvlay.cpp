@@ -234,6 +234,10 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             BreakLineAtLimit(pState);
             break;
         }
+        if (fsm.IsPlainCharNext()) {
+            PlacePlainRun(pState);
+            continue;
+        }
         const char* pRaw = fsm.NextToken(&tkCur);
         csCur.nCode = tkCur.nId;
         if (aCharInfo[nLineIdx].nOffset == -1)
@@ -442,7 +446,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
     aCharInfo[i].nX = (short)nLineX;
     fiCur = pState->GetCurFont();
     int nLang = FontLang(pState);
-    if (ch != 0 && pFontManager && pFontManager->IsNonSpacingCode(ch, fiCur.nFont, nLang)) {
+    const BYTE* pClasses = CharClasses(fiCur.nFont, nLang);
+    if (ch != 0 && (pClasses[ch] & CCFontManager::kNonSpacing)) {
         if (i > 0) {
             if (aCharInfo[i - 1].chErab1 == 0)
                 aCharInfo[i - 1].chErab1 = ch;
@@ -452,21 +457,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
         return;
     }
     aCharInfo[i].chCode = ch;
-    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
-    const int anKind[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
-    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
-    for (int k = 0; k < 3; k++) {
-        if (!apImage[k])
-            continue;
-        CCVPos pos(liCur.nParagNo, nLineFirstCh + i);
-        int nFound = anKind[k] == ANN_MARK1 ? dm.FindMark1(pos)
-                     : anKind[k] == ANN_MARK16 ? dm.FindMark16(pos) : dm.FindMark2(pos);
-        if (nFound >= 0) {
-            nLineX += apImage[k]->GetWidth();
-            aCharInfo[i].nX = (short)nLineX;
-            aCharInfo[i].bFlags |= abyFlag[k];
-        }
-    }
+    if (pMark1Image || pMark16Image || pMark2Image)
+        PlaceMarks(i);
     if (ch == 0) {
         nLineCount = i;
         liCur.nAscent = liCur.nDescent = 0;
@@ -507,8 +499,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
             CCFSMToken tk;
             const char* pBefore = fsm.GetCurPtr();
             fsm.NextToken(&tk);
-            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0 && pFontManager
-                  && pFontManager->IsNonSpacingCode((BYTE)tk.nArg1, fiCur.nFont, nLang)))
+            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
+                  && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing)))
                 fsm.SetCurPtr(pBefore);
             else if (aCharInfo[i].chErab1 == 0)
                 aCharInfo[i].chErab1 = (BYTE)tk.nArg1;
@@ -529,8 +521,7 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
     int nParagLang = pState->GetParagLanguage(), nCurLang = pState->GetCurLanguage();
     if (nParagLang == 2 && nCurLang == 2)
         aCharInfo[i].nStretch = 0;
-    else if (nParagLang != 2 && nCurLang != 2 && pFontManager
-             && pFontManager->IsFillChar(ch, fiCur.nFont, nLang))
+    else if (nParagLang != 2 && nCurLang != 2 && (pClasses[ch] & CCFontManager::kFillChar))
         aCharInfo[i].nStretch = 0;
 
     int nErabIndex = -1;
@@ -539,6 +530,76 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
         CenterErabRun(pState, i, &nLineX);
 
     nLineIdx = i + 1;
+}
+
+// The plain characters that come next, up to a code, an escape, the end of the text or the end
+// of the line: the loop above and PlaceChar for each, with the font's widths and classes looked
+// up once. Spaces, marks, the kashida run, images, a break and a full table go to PlaceChar.
+void CCView::PlacePlainRun(CCVState* pState)
+{
+    csCur.nCode = 0;
+    const CCFontInfo& fi = pState->GetCurFont();
+    if (fi.nAscent > nMaxAscent)
+        nMaxAscent = fi.nAscent;
+    if (fi.nHeight - fi.nAscent > nMaxDescent)
+        nMaxDescent = fi.nHeight - fi.nAscent;
+    // Placing characters changes no font: what PlaceChar would copy for each holds for all.
+    fiCur = fi;
+    const BYTE* pClasses = CharClasses(fi.nFont, FontLang(pState));
+    const int* pWidths = fi.pCharWidths;
+    int nOverhang = fi.nOverhangA + fi.nOverhangB;
+    int nParagLang = pState->GetParagLanguage(), nCurLang = pState->GetCurLanguage();
+    // Which characters stretch a justified line: all of English text, the fill characters of
+    // right-to-left text, none where the two mix.
+    BOOL bStretchAll = nParagLang == 2 && nCurLang == 2;
+    int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
+    BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
+                  && arImageRects.GetSize() == 0;
+    BYTE ch;
+    while (!bLineEnded && nLineIdx < kMaxChars - 2 && fsm.NextPlainChar(&ch)) {
+        int i = nLineIdx;
+        if (aCharInfo[i].nOffset == -1)
+            aCharInfo[i].nOffset = (int)(fsm.GetTokenStart() - pchText);
+        int nClass = pClasses[ch];
+        int nNewX = bPlain ? nLineX + pWidths[ch] - nOverhang : 0;
+        if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
+            || (nNewX > nTextWidth && nBreakCount > 0)) {
+            PlaceChar(pState, ch);
+            continue;
+        }
+        aCharInfo[i].nX = (short)nLineX;
+        aCharInfo[i].chCode = ch;
+        nLineX = nNewX;
+        if (bStretchAll || (nClass & nStretchMask))
+            aCharInfo[i].nStretch = 0;
+        nLineIdx = i + 1;
+    }
+}
+
+// The room of the mark images before character i of the line, where marks stand.
+void CCView::PlaceMarks(int i)
+{
+    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
+    const int anKind[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
+    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
+    for (int k = 0; k < 3; k++) {
+        if (!apImage[k])
+            continue;
+        CCVPos pos(liCur.nParagNo, nLineFirstCh + i);
+        int nFound = anKind[k] == ANN_MARK1 ? dm.FindMark1(pos)
+                     : anKind[k] == ANN_MARK16 ? dm.FindMark16(pos) : dm.FindMark2(pos);
+        if (nFound >= 0) {
+            nLineX += apImage[k]->GetWidth();
+            aCharInfo[i].nX = (short)nLineX;
+            aCharInfo[i].bFlags |= abyFlag[k];
+        }
+    }
+}
+
+const BYTE* CCView::CharClasses(int nFont, int nLang) const
+{
+    static const BYTE s_abyNone[256] = {};
+    return pFontManager ? pFontManager->GetCharClasses(nFont, nLang) : s_abyNone;
 }
 
 void CCView::CenterErabRun(CCVState* pState, int nIdx, int* pX)
