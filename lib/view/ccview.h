@@ -384,9 +384,18 @@ protected:
     BOOL FillPage(int nDir, CCLineInfo line);
     void EndLineHere(CCVState* pState);
     void BreakLineAtLimit(CCVState* pState);
-    int  Advance(const CCFontInfo& fi, BYTE ch) const;
+    // Inline: layout and drawing ask for every character.
+    int  Advance(const CCFontInfo& fi, BYTE ch) const
+    {
+        return fi.pCharWidths ? fi.pCharWidths[ch] - fi.nOverhangA - fi.nOverhangB : 0;
+    }
     int  FontLang(const CCVState* pState) const { return pState->GetCurLanguage() == 2 ? 2 : 0; }
-    BOOL IsEndToken(const char* pRaw) const;
+    // The end of the text, or a zero escape; an unknown code letter comes back as the
+    // backslash in the text and is skipped.
+    BOOL IsEndToken(const char* pRaw) const
+    {
+        return tkCur.nId == 0 && tkCur.chSymbol == 0 && tkCur.nArg1 == 0 && pRaw && *pRaw == 0;
+    }
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnSize(UINT nType, int cx, int cy);

@@ -7,20 +7,6 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 
-int CCView::Advance(const CCFontInfo& fi, BYTE ch) const
-{
-    if (!fi.pCharWidths)
-        return 0;
-    return fi.pCharWidths[ch] - fi.nOverhangA - fi.nOverhangB;
-}
-
-BOOL CCView::IsEndToken(const char* pRaw) const
-{
-    // The end of the text, or a zero escape; an unknown code letter comes back as the
-    // backslash in the text and is skipped.
-    return tkCur.nId == 0 && tkCur.chSymbol == 0 && tkCur.nArg1 == 0 && pRaw && *pRaw == 0;
-}
-
 void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
 {
     const CCFSMToken& t = tkCur;
