@@ -541,24 +541,49 @@ void CCView::PlacePlainRun(CCVState* pState)
     int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
     BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
                   && arImageRects.GetSize() == 0;
-    BYTE ch;
-    while (!bLineEnded && nLineIdx < kMaxChars - 2 && fsm.NextPlainChar(&ch)) {
-        int i = nLineIdx;
-        if (aCharInfo[i].nOffset == -1)
-            aCharInfo[i].nOffset = (int)(fsm.GetTokenStart() - pchText);
-        int nClass = pClasses[ch];
-        int nNewX = bPlain ? nLineX + pWidths[ch] - nOverhang : 0;
-        if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
-            || (nNewX > nTextWidth && nBreakCount > 0)) {
-            PlaceChar(pState, ch);
-            continue;
+    while (!bLineEnded) {
+        // The characters PlaceChar would only place, with the line's fields in locals: only
+        // PlaceChar changes the break, the width and the end of the line.
+        const char* const pStart = fsm.GetCurPtr();
+        const char* p = pStart;
+        const char* const pText = pchText;
+        const int nWidth = nTextWidth, nBreaks = nBreakCount;
+        int i = nLineIdx, x = nLineX;
+        BOOL bOther = FALSE;
+        while (i < kMaxChars - 2) {
+            BYTE ch = (BYTE)*p;
+            if (ch == '\\' || ch == 0)
+                break;
+            CCCharInfo& ci = aCharInfo[i];
+            if (ci.nOffset == -1)
+                ci.nOffset = (int)(p - pText);
+            int nClass = pClasses[ch];
+            int nNewX = bPlain ? x + pWidths[ch] - nOverhang : 0;
+            if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
+                || (nNewX > nWidth && nBreaks > 0)) {
+                bOther = TRUE;
+                break;
+            }
+            p++;
+            ci.nX = (short)x;
+            ci.chCode = ch;
+            x = nNewX;
+            if (bStretchAll || (nClass & nStretchMask))
+                ci.nStretch = 0;
+            i++;
         }
-        aCharInfo[i].nX = (short)nLineX;
-        aCharInfo[i].chCode = ch;
-        nLineX = nNewX;
-        if (bStretchAll || (nClass & nStretchMask))
-            aCharInfo[i].nStretch = 0;
-        nLineIdx = i + 1;
+        nLineIdx = i;
+        nLineX = x;
+        // The tokenizer stands after the last character taken, as if it had read each.
+        BYTE ch;
+        if (p > pStart) {
+            fsm.SetCurPtr(p - 1);
+            fsm.NextPlainChar(&ch);
+        }
+        if (!bOther)
+            return;
+        fsm.NextPlainChar(&ch);
+        PlaceChar(pState, ch);
     }
 }
 
