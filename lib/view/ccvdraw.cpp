@@ -571,8 +571,11 @@ void CCView::DrawGlyph(int nIdx, BYTE ch)
         return;
     }
     strRun.append((size_t)nStretch, (char)176);
-    for (int k = 1; k <= nStretch; k++)
-        anRunX.push_back(ptPen.x - k);
+    size_t nAt = anRunX.size();
+    anRunX.resize(nAt + (size_t)nStretch);
+    int* pn = anRunX.data() + nAt;
+    for (int k = 0; k < nStretch; k++)
+        pn[k] = ptPen.x - 1 - k;
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)
