@@ -425,7 +425,7 @@ BOOL CCView::IsNonSpacing(BYTE ch)
     return by == 2;
 }
 
-BOOL CCView::GetGlyphX(int i, int* pEnd)
+inline BOOL CCView::GetGlyphX(int i, int* pEnd)
 {
     const CCCharInfo* ci = liCur.pCharInfo;
     const CCFontInfo& fi = fiCur;
@@ -557,7 +557,7 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
     }
 }
 
-void CCView::DrawGlyph(int nIdx, BYTE ch)
+inline void CCView::DrawGlyph(int nIdx, BYTE ch)
 {
     RunGlyph(ptPen.x, ptPen.y, ch);
     // Justified right-to-left lines show their stretch pixels as kashida after the glyph, one a
@@ -594,7 +594,7 @@ void CCView::DrawErab(CCVState* pState, BYTE ch)
     RunGlyph(x, y, ch);
 }
 
-void CCView::RunGlyph(int x, int y, BYTE ch)
+inline void CCView::RunGlyph(int x, int y, BYTE ch)
 {
     if (!strRun.empty() && y != nRunY)
         FlushRun();
