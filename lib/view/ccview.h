@@ -328,12 +328,14 @@ protected:
     void DrawLine(CCVState* pState, BOOL bVisible);
     void DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch);
     void DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd);
-    void DrawGlyph(CCVState* pState, int nIdx, BYTE ch);
+    void DrawGlyph(int nIdx, BYTE ch);
     void DrawErab(CCVState* pState, BYTE ch);
     void RunGlyph(int x, int y, BYTE ch);
     void FlushRun();
-    BOOL GetGlyphX(CCVState* pState, int nIdx, int* pEnd);
+    BOOL GetGlyphX(int nIdx, int* pEnd);
     void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
+    void PrepareChars(CCVState* pState);
+    BOOL IsNonSpacing(BYTE ch);
     void SelectCurFont(CCVState* pState);
     void SetPenY(CCVState* pState);
     BOOL IsActiveParag(BOOL bStrict) const;
@@ -503,6 +505,19 @@ protected:
     std::vector<int>     anRunX;
     int                  nRunY;
     BOOL                 bRuns;
+    int                  nRunFontLines = -1;   // the selected font underlines or strikes out; -1 unknown
+    // What drawing a character takes from the state, read once after each code of the text
+    // (PrepareChars) rather than for every character.
+    BOOL                 bCharsReady = FALSE;
+    BOOL                 bDrawEnglish = FALSE;
+    BOOL                 bDrawKashida = FALSE;
+    BOOL                 bPlainBack = FALSE;    // an unselected glyph has nothing behind it to draw
+    int                  nPlainColorMode = 0;   // the colour mode of an unselected spacing glyph
+    int                  nGlyphLimitX = 0;      // the margin a glyph must start within
+    int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute
+    // Whether a code is a mark over the previous glyph in the current font: 0 unknown, 1 no, 2 yes.
+    int                  nSpacingFont = -1, nSpacingLang = -1;
+    BYTE                 abySpacing[256] = {};
 
     // The line being laid out: its next entry and pen, the last break point, the tallest
     // font met, and whether the line and the paragraph have ended.
