@@ -9,6 +9,9 @@
 #include "ccview.h"
 #include "ccviwpar.h"
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,13 +47,18 @@ const std::string& IndexedFile()
         strJoined += out.data();
         strJoined += '\xB1';
     }
-    std::string strSrc = "/tmp/zelk_bench_view_src.txt";
-    strPath = "/tmp/zelk_bench_view.cdf";
+    // Files of this process alone: another run of the program (a second build compared side by
+    // side) rewrites its own while this one reads.
+    std::string strTag = std::to_string((long)getpid());
+    std::string strSrc = "/tmp/zelk_bench_view_src_" + strTag + ".txt";
+    strPath = "/tmp/zelk_bench_view_" + strTag + ".cdf";
     FILE* f = fopen(strSrc.c_str(), "wb");
     fwrite(strJoined.data(), 1, strJoined.size(), f);
     fclose(f);
     g_Convert.ConvertFile(WinPath(strSrc).c_str(), WinPath(strPath).c_str(), 52, 0, 1, 0, 0, 0,
                           0, NULL);
+    remove(strSrc.c_str());
+    std::atexit([] { remove(strPath.c_str()); });
     return strPath;
 }
 
@@ -117,6 +125,15 @@ void BM_ViewFirstPage(benchmark::State& st)
     st.counters["lines"] = page.view.GetBottomLine() - page.view.GetTopLine() + 1;
 }
 BENCHMARK(BM_ViewFirstPage)->Unit(benchmark::kMicrosecond);
+
+// The first page laid out, nothing drawn: the layout's share of BM_ViewFirstPage.
+void BM_ViewLayoutOnly(benchmark::State& st)
+{
+    Page page;
+    for (auto _ : st)
+        page.view.SetTopLine(0, CCLineInfo(0, 0));
+}
+BENCHMARK(BM_ViewLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewLastParagraph(benchmark::State& st)
 {

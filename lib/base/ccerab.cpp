@@ -145,14 +145,6 @@ void CCFontManager::GetErabPlacement(int nMarkFont, int nBaseFont, BYTE byMark, 
     }
 }
 
-bool CCFontManager::IsErabGlyph(BYTE byCode, int nFont)
-{
-    if (!IsValidFont(nFont, 0))
-        return false;
-    const CCFontRow& row = aRtlRows[nFont];
-    return row.nFirst >= 0 && byCode >= row.nFirst && byCode <= row.nLast;
-}
-
 bool CCFontManager::IsErabCode(BYTE byCode)
 {
     return byCode >= 239 && byCode <= 248;

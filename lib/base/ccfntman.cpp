@@ -5,7 +5,6 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
-#include "zelk_tables.h"
 
 CCFontManager* g_pFontManager = NULL;
 
@@ -146,11 +145,6 @@ void CCFontManager::RemoveFontFiles()
                               GetEnglishFontFile(g));
         abEnglishGroupAdded[g] = false;
     }
-}
-
-bool CCFontManager::IsValidFont(int nFont, int nLang)
-{
-    return nFont >= 0 && nFont < (nLang == 2 ? kEnglishFonts : kRtlFonts);
 }
 
 const CCFontRow* CCFontManager::GetRow(int nFont, int nLang) const
@@ -357,23 +351,4 @@ LPSTR CCFontManager::RightAlignText(int nWidth, const CCFontInfo* pInfo, LPCSTR 
     memmove(lpszBuf + nBlanks, lpszText, nLen);
     lpszBuf[nBlanks + nLen] = 0;
     return lpszBuf;
-}
-
-bool CCFontManager::IsNonSpacingCode(BYTE byCode, int nFont, int nLang)
-{
-    if (nLang == 2 || !IsValidFont(nFont, nLang))
-        return false;
-    const CCFontRow& row = aRtlRows[nFont];
-    if (row.nFirst == -2)
-        return byCode >= 1 && byCode <= 23 && byCode != 8 && byCode != 9 && byCode != 10
-            && byCode != 13 && byCode != 16 && byCode != 17;
-    return (row.nFirst >= 0 && byCode >= row.nFirst && byCode <= row.nLast)
-        || (row.nFirst2 >= 0 && byCode >= row.nFirst2 && byCode <= row.nLast2);
-}
-
-bool CCFontManager::IsFillChar(BYTE byCode, int nFont, int nLang)
-{
-    if (nLang == 2 || !((nFont >= 0 && nFont <= 60) || (nFont >= 84 && nFont <= 92)))
-        return false;
-    return FontTables::abyFillChar[byCode] != 0;
 }

@@ -37,7 +37,10 @@ public:
     void   FreeAllFonts();
     bool   ReleaseFont(int nFont, int nLang);
     void   ResetCache(bool bDeleteFonts);
-    static bool IsValidFont(int nFont, int nLang);
+    static bool IsValidFont(int nFont, int nLang)
+    {
+        return nFont >= 0 && nFont < (nLang == 2 ? kEnglishFonts : kRtlFonts);
+    }
 
     // Measuring with format codes needs the text view's tokenizer; these two live beside it.
     int    GetTextWidth(LPCSTR lpszText, int nFont, int nLang);
@@ -46,8 +49,21 @@ public:
                        int* pnWidth);
     LPSTR  RightAlignText(int nWidth, const CCFontInfo* pInfo, LPCSTR lpszText, LPSTR lpszBuf,
                           int nBufLen);
-    bool   IsNonSpacingCode(BYTE byCode, int nFont, int nLang);
-    bool   IsFillChar(BYTE byCode, int nFont, int nLang);
+    bool   IsNonSpacingCode(BYTE byCode, int nFont, int nLang) const
+    {
+        return (GetCharClasses(nFont, nLang)[byCode] & kNonSpacing) != 0;
+    }
+    bool   IsFillChar(BYTE byCode, int nFont, int nLang) const
+    {
+        return (GetCharClasses(nFont, nLang)[byCode] & kFillChar) != 0;
+    }
+    // The classes of all 256 codes of a font (kNonSpacing, kFillChar, kErabGlyph bits): text
+    // that places many characters looks the table up once a font instead of once a character.
+    enum { kNonSpacing = 0x01, kFillChar = 0x02, kErabGlyph = 0x04 };
+    const BYTE* GetCharClasses(int nFont, int nLang) const
+    {
+        return nLang != 2 && IsValidFont(nFont, nLang) ? aabyRtlClasses[nFont] : abyNoClasses;
+    }
 
     // Diacritic placement data.
     void   OpenErabFiles();
@@ -55,7 +71,11 @@ public:
     int    GetErabClass(BYTE byMark, int nFont);
     void   GetErabPlacement(int nMarkFont, int nBaseFont, BYTE byMark, BYTE byBase, int* pnWidth,
                             int* pnHeight, int* pnClass, int* pnX, int* pnY);
-    bool   IsErabGlyph(BYTE byCode, int nFont);
+    // A code of a right-to-left font's first non-spacing range, which has placement data.
+    bool   IsErabGlyph(BYTE byCode, int nFont) const
+    {
+        return (GetCharClasses(nFont, 0)[byCode] & kErabGlyph) != 0;
+    }
     static bool IsErabCode(BYTE byCode);
 
     // Font-file group of a font number (-1 outside the table).
@@ -65,6 +85,7 @@ public:
 
 protected:
     void BuildFontTables();
+    void BuildCharClasses();
     void LoadErabRecord(int nFont);
     void DeleteSlotFont(CCFontCacheSlot& slot);
     LPCSTR MakeFileName(LPCSTR lpszFormat, LPCSTR lpszFolder, int nArg1, int nArg2);
@@ -77,6 +98,8 @@ protected:
     CCFontCacheSlot aCache[kCacheSize];
     CCFontRow       aEnglishRows[kEnglishFonts];
     CCFontRow       aRtlRows[kRtlFonts];
+    BYTE            aabyRtlClasses[kRtlFonts][256];
+    BYTE            abyNoClasses[256];   // English and unknown fonts: no class
     char            chVariant;
     char            achPath[kNameLen];
     char            achFontFolder[kNameLen];

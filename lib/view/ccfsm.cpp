@@ -103,6 +103,14 @@ int CCFSM::ReadChar()
 
 const char* CCFSM::NextToken(CCFSMToken* pToken)
 {
+    // Most of a text is plain characters.
+    BYTE ch;
+    if (NextPlainChar(&ch)) {
+        *pToken = CCFSMToken();
+        pToken->nArg1 = ch;
+        pToken->nGroup = 2;
+        return achToken;
+    }
     memset(pToken, 0, sizeof(*pToken));
     memset(achToken, 0, 20);
     pchTokenStart = pchCur;

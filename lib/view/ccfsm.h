@@ -27,6 +27,21 @@ public:
     const char* GetTokenStart() const { return pchTokenStart; }
     void        UngetToken() { pchCur = pchTokenStart; }
 
+    // A plain character comes next: not an escape, a code or the end of the text.
+    bool IsPlainCharNext() const { return *pchCur != '\\' && *pchCur != 0; }
+    // Takes the next token when it is a plain character, as NextToken would; otherwise reads
+    // nothing and returns false.
+    bool NextPlainChar(BYTE* pch)
+    {
+        if (!IsPlainCharNext())
+            return false;
+        pchTokenStart = pchCur;
+        *pch = (BYTE)*pchCur++;
+        achToken[0] = (char)*pch;
+        achToken[1] = 0;
+        nTokenLen = 1;
+        return true;
+    }
     // Reads one token; returns its raw bytes (for an unknown code letter: the backslash in the
     // text).
     const char* NextToken(CCFSMToken* pToken);

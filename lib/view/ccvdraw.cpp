@@ -10,6 +10,8 @@
 #include "ccutils.h"
 #include "cctrnstn.h"
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 void CCView::OnPaint()
 {
@@ -49,6 +51,8 @@ void CCView::DrawPage(CDC* pDrawDC)
     // A run draws its glyphs where single calls would only while positions are pixels from the
     // left and the top.
     bRuns = pDC->GetMapMode() == MM_TEXT && pDC->GetTextAlign() == (TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    nRunFontLines = -1;
+    nSpacingFont = nSpacingLang = -1;
     arFigures.RemoveAll();
     dm.ClearRectSense();
     if (bHasFocus && wndText.m_hWnd)
@@ -104,6 +108,7 @@ void CCView::SelectCurFont(CCVState* pState)
     if (pState->GetCurFont().pFont) {
         FlushRun();
         pDC->SelectObject(pState->GetCurFont().pFont);
+        nRunFontLines = -1;
     }
 }
 
@@ -185,6 +190,18 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
     CCVPos first(liCur.nParagNo, liCur.nLineNo, 0);
     dm.LineToAbsPos(&first);
     nLineFirstCh = first.nAbsChNo;
+    // The selection met on this line, as a range of the paragraph's character numbers.
+    nSelFrom = nSelTo = 0;
+    if (posSelStart.IsValid() && posSelEnd.IsValid()) {
+        int nParag = liCur.nParagNo;
+        nSelFrom = posSelStart.nParagNo < nParag    ? INT_MIN
+                   : posSelStart.nParagNo == nParag ? posSelStart.nAbsChNo
+                                                    : INT_MAX;
+        nSelTo = posSelEnd.nParagNo > nParag    ? INT_MAX
+                 : posSelEnd.nParagNo == nParag ? posSelEnd.nAbsChNo
+                                                : INT_MIN;
+    }
+    bCharsReady = FALSE;
     int e = 0;
     while (fsm.GetCurPtr() - pchText < liCur.nEndOffset) {
         const char* pRaw = fsm.NextToken(&tkCur);
@@ -193,6 +210,7 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
         if (tkCur.chSymbol == 0 && tkCur.nGroup == 0)
             continue;
         if (tkCur.chSymbol != 0 && tkCur.nGroup == 0) {
+            bCharsReady = FALSE;
             ApplyFormatCode(pState, 1, 2);
             if (tkCur.chSymbol == 'G' || tkCur.chSymbol == 'T') {
                 SetPenY(pState);
@@ -204,6 +222,9 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
             continue;
         if (e + 1 <= liCur.nCharCount && (ci[e + 1].bFlags & CHF_GAP))
             e++;
+        // Any code but a character's may change what PrepareChars took from the state.
+        if (tkCur.nId != 0 && tkCur.nId != TK_m && tkCur.nId != TK_p)
+            bCharsReady = FALSE;
         switch (tkCur.nId) {
         case 0:
             DrawChar(pState, bVisible, &e, (BYTE)tkCur.nArg1);
@@ -377,34 +398,63 @@ void CCView::SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing)
     }
 }
 
-BOOL CCView::GetGlyphX(CCVState* pState, int i, int* pEnd)
+// What a character's drawing reads from the state; it stays as it is until the next code.
+void CCView::PrepareChars(CCVState* pState)
+{
+    fiCur = pState->GetCurFont();
+    int nLang = FontLang(pState);
+    if (fiCur.nFont != nSpacingFont || nLang != nSpacingLang) {
+        memset(abySpacing, 0, sizeof(abySpacing));
+        nSpacingFont = fiCur.nFont;
+        nSpacingLang = nLang;
+    }
+    bDrawEnglish = pState->GetParagLanguage() == 2;
+    bDrawKashida = pState->GetAlignment() == 3 && !bDrawEnglish;
+    bPlainBack = !pUnderlinePen && !(pBackImage && bBackPlainCodes);
+    nPlainColorMode = pState->GetFontType() != 1 ? 1 : 4;
+    nGlyphLimitX = bDrawEnglish ? pState->GetViewSize().cx - pState->GetRightMargin()
+                                : pState->GetLeftMargin();
+    bCharsReady = TRUE;
+}
+
+BOOL CCView::IsNonSpacing(BYTE ch)
+{
+    BYTE& by = abySpacing[ch];
+    if (by == 0)
+        by = pFontManager && pFontManager->IsNonSpacingCode(ch, nSpacingFont, nSpacingLang) ? 2 : 1;
+    return by == 2;
+}
+
+inline BOOL CCView::GetGlyphX(int i, int* pEnd)
 {
     const CCCharInfo* ci = liCur.pCharInfo;
     const CCFontInfo& fi = fiCur;
-    if (pState->GetParagLanguage() == 2) {
+    if (bDrawEnglish) {
         ptPen.x = nLineStartX + ci[i].nX - fi.nOverhangA + nShapeOffset;
         *pEnd = nLineStartX + ci[i + 1].nX + fi.nOverhangB + nShapeOffset;
-        return ptPen.x <= pState->GetViewSize().cx - pState->GetRightMargin();
+        return ptPen.x <= nGlyphLimitX;
     }
     *pEnd = nLineStartX - ci[i + 1].nX - fi.nOverhangA - nShapeOffset;
     int x = *pEnd + (ci[i].nStretch > 0 ? ci[i].nStretch : 0);
     // The mark images of the next character stand between this glyph and that one.
-    if ((ci[i + 1].bFlags & CHF_MARK1) && pMark1Image)
-        x += pMark1Image->GetWidth();
-    if ((ci[i + 1].bFlags & CHF_MARK16) && pMark16Image)
-        x += pMark16Image->GetWidth();
-    if ((ci[i + 1].bFlags & CHF_MARK2) && pMark2Image)
-        x += pMark2Image->GetWidth();
+    BYTE bNext = ci[i + 1].bFlags;
+    if (bNext & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2)) {
+        if ((bNext & CHF_MARK1) && pMark1Image)
+            x += pMark1Image->GetWidth();
+        if ((bNext & CHF_MARK16) && pMark16Image)
+            x += pMark16Image->GetWidth();
+        if ((bNext & CHF_MARK2) && pMark2Image)
+            x += pMark2Image->GetWidth();
+    }
     ptPen.x = x;
-    return x + fi.nOverhangA >= pState->GetLeftMargin();
+    return x + fi.nOverhangA >= nGlyphLimitX;
 }
 
 void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
 {
-    fiCur = pState->GetCurFont();
-    int nLang = FontLang(pState);
-    BOOL bNonSpacing = ch != 0 && pFontManager
-                       && pFontManager->IsNonSpacingCode(ch, fiCur.nFont, nLang);
+    if (!bCharsReady)
+        PrepareChars(pState);
+    BOOL bNonSpacing = ch != 0 && IsNonSpacing(ch);
     int nIdx = bNonSpacing ? (*pIdx > 0 ? *pIdx - 1 : 0) : *pIdx;
     if (nIdx >= liCur.nCharCount) {
         if (!bNonSpacing)
@@ -413,14 +463,14 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     }
     if (ch == 0)
         return;
-    CCVPos pos(liCur.nParagNo, liCur.nLineNo, nIdx, nLineFirstCh + nIdx);
-    BOOL bSelected = posSelStart.IsValid() && posSelEnd.IsValid()
-                     && CCVDataManager::IsInRange(pos, posSelStart, posSelEnd);
+    int nAbs = nLineFirstCh + nIdx;
+    BOOL bSelected = nAbs >= nSelFrom && nAbs < nSelTo;
     CCColor clrHilit;
     BOOL bHilit = FALSE;
     int nMark16 = 0, nMark2 = 0;
     BYTE bFlags = liCur.pCharInfo[nIdx].bFlags;
-    if (!bNonSpacing) {
+    if (!bNonSpacing && (dm.GetHilits().GetSize() > 0 || (bFlags & (CHF_MARK16 | CHF_MARK2)))) {
+        CCVPos pos(liCur.nParagNo, liCur.nLineNo, nIdx, nAbs);
         // Where two or more highlights meet, the library's default colour shows.
         CCColor aclr[2];
         int nHilits = dm.GetHilits().GetSize() > 0 ? dm.GetHilitColorsAt(pos, aclr, 2) : 0;
@@ -432,7 +482,9 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
         if ((bFlags & CHF_MARK2) && (i = dm.FindMark2(pos)) >= 0)
             nMark2 = dm.GetMarks(ANN_MARK2)[i].nId;
     }
-    SelectTextColor(pState, bSelected, bNonSpacing);
+    // A plain glyph keeps the colour mode the last one set.
+    if (bSelected || bNonSpacing || nColorMode != nPlainColorMode)
+        SelectTextColor(pState, bSelected, bNonSpacing);
     if (bNonSpacing) {
         if (bVisible)
             DrawErab(pState, ch);
@@ -441,11 +493,12 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     chLastBase = ch;
     nLastBaseFont = fiCur.nFont;
     int nEnd = 0;
-    if (GetGlyphX(pState, nIdx, &nEnd) && bVisible) {
-        DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
+    if (GetGlyphX(nIdx, &nEnd) && bVisible) {
+        if (bSelected || bHilit || !bPlainBack)
+            DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
         if (bFlags & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
             DrawMarks(pState, nIdx, bFlags, nMark16, nMark2);
-        DrawGlyph(pState, nIdx, ch);
+        DrawGlyph(nIdx, ch);
         nLineEndX = nEnd;
     }
     (*pIdx)++;
@@ -484,9 +537,8 @@ void CCView::DrawMarkImage(CCImage* pImage, int nKind, int nId, int* pX)
 
 void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd)
 {
-    // A plain glyph on the row's own background has nothing behind it to draw.
-    if (!bSelected && !bHilit && !pUnderlinePen && !(pBackImage && bBackPlainCodes))
-        return;
+    // Called only where something stands behind the glyph: a plain one on the row's own
+    // background has nothing (bPlainBack).
     int l = nLineEndX, r = nEnd;
     if (l > r)
         std::swap(l, r);
@@ -505,13 +557,13 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
     }
 }
 
-void CCView::DrawGlyph(CCVState* pState, int nIdx, BYTE ch)
+inline void CCView::DrawGlyph(int nIdx, BYTE ch)
 {
     RunGlyph(ptPen.x, ptPen.y, ch);
     // Justified right-to-left lines show their stretch pixels as kashida after the glyph, one a
     // pixel: in a run they join the glyph's call, which paints such copies as one.
     int nStretch = liCur.pCharInfo[nIdx].nStretch;
-    if (pState->GetAlignment() != 3 || pState->GetParagLanguage() == 2 || nStretch <= 0)
+    if (!bDrawKashida || nStretch <= 0)
         return;
     if (!bRuns) {
         for (int k = 1; k <= nStretch; k++)
@@ -519,8 +571,11 @@ void CCView::DrawGlyph(CCVState* pState, int nIdx, BYTE ch)
         return;
     }
     strRun.append((size_t)nStretch, (char)176);
-    for (int k = 1; k <= nStretch; k++)
-        anRunX.push_back(ptPen.x - k);
+    size_t nAt = anRunX.size();
+    anRunX.resize(nAt + (size_t)nStretch);
+    int* pn = anRunX.data() + nAt;
+    for (int k = 0; k < nStretch; k++)
+        pn[k] = ptPen.x - 1 - k;
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)
@@ -539,7 +594,7 @@ void CCView::DrawErab(CCVState* pState, BYTE ch)
     RunGlyph(x, y, ch);
 }
 
-void CCView::RunGlyph(int x, int y, BYTE ch)
+inline void CCView::RunGlyph(int x, int y, BYTE ch)
 {
     if (!strRun.empty() && y != nRunY)
         FlushRun();
@@ -556,8 +611,11 @@ void CCView::FlushRun()
     if (n == 0 || !pDC)
         return;
     // A font's own underline or strike-out line runs under each glyph's advance alone.
-    TEXTMETRIC tm;
-    if (n > 1 && (!pDC->GetTextMetrics(&tm) || tm.tmUnderlined || tm.tmStruckOut)) {
+    if (n > 1 && nRunFontLines < 0) {
+        TEXTMETRIC tm;
+        nRunFontLines = !pDC->GetTextMetrics(&tm) || tm.tmUnderlined || tm.tmStruckOut;
+    }
+    if (n > 1 && nRunFontLines) {
         for (int i = 0; i < n; i++)
             pDC->TextOut(anRunX[i], nRunY, &strRun[i], 1);
     } else {

@@ -328,12 +328,14 @@ protected:
     void DrawLine(CCVState* pState, BOOL bVisible);
     void DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch);
     void DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd);
-    void DrawGlyph(CCVState* pState, int nIdx, BYTE ch);
+    void DrawGlyph(int nIdx, BYTE ch);
     void DrawErab(CCVState* pState, BYTE ch);
     void RunGlyph(int x, int y, BYTE ch);
     void FlushRun();
-    BOOL GetGlyphX(CCVState* pState, int nIdx, int* pEnd);
+    BOOL GetGlyphX(int nIdx, int* pEnd);
     void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
+    void PrepareChars(CCVState* pState);
+    BOOL IsNonSpacing(BYTE ch);
     void SelectCurFont(CCVState* pState);
     void SetPenY(CCVState* pState);
     BOOL IsActiveParag(BOOL bStrict) const;
@@ -372,6 +374,9 @@ protected:
     void LayoutLines(CCVState* pState, int nParag);
     BOOL LayoutParag(CCVState* pState, BOOL* pbNoNewLine);
     void PlaceChar(CCVState* pState, BYTE ch);
+    void PlaceMarks(int i);
+    void PlacePlainRun(CCVState* pState);
+    const BYTE* CharClasses(int nFont, int nLang) const;
     void AlignLine(int nAlign, int nFrom, int nTo, int nExtra, int nLang);
     void GetLineStartX(CCVState* pState, int* pX);
     void ResetCharInfo();
@@ -381,9 +386,18 @@ protected:
     BOOL FillPage(int nDir, CCLineInfo line);
     void EndLineHere(CCVState* pState);
     void BreakLineAtLimit(CCVState* pState);
-    int  Advance(const CCFontInfo& fi, BYTE ch) const;
+    // Inline: layout and drawing ask for every character.
+    int  Advance(const CCFontInfo& fi, BYTE ch) const
+    {
+        return fi.pCharWidths ? fi.pCharWidths[ch] - fi.nOverhangA - fi.nOverhangB : 0;
+    }
     int  FontLang(const CCVState* pState) const { return pState->GetCurLanguage() == 2 ? 2 : 0; }
-    BOOL IsEndToken(const char* pRaw) const;
+    // The end of the text, or a zero escape; an unknown code letter comes back as the
+    // backslash in the text and is skipped.
+    BOOL IsEndToken(const char* pRaw) const
+    {
+        return tkCur.nId == 0 && tkCur.chSymbol == 0 && tkCur.nArg1 == 0 && pRaw && *pRaw == 0;
+    }
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnSize(UINT nType, int cx, int cy);
@@ -491,6 +505,19 @@ protected:
     std::vector<int>     anRunX;
     int                  nRunY;
     BOOL                 bRuns;
+    int                  nRunFontLines = -1;   // the selected font underlines or strikes out; -1 unknown
+    // What drawing a character takes from the state, read once after each code of the text
+    // (PrepareChars) rather than for every character.
+    BOOL                 bCharsReady = FALSE;
+    BOOL                 bDrawEnglish = FALSE;
+    BOOL                 bDrawKashida = FALSE;
+    BOOL                 bPlainBack = FALSE;    // an unselected glyph has nothing behind it to draw
+    int                  nPlainColorMode = 0;   // the colour mode of an unselected spacing glyph
+    int                  nGlyphLimitX = 0;      // the margin a glyph must start within
+    int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute
+    // Whether a code is a mark over the previous glyph in the current font: 0 unknown, 1 no, 2 yes.
+    int                  nSpacingFont = -1, nSpacingLang = -1;
+    BYTE                 abySpacing[256] = {};
 
     // The line being laid out: its next entry and pen, the last break point, the tallest
     // font met, and whether the line and the paragraph have ended.

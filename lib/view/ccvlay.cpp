@@ -7,20 +7,6 @@
 #include "ccfntman.h"
 #include "ccimage.h"
 
-int CCView::Advance(const CCFontInfo& fi, BYTE ch) const
-{
-    if (!fi.pCharWidths)
-        return 0;
-    return fi.pCharWidths[ch] - fi.nOverhangA - fi.nOverhangB;
-}
-
-BOOL CCView::IsEndToken(const char* pRaw) const
-{
-    // The end of the text, or a zero escape; an unknown code letter comes back as the
-    // backslash in the text and is skipped.
-    return tkCur.nId == 0 && tkCur.chSymbol == 0 && tkCur.nArg1 == 0 && pRaw && *pRaw == 0;
-}
-
 void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
 {
     const CCFSMToken& t = tkCur;
@@ -234,6 +220,10 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             BreakLineAtLimit(pState);
             break;
         }
+        if (fsm.IsPlainCharNext()) {
+            PlacePlainRun(pState);
+            continue;
+        }
         const char* pRaw = fsm.NextToken(&tkCur);
         csCur.nCode = tkCur.nId;
         if (aCharInfo[nLineIdx].nOffset == -1)
@@ -442,7 +432,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
     aCharInfo[i].nX = (short)nLineX;
     fiCur = pState->GetCurFont();
     int nLang = FontLang(pState);
-    if (ch != 0 && pFontManager && pFontManager->IsNonSpacingCode(ch, fiCur.nFont, nLang)) {
+    const BYTE* pClasses = CharClasses(fiCur.nFont, nLang);
+    if (ch != 0 && (pClasses[ch] & CCFontManager::kNonSpacing)) {
         if (i > 0) {
             if (aCharInfo[i - 1].chErab1 == 0)
                 aCharInfo[i - 1].chErab1 = ch;
@@ -452,21 +443,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
         return;
     }
     aCharInfo[i].chCode = ch;
-    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
-    const int anKind[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
-    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
-    for (int k = 0; k < 3; k++) {
-        if (!apImage[k])
-            continue;
-        CCVPos pos(liCur.nParagNo, nLineFirstCh + i);
-        int nFound = anKind[k] == ANN_MARK1 ? dm.FindMark1(pos)
-                     : anKind[k] == ANN_MARK16 ? dm.FindMark16(pos) : dm.FindMark2(pos);
-        if (nFound >= 0) {
-            nLineX += apImage[k]->GetWidth();
-            aCharInfo[i].nX = (short)nLineX;
-            aCharInfo[i].bFlags |= abyFlag[k];
-        }
-    }
+    if (pMark1Image || pMark16Image || pMark2Image)
+        PlaceMarks(i);
     if (ch == 0) {
         nLineCount = i;
         liCur.nAscent = liCur.nDescent = 0;
@@ -507,8 +485,8 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
             CCFSMToken tk;
             const char* pBefore = fsm.GetCurPtr();
             fsm.NextToken(&tk);
-            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0 && pFontManager
-                  && pFontManager->IsNonSpacingCode((BYTE)tk.nArg1, fiCur.nFont, nLang)))
+            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
+                  && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing)))
                 fsm.SetCurPtr(pBefore);
             else if (aCharInfo[i].chErab1 == 0)
                 aCharInfo[i].chErab1 = (BYTE)tk.nArg1;
@@ -529,8 +507,7 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
     int nParagLang = pState->GetParagLanguage(), nCurLang = pState->GetCurLanguage();
     if (nParagLang == 2 && nCurLang == 2)
         aCharInfo[i].nStretch = 0;
-    else if (nParagLang != 2 && nCurLang != 2 && pFontManager
-             && pFontManager->IsFillChar(ch, fiCur.nFont, nLang))
+    else if (nParagLang != 2 && nCurLang != 2 && (pClasses[ch] & CCFontManager::kFillChar))
         aCharInfo[i].nStretch = 0;
 
     int nErabIndex = -1;
@@ -539,6 +516,101 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
         CenterErabRun(pState, i, &nLineX);
 
     nLineIdx = i + 1;
+}
+
+// The plain characters that come next, up to a code, an escape, the end of the text or the end
+// of the line: the loop above and PlaceChar for each, with the font's widths and classes looked
+// up once. Spaces, marks, the kashida run, images, a break and a full table go to PlaceChar.
+void CCView::PlacePlainRun(CCVState* pState)
+{
+    csCur.nCode = 0;
+    const CCFontInfo& fi = pState->GetCurFont();
+    if (fi.nAscent > nMaxAscent)
+        nMaxAscent = fi.nAscent;
+    if (fi.nHeight - fi.nAscent > nMaxDescent)
+        nMaxDescent = fi.nHeight - fi.nAscent;
+    // Placing characters changes no font: what PlaceChar would copy for each holds for all.
+    fiCur = fi;
+    const BYTE* pClasses = CharClasses(fi.nFont, FontLang(pState));
+    const int* pWidths = fi.pCharWidths;
+    int nOverhang = fi.nOverhangA + fi.nOverhangB;
+    int nParagLang = pState->GetParagLanguage(), nCurLang = pState->GetCurLanguage();
+    // Which characters stretch a justified line: all of English text, the fill characters of
+    // right-to-left text, none where the two mix.
+    BOOL bStretchAll = nParagLang == 2 && nCurLang == 2;
+    int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
+    BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
+                  && arImageRects.GetSize() == 0;
+    while (!bLineEnded) {
+        // The characters PlaceChar would only place, with the line's fields in locals: only
+        // PlaceChar changes the break, the width and the end of the line.
+        const char* const pStart = fsm.GetCurPtr();
+        const char* p = pStart;
+        const char* const pText = pchText;
+        const int nWidth = nTextWidth, nBreaks = nBreakCount;
+        int i = nLineIdx, x = nLineX;
+        BOOL bOther = FALSE;
+        while (i < kMaxChars - 2) {
+            BYTE ch = (BYTE)*p;
+            if (ch == '\\' || ch == 0)
+                break;
+            CCCharInfo& ci = aCharInfo[i];
+            if (ci.nOffset == -1)
+                ci.nOffset = (int)(p - pText);
+            int nClass = pClasses[ch];
+            int nNewX = bPlain ? x + pWidths[ch] - nOverhang : 0;
+            if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
+                || (nNewX > nWidth && nBreaks > 0)) {
+                bOther = TRUE;
+                break;
+            }
+            p++;
+            ci.nX = (short)x;
+            ci.chCode = ch;
+            x = nNewX;
+            if (bStretchAll || (nClass & nStretchMask))
+                ci.nStretch = 0;
+            i++;
+        }
+        nLineIdx = i;
+        nLineX = x;
+        // The tokenizer stands after the last character taken, as if it had read each.
+        BYTE ch;
+        if (p > pStart) {
+            fsm.SetCurPtr(p - 1);
+            fsm.NextPlainChar(&ch);
+        }
+        if (!bOther)
+            return;
+        fsm.NextPlainChar(&ch);
+        PlaceChar(pState, ch);
+    }
+}
+
+// The room of the mark images before character i of the line, where marks stand.
+void CCView::PlaceMarks(int i)
+{
+    CCImage* apImage[3] = {pMark1Image, pMark16Image, pMark2Image};
+    const int anKind[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
+    const BYTE abyFlag[3] = {CHF_MARK1, CHF_MARK16, CHF_MARK2};
+    for (int k = 0; k < 3; k++) {
+        if (!apImage[k])
+            continue;
+        CCVPos pos(liCur.nParagNo, nLineFirstCh + i);
+        int nFound = anKind[k] == ANN_MARK1 ? dm.FindMark1(pos)
+                     : anKind[k] == ANN_MARK16 ? dm.FindMark16(pos) : dm.FindMark2(pos);
+        if (nFound >= 0) {
+            nLineX += apImage[k]->GetWidth();
+            aCharInfo[i].nX = (short)nLineX;
+            aCharInfo[i].bFlags |= abyFlag[k];
+        }
+    }
+}
+
+const BYTE* CCView::CharClasses(int nFont, int nLang) const
+{
+    static const BYTE s_abyNone[256] = {};
+    return pFontManager ? pFontManager->GetCharClasses(nFont, nLang) : s_abyNone;
 }
 
 void CCView::CenterErabRun(CCVState* pState, int nIdx, int* pX)

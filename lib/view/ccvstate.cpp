@@ -206,15 +206,6 @@ void CCVState::SetFigurePen(int nWidth, int nStyle)
     penFigure.nStyle = nStyle;
 }
 
-CCFontInfo* CCVState::FontSlot(int nType, int nLang)
-{
-    if (nLang < 0 || nLang > 2)
-        return NULL;
-    if (nLang == 2)
-        return nType == 1 ? &fiEngHFont : &fiEngTFont;
-    return nType == 1 ? &fiFarHFont : &fiFarTFont;
-}
-
 BOOL CCVState::SetFontNumber(int nFont, int nType, int nLang)
 {
     if (!CCFontManager::IsValidFont(nFont, nLang == 2 ? 2 : 0)) {
@@ -257,12 +248,6 @@ BOOL CCVState::SelectPalette(int n)
 int CCVState::GetFontGroup(int nLang) const
 {
     return nLang == 2 ? nEngFontGroup : nFarFontGroup;
-}
-
-CCFontInfo& CCVState::GetCurFont()
-{
-    CCFontInfo* p = FontSlot(bFontType == 1 ? 1 : 2, nCurLanguage);
-    return p ? *p : fiFarTFont;
 }
 
 void CCVState::GetPaletteColors(CCColor* p) const

@@ -94,7 +94,11 @@ public:
     CCVPen GetUnderlinePen() const { return penUnderline; }
     CCVPen GetFigurePen() const { return penFigure; }
     CSize GetViewSize() const { return szView; }
-    CCFontInfo& GetCurFont();
+    CCFontInfo& GetCurFont()
+    {
+        CCFontInfo* p = FontSlot(bFontType == 1 ? 1 : 2, nCurLanguage);
+        return p ? *p : fiFarTFont;
+    }
     void  GetPaletteColors(CCColor* p) const;
     CCColor GetColor(int nRole) const { return aclrPalette[nRole]; }
     CCVInfo* GetInfo() const { return pInfo; }
@@ -120,7 +124,15 @@ public:
 
 protected:
     void SetDefaults();
-    CCFontInfo* FontSlot(int nType, int nLang);   // nType 1 H, otherwise T; NULL outside 0-2
+    // nType 1 H, otherwise T; NULL outside 0-2.
+    CCFontInfo* FontSlot(int nType, int nLang)
+    {
+        if (nLang < 0 || nLang > 2)
+            return NULL;
+        if (nLang == 2)
+            return nType == 1 ? &fiEngHFont : &fiEngTFont;
+        return nType == 1 ? &fiFarHFont : &fiFarTFont;
+    }
 
     BYTE           bFigureOrigin;
     BYTE           bHilitCurParag;

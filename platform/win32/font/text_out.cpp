@@ -58,16 +58,31 @@ void PaintGlyph(const gdi::GlyphPainter& painter, const Glyph& g, int x, int y, 
 
 } // namespace
 
+// The pen's move across a run: the given steps, or the font's advances.
+int RunWidth(const Font& font, const BYTE* pby, int n, const int* pnAdvance)
+{
+    int nWidth = 0;
+    if (pnAdvance)
+        for (int i = 0; i < n; i++)
+            nWidth += pnAdvance[i];
+    else
+        for (int i = 0; i < n; i++)
+            nWidth += font.Advance(pby[i]);
+    return nWidth;
+}
+
 // Draws bytes with their cell top-left at (x, yTop) in device units; pnAdvance gives the pen
-// moves (the font's advances when null). Returns the width drawn.
-int PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop, const BYTE* pby,
+// moves (the font's advances when null).
+void PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop, const BYTE* pby,
              int n, const int* pnAdvance, const RECT* prcClip)
 {
     const Font& font = *dc.pFont;
     const TEXTMETRICA& tm = font.Metrics();
+    const LOGFONTA& lf = font.LogFont();
+    // The run's width matters only to what is painted across it.
     int nWidth = 0;
-    for (int i = 0; i < n; i++)
-        nWidth += pnAdvance ? pnAdvance[i] : font.Advance(pby[i]);
+    if (n > 0 && (dc.state.nBkMode == OPAQUE || lf.lfUnderline || lf.lfStrikeOut))
+        nWidth = RunWidth(font, pby, n, pnAdvance);
     if (dc.state.nBkMode == OPAQUE && n > 0) {
         RECT rc = {std::min(x, x + nWidth), yTop, std::max(x, x + nWidth), yTop + tm.tmHeight};
         if (!prcClip || Intersect(rc, *prcClip))
@@ -78,28 +93,27 @@ int PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop
         const Glyph& g = font.GlyphOf(pby[i]);
         // Copies of one glyph a pixel apart (a justified line's stretch, drawn as one glyph a
         // pixel) paint as their union: one glyph with every run widened.
-        int nStep = pnAdvance ? pnAdvance[i] : 0, j = i;
-        if (nStep == 1 || nStep == -1)
+        int nStep = pnAdvance ? pnAdvance[i] : font.Advance(pby[i]), j = i;
+        if (pnAdvance && (nStep == 1 || nStep == -1))
             while (j + 1 < n && pby[j + 1] == pby[i] && pnAdvance[j] == nStep)
                 j++;
-        if (j > i) {
-            int nLeft = std::min(nPen, nPen + (j - i) * nStep) + g.left, nTop = yTop + g.top;
-            RECT rc = {nLeft, nTop, nLeft + g.width + (j - i), nTop + g.height};
-            if (g.width > 0 && g.height > 0
-                && (!prcClip || (rc.left >= prcClip->left && rc.top >= prcClip->top
-                                 && rc.right <= prcClip->right && rc.bottom <= prcClip->bottom))) {
+        int nLeft = std::min(nPen, nPen + (j - i) * nStep);
+        const RECT rc = {nLeft + g.left, yTop + g.top, nLeft + g.left + g.width + (j - i),
+                         yTop + g.top + g.height};
+        if (!prcClip || (rc.left >= prcClip->left && rc.top >= prcClip->top
+                         && rc.right <= prcClip->right && rc.bottom <= prcClip->bottom)) {
+            if (g.width > 0 && g.height > 0) {
                 const RECT rcBox = {g.left, g.top, g.left + g.width, g.top + g.height};
-                painter.Spans(nLeft - g.left, nTop - g.top, g.spans.data(), int(g.spans.size()), rcBox,
-                              j - i);
-                nPen += (j - i) * nStep + pnAdvance[j];
-                i = j;
-                continue;
+                painter.Spans(nLeft, yTop, g.spans.data(), int(g.spans.size()), rcBox, j - i);
             }
+            nPen += (j - i) * nStep + (j > i ? pnAdvance[j] : nStep);
+            i = j;
+            continue;
         }
+        // Cut by the clip rectangle: one copy at a time.
         PaintGlyph(painter, g, nPen + g.left, yTop + g.top, prcClip);
-        nPen += pnAdvance ? pnAdvance[i] : font.Advance(pby[i]);
+        nPen += nStep;
     }
-    const LOGFONTA& lf = font.LogFont();
     for (int nTop : {lf.lfUnderline ? font.UnderlineTop() : -1, lf.lfStrikeOut ? font.StrikeOutTop() : -1}) {
         if (nTop < 0 || n == 0)
             continue;
@@ -108,7 +122,6 @@ int PaintRun(const gdi::GlyphPainter& painter, const DcFont& dc, int x, int yTop
         if (!prcClip || Intersect(rc, *prcClip))
             painter.Fill(rc, dc.state.crText);
     }
-    return nWidth;
 }
 
 } // namespace font
@@ -132,25 +145,29 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     const int n = int(c);
     const TEXTMETRICA& tm = dc.pFont->Metrics();
 
-    // Pen moves in device units; lpDx is in logical ones.
+    // Pen moves in device units; lpDx is in logical ones, the same where nothing scales.
     int anLocal[256];
     std::vector<int> vBig;
-    int* pnAdvance = nullptr;
-    int nLogWidth = 0;
-    if (lpDx || dc.bScaled) {
-        pnAdvance = n <= 256 ? anLocal : (vBig.resize(size_t(n)), vBig.data());
-        for (int i = 0; i < n; i++) {
-            pnAdvance[i] = lpDx ? font::ToDeviceX(dc, lpDx[i]) : dc.pFont->Advance(pby[i]);
-            nLogWidth += lpDx ? lpDx[i] : 0;
-        }
+    const int* pnAdvance = dc.bScaled ? nullptr : lpDx;
+    if (dc.bScaled) {
+        int* pn = n <= 256 ? anLocal : (vBig.resize(size_t(n)), vBig.data());
+        for (int i = 0; i < n; i++)
+            pn[i] = lpDx ? font::ToDeviceX(dc, lpDx[i]) : dc.pFont->Advance(pby[i]);
+        pnAdvance = pn;
     }
-    int nWidth = 0;
-    for (int i = 0; i < n; i++)
-        nWidth += pnAdvance ? pnAdvance[i] : dc.pFont->Advance(pby[i]);
-    if (!lpDx)
-        nLogWidth = font::ToLogicalX(dc, nWidth);
-
     const UINT uAlign = dc.state.uAlign;
+    // The width places the text only when it is not aligned by its left edge, and moves the
+    // current position; a plain left-aligned call never needs it.
+    int nWidth = 0, nLogWidth = 0;
+    if ((uAlign & (TA_CENTER | TA_UPDATECP)) != 0) {
+        nWidth = font::RunWidth(*dc.pFont, pby, n, pnAdvance);
+        if (lpDx)
+            for (int i = 0; i < n; i++)
+                nLogWidth += lpDx[i];
+        else
+            nLogWidth = font::ToLogicalX(dc, nWidth);
+    }
+
     POINT pt = {x, y};
     if (uAlign & TA_UPDATECP)
         GetCurrentPositionEx(hdc, &pt);

@@ -1,6 +1,7 @@
 // The caret, the keys, the wheel and the mouse: where each key and click leaves the caret and the
 // page, and the events they raise.
 #include "viewtest.h"
+#include "../../support/helpfile.h"
 #include "ccview.h"
 #include "ccstrpar.h"
 #include "ccimage.h"
@@ -622,9 +623,11 @@ TEST(ViewTab, TabMovesTheFocusOneControlInADialog)
         script.KeyDown(VK_SHIFT);
         for (int i = 0; i < 4; i++)
             script.Key(VK_TAB).Wait(60).Do(Note);
-        script.KeyUp(VK_SHIFT).Do([&] { dlg.EndDialog(IDOK); });
+        script.KeyUp(VK_SHIFT).Do([&] { dlg.EndDialog(IDOK); }).End();
         host::StartScript(script);
         EXPECT_EQ(IDOK, dlg.DoModal());
+        // The script must not outlive the test: a later loop would run out of its steps.
+        helpfile::EndScript();
         EXPECT_EQ(std::vector<int>({5, 1002, 1001, 5, 1001, 1002, 5, 1001}), focused);
     }
 }

@@ -4,6 +4,8 @@
 #include "ccview.h"
 #include "ccstrpar.h"
 #include "ccimage.h"
+#include "ccfntman.h"
+#include "../../support/persian.h"
 #include <numeric>
 
 // Named, so that this file's helpers keep to it when the tests' sources are compiled together.
@@ -261,6 +263,118 @@ TEST_F(LayoutTest, HostileParagraphsStayInsideTheTable)
     CCVPos anchor;
     EXPECT_TRUE(dm.FindAnchor(3, 1, &anchor));
     EXPECT_EQ(1, anchor.nChNo);
+    TakeReports();
+}
+
+// The same text with every plain character written as its three-digit escape: the layout then
+// takes each character as a token of its own, the way it takes characters after any code.
+std::string Escaped(const std::string& s)
+{
+    CCFSM fsm;
+    fsm.SetCurPtr(s.c_str());
+    std::string out;
+    for (;;) {
+        const char* pStart = fsm.GetCurPtr();
+        CCFSMToken tk;
+        fsm.NextToken(&tk);
+        if (*pStart == 0)
+            return out;
+        if (*pStart == '\\') {
+            out.append(pStart, fsm.GetCurPtr());
+        } else {
+            char ach[8];
+            snprintf(ach, sizeof(ach), "\\%03d", (BYTE)*pStart);
+            out += ach;
+        }
+    }
+}
+
+TEST_F(LayoutTest, RunsOfPlainCharactersLayOutAsCharacterByCharacter)
+{
+    // Lines of Debian's Persian word list in the view's glyphs (Latin runs switch the language
+    // inside them), joined into paragraphs that wrap, under every alignment.
+    std::vector<std::string> words = persian::WordLines(3989);
+    ASSERT_GE(words.size(), 40u) << "Debian's Persian word list (myspell-fa) is not installed";
+    BYTE chMark = 0;
+    for (int c = 1; c < 256 && !chMark; c++)
+        if (pFonts->IsNonSpacingCode((BYTE)c, 3, 0))
+            chMark = (BYTE)c;
+    ASSERT_NE(0, chMark);
+    BYTE chZero = 0;
+    for (int c = 33; c < 256 && !chZero; c++)
+        if (c != '\\' && !pFonts->IsNonSpacingCode((BYTE)c, 3, 0)
+            && fiFar.pCharWidths[c] - fiFar.nOverhangA - fiFar.nOverhangB <= 0)
+            chZero = (BYTE)c;
+    ASSERT_NE(0, chZero);
+    const std::string strMark(1, (char)chMark), strZero(1, (char)chZero);
+    const char* const apszAlign[] = {"", "\\F", "\\C", "\\L", "\\R"};
+    std::vector<std::string> texts;
+    for (size_t i = 0; i + 4 < words.size() && texts.size() < 30; i += 4) {
+        std::string strParag = apszAlign[texts.size() % 5];
+        for (size_t k = i; k < i + 4; k++)
+            strParag += persian::Convert(persian::Convert(words[k], 1), 52) + " ";
+        texts.push_back(strParag);
+    }
+    std::string strWords;
+    for (int i = 0; i < 30; i++)
+        strWords += i % 4 ? "words " : "at ";
+    texts.push_back("\\G\\002\\F" + strWords);                         // English, justified
+    texts.push_back("\\Fab\\T\\010cd ef\\T\\003gh ij " + strWords);        // fonts change mid-line
+    texts.push_back("\\F\\G\\002ab \\G\\000cd ef\\G\\002 gh " + strWords); // directions mix
+    texts.push_back("ab\\m\\120\\007\\000cd \\m\\032\\003\\000ef");       // repeats
+    texts.push_back("ab \\k\\001\\000\\002\\000link text\\E cd \\f\\200\\000\\000red\\E " + strWords);
+    texts.push_back("\\Fab" + strMark + " " + strMark + "cd" + strMark + strMark + " ef "
+                    + std::string(3, (char)238) + "gh " + strWords);         // marks, kashida
+    texts.push_back("\\Fab " + std::string(320, (char)chZero) + "cd " + strWords);  // a full table
+    texts.push_back(std::string(310, (char)chZero) + " " + strZero + "ab");
+    for (const std::string& t : texts) {
+        src.AddParagraph(t.c_str());
+        src.AddParagraph(Escaped(t).c_str());
+    }
+    Show({}, 200);
+    TakeReports();
+    // The lines of a paragraph, copied: the next layout frees them.
+    struct Line {
+        CCLineInfo info;
+        std::vector<CCCharInfo> chars;
+    };
+    auto layOut = [&](int nParag) {
+        view.SetTopLine(0, CCLineInfo(nParag, 0));
+        std::vector<Line> v;
+        for (const CCLineInfo* p : Lines(nParag))
+            v.push_back({*p, std::vector<CCCharInfo>(p->pCharInfo, p->pCharInfo + p->nCharCount + 1)});
+        return v;
+    };
+    for (int p = 0; p < (int)texts.size(); p++) {
+        SCOPED_TRACE(texts[p]);
+        std::vector<Line> plain = layOut(2 * p), escaped = layOut(2 * p + 1);
+        ASSERT_FALSE(plain.empty());
+        ASSERT_EQ(plain.size(), escaped.size());
+        for (size_t l = 0; l < plain.size(); l++) {
+            SCOPED_TRACE(l);
+            const CCLineInfo& a = plain[l].info;
+            const CCLineInfo& b = escaped[l].info;
+            ASSERT_EQ(a.nCharCount, b.nCharCount);
+            EXPECT_EQ(a.nAscent, b.nAscent);
+            EXPECT_EQ(a.nDescent, b.nDescent);
+            EXPECT_EQ(a.nHeight, b.nHeight);
+            EXPECT_EQ(a.nTop, b.nTop);
+            for (int i = 0; i <= a.nCharCount; i++) {
+                const CCCharInfo& x = plain[l].chars[i];
+                const CCCharInfo& y = escaped[l].chars[i];
+                EXPECT_TRUE(x.chCode == y.chCode && x.nX == y.nX && x.nStretch == y.nStretch
+                            && x.bFlags == y.bFlags && x.chErab1 == y.chErab1
+                            && x.chErab2 == y.chErab2)
+                    << "entry " << i << ": " << (int)x.chCode << " at " << x.nX << " stretch "
+                    << x.nStretch << " marks " << (int)x.chErab1 << "," << (int)x.chErab2
+                    << " against " << (int)y.chCode << " at " << y.nX << " stretch "
+                    << y.nStretch << " marks " << (int)y.chErab1 << "," << (int)y.chErab2;
+            }
+        }
+    }
+    // The full-table paragraphs did fill a line's table.
+    view.SetTopLine(0, CCLineInfo(2 * ((int)texts.size() - 1), 0));
+    EXPECT_EQ(CCView::kMaxChars - 2, Lines(2 * ((int)texts.size() - 1))[0]->nCharCount);
     TakeReports();
 }
 

@@ -260,6 +260,63 @@ TEST(TextOutput, GlyphCopiesAPixelApartMatchOneCallEach)
             }
 }
 
+// Steps given with the text, other than the font's advances, set the width that alignment, the
+// current position, the opaque background and the font's own lines use.
+TEST(TextOutput, GivenStepsSetTheWidthOfWhatSpansTheText)
+{
+    const char szText[] = "Hg i";
+    const INT anDx[] = {9, 7, 12, 5};
+    const int nSum = 33;
+    auto Draw = [&](Canvas& c, int x, int y) { ExtTextOutA(c.Dc(), x, y, 0, nullptr, szText, 4, anDx); };
+    for (UINT uAlign : {UINT(TA_RIGHT), UINT(TA_CENTER)}) {
+        SCOPED_TRACE(testing::Message() << "align " << uAlign);
+        TextCanvas ref("MS Sans Serif", 13), c("MS Sans Serif", 13);
+        Draw(ref, 80 - (uAlign == TA_RIGHT ? nSum : nSum / 2), 10);
+        SetTextAlign(c.Dc(), uAlign);
+        Draw(c, 80, 10);
+        EXPECT_TRUE(SamePixels(ref, c));
+    }
+    {
+        TextCanvas c("MS Sans Serif", 13);
+        SetTextAlign(c.Dc(), TA_UPDATECP);
+        MoveToEx(c.Dc(), 5, 5, nullptr);
+        Draw(c, 0, 0);
+        POINT pt;
+        GetCurrentPositionEx(c.Dc(), &pt);
+        EXPECT_EQ(5 + nSum, pt.x) << "the current position moves by the steps";
+    }
+    {
+        TextCanvas c("MS Sans Serif", 13);
+        SetBkMode(c.Dc(), OPAQUE);
+        Draw(c, 10, 5);
+        RECT rc = c.BoundsOfNot(kWhite);
+        EXPECT_EQ(10, rc.left);
+        EXPECT_EQ(10 + nSum, rc.right) << "the background covers the steps";
+    }
+    for (bool bUnderline : {true, false}) {
+        Canvas c(100, 40);
+        LOGFONTA lf = {};
+        lf.lfHeight = 13;
+        lf.lfUnderline = bUnderline;
+        lf.lfStrikeOut = !bUnderline;
+        strcpy(lf.lfFaceName, "MS Sans Serif");
+        HFONT h = CreateFontIndirectA(&lf);
+        HGDIOBJ hOld = SelectObject(c.Dc(), h);
+        SetBkMode(c.Dc(), TRANSPARENT);
+        Draw(c, 10, 5);
+        int nFullRows = 0;
+        for (int y = 0; y < 40; y++) {
+            bool bFull = c.At(9, y) == kWhite && c.At(10 + nSum, y) == kWhite;
+            for (int x = 10; x < 10 + nSum; x++)
+                bFull = bFull && c.At(x, y) == kBlack;
+            nFullRows += bFull;
+        }
+        EXPECT_EQ(1, nFullRows) << (bUnderline ? "underline" : "strike-out") << " spans the steps";
+        SelectObject(c.Dc(), hOld);
+        DeleteObject(h);
+    }
+}
+
 TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
 {
     for (bool bUnderline : {true, false}) {
