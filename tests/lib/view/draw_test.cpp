@@ -333,9 +333,9 @@ TEST_F(DrawTest, ALineOfOneFontAndColourIsOneCall)
 
 // Plain characters drawn in one run show what the same characters written as escapes show, one
 // token each: real words in every alignment, justified lines with kashida, fonts, colours and
-// directions changing mid-line, repeats, links, underline, diacritics, a selection over three
-// paragraphs, highlights, marks and a background image that plain codes keep off; the lines
-// above the first visible one are read without painting.
+// directions changing mid-line, another palette, repeats, links, an underlined font,
+// diacritics, a selection over three paragraphs, highlights, marks, a background image and the
+// view's underline; the lines above the first visible one are read without painting.
 TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
 {
     std::vector<std::string> words = persian::WordLines(3989);
@@ -349,6 +349,7 @@ TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
         texts.push_back(strParag);
     }
     std::string strWords = persian::ScreenGlyphs("متن فارسی که از راست به چپ در دو سطر صفحه پخش می‌شود");
+    texts.insert(texts.begin() + 2, "ab \\P\\001" + strWords.substr(0, 20) + "\\E cd " + strWords);
     texts.push_back("\\F" + strWords + "\\f\\000\\120\\000" + strWords.substr(0, 12) + "\\E" + strWords);
     texts.push_back("\\G\\002\\Fjustified English text over two lines of the page, then more");
     texts.push_back("\\Fab\\T\\002cd ef\\T\\001gh \\G\\002 Latin 123 \\G\\000" + strWords);
@@ -361,20 +362,21 @@ TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
     Solid(&mark1, 5, 9, RGB(0, 160, 0));
     Solid(&mark16, 5, 9, RGB(0, 0, 200));
     Solid(&mark2, 5, 9, RGB(200, 0, 0));
-    back.Create(300, 600, 24, 0);
-    for (int y = 0; y < 600; y++)
+    back.Create(300, 1000, 24, 0);
+    for (int y = 0; y < 1000; y++)
         for (int x = 0; x < 300; x++)
             back.SetPixelColor(x, y, (x / 10 + y / 10) % 2 ? RGB(235, 235, 250) : RGB(250, 250, 235));
     struct Case {
         const char* pszName;
-        bool        bSel, bMarks, bBack, bHilits, bScroll;
+        bool        bSel, bMarks, bBack, bHilits, bUnderline, bScroll;
     };
     const Case acases[] = {
-        {"plain", false, false, false, false, false},
-        {"selection and marks", true, true, false, false, false},
-        {"background image", true, false, true, false, false},
-        {"highlights", true, false, false, true, false},
-        {"scrolled", true, true, false, false, true},
+        {"plain", false, false, false, false, false, false},
+        {"selection and marks", true, true, false, false, false, false},
+        {"background image", true, false, true, false, false, false},
+        {"highlights", true, false, false, true, false, false},
+        {"underline", true, false, false, false, true, false},
+        {"scrolled", true, true, false, false, false, true},
     };
     for (const Case& c : acases) {
         SCOPED_TRACE(c.pszName);
@@ -384,12 +386,21 @@ TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
             for (const std::string& t : texts)
                 text.AddParagraph((bEscaped ? Escaped(t) : t).c_str());
             CCView v(&text, NULL, NULL, 0);
+            // Palette 1 for the code that switches to it; palette 0, set last, is the one shown.
+            v.SetPaletteColors(1, CCColor(0, 90, 0), CCColor(240, 250, 240), CCColor(255, 255, 255),
+                               CCColor(0, 120, 60), CCColor(220, 245, 220), CCColor(255, 255, 200),
+                               CCColor(220, 0, 0), CCColor(60, 110, 170), CCColor(255, 220, 0),
+                               CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
             v.SetPaletteColors(0, CCColor(40, 40, 40), CCColor(250, 250, 240), CCColor(255, 255, 255),
                                CCColor(0, 0, 120), CCColor(225, 235, 250), CCColor(255, 255, 200),
                                CCColor(220, 0, 0), CCColor(60, 110, 170), CCColor(255, 220, 0),
                                CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
             v.SetHorzMargins(10, 10);
             v.SetVertMargins(0, 0);
+            if (c.bUnderline) {
+                v.SetUnderline(TRUE);
+                v.SetUnderlinePen(CCColor(200, 0, 200), 1, PS_SOLID);
+            }
             CCVDataManager& dm = v.GetDataManager();
             if (c.bMarks) {
                 v.SetMarkImages(&mark1, &mark2, &mark16);
@@ -403,15 +414,15 @@ TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
                 dm.AddHilit(CCVPos(1, 2), CCVPos(1, 9), CCColor(255, 180, 180), 1);
                 dm.AddHilit(CCVPos(15, 4), CCVPos(15, 20), CCColor(180, 255, 180), 2);
             }
-            ASSERT_TRUE(v.Create(CRect(0, 0, 316, 600), &parent, 7));
+            ASSERT_TRUE(v.Create(CRect(0, 0, 316, 1000), &parent, 7));
             if (c.bSel)
                 v.SetSel(2, 6, 4, 3);
             if (c.bScroll)
                 v.ScrollLineDown();
-            Surface page(300, 600);
+            Surface page(300, 1000);
             v.DrawPage(&page.dc);
             std::vector<COLORREF> pixels;
-            for (int y = 0; y < 600; y++)
+            for (int y = 0; y < 1000; y++)
                 for (int x = 0; x < 300; x++)
                     pixels.push_back(page.At(x, y));
             pictures.push_back(pixels);
