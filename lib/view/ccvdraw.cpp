@@ -204,6 +204,10 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
     bCharsReady = FALSE;
     int e = 0;
     while (fsm.GetCurPtr() - pchText < liCur.nEndOffset) {
+        if (fsm.IsPlainCharNext()) {
+            DrawPlainRun(pState, bVisible, &e);
+            continue;
+        }
         const char* pRaw = fsm.NextToken(&tkCur);
         if (IsEndToken(pRaw))
             break;
@@ -502,6 +506,55 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
         nLineEndX = nEnd;
     }
     (*pIdx)++;
+}
+
+// The plain characters that come next on the line, up to a code, an escape or the line's end:
+// what the loop of DrawLine and DrawChar do for each, with the state read once. A mark, a
+// selected, highlighted or marked character, a gap, or a colour to set again goes to DrawChar.
+void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
+{
+    if (!bCharsReady)
+        PrepareChars(pState);
+    const CCCharInfo* ci = liCur.pCharInfo;
+    const int nCount = liCur.nCharCount;
+    const char* const pEnd = pchText + liCur.nEndOffset;
+    const BOOL bHilits = dm.GetHilits().GetSize() > 0;
+    const BOOL bBack = !bPlainBack;
+    const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
+    const char* p = fsm.GetCurPtr();
+    const char* const pStart = p;
+    int e = *pIdx;
+    BYTE ch = 0;
+    while (p < pEnd && *p != '\\' && *p != 0) {
+        ch = (BYTE)*p++;
+        if (e + 1 <= nCount && (ci[e + 1].bFlags & CHF_GAP))
+            e++;
+        int nAbs = nLineFirstCh + e;
+        if (e >= nCount || bHilits || (ci[e].bFlags & byMarks) || nColorMode != nPlainColorMode
+            || (nAbs >= nSelFrom && nAbs < nSelTo) || IsNonSpacing(ch)) {
+            DrawChar(pState, bVisible, &e, ch);
+            continue;
+        }
+        chLastBase = ch;
+        nLastBaseFont = fiCur.nFont;
+        int nEnd = 0;
+        if (GetGlyphX(e, &nEnd) && bVisible) {
+            if (bBack)
+                DrawCharBack(pState, FALSE, FALSE, CCColor(), nEnd);
+            DrawGlyph(e, ch);
+            nLineEndX = nEnd;
+        }
+        e++;
+    }
+    *pIdx = e;
+    // The tokenizer and the token stand after the last character, as if each had been read.
+    if (p > pStart) {
+        fsm.SetCurPtr(p - 1);
+        fsm.NextPlainChar(&ch);
+        tkCur = CCFSMToken();
+        tkCur.nArg1 = ch;
+        tkCur.nGroup = 2;
+    }
 }
 
 void CCView::DrawMarks(CCVState* pState, int nIdx, BYTE bFlags, int nMark16, int nMark2)

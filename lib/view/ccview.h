@@ -327,6 +327,7 @@ protected:
     void DrawParagLines(int nParag, CCVState* pState);
     void DrawLine(CCVState* pState, BOOL bVisible);
     void DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch);
+    void DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx);
     void DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor clrHilit, int nEnd);
     void DrawGlyph(int nIdx, BYTE ch);
     void DrawErab(CCVState* pState, BYTE ch);

@@ -331,4 +331,109 @@ TEST_F(DrawTest, ALineOfOneFontAndColourIsOneCall)
     EXPECT_EQ(pLast[0].crText, pLast[2].crText);
 }
 
+// Plain characters drawn in one run show what the same characters written as escapes show, one
+// token each: real words in every alignment, justified lines with kashida, fonts, colours and
+// directions changing mid-line, another palette, repeats, links, an underlined font,
+// diacritics, a selection over three paragraphs, highlights, marks, a background image and the
+// view's underline; the lines above the first visible one are read without painting.
+TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
+{
+    std::vector<std::string> words = persian::WordLines(3989);
+    ASSERT_GE(words.size(), 40u) << "Debian's Persian word list (myspell-fa) is not installed";
+    const char* const apszAlign[] = {"", "\\F", "\\C", "\\L", "\\R"};
+    std::vector<std::string> texts;
+    for (size_t i = 0; i + 4 < words.size() && texts.size() < 10; i += 4) {
+        std::string strParag = apszAlign[texts.size() % 5];
+        for (size_t k = i; k < i + 4; k++)
+            strParag += persian::Convert(persian::Convert(words[k], 1), 52) + " ";
+        texts.push_back(strParag);
+    }
+    std::string strWords = persian::ScreenGlyphs("متن فارسی که از راست به چپ در دو سطر صفحه پخش می‌شود");
+    texts.insert(texts.begin() + 2, "ab \\P\\001" + strWords.substr(0, 20) + "\\E cd " + strWords);
+    texts.push_back("\\F" + strWords + "\\f\\000\\120\\000" + strWords.substr(0, 12) + "\\E" + strWords);
+    texts.push_back("\\G\\002\\Fjustified English text over two lines of the page, then more");
+    texts.push_back("\\Fab\\T\\002cd ef\\T\\001gh \\G\\002 Latin 123 \\G\\000" + strWords);
+    texts.push_back("ab\300cd\277e f\322gh\326 \\f\\000\\000\\200i\300j\\E "
+                    + std::string(3, (char)238) + "kl");
+    texts.push_back("ab\\m\\120\\007\\000cd \\m\\032\\003\\000ef");
+    texts.push_back("\\G\\002\\A\\001under\\f\\000\\120\\000lined\\E and a \\k\\005\\000\\000\\000li"
+                    "\\f\\200\\000\\000nk\\E over the\\E end of the line and on");
+    CCImage mark1, mark16, mark2, back;
+    Solid(&mark1, 5, 9, RGB(0, 160, 0));
+    Solid(&mark16, 5, 9, RGB(0, 0, 200));
+    Solid(&mark2, 5, 9, RGB(200, 0, 0));
+    back.Create(300, 1000, 24, 0);
+    for (int y = 0; y < 1000; y++)
+        for (int x = 0; x < 300; x++)
+            back.SetPixelColor(x, y, (x / 10 + y / 10) % 2 ? RGB(235, 235, 250) : RGB(250, 250, 235));
+    struct Case {
+        const char* pszName;
+        bool        bSel, bMarks, bBack, bHilits, bUnderline, bScroll;
+    };
+    const Case acases[] = {
+        {"plain", false, false, false, false, false, false},
+        {"selection and marks", true, true, false, false, false, false},
+        {"background image", true, false, true, false, false, false},
+        {"highlights", true, false, false, true, false, false},
+        {"underline", true, false, false, false, true, false},
+        {"scrolled", true, true, false, false, false, true},
+    };
+    for (const Case& c : acases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::vector<COLORREF>> pictures;
+        for (bool bEscaped : {false, true}) {
+            CCStrParag text;
+            for (const std::string& t : texts)
+                text.AddParagraph((bEscaped ? Escaped(t) : t).c_str());
+            CCView v(&text, NULL, NULL, 0);
+            // Palette 1 for the code that switches to it; palette 0, set last, is the one shown.
+            v.SetPaletteColors(1, CCColor(0, 90, 0), CCColor(240, 250, 240), CCColor(255, 255, 255),
+                               CCColor(0, 120, 60), CCColor(220, 245, 220), CCColor(255, 255, 200),
+                               CCColor(220, 0, 0), CCColor(60, 110, 170), CCColor(255, 220, 0),
+                               CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
+            v.SetPaletteColors(0, CCColor(40, 40, 40), CCColor(250, 250, 240), CCColor(255, 255, 255),
+                               CCColor(0, 0, 120), CCColor(225, 235, 250), CCColor(255, 255, 200),
+                               CCColor(220, 0, 0), CCColor(60, 110, 170), CCColor(255, 220, 0),
+                               CCColor(0, 120, 0), CCColor(120, 0, 120), CCColor(230, 80, 0));
+            v.SetHorzMargins(10, 10);
+            v.SetVertMargins(0, 0);
+            if (c.bUnderline) {
+                v.SetUnderline(TRUE);
+                v.SetUnderlinePen(CCColor(200, 0, 200), 1, PS_SOLID);
+            }
+            CCVDataManager& dm = v.GetDataManager();
+            if (c.bMarks) {
+                v.SetMarkImages(&mark1, &mark2, &mark16);
+                dm.AddMark1(CCViewCaret(CCVPos(0, 5)), 1);
+                dm.AddMark16(CCViewCaret(CCVPos(11, 3)), 2);
+                dm.AddMark2(CCViewCaret(CCVPos(12, 9)), 3);
+            }
+            if (c.bBack)
+                v.SetBackImage(&back, 0, 0, FALSE, TRUE);
+            if (c.bHilits) {
+                dm.AddHilit(CCVPos(1, 2), CCVPos(1, 9), CCColor(255, 180, 180), 1);
+                dm.AddHilit(CCVPos(15, 4), CCVPos(15, 20), CCColor(180, 255, 180), 2);
+            }
+            ASSERT_TRUE(v.Create(CRect(0, 0, 316, 1000), &parent, 7));
+            if (c.bSel)
+                v.SetSel(2, 6, 4, 3);
+            if (c.bScroll)
+                v.ScrollLineDown();
+            Surface page(300, 1000);
+            v.DrawPage(&page.dc);
+            std::vector<COLORREF> pixels;
+            for (int y = 0; y < 1000; y++)
+                for (int x = 0; x < 300; x++)
+                    pixels.push_back(page.At(x, y));
+            pictures.push_back(pixels);
+            v.DestroyWindow();
+        }
+        int nDiffer = 0, nFirst = -1;
+        for (size_t i = 0; i < pictures[0].size(); i++)
+            if (pictures[0][i] != pictures[1][i] && nDiffer++ == 0)
+                nFirst = (int)i;
+        EXPECT_EQ(0, nDiffer) << "first at x " << nFirst % 300 << ", y " << nFirst / 300;
+    }
+}
+
 } // namespace

@@ -266,29 +266,6 @@ TEST_F(LayoutTest, HostileParagraphsStayInsideTheTable)
     TakeReports();
 }
 
-// The same text with every plain character written as its three-digit escape: the layout then
-// takes each character as a token of its own, the way it takes characters after any code.
-std::string Escaped(const std::string& s)
-{
-    CCFSM fsm;
-    fsm.SetCurPtr(s.c_str());
-    std::string out;
-    for (;;) {
-        const char* pStart = fsm.GetCurPtr();
-        CCFSMToken tk;
-        fsm.NextToken(&tk);
-        if (*pStart == 0)
-            return out;
-        if (*pStart == '\\') {
-            out.append(pStart, fsm.GetCurPtr());
-        } else {
-            char ach[8];
-            snprintf(ach, sizeof(ach), "\\%03d", (BYTE)*pStart);
-            out += ach;
-        }
-    }
-}
-
 TEST_F(LayoutTest, RunsOfPlainCharactersLayOutAsCharacterByCharacter)
 {
     // Lines of Debian's Persian word list in the view's glyphs (Latin runs switch the language

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <host.h>
 #include "ccfntman.h"
+#include "ccfsm.h"
 
 #include <cstdio>
 #include <string>
@@ -120,3 +121,27 @@ struct DibSurface {
     DWORD*   pBits = nullptr;
     int      nWidth, nHeight;
 };
+
+// The same text with every plain character written as its three-digit escape: layout and
+// drawing then take each character as a token of its own, the way they take characters after
+// any code.
+inline std::string Escaped(const std::string& s)
+{
+    CCFSM fsm;
+    fsm.SetCurPtr(s.c_str());
+    std::string out;
+    for (;;) {
+        const char* pStart = fsm.GetCurPtr();
+        CCFSMToken tk;
+        fsm.NextToken(&tk);
+        if (*pStart == 0)
+            return out;
+        if (*pStart == '\\') {
+            out.append(pStart, fsm.GetCurPtr());
+        } else {
+            char ach[8];
+            snprintf(ach, sizeof(ach), "\\%03d", (BYTE)*pStart);
+            out += ach;
+        }
+    }
+}
