@@ -173,6 +173,15 @@ void Solid(CCImage* p, int cx, int cy, COLORREF clr)
             p->SetPixelColor(x, y, clr);
 }
 
+// A 24-bit picture of 10-pixel squares in two light tints, for a background fixed to the text.
+void Checkered(CCImage* p, int cx, int cy)
+{
+    p->Create(cx, cy, 24, 0);
+    for (int y = 0; y < cy; y++)
+        for (int x = 0; x < cx; x++)
+            p->SetPixelColor(x, y, (x / 10 + y / 10) % 2 ? RGB(235, 235, 250) : RGB(250, 250, 235));
+}
+
 // Every alignment both ways, the palette's roles for the caret paragraph and the others, a
 // selection over two paragraphs, a highlight, a link and underlined text.
 TEST_F(DrawTest, GoldenAlignmentsAndRoles)
@@ -209,10 +218,7 @@ TEST_F(DrawTest, GoldenMarksIconsDiacriticsAndKashida)
     Solid(&mark2, 5, 9, RGB(200, 0, 0));
     Solid(&icon, 14, 12, RGB(250, 150, 0));
     Solid(&iconDown, 14, 12, RGB(120, 60, 0));
-    back.Create(300, 400, 24, 0);
-    for (int y = 0; y < 400; y++)
-        for (int x = 0; x < 300; x++)
-            back.SetPixelColor(x, y, (x / 10 + y / 10) % 2 ? RGB(235, 235, 250) : RGB(250, 250, 235));
+    Checkered(&back, 300, 400);
     // Diacritics in red, selected ones in yellow on the dark blue of the selection.
     view.SetPaletteColors(0, clrBlack, clrWhite, clrWhite, clrBlack, clrWhite, clrWhite,
                           CCColor(220, 0, 0), CCColor(20, 40, 120), CCColor(255, 230, 0),
@@ -362,10 +368,7 @@ TEST_F(DrawTest, RunsOfPlainCharactersDrawAsCharacterByCharacter)
     Solid(&mark1, 5, 9, RGB(0, 160, 0));
     Solid(&mark16, 5, 9, RGB(0, 0, 200));
     Solid(&mark2, 5, 9, RGB(200, 0, 0));
-    back.Create(300, 1000, 24, 0);
-    for (int y = 0; y < 1000; y++)
-        for (int x = 0; x < 300; x++)
-            back.SetPixelColor(x, y, (x / 10 + y / 10) % 2 ? RGB(235, 235, 250) : RGB(250, 250, 235));
+    Checkered(&back, 300, 1000);
     struct Case {
         const char* pszName;
         bool        bSel, bMarks, bBack, bHilits, bUnderline, bScroll;

@@ -260,6 +260,34 @@ TEST(TextOutput, GlyphCopiesAPixelApartMatchOneCallEach)
             }
 }
 
+namespace {
+
+// "MS Sans Serif" of 13 pixels with its own underline or else its strike-out, selected into a
+// canvas drawing transparently while it lives.
+struct LinedFont {
+    LinedFont(Canvas& canvas, bool bUnderline) : c(canvas)
+    {
+        LOGFONTA lf = {};
+        lf.lfHeight = 13;
+        lf.lfUnderline = bUnderline;
+        lf.lfStrikeOut = !bUnderline;
+        strcpy(lf.lfFaceName, "MS Sans Serif");
+        h = CreateFontIndirectA(&lf);
+        hOld = SelectObject(c.Dc(), h);
+        SetBkMode(c.Dc(), TRANSPARENT);
+    }
+    ~LinedFont()
+    {
+        SelectObject(c.Dc(), hOld);
+        DeleteObject(h);
+    }
+    Canvas& c;
+    HFONT   h;
+    HGDIOBJ hOld;
+};
+
+} // namespace
+
 // Steps given with the text, other than the font's advances, set the width that alignment, the
 // current position, the opaque background and the font's own lines use.
 TEST(TextOutput, GivenStepsSetTheWidthOfWhatSpansTheText)
@@ -295,14 +323,7 @@ TEST(TextOutput, GivenStepsSetTheWidthOfWhatSpansTheText)
     }
     for (bool bUnderline : {true, false}) {
         Canvas c(100, 40);
-        LOGFONTA lf = {};
-        lf.lfHeight = 13;
-        lf.lfUnderline = bUnderline;
-        lf.lfStrikeOut = !bUnderline;
-        strcpy(lf.lfFaceName, "MS Sans Serif");
-        HFONT h = CreateFontIndirectA(&lf);
-        HGDIOBJ hOld = SelectObject(c.Dc(), h);
-        SetBkMode(c.Dc(), TRANSPARENT);
+        LinedFont font(c, bUnderline);
         Draw(c, 10, 5);
         int nFullRows = 0;
         for (int y = 0; y < 40; y++) {
@@ -312,8 +333,6 @@ TEST(TextOutput, GivenStepsSetTheWidthOfWhatSpansTheText)
             nFullRows += bFull;
         }
         EXPECT_EQ(1, nFullRows) << (bUnderline ? "underline" : "strike-out") << " spans the steps";
-        SelectObject(c.Dc(), hOld);
-        DeleteObject(h);
     }
 }
 
@@ -321,14 +340,7 @@ TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
 {
     for (bool bUnderline : {true, false}) {
         Canvas c(100, 40);
-        LOGFONTA lf = {};
-        lf.lfHeight = 13;
-        lf.lfUnderline = bUnderline;
-        lf.lfStrikeOut = !bUnderline;
-        strcpy(lf.lfFaceName, "MS Sans Serif");
-        HFONT h = CreateFontIndirectA(&lf);
-        HGDIOBJ hOld = SelectObject(c.Dc(), h);
-        SetBkMode(c.Dc(), TRANSPARENT);
+        LinedFont font(c, bUnderline);
         const SIZE sz = c.Extent("a  b");
         TextOutA(c.Dc(), 5, 5, "a  b", 4);
         int nFullRows = 0;
@@ -339,8 +351,6 @@ TEST(TextOutput, UnderlineAndStrikeOutSpanTheText)
             nFullRows += bFull;
         }
         EXPECT_EQ(1, nFullRows) << (bUnderline ? "underline" : "strike-out") << " is one full row";
-        SelectObject(c.Dc(), hOld);
-        DeleteObject(h);
     }
 }
 
