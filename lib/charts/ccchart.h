@@ -79,7 +79,7 @@ public:
     void   DrawFrame();
     int    FitText(char* pszText, int nWidth);
     int    FitTextDC(CDC* pDC, char* pszText, int nWidth);
-    float  GetPlotValue(float fValue) const;
+    float  GetPlotValue(double dValue) const;
     int    GetNumberWidth(CCFontInfo fi, int n);
     void   DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, int cy);
     void   PrintLabels(CDC* pDC, CCRect rcArea);

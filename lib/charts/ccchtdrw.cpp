@@ -147,9 +147,11 @@ int CCChart::FitTextDC(CDC* pDC, char* pszText, int nWidth)
     return FitWith(pszText, nWidth, kEllipsisEng, Measure);
 }
 
-float CCChart::GetPlotValue(float fValue) const
+// The logarithm is taken of the value as the data holds it: values past the float range have
+// one (1e300 plots at 300).
+float CCChart::GetPlotValue(double dValue) const
 {
-    return bLogScale ? (float)CCChartSuperData::PlotLog(fValue) : fValue;
+    return (float)(bLogScale ? CCChartSuperData::PlotLog(dValue) : dValue);
 }
 
 int CCChart::GetNumberWidth(CCFontInfo fi, int n)

@@ -280,7 +280,7 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     BOOL bDone = FALSE;
     BOOL bFailed = FALSE;
     const int* pnAttribs = ReadAttribs(nRecord, pnScratch1);
-    float fValue = (float)ReadValue(nRecord);
+    double dValue = ReadValue(nRecord);
     if (!bCacheValid)
         pnAttribs = pnScratch1;   // ReadValue filled it
     const char* p = lpstrFormat ? lpstrFormat : "";
@@ -322,12 +322,12 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
                 double dSum = bCacheValid ? dSumCache : pData->GetSumValue(FALSE);
                 // A total of 0 has no shares: the share is shown as 0.
                 char achNum[64];
-                FormatChartValue(dSum != 0.0 ? fValue / dSum * 100.0 : 0.0, achNum, sizeof(achNum));
+                FormatChartValue(dSum != 0.0 ? dValue / dSum * 100.0 : 0.0, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch == 'F' || ch == 'f') {
                 char achNum[64];
-                FormatChartValue(fValue, achNum, sizeof(achNum));
+                FormatChartValue(dValue, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch >= '0' && ch <= '9') {

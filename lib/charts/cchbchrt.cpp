@@ -83,9 +83,11 @@ void CCHBarChart::CalcLayout()
     // The label column holds the widest label and room before the bars' wall.
     nLabelWidth = c->bGroupLabels ? GetLabelWidth() + kLabelRoom : 0;
 
-    float fMax = pData ? (float)pData->GetMaxValue(c->bLogScale) : -1.0f;
+    double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
+    // The longest bar's label is the value as it is, also on the logarithmic scale.
+    double dMaxValue = pData && c->bLogScale ? pData->GetMaxValue(FALSE) : dMax;
     char achMaxValue[64], achViewValue[128];
-    FormatChartValue(fMax, achMaxValue, sizeof(achMaxValue));
+    FormatChartValue(dMaxValue, achMaxValue, sizeof(achMaxValue));
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
     int w;
     {
@@ -99,7 +101,7 @@ void CCHBarChart::CalcLayout()
     if (w < 1)
         w = 1;
     int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * w);
-    GetScaleStep(GetScaleMax(fMax), nLimit, &nStep, &nDivisions);
+    GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
 
     int m = c->nBorder;
     rInner.left = rClient.left + m;
@@ -225,7 +227,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
         pos += bDown ? gap : -gap;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
             int nLength = GetBarLength(l, fScale);
             CCRect rBar;

@@ -192,7 +192,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec;
              pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
             int nLength = GetBarLength(l, fScale);
             CCRect rBar;

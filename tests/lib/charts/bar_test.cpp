@@ -3,6 +3,8 @@
 // bitmap can be made), selection and hit tests on the areas' edges.
 #include "charttest.h"
 #include "cchbchrt.h"
+#include "ccchtsls.h"
+#include "cclstcht.h"
 #include "ccfntman.h"
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
@@ -574,6 +576,61 @@ TEST_F(BarTest, ShortBarsAreTwoPixelsAndLogScaleLabelsShowRawValues)
     pHead = pChart->GetGroup()->GetTree();
     CCRecordNode* r100 = Rec(2);
     EXPECT_EQ((int)std::ceil(2 * fScale), r100->rArea.Width() - p->nValueWidth);
+}
+
+} // namespace
+
+namespace {
+
+// Values past the single-precision range reach every label of the window as the data holds
+// them (they read "inf"), and the logarithmic scale plots them by their logarithm (1e150 was
+// plotted as infinite, a bar as long as the bitmap allows). The list's value cells too.
+TEST_F(BarTest, ValuesPastTheFloatRangeAreLabelledAndPlottedAsTheDataHoldsThem)
+{
+    auto huge = Values({1e300, 1e150, -1e300, 1e-300}, {0, 0, 1, 1});
+    for (int nKind : {1, 2, 3, 5, 6})
+        for (BOOL bLog : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", log " << bLog);
+            host::StartTextLog();
+            CCChart* pChart = host.Make(huge.get(), nKind, 2, 400, 280, [&](CCChart* c) {
+                c->bLogScale = bLog;
+                c->bValueLabels = TRUE;
+            });
+            CCBitSet setGroup(1), setSeries(1);
+            setGroup.Set(0, TRUE);
+            char achGroup[] = "G%0", achRecord[] = "R%F";
+            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+            pChart->Refresh();
+            pChart->Invalidate();
+            Pump();
+            host::StopTextLog();
+            std::string strAll;
+            if (nKind == 3) {
+                for (int i = 0; i < 4; i++)
+                    strAll += std::string(pChart->GetListChart()->GetList()->GetRow(i)) + "|";
+            } else {
+                for (const host::TextRecord& t : host::TextLog())
+                    strAll += t.text + "|";
+            }
+            EXPECT_EQ(std::string::npos, strAll.find("inf")) << strAll;
+            for (const char* psz : {"1e+300", "1e+150", "-1e+300", "  0.0"})
+                EXPECT_NE(std::string::npos, strAll.find(psz)) << psz << " in " << strAll;
+            if (bLog && (nKind == 1 || nKind == 2)) {
+                // Areas hold the bar and its label's room; 1e-300 has the shortest bar, 2 pixels.
+                int an[4] = {};
+                for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+                        an[r->nRecord] = nKind == 1 ? r->rArea.Height() : r->rArea.Width();
+                int nLong = an[0] - an[3] + 2, nHalf = an[1] - an[3] + 2;
+                EXPECT_GT(nLong, 100);
+                EXPECT_NEAR(nLong / 2.0, nHalf, 2.0);
+            }
+            // The longest bar's label has its room beside the bars: on the logarithmic scale
+            // it was measured from the plotted value ("300.0").
+            if (nKind == 2 || nKind == 6)
+                EXPECT_GE(pChart->pHBarChart->nValueWidth, Width("1e+300"));
+            host.chart.reset();
+        }
 }
 
 } // namespace
