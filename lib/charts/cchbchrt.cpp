@@ -34,14 +34,6 @@ namespace {
 // Between the group labels and the bars' wall.
 const int kLabelRoom = 4;
 
-// A text's width as TextOut draws it in the chart font. The font manager's measure takes off
-// the overhangs that its own glyph-by-glyph drawing overlaps; one TextOut run does not
-// overlap them, so a right-to-left label measured so ran into the bars.
-int DrawnWidth(CDC* pDC, const char* pszText)
-{
-    return (int)pDC->GetTextExtent(pszText, (int)strlen(pszText)).cx;
-}
-
 } // namespace
 
 // Group labels are measured as they are drawn: as the grouping stored them, already in
@@ -49,16 +41,13 @@ int DrawnWidth(CDC* pDC, const char* pszText)
 int CCHBarChart::GetLabelWidth()
 {
     ASSERT(pTree != NULL);
-    CWindowDC dc(NULL);
-    CFont* pOldFont = pChart->SelectChartFont(&dc);
+    CCChartMeasure measure(pChart);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        int w = DrawnWidth(&dc, pGroup->achLabel);
+        int w = measure.Width(pGroup->achLabel);
         if (w > nWidest)
             nWidest = w;
     }
-    if (pOldFont)
-        dc.SelectObject(pOldFont);
     return nWidest;
 }
 
@@ -89,19 +78,21 @@ void CCHBarChart::CalcLayout()
     char achMaxValue[64], achViewValue[128];
     FormatChartValue(dMaxValue, achMaxValue, sizeof(achMaxValue));
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
-    int w;
-    {
-        CWindowDC dc(NULL);
-        CFont* pOldFont = c->SelectChartFont(&dc);
-        w = DrawnWidth(&dc, achViewValue);
-        if (pOldFont)
-            dc.SelectObject(pOldFont);
-    }
+    CCChartMeasure measure(c);
+    int w = measure.Width(achViewValue);
     nValueWidth = c->bValueLabels ? w : 0;
-    if (w < 1)
-        w = 1;
-    int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * w);
-    GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
+    // A division is twice as wide as the widest label: the value's, or the scale's own, which
+    // depends on the step the widths allow (scale labels of ten digits ran into one another).
+    int nScaleWidth = 0;
+    for (int nTry = 0; nTry < 3; nTry++) {
+        int wDivision = std::max(1, std::max(w, nScaleWidth));
+        int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * wDivision);
+        GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
+        int nWidest = GetScaleLabelWidth(c, measure.GetDC(), nStep, nDivisions, 0);
+        if (nWidest <= wDivision)
+            break;
+        nScaleWidth = nWidest;
+    }
 
     int m = c->nBorder;
     rInner.left = rClient.left + m;
@@ -300,7 +291,7 @@ void CCHBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
-        int tw = c->MeasureText(achViewNumber).cx;
+        int tw = DrawnWidth(pDC, achViewNumber);
         if (bTop)
             pDC->TextOut(i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift, T - nFontHeight,
                          achViewNumber, (int)strlen(achViewNumber));

@@ -11,6 +11,7 @@
 #include <math.h>
 #include <algorithm>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,44 @@ inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
         FormatChartValue(pow(10.0, (double)n), pszOut, 64);
     else
         snprintf(pszOut, 64, "%lld", n);
+}
+
+// A text's width as TextOut draws it in the DC's font. The font manager's measure takes off the
+// overhangs that its own glyph-by-glyph drawing overlaps; one TextOut run does not overlap
+// them, so texts measured so ran past their room (right-to-left ones the most).
+inline int DrawnWidth(CDC* pDC, const char* pszText)
+{
+    return (int)pDC->GetTextExtent(pszText, (int)strlen(pszText)).cx;
+}
+
+// A screen DC holding the chart's font, for measuring the window's texts as they are drawn.
+class CCChartMeasure {
+public:
+    explicit CCChartMeasure(const CCChart* c) : dc(NULL), pOldFont(c->SelectChartFont(&dc)) {}
+    ~CCChartMeasure()
+    {
+        if (pOldFont)
+            dc.SelectObject(pOldFont);
+    }
+    int Width(const char* pszText) { return DrawnWidth(&dc, pszText); }
+    CDC* GetDC() { return &dc; }
+
+private:
+    CWindowDC dc;
+    CFont* pOldFont;
+};
+
+// The widest scale label of divisions 1 to nDivisions of nStep, in display form, as drawn.
+inline int GetScaleLabelWidth(const CCChart* c, CDC* pDC, int nStep, int nDivisions, int nArg)
+{
+    int nWidest = 0;
+    for (int i = 1; i <= nDivisions; i++) {
+        char achNumber[64], achView[128];
+        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
+        c->GetDisplayText(achNumber, achView, sizeof(achView), nArg);
+        nWidest = std::max(nWidest, DrawnWidth(pDC, achView));
+    }
+    return nWidest;
 }
 
 // A printed 3-D bar's depth for thickness t: its faces b at most half of t and at most b0 (what

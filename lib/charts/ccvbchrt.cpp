@@ -59,15 +59,10 @@ void CCVBarChart::CalcLayout()
     double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
     GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
 
-    // The widest scale label, up to the top one: digits need not be equally wide.
-    nLabelWidth = 0;
-    for (int i = 1; i <= nDivisions; i++) {
-        char achNumber[64], achView[128];
-        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
-        c->GetDisplayText(achNumber, achView, sizeof(achView), 1);
-        int w = c->MeasureText(achView).cx;
-        if (w > nLabelWidth)
-            nLabelWidth = w;
+    // The widest scale label as drawn, up to the top one: digits need not be equally wide.
+    {
+        CCChartMeasure measure(c);
+        nLabelWidth = GetScaleLabelWidth(c, measure.GetDC(), nStep, nDivisions, 1);
     }
 
     // The scale column holds the widest label, the tick room and the depth on either side.
@@ -281,7 +276,7 @@ void CCVBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 1);
-        CSize sz = c->MeasureText(achViewNumber);
+        CSize sz(DrawnWidth(pDC, achViewNumber), c->MeasureText(achViewNumber).cy);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;
         if (bFlag0)
             pDC->TextOut(rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber,

@@ -9,7 +9,9 @@
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -627,10 +629,74 @@ TEST_F(BarTest, ValuesPastTheFloatRangeAreLabelledAndPlottedAsTheDataHoldsThem)
             }
             // The longest bar's label has its room beside the bars: on the logarithmic scale
             // it was measured from the plotted value ("300.0").
-            if (nKind == 2 || nKind == 6)
+            if (nKind == 2 || nKind == 6) {
                 EXPECT_GE(pChart->pHBarChart->nValueWidth, Width("1e+300"));
+            }
             host.chart.reset();
         }
+}
+
+} // namespace
+
+namespace {
+
+// Scale labels as drawn: the vertical scale's column holds each of them (it was measured with
+// the font manager's narrower measure, and right to left the labels ran past the window's
+// edge), and the horizontal scale's divisions are wider than its labels (they were sized for the
+// largest value's label only, and labels of ten digits ran into one another).
+TEST_F(BarTest, ScaleLabelsKeepInsideTheWindowAndClearOfOneAnother)
+{
+    // On the linear scale 1e300 has a scale of ten-digit labels, its own label "1e+300".
+    auto huge = Values({1e300, 5, 1}, {0, 0, 1});
+    for (BOOL bLog : {FALSE, TRUE})
+        for (int nKind : {1, 5, 2, 6})
+            for (int nLang : {2, 0}) {
+                TableData* pData = huge.get();
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << ", language " << nLang << ", log " << bLog);
+                host.chart.reset();
+                std::unique_ptr<CCChart> p(new CCChart(pData, nKind, nullptr, nullptr, nLang == 2 ? 13 : 38,
+                                                       clrBlack, clrBlack, RGB(255, 255, 255), nLang, 0));
+                p->nBorder = 2;
+                p->bLogScale = bLog;
+                p->bValueLabels = TRUE;
+                p->nDirection = nLang == 2 ? 0 : 1;
+                p->Create(0, CRect(0, 0, 420, 300), &host.wnd, 300);
+                CCBitSet setGroup(1), setSeries(1);
+                setGroup.Set(0, TRUE);
+                char achGroup[] = "G%0", achRecord[] = "R";
+                p->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+                p->Refresh();
+                host::StartTextLog();
+                p->Invalidate();
+                Pump();
+                host::StopTextLog();
+                std::set<std::string> labels;
+                int nStep = nKind == 1 || nKind == 5 ? p->pVBarChart->nStep : p->pHBarChart->nStep;
+                int nDivisions = nKind == 1 || nKind == 5 ? p->pVBarChart->nDivisions : p->pHBarChart->nDivisions;
+                for (int i = 1; i <= nDivisions; i++) {
+                    char achNumber[64], achView[128];
+                    FormatScaleLabel(bLog, (long long)i * nStep, achNumber);
+                    p->GetDisplayText(achNumber, achView, sizeof(achView), nKind == 1 || nKind == 5 ? 1 : 0);
+                    labels.insert(achView);
+                }
+                CWindowDC dc(NULL);
+                CFont* pOldFont = p->SelectChartFont(&dc);
+                std::vector<std::pair<int, int>> spans;
+                for (const host::TextRecord& t : host::TextLog())
+                    if (labels.count(t.text))
+                        spans.push_back({t.xDev, t.xDev + (int)dc.GetTextExtent(t.text.c_str(), (int)t.text.size()).cx});
+                dc.SelectObject(pOldFont);
+                ASSERT_FALSE(spans.empty());
+                std::sort(spans.begin(), spans.end());
+                for (size_t i = 0; i < spans.size(); i++) {
+                    EXPECT_GE(spans[i].first, 0);
+                    EXPECT_LE(spans[i].second, 420);
+                    if (i > 0 && (nKind == 2 || nKind == 6)) {
+                        EXPECT_LE(spans[i - 1].second + 4, spans[i].first) << "labels run into one another";
+                    }
+                }
+                p.reset();
+            }
 }
 
 } // namespace
