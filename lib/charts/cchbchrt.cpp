@@ -205,10 +205,9 @@ void CCHBarChart::DrawBars(CDC* pDC)
     CPen* pOldPen = pDC->SelectObject(&pen);
     BOOL bDown = c->nDirection == 1;
     int pos = bDown ? 0 : nTotal;
-    float fScale = (float)(rPlot.Width() - nValueWidth - nDepth)
-                   / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
-        fScale = 1.0f;
+    // The bars follow the scale, below one pixel a unit too; past its largest they stop at its end.
+    int nPlotLength = rPlot.Width() - nValueWidth - nDepth;
+    float fScale = (float)nPlotLength / (float)((double)nDivisions * nStep);
     int t = c->nBarThickness, gap = c->nGroupGap;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     CCBarLabels labels;
@@ -220,7 +219,7 @@ void CCHBarChart::DrawBars(CDC* pDC)
             DWORD dwColor;
             double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = GetBarLength(l, fScale);
+            int nLength = std::min(GetBarLength(l, fScale), std::max(nPlotLength, 2));
             CCRect rBar;
             rBar.left = nLabelWidth + 1;
             rBar.right = rBar.left + nLength;

@@ -171,9 +171,11 @@ void CCVBarChart::DrawBars(CDC* pDC)
     CPen* pOldPen = pDC->SelectObject(&pen);
     BOOL bLeft = c->nDirection != 0;   // groups run right to left from the bitmap's end
     int pos = bLeft ? nTotal : 0;
-    float fScale = (float)(rPlot.Height() - nDepth) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
-        fScale = 1.0f;
+    // The bars follow the scale drawn beside them, below one pixel a unit too (held at one, a
+    // value of 250 on a scale to 1,000 reached past its top); a value past the scale's largest
+    // (which stops at 2^31) stops at the plot's top.
+    int nPlotLength = rPlot.Height() - nDepth;
+    float fScale = (float)nPlotLength / (float)((double)nDivisions * nStep);
     int gl = c->bGroupLabels ? 1 : 0;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     CCBarLabels labels;
@@ -189,7 +191,7 @@ void CCVBarChart::DrawBars(CDC* pDC)
             DWORD dwColor;
             double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = GetBarLength(l, fScale);
+            int nLength = std::min(GetBarLength(l, fScale), std::max(nPlotLength, 2));
             CCRect rBar;
             if (bLeft) {
                 rBar.right = pos;

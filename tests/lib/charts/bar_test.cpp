@@ -700,3 +700,43 @@ TEST_F(BarTest, ScaleLabelsKeepInsideTheWindowAndClearOfOneAnother)
 }
 
 } // namespace
+
+namespace {
+
+// Values past the plot's size in pixels: the bars were held at one pixel a unit at the least,
+// so on a scale to 1,000 a value of 250 stood past the scale's top and larger ones left the
+// window. They follow the scale, and a value past its largest (2^31) ends at the plot's end.
+TEST_F(BarTest, BarsFollowTheScaleBelowOnePixelAUnit)
+{
+    auto thousands = Values({1000, 500, 250, 0}, {0, 0, 1, 1}), huge = Values({1e300, 5e299, 250, 0}, {0, 0, 1, 1});
+    for (TableData* pData : {thousands.get(), huge.get()})
+        for (int nKind : {1, 2, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            CCChart* pChart = Make(nKind, 0, 2, pData);
+            bool bVertical = nKind == 1 || nKind == 5;
+            // Areas hold a bar and its label's room; the value 0 has a bar of 2 pixels.
+            int an[4] = {};
+            for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+                    an[r->nRecord] = bVertical ? r->rArea.Height() : r->rArea.Width();
+            int anLength[3];
+            for (int i = 0; i < 3; i++)
+                anLength[i] = an[i] - an[3] + 2;
+            int nPlot = bVertical ? pChart->pVBarChart->rPlot.Height() - pChart->pVBarChart->nDepth
+                                  : pChart->pHBarChart->rPlot.Width() - pChart->pHBarChart->nValueWidth
+                                        - pChart->pHBarChart->nDepth;
+            EXPECT_LE(anLength[0], nPlot);
+            if (pData == thousands.get()) {
+                EXPECT_GT(anLength[0], nPlot / 2);
+                EXPECT_NEAR(anLength[0] / 2.0, anLength[1], 2.0);
+                EXPECT_NEAR(anLength[0] / 4.0, anLength[2], 2.0);
+            } else {
+                EXPECT_EQ(nPlot, anLength[0]) << "past the scale: to the plot's end";
+                EXPECT_EQ(nPlot, anLength[1]);
+                EXPECT_LE(anLength[2], 2);
+            }
+            host.chart.reset();
+        }
+}
+
+} // namespace
