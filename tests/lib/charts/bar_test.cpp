@@ -17,12 +17,16 @@ namespace {
 
 class BarTest : public ChartTest {
 protected:
-    // Three groups of two, by attribute 0; labels "G<group>" and "R<value>".
-    CCChart* Make(int nKind, int nDirection, int nBorder, TableData* pData = nullptr)
+    // Three groups of two, by attribute 0; labels "G<group>" and "R<value>". before sets up the
+    // chart further before it is created.
+    CCChart* Make(int nKind, int nDirection, int nBorder, TableData* pData = nullptr,
+                  std::function<void(CCChart*)> before = nullptr)
     {
         CCChart* pChart = host.Make(pData ? pData : data.get(), nKind, 2, 400, 280, [&](CCChart* c) {
             c->nDirection = nDirection;
             c->nBorder = nBorder;
+            if (before)
+                before(c);
         });
         CCBitSet setGroup(1), setSeries(1);
         setGroup.Set(0, TRUE);
@@ -594,15 +598,10 @@ TEST_F(BarTest, ValuesPastTheFloatRangeAreLabelledAndPlottedAsTheDataHoldsThem)
         for (BOOL bLog : {FALSE, TRUE}) {
             SCOPED_TRACE(testing::Message() << "kind " << nKind << ", log " << bLog);
             host::StartTextLog();
-            CCChart* pChart = host.Make(huge.get(), nKind, 2, 400, 280, [&](CCChart* c) {
+            CCChart* pChart = Make(nKind, 0, 0, huge.get(), [&](CCChart* c) {
                 c->bLogScale = bLog;
                 c->bValueLabels = TRUE;
             });
-            CCBitSet setGroup(1), setSeries(1);
-            setGroup.Set(0, TRUE);
-            char achGroup[] = "G%0", achRecord[] = "R%F";
-            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
-            pChart->Refresh();
             pChart->Invalidate();
             Pump();
             host::StopTextLog();
