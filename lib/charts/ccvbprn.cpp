@@ -259,7 +259,8 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 const char* pszValue = achPrint + strspn(achPrint, " ");
                 CSize sz = fr.Measure(pszValue);
                 labels.Add(rBar.left + a + (T + b - sz.cx) / 2, rBar.top - sz.cy - a - b, pszValue,
-                           sz, rBar.left + a, rBar.right + a + b);
+                           sz, rBar.left + a, rBar.right + a + b,
+                           CRect(rBar.left + a, rBar.top - a, rBar.right + a, rBar.bottom - a));
             }
         }
         x += b;

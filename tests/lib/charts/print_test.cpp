@@ -9,6 +9,7 @@
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -609,6 +610,124 @@ TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOther
             EXPECT_EQ(0, nOver);
         }
     }
+}
+
+// The printer fonts installed for the life of the object, as a print job adds them.
+struct PrinterFonts {
+    PrinterFonts()
+    {
+        for (const char* pszFile : {"ZelkLotus.Ttf", "ZelkBadr.Ttf"}) {
+            std::string str = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/" + pszFile;
+            std::replace(str.begin(), str.end(), '/', '\\');
+            EXPECT_GT(AddFontResourceA(str.c_str()), 0);
+            files.push_back(str);
+        }
+    }
+    ~PrinterFonts()
+    {
+        for (const std::string& str : files)
+            RemoveFontResourceA(str.c_str());
+    }
+    std::vector<std::string> files;
+};
+
+// The ink boxes of the texts of one colour on a page: its pixels gathered into one text while
+// they lie within 4 pixels of each other (the glyphs of a figure do, two labels do not).
+std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
+{
+    const int kReach = 4;
+    std::vector<CRect> boxes;
+    std::vector<char> seen((size_t)page.px.cx * page.px.cy, 0);
+    for (int y0 = 0; y0 < page.px.cy; y0++)
+        for (int x0 = 0; x0 < page.px.cx; x0++) {
+            if (seen[(size_t)y0 * page.px.cx + x0] || page.At(x0, y0) != clr)
+                continue;
+            CRect box(x0, y0, x0 + 1, y0 + 1);
+            std::vector<CPoint> todo{CPoint(x0, y0)};
+            seen[(size_t)y0 * page.px.cx + x0] = 1;
+            while (!todo.empty()) {
+                CPoint p = todo.back();
+                todo.pop_back();
+                box.UnionRect(box, CRect(p.x, p.y, p.x + 1, p.y + 1));
+                for (int y = std::max(0, (int)p.y - kReach); y <= std::min(page.px.cy - 1, (int)p.y + kReach); y++)
+                    for (int x = std::max(0, (int)p.x - kReach); x <= std::min(page.px.cx - 1, (int)p.x + kReach); x++) {
+                        char& s = seen[(size_t)y * page.px.cx + x];
+                        if (!s && page.At(x, y) == clr) {
+                            s = 1;
+                            todo.push_back(CPoint(x, y));
+                        }
+                    }
+            }
+            boxes.push_back(box);
+        }
+    return boxes;
+}
+
+// The typical 3-D chart (nine bars in three groups) and a hundred bars, English left to right
+// and right to left in the printer font: every value label keeps a pixel clear of the other
+// bars' fronts and side faces, or stands wholly inside its own bar's front. A label no wider
+// than its bar but wider than the room between two taller neighbours stayed where it was,
+// touching one ("24.0"); narrow right-to-left figures beside a bar wider than themselves were
+// not moved off its side face at all (the search for the boxes beside skipped wide ones).
+TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    const std::vector<double> kTypical = {42, 55, 61, 30, 24, 38, 18, 27, 33};
+    for (int nLang : {2, 0})
+        for (int nKind : {5, 1})
+            for (int nRecords : {9, 100}) {
+                SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind << ", "
+                                                << nRecords << " records");
+                // Attribute 0 the group, attribute 1 the series: neighbours differ in colour.
+                std::vector<TestRecord> v;
+                int nGroups = nRecords == 9 ? 3 : 10;
+                for (int i = 0; i < nRecords; i++)
+                    v.push_back({nRecords == 9 ? kTypical[i] : 5.0 + (i * 37) % 90, 0,
+                                 {i * nGroups / nRecords, i % 3}, {}});
+                TableData data(2, v);
+                host::ClearPrintJobs();
+                CCChart* pChart = host.Make(&data, nKind, nLang, 400, 280, [&](CCChart* c) {
+                    c->bValueLabels = TRUE;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                });
+                CCBitSet setGroup(2), setSeries(2);
+                setGroup.Set(0, TRUE);
+                setSeries.Set(1, TRUE);
+                char achGroup[] = "G%0", achRecord[] = "record %F";
+                pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+                pChart->Refresh();
+                host::PrintJob job = Print(pChart, 0);
+                ASSERT_GE(job.pages.size(), 2u);
+                Page page(job.pages[0]);
+                std::set<COLORREF> fronts = RecordColours(pChart), solid = fronts;
+                host.chart.reset();
+                for (COLORREF c : fronts)
+                    solid.insert(ShadeColor(c, -40));
+                // Value labels stand above the floor; the group labels below it are not asked.
+                int yFloor = page.px.cy - 1;
+                while (yFloor > 0 && Runs(page, yFloor, fronts).empty())
+                    yFloor--;
+                int nLabels = 0;
+                for (const CRect& rc : TextBoxes(page, clrLabel)) {
+                    if (rc.bottom > yFloor)
+                        continue;
+                    nLabels++;
+                    std::set<COLORREF> round, inside;
+                    for (int y = rc.top - 1; y <= rc.bottom; y++)
+                        for (int x = rc.left - 1; x <= rc.right; x++) {
+                            COLORREF c = page.At(x, y);
+                            if (solid.count(c))
+                                round.insert(c);
+                            if (c != clrLabel)
+                                inside.insert(c);
+                        }
+                    bool bInside = inside.size() == 1 && fronts.count(*inside.begin());
+                    EXPECT_TRUE(round.empty() || bInside) << "label at " << rc;
+                }
+                EXPECT_GE(nLabels, nRecords == 9 ? 9 : 10);
+            }
 }
 
 // 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
