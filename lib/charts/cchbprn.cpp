@@ -132,6 +132,18 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     }
     char achPrint[192];
     if (c->bGrid) {
+        // Every nEvery-th step is labelled, so that labels keep half a line apart: the scale's
+        // steps follow the window's width, and near 2^31 the printed figures ran together.
+        int nWidest = 0;
+        for (int k = 0; k < nDivisions; k++) {
+            char achNumber[64];
+            FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
+            fr.NumberText(achNumber, achPrint, sizeof(achPrint));
+            nWidest = std::max<int>(nWidest, fr.MeasureNumber(achPrint).cx);
+        }
+        int nEvery = 1;
+        while (nDelta > 0 && nEvery < nDivisions && nEvery * nDelta < nWidest + fr.nHalf)
+            nEvery++;
         for (int k = 0; k < nDivisions; k++) {
             int xk = P.left + k * nDelta;
             if (k >= 1) {
@@ -140,10 +152,12 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 DrawLine(pDC, xk, P.bottom, xk + D, P.bottom - D + 1);
                 pDC->SelectObject(pLinePen);
             }
+            if (k % nEvery != 0)
+                continue;
             char achNumber[64];
             FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
             fr.NumberText(achNumber, achPrint, sizeof(achPrint));
-            fr.TextOut(xk - fr.Measure(achPrint).cx / 2, P.bottom, achPrint);
+            fr.NumberOut(xk - fr.MeasureNumber(achPrint).cx / 2, P.bottom, achPrint);
         }
     }
     DrawLine(pDC, P.left, P.bottom, A.right - D, P.bottom);
@@ -216,10 +230,18 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 char achValue[64];
                 FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
-                CSize sz = fr.Measure(achPrint);
-                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,
-                           sz);
-                labels.KeepLastClearOf(rPrevBox);
+                CSize sz = fr.MeasureNumber(achPrint);
+                // Past its bar's end, or inside the bar's end when that would pass the print
+                // area's edge (a bar that fills the plot had its label cut there).
+                // Beside the end face it stands a depth higher, as the face does.
+                int xLabel = rBar.right + b, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
+                BOOL bInside = xLabel + sz.cx > A.right;
+                if (bInside)
+                    xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - fr.nHalf / 2);
+                labels.Add(xLabel, bInside ? yLabel : yLabel - b, achPrint, sz);
+                labels.SetLastFont(fr.NumberFont(achPrint));
+                if (!bInside)
+                    labels.KeepLastClearOf(rPrevBox);
             }
             rPrevBox = rBox;
         }

@@ -308,6 +308,12 @@ public:
         if (l.pt.y < rBox.bottom && l.pt.y + l.sz.cy > rBox.top && l.pt.x < rBox.right)
             l.pt.x = rBox.right;
     }
+    // The last label is written in pFont, not the DC's (a figure the page's face cannot show).
+    void SetLastFont(CFont* pFont)
+    {
+        if (!aLabels.empty())
+            aLabels.back().pFont = pFont;
+    }
     // A bar of the page with its depth faces, left to right (AddBox); Flush keeps the labels
     // given their own bar's columns clear of them.
     void AddBox(const CRect& rBox)
@@ -341,7 +347,10 @@ public:
                     continue;
                 aDrawn.push_back(r);
             }
+            CFont* pPrev = l.pFont ? pDC->SelectObject(l.pFont) : NULL;
             pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
+            if (pPrev)
+                pDC->SelectObject(pPrev);
         }
         aLabels.clear();
         aBoxes.clear();
@@ -355,6 +364,7 @@ private:
         std::string strText;
         int nRoomLeft, nRoomRight;   // its own bar's columns
         CRect rFront;                // and its front face
+        CFont* pFont = NULL;
     };
 
     // Moves l clear of the boxes that reach its rows, or tells that it is to be left out.

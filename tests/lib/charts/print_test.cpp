@@ -70,9 +70,9 @@ protected:
         host::ClearPrintJobs();
     }
     CCChart* Make(TableData* pData, int nKind, int nLang = 2,
-                  std::function<void(CCChart*)> before = nullptr)
+                  std::function<void(CCChart*)> before = nullptr, int cx = 400)
     {
-        CCChart* pChart = host.Make(pData, nKind, nLang, 400, 280, before);
+        CCChart* pChart = host.Make(pData, nKind, nLang, cx, 280, before);
         CCBitSet setGroup(1), setSeries(1);
         setGroup.Set(0, TRUE);
         setSeries.Set(0, TRUE);
@@ -728,6 +728,124 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
                 }
                 EXPECT_GE(nLabels, nRecords == 9 ? 9 : 10);
             }
+}
+
+// Horizontal bars of the largest values, English and right to left in the printer fonts:
+// - the scale's labels keep apart (right to left, its eleven steps up to 2^31 ran together in
+//   a window 600 pixels wide): every other step, or fewer, is labelled when the figures are
+//   wider than a step;
+// - a value label stays on the print area: past a bar that fills the plot it was cut at the
+//   area's edge ("1e+30"), and now stands inside the bar's end;
+// - a figure in exponent form reads as a number: right to left, the number conversion made the
+//   "e" of "1e+30" a Persian letter; such a figure prints as it is in the Latin face.
+TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    const std::vector<std::vector<double>> kSets = {{2147483647, 2e9, 1.5e9, 7e8}, {1e30, 5, 1},
+                                                    {1e300, 2e9}};
+    for (int nLang : {2, 0})
+        for (int nKind : {2, 6})
+            for (const std::vector<double>& ad : kSets) {
+                SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind << ", "
+                                                << ad[0]);
+                auto data = Values(ad, {}, {RGB(0, 128, 128), RGB(230, 90, 10), RGB(60, 190, 60),
+                                            RGB(0, 128, 128)});
+                host::ClearPrintJobs();
+                // The screen fonts of the pictures (Arial, Nasim of 22 pixels): the print's
+                // font follows the screen's.
+                CCChart* pChart = Make(data.get(), nKind, nLang, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->bValueLabels = TRUE;
+                    c->bGroupLabels = FALSE;
+                    c->bGrid = TRUE;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                }, 600);
+                host::StartTextLog();
+                host::PrintJob job = Print(pChart, 0);
+                host::StopTextLog();
+                host.chart.reset();
+                ASSERT_GE(job.pages.size(), 2u);
+                Page page(job.pages[0]);
+                // The figure is written as it is, in a Latin face, and nothing else holds an "e".
+                if (ad[0] == 1e30) {
+                    int nFigures = 0;
+                    for (const host::TextRecord& t : host::TextLog()) {
+                        if (t.text == "1e+30") {
+                            nFigures++;
+                            EXPECT_EQ("Arial", t.face) << t.text;
+                        }
+                    }
+                    EXPECT_EQ(1, nFigures);
+                }
+                // The floor: the lowest long line of the area.
+                int nFloor = -1;
+                for (int y = kAreaBottom - 1; y > 0 && nFloor < 0; y--)
+                    for (auto& r : Runs(page, y, {RGB(0, 0, 0)}))
+                        if (r.second > 300)
+                            nFloor = y;
+                ASSERT_GT(nFloor, 0);
+                // Below the floor the scale's labels (written from the floor down), then the
+                // footer (the lowest text of the page).
+                int yFooter = 0;
+                for (const host::TextRecord& t : host::TextLog())
+                    yFooter = std::max(yFooter, t.yDev);
+                size_t nScaleTexts = 0;
+                for (const host::TextRecord& t : host::TextLog())
+                    nScaleTexts += t.yDev >= nFloor && t.yDev < yFooter;
+                std::vector<CRect> scale;
+                int nValueLabels = 0;
+                for (const CRect& rc : TextBoxes(page, clrLabel)) {
+                    EXPECT_LE(rc.right, kAreaRight) << "label at " << rc << " cut at the area's edge";
+                    if (rc.top < nFloor)
+                        nValueLabels++;
+                    else if (rc.top < yFooter)
+                        scale.push_back(rc);
+                }
+                EXPECT_EQ((int)ad.size(), nValueLabels);
+                // Each scale label its own box: figures closer than a few pixels join into one.
+                EXPECT_EQ(nScaleTexts, scale.size());
+                ASSERT_GE(scale.size(), 2u);
+                std::sort(scale.begin(), scale.end(),
+                          [](const CRect& l, const CRect& r) { return l.left < r.left; });
+                for (size_t i = 1; i < scale.size(); i++)
+                    EXPECT_GE(scale[i].left - scale[i - 1].right, 4)
+                        << "scale labels at " << scale[i - 1] << " and " << scale[i];
+            }
+}
+
+// The chart's last line (group labels below bars and pies, the horizontal scale) stands apart
+// from the footer, English and right to left: the footer was written at the print area's end,
+// right under that line's text, and the two read as one.
+TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
+{
+    PrinterFonts fonts;
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    for (int nLang : {2, 0})
+        for (int nKind : {1, 5, 2, 6, 0, 4}) {
+            SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind);
+            host::ClearPrintJobs();
+            CCChart* pChart = Make(data.get(), nKind, nLang, [&](CCChart* c) {
+                c->nFont = nLang == 2 ? 13 : 38;
+                c->bValueLabels = TRUE;
+                c->bGrid = TRUE;
+                c->nDirection = nLang == 2 ? 0 : 1;
+            });
+            host::StartTextLog();
+            host::PrintJob job = Print(pChart, 0);
+            host::StopTextLog();
+            host.chart.reset();
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            int yFooter = 0;
+            for (const host::TextRecord& t : host::TextLog())
+                yFooter = std::max(yFooter, t.yDev);
+            CRect footer = page.Ink(yFooter, page.px.cy), above = page.Ink(0, yFooter);
+            ASSERT_GT(footer.Height(), 0);
+            EXPECT_GE(footer.top - above.bottom, footer.Height() / 2)
+                << "the chart ends at " << above.bottom << ", the footer starts at " << footer.top;
+        }
 }
 
 // 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
