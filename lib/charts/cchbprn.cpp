@@ -233,15 +233,23 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 CSize sz = fr.MeasureNumber(achPrint);
                 // Past its bar's end, or inside the bar's end when that would pass the print
                 // area's edge (a bar that fills the plot had its label cut there).
-                // Beside the end face it stands a depth higher, as the face does.
+                // Beside the end face, level with the front: a depth higher, as the face
+                // stands, it reached the front of the bar above and was pushed past that bar's
+                // end, away from its own (or off the page past a bar filling the plot).
                 int xLabel = rBar.right + b, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
                 BOOL bInside = xLabel + sz.cx > A.right;
                 if (bInside)
                     xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - fr.nHalf / 2);
-                labels.Add(xLabel, bInside ? yLabel : yLabel - b, achPrint, sz);
-                labels.SetLastFont(fr.NumberFont(achPrint));
-                if (!bInside)
-                    labels.KeepLastClearOf(rPrevBox);
+                // Past the faces of a longer bar below that reach its rows; left out when the
+                // print area has no room for it there.
+                CRect rLabel(CPoint(xLabel, yLabel), sz);
+                if (!bInside && rLabel.top < rPrevBox.bottom && rLabel.bottom > rPrevBox.top &&
+                    rLabel.left < rPrevBox.right)
+                    xLabel = rPrevBox.right;
+                if (xLabel + sz.cx <= A.right) {
+                    labels.Add(xLabel, yLabel, achPrint, sz);
+                    labels.SetLastFont(fr.NumberFont(achPrint));
+                }
             }
             rPrevBox = rBox;
         }

@@ -322,7 +322,7 @@ public:
         nWidestBox = std::max<int>(nWidestBox, rBox.Width());
     }
     // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
-    // A label given its own bar's columns moves sideways within them, a pixel clear of the
+    // A label given its own bar's columns moves sideways within them, clear of the
     // boxes beside that reach its rows (a taller bar's faces or front); one that cannot goes
     // inside the top of its bar's front when it fits there, and is left out when it does not:
     // kept where it stood, it touched or covered a taller neighbour. bSkipCovered leaves out a
@@ -335,6 +335,8 @@ public:
                 continue;
             CRect r(l.pt, l.sz);
             if (bSkipCovered) {
+                // Figures side by side need a gap to read as two ("1000000.00.5").
+                r.InflateRect(2, 0);
                 // Labels come left to right; only the last few can reach this one.
                 BOOL bCovered = FALSE;
                 for (size_t i = aDrawn.size(); i-- > 0 && !bCovered;) {
@@ -380,11 +382,12 @@ private:
         for (; it != aBoxes.end() && it->left < nHigh + l.sz.cx; ++it) {
             if (it->top >= l.pt.y + l.sz.cy || it->bottom <= l.pt.y)
                 continue;
-            // A pixel between the label and the box, which would otherwise touch.
+            // Three pixels between the label's cell and the box: a bold glyph's ink reaches up
+            // to two pixels past its cell, and with less the two touched.
             if (it->right <= nOwn)
-                nLow = std::max<int>(nLow, it->right + 1);
+                nLow = std::max<int>(nLow, it->right + 3);
             else if (it->left >= nOwn)
-                nHigh = std::min<int>(nHigh, it->left - 1);
+                nHigh = std::min<int>(nHigh, it->left - 3);
             else
                 continue;
             bMet = bMet || (l.pt.x <= it->right && it->left <= l.pt.x + l.sz.cx);

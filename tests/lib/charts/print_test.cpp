@@ -674,21 +674,25 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
     PrinterFonts fonts;
     const COLORREF clrLabel = RGB(200, 0, 200);
     const std::vector<double> kTypical = {42, 55, 61, 30, 24, 38, 18, 27, 33};
+    const std::vector<double> kExtreme = {-20, 1e300, -1e300, 1e6, 0.5, 2e9};
     for (int nLang : {2, 0})
         for (int nKind : {5, 1})
-            for (int nRecords : {9, 100}) {
+            for (int nRecords : {9, 100, 6}) {
                 SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind << ", "
                                                 << nRecords << " records");
                 // Attribute 0 the group, attribute 1 the series: neighbours differ in colour.
                 std::vector<TestRecord> v;
-                int nGroups = nRecords == 9 ? 3 : 10;
+                int nGroups = nRecords == 9 ? 3 : nRecords == 6 ? 2 : 10;
                 for (int i = 0; i < nRecords; i++)
-                    v.push_back({nRecords == 9 ? kTypical[i] : 5.0 + (i * 37) % 90, 0,
-                                 {i * nGroups / nRecords, i % 3}, {}});
+                    v.push_back({nRecords == 9 ? kTypical[i] : nRecords == 6 ? kExtreme[i] : 5.0 + (i * 37) % 90,
+                                 0, {i * nGroups / nRecords, i % 3}, {}});
                 TableData data(2, v);
                 host::ClearPrintJobs();
-                CCChart* pChart = host.Make(&data, nKind, nLang, 400, 280, [&](CCChart* c) {
+                // The screen fonts and size of the pictures (Arial, Nasim of 22 pixels).
+                CCChart* pChart = host.Make(&data, nKind, nLang, 420, 300, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
                     c->bValueLabels = TRUE;
+                    c->bGrid = TRUE;
                     c->clrText = clrLabel;
                     c->nDirection = nLang == 2 ? 0 : 1;
                 });
@@ -698,7 +702,9 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
                 char achGroup[] = "G%0", achRecord[] = "record %F";
                 pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
                 pChart->Refresh();
+                host::StartTextLog();
                 host::PrintJob job = Print(pChart, 0);
+                host::StopTextLog();
                 ASSERT_GE(job.pages.size(), 2u);
                 Page page(job.pages[0]);
                 std::set<COLORREF> fronts = RecordColours(pChart), solid = fronts;
@@ -725,8 +731,17 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
                         }
                     bool bInside = inside.size() == 1 && fronts.count(*inside.begin());
                     EXPECT_TRUE(round.empty() || bInside) << "label at " << rc;
+                    // Two figures a pixel apart read as one ("1000000.00.5"): no ink box holds
+                    // the start of two texts.
+                    int nStarts = 0;
+                    CRect rcNear = rc;
+                    rcNear.InflateRect(3, 12);
+                    for (const host::TextRecord& t : host::TextLog())
+                        nStarts += t.text.compare(0, 6, "record") != 0 && t.yDev < yFloor &&
+                                   rcNear.PtInRect(CPoint(t.xDev, t.yDev));
+                    EXPECT_LE(nStarts, 1) << "label at " << rc;
                 }
-                EXPECT_GE(nLabels, nRecords == 9 ? 9 : 10);
+                EXPECT_GE(nLabels, nRecords == 9 ? 9 : nRecords == 6 ? 3 : 10);
             }
 }
 
@@ -735,7 +750,8 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
 //   a window 600 pixels wide): every other step, or fewer, is labelled when the figures are
 //   wider than a step;
 // - a value label stays on the print area: past a bar that fills the plot it was cut at the
-//   area's edge ("1e+30"), and now stands inside the bar's end;
+//   area's edge ("1e+30"), and now stands inside the bar's end; the label of the bar above,
+//   stood a depth higher, met that bar and was pushed off the area past it;
 // - a figure in exponent form reads as a number: right to left, the number conversion made the
 //   "e" of "1e+30" a Persian letter; such a figure prints as it is in the Latin face.
 TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
@@ -743,7 +759,7 @@ TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
     PrinterFonts fonts;
     const COLORREF clrLabel = RGB(200, 0, 200);
     const std::vector<std::vector<double>> kSets = {{2147483647, 2e9, 1.5e9, 7e8}, {1e30, 5, 1},
-                                                    {1e300, 2e9}};
+                                                    {1e300, 2e9}, {-20, 1e300, -1e300}};
     for (int nLang : {2, 0})
         for (int nKind : {2, 6})
             for (const std::vector<double>& ad : kSets) {
@@ -803,7 +819,11 @@ TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
                     else if (rc.top < yFooter)
                         scale.push_back(rc);
                 }
-                EXPECT_EQ((int)ad.size(), nValueLabels);
+                // Above a bar filling the plot, a 3-D bar's label may meet that bar's faces,
+                // with no room past them: then it is left out (it was pushed off the area).
+                int nLeftOut = nKind == 6 && ad[0] < 0 ? 1 : 0;
+                EXPECT_LE((int)ad.size() - nLeftOut, nValueLabels);
+                EXPECT_GE((int)ad.size(), nValueLabels);
                 // Each scale label its own box: figures closer than a few pixels join into one.
                 EXPECT_EQ(nScaleTexts, scale.size());
                 ASSERT_GE(scale.size(), 2u);
