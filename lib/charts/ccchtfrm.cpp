@@ -186,6 +186,19 @@ void CCChartPrintFrame::LabelText(const char* pszText, char* pszOut, int nSize) 
     pszOut[nSize - 1] = 0;
 }
 
+// The chart's fit keeps a text's end, where a right-to-left label in display order starts; an
+// English label keeps its start, or three labels read "...try with a long name" alike.
+int CCChartPrintFrame::FitLabel(char* pszLabel, int nWidth) const
+{
+    BOOL bLatin = pChart->nLang == 2;
+    if (bLatin)
+        CCConvert::ReverseString(pszLabel);
+    int nOffset = pChart->FitTextDC(pDC, pszLabel, nWidth);
+    if (bLatin)
+        CCConvert::ReverseString(pszLabel);
+    return nOffset;
+}
+
 // Converted figures hold no letters (the digits are bytes 15 to 24), so one with a letter is
 // one NumberText left as it was.
 CFont* CCChartPrintFrame::NumberFont(const char* pszText) const

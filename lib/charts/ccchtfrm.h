@@ -39,6 +39,8 @@ public:
     void LabelText(const char* pszText, char* pszOut, int nSize) const;
     // "Page n" in English; else the number in the library's digits and the encoding's word.
     void  FormatFooter(int nPageNumber, char* pszOut, int nSize) const;
+    // A group label cut with an ellipsis to nWidth; the offset that centres it.
+    int   FitLabel(char* pszLabel, int nWidth) const;
     CSize Measure(const char* pszText) const;
     void  TextOut(int x, int y, const char* pszText);
     int   CeilDiv(int a, int b) const { return b > 0 ? (a + b - 1) / b : 1; }

@@ -212,7 +212,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     auto GroupLabel = [&](CCGroupNode* pGroup, int nStart, int nEnd) {
         char achGroup[800];
         fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = c->FitTextDC(pDC, achGroup, nEnd - nStart);
+        int nOffset = fr.FitLabel(achGroup, nEnd - nStart);
         fr.TextOut(nStart + nOffset, A.bottom - h, achGroup);
     };
 

@@ -868,6 +868,41 @@ TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
         }
 }
 
+// English group labels too long for their bars are cut at their end: the chart's fit
+// keeps a text's end (where a right-to-left label in display order starts), and every region
+// printed as "...try with a long name".
+TEST_F(ChartPrintTest, LongEnglishGroupLabelsKeepTheirStart)
+{
+    std::vector<TestRecord> v;
+    for (int i = 0; i < 9; i++)
+        v.push_back({10.0 + i, 0, {i / 3, i % 3},
+                     {std::string(i / 3 == 0 ? "North" : i / 3 == 1 ? "South" : "West") +
+                      " region of the far country with a long name"}});
+    TableData data(2, v, {0});
+    for (int nKind : {1, 5}) {
+        SCOPED_TRACE(nKind);
+        host::ClearPrintJobs();
+        CCChart* pChart = host.Make(&data, nKind, 2, 400, 280);
+        CCBitSet setGroup(2), setSeries(2);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(1, TRUE);
+        char achGroup[] = "%0", achRecord[] = "%F";
+        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        pChart->Refresh();
+        host::StartTextLog();
+        Print(pChart, 0);
+        host::StopTextLog();
+        host.chart.reset();
+        std::set<std::string> starts;
+        for (const host::TextRecord& t : host::TextLog())
+            if (t.text.find("...") != std::string::npos) {
+                EXPECT_EQ(t.text.size() - 3, t.text.rfind("...")) << t.text;
+                starts.insert(t.text.substr(0, 2));
+            }
+        EXPECT_EQ(std::set<std::string>({"No", "So", "We"}), starts);
+    }
+}
+
 // 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
 // deeper than the bars were thick. Down a column through the bars, no top face is deeper than
 // half a bar's front.
