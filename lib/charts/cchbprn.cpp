@@ -236,16 +236,18 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 // Beside the end face, level with the front: a depth higher, as the face
                 // stands, it reached the front of the bar above and was pushed past that bar's
                 // end, away from its own (or off the page past a bar filling the plot).
-                int xLabel = rBar.right + b, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
+                // A few pixels off the bar: the figure's first glyph touched its end.
+                int nGap = std::max(2, fr.nHalf / 4);
+                int xLabel = rBar.right + b + nGap, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
                 BOOL bInside = xLabel + sz.cx > A.right;
                 if (bInside)
-                    xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - fr.nHalf / 2);
+                    xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - 2 * nGap);
                 // Past the faces of a longer bar below that reach its rows; left out when the
                 // print area has no room for it there.
                 CRect rLabel(CPoint(xLabel, yLabel), sz);
                 if (!bInside && rLabel.top < rPrevBox.bottom && rLabel.bottom > rPrevBox.top &&
                     rLabel.left < rPrevBox.right)
-                    xLabel = rPrevBox.right;
+                    xLabel = rPrevBox.right + nGap;
                 if (xLabel + sz.cx <= A.right) {
                     labels.Add(xLabel, yLabel, achPrint, sz);
                     labels.SetLastFont(fr.NumberFont(achPrint));
