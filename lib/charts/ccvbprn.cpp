@@ -77,8 +77,8 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int h = fr.nTextHeight;
     int gl = c->bGroupLabels ? 1 : 0;
 
-    // The scale column holds its widest label: on the log scale "1e+15" is narrower than the
-    // figures below it.
+    // The scale column holds its widest label (on the log scale "1e+15" is narrower than the
+    // figures below it)
     char achPrint[192];
     int Lw = 0;
     for (int k = 1; k <= nDivisions; k++) {
@@ -87,6 +87,8 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         fr.NumberText(achNumber, achPrint, sizeof(achPrint));
         Lw = std::max<int>(Lw, fr.MeasureNumber(achPrint).cx);
     }
+    // and a few pixels before the ticks, which the widest label touched.
+    Lw += std::max(2, fr.nHalf / 4);
     // A 3-D bar's depth keeps to half its thickness, at most what the page's height gives: the
     // depth followed the height, the thickness the width, and on A4 each bar's faces reached
     // over most of the next bar of its group, or the depth took the width and left slivers.
