@@ -231,12 +231,10 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 CSize sz = fr.MeasureNumber(achPrint);
-                // Past its bar's end, or inside the bar's end when that would pass the print
-                // area's edge (a bar that fills the plot had its label cut there).
-                // Beside the end face, level with the front: a depth higher, as the face
-                // stands, it reached the front of the bar above and was pushed past that bar's
-                // end, away from its own (or off the page past a bar filling the plot).
-                // A few pixels off the bar: the figure's first glyph touched its end.
+                // A few pixels past the end face, level with the front (a depth higher, as the
+                // face stands, it reached the bar above and was pushed past that bar's end);
+                // inside the bar's end when that would pass the print area's edge (a bar that
+                // fills the plot had its label cut there).
                 int nGap = std::max(2, fr.nHalf / 4);
                 int xLabel = rBar.right + b + nGap, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
                 BOOL bInside = xLabel + sz.cx > A.right;
