@@ -198,10 +198,10 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         y -= G;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            // Plotted in single precision; labelled as given (1e300 read "inf").
+            // Plotted and labelled as the data holds it: in single precision 1e150 was
+            // infinite, and its log-scale bar reached the plot's end.
             double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            float v = (float)dValue;
-            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotWidth);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(dValue), fScale), nPlotWidth);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
                 y = P.bottom;

@@ -232,10 +232,10 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             CCRecordNode* pRec = g.records[i];
             BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
-            // Plotted in single precision; labelled as given (1e300 read "inf").
+            // Plotted and labelled as the data holds it: in single precision 1e150 was
+            // infinite, and its log-scale bar reached the plot's end.
             double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            float v = (float)dValue;
-            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotHeight);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(dValue), fScale), nPlotHeight);
             int nBottomBar = A.bottom - h - 1;
             // The last bar of a group has its side face in the room after it.
             CCRect rBar(x, nBottomBar - nLen, x + T, nBottomBar);

@@ -952,13 +952,20 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
             v.push_back({ad[i], 0, {0, (int)i}, {}});
         return std::unique_ptr<TableData>(new TableData(2, v));
     };
-    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5});
-    for (TableData* pData : {large.get(), huge.get()})
+    // On the logarithmic scale 1e150 stands halfway to 1e300 (handed over in single precision
+    // it was infinite, a bar to the top of the plot).
+    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5}),
+         logged = Table({1e300, 1e150, 1});
+    for (TableData* pData : {large.get(), huge.get(), logged.get()})
         for (int nKind : {1, 5, 2, 6}) {
-            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue
+                                            << ", " << pData->records.size() << " records");
             host::ClearPrintJobs();
-            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280,
-                                        [](CCChart* c) { c->bValueLabels = TRUE; });
+            BOOL bLog = pData == logged.get();
+            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280, [&](CCChart* c) {
+                c->bValueLabels = TRUE;
+                c->bLogScale = bLog;
+            });
             CCBitSet setGroup(2), setSeries(2);
             setGroup.Set(0, TRUE);
             setSeries.Set(1, TRUE);
@@ -1001,6 +1008,10 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
             if (pData == large.get()) {
                 EXPECT_NEAR(Length(fronts[0]) / 2.0, Length(fronts[1]), 3.0);
                 EXPECT_NEAR(Length(fronts[1]) / 2.0, Length(fronts[2]), 3.0);
+            }
+            if (bLog) {
+                EXPECT_GT(Length(fronts[0]), 100);
+                EXPECT_NEAR((Length(fronts[0]) + Length(fronts[2])) / 2.0, Length(fronts[1]), 3.0);
             }
         }
 }
