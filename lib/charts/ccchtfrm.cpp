@@ -158,18 +158,9 @@ void CCChartPrintFrame::End()
         pDC->SelectObject(pOldPen);
 }
 
-// A figure with a letter, which code 46 would turn into a Persian glyph.
-static bool HasLatinLetter(const char* pszText)
-{
-    for (const char* p = pszText; *p; p++)
-        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))
-            return true;
-    return false;
-}
-
 void CCChartPrintFrame::NumberText(const char* pszText, char* pszOut, int nSize) const
 {
-    if (pChart->nLang == 2 || HasLatinLetter(pszText)) {
+    if (pChart->nLang == 2 || IsLatinFigure(pszText)) {
         strncpy(pszOut, pszText, nSize - 1);
         pszOut[nSize - 1] = 0;
     } else {
@@ -203,7 +194,7 @@ int CCChartPrintFrame::FitLabel(char* pszLabel, int nWidth) const
 // one NumberText left as it was.
 CFont* CCChartPrintFrame::NumberFont(const char* pszText) const
 {
-    return pLatinFont && HasLatinLetter(pszText) ? pLatinFont : NULL;
+    return pLatinFont && IsLatinFigure(pszText) ? pLatinFont : NULL;
 }
 
 CSize CCChartPrintFrame::MeasureNumber(const char* pszText) const

@@ -79,7 +79,7 @@ void CCHBarChart::CalcLayout()
     FormatChartValue(dMaxValue, achMaxValue, sizeof(achMaxValue));
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
     CCChartMeasure measure(c);
-    int w = measure.Width(achViewValue);
+    int w = c->NumberWidth(measure.GetDC(), achViewValue);
     nValueWidth = c->bValueLabels ? w : 0;
     // A division is twice as wide as the widest label: the value's, or the scale's own, which
     // depends on the step the widths allow (scale labels of ten digits ran into one another).
@@ -236,9 +236,10 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 char achValue[64], achView[128];
                 FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 0);
-                CSize sz(DrawnWidth(pDC, achView), nFontHeight);
+                CSize sz(c->NumberWidth(pDC, achView), nFontHeight);
                 labels.Add(rBar.right + nBarDepth,
                            rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView, sz);
+                labels.SetLastFont(c->GetNumberFont(achView));
                 // The bar before reaches into this bar's rows with its depth faces: a longer
                 // one would lie under the label.
                 labels.KeepLastClearOf(rPrevBox);
@@ -290,13 +291,12 @@ void CCHBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
-        int tw = DrawnWidth(pDC, achViewNumber);
+        int tw = c->NumberWidth(pDC, achViewNumber);
         if (bTop)
-            pDC->TextOut(i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift, T - nFontHeight,
-                         achViewNumber, (int)strlen(achViewNumber));
+            c->NumberOut(pDC, i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift,
+                         T - nFontHeight, achViewNumber);
         else
-            pDC->TextOut(i * nDivisionPixels + L - tw / 2, B, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, i * nDivisionPixels + L - tw / 2, B, achViewNumber);
     }
     pDC->SelectObject(pOldPen);
     if (pOldFont)

@@ -208,7 +208,7 @@ inline int GetScaleLabelWidth(const CCChart* c, CDC* pDC, int nStep, int nDivisi
         char achNumber[64], achView[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achView, sizeof(achView), nArg);
-        nWidest = std::max(nWidest, DrawnWidth(pDC, achView));
+        nWidest = std::max(nWidest, c->NumberWidth(pDC, achView));
     }
     return nWidest;
 }

@@ -209,9 +209,12 @@ void CCVBarChart::DrawBars(CDC* pDC)
                 FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 1);
                 CSize sz = c->MeasureText(achView);
+                if (c->GetNumberFont(achView))
+                    sz.cx = c->NumberWidth(pDC, achView);
                 // Centred over the bar's top face, which reaches its depth further right.
                 labels.Add(rBar.left + nBarShift + (rBar.Width() + nBarDepth - sz.cx) / 2,
                            rBar.top - sz.cy - nBarShift - nBarDepth, achView);
+                labels.SetLastFont(c->GetNumberFont(achView));
             }
         }
         if (!bLeft)
@@ -278,14 +281,12 @@ void CCVBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 1);
-        CSize sz(DrawnWidth(pDC, achViewNumber), c->MeasureText(achViewNumber).cy);
+        CSize sz(c->NumberWidth(pDC, achViewNumber), c->MeasureText(achViewNumber).cy);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;
         if (bFlag0)
-            pDC->TextOut(rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber);
         else
-            pDC->TextOut(rInner.right + kTickRoom + D, yText - D, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, rInner.right + kTickRoom + D, yText - D, achViewNumber);
     }
     pDC->SelectObject(pOldPen);
     if (pOldFont)

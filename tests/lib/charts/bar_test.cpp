@@ -635,6 +635,50 @@ TEST_F(BarTest, ValuesPastTheFloatRangeAreLabelledAndPlottedAsTheDataHoldsThem)
         }
 }
 
+// Right to left, a figure with letters is written as it stands in the Latin screen face: the
+// number conversion made the "e" of "1e+300" a Persian letter ("۱+۳۰۰" read as a word). The
+// value labels and the log scale's labels of every bar kind, in both directions; figures
+// without letters keep the library's digits in the chart font.
+TEST_F(BarTest, RightToLeftFiguresWithLettersAreWrittenInTheLatinFace)
+{
+    auto huge = Values({1e300, 1e150, 5}, {0, 0, 1});
+    for (int nKind : {1, 2, 5, 6})
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", direction " << nDirection);
+            host::StartTextLog();
+            CCChart* pChart = host.Make(huge.get(), nKind, 0, 400, 280, [&](CCChart* c) {
+                c->nFont = 38;
+                c->nDirection = nDirection;
+                c->bLogScale = TRUE;
+                c->bValueLabels = TRUE;
+                c->bGrid = TRUE;
+            });
+            pChart->Invalidate();
+            Pump();
+            host::StopTextLog();
+            std::string strChartFace;
+            bool bValue = false, bScale = false, bDigits = false;
+            for (const host::TextRecord& t : host::TextLog()) {
+                if (IsLatinFigure(t.text.c_str())) {
+                    EXPECT_EQ("Zelk Arial", t.face) << t.text;
+                    bool bLabel = t.text.find("e+300") != std::string::npos ||
+                                  t.text.find("e+150") != std::string::npos;
+                    bValue = bValue || t.text.find("1e+300") != std::string::npos;
+                    bScale = bScale || !bLabel;
+                } else if (std::any_of(t.text.begin(), t.text.end(),
+                                       [](char ch) { return (BYTE)ch >= 15 && (BYTE)ch <= 24; })) {
+                    // The library's digits (the value 5), in the chart font.
+                    EXPECT_NE("Zelk Arial", t.face) << t.text;
+                    bDigits = true;
+                }
+            }
+            EXPECT_TRUE(bValue);
+            EXPECT_TRUE(bScale);
+            EXPECT_TRUE(bDigits);
+            host.chart.reset();
+        }
+}
+
 } // namespace
 
 namespace {
@@ -683,7 +727,7 @@ TEST_F(BarTest, ScaleLabelsKeepInsideTheWindowAndClearOfOneAnother)
                 std::vector<std::pair<int, int>> spans;
                 for (const host::TextRecord& t : host::TextLog())
                     if (labels.count(t.text))
-                        spans.push_back({t.xDev, t.xDev + (int)dc.GetTextExtent(t.text.c_str(), (int)t.text.size()).cx});
+                        spans.push_back({t.xDev, t.xDev + p->NumberWidth(&dc, t.text.c_str())});
                 dc.SelectObject(pOldFont);
                 ASSERT_FALSE(spans.empty());
                 std::sort(spans.begin(), spans.end());
