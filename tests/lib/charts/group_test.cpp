@@ -236,7 +236,7 @@ TEST_F(GroupTest, ShareOfAZeroTotalIsZero)
 }
 
 // Figures and shares of values past the single-precision range are the values' own (they
-// read "inf"); the hint shows the record's text.
+// read "inf"), and shares of sums past the double range too; the hint shows the record's text.
 TEST_F(GroupTest, FiguresAndSharesOfAnyDouble)
 {
     struct Case {
@@ -251,6 +251,9 @@ TEST_F(GroupTest, FiguresAndSharesOfAnyDouble)
         {{1e300, 1e300}, "%P", " 50.0"},
         {{1e300, 3e300}, "%F %P", "1e+300  25.0"},
         {{1e40, 0}, "%F/%P", "1e+40/100.0"},
+        // Sums past the double range (they read 0.0).
+        {{1e308, 1e308}, "%P", " 50.0"},
+        {{1.5e308, 1e308, -1e308}, "%P", "100.0"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.pszFormat);
