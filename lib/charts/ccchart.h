@@ -26,6 +26,10 @@ class CCVBarChart;
 // A value as the chart shows it: "%5.1f", or exponent form where that would be longer than a
 // label, so any double (NaN and infinities too) fits pszOut. nSize of 32 always suffices.
 void FormatChartValue(double dValue, char* pszOut, int nSize);
+// A figure holding letters (the exponent form, "inf", "nan"). Right to left it stays as it is
+// and is written in a Latin face, on screen and on paper: the number conversion turned its
+// letters into Persian glyphs, and "1e+300" read as a word.
+bool IsLatinFigure(const char* pszFigure);
 
 class CCChart : public CWnd {
 public:
@@ -79,15 +83,22 @@ public:
     void   DrawFrame();
     int    FitText(char* pszText, int nWidth);
     int    FitTextDC(CDC* pDC, char* pszText, int nWidth);
-    float  GetPlotValue(float fValue) const;
+    float  GetPlotValue(double dValue) const;
     int    GetNumberWidth(CCFontInfo fi, int n);
     void   DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, int cy);
     void   PrintLabels(CDC* pDC, CCRect rcArea);
     // Takes the DC over: it is deleted when the document is done.
     void   Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle);
     HDC    ChoosePrinter();
-    // A text in display form: as it stands in English, else converted with code 52 and nArg.
+    // A figure in display form: as it stands in English or when IsLatinFigure, else converted
+    // with code 52 and nArg.
     void   GetDisplayText(const char* pszText, char* pszOut, int nSize, int nArg) const;
+    // The Latin screen font a figure in display form is written in, when it is not the chart
+    // font (right to left, a figure with letters), else NULL. NumberWidth and NumberOut measure
+    // and write a figure in the DC, which holds the chart font, in that font.
+    CFont* GetNumberFont(const char* pszView) const;
+    int    NumberWidth(CDC* pDC, const char* pszView) const;
+    void   NumberOut(CDC* pDC, int x, int y, const char* pszView) const;
     // Width and height of a text in the chart font.
     CSize  MeasureText(const char* pszText) const;
     // Selects the chart font (filling pInfo when given), transparent mode and the text colour;

@@ -2,6 +2,7 @@
 #include "ccchsdat.h"
 
 #include <math.h>
+#include <cmath>
 #include <vector>
 
 BOOL CCChartSuperData::IsTextAttrib(int n)
@@ -28,6 +29,29 @@ double CCChartSuperData::GetMaxValue(BOOL bLog)
             dMax = d;
     }
     return dMax;
+}
+
+void CCScaledSum::Add(double dValue)
+{
+    if (!std::isfinite(dValue)) {
+        dSum += dValue;
+        return;
+    }
+    double dMagnitude = std::fabs(dValue);
+    if (dMagnitude == 0.0)
+        return;
+    if (dMagnitude > dScale) {
+        dSum *= dScale / dMagnitude;
+        dScale = dMagnitude;
+    }
+    dSum += dValue / dScale;
+}
+
+double CCScaledSum::Share(double dValue) const
+{
+    if (dSum == 0.0)
+        return 0.0;
+    return (dScale > 0.0 ? dValue / dScale : dValue) / dSum;
 }
 
 double CCChartSuperData::GetSumValue(BOOL bLog)

@@ -4,6 +4,17 @@
 #include <afxwin.h>
 #include "ccbitset.h"
 
+// A sum of values that does not overflow: the values over the largest finite magnitude added
+// so far (two values of 1e308 overflowed a plain sum, and every share read 0). An infinite or
+// NaN value makes the sum one too.
+struct CCScaledSum {
+    double dScale = 0.0;
+    double dSum = 0.0;
+    void   Add(double dValue);
+    // dValue's part of the sum; 0 when the sum is 0.
+    double Share(double dValue) const;
+};
+
 class CCChartSuperData {
 public:
     CCChartSuperData() : nReserved(0), pTextAttribs(NULL) {}

@@ -15,6 +15,8 @@ namespace {
 // Three of the encoding's ellipsis dot for the right-to-left fonts; full stops in English.
 const char kEllipsisRtl[] = "\xB8\xB8\xB8";
 const char kEllipsisEng[] = "...";
+// The face of the figures with letters right to left.
+const char kLatinScreenFace[] = "Zelk Arial";
 
 } // namespace
 
@@ -147,9 +149,11 @@ int CCChart::FitTextDC(CDC* pDC, char* pszText, int nWidth)
     return FitWith(pszText, nWidth, kEllipsisEng, Measure);
 }
 
-float CCChart::GetPlotValue(float fValue) const
+// The logarithm is taken of the value as the data holds it: values past the float range have
+// one (1e300 plots at 300).
+float CCChart::GetPlotValue(double dValue) const
 {
-    return bLogScale ? (float)CCChartSuperData::PlotLog(fValue) : fValue;
+    return (float)(bLogScale ? CCChartSuperData::PlotLog(dValue) : dValue);
 }
 
 int CCChart::GetNumberWidth(CCFontInfo fi, int n)
@@ -172,9 +176,17 @@ void FormatChartValue(double dValue, char* pszOut, int nSize)
         snprintf(pszOut, nSize, "%5.1f", dValue);
 }
 
+bool IsLatinFigure(const char* pszFigure)
+{
+    for (const char* p = pszFigure; *p; p++)
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))
+            return true;
+    return false;
+}
+
 void CCChart::GetDisplayText(const char* pszText, char* pszOut, int nSize, int nArg) const
 {
-    if (nLang == 2) {
+    if (nLang == 2 || IsLatinFigure(pszText)) {
         strncpy(pszOut, pszText, nSize - 1);
         pszOut[nSize - 1] = 0;
     } else {
@@ -188,6 +200,49 @@ void CCChart::PaintBackground(CDC* pDC, const CRect& rc)
         pBackImage->Draw(pDC->m_hDC, 0, 0, 0, 0, 0, 0, SRCCOPY, 0);
     else
         pDC->FillSolidRect(&rc, clrBack);
+}
+
+// The screen's Arial nearest the chart font's height: the glyph faces hold no Latin letters.
+CFont* CCChart::GetNumberFont(const char* pszView) const
+{
+    if (nLang == 2 || !g_pFontManager || !IsLatinFigure(pszView))
+        return NULL;
+    const CCFontRow* pChartRow = g_pFontManager->GetRow(nFont, nLang);
+    int nBest = -1, nBestGap = 0;
+    for (int i = 0; pChartRow && i < CCFontManager::kEnglishFonts; i++) {
+        const CCFontRow* pRow = g_pFontManager->GetRow(i, 2);
+        if (!pRow || strcmp(pRow->achFace, kLatinScreenFace) != 0)
+            continue;
+        int nGap = abs(pRow->nHeight - pChartRow->nHeight);
+        if (nBest < 0 || nGap < nBestGap) {
+            nBest = i;
+            nBestGap = nGap;
+        }
+    }
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (nBest < 0 || !g_pFontManager->GetFont(nBest, &fi, false, 2))
+        return NULL;
+    return fi.pFont;
+}
+
+int CCChart::NumberWidth(CDC* pDC, const char* pszView) const
+{
+    CFont* pNumberFont = GetNumberFont(pszView);
+    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    int w = (int)pDC->GetTextExtent(pszView, (int)strlen(pszView)).cx;
+    if (pPrev)
+        pDC->SelectObject(pPrev);
+    return w;
+}
+
+void CCChart::NumberOut(CDC* pDC, int x, int y, const char* pszView) const
+{
+    CFont* pNumberFont = GetNumberFont(pszView);
+    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    pDC->TextOut(x, y, pszView, (int)strlen(pszView));
+    if (pPrev)
+        pDC->SelectObject(pPrev);
 }
 
 CSize CCChart::MeasureText(const char* pszText) const

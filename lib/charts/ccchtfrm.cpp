@@ -25,14 +25,16 @@ const int kLargestPointSize = 200;
 CCChartPrintFrame::CCChartPrintFrame(CCChart* pOwner, CDC* pPrinterDC)
     : pChart(pOwner), pDC(pPrinterDC), nPageWidth(0), nPageHeight(0), nLeft(0), nTop(0),
       nRight(0), nBottom(0), rcHeader(0, 0, 0, 0), rcPage(0, 0, 0, 0), nTextHeight(0), nHalf(0),
-      nLengthX(0), nLengthY(0), nScaledGap(0), nPages(1), nPage(1), lpstrTitle(NULL),
-      lpstrMiddle(NULL), pFont(NULL), pOldFont(NULL), pPen(NULL), pOldPen(NULL)
+      nFooterGap(0), nLengthX(0), nLengthY(0), nScaledGap(0), nPages(1), nPage(1),
+      lpstrTitle(NULL), lpstrMiddle(NULL), pFont(NULL), pLatinFont(NULL), pOldFont(NULL),
+      pPen(NULL), pOldPen(NULL)
 {
 }
 
 CCChartPrintFrame::~CCChartPrintFrame()
 {
     delete pFont;
+    delete pLatinFont;
     delete pPen;
 }
 
@@ -63,21 +65,28 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
                       : 0;
     TEXTMETRIC tm;
     memset(&tm, 0, sizeof(tm));
-    for (int nSize = 10;; nSize++) {
-        CFont* pTry = new CFont;
+    auto MakeFont = [&](int nSize, const char* pszFace) {
+        CFont* pMade = new CFont;
         LOGFONT lf;
         memset(&lf, 0, sizeof(lf));
         lf.lfHeight = nSize * 10;
         lf.lfWeight = FW_BOLD;
         lf.lfCharSet = DEFAULT_CHARSET;
-        strcpy(lf.lfFaceName, pChart->nLang == 2 ? kLatinPrinterFace : kPrinterFace);
-        pTry->CreatePointFontIndirect(&lf, pDC);
+        strcpy(lf.lfFaceName, pszFace);
+        pMade->CreatePointFontIndirect(&lf, pDC);
+        return pMade;
+    };
+    const char* pszFace = pChart->nLang == 2 ? kLatinPrinterFace : kPrinterFace;
+    for (int nSize = 10;; nSize++) {
+        CFont* pTry = MakeFont(nSize, pszFace);
         CFont* pPrev = pDC->SelectObject(pTry);
         if (!pOldFont)
             pOldFont = pPrev;
         pDC->GetTextMetrics(&tm);
         if (2 * tm.tmHeight >= nWanted || nSize >= kLargestPointSize) {
             pFont = pTry;
+            if (pChart->nLang != 2)
+                pLatinFont = MakeFont(nSize, kLatinPrinterFace);
             break;
         }
         pDC->SelectObject(pOldFont);
@@ -88,6 +97,9 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
     rcPage.top += nTextHeight;
     if (bReserveLine)
         rcPage.bottom -= nTextHeight;
+    // The last line of the chart (group or scale labels) kept off the footer, which it touched.
+    nFooterGap = nHalf;
+    rcPage.bottom -= nFooterGap;
     // The page holds at least one screen's width: the whole quotient of the widths is 0 for
     // a screen bitmap wider than the page, and the groups printed without a gap.
     nScaledGap = nScreenWidth > 0 ? std::max(1, nPageWidth / nScreenWidth) * pChart->nGroupGap : 0;
@@ -121,7 +133,7 @@ void CCChartPrintFrame::WriteFooter()
     char achFooter[96];
     FormatFooter(nPage, achFooter, sizeof(achFooter));
     CSize sz = Measure(achFooter);
-    TextOut(rcPage.left + (rcPage.Width() - sz.cx) / 2, rcPage.bottom, achFooter);
+    TextOut(rcPage.left + (rcPage.Width() - sz.cx) / 2, rcPage.bottom + nFooterGap, achFooter);
 }
 
 void CCChartPrintFrame::BreakPage()
@@ -148,7 +160,7 @@ void CCChartPrintFrame::End()
 
 void CCChartPrintFrame::NumberText(const char* pszText, char* pszOut, int nSize) const
 {
-    if (pChart->nLang == 2) {
+    if (pChart->nLang == 2 || IsLatinFigure(pszText)) {
         strncpy(pszOut, pszText, nSize - 1);
         pszOut[nSize - 1] = 0;
     } else {
@@ -163,6 +175,45 @@ void CCChartPrintFrame::LabelText(const char* pszText, char* pszOut, int nSize) 
 {
     strncpy(pszOut, pszText, nSize - 1);
     pszOut[nSize - 1] = 0;
+}
+
+// The chart's fit keeps a text's end, where a right-to-left label in display order starts; an
+// English label keeps its start, or three labels read "...try with a long name" alike.
+int CCChartPrintFrame::FitLabel(char* pszLabel, int nWidth) const
+{
+    BOOL bLatin = pChart->nLang == 2;
+    if (bLatin)
+        CCConvert::ReverseString(pszLabel);
+    int nOffset = pChart->FitTextDC(pDC, pszLabel, nWidth);
+    if (bLatin)
+        CCConvert::ReverseString(pszLabel);
+    return nOffset;
+}
+
+// Converted figures hold no letters (the digits are bytes 15 to 24), so one with a letter is
+// one NumberText left as it was.
+CFont* CCChartPrintFrame::NumberFont(const char* pszText) const
+{
+    return pLatinFont && IsLatinFigure(pszText) ? pLatinFont : NULL;
+}
+
+CSize CCChartPrintFrame::MeasureNumber(const char* pszText) const
+{
+    CFont* pNumberFont = NumberFont(pszText);
+    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    CSize sz = Measure(pszText);
+    if (pPrev)
+        pDC->SelectObject(pPrev);
+    return sz;
+}
+
+void CCChartPrintFrame::NumberOut(int x, int y, const char* pszText)
+{
+    CFont* pNumberFont = NumberFont(pszText);
+    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    TextOut(x, y, pszText);
+    if (pPrev)
+        pDC->SelectObject(pPrev);
 }
 
 CSize CCChartPrintFrame::Measure(const char* pszText) const

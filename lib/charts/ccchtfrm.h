@@ -27,11 +27,20 @@ public:
     void End();
 
     // Texts as the printer shows them: numbers with code 46 (as they stand in English), group
-    // labels as the grouping stored them.
+    // labels as the grouping stored them. A figure with letters (the exponent form of the
+    // largest values, "inf", "nan") stays as it is in every language: code 46 made its letters
+    // Persian glyphs, and "1e+300" read as a word. MeasureNumber and NumberOut write such a
+    // figure in the Latin face.
     void NumberText(const char* pszText, char* pszOut, int nSize) const;
+    CSize MeasureNumber(const char* pszText) const;
+    void  NumberOut(int x, int y, const char* pszText);
+    // The face a printed figure is written in when it is not the page's own, else NULL.
+    CFont* NumberFont(const char* pszText) const;
     void LabelText(const char* pszText, char* pszOut, int nSize) const;
     // "Page n" in English; else the number in the library's digits and the encoding's word.
     void  FormatFooter(int nPageNumber, char* pszOut, int nSize) const;
+    // A group label cut with an ellipsis to nWidth; the offset that centres it.
+    int   FitLabel(char* pszLabel, int nWidth) const;
     CSize Measure(const char* pszText) const;
     void  TextOut(int x, int y, const char* pszText);
     int   CeilDiv(int a, int b) const { return b > 0 ? (a + b - 1) / b : 1; }
@@ -45,6 +54,7 @@ public:
     CCRect   rcPage;                         // the print area
     int      nTextHeight;
     int      nHalf;
+    int      nFooterGap;                     // between the print area and the footer
     int      nLengthX;                       // the wanted length across the page
     int      nLengthY;                       // and down it
     int      nScaledGap;
@@ -57,6 +67,7 @@ protected:
     void WriteFooter();
 
     CFont*   pFont;
+    CFont*   pLatinFont;                     // for the figures with letters, right to left
     CFont*   pOldFont;
     CPen*    pPen;
     CPen*    pOldPen;

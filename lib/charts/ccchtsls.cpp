@@ -52,7 +52,7 @@ LPCSTR CCChartSuperList::GetRow(int i)
         return lpstrRow;
     std::vector<int> anAttribs(pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     DWORD dwColor;
-    float fValue = (float)pData->GetRecord(pNode->nRecord, &dwColor, anAttribs.data());
+    double dValue = pData->GetRecord(pNode->nRecord, &dwColor, anAttribs.data());
 
     // Bytes 0 and 92 (the escape itself) go as three-digit escapes, so the list reads the
     // colour it was given.
@@ -102,7 +102,7 @@ LPCSTR CCChartSuperList::GetRow(int i)
     }
     AppendRow(achColor);
     char achValue[64];
-    FormatChartValue(fValue, achValue, sizeof(achValue));
+    FormatChartValue(dValue, achValue, sizeof(achValue));
     NumberForm(achValue, sizeof(achValue));
     AppendRow(achValue);
     return lpstrRow;

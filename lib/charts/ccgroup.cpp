@@ -55,7 +55,6 @@ void CCGroup::Init(CCChartSuperData* pSource)
     lpstrFormat = NULL;
     pGroupAttribs = NULL;
     pnAttribCache = NULL;
-    dSumCache = 0.0;
     bCacheValid = FALSE;
     int n = pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1;
     pnScratch1 = new int[n];
@@ -176,10 +175,10 @@ CCGroupNode* CCGroup::Build(CCBitSet* pGroupSet, CCBitSet* pSeriesSet, char* lps
 
     delete[] pnAttribCache;
     pnAttribCache = new int[(size_t)n * nAttribs + 1];
-    dSumCache = 0.0;
+    sumCache = CCScaledSum();
     for (int i = 0; i < n; i++) {
         DWORD dwColor;
-        dSumCache += pData->GetRecord(i, &dwColor, pnScratch1);
+        sumCache.Add(pData->GetRecord(i, &dwColor, pnScratch1));
         if (nAttribs)
             memcpy(pnAttribCache + (size_t)i * nAttribs, pnScratch1, nAttribs * sizeof(int));
     }
@@ -280,7 +279,7 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     BOOL bDone = FALSE;
     BOOL bFailed = FALSE;
     const int* pnAttribs = ReadAttribs(nRecord, pnScratch1);
-    float fValue = (float)ReadValue(nRecord);
+    double dValue = ReadValue(nRecord);
     if (!bCacheValid)
         pnAttribs = pnScratch1;   // ReadValue filled it
     const char* p = lpstrFormat ? lpstrFormat : "";
@@ -319,15 +318,23 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
                 Append(achText, "%");
                 nState = kText;
             } else if (ch == 'P' || ch == 'p') {
-                double dSum = bCacheValid ? dSumCache : pData->GetSumValue(FALSE);
+                CCScaledSum sum = sumCache;
+                if (!bCacheValid) {
+                    sum = CCScaledSum();
+                    std::vector<int> anAttribs(pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
+                    for (int i = 0; i < pData->GetRecordCount(); i++) {
+                        DWORD dwColor;
+                        sum.Add(pData->GetRecord(i, &dwColor, anAttribs.data()));
+                    }
+                }
                 // A total of 0 has no shares: the share is shown as 0.
                 char achNum[64];
-                FormatChartValue(dSum != 0.0 ? fValue / dSum * 100.0 : 0.0, achNum, sizeof(achNum));
+                FormatChartValue(sum.Share(dValue) * 100.0, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch == 'F' || ch == 'f') {
                 char achNum[64];
-                FormatChartValue(fValue, achNum, sizeof(achNum));
+                FormatChartValue(dValue, achNum, sizeof(achNum));
                 Append(achText, achNum);
                 nState = kText;
             } else if (ch >= '0' && ch <= '9') {

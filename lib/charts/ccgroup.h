@@ -89,7 +89,7 @@ protected:
 
     // Read once per Build, so that sorting does not ask the source again for every comparison.
     int*              pnAttribCache;
-    double            dSumCache;
+    CCScaledSum       sumCache;
     BOOL              bCacheValid;
     int*              pnScratch1;
     int*              pnScratch2;

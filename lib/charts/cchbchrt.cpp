@@ -34,14 +34,6 @@ namespace {
 // Between the group labels and the bars' wall.
 const int kLabelRoom = 4;
 
-// A text's width as TextOut draws it in the chart font. The font manager's measure takes off
-// the overhangs that its own glyph-by-glyph drawing overlaps; one TextOut run does not
-// overlap them, so a right-to-left label measured so ran into the bars.
-int DrawnWidth(CDC* pDC, const char* pszText)
-{
-    return (int)pDC->GetTextExtent(pszText, (int)strlen(pszText)).cx;
-}
-
 } // namespace
 
 // Group labels are measured as they are drawn: as the grouping stored them, already in
@@ -49,16 +41,13 @@ int DrawnWidth(CDC* pDC, const char* pszText)
 int CCHBarChart::GetLabelWidth()
 {
     ASSERT(pTree != NULL);
-    CWindowDC dc(NULL);
-    CFont* pOldFont = pChart->SelectChartFont(&dc);
+    CCChartMeasure measure(pChart);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        int w = DrawnWidth(&dc, pGroup->achLabel);
+        int w = measure.Width(pGroup->achLabel);
         if (w > nWidest)
             nWidest = w;
     }
-    if (pOldFont)
-        dc.SelectObject(pOldFont);
     return nWidest;
 }
 
@@ -83,23 +72,27 @@ void CCHBarChart::CalcLayout()
     // The label column holds the widest label and room before the bars' wall.
     nLabelWidth = c->bGroupLabels ? GetLabelWidth() + kLabelRoom : 0;
 
-    float fMax = pData ? (float)pData->GetMaxValue(c->bLogScale) : -1.0f;
+    double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
+    // The longest bar's label is the value as it is, also on the logarithmic scale.
+    double dMaxValue = pData && c->bLogScale ? pData->GetMaxValue(FALSE) : dMax;
     char achMaxValue[64], achViewValue[128];
-    FormatChartValue(fMax, achMaxValue, sizeof(achMaxValue));
+    FormatChartValue(dMaxValue, achMaxValue, sizeof(achMaxValue));
     c->GetDisplayText(achMaxValue, achViewValue, sizeof(achViewValue), 0);
-    int w;
-    {
-        CWindowDC dc(NULL);
-        CFont* pOldFont = c->SelectChartFont(&dc);
-        w = DrawnWidth(&dc, achViewValue);
-        if (pOldFont)
-            dc.SelectObject(pOldFont);
-    }
+    CCChartMeasure measure(c);
+    int w = c->NumberWidth(measure.GetDC(), achViewValue);
     nValueWidth = c->bValueLabels ? w : 0;
-    if (w < 1)
-        w = 1;
-    int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * w);
-    GetScaleStep(GetScaleMax(fMax), nLimit, &nStep, &nDivisions);
+    // A division is twice as wide as the widest label: the value's, or the scale's own, which
+    // depends on the step the widths allow (scale labels of ten digits ran into one another).
+    int nScaleWidth = 0;
+    for (int nTry = 0; nTry < 3; nTry++) {
+        int wDivision = std::max(1, std::max(w, nScaleWidth));
+        int nLimit = (rClient.Width() - 2 * c->nBorder - nLabelWidth - nDepth - nValueWidth) / (2 * wDivision);
+        GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
+        int nWidest = GetScaleLabelWidth(c, measure.GetDC(), nStep, nDivisions, 0);
+        if (nWidest <= wDivision)
+            break;
+        nScaleWidth = nWidest;
+    }
 
     int m = c->nBorder;
     rInner.left = rClient.left + m;
@@ -212,10 +205,9 @@ void CCHBarChart::DrawBars(CDC* pDC)
     CPen* pOldPen = pDC->SelectObject(&pen);
     BOOL bDown = c->nDirection == 1;
     int pos = bDown ? 0 : nTotal;
-    float fScale = (float)(rPlot.Width() - nValueWidth - nDepth)
-                   / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
-        fScale = 1.0f;
+    // The bars follow the scale, below one pixel a unit too; past its largest they stop at its end.
+    int nPlotLength = rPlot.Width() - nValueWidth - nDepth;
+    float fScale = (float)nPlotLength / (float)((double)nDivisions * nStep);
     int t = c->nBarThickness, gap = c->nGroupGap;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     CCBarLabels labels;
@@ -225,9 +217,9 @@ void CCHBarChart::DrawBars(CDC* pDC)
         pos += bDown ? gap : -gap;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = GetBarLength(l, fScale);
+            int nLength = std::min(GetBarLength(l, fScale), std::max(nPlotLength, 2));
             CCRect rBar;
             rBar.left = nLabelWidth + 1;
             rBar.right = rBar.left + nLength;
@@ -244,9 +236,10 @@ void CCHBarChart::DrawBars(CDC* pDC)
                 char achValue[64], achView[128];
                 FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 0);
-                CSize sz(DrawnWidth(pDC, achView), nFontHeight);
+                CSize sz(c->NumberWidth(pDC, achView), nFontHeight);
                 labels.Add(rBar.right + nBarDepth,
                            rBar.top + abs(nFontHeight - abs(rBar.Height())) / 2, achView, sz);
+                labels.SetLastFont(c->GetNumberFont(achView));
                 // The bar before reaches into this bar's rows with its depth faces: a longer
                 // one would lie under the label.
                 labels.KeepLastClearOf(rPrevBox);
@@ -298,13 +291,12 @@ void CCHBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 0);
-        int tw = c->MeasureText(achViewNumber).cx;
+        int tw = c->NumberWidth(pDC, achViewNumber);
         if (bTop)
-            pDC->TextOut(i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift, T - nFontHeight,
-                         achViewNumber, (int)strlen(achViewNumber));
+            c->NumberOut(pDC, i * nDivisionPixels + L - tw / 2 + nBarDepth + nBarShift,
+                         T - nFontHeight, achViewNumber);
         else
-            pDC->TextOut(i * nDivisionPixels + L - tw / 2, B, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, i * nDivisionPixels + L - tw / 2, B, achViewNumber);
     }
     pDC->SelectObject(pOldPen);
     if (pOldFont)

@@ -132,6 +132,18 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     }
     char achPrint[192];
     if (c->bGrid) {
+        // Every nEvery-th step is labelled, so that labels keep half a line apart: the scale's
+        // steps follow the window's width, and near 2^31 the printed figures ran together.
+        int nWidest = 0;
+        for (int k = 0; k < nDivisions; k++) {
+            char achNumber[64];
+            FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
+            fr.NumberText(achNumber, achPrint, sizeof(achPrint));
+            nWidest = std::max<int>(nWidest, fr.MeasureNumber(achPrint).cx);
+        }
+        int nEvery = 1;
+        while (nDelta > 0 && nEvery < nDivisions && nEvery * nDelta < nWidest + fr.nHalf)
+            nEvery++;
         for (int k = 0; k < nDivisions; k++) {
             int xk = P.left + k * nDelta;
             if (k >= 1) {
@@ -140,10 +152,12 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 DrawLine(pDC, xk, P.bottom, xk + D, P.bottom - D + 1);
                 pDC->SelectObject(pLinePen);
             }
+            if (k % nEvery != 0)
+                continue;
             char achNumber[64];
             FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
             fr.NumberText(achNumber, achPrint, sizeof(achPrint));
-            fr.TextOut(xk - fr.Measure(achPrint).cx / 2, P.bottom, achPrint);
+            fr.NumberOut(xk - fr.MeasureNumber(achPrint).cx / 2, P.bottom, achPrint);
         }
     }
     DrawLine(pDC, P.left, P.bottom, A.right - D, P.bottom);
@@ -184,10 +198,10 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         y -= G;
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec; pRec = pRec->pNext) {
             DWORD dwColor;
-            // Plotted in single precision; labelled as given (1e300 read "inf").
+            // Plotted and labelled as the data holds it: in single precision 1e150 was
+            // infinite, and its log-scale bar reached the plot's end.
             double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            float v = (float)dValue;
-            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotWidth);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(dValue), fScale), nPlotWidth);
             int nExtra = pRec->pNext ? 0 : b;
             if (y - T - a - nExtra < A.top && !bFirstOnPage) {
                 y = P.bottom;
@@ -216,10 +230,26 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 char achValue[64];
                 FormatChartValue(dValue, achValue, sizeof(achValue));
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
-                CSize sz = fr.Measure(achPrint);
-                labels.Add(rBar.right + b, rBar.top + abs(rBar.Height() - sz.cy) / 2 - b, achPrint,
-                           sz);
-                labels.KeepLastClearOf(rPrevBox);
+                CSize sz = fr.MeasureNumber(achPrint);
+                // A few pixels past the end face, level with the front (a depth higher, as the
+                // face stands, it reached the bar above and was pushed past that bar's end);
+                // inside the bar's end when that would pass the print area's edge (a bar that
+                // fills the plot had its label cut there).
+                int nGap = std::max(2, fr.nHalf / 4);
+                int xLabel = rBar.right + b + nGap, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
+                BOOL bInside = xLabel + sz.cx > A.right;
+                if (bInside)
+                    xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - 2 * nGap);
+                // Past the faces of a longer bar below that reach its rows; left out when the
+                // print area has no room for it there.
+                CRect rLabel(CPoint(xLabel, yLabel), sz);
+                if (!bInside && rLabel.top < rPrevBox.bottom && rLabel.bottom > rPrevBox.top &&
+                    rLabel.left < rPrevBox.right)
+                    xLabel = rPrevBox.right + nGap;
+                if (xLabel + sz.cx <= A.right) {
+                    labels.Add(xLabel, yLabel, achPrint, sz);
+                    labels.SetLastFont(fr.NumberFont(achPrint));
+                }
             }
             rPrevBox = rBox;
         }

@@ -127,17 +127,18 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
 {
     CCChart* c = pChart;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
-    // Summed in double: values past the float range still share; a share that is no number
-    // (an infinite value) is none.
+    // Summed in double, without overflow: values past the float range still share, and so do
+    // values whose plain sum overflows (two of 1e308 had shares of 0 and no slices). A share
+    // that is no number (an infinite value) is none.
     std::vector<double> adValues;
-    double dSum = 0.0;
+    CCScaledSum sum;
     CCRecordNode* pLastShare = NULL;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext) {
         DWORD dwColor;
         double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
         adValues.push_back(v);
         if (v > 0.0) {
-            dSum += v;
+            sum.Add(v);
             pLastShare = pRec;
         }
     }
@@ -161,7 +162,7 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
     double t0 = 0.0;
     size_t k = 0;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext, k++) {
-        float f = adValues[k] > 0.0 && dSum > 0.0 ? (float)(adValues[k] / dSum) : 0.0f;
+        float f = adValues[k] > 0.0 ? (float)sum.Share(adValues[k]) : 0.0f;
         if (!(f > 0.0f))
             f = 0.0f;
         double a = f * kTurn;

@@ -115,7 +115,7 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
         // The group's label has the whole cell: a small pie's own width cut it away.
         char achGroup[800];
         fr.LabelText(groups[i]->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = c->FitTextDC(pDC, achGroup, nCellW);
+        int nOffset = fr.FitLabel(achGroup, nCellW);
         fr.TextOut(xCell + nOffset, rPie.bottom + H + nHalf + h, achGroup);
     }
     fr.End();

@@ -11,6 +11,7 @@
 #include <math.h>
 #include <algorithm>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,44 @@ inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
         snprintf(pszOut, 64, "%lld", n);
 }
 
+// A text's width as TextOut draws it in the DC's font. The font manager's measure takes off the
+// overhangs that its own glyph-by-glyph drawing overlaps; one TextOut run does not overlap
+// them, so texts measured so ran past their room (right-to-left ones the most).
+inline int DrawnWidth(CDC* pDC, const char* pszText)
+{
+    return (int)pDC->GetTextExtent(pszText, (int)strlen(pszText)).cx;
+}
+
+// A screen DC holding the chart's font, for measuring the window's texts as they are drawn.
+class CCChartMeasure {
+public:
+    explicit CCChartMeasure(const CCChart* c) : dc(NULL), pOldFont(c->SelectChartFont(&dc)) {}
+    ~CCChartMeasure()
+    {
+        if (pOldFont)
+            dc.SelectObject(pOldFont);
+    }
+    int Width(const char* pszText) { return DrawnWidth(&dc, pszText); }
+    CDC* GetDC() { return &dc; }
+
+private:
+    CWindowDC dc;
+    CFont* pOldFont;
+};
+
+// The widest scale label of divisions 1 to nDivisions of nStep, in display form, as drawn.
+inline int GetScaleLabelWidth(const CCChart* c, CDC* pDC, int nStep, int nDivisions, int nArg)
+{
+    int nWidest = 0;
+    for (int i = 1; i <= nDivisions; i++) {
+        char achNumber[64], achView[128];
+        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
+        c->GetDisplayText(achNumber, achView, sizeof(achView), nArg);
+        nWidest = std::max(nWidest, c->NumberWidth(pDC, achView));
+    }
+    return nWidest;
+}
+
 // A printed 3-D bar's depth for thickness t: its faces b at most half of t and at most b0 (what
 // the page's side gives), the whole depth D the faces' share of it but no more than D0, and
 // the shift a the rest of D halved.
@@ -291,11 +330,12 @@ inline void DrawLine(CDC* pDC, int x1, int y1, int x2, int y2)
 class CCBarLabels {
 public:
     // sz, the label's drawn size, is needed only to keep it clear of bars (KeepLastClearOf).
-    // nRoomLeft and nRoomRight are the columns of the label's own bar (see Flush).
+    // nRoomLeft and nRoomRight are the columns of the label's own bar, rFront its front face
+    // (see Flush).
     void Add(int x, int y, const char* pszText, CSize sz = CSize(0, 0), int nRoomLeft = 0,
-             int nRoomRight = 0)
+             int nRoomRight = 0, const CRect& rFront = CRect(0, 0, 0, 0))
     {
-        aLabels.push_back({CPoint(x, y), sz, pszText, nRoomLeft, nRoomRight});
+        aLabels.push_back({CPoint(x, y), sz, pszText, nRoomLeft, nRoomRight, rFront});
     }
     // Moves the last label right of rBox (a bar and its depth faces) when its rows meet the
     // box's: a bar drawn beside it would cover it, or its faces would lie under the text.
@@ -307,14 +347,25 @@ public:
         if (l.pt.y < rBox.bottom && l.pt.y + l.sz.cy > rBox.top && l.pt.x < rBox.right)
             l.pt.x = rBox.right;
     }
+    // The last label is written in pFont, not the DC's (a figure the page's face cannot show).
+    void SetLastFont(CFont* pFont)
+    {
+        if (!aLabels.empty())
+            aLabels.back().pFont = pFont;
+    }
     // A bar of the page with its depth faces, left to right (AddBox); Flush keeps the labels
     // given their own bar's columns clear of them.
-    void AddBox(const CRect& rBox) { aBoxes.push_back(rBox); }
+    void AddBox(const CRect& rBox)
+    {
+        aBoxes.push_back(rBox);
+        nWidestBox = std::max<int>(nWidestBox, rBox.Width());
+    }
     // Writes the labels kept so far (before a page ends, or after the last bar) and forgets them.
-    // A label given its own bar's columns moves sideways within them, out of the boxes beside
-    // that reach its rows (a taller bar's faces or front); one that cannot stays where it is
-    // when it is no wider than its bar, and is left out when it is wider, as it would lie over
-    // the bars round it. bSkipCovered leaves out a label over one written before it.
+    // A label given its own bar's columns moves sideways within them, clear of the
+    // boxes beside that reach its rows (a taller bar's faces or front); one that cannot goes
+    // inside the top of its bar's front when it fits there, and is left out when it does not:
+    // kept where it stood, it touched or covered a taller neighbour. bSkipCovered leaves out a
+    // label over one written before it.
     void Flush(CDC* pDC, BOOL bSkipCovered = FALSE)
     {
         std::vector<CRect> aDrawn;
@@ -323,6 +374,8 @@ public:
                 continue;
             CRect r(l.pt, l.sz);
             if (bSkipCovered) {
+                // Figures side by side need a gap to read as two ("1000000.00.5").
+                r.InflateRect(2, 0);
                 // Labels come left to right; only the last few can reach this one.
                 BOOL bCovered = FALSE;
                 for (size_t i = aDrawn.size(); i-- > 0 && !bCovered;) {
@@ -335,10 +388,14 @@ public:
                     continue;
                 aDrawn.push_back(r);
             }
+            CFont* pPrev = l.pFont ? pDC->SelectObject(l.pFont) : NULL;
             pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
+            if (pPrev)
+                pDC->SelectObject(pPrev);
         }
         aLabels.clear();
         aBoxes.clear();
+        nWidestBox = 0;
     }
 
 private:
@@ -347,6 +404,8 @@ private:
         CSize sz;
         std::string strText;
         int nRoomLeft, nRoomRight;   // its own bar's columns
+        CRect rFront;                // and its front face
+        CFont* pFont = NULL;
     };
 
     // Moves l clear of the boxes that reach its rows, or tells that it is to be left out.
@@ -355,28 +414,38 @@ private:
         int nLow = std::min<int>(l.pt.x, l.nRoomLeft), nHigh = std::max<int>(l.pt.x + l.sz.cx, l.nRoomRight);
         int nOwn = (l.nRoomLeft + l.nRoomRight) / 2;
         bool bMet = false;
-        // The boxes that can reach the label's columns, found from the left.
-        auto it = std::lower_bound(aBoxes.begin(), aBoxes.end(), nLow - l.sz.cx,
+        // The boxes that can reach the label's columns, found from the left: one starting
+        // further left than the widest box reaches cannot.
+        auto it = std::lower_bound(aBoxes.begin(), aBoxes.end(), nLow - nWidestBox,
                                    [](const CRect& r, int x) { return r.left < x; });
         for (; it != aBoxes.end() && it->left < nHigh + l.sz.cx; ++it) {
             if (it->top >= l.pt.y + l.sz.cy || it->bottom <= l.pt.y)
                 continue;
+            // Three pixels between the label's cell and the box: a bold glyph's ink reaches up
+            // to two pixels past its cell, and with less the two touched.
             if (it->right <= nOwn)
-                nLow = std::max<int>(nLow, it->right);
+                nLow = std::max<int>(nLow, it->right + 3);
             else if (it->left >= nOwn)
-                nHigh = std::min<int>(nHigh, it->left);
+                nHigh = std::min<int>(nHigh, it->left - 3);
             else
                 continue;
-            bMet = bMet || (l.pt.x < it->right && it->left < l.pt.x + l.sz.cx);
+            bMet = bMet || (l.pt.x <= it->right && it->left <= l.pt.x + l.sz.cx);
         }
         if (nHigh - nLow >= l.sz.cx) {
             l.pt.x = std::min<int>(std::max<int>(l.pt.x, nLow), nHigh - l.sz.cx);
             return true;
         }
-        return !bMet || l.sz.cx <= l.nRoomRight - l.nRoomLeft;
+        if (!bMet)
+            return true;
+        const CRect& f = l.rFront;
+        if (f.Width() < l.sz.cx + 2 || f.Height() < l.sz.cy + 2)
+            return false;
+        l.pt = CPoint(f.left + (f.Width() - l.sz.cx) / 2, f.top + 1);
+        return true;
     }
     std::vector<Label> aLabels;
     std::vector<CRect> aBoxes;
+    int nWidestBox = 0;
 };
 
 // A bitmap selected into a memory DC like pLike for the life of the object.

@@ -59,15 +59,10 @@ void CCVBarChart::CalcLayout()
     double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
     GetScaleStep(GetScaleMax(dMax), nLimit, &nStep, &nDivisions);
 
-    // The widest scale label, up to the top one: digits need not be equally wide.
-    nLabelWidth = 0;
-    for (int i = 1; i <= nDivisions; i++) {
-        char achNumber[64], achView[128];
-        FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
-        c->GetDisplayText(achNumber, achView, sizeof(achView), 1);
-        int w = c->MeasureText(achView).cx;
-        if (w > nLabelWidth)
-            nLabelWidth = w;
+    // The widest scale label as drawn, up to the top one: digits need not be equally wide.
+    {
+        CCChartMeasure measure(c);
+        nLabelWidth = GetScaleLabelWidth(c, measure.GetDC(), nStep, nDivisions, 1);
     }
 
     // The scale column holds the widest label, the tick room and the depth on either side.
@@ -176,9 +171,11 @@ void CCVBarChart::DrawBars(CDC* pDC)
     CPen* pOldPen = pDC->SelectObject(&pen);
     BOOL bLeft = c->nDirection != 0;   // groups run right to left from the bitmap's end
     int pos = bLeft ? nTotal : 0;
-    float fScale = (float)(rPlot.Height() - nDepth) / (float)((double)nDivisions * nStep);
-    if (!(fScale > 1.0f))
-        fScale = 1.0f;
+    // The bars follow the scale drawn beside them, below one pixel a unit too (held at one, a
+    // value of 250 on a scale to 1,000 reached past its top); a value past the scale's largest
+    // (which stops at 2^31) stops at the plot's top.
+    int nPlotLength = rPlot.Height() - nDepth;
+    float fScale = (float)nPlotLength / (float)((double)nDivisions * nStep);
     int gl = c->bGroupLabels ? 1 : 0;
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     CCBarLabels labels;
@@ -192,9 +189,9 @@ void CCVBarChart::DrawBars(CDC* pDC)
         for (CCRecordNode* pRec = CCGroup::GetFirstRecord(pGroup); pRec;
              pRec = pRec->pNext) {
             DWORD dwColor;
-            float v = (float)pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
+            double v = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
             float l = c->GetPlotValue(v);
-            int nLength = GetBarLength(l, fScale);
+            int nLength = std::min(GetBarLength(l, fScale), std::max(nPlotLength, 2));
             CCRect rBar;
             if (bLeft) {
                 rBar.right = pos;
@@ -212,9 +209,12 @@ void CCVBarChart::DrawBars(CDC* pDC)
                 FormatChartValue(v, achValue, sizeof(achValue));
                 c->GetDisplayText(achValue, achView, sizeof(achView), 1);
                 CSize sz = c->MeasureText(achView);
+                if (c->GetNumberFont(achView))
+                    sz.cx = c->NumberWidth(pDC, achView);
                 // Centred over the bar's top face, which reaches its depth further right.
                 labels.Add(rBar.left + nBarShift + (rBar.Width() + nBarDepth - sz.cx) / 2,
                            rBar.top - sz.cy - nBarShift - nBarDepth, achView);
+                labels.SetLastFont(c->GetNumberFont(achView));
             }
         }
         if (!bLeft)
@@ -281,14 +281,12 @@ void CCVBarChart::DrawScale(CDC* pDC)
         char achNumber[64], achViewNumber[128];
         FormatScaleLabel(c->bLogScale, (long long)i * nStep, achNumber);
         c->GetDisplayText(achNumber, achViewNumber, sizeof(achViewNumber), 1);
-        CSize sz = c->MeasureText(achViewNumber);
+        CSize sz(c->NumberWidth(pDC, achViewNumber), c->MeasureText(achViewNumber).cy);
         int yText = rInner.bottom - i * nDivisionPixels - sz.cy / 2 - gl * f;
         if (bFlag0)
-            pDC->TextOut(rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, rInner.left - sz.cx - kTickRoom - D, yText, achViewNumber);
         else
-            pDC->TextOut(rInner.right + kTickRoom + D, yText - D, achViewNumber,
-                         (int)strlen(achViewNumber));
+            c->NumberOut(pDC, rInner.right + kTickRoom + D, yText - D, achViewNumber);
     }
     pDC->SelectObject(pOldPen);
     if (pOldFont)

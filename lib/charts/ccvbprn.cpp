@@ -77,10 +77,18 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     int h = fr.nTextHeight;
     int gl = c->bGroupLabels ? 1 : 0;
 
-    char achTop[64], achPrint[192];
-    FormatScaleLabel(c->bLogScale, (long long)nDivisions * nStep, achTop);
-    fr.NumberText(achTop, achPrint, sizeof(achPrint));
-    int Lw = fr.Measure(achPrint).cx;
+    // The scale column holds its widest label (on the log scale "1e+15" is narrower than the
+    // figures below it)
+    char achPrint[192];
+    int Lw = 0;
+    for (int k = 1; k <= nDivisions; k++) {
+        char achNumber[64];
+        FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
+        fr.NumberText(achNumber, achPrint, sizeof(achPrint));
+        Lw = std::max<int>(Lw, fr.MeasureNumber(achPrint).cx);
+    }
+    // and a few pixels before the ticks, which the widest label touched.
+    Lw += std::max(2, fr.nHalf / 4);
     // A 3-D bar's depth keeps to half its thickness, at most what the page's height gives: the
     // depth followed the height, the thickness the width, and on A4 each bar's faces reached
     // over most of the next bar of its group, or the depth took the width and left slivers.
@@ -167,7 +175,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         char achNumber[64];
         FormatScaleLabel(c->bLogScale, (long long)k * nStep, achNumber);
         fr.NumberText(achNumber, achPrint, sizeof(achPrint));
-        fr.TextOut(A.left, Y(k) - fr.Measure(achPrint).cy / 2, achPrint);
+        fr.NumberOut(A.left, Y(k) - fr.MeasureNumber(achPrint).cy / 2, achPrint);
     }
     DrawLine(pDC, rPlotPrn.left, A.top, A.right, A.top);
     DrawLine(pDC, rPlotPrn.left, A.bottom - h - D, A.right, A.bottom - h - D);
@@ -206,7 +214,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     auto GroupLabel = [&](CCGroupNode* pGroup, int nStart, int nEnd) {
         char achGroup[800];
         fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = c->FitTextDC(pDC, achGroup, nEnd - nStart);
+        int nOffset = fr.FitLabel(achGroup, nEnd - nStart);
         fr.TextOut(nStart + nOffset, A.bottom - h, achGroup);
     };
 
@@ -224,10 +232,10 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             CCRecordNode* pRec = g.records[i];
             BOOL bLastBar = i + 1 == g.records.size();
             DWORD dwColor;
-            // Plotted in single precision; labelled as given (1e300 read "inf").
+            // Plotted and labelled as the data holds it: in single precision 1e150 was
+            // infinite, and its log-scale bar reached the plot's end.
             double dValue = pData->GetRecord(pRec->nRecord, &dwColor, anAttribs.data());
-            float v = (float)dValue;
-            int nLen = std::min(GetBarLength(c->GetPlotValue(v), fScale), nPlotHeight);
+            int nLen = std::min(GetBarLength(c->GetPlotValue(dValue), fScale), nPlotHeight);
             int nBottomBar = A.bottom - h - 1;
             // The last bar of a group has its side face in the room after it.
             CCRect rBar(x, nBottomBar - nLen, x + T, nBottomBar);
@@ -257,9 +265,11 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 fr.NumberText(achValue, achPrint, sizeof(achPrint));
                 // Centred without the blanks that pad the figure.
                 const char* pszValue = achPrint + strspn(achPrint, " ");
-                CSize sz = fr.Measure(pszValue);
+                CSize sz = fr.MeasureNumber(pszValue);
                 labels.Add(rBar.left + a + (T + b - sz.cx) / 2, rBar.top - sz.cy - a - b, pszValue,
-                           sz, rBar.left + a, rBar.right + a + b);
+                           sz, rBar.left + a, rBar.right + a + b,
+                           CRect(rBar.left + a, rBar.top - a, rBar.right + a, rBar.bottom - a));
+                labels.SetLastFont(fr.NumberFont(pszValue));
             }
         }
         x += b;

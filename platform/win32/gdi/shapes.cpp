@@ -335,23 +335,16 @@ void EllipseParts(const RECT& box, int w, Region* pFull, Region* pInner, RowRang
     *pInner = RegionFromRowSpans(yFirst, inner);
 }
 
-// Keeps the pixels of a region whose centres lie in the counter-clockwise sweep from angle a1
-// to angle a2 about (cx, cy) (device space, y down).
-// Along a row that misses the centre the angle of the pixel centres runs one way only, so the
-// answer changes only where the two radials cross the row. Pixels within a few of those
-// crossings are tested one by one; every stretch between them takes the answer of its first
-// pixel. The row through the centre is tested pixel by pixel.
-Region SweepPart(const Region& rgn, double cx, double cy, double a1, double a2)
+// Keeps the pixels of a region that inSweep(x, y) takes: those whose centres lie between two
+// rays from (cx, cy) with directions (aCos[i], aSin[i]) (y up; a pixel's centre is half a pixel
+// in). Along a row that misses the rays' origin the answer changes only where the rays cross
+// the row. Pixels within a few of those crossings are tested one by one; every stretch between
+// them takes the answer of its first pixel. The row through the origin is tested pixel by pixel.
+template <class F>
+Region KeepBetweenRays(const Region& rgn, double cx, double cy, const double (&aCos)[2], const double (&aSin)[2],
+                       F inSweep)
 {
-    double span = std::fmod(a2 - a1 + 4 * kPi, 2 * kPi);
-    if (span == 0)
-        return rgn;
-    auto inSweep = [&](int x, int y) {
-        double t = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
-        return std::fmod(t - a1 + 4 * kPi, 2 * kPi) <= span;
-    };
     constexpr int kNear = 3;
-    const double aSin[2] = {std::sin(a1), std::sin(a2)}, aCos[2] = {std::cos(a1), std::cos(a2)};
     int yTop = rgn.rcBound.top;
     std::vector<std::vector<std::pair<int, int>>> rows(size_t(std::max(0L, long(rgn.rcBound.bottom - yTop))));
     std::vector<std::pair<int, int>> windows;
@@ -403,6 +396,51 @@ Region SweepPart(const Region& rgn, double cx, double cy, double a1, double a2)
             }
         }
     return RegionFromRowSpans(yTop, rows);
+}
+
+// Keeps the pixels of a region whose centres lie in the counter-clockwise sweep from angle a1
+// to angle a2 about (cx, cy) (device space, y down).
+Region SweepPart(const Region& rgn, double cx, double cy, double a1, double a2)
+{
+    double span = std::fmod(a2 - a1 + 4 * kPi, 2 * kPi);
+    if (span == 0)
+        return rgn;
+    auto inSweep = [&](int x, int y) {
+        double t = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
+        return std::fmod(t - a1 + 4 * kPi, 2 * kPi) <= span;
+    };
+    const double aCos[2] = {std::cos(a1), std::cos(a2)}, aSin[2] = {std::sin(a1), std::sin(a2)};
+    return KeepBetweenRays(rgn, cx, cy, aCos, aSin, inSweep);
+}
+
+// Keeps the pixels of a region that lie counter-clockwise from the radial line c-e1 to the line
+// c-e2, as those lines are drawn: in whole pixels, a pixel on a line counting as on both sides.
+// A pie's fill then reaches its radial lines and no further, and two pies sharing a radial line
+// leave no pixel between them. span is the sweep's angle, which decides when rounding has put
+// the two lines on one ray, or the second a little before the first: nothing for a thin slice,
+// all for one that is nearly whole. Between those the lines decide.
+Region SweepBetweenLines(const Region& rgn, POINT c, POINT e1, POINT e2, double span)
+{
+    int64_t u1x = int64_t(e1.x) - c.x, u1y = int64_t(c.y) - e1.y;
+    int64_t u2x = int64_t(e2.x) - c.x, u2y = int64_t(c.y) - e2.y;
+    int64_t k = u1x * u2y - u1y * u2x;
+    bool bSameRay = k == 0 && u1x * u2x + u1y * u2y > 0;
+    if (span == 0 || (span > 1.5 * kPi && (bSameRay || k > 0)))
+        return rgn;
+    if (span < 0.5 * kPi && (bSameRay || k < 0))
+        return Region();
+    auto cross = [](int64_t ax, int64_t ay, int64_t bx, int64_t by) { return ax * by - ay * bx; };
+    auto inSweep = [&](int x, int y) {
+        int64_t vx = int64_t(x) - c.x, vy = int64_t(c.y) - y;
+        bool bAfterFirst = cross(u1x, u1y, vx, vy) >= 0, bBeforeSecond = cross(vx, vy, u2x, u2y) >= 0;
+        if (k > 0)
+            return bAfterFirst && bBeforeSecond;
+        if (k < 0)
+            return bAfterFirst || bBeforeSecond;
+        return bAfterFirst;   // opposite lines: the half on the left of the first
+    };
+    const double aCos[2] = {double(u1x), double(u2x)}, aSin[2] = {double(u1y), double(u2y)};
+    return KeepBetweenRays(rgn, c.x + 0.5, c.y + 0.5, aCos, aSin, inSweep);
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -464,17 +502,54 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
     rows.yTo = rcVis.bottom;
     Region full, inner;
     EllipseParts(box, w, &full, &inner, rows);
-    // Points on the ellipse at the two radials.
+    // Where the radials meet the ellipse through the outline's pixel centres: on the ray at the
+    // radial's own angle, as the sweep takes it (the point at that angle of the ellipse's
+    // parameter lies off the ray on a flat or tall ellipse, and the radial line went astray).
+    // The point rounded, or where that lies outside the ellipse's pixels (as on small ellipses)
+    // the nearest of the four round it that lies inside.
+    auto inEllipse = [&](LONG x, LONG y) {
+        std::vector<std::pair<int, int>> row;
+        RowRange r;
+        r.yFrom = int(y);
+        r.yTo = int(y) + 1;
+        EllipseSpans(box.left, box.top, box.right, box.bottom, &row, nullptr, r);
+        return !row.empty() && x >= row[0].first && x < row[0].second;
+    };
     auto onEllipse = [&](double a) {
-        return POINT{LONG(std::lround(cx + (rx - 0.5) * std::cos(a) - 0.5)), LONG(std::lround(cy - (ry - 0.5) * std::sin(a) - 0.5))};
+        double px = std::max(rx - 0.5, 0.0), py = std::max(ry - 0.5, 0.0);
+        double c = std::cos(a), sn = std::sin(a);
+        double d = px > 0 && py > 0 ? std::sqrt(c * c / (px * px) + sn * sn / (py * py)) : 0;
+        double x = cx - 0.5 + (d > 0 ? c / d : px * c), y = cy - 0.5 - (d > 0 ? sn / d : py * sn);
+        POINT best = {LONG(std::lround(x)), LONG(std::lround(y))};
+        if (inEllipse(best.x, best.y))
+            return best;
+        double dBest = -1;
+        for (double ex : {std::floor(x), std::ceil(x)})
+            for (double ey : {std::floor(y), std::ceil(y)}) {
+                double dd = (ex - x) * (ex - x) + (ey - y) * (ey - y);
+                if ((dBest < 0 || dd < dBest) && inEllipse(LONG(ex), LONG(ey))) {
+                    best = {LONG(ex), LONG(ey)};
+                    dBest = dd;
+                }
+            }
+        return best;
     };
     POINT e1 = onEllipse(a1), e2 = onEllipse(a2);
     // Only what can be seen is swept pixel by pixel.
     Region visible = RegionFromRect(rcVis.left, rcVis.top, rcVis.right, rcVis.bottom);
+    // With a pen, a pie's fill and the ends of its arc keep to its radial lines as drawn; the
+    // line from the centre pixel cannot follow the exact angle, and a fill that did leaked past
+    // the line or left a pixel unpainted between neighbouring slices.
+    POINT c = {LONG(std::floor(cx)), LONG(std::floor(cy))};
+    bool bAlongLines = kind == ArcKind::Pie && !path.Null() && (e1.x != c.x || e1.y != c.y) &&
+                       (e2.x != c.x || e2.y != c.y);
+    auto sweep = [&](const Region& rgn) {
+        return bAlongLines ? SweepBetweenLines(rgn, c, e1, e2, span) : SweepPart(rgn, cx, cy, a1, a2);
+    };
     if (kind != ArcKind::Arc) {
         Region area = CombineRegions(path.Null() ? full : inner, visible, RGN_AND);
         if (kind == ArcKind::Pie) {
-            area = SweepPart(area, cx, cy, a1, a2);
+            area = sweep(area);
         } else {
             // The segment cut off by the chord, on the side of the arc.
             double am = a1 + std::fmod(a2 - a1 + 4 * kPi, 2 * kPi) / 2;
@@ -492,9 +567,8 @@ BOOL DrawArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int x3, int
         PaintBrushArea(dc, *tg.ps, area, Rop3FromRop2(dc.st.nRop2));
     }
     if (!path.Null()) {
-        Region outline = SweepPart(CombineRegions(CombineRegions(full, inner, RGN_DIFF), visible, RGN_AND), cx, cy, a1, a2);
+        Region outline = sweep(CombineRegions(CombineRegions(full, inner, RGN_DIFF), visible, RGN_AND));
         if (kind == ArcKind::Pie) {
-            POINT c = {LONG(std::floor(cx)), LONG(std::floor(cy))};
             path.Segment(c, e1);
             path.Segment(c, e2);
             path.Pixel(e1);

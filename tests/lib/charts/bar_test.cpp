@@ -3,22 +3,30 @@
 // bitmap can be made), selection and hit tests on the areas' edges.
 #include "charttest.h"
 #include "cchbchrt.h"
+#include "ccchtsls.h"
+#include "cclstcht.h"
 #include "ccfntman.h"
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
 class BarTest : public ChartTest {
 protected:
-    // Three groups of two, by attribute 0; labels "G<group>" and "R<value>".
-    CCChart* Make(int nKind, int nDirection, int nBorder, TableData* pData = nullptr)
+    // Three groups of two, by attribute 0; labels "G<group>" and "R<value>". before sets up the
+    // chart further before it is created.
+    CCChart* Make(int nKind, int nDirection, int nBorder, TableData* pData = nullptr,
+                  std::function<void(CCChart*)> before = nullptr)
     {
         CCChart* pChart = host.Make(pData ? pData : data.get(), nKind, 2, 400, 280, [&](CCChart* c) {
             c->nDirection = nDirection;
             c->nBorder = nBorder;
+            if (before)
+                before(c);
         });
         CCBitSet setGroup(1), setSeries(1);
         setGroup.Set(0, TRUE);
@@ -574,6 +582,204 @@ TEST_F(BarTest, ShortBarsAreTwoPixelsAndLogScaleLabelsShowRawValues)
     pHead = pChart->GetGroup()->GetTree();
     CCRecordNode* r100 = Rec(2);
     EXPECT_EQ((int)std::ceil(2 * fScale), r100->rArea.Width() - p->nValueWidth);
+}
+
+} // namespace
+
+namespace {
+
+// Values past the single-precision range reach every label of the window as the data holds
+// them (they read "inf"), and the logarithmic scale plots them by their logarithm (1e150 was
+// plotted as infinite, a bar as long as the bitmap allows). The list's value cells too.
+TEST_F(BarTest, ValuesPastTheFloatRangeAreLabelledAndPlottedAsTheDataHoldsThem)
+{
+    auto huge = Values({1e300, 1e150, -1e300, 1e-300}, {0, 0, 1, 1});
+    for (int nKind : {1, 2, 3, 5, 6})
+        for (BOOL bLog : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", log " << bLog);
+            host::StartTextLog();
+            CCChart* pChart = Make(nKind, 0, 0, huge.get(), [&](CCChart* c) {
+                c->bLogScale = bLog;
+                c->bValueLabels = TRUE;
+            });
+            pChart->Invalidate();
+            Pump();
+            host::StopTextLog();
+            std::string strAll;
+            if (nKind == 3) {
+                for (int i = 0; i < 4; i++)
+                    strAll += std::string(pChart->GetListChart()->GetList()->GetRow(i)) + "|";
+            } else {
+                for (const host::TextRecord& t : host::TextLog())
+                    strAll += t.text + "|";
+            }
+            EXPECT_EQ(std::string::npos, strAll.find("inf")) << strAll;
+            for (const char* psz : {"1e+300", "1e+150", "-1e+300", "  0.0"})
+                EXPECT_NE(std::string::npos, strAll.find(psz)) << psz << " in " << strAll;
+            if (bLog && (nKind == 1 || nKind == 2)) {
+                // Areas hold the bar and its label's room; 1e-300 has the shortest bar, 2 pixels.
+                int an[4] = {};
+                for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+                        an[r->nRecord] = nKind == 1 ? r->rArea.Height() : r->rArea.Width();
+                int nLong = an[0] - an[3] + 2, nHalf = an[1] - an[3] + 2;
+                EXPECT_GT(nLong, 100);
+                EXPECT_NEAR(nLong / 2.0, nHalf, 2.0);
+            }
+            // The longest bar's label has its room beside the bars: on the logarithmic scale
+            // it was measured from the plotted value ("300.0").
+            if (nKind == 2 || nKind == 6) {
+                EXPECT_GE(pChart->pHBarChart->nValueWidth, Width("1e+300"));
+            }
+            host.chart.reset();
+        }
+}
+
+// Right to left, a figure with letters is written as it stands in the Latin screen face: the
+// number conversion made the "e" of "1e+300" a Persian letter ("۱+۳۰۰" read as a word). The
+// value labels and the log scale's labels of every bar kind, in both directions; figures
+// without letters keep the library's digits in the chart font.
+TEST_F(BarTest, RightToLeftFiguresWithLettersAreWrittenInTheLatinFace)
+{
+    auto huge = Values({1e300, 1e150, 5}, {0, 0, 1});
+    for (int nKind : {1, 2, 5, 6})
+        for (int nDirection : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", direction " << nDirection);
+            host::StartTextLog();
+            CCChart* pChart = host.Make(huge.get(), nKind, 0, 400, 280, [&](CCChart* c) {
+                c->nFont = 38;
+                c->nDirection = nDirection;
+                c->bLogScale = TRUE;
+                c->bValueLabels = TRUE;
+                c->bGrid = TRUE;
+            });
+            pChart->Invalidate();
+            Pump();
+            host::StopTextLog();
+            std::string strChartFace;
+            bool bValue = false, bScale = false, bDigits = false;
+            for (const host::TextRecord& t : host::TextLog()) {
+                if (IsLatinFigure(t.text.c_str())) {
+                    EXPECT_EQ("Zelk Arial", t.face) << t.text;
+                    bool bLabel = t.text.find("e+300") != std::string::npos ||
+                                  t.text.find("e+150") != std::string::npos;
+                    bValue = bValue || t.text.find("1e+300") != std::string::npos;
+                    bScale = bScale || !bLabel;
+                } else if (std::any_of(t.text.begin(), t.text.end(),
+                                       [](char ch) { return (BYTE)ch >= 15 && (BYTE)ch <= 24; })) {
+                    // The library's digits (the value 5), in the chart font.
+                    EXPECT_NE("Zelk Arial", t.face) << t.text;
+                    bDigits = true;
+                }
+            }
+            EXPECT_TRUE(bValue);
+            EXPECT_TRUE(bScale);
+            EXPECT_TRUE(bDigits);
+            host.chart.reset();
+        }
+}
+
+} // namespace
+
+namespace {
+
+// Scale labels as drawn: the vertical scale's column holds each of them (it was measured with
+// the font manager's narrower measure, and right to left the labels ran past the window's
+// edge), and the horizontal scale's divisions are wider than its labels (they were sized for the
+// largest value's label only, and labels of ten digits ran into one another).
+TEST_F(BarTest, ScaleLabelsKeepInsideTheWindowAndClearOfOneAnother)
+{
+    // On the linear scale 1e300 has a scale of ten-digit labels, its own label "1e+300".
+    auto huge = Values({1e300, 5, 1}, {0, 0, 1});
+    for (BOOL bLog : {FALSE, TRUE})
+        for (int nKind : {1, 5, 2, 6})
+            for (int nLang : {2, 0}) {
+                TableData* pData = huge.get();
+                SCOPED_TRACE(testing::Message() << "kind " << nKind << ", language " << nLang << ", log " << bLog);
+                host.chart.reset();
+                std::unique_ptr<CCChart> p(new CCChart(pData, nKind, nullptr, nullptr, nLang == 2 ? 13 : 38,
+                                                       clrBlack, clrBlack, RGB(255, 255, 255), nLang, 0));
+                p->nBorder = 2;
+                p->bLogScale = bLog;
+                p->bValueLabels = TRUE;
+                p->nDirection = nLang == 2 ? 0 : 1;
+                p->Create(0, CRect(0, 0, 420, 300), &host.wnd, 300);
+                CCBitSet setGroup(1), setSeries(1);
+                setGroup.Set(0, TRUE);
+                char achGroup[] = "G%0", achRecord[] = "R";
+                p->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+                p->Refresh();
+                host::StartTextLog();
+                p->Invalidate();
+                Pump();
+                host::StopTextLog();
+                std::set<std::string> labels;
+                int nStep = nKind == 1 || nKind == 5 ? p->pVBarChart->nStep : p->pHBarChart->nStep;
+                int nDivisions = nKind == 1 || nKind == 5 ? p->pVBarChart->nDivisions : p->pHBarChart->nDivisions;
+                for (int i = 1; i <= nDivisions; i++) {
+                    char achNumber[64], achView[128];
+                    FormatScaleLabel(bLog, (long long)i * nStep, achNumber);
+                    p->GetDisplayText(achNumber, achView, sizeof(achView), nKind == 1 || nKind == 5 ? 1 : 0);
+                    labels.insert(achView);
+                }
+                CWindowDC dc(NULL);
+                CFont* pOldFont = p->SelectChartFont(&dc);
+                std::vector<std::pair<int, int>> spans;
+                for (const host::TextRecord& t : host::TextLog())
+                    if (labels.count(t.text))
+                        spans.push_back({t.xDev, t.xDev + p->NumberWidth(&dc, t.text.c_str())});
+                dc.SelectObject(pOldFont);
+                ASSERT_FALSE(spans.empty());
+                std::sort(spans.begin(), spans.end());
+                for (size_t i = 0; i < spans.size(); i++) {
+                    EXPECT_GE(spans[i].first, 0);
+                    EXPECT_LE(spans[i].second, 420);
+                    if (i > 0 && (nKind == 2 || nKind == 6)) {
+                        EXPECT_LE(spans[i - 1].second + 4, spans[i].first) << "labels run into one another";
+                    }
+                }
+                p.reset();
+            }
+}
+
+} // namespace
+
+namespace {
+
+// Values past the plot's size in pixels: the bars were held at one pixel a unit at the least,
+// so on a scale to 1,000 a value of 250 stood past the scale's top and larger ones left the
+// window. They follow the scale, and a value past its largest (2^31) ends at the plot's end.
+TEST_F(BarTest, BarsFollowTheScaleBelowOnePixelAUnit)
+{
+    auto thousands = Values({1000, 500, 250, 0}, {0, 0, 1, 1}), huge = Values({1e300, 5e299, 250, 0}, {0, 0, 1, 1});
+    for (TableData* pData : {thousands.get(), huge.get()})
+        for (int nKind : {1, 2, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            CCChart* pChart = Make(nKind, 0, 2, pData);
+            bool bVertical = nKind == 1 || nKind == 5;
+            // Areas hold a bar and its label's room; the value 0 has a bar of 2 pixels.
+            int an[4] = {};
+            for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+                    an[r->nRecord] = bVertical ? r->rArea.Height() : r->rArea.Width();
+            int anLength[3];
+            for (int i = 0; i < 3; i++)
+                anLength[i] = an[i] - an[3] + 2;
+            int nPlot = bVertical ? pChart->pVBarChart->rPlot.Height() - pChart->pVBarChart->nDepth
+                                  : pChart->pHBarChart->rPlot.Width() - pChart->pHBarChart->nValueWidth
+                                        - pChart->pHBarChart->nDepth;
+            EXPECT_LE(anLength[0], nPlot);
+            if (pData == thousands.get()) {
+                EXPECT_GT(anLength[0], nPlot / 2);
+                EXPECT_NEAR(anLength[0] / 2.0, anLength[1], 2.0);
+                EXPECT_NEAR(anLength[0] / 4.0, anLength[2], 2.0);
+            } else {
+                EXPECT_EQ(nPlot, anLength[0]) << "past the scale: to the plot's end";
+                EXPECT_EQ(nPlot, anLength[1]);
+                EXPECT_LE(anLength[2], 2);
+            }
+            host.chart.reset();
+        }
 }
 
 } // namespace

@@ -99,6 +99,35 @@ TEST_P(ChartGoldenTest, LooksBothWays)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartGoldenTest, testing::Range(0, 7));
 
+// The bar kinds on the logarithmic scale with values past the single-precision range, English
+// on the left and right to left on the right: the figures with letters ("1e+300") stand in
+// the Latin face right to left too, apart and inside the window.
+class ChartLargeGoldenTest : public ChartGoldenTest {};
+
+TEST_P(ChartLargeGoldenTest, LooksBothWays)
+{
+    static const char* const kNames[] = {"", "vbars", "hbars", "", "", "vbars3d", "hbars3d"};
+    int nKind = GetParam();
+    Sheet sheet(870, Height(nKind) + 20);
+    auto english = Sales(true, 9), persian = Sales(false, 9);
+    for (TableData* pData : {english.get(), persian.get()}) {
+        pData->records[0].dValue = 1e300;
+        pData->records[4].dValue = 1e150;
+    }
+    auto left = Make(english.get(), nKind, 2, 10, &sheet);
+    auto right = Make(persian.get(), nKind, 0, 440, &sheet);
+    for (CCChart* p : {left.get(), right.get()}) {
+        p->bLogScale = TRUE;
+        p->bValueLabels = TRUE;
+        p->Refresh();
+        p->Invalidate();
+    }
+    Pump();
+    ExpectGolden(&sheet, (std::string("chart-large-") + kNames[nKind]).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartLargeGoldenTest, testing::Values(1, 2, 5, 6));
+
 // The first printed page of every kind that prints, at 100 dpi on A4 with margins of 1 cm and
 // a title: English on the left, right to left on the right.
 class ChartPrintGoldenTest : public ChartGoldenTest {

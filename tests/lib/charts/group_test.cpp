@@ -235,6 +235,34 @@ TEST_F(GroupTest, ShareOfAZeroTotalIsZero)
     EXPECT_STREQ("  0.0", CCGroup::GetFirstRecord(chart->GetGroup()->GetTree()->pNext)->achText);
 }
 
+// Figures and shares of values past the single-precision range are the values' own (they
+// read "inf"), and shares of sums past the double range too; the hint shows the record's text.
+TEST_F(GroupTest, FiguresAndSharesOfAnyDouble)
+{
+    struct Case {
+        std::vector<double> ad;
+        const char* pszFormat;
+        const char* pszFirst;
+    };
+    const Case kCases[] = {
+        {{1e300, 1e300}, "%F", "1e+300"},
+        {{-1e300, 1}, "%F", "-1e+300"},
+        {{1e-300, 1}, "%F", "  0.0"},
+        {{1e300, 1e300}, "%P", " 50.0"},
+        {{1e300, 3e300}, "%F %P", "1e+300  25.0"},
+        {{1e40, 0}, "%F/%P", "1e+40/100.0"},
+        // Sums past the double range (they read 0.0).
+        {{1e308, 1e308}, "%P", " 50.0"},
+        {{1.5e308, 1e308, -1e308}, "%P", "100.0"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszFormat);
+        auto data = Values(c.ad);
+        CCGroupNode* pHead = Build(data.get(), {}, {}, "", c.pszFormat);
+        EXPECT_STREQ(c.pszFirst, CCGroup::GetFirstRecord(pHead->pNext)->achText);
+    }
+}
+
 TEST_F(GroupTest, LongTextsAreCutToTheNode)
 {
     std::string strLong(600, 'w');

@@ -46,23 +46,38 @@ protected:
 
 TEST_F(PieTest, SlicesRunCounterClockwiseFromThreeOClock)
 {
-    // Four records of one group sharing a quarter each, each its own series colour.
-    std::vector<TestRecord> v;
-    for (int i = 0; i < 4; i++)
-        v.push_back({25.0, 0, {0}, {}});
-    TableData data(1, v);
-    CCChart* pChart = Make(&data, 0);
-    ASSERT_NE(nullptr, pChart->pPieChart);
-    std::map<double, COLORREF> want;
-    int k = 0;
-    for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
-         r = r->pNext, k++)
-        want[45.0 + 90.0 * k] = r->dwColor;
-    for (auto& w : want)
-        EXPECT_EQ(w.second, At(pChart, w.first)) << w.first << " degrees";
-    // Flat pies are circles of the radius.
-    EXPECT_EQ(pChart->nBarThickness, pChart->pPieChart->nRadiusY);
-    EXPECT_EQ(0, pChart->pPieChart->nThickness);
+    // Four records of one group sharing a quarter each, each its own series colour. Values
+    // whose sum overflows share too (four of 1e308 had shares of 0 and drew no slice).
+    for (double dValue : {25.0, 1e308, 1e-300}) {
+        SCOPED_TRACE(testing::Message() << dValue);
+        std::vector<TestRecord> v;
+        for (int i = 0; i < 4; i++)
+            v.push_back({dValue, 0, {0}, {}});
+        TableData data(1, v);
+        host::StartTextLog();
+        CCChart* pChart = Make(&data, 0);
+        host::StopTextLog();
+        ASSERT_NE(nullptr, pChart->pPieChart);
+        std::map<double, COLORREF> want;
+        int k = 0;
+        for (CCRecordNode* r = CCGroup::GetFirstRecord(pChart->GetGroup()->GetTree()->pNext); r;
+             r = r->pNext, k++)
+            want[45.0 + 90.0 * k] = r->dwColor;
+        for (auto& w : want)
+            EXPECT_EQ(w.second, At(pChart, w.first)) << w.first << " degrees";
+        // Every share label (each is drawn more than once) reads a quarter.
+        int nShares = 0;
+        for (const host::TextRecord& t : host::TextLog())
+            if (t.text.find('.') != std::string::npos) {
+                EXPECT_EQ(" 25.0", t.text);
+                nShares++;
+            }
+        EXPECT_GE(nShares, 4);
+        // Flat pies are circles of the radius.
+        EXPECT_EQ(pChart->nBarThickness, pChart->pPieChart->nRadiusY);
+        EXPECT_EQ(0, pChart->pPieChart->nThickness);
+        host.chart.reset();
+    }
 }
 
 TEST_F(PieTest, OneRecordIsAFullEllipseLabelledAtNineOClock)

@@ -9,6 +9,7 @@
 #include "ccrndscr.h"
 #include "ccvbchrt.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -69,9 +70,9 @@ protected:
         host::ClearPrintJobs();
     }
     CCChart* Make(TableData* pData, int nKind, int nLang = 2,
-                  std::function<void(CCChart*)> before = nullptr)
+                  std::function<void(CCChart*)> before = nullptr, int cx = 400)
     {
-        CCChart* pChart = host.Make(pData, nKind, nLang, 400, 280, before);
+        CCChart* pChart = host.Make(pData, nKind, nLang, cx, 280, before);
         CCBitSet setGroup(1), setSeries(1);
         setGroup.Set(0, TRUE);
         setSeries.Set(0, TRUE);
@@ -611,6 +612,297 @@ TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOther
     }
 }
 
+// The printer fonts installed for the life of the object, as a print job adds them.
+struct PrinterFonts {
+    PrinterFonts()
+    {
+        for (const char* pszFile : {"ZelkLotus.Ttf", "ZelkBadr.Ttf"}) {
+            std::string str = std::string("Z:") + ZELK_BUILD_DIR + "/fonts/" + pszFile;
+            std::replace(str.begin(), str.end(), '/', '\\');
+            EXPECT_GT(AddFontResourceA(str.c_str()), 0);
+            files.push_back(str);
+        }
+    }
+    ~PrinterFonts()
+    {
+        for (const std::string& str : files)
+            RemoveFontResourceA(str.c_str());
+    }
+    std::vector<std::string> files;
+};
+
+// The ink boxes of the texts of one colour on a page: its pixels gathered into one text while
+// they lie within 4 pixels of each other (the glyphs of a figure do, two labels do not).
+std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
+{
+    const int kReach = 4;
+    std::vector<CRect> boxes;
+    std::vector<char> seen((size_t)page.px.cx * page.px.cy, 0);
+    for (int y0 = 0; y0 < page.px.cy; y0++)
+        for (int x0 = 0; x0 < page.px.cx; x0++) {
+            if (seen[(size_t)y0 * page.px.cx + x0] || page.At(x0, y0) != clr)
+                continue;
+            CRect box(x0, y0, x0 + 1, y0 + 1);
+            std::vector<CPoint> todo{CPoint(x0, y0)};
+            seen[(size_t)y0 * page.px.cx + x0] = 1;
+            while (!todo.empty()) {
+                CPoint p = todo.back();
+                todo.pop_back();
+                box.UnionRect(box, CRect(p.x, p.y, p.x + 1, p.y + 1));
+                for (int y = std::max(0, (int)p.y - kReach); y <= std::min(page.px.cy - 1, (int)p.y + kReach); y++)
+                    for (int x = std::max(0, (int)p.x - kReach); x <= std::min(page.px.cx - 1, (int)p.x + kReach); x++) {
+                        char& s = seen[(size_t)y * page.px.cx + x];
+                        if (!s && page.At(x, y) == clr) {
+                            s = 1;
+                            todo.push_back(CPoint(x, y));
+                        }
+                    }
+            }
+            boxes.push_back(box);
+        }
+    return boxes;
+}
+
+// The typical 3-D chart (nine bars in three groups) and a hundred bars, English left to right
+// and right to left in the printer font: every value label keeps a pixel clear of the other
+// bars' fronts and side faces, or stands wholly inside its own bar's front. A label no wider
+// than its bar but wider than the room between two taller neighbours stayed where it was,
+// touching one ("24.0"); narrow right-to-left figures beside a bar wider than themselves were
+// not moved off its side face at all (the search for the boxes beside skipped wide ones).
+TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    const std::vector<double> kTypical = {42, 55, 61, 30, 24, 38, 18, 27, 33};
+    const std::vector<double> kExtreme = {-20, 1e300, -1e300, 1e6, 0.5, 2e9};
+    for (int nLang : {2, 0})
+        for (int nKind : {5, 1})
+            for (int nRecords : {9, 100, 6}) {
+                SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind << ", "
+                                                << nRecords << " records");
+                // Attribute 0 the group, attribute 1 the series: neighbours differ in colour.
+                std::vector<TestRecord> v;
+                int nGroups = nRecords == 9 ? 3 : nRecords == 6 ? 2 : 10;
+                for (int i = 0; i < nRecords; i++)
+                    v.push_back({nRecords == 9 ? kTypical[i] : nRecords == 6 ? kExtreme[i] : 5.0 + (i * 37) % 90,
+                                 0, {i * nGroups / nRecords, i % 3}, {}});
+                TableData data(2, v);
+                host::ClearPrintJobs();
+                // The screen fonts and size of the pictures (Arial, Nasim of 22 pixels).
+                CCChart* pChart = host.Make(&data, nKind, nLang, 420, 300, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->bValueLabels = TRUE;
+                    c->bGrid = TRUE;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                });
+                CCBitSet setGroup(2), setSeries(2);
+                setGroup.Set(0, TRUE);
+                setSeries.Set(1, TRUE);
+                char achGroup[] = "G%0", achRecord[] = "record %F";
+                pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+                pChart->Refresh();
+                host::StartTextLog();
+                host::PrintJob job = Print(pChart, 0);
+                host::StopTextLog();
+                ASSERT_GE(job.pages.size(), 2u);
+                Page page(job.pages[0]);
+                std::set<COLORREF> fronts = RecordColours(pChart), solid = fronts;
+                host.chart.reset();
+                for (COLORREF c : fronts)
+                    solid.insert(ShadeColor(c, -40));
+                // Value labels stand above the floor; the group labels below it are not asked.
+                int yFloor = page.px.cy - 1;
+                while (yFloor > 0 && Runs(page, yFloor, fronts).empty())
+                    yFloor--;
+                int nLabels = 0;
+                for (const CRect& rc : TextBoxes(page, clrLabel)) {
+                    if (rc.bottom > yFloor)
+                        continue;
+                    nLabels++;
+                    std::set<COLORREF> round, inside;
+                    for (int y = rc.top - 1; y <= rc.bottom; y++)
+                        for (int x = rc.left - 1; x <= rc.right; x++) {
+                            COLORREF c = page.At(x, y);
+                            if (solid.count(c))
+                                round.insert(c);
+                            if (c != clrLabel)
+                                inside.insert(c);
+                        }
+                    bool bInside = inside.size() == 1 && fronts.count(*inside.begin());
+                    EXPECT_TRUE(round.empty() || bInside) << "label at " << rc;
+                    // Two figures a pixel apart read as one ("1000000.00.5"): no ink box holds
+                    // the start of two texts.
+                    int nStarts = 0;
+                    CRect rcNear = rc;
+                    rcNear.InflateRect(3, 12);
+                    for (const host::TextRecord& t : host::TextLog())
+                        nStarts += t.text.compare(0, 6, "record") != 0 && t.yDev < yFloor &&
+                                   rcNear.PtInRect(CPoint(t.xDev, t.yDev));
+                    EXPECT_LE(nStarts, 1) << "label at " << rc;
+                }
+                EXPECT_GE(nLabels, nRecords == 9 ? 9 : nRecords == 6 ? 3 : 10);
+            }
+}
+
+// Horizontal bars of the largest values, English and right to left in the printer fonts:
+// - the scale's labels keep apart (right to left, its eleven steps up to 2^31 ran together in
+//   a window 600 pixels wide): every other step, or fewer, is labelled when the figures are
+//   wider than a step;
+// - a value label stays on the print area: past a bar that fills the plot it was cut at the
+//   area's edge ("1e+30"), and now stands inside the bar's end; the label of the bar above,
+//   stood a depth higher, met that bar and was pushed off the area past it;
+// - a figure in exponent form reads as a number: right to left, the number conversion made the
+//   "e" of "1e+30" a Persian letter; such a figure prints as it is in the Latin face.
+TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    const std::vector<std::vector<double>> kSets = {{2147483647, 2e9, 1.5e9, 7e8}, {1e30, 5, 1},
+                                                    {1e300, 2e9}, {-20, 1e300, -1e300}};
+    for (int nLang : {2, 0})
+        for (int nKind : {2, 6})
+            for (const std::vector<double>& ad : kSets) {
+                SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind << ", "
+                                                << ad[0]);
+                auto data = Values(ad, {}, {RGB(0, 128, 128), RGB(230, 90, 10), RGB(60, 190, 60),
+                                            RGB(0, 128, 128)});
+                host::ClearPrintJobs();
+                // The screen fonts of the pictures (Arial, Nasim of 22 pixels): the print's
+                // font follows the screen's.
+                CCChart* pChart = Make(data.get(), nKind, nLang, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->bValueLabels = TRUE;
+                    c->bGroupLabels = FALSE;
+                    c->bGrid = TRUE;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                }, 600);
+                host::StartTextLog();
+                host::PrintJob job = Print(pChart, 0);
+                host::StopTextLog();
+                host.chart.reset();
+                ASSERT_GE(job.pages.size(), 2u);
+                Page page(job.pages[0]);
+                // The figure is written as it is, in a Latin face, and nothing else holds an "e".
+                if (ad[0] == 1e30) {
+                    int nFigures = 0;
+                    for (const host::TextRecord& t : host::TextLog()) {
+                        if (t.text == "1e+30") {
+                            nFigures++;
+                            EXPECT_EQ("Arial", t.face) << t.text;
+                        }
+                    }
+                    EXPECT_EQ(1, nFigures);
+                }
+                // The floor: the lowest long line of the area.
+                int nFloor = -1;
+                for (int y = kAreaBottom - 1; y > 0 && nFloor < 0; y--)
+                    for (auto& r : Runs(page, y, {RGB(0, 0, 0)}))
+                        if (r.second > 300)
+                            nFloor = y;
+                ASSERT_GT(nFloor, 0);
+                // Below the floor the scale's labels (written from the floor down), then the
+                // footer (the lowest text of the page).
+                int yFooter = 0;
+                for (const host::TextRecord& t : host::TextLog())
+                    yFooter = std::max(yFooter, t.yDev);
+                size_t nScaleTexts = 0;
+                for (const host::TextRecord& t : host::TextLog())
+                    nScaleTexts += t.yDev >= nFloor && t.yDev < yFooter;
+                std::vector<CRect> scale;
+                int nValueLabels = 0;
+                for (const CRect& rc : TextBoxes(page, clrLabel)) {
+                    EXPECT_LE(rc.right, kAreaRight) << "label at " << rc << " cut at the area's edge";
+                    if (rc.top < nFloor)
+                        nValueLabels++;
+                    else if (rc.top < yFooter)
+                        scale.push_back(rc);
+                }
+                // Above a bar filling the plot, a 3-D bar's label may meet that bar's faces,
+                // with no room past them: then it is left out (it was pushed off the area).
+                int nLeftOut = nKind == 6 && ad[0] < 0 ? 1 : 0;
+                EXPECT_LE((int)ad.size() - nLeftOut, nValueLabels);
+                EXPECT_GE((int)ad.size(), nValueLabels);
+                // Each scale label its own box: figures closer than a few pixels join into one.
+                EXPECT_EQ(nScaleTexts, scale.size());
+                ASSERT_GE(scale.size(), 2u);
+                std::sort(scale.begin(), scale.end(),
+                          [](const CRect& l, const CRect& r) { return l.left < r.left; });
+                for (size_t i = 1; i < scale.size(); i++)
+                    EXPECT_GE(scale[i].left - scale[i - 1].right, 4)
+                        << "scale labels at " << scale[i - 1] << " and " << scale[i];
+            }
+}
+
+// The chart's last line (group labels below bars and pies, the horizontal scale) stands apart
+// from the footer, English and right to left: the footer was written at the print area's end,
+// right under that line's text, and the two read as one.
+TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
+{
+    PrinterFonts fonts;
+    auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+    for (int nLang : {2, 0})
+        for (int nKind : {1, 5, 2, 6, 0, 4}) {
+            SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind);
+            host::ClearPrintJobs();
+            CCChart* pChart = Make(data.get(), nKind, nLang, [&](CCChart* c) {
+                c->nFont = nLang == 2 ? 13 : 38;
+                c->bValueLabels = TRUE;
+                c->bGrid = TRUE;
+                c->nDirection = nLang == 2 ? 0 : 1;
+            });
+            host::StartTextLog();
+            host::PrintJob job = Print(pChart, 0);
+            host::StopTextLog();
+            host.chart.reset();
+            ASSERT_GE(job.pages.size(), 2u);
+            Page page(job.pages[0]);
+            int yFooter = 0;
+            for (const host::TextRecord& t : host::TextLog())
+                yFooter = std::max(yFooter, t.yDev);
+            CRect footer = page.Ink(yFooter, page.px.cy), above = page.Ink(0, yFooter);
+            ASSERT_GT(footer.Height(), 0);
+            EXPECT_GE(footer.top - above.bottom, footer.Height() / 2)
+                << "the chart ends at " << above.bottom << ", the footer starts at " << footer.top;
+        }
+}
+
+// English group labels too long for their bars are cut at their end: the chart's fit
+// keeps a text's end (where a right-to-left label in display order starts), and every region
+// printed as "...try with a long name".
+TEST_F(ChartPrintTest, LongEnglishGroupLabelsKeepTheirStart)
+{
+    std::vector<TestRecord> v;
+    for (int i = 0; i < 9; i++)
+        v.push_back({10.0 + i, 0, {i / 3, i % 3},
+                     {std::string(i / 3 == 0 ? "North" : i / 3 == 1 ? "South" : "West") +
+                      " region of the far country with a long name"}});
+    TableData data(2, v, {0});
+    for (int nKind : {1, 5}) {
+        SCOPED_TRACE(nKind);
+        host::ClearPrintJobs();
+        CCChart* pChart = host.Make(&data, nKind, 2, 400, 280);
+        CCBitSet setGroup(2), setSeries(2);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(1, TRUE);
+        char achGroup[] = "%0", achRecord[] = "%F";
+        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        pChart->Refresh();
+        host::StartTextLog();
+        Print(pChart, 0);
+        host::StopTextLog();
+        host.chart.reset();
+        std::set<std::string> starts;
+        for (const host::TextRecord& t : host::TextLog())
+            if (t.text.find("...") != std::string::npos) {
+                EXPECT_EQ(t.text.size() - 3, t.text.rfind("...")) << t.text;
+                starts.insert(t.text.substr(0, 2));
+            }
+        EXPECT_EQ(std::set<std::string>({"No", "So", "We"}), starts);
+    }
+}
+
 // 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
 // deeper than the bars were thick. Down a column through the bars, no top face is deeper than
 // half a bar's front.
@@ -660,13 +952,20 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
             v.push_back({ad[i], 0, {0, (int)i}, {}});
         return std::unique_ptr<TableData>(new TableData(2, v));
     };
-    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5});
-    for (TableData* pData : {large.get(), huge.get()})
+    // On the logarithmic scale 1e150 stands halfway to 1e300 (handed over in single precision
+    // it was infinite, a bar to the top of the plot).
+    auto large = Table({5000, 2500, 1250}), huge = Table({1e300, 5}),
+         logged = Table({1e300, 1e150, 1});
+    for (TableData* pData : {large.get(), huge.get(), logged.get()})
         for (int nKind : {1, 5, 2, 6}) {
-            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue);
+            SCOPED_TRACE(testing::Message() << "kind " << nKind << ", " << pData->records[0].dValue
+                                            << ", " << pData->records.size() << " records");
             host::ClearPrintJobs();
-            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280,
-                                        [](CCChart* c) { c->bValueLabels = TRUE; });
+            BOOL bLog = pData == logged.get();
+            CCChart* pChart = host.Make(pData, nKind, 2, 400, 280, [&](CCChart* c) {
+                c->bValueLabels = TRUE;
+                c->bLogScale = bLog;
+            });
             CCBitSet setGroup(2), setSeries(2);
             setGroup.Set(0, TRUE);
             setSeries.Set(1, TRUE);
@@ -709,6 +1008,10 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
             if (pData == large.get()) {
                 EXPECT_NEAR(Length(fronts[0]) / 2.0, Length(fronts[1]), 3.0);
                 EXPECT_NEAR(Length(fronts[1]) / 2.0, Length(fronts[2]), 3.0);
+            }
+            if (bLog) {
+                EXPECT_GT(Length(fronts[0]), 100);
+                EXPECT_NEAR((Length(fronts[0]) + Length(fronts[2])) / 2.0, Length(fronts[1]), 3.0);
             }
         }
 }

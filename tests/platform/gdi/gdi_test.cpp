@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1178,6 +1179,115 @@ TEST(Shapes, PiesAndArcsKeepTheEllipsesPixelsWhoseCentresLieInTheirSweep)
             }
         SelectObject(whole.hdc, GetStockObject(WHITE_BRUSH));
         DeleteObject(hbr);
+    }
+}
+
+// Slices of a pie chart: each pie starts at the radial point where the one before it ended,
+// the chain going once round. Drawn with a pen and a brush, neighbours draw their shared
+// radial line on the same pixels (no sliver, no doubled edge), all slices together paint the
+// ellipse's pixels and no other, and each slice's fill stays inside its own outline. Boxes
+// from 7 pixels to 400, odd and even, flat and tall; slices of 1 degree, a fifth of one, half
+// and nearly whole; either arc direction.
+TEST(Shapes, NeighbouringPiesShareTheirRadialLines)
+{
+    const double kPi = 3.14159265358979323846;
+    struct Chain {
+        std::vector<double> adDegrees;   // slice i runs from i to i + 1; the last is the first + 360
+        bool bClockwise;
+    };
+    const Chain kChains[] = {
+        {{0, 1, 45, 90, 179, 180, 359, 360}, false},
+        {{30, 30.2, 31, 200, 390}, false},
+        {{10, 100, 190, 300, 370}, false},
+        {{0, -1, -45, -90, -179, -180, -359, -360}, true},
+        {{90, 89.5, -120, -270}, true},
+    };
+    const RECT kBoxes[] = {{1, 1, 8, 8}, {2, 2, 42, 42}, {2, 2, 43, 43}, {2, 2, 122, 52}, {2, 2, 30, 90}, {1, 1, 401, 301}};
+    const COLORREF kSlices[] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(200, 200, 0),
+                                RGB(0, 200, 200), RGB(200, 0, 200), RGB(120, 60, 0)};
+    auto Read = [](const DibDC& d, int x, int y) {
+        const BYTE* p = d.pBits + (size_t(d.cy - 1 - y) * d.cx + x) * 4;
+        return RGB(p[2], p[1], p[0]);
+    };
+    for (const RECT& box : kBoxes) {
+        int cx = box.right + 2, cy = box.bottom + 2;
+        double xc = (box.left + box.right) / 2.0, yc = (box.top + box.bottom) / 2.0;
+        double rMin = std::min(box.right - box.left, box.bottom - box.top) / 2.0;
+        auto Radial = [&](double dDegrees) {
+            double t = dDegrees * kPi / 180;
+            return POINT{LONG(std::lround(xc + 100000 * std::cos(t))), LONG(std::lround(yc - 100000 * std::sin(t)))};
+        };
+        DibDC ellipse(cx, cy);
+        SelectObject(ellipse.hdc, GetStockObject(GRAY_BRUSH));
+        Ellipse(ellipse.hdc, box.left, box.top, box.right, box.bottom);
+        SelectObject(ellipse.hdc, GetStockObject(WHITE_BRUSH));
+        for (const Chain& chain : kChains) {
+            SCOPED_TRACE(testing::Message() << "box " << box.right << "x" << box.bottom << " from "
+                                            << chain.adDegrees[0] << " to " << chain.adDegrees[1]);
+            size_t n = chain.adDegrees.size() - 1;
+            DibDC all(cx, cy);
+            std::vector<std::unique_ptr<DibDC>> solo;
+            auto DrawSlice = [&](HDC hdc, size_t i) {
+                SetArcDirection(hdc, chain.bClockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
+                HBRUSH hbr = CreateSolidBrush(kSlices[i]);
+                HGDIOBJ hOld = SelectObject(hdc, hbr);
+                POINT a = Radial(chain.adDegrees[i]), b = Radial(chain.adDegrees[i + 1]);
+                Pie(hdc, box.left, box.top, box.right, box.bottom, a.x, a.y, b.x, b.y);
+                SelectObject(hdc, hOld);
+                DeleteObject(hbr);
+            };
+            for (size_t i = 0; i < n; ++i) {
+                DrawSlice(all.hdc, i);
+                solo.emplace_back(new DibDC(cx, cy));
+                DrawSlice(solo.back()->hdc, i);
+            }
+            // Together: the ellipse, every pixel of it.
+            int nWrong = 0;
+            for (int y = 0; y < cy; ++y)
+                for (int x = 0; x < cx; ++x)
+                    nWrong += (Read(all, x, y) != kWhite) != (Read(ellipse, x, y) != kWhite);
+            EXPECT_EQ(0, nWrong) << "pixels painted outside the ellipse or left unpainted in it";
+            for (size_t i = 0; i < n; ++i) {
+                // Alone: nothing of the fill is reached from outside without crossing the pen.
+                const DibDC& d = *solo[i];
+                std::vector<char> seen(size_t(cx) * cy, 0);
+                std::vector<POINT> todo = {{0, 0}};
+                seen[0] = 1;
+                int nLeaks = 0;
+                while (!todo.empty()) {
+                    POINT p = todo.back();
+                    todo.pop_back();
+                    nLeaks += Read(d, p.x, p.y) == kSlices[i];
+                    const POINT aNext[4] = {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}};
+                    for (POINT q : aNext)
+                        if (q.x >= 0 && q.y >= 0 && q.x < cx && q.y < cy && !seen[size_t(q.y) * cx + q.x] &&
+                            Read(d, q.x, q.y) != kBlack) {
+                            seen[size_t(q.y) * cx + q.x] = 1;
+                            todo.push_back(q);
+                        }
+                }
+                EXPECT_EQ(0, nLeaks) << "slice " << i << "'s fill lies outside its outline";
+                // The radial line it shares with the next slice: the same pixels in both, away
+                // from the centre where the slices' other lines come close and from the arc.
+                size_t j = (i + 1) % n;
+                const DibDC& e = *solo[j];
+                double dShared = chain.adDegrees[i + 1];
+                double dNearest = 180;
+                for (double dOther : {chain.adDegrees[i], chain.adDegrees[j + 1]})
+                    dNearest = std::min(dNearest, std::fabs(std::remainder(dOther - dShared, 360.0)));
+                double dFrom = 2.5 / std::sin(std::min(90.0, dNearest) * kPi / 180), dTo = rMin - 2;
+                double ux = std::cos(dShared * kPi / 180), uy = -std::sin(dShared * kPi / 180);
+                int nApart = 0;
+                for (int y = 0; y < cy; ++y)
+                    for (int x = 0; x < cx; ++x) {
+                        double vx = x + 0.5 - xc, vy = y + 0.5 - yc;
+                        double along = vx * ux + vy * uy, off = std::fabs(vx * uy - vy * ux);
+                        if (along > dFrom && along < dTo && off < 1.5)
+                            nApart += (Read(d, x, y) == kBlack) != (Read(e, x, y) == kBlack);
+                    }
+                EXPECT_EQ(0, nApart) << "slices " << i << " and " << j << " draw their shared line apart";
+            }
+        }
     }
 }
 
