@@ -81,6 +81,18 @@ protected:
         pChart->Refresh();
         return pChart;
     }
+    // Groups the records by their first field with the second as the series, and redraws. The
+    // grouping keeps the formats it is given, so they live as long as the fixture.
+    void GroupWithSeries(CCChart* pChart, const char* pszGroup, const char* pszRecord)
+    {
+        CCBitSet setGroup(2), setSeries(2);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(1, TRUE);
+        strGroupFormat = pszGroup;
+        strRecordFormat = pszRecord;
+        pChart->BuildGroups(&setGroup, &setSeries, &strGroupFormat[0], &strRecordFormat[0]);
+        pChart->Refresh();
+    }
     // Prints with margins of 1 cm and returns the job.
     host::PrintJob Print(CCChart* pChart, int nLength, char* pszTitle = nullptr,
                          char* pszMiddle = nullptr)
@@ -94,7 +106,16 @@ protected:
         EXPECT_EQ(1u, jobs.size());
         return jobs.empty() ? host::PrintJob() : jobs.back();
     }
+    // Prints as above with the text drawn logged.
+    host::PrintJob PrintLogged(CCChart* pChart)
+    {
+        host::StartTextLog();
+        host::PrintJob job = Print(pChart, 0);
+        host::StopTextLog();
+        return job;
+    }
     std::unique_ptr<host::TemporaryRoot> root;
+    std::string strGroupFormat, strRecordFormat;
     ChartHost host;
 };
 
@@ -556,12 +577,7 @@ TEST_F(ChartPrintTest, ThreeDimensionalBarsFillThePageAndKeepTheirLabelsOffOther
                 c->clrText = clrLabel;
                 c->nDirection = nDirection;
             });
-            CCBitSet setGroup(2), setSeries(2);
-            setGroup.Set(0, TRUE);
-            setSeries.Set(1, TRUE);
-            char achGroup[] = "G%0", achRecord[] = "record %F";
-            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
-            pChart->Refresh();
+            GroupWithSeries(pChart, "G%0", "record %F");
             host::PrintJob job = Print(pChart, 0);
             ASSERT_GE(job.pages.size(), 2u);
             Page page(job.pages[0]);
@@ -696,15 +712,8 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
                     c->clrText = clrLabel;
                     c->nDirection = nLang == 2 ? 0 : 1;
                 });
-                CCBitSet setGroup(2), setSeries(2);
-                setGroup.Set(0, TRUE);
-                setSeries.Set(1, TRUE);
-                char achGroup[] = "G%0", achRecord[] = "record %F";
-                pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
-                pChart->Refresh();
-                host::StartTextLog();
-                host::PrintJob job = Print(pChart, 0);
-                host::StopTextLog();
+                GroupWithSeries(pChart, "G%0", "record %F");
+                host::PrintJob job = PrintLogged(pChart);
                 ASSERT_GE(job.pages.size(), 2u);
                 Page page(job.pages[0]);
                 std::set<COLORREF> fronts = RecordColours(pChart), solid = fronts;
@@ -778,9 +787,7 @@ TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
                     c->clrText = clrLabel;
                     c->nDirection = nLang == 2 ? 0 : 1;
                 }, 600);
-                host::StartTextLog();
-                host::PrintJob job = Print(pChart, 0);
-                host::StopTextLog();
+                host::PrintJob job = PrintLogged(pChart);
                 host.chart.reset();
                 ASSERT_GE(job.pages.size(), 2u);
                 Page page(job.pages[0]);
@@ -852,9 +859,7 @@ TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
                 c->bGrid = TRUE;
                 c->nDirection = nLang == 2 ? 0 : 1;
             });
-            host::StartTextLog();
-            host::PrintJob job = Print(pChart, 0);
-            host::StopTextLog();
+            host::PrintJob job = PrintLogged(pChart);
             host.chart.reset();
             ASSERT_GE(job.pages.size(), 2u);
             Page page(job.pages[0]);
@@ -883,15 +888,8 @@ TEST_F(ChartPrintTest, LongEnglishGroupLabelsKeepTheirStart)
         SCOPED_TRACE(nKind);
         host::ClearPrintJobs();
         CCChart* pChart = host.Make(&data, nKind, 2, 400, 280);
-        CCBitSet setGroup(2), setSeries(2);
-        setGroup.Set(0, TRUE);
-        setSeries.Set(1, TRUE);
-        char achGroup[] = "%0", achRecord[] = "%F";
-        pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
-        pChart->Refresh();
-        host::StartTextLog();
-        Print(pChart, 0);
-        host::StopTextLog();
+        GroupWithSeries(pChart, "%0", "%F");
+        PrintLogged(pChart);
         host.chart.reset();
         std::set<std::string> starts;
         for (const host::TextRecord& t : host::TextLog())
@@ -966,15 +964,8 @@ TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
                 c->bValueLabels = TRUE;
                 c->bLogScale = bLog;
             });
-            CCBitSet setGroup(2), setSeries(2);
-            setGroup.Set(0, TRUE);
-            setSeries.Set(1, TRUE);
-            char achGroup[] = "G%0", achRecord[] = "record";
-            pChart->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
-            pChart->Refresh();
-            host::StartTextLog();
-            host::PrintJob job = Print(pChart, 0);
-            host::StopTextLog();
+            GroupWithSeries(pChart, "G%0", "record");
+            host::PrintJob job = PrintLogged(pChart);
             // The value is labelled as it is, not as the single precision it is plotted in.
             if (pData == huge.get()) {
                 bool bLabel = false;
