@@ -31,6 +31,23 @@ void FormatChartValue(double dValue, char* pszOut, int nSize);
 // letters into Persian glyphs, and "1e+300" read as a word.
 bool IsLatinFigure(const char* pszFigure);
 
+// pFont selected into pDC while the object lives; nothing when pFont is NULL (the DC's font).
+class CCSelectedFont {
+public:
+    CCSelectedFont(CDC* pDC, CFont* pFont) : dc(pDC), pOld(pFont ? pDC->SelectObject(pFont) : NULL) {}
+    ~CCSelectedFont()
+    {
+        if (pOld)
+            dc->SelectObject(pOld);
+    }
+    CCSelectedFont(const CCSelectedFont&) = delete;
+    CCSelectedFont& operator=(const CCSelectedFont&) = delete;
+
+private:
+    CDC*   dc;
+    CFont* pOld;
+};
+
 class CCChart : public CWnd {
 public:
     enum { kColors = 255, kDefaultColors = 15, kHintTimer = 100, kHintDelay = 500,

@@ -228,21 +228,14 @@ CFont* CCChart::GetNumberFont(const char* pszView) const
 
 int CCChart::NumberWidth(CDC* pDC, const char* pszView) const
 {
-    CFont* pNumberFont = GetNumberFont(pszView);
-    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
-    int w = (int)pDC->GetTextExtent(pszView, (int)strlen(pszView)).cx;
-    if (pPrev)
-        pDC->SelectObject(pPrev);
-    return w;
+    CCSelectedFont font(pDC, GetNumberFont(pszView));
+    return (int)pDC->GetTextExtent(pszView, (int)strlen(pszView)).cx;
 }
 
 void CCChart::NumberOut(CDC* pDC, int x, int y, const char* pszView) const
 {
-    CFont* pNumberFont = GetNumberFont(pszView);
-    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    CCSelectedFont font(pDC, GetNumberFont(pszView));
     pDC->TextOut(x, y, pszView, (int)strlen(pszView));
-    if (pPrev)
-        pDC->SelectObject(pPrev);
 }
 
 CSize CCChart::MeasureText(const char* pszText) const

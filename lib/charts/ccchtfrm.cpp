@@ -199,21 +199,14 @@ CFont* CCChartPrintFrame::NumberFont(const char* pszText) const
 
 CSize CCChartPrintFrame::MeasureNumber(const char* pszText) const
 {
-    CFont* pNumberFont = NumberFont(pszText);
-    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
-    CSize sz = Measure(pszText);
-    if (pPrev)
-        pDC->SelectObject(pPrev);
-    return sz;
+    CCSelectedFont font(pDC, NumberFont(pszText));
+    return Measure(pszText);
 }
 
 void CCChartPrintFrame::NumberOut(int x, int y, const char* pszText)
 {
-    CFont* pNumberFont = NumberFont(pszText);
-    CFont* pPrev = pNumberFont ? pDC->SelectObject(pNumberFont) : NULL;
+    CCSelectedFont font(pDC, NumberFont(pszText));
     TextOut(x, y, pszText);
-    if (pPrev)
-        pDC->SelectObject(pPrev);
 }
 
 CSize CCChartPrintFrame::Measure(const char* pszText) const

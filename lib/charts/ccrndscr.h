@@ -388,10 +388,8 @@ public:
                     continue;
                 aDrawn.push_back(r);
             }
-            CFont* pPrev = l.pFont ? pDC->SelectObject(l.pFont) : NULL;
+            CCSelectedFont font(pDC, l.pFont);
             pDC->TextOut(l.pt.x, l.pt.y, l.strText.c_str(), (int)l.strText.size());
-            if (pPrev)
-                pDC->SelectObject(pPrev);
         }
         aLabels.clear();
         aBoxes.clear();
