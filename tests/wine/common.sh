@@ -15,3 +15,27 @@ wine_ready() {
         x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$driver" "$root/tests/wine/driver.c" -lgdi32
     [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
 }
+
+# A virtual screen of 1024x768 for the Windows programs, ended with the script: DISPLAY names it.
+# Xvfb picks a free display itself (-displayfd), so runs beside one another on one machine cannot
+# race for the same one. Wine's server of an earlier run is ended first: it would keep that run's
+# display (or none) for the programs started now.
+virtual_screen() {
+    local number=$root/build/wine/display log=$root/build/wine/xvfb.log
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    rm -f "$number"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >"$log" 2>&1 &
+    screen_pid=$!
+    trap 'kill $screen_pid 2>/dev/null || true' EXIT
+    for _ in $(seq 300); do
+        [ -s "$number" ] || ! kill -0 "$screen_pid" 2>/dev/null && break
+        sleep 0.1
+    done
+    if [ ! -s "$number" ]; then
+        echo "the virtual screen did not start:"
+        cat "$log"
+        return 1
+    fi
+    export DISPLAY=:$(head -n 1 "$number")
+}

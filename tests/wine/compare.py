@@ -200,8 +200,10 @@ def main():
         linux = {run[0]: pool.submit(run_linux, engine, work, out, run) for run in runs}
         # The driver ends a program that hangs after 5 s; a whole minute a case means Wine hangs.
         with open(os.path.join(out, 'all.driver')) as script:
-            p = subprocess.Popen(['xvfb-run', '-a', '-s', '-screen 0 1024x768x24', 'wine', driver], stdin=script,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+            # On the virtual screen run.sh made (DISPLAY); Wine's own complaints go to a file.
+            with open(os.path.join(out, 'wine-stderr.txt'), 'wb') as err:
+                p = subprocess.Popen(['wine', driver], stdin=script, stdout=subprocess.PIPE, stderr=err,
+                                     start_new_session=True)
             try:
                 stdout, _ = p.communicate(timeout=60 * len(runs))
             except subprocess.TimeoutExpired:
@@ -214,7 +216,7 @@ def main():
         f.write(wine_text)
     wine = split_wine(wine_text)
 
-    failed, report = False, []
+    failed, report, complaints = False, [], []
     for name, _, _, steps in runs:
         with open(os.path.join(out, name + '.linux.txt'), 'w') as f:
             f.write(linux[name])
@@ -225,6 +227,13 @@ def main():
                 failed |= bad
                 report += lines
         ws, ls = state(wine.get(name, 'driver: the case did not run')), state(linux[name])
+        if 'driver' in ws:
+            # The Wine side did not get through the case: its own words say why, and the
+            # values it could not leave are not listed one by one.
+            failed = True
+            complaints.append('%s: %s' % (name, '; '.join(ws['driver'])))
+            report.append('%s: FAILS under Wine: %s' % (name, '; '.join(ws['driver'])))
+            continue
         diffs = ['%s: Wine %s, Linux %s' % (k, ws.get(k, '(none)'), ls.get(k, '(none)'))
                  for k in sorted(set(ws) | set(ls)) if ws.get(k) != ls.get(k)]
         failed |= bool(diffs)
@@ -234,6 +243,14 @@ def main():
     with open(os.path.join(out, 'results.txt'), 'w') as f:
         f.write('\n'.join(report) + '\n')
     print('\n'.join(report))
+    # Last, where a log's tail shows it: the cases the Wine side did not get through.
+    for c in complaints:
+        print('did not run under Wine: ' + c)
+    if complaints:
+        with open(os.path.join(out, 'wine-stderr.txt'), 'rb') as f:
+            said = f.read().decode('utf-8', 'replace').splitlines()[-20:]
+        print('\n'.join(['Wine said on its error output:'] + ['  ' + l for l in said] if said else
+                         ['Wine said nothing on its error output']))
     print('Wine comparison: %s' % ('FAILED' if failed else 'passed'))
     return 1 if failed else 0
 

@@ -28,7 +28,8 @@ echo 'Screenshot Z:$work/wine.bmp'
 echo 'Key 27'
 echo 'End 10'
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "bash '$work/feed.sh' | wine '$driver'" > "$work/wine.txt" 2>&1 || true
+virtual_screen
+bash "$work/feed.sh" | wine "$driver" > "$work/wine.txt" 2>&1 || true
 
 # Linux: the same steps on the virtual clock; the dialog's end ends the program.
 cat > "$work/linux.script" <<'EOF'

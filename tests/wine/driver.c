@@ -4,7 +4,8 @@
  *                          and profile, lays out the Start menu, puts the mouse at (0,0)
  *   Profile <line>         appends a line to the installer's profile (before Start)
  *   Start <command line>   starts the program with exactly that command line (cwd C:\Setup) and
- *                          waits until its window is shown and drawn (fails after 20 s)
+ *                          waits until its window is shown and drawn (fails after 20 s: the
+ *                          case's other steps are then passed over, the next case runs)
  *   Wait <ms>              waits
  *   Click <x> <y>          moves the mouse there and clicks the left button
  *   MouseMove <x> <y>      moves the mouse there
@@ -310,10 +311,26 @@ static void Dump(void)
     fclose(f);
 }
 
+/* Ends the started program, if it still runs: a case that failed must not leave it on the screen
+ * for the next one. */
+static void EndProgram(void)
+{
+    if (!g_running)
+        return;
+    if (WaitForSingleObject(g_pi.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(g_pi.hProcess, 259);
+        WaitForSingleObject(g_pi.hProcess, 5000);
+    }
+    CloseHandle(g_pi.hProcess);
+    CloseHandle(g_pi.hThread);
+    g_running = 0;
+}
+
 int main(void)
 {
     char line[4096];
     DWORD caseStart = GetTickCount();
+    int skipping = 0; /* the case's program did not start: its other steps are passed over */
     setvbuf(stdout, NULL, _IONBF, 0);
     while (fgets(line, sizeof line, stdin)) {
         line[strcspn(line, "\r\n")] = 0;
@@ -322,7 +339,11 @@ int main(void)
             *arg++ = 0;
         else
             arg = line + strlen(line);
+        if (skipping && strcmp(line, "Case"))
+            continue;
         if (!strcmp(line, "Case")) {
+            EndProgram();
+            skipping = 0;
             printf("== %s\n", arg);
             caseStart = GetTickCount();
             for (int k = 0; k < 2; k++)
@@ -346,11 +367,14 @@ int main(void)
             si.cb = sizeof si;
             if (!CreateProcessA(NULL, arg, NULL, NULL, FALSE, 0, NULL, "C:\\Setup", &si, &g_pi)) {
                 printf("driver: cannot start %s (%lu)\n", arg, GetLastError());
-                return 1;
+                skipping = 1;
+                continue;
             }
             g_running = 1;
-            if (!AwaitWindow(arg))
-                return 1;
+            if (!AwaitWindow(arg)) {
+                EndProgram();
+                skipping = 1;
+            }
         } else if (!strcmp(line, "Wait")) {
             Sleep((DWORD)atoi(arg));
         } else if (!strcmp(line, "Click") || !strcmp(line, "MouseMove")) {
@@ -379,18 +403,17 @@ int main(void)
                 printf("note: the screen did not keep still for %s\n", arg);
             if (!Screenshot(arg)) {
                 printf("driver: cannot write %s\n", arg);
-                return 1;
+                skipping = 1;
             }
         } else if (!strcmp(line, "End")) {
             DWORD code = 0;
-            if (g_running && WaitForSingleObject(g_pi.hProcess, (DWORD)atoi(arg) * 1000) != WAIT_OBJECT_0) {
-                TerminateProcess(g_pi.hProcess, 259);
-                WaitForSingleObject(g_pi.hProcess, 5000);
+            if (g_running) {
+                WaitForSingleObject(g_pi.hProcess, (DWORD)atoi(arg) * 1000);
+                GetExitCodeProcess(g_pi.hProcess, &code);
+                if (code == STILL_ACTIVE)
+                    code = 259;
+                EndProgram();
             }
-            GetExitCodeProcess(g_pi.hProcess, &code);
-            CloseHandle(g_pi.hProcess);
-            CloseHandle(g_pi.hThread);
-            g_running = 0;
             printf("exit %lu\ntook %lu ms\n", (unsigned long)code, (unsigned long)(GetTickCount() - caseStart));
         } else if (!strcmp(line, "Dump")) {
             Dump();

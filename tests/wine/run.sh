@@ -13,6 +13,7 @@ mkdir -p "$out"
 rm -f "$out"/*
 
 wine_ready
+virtual_screen
 cc -O2 -Wall -Wextra -o "$work/shots" "$root/tests/wine/shots.c" -lpng
 # The installer's folder, as the engine lays it out: the program and its data files.
 setup=$WINEPREFIX/drive_c/Setup
