@@ -12,6 +12,8 @@
 #include "ccmsg.h"
 #include "ccrect.h"
 
+#include <functional>
+
 class CCHBarChart;
 class CCHintWnd;
 class CCImage;
@@ -30,6 +32,17 @@ void FormatChartValue(double dValue, char* pszOut, int nSize);
 // and is written in a Latin face, on screen and on paper: the number conversion turned its
 // letters into Persian glyphs, and "1e+300" read as a word.
 bool IsLatinFigure(const char* pszFigure);
+// The English font of the screen's Latin face nearest in height to font nFont of nLang: the face
+// such a figure is written in beside that font. -1 in English or when there is none.
+int LatinFigureFont(int nFont, int nLang);
+// A line of label runs (CCGroup::ShapeLabel) side by side on one baseline, the text in the DC's
+// font (measured by measureText when given), the figures in pLatin (the DC's font when NULL):
+// PlaceLabelRuns gives where each run stands and the line's size, LabelRunsOut writes them.
+CSize PlaceLabelRuns(CDC* pDC, const std::vector<CCLabelRun>& runs, CFont* pLatin,
+                     std::vector<CPoint>* pAt,
+                     const std::function<CSize(const std::string&)>& measureText = nullptr);
+void  LabelRunsOut(CDC* pDC, int x, int y, const std::vector<CCLabelRun>& runs, CFont* pLatin,
+                   const std::vector<CPoint>& at);
 
 // pFont selected into pDC while the object lives; nothing when pFont is NULL (the DC's font).
 class CCSelectedFont {
@@ -103,7 +116,7 @@ public:
     float  GetPlotValue(double dValue) const;
     int    GetNumberWidth(CCFontInfo fi, int n);
     void   DrawMarkupText(CDC* pDC, char* lpstrText, CCRect rcArea, int cx, int cy);
-    void   PrintLabels(CDC* pDC, CCRect rcArea);
+    void   PrintLabels(CDC* pDC, CCRect rcArea, CFont* pLatinFont = NULL);
     // Takes the DC over: it is deleted when the document is done.
     void   Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, char* lpstrMiddle);
     HDC    ChoosePrinter();

@@ -202,26 +202,71 @@ void CCChart::PaintBackground(CDC* pDC, const CRect& rc)
         pDC->FillSolidRect(&rc, clrBack);
 }
 
-// The screen's Arial nearest the chart font's height: the glyph faces hold no Latin letters.
-CFont* CCChart::GetNumberFont(const char* pszView) const
+// The glyph faces hold no Latin letters.
+int LatinFigureFont(int nFont, int nLang)
 {
-    if (nLang == 2 || !g_pFontManager || !IsLatinFigure(pszView))
-        return NULL;
-    const CCFontRow* pChartRow = g_pFontManager->GetRow(nFont, nLang);
+    if (nLang == 2 || !g_pFontManager)
+        return -1;
+    const CCFontRow* pOwnRow = g_pFontManager->GetRow(nFont, nLang);
     int nBest = -1, nBestGap = 0;
-    for (int i = 0; pChartRow && i < CCFontManager::kEnglishFonts; i++) {
+    for (int i = 0; pOwnRow && i < CCFontManager::kEnglishFonts; i++) {
         const CCFontRow* pRow = g_pFontManager->GetRow(i, 2);
         if (!pRow || strcmp(pRow->achFace, kLatinScreenFace) != 0)
             continue;
-        int nGap = abs(pRow->nHeight - pChartRow->nHeight);
+        int nGap = abs(pRow->nHeight - pOwnRow->nHeight);
         if (nBest < 0 || nGap < nBestGap) {
             nBest = i;
             nBestGap = nGap;
         }
     }
+    return nBest;
+}
+
+CSize PlaceLabelRuns(CDC* pDC, const std::vector<CCLabelRun>& runs, CFont* pLatin,
+                     std::vector<CPoint>* pAt,
+                     const std::function<CSize(const std::string&)>& measureText)
+{
+    std::vector<CSize> sizes;
+    std::vector<int> ascents;
+    int w = 0, nBaseline = 0;
+    for (const CCLabelRun& r : runs) {
+        CCSelectedFont font(pDC, r.bLatin ? pLatin : NULL);
+        TEXTMETRIC tm;
+        pDC->GetTextMetrics(&tm);
+        CSize sz = measureText && !(r.bLatin && pLatin)
+                       ? measureText(r.strText)
+                       : pDC->GetTextExtent(r.strText.c_str(), (int)r.strText.size());
+        pAt->push_back(CPoint(w, 0));
+        sizes.push_back(sz);
+        ascents.push_back(tm.tmAscent);
+        w += sz.cx;
+        nBaseline = std::max(nBaseline, (int)tm.tmAscent);
+    }
+    int h = 0;
+    for (size_t i = 0; i < sizes.size(); i++) {
+        (*pAt)[i].y = nBaseline - ascents[i];
+        h = std::max(h, (*pAt)[i].y + (int)sizes[i].cy);
+    }
+    return CSize(w, h);
+}
+
+void LabelRunsOut(CDC* pDC, int x, int y, const std::vector<CCLabelRun>& runs, CFont* pLatin,
+                  const std::vector<CPoint>& at)
+{
+    for (size_t i = 0; i < runs.size() && i < at.size(); i++) {
+        CCSelectedFont font(pDC, runs[i].bLatin ? pLatin : NULL);
+        pDC->TextOut(x + at[i].x, y + at[i].y, runs[i].strText.c_str(), (int)runs[i].strText.size());
+    }
+}
+
+CFont* CCChart::GetNumberFont(const char* pszView) const
+{
+    if (nLang == 2 || !IsLatinFigure(pszView))
+        return NULL;
+    int nLatin = LatinFigureFont(nFont, nLang);
     CCFontInfo fi;
     memset(&fi, 0, sizeof(fi));
-    if (nBest < 0 || !g_pFontManager->GetFont(nBest, &fi, false, 2))
+    if (nLatin < 0 || !g_pFontManager->GetFont(nLatin, &fi, false, 2))
         return NULL;
     return fi.pFont;
 }

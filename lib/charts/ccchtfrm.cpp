@@ -151,7 +151,7 @@ void CCChartPrintFrame::End()
 {
     pDC->EndPage();
     pChart->PrintLabels(pDC, CCRect(rcPage.left, rcPage.top - rcHeader.Height(), rcPage.right,
-                                    rcPage.bottom));
+                                    rcPage.bottom), pLatinFont);
     if (pOldFont)
         pDC->SelectObject(pOldFont);
     if (pOldPen)

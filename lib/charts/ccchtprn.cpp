@@ -43,7 +43,7 @@ void CCChart::Print(CDC* pDC, int nLength, CCRect rcMargins, char* lpstrTitle, c
 
 // A page is started only for a label that needs one, so a label that ends a page leaves no
 // empty page behind it.
-void CCChart::PrintLabels(CDC* pDC, CCRect rcArea)
+void CCChart::PrintLabels(CDC* pDC, CCRect rcArea, CFont* pLatinFont)
 {
     pDC->StartPage();
     int y = rcArea.top;
@@ -58,15 +58,15 @@ void CCChart::PrintLabels(CDC* pDC, CCRect rcArea)
                 y = rcArea.top;
                 bPageFull = FALSE;
             }
-            char achLabel[800];
-            if (nLang == 2) {
-                strcpy(achLabel, pRec->achText);
-            } else {
-                CCGroup::ShapeDisplayText(pRec->achText, achLabel, sizeof(achLabel), 46, 0);
-            }
-            int n = (int)strlen(achLabel);
-            CSize sz = pDC->GetTextExtent(achLabel, n);
-            pDC->TextOut(rcArea.left + (rcArea.Width() - sz.cx) / 2, y, achLabel, n);
+            // Right to left a label's figures with letters print as they stand in pLatinFont.
+            std::vector<CCLabelRun> runs;
+            if (nLang == 2)
+                runs.push_back({pRec->achText, false});
+            else
+                runs = CCGroup::ShapeLabel(pRec->achText, 46, 0);
+            std::vector<CPoint> at;
+            CSize sz = PlaceLabelRuns(pDC, runs, pLatinFont, &at);
+            LabelRunsOut(pDC, rcArea.left + (rcArea.Width() - sz.cx) / 2, y, runs, pLatinFont, at);
             y += sz.cy;
             bPageFull = y > rcArea.bottom;
         }

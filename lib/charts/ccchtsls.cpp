@@ -7,6 +7,7 @@
 #include <crtdbg.h>
 #include <stdio.h>
 #include <string.h>
+#include <string>
 #include <vector>
 
 CCChartSuperList::CCChartSuperList(CCChart* pOwner)
@@ -70,9 +71,17 @@ LPCSTR CCChartSuperList::GetRow(int i)
 
     // The list lays a right-to-left cell from its right end: it takes reading order. Numbers
     // are reversed for it; a text (display order, as every chart text) takes the glyphs of its
-    // group label and is reversed into reading order.
+    // group label and is reversed into reading order. A figure with letters stays as it is, in
+    // the column's Latin face ("\G\002"), from the cell's left end on ("\j" to 0): the glyph
+    // faces would show its letters as Persian ones.
     int nLang = pChart->GetLanguage();
     auto NumberForm = [&](char* psz, int nSize) {
+        if (nLang != 2 && IsLatinFigure(psz)) {
+            std::string str = std::string("\\G\\002\\j\\000\\000") + psz;
+            strncpy(psz, str.c_str(), nSize - 1);
+            psz[nSize - 1] = 0;
+            return;
+        }
         if (nLang == 0) {
             char achConv[260];
             g_Convert.Convert(psz, achConv, 52, 0, 0, 0, nSize < 260 ? nSize : 260);

@@ -285,6 +285,19 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     const char* p = lpstrFormat ? lpstrFormat : "";
     int nState = kText;
 
+    // Right to left the figures with letters of record labels are marked (see ShapeLabel); one
+    // that would not fit whole with its marks goes plain, cut as any text.
+    const int nLang = pChart ? pChart->GetLanguage() : pItem ? pItem->GetLanguage() : 0;
+    auto AppendFigure = [&](const char* pszFigure) {
+        std::string str = pszFigure;
+        if (!bLeftToRight && !bForDisplay && IsLatinFigure(pszFigure)) {
+            char achOff[8];
+            sprintf(achOff, "\\G\\%03d", nLang);
+            str = "\\G\\002" + str + achOff;
+        }
+        Append(achText, strlen(achText) + str.size() < (size_t)kLabelLen ? str.c_str() : pszFigure);
+    };
+
     auto EmitAttrib = [&]() {
         int nAttrib = atoi(achAttribSavedDigits);
         if (strlen(achAttribSavedDigits) > 9 || nAttrib >= pData->GetAttribCount()) {
@@ -330,12 +343,12 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
                 // A total of 0 has no shares: the share is shown as 0.
                 char achNum[64];
                 FormatChartValue(sum.Share(dValue) * 100.0, achNum, sizeof(achNum));
-                Append(achText, achNum);
+                AppendFigure(achNum);
                 nState = kText;
             } else if (ch == 'F' || ch == 'f') {
                 char achNum[64];
                 FormatChartValue(dValue, achNum, sizeof(achNum));
-                Append(achText, achNum);
+                AppendFigure(achNum);
                 nState = kText;
             } else if (ch >= '0' && ch <= '9') {
                 achAttribSavedDigits[0] = ch;
@@ -386,6 +399,39 @@ void CCGroup::ShapeDisplayText(const char* pszText, char* pszOut, int nSize, int
     std::reverse(strReading.begin(), strReading.end());
     g_Convert.Convert(strReading.c_str(), pszOut, nCode, nArg, 0, 0, nSize);
     CCConvert::ReverseString(pszOut);
+}
+
+std::vector<CCLabelRun> CCGroup::ShapeLabel(const char* pszLabel, int nCode, int nArg)
+{
+    std::vector<CCLabelRun> runs;
+    std::string strRun;
+    bool bLatin = false;
+    auto EndRun = [&]() {
+        if (strRun.empty())
+            return;
+        if (bLatin) {
+            runs.push_back({strRun, true});
+        } else {
+            std::vector<char> ach(strRun.size() * 4 + 16);
+            ShapeDisplayText(strRun.c_str(), ach.data(), (int)ach.size(), nCode, nArg);
+            runs.push_back({ach.data(), false});
+        }
+        strRun.clear();
+    };
+    for (const char* p = pszLabel ? pszLabel : ""; *p;) {
+        // "\G\00n": language n follows (2 English).
+        if (strncmp(p, "\\G\\00", 5) == 0 && p[5] >= '0' && p[5] <= '2') {
+            EndRun();
+            bLatin = p[5] == '2';
+            p += 6;
+            continue;
+        }
+        strRun += *p++;
+    }
+    EndRun();
+    if (runs.empty())
+        runs.push_back({"", false});
+    return runs;
 }
 
 int CCGroup::GetCount(const CCGroupNode* pNode)

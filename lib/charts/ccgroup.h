@@ -6,6 +6,9 @@
 #include "ccchsdat.h"
 #include "ccrect.h"
 
+#include <string>
+#include <vector>
+
 class CCChart;
 class CCTabChart;
 class CCGroup;
@@ -24,6 +27,13 @@ struct CCGroupNode {
     char          achLabel[260];
     CCRecordNode* pFirstRecord;
     CCGroupNode*  pNext;
+};
+
+// A piece of a record label as it is shown: the label's own text, shaped, or a figure with
+// letters, as it stands, for a Latin face.
+struct CCLabelRun {
+    std::string strText;
+    bool        bLatin;
 };
 
 struct CCGroupEntry {
@@ -68,6 +78,12 @@ public:
     // ready to be drawn left to right in one run.
     static void ShapeDisplayText(const char* pszText, char* pszOut, int nSize, int nCode,
                                  int nArg);
+    // Right to left, a figure with letters (IsLatinFigure) that %F or %P writes into a record
+    // label stands between the language switches "\G\002" and "\G\00n" (n the chart's
+    // language): shaping would turn its letters into glyphs. The label's runs in display order:
+    // the text between such switches shaped by ShapeDisplayText, the figures as they stand (an
+    // empty text run for an empty label).
+    static std::vector<CCLabelRun> ShapeLabel(const char* pszLabel, int nCode, int nArg);
 
 protected:
     void     Init(CCChartSuperData* pData);

@@ -1,10 +1,12 @@
 // cchintwn.cpp - the chart's hint box: placed beside the mouse inside the chart's hint area,
 // drawn straight onto its client area.
 #include "cchintwn.h"
+#include "ccchart.h"
 #include "ccgroup.h"
 #include "ccfntman.h"
 
 #include <string.h>
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CCHintWnd, CWnd)
     ON_WM_MOUSEMOVE()
@@ -42,16 +44,33 @@ void CCHintWnd::Show(int x, int y, const char* pszText, CCRect rcArea, BYTE nMar
     if (hCursor)
         ::SetCursor(hCursor);
     char achText[260];
-    if (nLang == 2) {
-        strncpy(achText, pszText, sizeof(achText) - 1);
-        achText[sizeof(achText) - 1] = 0;
-    } else {
-        // Hint texts are record labels, kept in display order as the group labels are.
-        CCGroup::ShapeDisplayText(pszText, achText, sizeof(achText), 52, 1);
+    strncpy(achText, pszText ? pszText : "", sizeof(achText) - 1);
+    achText[sizeof(achText) - 1] = 0;
+    // Hint texts are record labels, kept in display order as the group labels are; right to
+    // left their figures with letters stand as they are in the Latin face, beside the text's
+    // glyphs, on one baseline.
+    std::vector<CCLabelRun> runs;
+    if (nLang == 2)
+        runs.push_back({achText, false});
+    else
+        runs = CCGroup::ShapeLabel(achText, 52, 1);
+    CCFontInfo fiLatin;
+    memset(&fiLatin, 0, sizeof(fiLatin));
+    int nLatin = LatinFigureFont(nFont, nLang);
+    if (nLatin >= 0)
+        g_pFontManager->GetFont(nLatin, &fiLatin, false, 2);
+    std::vector<CPoint> at;
+    CSize size;
+    {
+        CWindowDC dcMeasure(NULL);
+        CCSelectedFont font(&dcMeasure, fiFont.pFont);
+        size = PlaceLabelRuns(&dcMeasure, runs, fiLatin.pFont, &at, [&](const std::string& str) {
+            CRect rc = g_pFontManager ? g_pFontManager->GetTextExtent(str.c_str(), nFont, nLang)
+                                      : CRect(0, 0, 0, 0);
+            return CSize(rc.Width(), rc.Height());
+        });
     }
-    CRect rcText = g_pFontManager ? g_pFontManager->GetTextExtent(achText, nFont, nLang)
-                                  : CRect(0, 0, 0, 0);
-    int w = rcText.Width(), h = rcText.Height();
+    int w = size.cx, h = size.cy;
     int nLeft = x + w < rcArea.right - nMargin ? x : x - w;
     int nTop;
     if (y > rcArea.bottom - nMargin || y - h >= rcArea.top + nMargin)
@@ -66,12 +85,12 @@ void CCHintWnd::Show(int x, int y, const char* pszText, CCRect rcArea, BYTE nMar
     CPen* pOldPen = dc.SelectObject(&pen);
     CBrush* pOldBrush = dc.SelectObject(&brush);
     dc.Rectangle(0, 0, w, h);
-    CFont* pOldFont = fiFont.pFont ? dc.SelectObject(fiFont.pFont) : NULL;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(clrText);
-    dc.TextOut(0, 0, achText, (int)strlen(achText));
-    if (pOldFont)
-        dc.SelectObject(pOldFont);
+    {
+        CCSelectedFont font(&dc, fiFont.pFont);
+        LabelRunsOut(&dc, 0, 0, runs, fiLatin.pFont, at);
+    }
     dc.SelectObject(pOldPen);
     dc.SelectObject(pOldBrush);
 }

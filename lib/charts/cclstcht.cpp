@@ -46,10 +46,12 @@ int CCListChart::Create(CCChart* pOwner, const CCRect& rect)
     const CCListColors csNormal(pChart->clrBack, pChart->clrText, clrBlack);
     const CCListColors acs[4] = {csNormal, csNormal, csNormal,
                                  CCListColors(CCColor(15, 95, 15), clrWhite, clrWhite)};
-    // The list box refuses columns past its ninth.
+    // The list box refuses columns past its ninth. Right to left, a column's other face is the
+    // Latin one the chart writes its figures with letters in.
+    const int nLatin = LatinFigureFont(pChart->nFont, pChart->nLang);
     for (int i = 0; i < nColumns; i++)
         pListBox->AddColumn(0, (short)(rcClient.Width() / nColumns), (short)pChart->nFont,
-                            pChart->nLang, acs, -1);
+                            pChart->nLang, acs, (short)(nLatin >= 0 ? nLatin : -1));
     CCFontInfo fi;
     memset(&fi, 0, sizeof(fi));
     if (g_pFontManager && g_pFontManager->GetFontMetrics(pChart->nFont, &fi, pChart->nLang))

@@ -1,6 +1,7 @@
 // Pictures of every chart kind, in English (left) and right to left (right), against the
 // golden pictures beside the tests. ZELK_UPDATE_GOLDEN=1 writes them again.
 #include "charttest.h"
+#include "cchintwn.h"
 
 #include <algorithm>
 
@@ -99,14 +100,14 @@ TEST_P(ChartGoldenTest, LooksBothWays)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartGoldenTest, testing::Range(0, 7));
 
-// The bar kinds on the logarithmic scale with values past the single-precision range, English
-// on the left and right to left on the right: the figures with letters ("1e+300") stand in
-// the Latin face right to left too, apart and inside the window.
+// The bar kinds on the logarithmic scale with values past the single-precision range, and the
+// list of them, English on the left and right to left on the right: the figures with letters
+// ("1e+300") stand in the Latin face right to left too, apart and inside the window.
 class ChartLargeGoldenTest : public ChartGoldenTest {};
 
 TEST_P(ChartLargeGoldenTest, LooksBothWays)
 {
-    static const char* const kNames[] = {"", "vbars", "hbars", "", "", "vbars3d", "hbars3d"};
+    static const char* const kNames[] = {"", "vbars", "hbars", "list", "", "vbars3d", "hbars3d"};
     int nKind = GetParam();
     Sheet sheet(870, Height(nKind) + 20);
     auto english = Sales(true, 9), persian = Sales(false, 9);
@@ -126,7 +127,32 @@ TEST_P(ChartLargeGoldenTest, LooksBothWays)
     ExpectGolden(&sheet, (std::string("chart-large-") + kNames[nKind]).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ChartLargeGoldenTest, testing::Values(1, 2, 5, 6));
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartLargeGoldenTest, testing::Values(1, 2, 3, 5, 6));
+
+// The hint of the record of 1e300 over the vertical bars of the pictures above: right to left
+// its figure stands in the Latin face beside the label's words, on their baseline.
+TEST_F(ChartGoldenTest, HintsOfLargeValuesLookBothWays)
+{
+    Sheet sheet(870, Height(1) + 20);
+    auto english = Sales(true, 9), persian = Sales(false, 9);
+    for (TableData* pData : {english.get(), persian.get()})
+        pData->records[0].dValue = 1e300;
+    auto left = Make(english.get(), 1, 2, 10, &sheet);
+    auto right = Make(persian.get(), 1, 0, 440, &sheet);
+    for (CCChart* p : {left.get(), right.get()}) {
+        p->bLogScale = TRUE;
+        p->Refresh();
+        p->Invalidate();
+    }
+    Pump();
+    for (CCChart* p : {left.get(), right.get()}) {
+        CCRecordNode* pRec = nullptr;
+        for (int i = 0; !pRec || pRec->nRecord != 0; i++)
+            pRec = CCGroup::FindRecord(p->GetGroup()->GetTree(), i);
+        p->GetHintWnd()->Show(150, 120, pRec->achText, CCRect(0, 0, 420, Height(1)), 2);
+    }
+    ExpectGolden(&sheet, "chart-hint");
+}
 
 // The first printed page of every kind that prints, at 100 dpi on A4 with margins of 1 cm and
 // a title: English on the left, right to left on the right.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace {
@@ -260,6 +261,73 @@ TEST_F(GroupTest, FiguresAndSharesOfAnyDouble)
         auto data = Values(c.ad);
         CCGroupNode* pHead = Build(data.get(), {}, {}, "", c.pszFormat);
         EXPECT_STREQ(c.pszFirst, CCGroup::GetFirstRecord(pHead->pNext)->achText);
+    }
+}
+
+// Right to left, %F and %P put a figure with letters between language switches in record
+// labels, so that what shows a label can write it in a Latin face (shaping turned its "e" into
+// a Persian letter); English labels, group labels and other figures are as they were.
+TEST_F(GroupTest, RightToLeftRecordLabelsSetFiguresWithLettersApart)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const double dInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<double> ad;
+        const char* pszFormat;
+        int nLang;
+        std::string strLabel;
+    };
+    const Case kCases[] = {
+        {{1e300, 1}, "%F", 0, "\\G\\0021e+300\\G\\000"},
+        {{-1e300, 1}, "x%Fy", 1, "x\\G\\002-1e+300\\G\\001y"},
+        {{dNaN, 1}, "%F", 0, "\\G\\002  nan\\G\\000"},
+        {{-dInf, 1}, "%F", 0, "\\G\\002 -inf\\G\\000"},
+        // A share of no number is none.
+        {{dNaN, 1}, "%P %F", 1, "\\G\\002  nan\\G\\001 \\G\\002  nan\\G\\001"},
+        {{1e-300, 1}, "%F", 0, "  0.0"},
+        {{12.5, 12.5}, "%F %P", 1, " 12.5  50.0"},
+        {{1e300, 1}, "%F", 2, "1e+300"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.pszFormat << " " << c.ad[0] << " language " << c.nLang);
+        auto data = Values(c.ad);
+        CCGroupNode* pHead = Build(data.get(), {}, {}, c.pszFormat, c.pszFormat, c.nLang);
+        EXPECT_EQ(c.strLabel, CCGroup::GetFirstRecord(pHead->pNext)->achText);
+        EXPECT_EQ(std::string::npos, std::string(pHead->pNext->achLabel).find('\\'));
+    }
+    // Near the node's end a figure that would not fit with its switches goes plain.
+    std::vector<TestRecord> v = {{1e300, 0, {0}, {std::string(250, 'w')}}};
+    TableData data(1, v, {0});
+    CCGroupNode* pHead = Build(&data, {}, {}, "", "%0%F", 0);
+    EXPECT_EQ(std::string(250, 'w') + "1e+300", CCGroup::GetFirstRecord(pHead->pNext)->achText);
+}
+
+// A label's runs: the text between the switches shaped, the figures as they stand; a label
+// without switches is one shaped run, as it was shaped whole.
+TEST_F(GroupTest, ShapedLabelsKeepTheirFiguresApart)
+{
+    const std::string strWord = "\x8E\xA9\x9C";   // beh, noon, dal
+    auto Shaped = [](const std::string& str) {
+        char ach[260];
+        CCGroup::ShapeDisplayText(str.c_str(), ach, sizeof(ach), 52, 1);
+        return std::string(ach);
+    };
+    struct Case {
+        std::string strLabel;
+        std::vector<std::pair<std::string, bool>> runs;
+    };
+    const Case kCases[] = {
+        {"", {{"", false}}},
+        {strWord + " 12.5", {{Shaped(strWord + " 12.5"), false}}},
+        {"\\G\\0021e+300\\G\\000 " + strWord, {{"1e+300", true}, {Shaped(" " + strWord), false}}},
+        {strWord + "\\G\\002nan\\G\\001", {{Shaped(strWord), false}, {"nan", true}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.strLabel);
+        std::vector<std::pair<std::string, bool>> runs;
+        for (const CCLabelRun& r : CCGroup::ShapeLabel(c.strLabel.c_str(), 52, 1))
+            runs.push_back({r.strText, r.bLatin});
+        EXPECT_EQ(c.runs, runs);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ccconvrt.h"
 #include "ccfntman.h"
 
+#include <limits>
+
 namespace {
 
 class ChartListTest : public ChartTest {
@@ -117,6 +119,81 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
     }
 }
 
+// Values whose figures hold letters, and ordinary ones around them.
+const std::vector<double> kFigures = {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(), 1e-300, 12.5};
+
+// The screen's Latin face beside font nFont of language nLang.
+CFont* LatinFace(int nFont, int nLang)
+{
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    int n = LatinFigureFont(nFont, nLang);
+    EXPECT_GE(n, 0);
+    return n >= 0 && g_pFontManager->GetFont(n, &fi, false, 2) ? fi.pFont : nullptr;
+}
+
+// Right to left the value cell of a figure with letters holds it as it stands, in the column's
+// Latin face from the cell's left end on: converted like the other figures, "1e+300" lost its
+// "e" or showed it as a Persian letter. The other figures keep the language's form.
+TEST_F(ChartListTest, RightToLeftFiguresWithLettersStayWholeInTheLatinFace)
+{
+    auto data = Values(kFigures);
+    for (int nLang : {0, 1}) {
+        SCOPED_TRACE(nLang);
+        CCChart* pChart = host.Make(data.get(), 3, nLang, 400, 280, [](CCChart* c) { c->nFont = 38; });
+        Pump();
+        host::StartTextLog();
+        List()->Invalidate();
+        Pump();
+        host::StopTextLog();
+        const int nColumn = List()->GetColumnWidth(0);
+        for (int i = 0; i < (int)kFigures.size(); i++) {
+            double d = kFigures[CCGroup::FindRecord(pChart->GetGroup()->GetTree(), i)->nRecord];
+            char achFigure[64];
+            FormatChartValue(d, achFigure, sizeof(achFigure));
+            SCOPED_TRACE(achFigure);
+            bool bLatin = IsLatinFigure(achFigure);
+            std::string strCell = achFigure;
+            if (bLatin) {
+                strCell = "\\G\\002\\j\\000\\000" + strCell;
+            } else {
+                char ach[64];
+                strcpy(ach, achFigure);
+                if (nLang == 0)
+                    g_Convert.Convert(achFigure, ach, 52, 0, 0, 0, sizeof(ach));
+                CCConvert::ReverseString(ach);
+                strCell = ach;
+            }
+            std::string strRow = Rows()->GetRow(i);
+            ASSERT_GE(strRow.size(), strCell.size());
+            EXPECT_EQ(strCell, strRow.substr(strRow.size() - strCell.size()));
+
+            // What the row shows: the figure's characters, left to right, in the Latin face,
+            // inside one column; nothing of another row's figure in that face.
+            CRect rcRow = List()->GetRowRect(i);
+            std::vector<host::TextRecord> latin;
+            for (const host::TextRecord& t : host::TextLog())
+                if (t.yDev >= rcRow.top && t.yDev < rcRow.bottom && t.face == "Zelk Arial")
+                    latin.push_back(t);
+            if (!bLatin) {
+                EXPECT_TRUE(latin.empty());
+                continue;
+            }
+            std::string strShown;
+            for (size_t k = 0; k < latin.size(); k++) {
+                strShown += latin[k].text;
+                if (k > 0)
+                    EXPECT_GT(latin[k].xDev, latin[k - 1].xDev);
+            }
+            EXPECT_EQ(achFigure, strShown);
+            ASSERT_FALSE(latin.empty());
+            EXPECT_EQ(latin.front().xDev / nColumn, latin.back().xDev / nColumn);
+        }
+        host.chart.reset();
+    }
+}
+
 TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
 {
     // Words with tall letters and tails, in English and right to left, each row's text in the
@@ -210,6 +287,59 @@ TEST_F(ChartListTest, TheVerticalBarMovesTheCurrentRow)
     List()->SelectItem(20, 1, 0);
     host.chart->SendMessage(CCM_LISTEVENT, 8, (LPARAM)List());
     EXPECT_EQ(20, host.pV->GetPos());
+}
+
+// Right to left a hint writes the figure with letters of its record label as it stands, in the
+// Latin face, beside the label's own words shaped as before: shaped with them, "1e+300" lost
+// its "e" or showed it as a Persian letter. Other figures keep the library's digits.
+TEST_F(ChartListTest, RightToLeftHintsWriteFiguresWithLettersInTheLatinFace)
+{
+    auto data = Values(kFigures);
+    const std::string strWord = "\x8E\xA9\x9C";   // beh, noon, dal in display order
+    std::string strFormat = "%F " + strWord;
+    CCChart* pChart = host.Make(data.get(), 1, 0, 400, 280);
+    CCBitSet setNone(1);
+    char achEmpty[] = "";
+    pChart->BuildGroups(&setNone, &setNone, achEmpty, &strFormat[0]);
+    pChart->Refresh();
+    CCHintWnd* pHint = pChart->GetHintWnd();
+    CWindowDC dc(NULL);
+    CCSelectedFont font(&dc, LatinFace(pHint->nFont, 0));
+    auto Shaped = [](const std::string& str) {
+        char ach[260];
+        CCGroup::ShapeDisplayText(str.c_str(), ach, sizeof(ach), 52, 1);
+        return std::string(ach);
+    };
+    for (int i = 0; i < (int)kFigures.size(); i++) {
+        CCRecordNode* pRec = CCGroup::FindRecord(pChart->GetGroup()->GetTree(), i);
+        char achFigure[64];
+        FormatChartValue(kFigures[pRec->nRecord], achFigure, sizeof(achFigure));
+        SCOPED_TRACE(achFigure);
+        host::StartTextLog();
+        pHint->Show(100, 100, pRec->achText, CCRect(0, 0, 400, 280), 2);
+        host::StopTextLog();
+        CRect rc;
+        pHint->GetClientRect(&rc);
+        std::vector<host::TextRecord> texts = host::TextLog();
+        if (!IsLatinFigure(achFigure)) {
+            ASSERT_EQ(1u, texts.size());
+            EXPECT_EQ(Shaped(std::string(achFigure) + " " + strWord), texts[0].text);
+            EXPECT_NE("Zelk Arial", texts[0].face);
+            continue;
+        }
+        // The figure on the left (display order), then the word, both inside the box.
+        ASSERT_EQ(2u, texts.size());
+        EXPECT_EQ(achFigure, texts[0].text);
+        EXPECT_EQ("Zelk Arial", texts[0].face);
+        EXPECT_EQ(Shaped(" " + strWord), texts[1].text);
+        EXPECT_NE("Zelk Arial", texts[1].face);
+        int nFigureEnd = texts[0].x + dc.GetTextExtent(achFigure, (int)strlen(achFigure)).cx;
+        EXPECT_EQ(0, texts[0].x);
+        EXPECT_EQ(nFigureEnd, texts[1].x);
+        EXPECT_LT(texts[1].x, rc.right);
+        EXPECT_GE(texts[0].y, 0);
+        EXPECT_GE(texts[1].y, 0);
+    }
 }
 
 TEST_F(ChartListTest, HintsStayInsideTheirArea)

@@ -647,6 +647,49 @@ struct PrinterFonts {
     std::vector<std::string> files;
 };
 
+// Right to left the label pages print a record label's figure with letters as it stands in the
+// Latin face, beside the label's words in the printer face: shaped with them by the number
+// conversion, its "e" was a Persian letter. Other figures are shaped with the words.
+TEST_F(ChartPrintTest, RightToLeftLabelPagesPrintFiguresWithLettersInTheLatinFace)
+{
+    PrinterFonts fonts;
+    const std::vector<double> ad = {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 12.5};
+    auto data = Values(ad);
+    const std::string strWord = "\x8E\xA9\x9C";   // beh, noon, dal in display order
+    CCChart* pChart = Make(data.get(), 1, 0, [](CCChart* c) { c->bValueLabels = FALSE; });
+    CCBitSet setNone(1);
+    char achEmpty[] = "";
+    strRecordFormat = "%F " + strWord;
+    pChart->BuildGroups(&setNone, &setNone, achEmpty, &strRecordFormat[0]);
+    pChart->Refresh();
+    PrintLogged(pChart);
+    char achWord[64];
+    CCGroup::ShapeDisplayText((" " + strWord).c_str(), achWord, sizeof(achWord), 46, 0);
+    for (double d : ad) {
+        char achFigure[64];
+        FormatChartValue(d, achFigure, sizeof(achFigure));
+        SCOPED_TRACE(achFigure);
+        std::vector<host::TextRecord> figures;
+        for (const host::TextRecord& t : host::TextLog())
+            if (t.text == achFigure)
+                figures.push_back(t);
+        if (!IsLatinFigure(achFigure)) {
+            EXPECT_TRUE(figures.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, figures.size());
+        EXPECT_EQ("Arial", figures[0].face);
+        // The words follow on the figure's right, on its line.
+        bool bWord = false;
+        for (const host::TextRecord& t : host::TextLog())
+            if (t.text == achWord && t.xDev > figures[0].xDev && std::abs(t.yDev - figures[0].yDev) < 10) {
+                EXPECT_NE("Arial", t.face);
+                bWord = true;
+            }
+        EXPECT_TRUE(bWord);
+    }
+}
+
 // The ink boxes of the texts of one colour on a page: its pixels gathered into one text while
 // they lie within 4 pixels of each other (the glyphs of a figure do, two labels do not).
 std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
@@ -800,7 +843,8 @@ TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
                             EXPECT_EQ("Arial", t.face) << t.text;
                         }
                     }
-                    EXPECT_EQ(1, nFigures);
+                    // The value label's, and right to left the record label's on the label page.
+                    EXPECT_EQ(nLang == 2 ? 1 : 2, nFigures);
                 }
                 // The floor: the lowest long line of the area.
                 int nFloor = -1;
