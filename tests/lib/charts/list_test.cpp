@@ -243,25 +243,11 @@ TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
     }
 }
 
-// The ink of one colour inside a rectangle, cut to its bounding box, one text line a pixel row.
-std::string InkPicture(const host::Pixels& px, const CRect& rc, COLORREF clrInk)
+// The ink of one colour inside a rectangle, cut to its bounds.
+std::vector<std::string> InkIn(const host::Pixels& px, const CRect& rc, COLORREF clrInk)
 {
-    CRect rcInk(rc.right, rc.bottom, rc.left, rc.top);
-    for (int y = rc.top; y < rc.bottom; y++)
-        for (int x = rc.left; x < rc.right; x++)
-            if (px.At(x, y) == clrInk) {
-                rcInk.left = std::min<int>(rcInk.left, x);
-                rcInk.right = std::max<int>(rcInk.right, x + 1);
-                rcInk.top = std::min<int>(rcInk.top, y);
-                rcInk.bottom = std::max<int>(rcInk.bottom, y + 1);
-            }
-    std::string s;
-    for (int y = rcInk.top; y < rcInk.bottom; y++) {
-        for (int x = rcInk.left; x < rcInk.right; x++)
-            s += px.At(x, y) == clrInk ? '#' : '.';
-        s += '\n';
-    }
-    return s;
+    return InkRows(rc.Width(), rc.Height(),
+                   [&](int x, int y) { return px.At(rc.left + x, rc.top + y) == clrInk; });
 }
 
 // Every cell of an English row, the value's figures with their point and noughts among them,
@@ -303,7 +289,7 @@ TEST_F(ChartListTest, EnglishCellsShowJustTheirFacesGlyphs)
         dc.TextOut(4, 4, psz, (int)strlen(psz));
         host::Pixels pxFace;
         EXPECT_TRUE(host::ReadDC(dc.GetSafeHdc(), &pxFace));
-        return InkPicture(pxFace, CRect(0, 0, 200, 40), clrInk);
+        return InkIn(pxFace, CRect(0, 0, 200, 40), clrInk);
     };
     for (int i = 0; i < (int)adValues.size(); i++) {
         char achValue[64];
@@ -312,10 +298,10 @@ TEST_F(ChartListTest, EnglishCellsShowJustTheirFacesGlyphs)
         SCOPED_TRACE(achValue);
         CRect rcRow = List()->GetRowRect(i);
         int nSplit = List()->GetColumnWidth(0);
-        std::string strValue = FacePicture(achValue);
-        ASSERT_NE("", strValue);
-        EXPECT_EQ(FacePicture("305"), InkPicture(px, CRect(0, rcRow.top, nSplit, rcRow.bottom), clrInk));
-        EXPECT_EQ(strValue, InkPicture(px, CRect(nSplit, rcRow.top, px.cx, rcRow.bottom), clrInk));
+        std::vector<std::string> astrValue = FacePicture(achValue);
+        ASSERT_FALSE(astrValue.empty());
+        EXPECT_EQ(FacePicture("305"), InkIn(px, CRect(0, rcRow.top, nSplit, rcRow.bottom), clrInk));
+        EXPECT_EQ(astrValue, InkIn(px, CRect(nSplit, rcRow.top, px.cx, rcRow.bottom), clrInk));
     }
     dc.SelectObject(pOldFont);
     dc.SelectObject(pOldBmp);
