@@ -243,6 +243,71 @@ TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
     }
 }
 
+// The ink of one colour inside a rectangle, cut to its bounds.
+std::vector<std::string> InkIn(const host::Pixels& px, const CRect& rc, COLORREF clrInk)
+{
+    return InkRows(rc.Width(), rc.Height(),
+                   [&](int x, int y) { return px.At(rc.left + x, rc.top + y) == clrInk; });
+}
+
+// Every cell of an English row, the value's figures with their point and noughts among them,
+// shows exactly what its face draws of the cell's text in one run: no line across the
+// figures (a struck-out face, a line at a wrong height) and no format code drawn as a glyph.
+TEST_F(ChartListTest, EnglishCellsShowJustTheirFacesGlyphs)
+{
+    const COLORREF clrInk = RGB(150, 30, 60);
+    const std::vector<double> adValues = {42, 30, 1000.5};
+    std::vector<TestRecord> v;
+    for (double d : adValues)
+        v.push_back({d, clrInk, {305}, {}});
+    TableData data(1, v);
+    CCChart* pChart = host.Make(&data, 3, 2, 400, 200, [](CCChart* p) { p->nFont = 13; });
+    pChart->ClearColors();
+    pChart->AddColor(clrInk);
+    CCBitSet setNone(1);
+    char achEmpty[] = "";
+    pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+    pChart->Refresh();
+    Pump();
+    host::Pixels px = ReadClient(List());
+    ASSERT_EQ(2, List()->GetColumnCount());
+
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    ASSERT_TRUE(g_pFontManager->GetFont(13, &fi, FALSE, 2) && fi.pFont);
+    CClientDC dcScreen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    CBitmap bm;
+    bm.CreateCompatibleBitmap(&dcScreen, 200, 40);
+    CBitmap* pOldBmp = dc.SelectObject(&bm);
+    CFont* pOldFont = dc.SelectObject(fi.pFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(clrInk);
+    auto FacePicture = [&](const char* psz) {
+        dc.FillSolidRect(0, 0, 200, 40, RGB(255, 255, 255));
+        dc.TextOut(4, 4, psz, (int)strlen(psz));
+        host::Pixels pxFace;
+        EXPECT_TRUE(host::ReadDC(dc.GetSafeHdc(), &pxFace));
+        return InkIn(pxFace, CRect(0, 0, 200, 40), clrInk);
+    };
+    for (int i = 0; i < (int)adValues.size(); i++) {
+        char achValue[64];
+        FormatChartValue(adValues[CCGroup::FindRecord(pChart->GetGroup()->GetTree(), i)->nRecord], achValue,
+                         sizeof(achValue));
+        SCOPED_TRACE(achValue);
+        CRect rcRow = List()->GetRowRect(i);
+        int nSplit = List()->GetColumnWidth(0);
+        std::vector<std::string> astrValue = FacePicture(achValue);
+        ASSERT_FALSE(astrValue.empty());
+        EXPECT_EQ(FacePicture("305"), InkIn(px, CRect(0, rcRow.top, nSplit, rcRow.bottom), clrInk));
+        EXPECT_EQ(astrValue, InkIn(px, CRect(nSplit, rcRow.top, px.cx, rcRow.bottom), clrInk));
+    }
+    dc.SelectObject(pOldFont);
+    dc.SelectObject(pOldBmp);
+    host.chart.reset();
+}
+
 TEST_F(ChartListTest, ItemsAreNumberedAcrossGroups)
 {
     // Groups of 2 and 3 records: item 2 is the first record of the second group.
