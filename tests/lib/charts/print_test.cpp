@@ -1049,6 +1049,89 @@ TEST_F(ChartPrintTest, PrintedPiesAreAsLargeAsThePageAllowsInReadingOrder)
         }
 }
 
+// The box a logged text covers, measured on a printer DC in its face and height, bold as the
+// print writes its texts.
+CRect LoggedBox(CDC* pDC, const host::TextRecord& t)
+{
+    LOGFONT lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = t.nHeight;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    strncpy(lf.lfFaceName, t.face.c_str(), LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOld = pDC->SelectObject(&font);
+    CSize sz = pDC->GetTextExtent(t.text.c_str(), (int)t.text.size());
+    pDC->SelectObject(pOld);
+    return CRect(CPoint(t.xDev, t.yDev), sz);
+}
+
+// The shares of one group of a hundred or a thousand records, flat and 3-D, English and right
+// to left in the printer fonts: the labels of the tiny slices piled over one another. Labels
+// written never meet (nor stand within two pixels side by side), the page shows nothing of
+// those left out, and the typical pie (nine records in three groups) writes all nine.
+TEST_F(ChartPrintTest, PieShareLabelsKeepApart)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    for (int nRecords : {9, 100, 1000})
+        for (int nKind : {0, 4})
+            for (int nLang : {2, 0}) {
+                SCOPED_TRACE(testing::Message() << nRecords << " records, kind " << nKind
+                                                << ", language " << nLang);
+                std::vector<TestRecord> v;
+                for (int i = 0; i < nRecords; i++)
+                    v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
+                TableData data(1, v);
+                host::ClearPrintJobs();
+                CCChart* pChart = Make(&data, nKind, nLang, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                });
+                // Every share a label can read, as the print writes it.
+                std::set<std::string> shares;
+                CCChartPrintFrame fr(pChart, nullptr);
+                for (int k = 0; k <= 1000; k++) {
+                    char achShare[64], achPrint[192];
+                    FormatChartValue(k / 10.0, achShare, sizeof(achShare));
+                    fr.NumberText(achShare, achPrint, sizeof(achPrint));
+                    shares.insert(achPrint);
+                }
+                host::PrintJob job = PrintLogged(pChart);
+                host.chart.reset();
+                ASSERT_GE(job.pages.size(), 2u);
+                // The boxes of the shares written, as the printer measures them.
+                CDC dc;
+                ASSERT_TRUE(dc.CreateDC("WINSPOOL", "Chart Printer", NULL, NULL));
+                std::vector<CRect> written, texts;
+                for (const host::TextRecord& t : host::TextLog()) {
+                    CRect rc = LoggedBox(&dc, t);
+                    texts.push_back(rc);
+                    if (shares.count(t.text))
+                        written.push_back(rc);
+                }
+                if (nRecords == 9)
+                    EXPECT_EQ(9u, written.size());
+                else
+                    EXPECT_GE(written.size(), 8u);
+                std::string strFirst;
+                EXPECT_EQ(0, MeetingBoxes(written, 2, &strFirst)) << "first " << strFirst;
+                // The page shows nothing of the labels left out: its text ink lies in the boxes
+                // of the texts written.
+                Page page(job.pages[0]);
+                int nStray = 0;
+                for (int y = 0; y < page.px.cy; y++)
+                    for (int x = 0; x < page.px.cx; x++)
+                        if (page.At(x, y) == clrLabel &&
+                            std::none_of(texts.begin(), texts.end(),
+                                         [&](const CRect& rc) { return rc.PtInRect(CPoint(x, y)); }))
+                            nStray++;
+                EXPECT_EQ(0, nStray);
+            }
+}
+
 // One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
 // walls and as the list.
 TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
