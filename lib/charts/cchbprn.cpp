@@ -209,11 +209,11 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     // bar. A label that would pass the print area's edge is left out.
     auto WriteLabels = [&]() {
         std::vector<CRect> written;
-        auto MeetsOtherBar = [&](const CRect& r, size_t nOwn) {
+        auto MeetsOtherBar = [&](const CRect& r, size_t nOwn) -> const CRect* {
             for (size_t i = 0; i < boxes.size(); i++)
                 if (i != nOwn && Meets(boxes[i], r))
-                    return (const CRect*)&boxes[i];
-            return (const CRect*)NULL;
+                    return &boxes[i];
+            return NULL;
         };
         for (int nPass = 0; nPass < 2; nPass++)
             for (const PendingLabel& l : pending) {
