@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,11 +188,67 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         fr.TextOut(A.left, y, achGroup);
     };
 
+    // Value labels are placed and written when their page ends, among every bar of the page
+    // (a bar's depth faces reach into the rows of the bar above) and the labels before them.
+    struct PendingLabel {
+        CRect rc;
+        std::string strText;
+        CFont* pFont;
+        size_t nBar;
+    };
+    std::vector<PendingLabel> pending;
+    std::vector<CRect> boxes;
+    const int nGap = std::max(2, fr.nHalf / 4);
+    auto Meets = [](const CRect& a, const CRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // A label moves right past whatever it meets: another bar's box, or a label written, which
+    // it keeps the gap from side by side. The labels at their bars' ends are written first; one
+    // pushed off its bar's end (a longer bar's faces reach its rows) then keeps the gap above
+    // and below too: stood against another bar's figure, it read as a second figure of that
+    // bar. A label that would pass the print area's edge is left out.
+    auto WriteLabels = [&]() {
+        std::vector<CRect> written;
+        auto MeetsOtherBar = [&](const CRect& r, size_t nOwn) -> const CRect* {
+            for (size_t i = 0; i < boxes.size(); i++)
+                if (i != nOwn && Meets(boxes[i], r))
+                    return &boxes[i];
+            return NULL;
+        };
+        for (int nPass = 0; nPass < 2; nPass++)
+            for (const PendingLabel& l : pending) {
+                BOOL bPushed = MeetsOtherBar(l.rc, l.nBar) != NULL;
+                if (bPushed != (nPass == 1))
+                    continue;
+                CRect r = l.rc;
+                for (bool bMoved = true; bMoved && r.right <= A.right;) {
+                    bMoved = false;
+                    if (const CRect* pBox = MeetsOtherBar(r, l.nBar)) {
+                        r.OffsetRect(pBox->right + nGap - r.left, 0);
+                        bMoved = true;
+                    }
+                    for (const CRect& w : written) {
+                        CRect g = w;
+                        g.InflateRect(nGap, bPushed ? nGap : 0);
+                        if (Meets(g, r)) {
+                            r.OffsetRect(g.right - r.left, 0);
+                            bMoved = true;
+                        }
+                    }
+                }
+                if (r.right > A.right)
+                    continue;
+                written.push_back(r);
+                CCSelectedFont font(pDC, l.pFont);
+                pDC->TextOut(r.left, r.top, l.strText.c_str(), (int)l.strText.size());
+            }
+        pending.clear();
+        boxes.clear();
+    };
+
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);
     int y = P.bottom;
     BOOL bFirstOnPage = TRUE;
-    CCBarLabels labels;
-    CCRect rPrevBox(0, 0, 0, 0);
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
         int nSpan = y;
         BOOL bBarsHere = FALSE;
@@ -208,11 +265,10 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 nSpan = y;
                 if (c->bGroupLabels && bBarsHere)
                     GroupLabel(pGroup, A.top);
-                labels.Flush(pDC);
+                WriteLabels();
                 fr.BreakPage();
                 Continuation();
                 bBarsHere = FALSE;
-                rPrevBox.SetRectEmpty();
             }
             bFirstOnPage = FALSE;
             CCRect rBar(P.left + 1, y - T, P.left + 1 + nLen, y);
@@ -221,11 +277,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             DrawBar(pDC, &rBar, pRec, a, b, TRUE, FALSE);
             bBarsHere = TRUE;
             y -= T;
-            // A label sits beside its bar's back, which reaches into the rows of the bars next
-            // to it: this bar keeps the label of the bar below (the last kept) clear of it, and
-            // the bar below keeps this bar's.
-            CCRect rBox = GetBarBox(rBar, b, FALSE);
-            labels.KeepLastClearOf(rBox);
+            boxes.push_back(GetBarBox(rBar, b, FALSE));
             if (c->bValueLabels) {
                 char achValue[64];
                 FormatChartValue(dValue, achValue, sizeof(achValue));
@@ -235,23 +287,12 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
                 // face stands, it reached the bar above and was pushed past that bar's end);
                 // inside the bar's end when that would pass the print area's edge (a bar that
                 // fills the plot had its label cut there).
-                int nGap = std::max(2, fr.nHalf / 4);
                 int xLabel = rBar.right + b + nGap, yLabel = rBar.top + abs(rBar.Height() - sz.cy) / 2;
-                BOOL bInside = xLabel + sz.cx > A.right;
-                if (bInside)
+                if (xLabel + sz.cx > A.right)
                     xLabel = std::max<int>(rBar.left, rBar.right - sz.cx - 2 * nGap);
-                // Past the faces of a longer bar below that reach its rows; left out when the
-                // print area has no room for it there.
-                CRect rLabel(CPoint(xLabel, yLabel), sz);
-                if (!bInside && rLabel.top < rPrevBox.bottom && rLabel.bottom > rPrevBox.top &&
-                    rLabel.left < rPrevBox.right)
-                    xLabel = rPrevBox.right + nGap;
-                if (xLabel + sz.cx <= A.right) {
-                    labels.Add(xLabel, yLabel, achPrint, sz);
-                    labels.SetLastFont(fr.NumberFont(achPrint));
-                }
+                pending.push_back({CRect(CPoint(xLabel, yLabel), sz), achPrint,
+                                   fr.NumberFont(achPrint), boxes.size() - 1});
             }
-            rPrevBox = rBox;
         }
         y -= a + b;
         if (c->bGroupLabels) {
@@ -261,6 +302,6 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             GroupLabel(pGroup, y + (nSpan - y - nTextHeight) / 2);
         }
     }
-    labels.Flush(pDC);
+    WriteLabels();
     fr.End();
 }

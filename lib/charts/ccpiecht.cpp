@@ -158,7 +158,13 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
         return CPoint(C.x + (int)lround(dFar * cos(t)), C.y - (int)lround(dFar * sin(t)));
     };
     // Labels are written after every slice and wall, which would cover them in part.
-    std::vector<std::pair<CPoint, std::string>> labels;
+    struct ShareLabel {
+        CRect rc;
+        std::string strText;
+        float fShare;
+        CCRecordNode* pRec;
+    };
+    std::vector<ShareLabel> labels;
     double t0 = 0.0;
     size_t k = 0;
     for (CCRecordNode* pRec = pFirst ? pFirst->pNext : NULL; pRec; pRec = pRec->pNext, k++) {
@@ -192,18 +198,47 @@ void CCPieChart::DrawSlices(CDC* pDC, CCRect rPie, int R, int nRy, int nLabelGap
             pFrame->NumberText(achShare, achView, sizeof(achView));
             sz = pFrame->Measure(achView);
         } else {
+            // As TextOut draws it: the font manager's measure leaves out the glyphs' overhangs,
+            // and right to left the figure's ink reached past its box.
             c->GetDisplayText(achShare, achView, sizeof(achView), 1);
             sz = c->MeasureText(achView);
+            sz.cx = DrawnWidth(pDC, achView);
         }
         P.y -= (int)lround(nTextHeight / 2.0 * (1.0 + dy));
         P.x -= (int)lround(sz.cx * (1.0 - dx) / 2.0);
-        labels.push_back({P, achView});
-        if (!pFrame)
-            pRec->rArea = CCRect(P.x, P.y, P.x + sz.cx, P.y + sz.cy);
+        labels.push_back({CRect(P, sz), achView, f, pRec});
         t0 = t1;
     }
-    for (const auto& l : labels)
-        pDC->TextOut(l.first.x, l.first.y, l.second.c_str(), (int)l.second.size());
+    // The largest shares are labelled first; a label that would meet one kept before it, or
+    // stand within two pixels beside it (two figures read as one), is left out, and so has no
+    // hit area. Tiny slices' labels piled over one another; an ordinary pie's stand apart.
+    std::vector<size_t> order(labels.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return labels[a].fShare > labels[b].fShare; });
+    std::vector<CRect> kept;
+    std::vector<bool> abWrite(labels.size(), false);
+    for (size_t i : order) {
+        CRect r = labels[i].rc;
+        r.InflateRect(2, 0);
+        bool bMeets = false;
+        for (size_t j = 0; j < kept.size() && !bMeets; j++)
+            bMeets = kept[j].left < r.right && r.left < kept[j].right && kept[j].top < r.bottom &&
+                     r.top < kept[j].bottom;
+        if (!bMeets) {
+            kept.push_back(labels[i].rc);
+            abWrite[i] = true;
+        }
+    }
+    for (size_t i = 0; i < labels.size(); i++) {
+        const ShareLabel& l = labels[i];
+        if (!pFrame)
+            l.pRec->rArea = abWrite[i] ? CCRect(l.rc.left, l.rc.top, l.rc.right, l.rc.bottom)
+                                       : CCRect(0, 0, 0, 0);
+        if (abWrite[i])
+            pDC->TextOut(l.rc.left, l.rc.top, l.strText.c_str(), (int)l.strText.size());
+    }
 }
 
 // The ellipse's parameter of the point its radius at angle t reaches (rx, ry the radii).

@@ -209,3 +209,20 @@ inline std::ostream& operator<<(std::ostream& os, const CRect& rc)
 {
     return os << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
 }
+
+// The pairs of boxes that meet, or stand closer than nGap pixels side by side (two figures
+// read as one) or nGapY above each other, and the first of them.
+inline int MeetingBoxes(const std::vector<CRect>& boxes, int nGap, std::string* pFirst, int nGapY = 0)
+{
+    int n = 0;
+    for (size_t i = 0; i < boxes.size(); i++)
+        for (size_t j = i + 1; j < boxes.size(); j++) {
+            CRect a = boxes[i];
+            const CRect& b = boxes[j];
+            a.InflateRect(nGap, nGapY);
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom &&
+                n++ == 0)
+                *pFirst = (testing::Message() << boxes[i] << " and " << b).GetString();
+        }
+    return n;
+}

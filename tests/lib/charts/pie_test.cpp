@@ -1,6 +1,6 @@
 // The pie renderer: slices counter-clockwise from three o'clock, the full ellipse of one
 // record and its label, the darker wall below the centre, groups with nothing to share,
-// radius limits, and hits only on the percentage labels.
+// radius limits, hits only on the percentage labels, and share labels kept apart.
 #include "charttest.h"
 #include "ccpiecht.h"
 
@@ -10,9 +10,10 @@ namespace {
 
 class PieTest : public ChartTest {
 protected:
-    CCChart* Make(TableData* pData, int nKind, int cx = 400, int cy = 280)
+    CCChart* Make(TableData* pData, int nKind, int cx = 400, int cy = 280,
+                  std::function<void(CCChart*)> before = nullptr, int nLang = 2)
     {
-        CCChart* pChart = host.Make(pData, nKind, 2, cx, cy);
+        CCChart* pChart = host.Make(pData, nKind, nLang, cx, cy, before);
         if (!pChart->m_hWnd)
             return pChart;
         CCBitSet setGroup(1), setSeries(1);
@@ -156,8 +157,12 @@ TEST_F(PieTest, GroupsWithNothingToShareAndTinyRadiiDoNotBreak)
     EXPECT_EQ((COLORREF)pChart->clrBack, At(pChart, 45));
     EXPECT_EQ((COLORREF)pChart->clrLine,
               BitmapPixel(p->pBitmap, c.x + pChart->nBarThickness - 1, c.y));
-    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
-        EXPECT_FALSE(r->rArea.IsRectEmpty());
+    // Both zero labels stand at three o'clock: the first is written, the one over it is left
+    // out and has no hit area.
+    CCRecordNode* pZero = CCGroup::GetFirstRecord(g);
+    EXPECT_FALSE(pZero->rArea.IsRectEmpty());
+    ASSERT_TRUE(pZero->pNext);
+    EXPECT_TRUE(pZero->pNext->rArea.IsRectEmpty());
     COLORREF clrFive = 0;
     for (CCRecordNode* r = CCGroup::GetFirstRecord(g->pNext); r; r = r->pNext)
         if (r->nRecord == 2)
@@ -178,6 +183,65 @@ TEST_F(PieTest, GroupsWithNothingToShareAndTinyRadiiDoNotBreak)
     pChart = Make(&data, 0);
     pChart->pPieChart->Zoom(-10000);
     EXPECT_EQ(1, pChart->nBarThickness);
+}
+
+// Share labels of a pie of one group of many records (or of the typical nine records in three
+// groups), flat and 3-D, English and right to left: the labels of the tiny slices piled over
+// one another. Labels written never meet (nor stand within two pixels side by side), the
+// bitmap shows nothing of the labels left out, and a typical pie writes every label.
+TEST_F(PieTest, ShareLabelsOfTinySlicesKeepApart)
+{
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    for (int nRecords : {9, 100, 1000})
+        for (int nKind : {0, 4})
+            for (int nLang : {2, 0}) {
+                SCOPED_TRACE(testing::Message() << nRecords << " records, kind " << nKind
+                                                << ", language " << nLang);
+                std::vector<TestRecord> v;
+                for (int i = 0; i < nRecords; i++)
+                    v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
+                TableData data(1, v);
+                CCChart* pChart = Make(&data, nKind, 400, 280, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                }, nLang);
+                ASSERT_TRUE(pChart->IsReady());
+                std::vector<CRect> written;
+                for (CCGroupNode* g = pChart->GetGroup()->GetTree()->pNext; g; g = g->pNext)
+                    for (CCRecordNode* r = CCGroup::GetFirstRecord(g); r; r = r->pNext)
+                        if (!r->rArea.IsRectEmpty())
+                            written.push_back(CRect(r->rArea));
+                if (nRecords == 9)
+                    EXPECT_EQ(9u, written.size());
+                else
+                    EXPECT_GE(written.size(), 8u);
+                std::string strFirst;
+                EXPECT_EQ(0, MeetingBoxes(written, 2, &strFirst)) << "first " << strFirst;
+                // What the bitmap shows: ink in every written label's box, and no label ink
+                // outside them above the group labels' line (a label left out is not drawn).
+                host::Pixels px;
+                ASSERT_TRUE(host::ReadBitmap((HBITMAP)pChart->pPieChart->pBitmap->m_hObject, &px));
+                int yGroups = px.cy - pChart->pPieChart->nFontHeight;
+                std::vector<int> anInk(written.size(), 0);
+                int nStray = 0;
+                for (int y = 0; y < yGroups; y++)
+                    for (int x = 0; x < px.cx; x++) {
+                        if (px.At(x, y) != clrLabel)
+                            continue;
+                        size_t k = 0;
+                        while (k < written.size() && !written[k].PtInRect(CPoint(x, y)))
+                            k++;
+                        if (k < written.size())
+                            anInk[k]++;
+                        else
+                            nStray++;
+                    }
+                EXPECT_EQ(0, nStray);
+                for (size_t k = 0; k < written.size(); k++)
+                    EXPECT_GT(anInk[k], 0) << written[k];
+                host.chart.reset();
+            }
 }
 
 TEST(PieRotate, TurnsCounterClockwiseOnTheScreenForNegativeAngles)

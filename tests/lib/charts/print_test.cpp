@@ -1093,6 +1093,188 @@ TEST_F(ChartPrintTest, PrintedPiesAreAsLargeAsThePageAllowsInReadingOrder)
         }
 }
 
+// The box a logged text covers, measured on a printer DC in its face and height, bold as the
+// print writes its texts.
+CRect LoggedBox(CDC* pDC, const host::TextRecord& t)
+{
+    LOGFONT lf;
+    memset(&lf, 0, sizeof(lf));
+    lf.lfHeight = t.nHeight;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    strncpy(lf.lfFaceName, t.face.c_str(), LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOld = pDC->SelectObject(&font);
+    CSize sz = pDC->GetTextExtent(t.text.c_str(), (int)t.text.size());
+    pDC->SelectObject(pOld);
+    return CRect(CPoint(t.xDev, t.yDev), sz);
+}
+
+// The shares of one group of a hundred or a thousand records, flat and 3-D, English and right
+// to left in the printer fonts: the labels of the tiny slices piled over one another. Labels
+// written never meet (nor stand within two pixels side by side), the page shows nothing of
+// those left out, and the typical pie (nine records in three groups) writes all nine.
+TEST_F(ChartPrintTest, PieShareLabelsKeepApart)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    for (int nRecords : {9, 100, 1000})
+        for (int nKind : {0, 4})
+            for (int nLang : {2, 0}) {
+                SCOPED_TRACE(testing::Message() << nRecords << " records, kind " << nKind
+                                                << ", language " << nLang);
+                std::vector<TestRecord> v;
+                for (int i = 0; i < nRecords; i++)
+                    v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
+                TableData data(1, v);
+                host::ClearPrintJobs();
+                CCChart* pChart = Make(&data, nKind, nLang, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                });
+                // Every share a label can read, as the print writes it.
+                std::set<std::string> shares;
+                CCChartPrintFrame fr(pChart, nullptr);
+                for (int k = 0; k <= 1000; k++) {
+                    char achShare[64], achPrint[192];
+                    FormatChartValue(k / 10.0, achShare, sizeof(achShare));
+                    fr.NumberText(achShare, achPrint, sizeof(achPrint));
+                    shares.insert(achPrint);
+                }
+                host::PrintJob job = PrintLogged(pChart);
+                host.chart.reset();
+                ASSERT_GE(job.pages.size(), 2u);
+                // The boxes of the shares written, as the printer measures them.
+                CDC dc;
+                ASSERT_TRUE(dc.CreateDC("WINSPOOL", "Chart Printer", NULL, NULL));
+                std::vector<CRect> written, texts;
+                for (const host::TextRecord& t : host::TextLog()) {
+                    CRect rc = LoggedBox(&dc, t);
+                    texts.push_back(rc);
+                    if (shares.count(t.text))
+                        written.push_back(rc);
+                }
+                if (nRecords == 9)
+                    EXPECT_EQ(9u, written.size());
+                else
+                    EXPECT_GE(written.size(), 8u);
+                std::string strFirst;
+                EXPECT_EQ(0, MeetingBoxes(written, 2, &strFirst)) << "first " << strFirst;
+                // The page shows nothing of the labels left out: its text ink lies in the boxes
+                // of the texts written.
+                Page page(job.pages[0]);
+                int nStray = 0;
+                for (int y = 0; y < page.px.cy; y++)
+                    for (int x = 0; x < page.px.cx; x++)
+                        if (page.At(x, y) == clrLabel &&
+                            std::none_of(texts.begin(), texts.end(),
+                                         [&](const CRect& rc) { return rc.PtInRect(CPoint(x, y)); }))
+                            nStray++;
+                EXPECT_EQ(0, nStray);
+            }
+}
+
+// Printed horizontal value labels, English and right to left in the printer fonts, flat and
+// 3-D: the typical nine bars, a hundred, a hundred whose short bars lie each on a long one,
+// and extreme values. A label beside a shorter bar is pushed past the longer bar below, whose
+// faces reach its rows, and stood there against that bar's own label: the two touched or
+// overlapped, and read as two figures of the long bar. Labels written never meet, a label off
+// its bar's end keeps apart from the others above and below too, and none lies on a bar
+// other than its own.
+TEST_F(ChartPrintTest, HorizontalValueLabelsKeepApartAndOffOtherBars)
+{
+    PrinterFonts fonts;
+    const COLORREF clrLabel = RGB(200, 0, 200);
+    const std::vector<double> kTypical = {42, 55, 61, 30, 24, 38, 18, 27, 33};
+    const std::vector<double> kExtreme = {-20, 1e300, -1e300, 1e6, 0.5, 2e9, 1e30, 5, 1};
+    enum { kNine, kHundred, kAlternate, kExtremes };
+    for (int nLang : {2, 0})
+        for (int nKind : {2, 6})
+            for (int nSet : {kNine, kHundred, kAlternate, kExtremes}) {
+                SCOPED_TRACE(testing::Message() << "language " << nLang << ", kind " << nKind
+                                                << ", set " << nSet);
+                std::vector<TestRecord> v;
+                int nRecords = nSet == kNine || nSet == kExtremes ? 9 : 100;
+                int nGroups = nSet == kNine ? 3 : nSet == kExtremes ? 2 : 10;
+                for (int i = 0; i < nRecords; i++) {
+                    double d = nSet == kNine       ? kTypical[i]
+                               : nSet == kExtremes ? kExtreme[i]
+                               : nSet == kHundred  ? 5.0 + (i * 37) % 90
+                               : i % 2             ? 12.0 + i % 5
+                                                   : 80.0 + i % 7;
+                    v.push_back({d, 0, {i * nGroups / nRecords, i % 3}, {}});
+                }
+                TableData data(2, v);
+                host::ClearPrintJobs();
+                CCChart* pChart = host.Make(&data, nKind, nLang, 420, 300, [&](CCChart* c) {
+                    c->nFont = nLang == 2 ? 13 : 38;
+                    c->bValueLabels = TRUE;
+                    c->bGrid = FALSE;   // its dotted lines cross the labels
+                    c->clrText = clrLabel;
+                    c->nDirection = nLang == 2 ? 0 : 1;
+                });
+                GroupWithSeries(pChart, "G%0", "record %F");
+                std::set<std::string> values;
+                CCChartPrintFrame fr(pChart, nullptr);
+                for (const TestRecord& r : v) {
+                    char achValue[64], achPrint[192];
+                    FormatChartValue(r.dValue, achValue, sizeof(achValue));
+                    fr.NumberText(achValue, achPrint, sizeof(achPrint));
+                    values.insert(achPrint);
+                }
+                host::PrintJob job = PrintLogged(pChart);
+                std::set<COLORREF> fronts = RecordColours(pChart);
+                host.chart.reset();
+                ASSERT_GE(job.pages.size(), 2u);
+                // The value labels of each page, as the printer measures them; a page's texts
+                // start with its footer, the lowest text of the page.
+                CDC dc;
+                ASSERT_TRUE(dc.CreateDC("WINSPOOL", "Chart Printer", NULL, NULL));
+                int yFooter = 0;
+                for (const host::TextRecord& t : host::TextLog())
+                    yFooter = std::max(yFooter, t.yDev);
+                std::vector<std::vector<CRect>> pages;
+                for (const host::TextRecord& t : host::TextLog()) {
+                    if (t.yDev == yFooter)
+                        pages.emplace_back();
+                    else if (values.count(t.text) && !pages.empty())
+                        pages.back().push_back(LoggedBox(&dc, t));
+                }
+                ASSERT_FALSE(pages.empty());
+                size_t nWritten = 0;
+                for (const std::vector<CRect>& written : pages) {
+                    nWritten += written.size();
+                    std::string strFirst;
+                    EXPECT_EQ(0, MeetingBoxes(written, 2, &strFirst, nSet == kAlternate ? 2 : 0))
+                        << "first " << strFirst;
+                }
+                EXPECT_GE(nWritten, (size_t)(nSet == kExtremes ? 6 : nRecords * 3 / 4));
+                // On the first page a label's box holds no bar's fronts or faces, or lies inside
+                // its own bar's front (a bar that fills the plot). Its outer pixels are left: no
+                // glyph reaches them, and a bar's edge drawn a pixel past its rows may.
+                std::set<COLORREF> bars;
+                for (COLORREF c : fronts) {
+                    bars.insert(c);
+                    for (int nLum : {-40, 40})
+                        bars.insert(ShadeColor(c, nLum));
+                }
+                Page page(job.pages[0]);
+                for (CRect rc : pages[0]) {
+                    rc.DeflateRect(1, 1);
+                    std::set<COLORREF> under;
+                    for (int y = rc.top; y < rc.bottom; y++)
+                        for (int x = rc.left; x < rc.right; x++)
+                            if (bars.count(page.At(x, y)))
+                                under.insert(page.At(x, y));
+                    bool bOwnFront = under.size() == 1 && (page.At(rc.left, rc.top) == *under.begin() &&
+                                                           page.At(rc.right - 1, rc.bottom - 1) == *under.begin());
+                    EXPECT_TRUE(under.empty() || bOwnFront) << "label at " << rc << " over " << std::hex << *under.begin();
+                }
+            }
+}
+
 // One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
 // walls and as the list.
 TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
