@@ -416,8 +416,17 @@ void CCView::PrepareChars(CCVState* pState)
     bDrawKashida = pState->GetAlignment() == 3 && !bDrawEnglish;
     bPlainBack = !pUnderlinePen && !(pBackImage && bBackPlainCodes);
     nPlainColorMode = pState->GetFontType() != 1 ? 1 : 4;
-    nGlyphLimitX = bDrawEnglish ? pState->GetViewSize().cx - pState->GetRightMargin()
-                                : pState->GetLeftMargin();
+    GlyphPlace& gp = gpCur;
+    gp.pCharInfo = liCur.pCharInfo;
+    gp.bEnglish = bDrawEnglish;
+    gp.nBaseX = bDrawEnglish ? nLineStartX + nShapeOffset : nLineStartX - nShapeOffset;
+    gp.nOverhangA = fiCur.nOverhangA;
+    gp.nOverhangB = fiCur.nOverhangB;
+    gp.nLimitX = bDrawEnglish ? pState->GetViewSize().cx - pState->GetRightMargin()
+                              : pState->GetLeftMargin();
+    gp.anMarkWidth[0] = pMark1Image ? pMark1Image->GetWidth() : 0;
+    gp.anMarkWidth[1] = pMark16Image ? pMark16Image->GetWidth() : 0;
+    gp.anMarkWidth[2] = pMark2Image ? pMark2Image->GetWidth() : 0;
     bCharsReady = TRUE;
 }
 
@@ -429,29 +438,24 @@ BOOL CCView::IsNonSpacing(BYTE ch)
     return by == 2;
 }
 
-inline BOOL CCView::GetGlyphX(int i, int* pEnd)
+inline BOOL CCView::GlyphPlace::At(int i, int* pX, int* pEnd) const
 {
-    const CCCharInfo* ci = liCur.pCharInfo;
-    const CCFontInfo& fi = fiCur;
-    if (bDrawEnglish) {
-        ptPen.x = nLineStartX + ci[i].nX - fi.nOverhangA + nShapeOffset;
-        *pEnd = nLineStartX + ci[i + 1].nX + fi.nOverhangB + nShapeOffset;
-        return ptPen.x <= nGlyphLimitX;
+    const CCCharInfo* ci = pCharInfo;
+    if (bEnglish) {
+        int x = nBaseX + ci[i].nX - nOverhangA;
+        *pEnd = nBaseX + ci[i + 1].nX + nOverhangB;
+        *pX = x;
+        return x <= nLimitX;
     }
-    *pEnd = nLineStartX - ci[i + 1].nX - fi.nOverhangA - nShapeOffset;
+    *pEnd = nBaseX - ci[i + 1].nX - nOverhangA;
     int x = *pEnd + (ci[i].nStretch > 0 ? ci[i].nStretch : 0);
     // The mark images of the next character stand between this glyph and that one.
     BYTE bNext = ci[i + 1].bFlags;
-    if (bNext & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2)) {
-        if ((bNext & CHF_MARK1) && pMark1Image)
-            x += pMark1Image->GetWidth();
-        if ((bNext & CHF_MARK16) && pMark16Image)
-            x += pMark16Image->GetWidth();
-        if ((bNext & CHF_MARK2) && pMark2Image)
-            x += pMark2Image->GetWidth();
-    }
-    ptPen.x = x;
-    return x + fi.nOverhangA >= nGlyphLimitX;
+    if (bNext & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
+        x += ((bNext & CHF_MARK1) ? anMarkWidth[0] : 0) + ((bNext & CHF_MARK16) ? anMarkWidth[1] : 0)
+             + ((bNext & CHF_MARK2) ? anMarkWidth[2] : 0);
+    *pX = x;
+    return x + nOverhangA >= nLimitX;
 }
 
 void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
@@ -497,7 +501,7 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     chLastBase = ch;
     nLastBaseFont = fiCur.nFont;
     int nEnd = 0;
-    if (GetGlyphX(nIdx, &nEnd) && bVisible) {
+    if (gpCur.At(nIdx, &ptPen.x, &nEnd) && bVisible) {
         if (bSelected || bHilit || !bPlainBack)
             DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
         if (bFlags & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
@@ -508,9 +512,24 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     (*pIdx)++;
 }
 
+// A glyph into the run's buffers at n, then its stretch pixels as kashida, one a pixel to its
+// left; returns the run's new length.
+static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStretch)
+{
+    pch[n] = (char)ch;
+    px[n++] = x;
+    for (int k = 1; k <= nStretch; k++, n++) {
+        pch[n] = (char)176;
+        px[n] = x - k;
+    }
+    return n;
+}
+
 // The plain characters that come next on the line, up to a code, an escape or the line's end:
 // what the loop of DrawLine and DrawChar do for each, with the state read once. A mark, a
 // selected, highlighted or marked character, a gap, or a colour to set again goes to DrawChar.
+// A visible glyph with nothing behind it goes straight into the run, the pen, the line's end
+// and the run's length held in locals and handed back before anything else draws.
 void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
 {
     if (!bCharsReady)
@@ -519,8 +538,40 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
     const int nCount = liCur.nCharCount;
     const char* const pEnd = pchText + liCur.nEndOffset;
     const BOOL bHilits = dm.GetHilits().GetSize() > 0;
-    const BOOL bBack = !bPlainBack;
     const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
+    const int nFirst = nLineFirstCh, nFrom = nSelFrom, nTo = nSelTo;
+    const GlyphPlace gp = gpCur;
+    const BOOL bDirect = bRuns && bPlainBack, bKashida = bDrawKashida;
+    const int y = ptPen.y, nFont = fiCur.nFont;
+    int x = 0, nEndX = 0, n = 0, nRoom = 0;
+    char* pch = NULL;
+    int* px = NULL;
+    BOOL bPlainColor = FALSE;
+    BYTE chBase = 0;   // the last plain glyph met since the members were written
+    auto handBack = [&]() {
+        ptPen.x = x;
+        nLineEndX = nEndX;
+        nRunLen = n;
+        if (chBase) {
+            chLastBase = chBase;
+            nLastBaseFont = nFont;
+            chBase = 0;
+        }
+    };
+    // A run left at another height is drawn first: nothing drawn between tells the two apart.
+    auto takeUp = [&]() {
+        x = ptPen.x;
+        nEndX = nLineEndX;
+        if (nRunLen > 0 && nRunY != y)
+            FlushRun();
+        nRunY = y;
+        n = nRunLen;
+        pch = achRun.data();
+        px = anRunX.data();
+        nRoom = (int)anRunX.size();
+        bPlainColor = nColorMode == nPlainColorMode;
+    };
+    takeUp();
     const char* p = fsm.GetCurPtr();
     const char* const pStart = p;
     int e = *pIdx;
@@ -529,23 +580,32 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
         ch = (BYTE)*p++;
         if (e + 1 <= nCount && (ci[e + 1].bFlags & CHF_GAP))
             e++;
-        int nAbs = nLineFirstCh + e;
-        if (e >= nCount || bHilits || (ci[e].bFlags & byMarks) || nColorMode != nPlainColorMode
-            || (nAbs >= nSelFrom && nAbs < nSelTo) || IsNonSpacing(ch)) {
+        int nAbs = nFirst + e;
+        if (e >= nCount || bHilits || (ci[e].bFlags & byMarks) || !bPlainColor
+            || (nAbs >= nFrom && nAbs < nTo) || IsNonSpacing(ch)) {
+            handBack();
             DrawChar(pState, bVisible, &e, ch);
+            takeUp();
             continue;
         }
-        chLastBase = ch;
-        nLastBaseFont = fiCur.nFont;
+        chBase = ch;
         int nEnd = 0;
-        if (GetGlyphX(e, &nEnd) && bVisible) {
-            if (bBack)
-                DrawCharBack(pState, FALSE, FALSE, CCColor(), nEnd);
-            DrawGlyph(e, ch);
-            nLineEndX = nEnd;
+        if (gp.At(e, &x, &nEnd) && bVisible) {
+            int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
+            if (bDirect && n + 1 + nStretch <= nRoom) {
+                n = PutGlyph(pch, px, n, x, ch, nStretch);
+            } else {
+                handBack();
+                if (!bPlainBack)
+                    DrawCharBack(pState, FALSE, FALSE, CCColor(), nEnd);
+                DrawGlyph(e, ch);
+                takeUp();
+            }
+            nEndX = nEnd;
         }
         e++;
     }
+    handBack();
     *pIdx = e;
     // The tokenizer and the token stand after the last character, as if each had been read.
     if (p > pStart) {
@@ -612,23 +672,20 @@ void CCView::DrawCharBack(CCVState* pState, BOOL bSelected, BOOL bHilit, CCColor
 
 inline void CCView::DrawGlyph(int nIdx, BYTE ch)
 {
-    RunGlyph(ptPen.x, ptPen.y, ch);
     // Justified right-to-left lines show their stretch pixels as kashida after the glyph, one a
     // pixel: in a run they join the glyph's call, which paints such copies as one.
-    int nStretch = liCur.pCharInfo[nIdx].nStretch;
-    if (!bDrawKashida || nStretch <= 0)
-        return;
+    int nStretch = bDrawKashida ? std::max<int>(liCur.pCharInfo[nIdx].nStretch, 0) : 0;
     if (!bRuns) {
+        RunGlyph(ptPen.x, ptPen.y, ch);
         for (int k = 1; k <= nStretch; k++)
             RunGlyph(ptPen.x - k, ptPen.y, 176);
         return;
     }
-    strRun.append((size_t)nStretch, (char)176);
-    size_t nAt = anRunX.size();
-    anRunX.resize(nAt + (size_t)nStretch);
-    int* pn = anRunX.data() + nAt;
-    for (int k = 0; k < nStretch; k++)
-        pn[k] = ptPen.x - 1 - k;
+    if (nRunLen > 0 && ptPen.y != nRunY)
+        FlushRun();
+    RunRoom(1 + nStretch);
+    nRunLen = PutGlyph(achRun.data(), anRunX.data(), nRunLen, ptPen.x, ch, nStretch);
+    nRunY = ptPen.y;
 }
 
 void CCView::DrawErab(CCVState* pState, BYTE ch)
@@ -649,18 +706,30 @@ void CCView::DrawErab(CCVState* pState, BYTE ch)
 
 inline void CCView::RunGlyph(int x, int y, BYTE ch)
 {
-    if (!strRun.empty() && y != nRunY)
+    if (nRunLen > 0 && y != nRunY)
         FlushRun();
-    strRun += (char)ch;
-    anRunX.push_back(x);
+    RunRoom(1);
+    achRun[nRunLen] = (char)ch;
+    anRunX[nRunLen++] = x;
     nRunY = y;
     if (!bRuns)
         FlushRun();
 }
 
+// Room in the run's buffers for n more glyphs.
+void CCView::RunRoom(int n)
+{
+    size_t nNeed = (size_t)nRunLen + (size_t)n;
+    if (nNeed <= anRunX.size())
+        return;
+    size_t nSize = std::max(nNeed, std::max<size_t>(2 * anRunX.size(), 256));
+    achRun.resize(nSize);
+    anRunX.resize(nSize);
+}
+
 void CCView::FlushRun()
 {
-    int n = (int)strRun.size();
+    int n = nRunLen;
     if (n == 0 || !pDC)
         return;
     // A font's own underline or strike-out line runs under each glyph's advance alone.
@@ -670,17 +739,16 @@ void CCView::FlushRun()
     }
     if (n > 1 && nRunFontLines) {
         for (int i = 0; i < n; i++)
-            pDC->TextOut(anRunX[i], nRunY, &strRun[i], 1);
+            pDC->TextOut(anRunX[i], nRunY, &achRun[i], 1);
     } else {
         // Each glyph's step to the next one's pen; the last step moves nothing.
         int x = anRunX[0];
         for (int i = 0; i + 1 < n; i++)
             anRunX[i] = anRunX[i + 1] - anRunX[i];
         anRunX[n - 1] = 0;
-        pDC->ExtTextOut(x, nRunY, 0, NULL, strRun.data(), (UINT)n, anRunX.data());
+        pDC->ExtTextOut(x, nRunY, 0, NULL, achRun.data(), (UINT)n, anRunX.data());
     }
-    strRun.clear();
-    anRunX.clear();
+    nRunLen = 0;
 }
 
 // ---- inline figures ------------------------------------------------------------------------------

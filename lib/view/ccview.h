@@ -332,8 +332,8 @@ protected:
     void DrawGlyph(int nIdx, BYTE ch);
     void DrawErab(CCVState* pState, BYTE ch);
     void RunGlyph(int x, int y, BYTE ch);
+    void RunRoom(int n);
     void FlushRun();
-    BOOL GetGlyphX(int nIdx, int* pEnd);
     void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
     void PrepareChars(CCVState* pState);
     BOOL IsNonSpacing(BYTE ch);
@@ -502,8 +502,10 @@ protected:
     const char*          pchText;
     // Glyphs waiting to be drawn in one call: one font, colour and pen height, each at its
     // own x, in the order they were met. Anything else drawn on the page draws them first.
-    std::string          strRun;
+    // The first nRunLen entries are the run; the buffers only grow (RunRoom).
+    std::vector<char>    achRun;
     std::vector<int>     anRunX;
+    int                  nRunLen = 0;
     int                  nRunY;
     BOOL                 bRuns;
     int                  nRunFontLines = -1;   // the selected font underlines or strikes out; -1 unknown
@@ -514,7 +516,19 @@ protected:
     BOOL                 bDrawKashida = FALSE;
     BOOL                 bPlainBack = FALSE;    // an unselected glyph has nothing behind it to draw
     int                  nPlainColorMode = 0;   // the colour mode of an unselected spacing glyph
-    int                  nGlyphLimitX = 0;      // the margin a glyph must start within
+    // Where glyph i of the line starts (X) and where its cell ends (End): taken with the rest,
+    // as plain values a run of characters can keep in registers.
+    struct GlyphPlace {
+        const CCCharInfo* pCharInfo = NULL;
+        int  nBaseX = 0;        // the line's start moved by the shape's offset
+        int  nOverhangA = 0, nOverhangB = 0;
+        int  nLimitX = 0;       // the margin a glyph must start within
+        int  anMarkWidth[3] = {};   // the mark images of kinds 1, 16 and 2, 0 without one
+        BOOL bEnglish = FALSE;
+        // The glyph's start and its cell's far end; FALSE where it starts past the margin.
+        BOOL At(int i, int* pX, int* pEnd) const;
+    };
+    GlyphPlace           gpCur;
     int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute
     // Whether a code is a mark over the previous glyph in the current font: 0 unknown, 1 no, 2 yes.
     int                  nSpacingFont = -1, nSpacingLang = -1;

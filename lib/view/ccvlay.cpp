@@ -664,20 +664,21 @@ void CCView::AlignLine(int nAlign, int nFrom, int nTo, int nExtra, int nLang)
         if (nPoints == 0)
             break;
         // One pixel at a time in entry order: each point takes nExtra / nPoints, and the
-        // first nExtra % nPoints points one more.
+        // first nExtra % nPoints points one more. Each entry moves by the stretch before it.
         int nEach = nExtra / nPoints, nRest = nExtra % nPoints;
-        for (int k = nFrom; k <= nTo; k++)
-            if (aCharInfo[k].nStretch >= 0) {
-                aCharInfo[k].nStretch = (short)(aCharInfo[k].nStretch + nEach + (nRest > 0 ? 1 : 0));
-                if (nRest > 0)
-                    nRest--;
-            }
         int nSum = 0;
-        for (int k = nFrom; k <= nTo + 1; k++) {
-            aCharInfo[k].nX = (short)(aCharInfo[k].nX + nSum);
-            if (k <= nTo && aCharInfo[k].nStretch > 0)
-                nSum += aCharInfo[k].nStretch;
+        for (int k = nFrom; k <= nTo; k++) {
+            CCCharInfo& ci = aCharInfo[k];
+            ci.nX = (short)(ci.nX + nSum);
+            if (ci.nStretch < 0)
+                continue;
+            ci.nStretch = (short)(ci.nStretch + nEach + (nRest > 0 ? 1 : 0));
+            if (nRest > 0)
+                nRest--;
+            if (ci.nStretch > 0)
+                nSum += ci.nStretch;
         }
+        aCharInfo[nTo + 1].nX = (short)(aCharInfo[nTo + 1].nX + nSum);
         break;
     }
     default:
