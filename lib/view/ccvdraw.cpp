@@ -500,8 +500,10 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
     }
     chLastBase = ch;
     nLastBaseFont = fiCur.nFont;
-    int nEnd = 0;
-    if (gpCur.At(nIdx, &ptPen.x, &nEnd) && bVisible) {
+    int nX = 0, nEnd = 0;   // a POINT's members are LONG, not int, on Windows
+    BOOL bInside = gpCur.At(nIdx, &nX, &nEnd);
+    ptPen.x = nX;
+    if (bInside && bVisible) {
         if (bSelected || bHilit || !bPlainBack)
             DrawCharBack(pState, bSelected, bHilit, clrHilit, nEnd);
         if (bFlags & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
