@@ -245,7 +245,7 @@ CSize PlaceLabelRuns(CDC* pDC, const std::vector<CCLabelRun>& runs, CFont* pLati
     int h = 0;
     for (size_t i = 0; i < sizes.size(); i++) {
         (*pAt)[i].y = nBaseline - ascents[i];
-        h = std::max(h, (*pAt)[i].y + (int)sizes[i].cy);
+        h = std::max(h, (int)((*pAt)[i].y + sizes[i].cy));
     }
     return CSize(w, h);
 }
