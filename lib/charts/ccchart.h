@@ -132,13 +132,13 @@ public:
     // Right to left, a group label holding figures with letters is written run by run
     // (CCGroup::SplitLabel): true and its runs. Any other label is one run of the chart font.
     bool   GroupLabelRuns(const char* pszLabel, std::vector<CCLabelRun>* pRuns) const;
-    // Where such runs stand in pDC (holding the chart font) and their size, the text measured
-    // in the chart font and the figures in GetLatinFont.
+    // Where such runs stand in pDC (holding the chart font) and their size, the figures in
+    // GetLatinFont.
     CSize  PlaceGroupLabel(CDC* pDC, const std::vector<CCLabelRun>& runs,
                            std::vector<CPoint>* pAt) const;
-    // Cuts runs from their start until they fit nWidth beside the ellipsis, as FitText
-    // (bScreen: measured as PlaceGroupLabel) and FitTextDC (in pDC, the figures in pLatin) cut
-    // one text; fills pAt and returns the offset that centres what is left.
+    // Cuts runs from their start until they fit nWidth beside the ellipsis (the screen's,
+    // bScreen, or the printer's), as FitText and FitTextDC cut one text; the runs measured in
+    // pDC, the figures in pLatin. Fills pAt and returns the offset that centres what is left.
     int    FitLabelRuns(CDC* pDC, std::vector<CCLabelRun>* pRuns, int nWidth, CFont* pLatin,
                         BOOL bScreen, std::vector<CPoint>* pAt) const;
     // A group label cut to nWidth and centred in it from x, at y, in pDC holding the chart font.

@@ -290,17 +290,15 @@ bool CCChart::GroupLabelRuns(const char* pszLabel, std::vector<CCLabelRun>* pRun
 CSize CCChart::PlaceGroupLabel(CDC* pDC, const std::vector<CCLabelRun>& runs,
                                std::vector<CPoint>* pAt) const
 {
+    // Measured as TextOut draws them (see DrawnWidth): the runs stand side by side.
     pAt->clear();
-    return PlaceLabelRuns(pDC, runs, GetLatinFont(), pAt,
-                          [&](const std::string& str) { return MeasureText(str.c_str()); });
+    return PlaceLabelRuns(pDC, runs, GetLatinFont(), pAt);
 }
 
 int CCChart::FitLabelRuns(CDC* pDC, std::vector<CCLabelRun>* pRuns, int nWidth, CFont* pLatin,
                           BOOL bScreen, std::vector<CPoint>* pAt) const
 {
     auto Width = [&](const std::vector<CCLabelRun>& runs) {
-        if (bScreen)
-            return (int)PlaceGroupLabel(pDC, runs, pAt).cx;
         pAt->clear();
         return (int)PlaceLabelRuns(pDC, runs, pLatin, pAt).cx;
     };
@@ -325,7 +323,7 @@ void CCChart::GroupLabelOut(CDC* pDC, int x, int y, const char* pszLabel, int nW
     std::vector<CCLabelRun> runs;
     if (GroupLabelRuns(pszLabel, &runs)) {
         std::vector<CPoint> at;
-        int nOffset = FitLabelRuns(pDC, &runs, nWidth, NULL, TRUE, &at);
+        int nOffset = FitLabelRuns(pDC, &runs, nWidth, GetLatinFont(), TRUE, &at);
         LabelRunsOut(pDC, x + nOffset, y, runs, GetLatinFont(), at);
         return;
     }

@@ -753,7 +753,8 @@ TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFa
                     if (figures.size() != 1)
                         continue;
                     EXPECT_EQ(strLatin, figures[0].face);
-                    // The words, shaped alone, stand on the figure's left, on its line.
+                    // The words, shaped alone, stand on the figure's left (display order), on
+                    // its line.
                     bool bWords = false;
                     for (const host::TextRecord& t : log)
                         if (t.text == achWords && t.xDev < figures[0].xDev &&
