@@ -770,6 +770,55 @@ TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFa
             }
 }
 
+// A group label with such a figure too wide for its bars is cut from its start, beside the
+// ellipsis, as any label: no switch is left half cut and drawn, what is left of the figure stays
+// in the Latin face, and the label keeps inside its room.
+TEST_F(ChartPrintTest, RightToLeftGroupLabelsWithFiguresAreCutToTheirRoom)
+{
+    PrinterFonts fonts;
+    const std::string strWord = "\x8E\xA9\x9C\x8E\xA9\x9C\x8E\xA9\x9C";
+    auto data = Values({1e300, -1e300, 5}, {0, 1, 2});
+    for (int nKind : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "kind " << nKind);
+        host::StartTextLog();
+        CCChart* pChart = host.Make(data.get(), nKind, 0, 300, 300, [](CCChart* c) {
+            c->nFont = 38;
+            c->bValueLabels = FALSE;
+        });
+        CCBitSet setGroup(1), setNone(1);
+        setGroup.Set(0, TRUE);
+        strGroupFormat = strWord + " %F " + strWord;
+        strRecordFormat = "";
+        pChart->BuildGroups(&setGroup, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
+        pChart->Refresh();
+        pChart->Invalidate();
+        Pump();
+        host::StopTextLog();
+        const std::vector<host::TextRecord> screen = host::TextLog();
+        host::ClearPrintJobs();
+        PrintLogged(pChart);
+        const std::vector<host::TextRecord> paper = host::TextLog();
+        for (const std::vector<host::TextRecord>* pLog : {&screen, &paper}) {
+            int nEllipses = 0;
+            for (const host::TextRecord& t : *pLog) {
+                SCOPED_TRACE(t.text);
+                EXPECT_EQ(std::string::npos, t.text.find('\\'));
+                // The Latin face writes a figure or its end, and nothing else.
+                const std::string strFigure = "-1e+300";
+                bool bFigureEnd = !t.text.empty() && t.text.size() <= strFigure.size() &&
+                                  strFigure.compare(strFigure.size() - t.text.size(),
+                                                    t.text.size(), t.text) == 0;
+                EXPECT_EQ(bFigureEnd, t.face.find("Arial") != std::string::npos);
+                nEllipses += t.text == "\xB8\xB8\xB8" || t.text == "...";
+            }
+            // The window's narrow room cuts both labels; the page may hold them.
+            if (pLog == &screen)
+                EXPECT_GE(nEllipses, 2);
+        }
+        host.chart.reset();
+    }
+}
+
 // The ink boxes of the texts of one colour on a page: its pixels gathered into one text while
 // they lie within 4 pixels of each other (the glyphs of a figure do, two labels do not).
 std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
