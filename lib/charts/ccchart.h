@@ -127,6 +127,22 @@ public:
     // font (right to left, a figure with letters), else NULL. NumberWidth and NumberOut measure
     // and write a figure in the DC, which holds the chart font, in that font.
     CFont* GetNumberFont(const char* pszView) const;
+    // The Latin screen font beside the chart font right to left (LatinFigureFont), else NULL.
+    CFont* GetLatinFont() const;
+    // Right to left, a group label holding figures with letters is written run by run
+    // (CCGroup::SplitLabel): true and its runs. Any other label is one run of the chart font.
+    bool   GroupLabelRuns(const char* pszLabel, std::vector<CCLabelRun>* pRuns) const;
+    // Where such runs stand in pDC (holding the chart font) and their size, the figures in
+    // GetLatinFont.
+    CSize  PlaceGroupLabel(CDC* pDC, const std::vector<CCLabelRun>& runs,
+                           std::vector<CPoint>* pAt) const;
+    // Cuts runs from their start until they fit nWidth beside the ellipsis (the screen's,
+    // bScreen, or the printer's), as FitText and FitTextDC cut one text; the runs measured in
+    // pDC, the figures in pLatin. Fills pAt and returns the offset that centres what is left.
+    int    FitLabelRuns(CDC* pDC, std::vector<CCLabelRun>* pRuns, int nWidth, CFont* pLatin,
+                        BOOL bScreen, std::vector<CPoint>* pAt) const;
+    // A group label cut to nWidth and centred in it from x, at y, in pDC holding the chart font.
+    void   GroupLabelOut(CDC* pDC, int x, int y, const char* pszLabel, int nWidth) const;
     int    NumberWidth(CDC* pDC, const char* pszView) const;
     void   NumberOut(CDC* pDC, int x, int y, const char* pszView) const;
     // Width and height of a text in the chart font.

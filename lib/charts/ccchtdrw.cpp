@@ -261,7 +261,12 @@ void LabelRunsOut(CDC* pDC, int x, int y, const std::vector<CCLabelRun>& runs, C
 
 CFont* CCChart::GetNumberFont(const char* pszView) const
 {
-    if (nLang == 2 || !IsLatinFigure(pszView))
+    return IsLatinFigure(pszView) ? GetLatinFont() : NULL;
+}
+
+CFont* CCChart::GetLatinFont() const
+{
+    if (nLang == 2)
         return NULL;
     int nLatin = LatinFigureFont(nFont, nLang);
     CCFontInfo fi;
@@ -269,6 +274,64 @@ CFont* CCChart::GetNumberFont(const char* pszView) const
     if (nLatin < 0 || !g_pFontManager->GetFont(nLatin, &fi, false, 2))
         return NULL;
     return fi.pFont;
+}
+
+bool CCChart::GroupLabelRuns(const char* pszLabel, std::vector<CCLabelRun>* pRuns) const
+{
+    if (nLang == 2)
+        return false;
+    *pRuns = CCGroup::SplitLabel(pszLabel);
+    for (const CCLabelRun& r : *pRuns)
+        if (r.bLatin)
+            return true;
+    return false;
+}
+
+CSize CCChart::PlaceGroupLabel(CDC* pDC, const std::vector<CCLabelRun>& runs,
+                               std::vector<CPoint>* pAt) const
+{
+    // Measured as TextOut draws them (see DrawnWidth): the runs stand side by side.
+    pAt->clear();
+    return PlaceLabelRuns(pDC, runs, GetLatinFont(), pAt);
+}
+
+int CCChart::FitLabelRuns(CDC* pDC, std::vector<CCLabelRun>* pRuns, int nWidth, CFont* pLatin,
+                          BOOL bScreen, std::vector<CPoint>* pAt) const
+{
+    auto Width = [&](const std::vector<CCLabelRun>& runs) {
+        pAt->clear();
+        return (int)PlaceLabelRuns(pDC, runs, pLatin, pAt).cx;
+    };
+    int w = Width(*pRuns);
+    if (w > nWidth) {
+        const CCLabelRun ellipsis{bScreen && nLang != 2 ? kEllipsisRtl : kEllipsisEng, false};
+        int nEllipsis = Width({ellipsis});
+        while (!pRuns->empty() && Width(*pRuns) > nWidth - nEllipsis) {
+            pRuns->front().strText.erase(0, 1);
+            if (pRuns->front().strText.empty())
+                pRuns->erase(pRuns->begin());
+        }
+        if (!pRuns->empty())
+            pRuns->insert(pRuns->begin(), ellipsis);
+        w = Width(*pRuns);
+    }
+    return (nWidth - w) / 2;
+}
+
+void CCChart::GroupLabelOut(CDC* pDC, int x, int y, const char* pszLabel, int nWidth) const
+{
+    std::vector<CCLabelRun> runs;
+    if (GroupLabelRuns(pszLabel, &runs)) {
+        std::vector<CPoint> at;
+        int nOffset = FitLabelRuns(pDC, &runs, nWidth, GetLatinFont(), TRUE, &at);
+        LabelRunsOut(pDC, x + nOffset, y, runs, GetLatinFont(), at);
+        return;
+    }
+    char achLabel[260];
+    strncpy(achLabel, pszLabel, sizeof(achLabel) - 1);
+    achLabel[sizeof(achLabel) - 1] = 0;
+    int nOffset = const_cast<CCChart*>(this)->FitText(achLabel, nWidth);
+    pDC->TextOut(x + nOffset, y, achLabel, (int)strlen(achLabel));
 }
 
 int CCChart::NumberWidth(CDC* pDC, const char* pszView) const

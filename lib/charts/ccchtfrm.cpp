@@ -190,6 +190,34 @@ int CCChartPrintFrame::FitLabel(char* pszLabel, int nWidth) const
     return nOffset;
 }
 
+CSize CCChartPrintFrame::MeasureLabel(const char* pszLabel) const
+{
+    std::vector<CCLabelRun> runs;
+    if (pChart->GroupLabelRuns(pszLabel, &runs)) {
+        std::vector<CPoint> at;
+        return PlaceLabelRuns(pDC, runs, pLatinFont, &at);
+    }
+    char achGroup[800];
+    LabelText(pszLabel, achGroup, sizeof(achGroup));
+    return Measure(achGroup);
+}
+
+void CCChartPrintFrame::LabelOut(int x, int y, const char* pszLabel, int nWidth)
+{
+    std::vector<CCLabelRun> runs;
+    if (pChart->GroupLabelRuns(pszLabel, &runs)) {
+        std::vector<CPoint> at;
+        int nOffset = nWidth >= 0 ? pChart->FitLabelRuns(pDC, &runs, nWidth, pLatinFont, FALSE, &at)
+                                  : (PlaceLabelRuns(pDC, runs, pLatinFont, &at), 0);
+        LabelRunsOut(pDC, x + nOffset, y, runs, pLatinFont, at);
+        return;
+    }
+    char achGroup[800];
+    LabelText(pszLabel, achGroup, sizeof(achGroup));
+    int nOffset = nWidth >= 0 ? FitLabel(achGroup, nWidth) : 0;
+    TextOut(x + nOffset, y, achGroup);
+}
+
 // Converted figures hold no letters (the digits are bytes 15 to 24), so one with a letter is
 // one NumberText left as it was.
 CFont* CCChartPrintFrame::NumberFont(const char* pszText) const

@@ -41,6 +41,10 @@ public:
     void  FormatFooter(int nPageNumber, char* pszOut, int nSize) const;
     // A group label cut with an ellipsis to nWidth; the offset that centres it.
     int   FitLabel(char* pszLabel, int nWidth) const;
+    // A group label as printed: its size, and written at x, y, cut to nWidth and centred in it
+    // when nWidth >= 0. Right to left its figures with letters are in the Latin face.
+    CSize MeasureLabel(const char* pszLabel) const;
+    void  LabelOut(int x, int y, const char* pszLabel, int nWidth = -1);
     CSize Measure(const char* pszText) const;
     void  TextOut(int x, int y, const char* pszText);
     int   CeilDiv(int a, int b) const { return b > 0 ? (a + b - 1) / b : 1; }

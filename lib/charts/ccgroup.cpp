@@ -285,17 +285,20 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     const char* p = lpstrFormat ? lpstrFormat : "";
     int nState = kText;
 
-    // Right to left the figures with letters of record labels are marked (see ShapeLabel); one
-    // that would not fit whole with its marks goes plain, cut as any text.
+    // Right to left the figures with letters of labels are marked (see ShapeLabel); one that
+    // would not fit whole with its marks goes plain, cut as any text.
     const int nLang = pChart ? pChart->GetLanguage() : pItem ? pItem->GetLanguage() : 0;
+    bool bMarked = false;
     auto AppendFigure = [&](const char* pszFigure) {
         std::string str = pszFigure;
-        if (!bLeftToRight && !bForDisplay && IsLatinFigure(pszFigure)) {
+        if (!bLeftToRight && IsLatinFigure(pszFigure)) {
             char achOff[8];
             sprintf(achOff, "\\G\\%03d", nLang);
             str = "\\G\\002" + str + achOff;
         }
-        Append(achText, strlen(achText) + str.size() < (size_t)kLabelLen ? str.c_str() : pszFigure);
+        bool bFits = strlen(achText) + str.size() < (size_t)kLabelLen;
+        bMarked = bMarked || (bFits && str.size() != strlen(pszFigure));
+        Append(achText, bFits ? str.c_str() : pszFigure);
     };
 
     auto EmitAttrib = [&]() {
@@ -383,7 +386,19 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
             p++;
     }
 
-    if (bForDisplay && !bLeftToRight) {
+    if (bForDisplay && bMarked) {
+        // Group labels are held shaped; their figures keep their switches for the renderers
+        // (SplitLabel). One that would not fit so is shaped whole, as before.
+        std::string strShaped;
+        char achOn[8];
+        sprintf(achOn, "\\G\\%03d", nLang);
+        for (const CCLabelRun& r : ShapeLabel(achText, 52, 1))
+            strShaped += r.bLatin ? "\\G\\002" + r.strText + achOn : r.strText;
+        if (strShaped.size() < (size_t)kLabelLen)
+            CopyText(pszOut, strShaped.c_str());
+        else
+            ShapeDisplayText(achText, pszOut, kLabelLen, 52, 1);
+    } else if (bForDisplay && !bLeftToRight) {
         ShapeDisplayText(achText, pszOut, kLabelLen, 52, 1);
     } else {
         CopyText(pszOut, achText);
@@ -403,19 +418,25 @@ void CCGroup::ShapeDisplayText(const char* pszText, char* pszOut, int nSize, int
 
 std::vector<CCLabelRun> CCGroup::ShapeLabel(const char* pszLabel, int nCode, int nArg)
 {
+    std::vector<CCLabelRun> runs = SplitLabel(pszLabel);
+    for (CCLabelRun& r : runs) {
+        if (r.bLatin || r.strText.empty())
+            continue;
+        std::vector<char> ach(r.strText.size() * 4 + 16);
+        ShapeDisplayText(r.strText.c_str(), ach.data(), (int)ach.size(), nCode, nArg);
+        r.strText = ach.data();
+    }
+    return runs;
+}
+
+std::vector<CCLabelRun> CCGroup::SplitLabel(const char* pszLabel)
+{
     std::vector<CCLabelRun> runs;
     std::string strRun;
     bool bLatin = false;
     auto EndRun = [&]() {
-        if (strRun.empty())
-            return;
-        if (bLatin) {
-            runs.push_back({strRun, true});
-        } else {
-            std::vector<char> ach(strRun.size() * 4 + 16);
-            ShapeDisplayText(strRun.c_str(), ach.data(), (int)ach.size(), nCode, nArg);
-            runs.push_back({ach.data(), false});
-        }
+        if (!strRun.empty())
+            runs.push_back({strRun, bLatin});
         strRun.clear();
     };
     for (const char* p = pszLabel ? pszLabel : ""; *p;) {

@@ -84,6 +84,9 @@ public:
     // the text between such switches shaped by ShapeDisplayText, the figures as they stand (an
     // empty text run for an empty label).
     static std::vector<CCLabelRun> ShapeLabel(const char* pszLabel, int nCode, int nArg);
+    // The runs of a label as they stand, split at those switches. Right to left group labels
+    // are held shaped in this form: a renderer writes them run by run.
+    static std::vector<CCLabelRun> SplitLabel(const char* pszLabel);
 
 protected:
     void     Init(CCChartSuperData* pData);

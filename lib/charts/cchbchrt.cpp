@@ -44,7 +44,11 @@ int CCHBarChart::GetLabelWidth()
     CCChartMeasure measure(pChart);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        int w = measure.Width(pGroup->achLabel);
+        std::vector<CCLabelRun> runs;
+        std::vector<CPoint> at;
+        int w = pChart->GroupLabelRuns(pGroup->achLabel, &runs)
+                    ? pChart->PlaceGroupLabel(measure.GetDC(), runs, &at).cx
+                    : measure.Width(pGroup->achLabel);
         if (w > nWidest)
             nWidest = w;
     }
@@ -249,9 +253,17 @@ void CCHBarChart::DrawBars(CDC* pDC)
         pos += bDown ? gap + nDepth : -(gap + nDepth);
         if (c->bGroupLabels) {
             int nTop = nGroupStart < pos ? nGroupStart : pos;
-            CSize sz = c->MeasureText(pGroup->achLabel);
-            pDC->TextOut(0, nTop + (abs(pos - nGroupStart) - sz.cy) / 2, pGroup->achLabel,
-                         (int)strlen(pGroup->achLabel));
+            std::vector<CCLabelRun> runs;
+            if (c->GroupLabelRuns(pGroup->achLabel, &runs)) {
+                std::vector<CPoint> at;
+                CSize sz = c->PlaceGroupLabel(pDC, runs, &at);
+                LabelRunsOut(pDC, 0, nTop + (abs(pos - nGroupStart) - sz.cy) / 2, runs,
+                             c->GetLatinFont(), at);
+            } else {
+                CSize sz = c->MeasureText(pGroup->achLabel);
+                pDC->TextOut(0, nTop + (abs(pos - nGroupStart) - sz.cy) / 2, pGroup->achLabel,
+                             (int)strlen(pGroup->achLabel));
+            }
         }
     }
     labels.Flush(pDC);

@@ -8,6 +8,7 @@
 
 class CCChart;
 class CCChartSuperData;
+class CCChartPrintFrame;
 
 class CCHBarChart {
 public:
@@ -27,7 +28,7 @@ public:
     void GetViewRect(CCRect* pOut);
     int  GetMaxScroll();
     void SetScrollPos(int nPos) { nLastBarPos = nPos; }
-    int  GetPrintLabelWidth(CDC* pDC);
+    int  GetPrintLabelWidth(const CCChartPrintFrame& fr);
     // Prints the chart on a started document: margins in hundredths of a millimetre, the
     // length in centimetres.
     void Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, int nBottom,

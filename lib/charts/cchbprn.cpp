@@ -40,14 +40,12 @@ int FitBars(CCGroupNode* pTree, const CCRect& A, const CCRect& P, int T, int G, 
 
 } // namespace
 
-int CCHBarChart::GetPrintLabelWidth(CDC* pDC)
+int CCHBarChart::GetPrintLabelWidth(const CCChartPrintFrame& fr)
 {
     ASSERT(pTree != NULL);
     int nWidest = 0;
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext) {
-        // Measured as printed: as the grouping stored it (see CCChartPrintFrame::LabelText).
-        const char* pszLabel = pGroup->achLabel;
-        int w = pDC->GetTextExtent(pszLabel, (int)strlen(pszLabel)).cx;
+        int w = fr.MeasureLabel(pGroup->achLabel).cx;
         if (w > nWidest)
             nWidest = w;
     }
@@ -66,7 +64,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     const CCRect& A = fr.rcPage;
     int h = fr.nTextHeight;
 
-    int Lw = c->bGroupLabels ? GetPrintLabelWidth(pDC) : 0;
+    int Lw = c->bGroupLabels ? GetPrintLabelWidth(fr) : 0;
     CCRect P(A.left + Lw, A.top, A.right, A.bottom - h);
     // A 3-D bar's depth keeps to half its thickness, as the vertical bars' does: the depth the
     // page's width gives made faces deeper than the bars were thick, and each bar's value label
@@ -183,9 +181,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         }
     };
     auto GroupLabel = [&](CCGroupNode* pGroup, int y) {
-        char achGroup[800];
-        fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-        fr.TextOut(A.left, y, achGroup);
+        fr.LabelOut(A.left, y, pGroup->achLabel);
     };
 
     // Value labels are placed and written when their page ends, among every bar of the page
@@ -296,9 +292,7 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         }
         y -= a + b;
         if (c->bGroupLabels) {
-            char achGroup[800];
-            fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-            int nTextHeight = fr.Measure(achGroup).cy;
+            int nTextHeight = fr.MeasureLabel(pGroup->achLabel).cy;
             GroupLabel(pGroup, y + (nSpan - y - nTextHeight) / 2);
         }
     }

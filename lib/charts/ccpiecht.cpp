@@ -108,10 +108,7 @@ void CCPieChart::DrawPies(CDC* pDC)
                    nThickness, nFontHeight, pGroup->pFirstRecord, NULL);
         x += 2 * R;
         x += nSide;
-        char achLabel[260];
-        strcpy(achLabel, pGroup->achLabel);
-        int nOffset = c->FitText(achLabel, 2 * R);
-        pDC->TextOut(Lp + nOffset, Hb - nFontHeight, achLabel, (int)strlen(achLabel));
+        c->GroupLabelOut(pDC, Lp, Hb - nFontHeight, pGroup->achLabel, 2 * R);
     }
     pDC->SelectObject(pOldPen);
     if (pOldFont)

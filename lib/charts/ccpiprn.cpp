@@ -113,10 +113,7 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
         CCRect rPie(x, y, x + 2 * R, y + 2 * nRy);
         DrawSlices(pDC, rPie, R, nRy, nHalf, H, h, groups[i]->pFirstRecord, &fr);
         // The group's label has the whole cell: a small pie's own width cut it away.
-        char achGroup[800];
-        fr.LabelText(groups[i]->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = fr.FitLabel(achGroup, nCellW);
-        fr.TextOut(xCell + nOffset, rPie.bottom + H + nHalf + h, achGroup);
+        fr.LabelOut(xCell, rPie.bottom + H + nHalf + h, groups[i]->achLabel, nCellW);
     }
     fr.End();
 }

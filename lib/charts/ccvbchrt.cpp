@@ -220,11 +220,8 @@ void CCVBarChart::DrawBars(CDC* pDC)
         if (!bLeft)
             pos += nDepth;
         if (c->bGroupLabels) {
-            char achLabel[260];
-            strcpy(achLabel, pGroup->achLabel);
             int nLeft = nRangeStart < pos ? nRangeStart : pos;
-            int nOffset = c->FitText(achLabel, abs(pos - nRangeStart));
-            pDC->TextOut(nLeft + nOffset, rPlot.bottom + 1, achLabel, (int)strlen(achLabel));
+            c->GroupLabelOut(pDC, nLeft, rPlot.bottom + 1, pGroup->achLabel, abs(pos - nRangeStart));
         }
     }
     labels.Flush(pDC);

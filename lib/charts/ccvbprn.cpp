@@ -212,10 +212,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
         DrawLine(pDC, A.left, A.bottom - h - D, A.right, A.bottom - h - D);
     };
     auto GroupLabel = [&](CCGroupNode* pGroup, int nStart, int nEnd) {
-        char achGroup[800];
-        fr.LabelText(pGroup->achLabel, achGroup, sizeof(achGroup));
-        int nOffset = fr.FitLabel(achGroup, nEnd - nStart);
-        fr.TextOut(nStart + nOffset, A.bottom - h, achGroup);
+        fr.LabelOut(nStart, A.bottom - h, pGroup->achLabel, nEnd - nStart);
     };
 
     std::vector<int> anAttribs(pData && pData->GetAttribCount() > 0 ? pData->GetAttribCount() : 1);

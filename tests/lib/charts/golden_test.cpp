@@ -129,6 +129,39 @@ TEST_P(ChartLargeGoldenTest, LooksBothWays)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChartLargeGoldenTest, testing::Values(1, 2, 3, 5, 6));
 
+// Group labels of the form "<region> <first figure>" with 1e300 and 1e150 as figures, under
+// vertical bars, beside horizontal ones and under pies: right to left the figures stand in the
+// Latin face after the region's glyphs, ordinary figures in the library's digits.
+class ChartGroupGoldenTest : public ChartGoldenTest {};
+
+TEST_P(ChartGroupGoldenTest, LooksBothWays)
+{
+    static const char* const kNames[] = {"", "vbars", "hbars", "", "pie"};
+    int nKind = GetParam();
+    Sheet sheet(870, Height(nKind) + 20);
+    auto english = Sales(true, 9), persian = Sales(false, 9);
+    for (TableData* pData : {english.get(), persian.get()}) {
+        pData->records[0].dValue = 1e300;
+        pData->records[3].dValue = 1e150;
+    }
+    auto left = Make(english.get(), nKind, 2, 10, &sheet);
+    auto right = Make(persian.get(), nKind, 0, 440, &sheet);
+    static char achGroup[] = "%0 %F", achRecord[] = "%0 Q%1: %F";
+    for (CCChart* p : {left.get(), right.get()}) {
+        CCBitSet setGroup(2), setSeries(2);
+        setGroup.Set(0, TRUE);
+        setSeries.Set(1, TRUE);
+        p->BuildGroups(&setGroup, &setSeries, achGroup, achRecord);
+        p->bLogScale = TRUE;
+        p->Refresh();
+        p->Invalidate();
+    }
+    Pump();
+    ExpectGolden(&sheet, (std::string("chart-groups-") + kNames[nKind]).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartGroupGoldenTest, testing::Values(1, 2, 4));
+
 // The hint of the record of 1e300 over the vertical bars of the pictures above: right to left
 // its figure stands in the Latin face beside the label's words, on their baseline.
 TEST_F(ChartGoldenTest, HintsOfLargeValuesLookBothWays)

@@ -293,7 +293,28 @@ TEST_F(GroupTest, RightToLeftRecordLabelsSetFiguresWithLettersApart)
         auto data = Values(c.ad);
         CCGroupNode* pHead = Build(data.get(), {}, {}, c.pszFormat, c.pszFormat, c.nLang);
         EXPECT_EQ(c.strLabel, CCGroup::GetFirstRecord(pHead->pNext)->achText);
-        EXPECT_EQ(std::string::npos, std::string(pHead->pNext->achLabel).find('\\'));
+        // The group label, held shaped, keeps the same figures apart.
+        std::vector<std::string> recordFigures, groupFigures;
+        for (const CCLabelRun& r : CCGroup::SplitLabel(c.strLabel.c_str()))
+            if (r.bLatin)
+                recordFigures.push_back(r.strText);
+        for (const CCLabelRun& r : CCGroup::SplitLabel(pHead->pNext->achLabel))
+            if (r.bLatin)
+                groupFigures.push_back(r.strText);
+        EXPECT_EQ(recordFigures, groupFigures);
+        if (recordFigures.empty()) {
+            EXPECT_EQ(std::string::npos, std::string(pHead->pNext->achLabel).find('\\'));
+        }
+    }
+    // The text beside a figure is shaped on its own.
+    {
+        auto data = Values({1e300, 1});
+        const std::string strWord = "\x8E\xA9\x9C";
+        std::string strFormat = strWord + " %F";
+        CCGroupNode* pHead = Build(data.get(), {}, {}, strFormat.c_str(), "", 0);
+        char achWord[64];
+        CCGroup::ShapeDisplayText((strWord + " ").c_str(), achWord, sizeof(achWord), 52, 1);
+        EXPECT_EQ(std::string(achWord) + "\\G\\0021e+300\\G\\000", pHead->pNext->achLabel);
     }
     // Near the node's end a figure that would not fit with its switches goes plain.
     std::vector<TestRecord> v = {{1e300, 0, {0}, {std::string(250, 'w')}}};

@@ -690,6 +690,135 @@ TEST_F(ChartPrintTest, RightToLeftLabelPagesPrintFiguresWithLettersInTheLatinFac
     }
 }
 
+// Right to left a group label's figure with letters from %F is written as it stands in the Latin
+// face, beside the label's words, on the window (bars and pies) and on paper: shaped whole when
+// the groups were built, "1e+300" lost its "e" or showed it as a Persian letter. An ordinary
+// figure is still shaped with the words; in English the label is one text as it was.
+TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFace)
+{
+    PrinterFonts fonts;
+    const std::string strWord = "\x8E\xA9\x9C";   // beh, noon, dal in display order
+    char achWords[64];
+    CCGroup::ShapeDisplayText((strWord + " ").c_str(), achWords, sizeof(achWords), 52, 1);
+    for (double d : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 12.5})
+        for (int nKind : {1, 2, 4})
+            for (int nLang : {0, 1, 2}) {
+                char achFigure[64];
+                FormatChartValue(d, achFigure, sizeof(achFigure));
+                SCOPED_TRACE(testing::Message() << achFigure << ", kind " << nKind << ", language " << nLang);
+                auto data = Values({d});
+                host::StartTextLog();
+                CCChart* pChart = host.Make(data.get(), nKind, nLang, 600, 300, [](CCChart* c) {
+                    c->nFont = 38;
+                    c->nBarThickness = 150;   // room for the whole label under the bar
+                    c->bValueLabels = FALSE;
+                });
+                CCBitSet setNone(1);
+                strGroupFormat = strWord + " %F";
+                strRecordFormat = "";
+                pChart->BuildGroups(&setNone, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
+                pChart->Refresh();
+                pChart->Invalidate();
+                Pump();
+                host::StopTextLog();
+                const std::vector<host::TextRecord> screen = host::TextLog();
+                host::ClearPrintJobs();
+                PrintLogged(pChart);
+                const std::vector<host::TextRecord> paper = host::TextLog();
+                for (bool bPaper : {false, true}) {
+                    SCOPED_TRACE(bPaper ? "paper" : "window");
+                    const std::vector<host::TextRecord>& log = bPaper ? paper : screen;
+                    const std::string strLatin = bPaper ? "Arial" : "Zelk Arial";
+                    std::vector<host::TextRecord> figures, whole;
+                    for (const host::TextRecord& t : log) {
+                        if (t.text == achFigure)
+                            figures.push_back(t);
+                        else if (t.text.find(achFigure) != std::string::npos)
+                            whole.push_back(t);
+                    }
+                    if (nLang == 2) {
+                        // "<word> <figure>" in one text.
+                        EXPECT_TRUE(figures.empty());
+                        EXPECT_EQ(1u, whole.size());
+                        if (whole.size() == 1)
+                            EXPECT_EQ(strWord + " " + achFigure, whole[0].text);
+                        continue;
+                    }
+                    EXPECT_TRUE(whole.empty());
+                    if (!IsLatinFigure(achFigure)) {
+                        EXPECT_TRUE(figures.empty());
+                        continue;
+                    }
+                    EXPECT_EQ(1u, figures.size());
+                    if (figures.size() != 1)
+                        continue;
+                    EXPECT_EQ(strLatin, figures[0].face);
+                    // The words, shaped alone, stand on the figure's left (display order), on
+                    // its line.
+                    bool bWords = false;
+                    for (const host::TextRecord& t : log)
+                        if (t.text == achWords && t.xDev < figures[0].xDev &&
+                            t.xDev > figures[0].xDev - 100 &&
+                            t.yDev < figures[0].yDev + figures[0].nHeight &&
+                            figures[0].yDev < t.yDev + t.nHeight) {
+                            EXPECT_NE(strLatin, t.face);
+                            bWords = true;
+                        }
+                    EXPECT_TRUE(bWords);
+                }
+                host.chart.reset();
+            }
+}
+
+// A group label with such a figure too wide for its bars is cut from its start, beside the
+// ellipsis, as any label: no switch is left half cut and drawn, what is left of the figure stays
+// in the Latin face, and the label keeps inside its room.
+TEST_F(ChartPrintTest, RightToLeftGroupLabelsWithFiguresAreCutToTheirRoom)
+{
+    PrinterFonts fonts;
+    const std::string strWord = "\x8E\xA9\x9C\x8E\xA9\x9C\x8E\xA9\x9C";
+    auto data = Values({1e300, -1e300, 5}, {0, 1, 2});
+    for (int nKind : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "kind " << nKind);
+        host::StartTextLog();
+        CCChart* pChart = host.Make(data.get(), nKind, 0, 300, 300, [](CCChart* c) {
+            c->nFont = 38;
+            c->bValueLabels = FALSE;
+        });
+        CCBitSet setGroup(1), setNone(1);
+        setGroup.Set(0, TRUE);
+        strGroupFormat = strWord + " %F " + strWord;
+        strRecordFormat = "";
+        pChart->BuildGroups(&setGroup, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
+        pChart->Refresh();
+        pChart->Invalidate();
+        Pump();
+        host::StopTextLog();
+        const std::vector<host::TextRecord> screen = host::TextLog();
+        host::ClearPrintJobs();
+        PrintLogged(pChart);
+        const std::vector<host::TextRecord> paper = host::TextLog();
+        for (const std::vector<host::TextRecord>* pLog : {&screen, &paper}) {
+            int nEllipses = 0;
+            for (const host::TextRecord& t : *pLog) {
+                SCOPED_TRACE(t.text);
+                EXPECT_EQ(std::string::npos, t.text.find('\\'));
+                // The Latin face writes a figure or its end, and nothing else.
+                const std::string strFigure = "-1e+300";
+                bool bFigureEnd = !t.text.empty() && t.text.size() <= strFigure.size() &&
+                                  strFigure.compare(strFigure.size() - t.text.size(),
+                                                    t.text.size(), t.text) == 0;
+                EXPECT_EQ(bFigureEnd, t.face.find("Arial") != std::string::npos);
+                nEllipses += t.text == "\xB8\xB8\xB8" || t.text == "...";
+            }
+            // The window's narrow room cuts both labels; the page may hold them.
+            if (pLog == &screen)
+                EXPECT_GE(nEllipses, 2);
+        }
+        host.chart.reset();
+    }
+}
+
 // The ink boxes of the texts of one colour on a page: its pixels gathered into one text while
 // they lie within 4 pixels of each other (the glyphs of a figure do, two labels do not).
 std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
