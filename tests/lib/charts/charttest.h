@@ -52,6 +52,16 @@ public:
     int nGetRecordCalls = 0;
 };
 
+// Shares of many sizes for the pie's label tests: nRecords records in one group, or the typical
+// nine in three groups.
+inline std::vector<TestRecord> ShareRecords(int nRecords)
+{
+    std::vector<TestRecord> v;
+    for (int i = 0; i < nRecords; i++)
+        v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
+    return v;
+}
+
 // Values only, one attribute each holding the record's group number.
 inline std::unique_ptr<TableData> Values(std::vector<double> ad, std::vector<int> anGroups = {},
                                          std::vector<COLORREF> aclr = {})

@@ -16,6 +16,19 @@ class ChartListTest : public ChartTest {
 protected:
     CCListBox* List() { return host.chart->GetListChart()->GetListBox(); }
     CCChartSuperList* Rows() { return host.chart->GetListChart()->GetList(); }
+    // The list of pData's records in one colour, not grouped, in language nLang.
+    CCChart* MakeUngrouped(TableData* pData, int nLang, COLORREF clr,
+                           std::function<void(CCChart*)> before = nullptr)
+    {
+        CCChart* pChart = host.Make(pData, 3, nLang, 400, 200, before);
+        pChart->ClearColors();
+        pChart->AddColor(clr);
+        CCBitSet setNone(pData->GetAttribCount());
+        char achEmpty[] = "";
+        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
+        pChart->Refresh();
+        return pChart;
+    }
     ChartHost host;
 };
 
@@ -61,13 +74,7 @@ TEST_F(ChartListTest, RowsCarryTheRecordColourAsFormatCodes)
     for (const Case& c : kCases) {
         std::vector<TestRecord> v = {{12.5, 0, {7, 0}, {"", "txt"}}};
         TableData data(2, v, {1});
-        CCChart* pChart = host.Make(&data, 3, 2, 400, 200);
-        pChart->ClearColors();
-        pChart->AddColor(c.clr);
-        CCBitSet setNone(2);
-        char achEmpty[] = "";
-        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
-        pChart->Refresh();
+        MakeUngrouped(&data, 2, c.clr);
         std::string strRow = Rows()->GetRow(0);
         EXPECT_EQ(c.strCode + "7\\C" + c.strCode + "txt\\C" + c.strCode + " 12.5", strRow);
         host.chart.reset();
@@ -84,13 +91,7 @@ TEST_F(ChartListTest, NumbersAndTextsTakeTheLanguagesForm)
     const std::string strCode = "\\f\x01\x02\x03";
     for (int nLang = 0; nLang <= 2; nLang++) {
         SCOPED_TRACE(nLang);
-        CCChart* pChart = host.Make(&data, 3, nLang, 400, 200);
-        pChart->ClearColors();
-        pChart->AddColor(RGB(1, 2, 3));
-        CCBitSet setNone(2);
-        char achEmpty[] = "";
-        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
-        pChart->Refresh();
+        MakeUngrouped(&data, nLang, RGB(1, 2, 3));
         auto Number = [&](std::string s) {
             char ach[64];
             strcpy(ach, s.c_str());
@@ -213,15 +214,9 @@ TEST_F(ChartListTest, EveryRowsTextStaysClearOfItsGridLines)
         for (const std::string& w : c.astrWords)
             v.push_back({12.5, clrInk, {0}, {w}});
         TableData data(1, v, {0});
-        CCChart* pChart = host.Make(&data, 3, c.nLang, 400, 200, [&](CCChart* p) {
+        MakeUngrouped(&data, c.nLang, clrInk, [&](CCChart* p) {
             p->nFont = c.nFont;
         });
-        pChart->ClearColors();
-        pChart->AddColor(clrInk);
-        CCBitSet setNone(1);
-        char achEmpty[] = "";
-        pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
-        pChart->Refresh();
         Pump();
         host::Pixels px = ReadClient(List());
         std::vector<bool> abLine(px.cy, false), abInk(px.cy, false);
@@ -261,13 +256,7 @@ TEST_F(ChartListTest, EnglishCellsShowJustTheirFacesGlyphs)
     for (double d : adValues)
         v.push_back({d, clrInk, {305}, {}});
     TableData data(1, v);
-    CCChart* pChart = host.Make(&data, 3, 2, 400, 200, [](CCChart* p) { p->nFont = 13; });
-    pChart->ClearColors();
-    pChart->AddColor(clrInk);
-    CCBitSet setNone(1);
-    char achEmpty[] = "";
-    pChart->BuildGroups(&setNone, &setNone, achEmpty, achEmpty);
-    pChart->Refresh();
+    CCChart* pChart = MakeUngrouped(&data, 2, clrInk, [](CCChart* p) { p->nFont = 13; });
     Pump();
     host::Pixels px = ReadClient(List());
     ASSERT_EQ(2, List()->GetColumnCount());

@@ -197,10 +197,7 @@ TEST_F(PieTest, ShareLabelsOfTinySlicesKeepApart)
             for (int nLang : {2, 0}) {
                 SCOPED_TRACE(testing::Message() << nRecords << " records, kind " << nKind
                                                 << ", language " << nLang);
-                std::vector<TestRecord> v;
-                for (int i = 0; i < nRecords; i++)
-                    v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
-                TableData data(1, v);
+                TableData data(1, ShareRecords(nRecords));
                 CCChart* pChart = Make(&data, nKind, 400, 280, [&](CCChart* c) {
                     c->nFont = nLang == 2 ? 13 : 38;
                     c->clrText = clrLabel;

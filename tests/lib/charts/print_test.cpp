@@ -114,6 +114,25 @@ protected:
         host::StopTextLog();
         return job;
     }
+    // Groups by the first field (pGroup) or not at all, labels the groups with strFormat and the
+    // records with nothing, and takes the texts drawn in the window (the log started before the
+    // chart was made) and on paper.
+    void GroupLabelLogs(CCChart* pChart, CCBitSet* pGroup, const std::string& strFormat,
+                        std::vector<host::TextRecord>* pScreen, std::vector<host::TextRecord>* pPaper)
+    {
+        CCBitSet setNone(1);
+        strGroupFormat = strFormat;
+        strRecordFormat = "";
+        pChart->BuildGroups(pGroup, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
+        pChart->Refresh();
+        pChart->Invalidate();
+        Pump();
+        host::StopTextLog();
+        *pScreen = host::TextLog();
+        host::ClearPrintJobs();
+        PrintLogged(pChart);
+        *pPaper = host::TextLog();
+    }
     std::unique_ptr<host::TemporaryRoot> root;
     std::string strGroupFormat, strRecordFormat;
     ChartHost host;
@@ -714,17 +733,8 @@ TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFa
                     c->bValueLabels = FALSE;
                 });
                 CCBitSet setNone(1);
-                strGroupFormat = strWord + " %F";
-                strRecordFormat = "";
-                pChart->BuildGroups(&setNone, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
-                pChart->Refresh();
-                pChart->Invalidate();
-                Pump();
-                host::StopTextLog();
-                const std::vector<host::TextRecord> screen = host::TextLog();
-                host::ClearPrintJobs();
-                PrintLogged(pChart);
-                const std::vector<host::TextRecord> paper = host::TextLog();
+                std::vector<host::TextRecord> screen, paper;
+                GroupLabelLogs(pChart, &setNone, strWord + " %F", &screen, &paper);
                 for (bool bPaper : {false, true}) {
                     SCOPED_TRACE(bPaper ? "paper" : "window");
                     const std::vector<host::TextRecord>& log = bPaper ? paper : screen;
@@ -785,19 +795,10 @@ TEST_F(ChartPrintTest, RightToLeftGroupLabelsWithFiguresAreCutToTheirRoom)
             c->nFont = 38;
             c->bValueLabels = FALSE;
         });
-        CCBitSet setGroup(1), setNone(1);
+        CCBitSet setGroup(1);
         setGroup.Set(0, TRUE);
-        strGroupFormat = strWord + " %F " + strWord;
-        strRecordFormat = "";
-        pChart->BuildGroups(&setGroup, &setNone, &strGroupFormat[0], &strRecordFormat[0]);
-        pChart->Refresh();
-        pChart->Invalidate();
-        Pump();
-        host::StopTextLog();
-        const std::vector<host::TextRecord> screen = host::TextLog();
-        host::ClearPrintJobs();
-        PrintLogged(pChart);
-        const std::vector<host::TextRecord> paper = host::TextLog();
+        std::vector<host::TextRecord> screen, paper;
+        GroupLabelLogs(pChart, &setGroup, strWord + " %F " + strWord, &screen, &paper);
         for (const std::vector<host::TextRecord>* pLog : {&screen, &paper}) {
             int nEllipses = 0;
             for (const host::TextRecord& t : *pLog) {
@@ -1253,10 +1254,7 @@ TEST_F(ChartPrintTest, PieShareLabelsKeepApart)
             for (int nLang : {2, 0}) {
                 SCOPED_TRACE(testing::Message() << nRecords << " records, kind " << nKind
                                                 << ", language " << nLang);
-                std::vector<TestRecord> v;
-                for (int i = 0; i < nRecords; i++)
-                    v.push_back({1.0 + (i * 37) % 97, 0, {nRecords == 9 ? i / 3 : 0}, {}});
-                TableData data(1, v);
+                TableData data(1, ShareRecords(nRecords));
                 host::ClearPrintJobs();
                 CCChart* pChart = Make(&data, nKind, nLang, [&](CCChart* c) {
                     c->nFont = nLang == 2 ? 13 : 38;
