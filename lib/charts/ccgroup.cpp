@@ -289,13 +289,16 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
     // would not fit whole with its marks goes plain, cut as any text.
     const int nLang = pChart ? pChart->GetLanguage() : pItem ? pItem->GetLanguage() : 0;
     bool bMarked = false;
+    // A figure between the switches to English and back to the label's language.
+    auto Marked = [&](const std::string& strFigure) {
+        char achBack[8];
+        sprintf(achBack, "\\G\\%03d", nLang);
+        return "\\G\\002" + strFigure + achBack;
+    };
     auto AppendFigure = [&](const char* pszFigure) {
         std::string str = pszFigure;
-        if (!bLeftToRight && IsLatinFigure(pszFigure)) {
-            char achOff[8];
-            sprintf(achOff, "\\G\\%03d", nLang);
-            str = "\\G\\002" + str + achOff;
-        }
+        if (!bLeftToRight && IsLatinFigure(pszFigure))
+            str = Marked(str);
         bool bFits = strlen(achText) + str.size() < (size_t)kLabelLen;
         bMarked = bMarked || (bFits && str.size() != strlen(pszFigure));
         Append(achText, bFits ? str.c_str() : pszFigure);
@@ -390,10 +393,8 @@ BOOL CCGroup::FormatLabel(int nRecord, char* pszOut, BOOL bForDisplay)
         // Group labels are held shaped; their figures keep their switches for the renderers
         // (SplitLabel). One that would not fit so is shaped whole, as before.
         std::string strShaped;
-        char achOn[8];
-        sprintf(achOn, "\\G\\%03d", nLang);
         for (const CCLabelRun& r : ShapeLabel(achText, 52, 1))
-            strShaped += r.bLatin ? "\\G\\002" + r.strText + achOn : r.strText;
+            strShaped += r.bLatin ? Marked(r.strText) : r.strText;
         if (strShaped.size() < (size_t)kLabelLen)
             CopyText(pszOut, strShaped.c_str());
         else
