@@ -148,6 +148,10 @@ BOOL    WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 #define EM_GETPASSWORDCHAR      0x00D2
 #define EM_SETMARGINS           0x00D3
 #define EM_GETMARGINS           0x00D4
+// EM_SETMARGINS: which margins wParam sets; a margin of EC_USEFONTINFO is taken from the font.
+#define EC_LEFTMARGIN           0x0001
+#define EC_RIGHTMARGIN          0x0002
+#define EC_USEFONTINFO          0xFFFF
 #define EM_SETLIMITTEXT         EM_LIMITTEXT
 #define EM_GETLIMITTEXT         0x00D5
 #define EM_POSFROMCHAR          0x00D6

@@ -40,6 +40,7 @@ struct Edit {
     int nUndoAnchor = 0, nUndoCaret = 0;
     int nLeftMargin = kMargin, nRightMargin = kMargin;
     bool bVScroll = false;           // made with WS_VSCROLL: the bar comes and goes with the lines
+    HWND hwndNotify = nullptr;       // the parent (or owner) given at creation gets the EN_ codes
 };
 
 StateMap<Edit> g_edits;
@@ -47,6 +48,13 @@ StateMap<Edit> g_edits;
 DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
 
 bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
+
+// The EN_ codes go to the window given as parent at creation, whether or not the edit is a child.
+void Notify(HWND hwnd, const Edit& e, UINT uCode)
+{
+    if (e.hwndNotify && IsWindow(e.hwndNotify))
+        SendMessageA(e.hwndNotify, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), uCode), (LPARAM)hwnd);
+}
 
 int SelStart(const Edit& e) { return std::min(e.nAnchor, e.nCaret); }
 int SelEnd(const Edit& e) { return std::max(e.nAnchor, e.nCaret); }
@@ -86,6 +94,7 @@ public:
             GetTextExtentPoint32A(m_hdc, m_text.c_str() + nFrom, nTo - nFrom, &sz);
         return sz.cx;
     }
+    HDC Dc() const { return m_hdc; }
     int Height() const
     {
         TEXTMETRICA tm;
@@ -305,10 +314,10 @@ void Changed(HWND hwnd, Edit& e, bool bNotify)
     ScrollToCaret(hwnd, e);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (bNotify)
-        NotifyParent(hwnd, EN_UPDATE);
+        Notify(hwnd, e, EN_UPDATE);
     PlaceCaret(hwnd, e);
     if (bNotify)
-        NotifyParent(hwnd, EN_CHANGE);
+        Notify(hwnd, e, EN_CHANGE);
 }
 
 void SetSel(HWND hwnd, Edit& e, int nAnchor, int nCaret)
@@ -393,7 +402,7 @@ bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
         Changed(hwnd, e, bNotify);
     }
     if (bTruncated)
-        NotifyParent(hwnd, EN_MAXTEXT);
+        Notify(hwnd, e, EN_MAXTEXT);
     return bAny;
 }
 
@@ -688,9 +697,7 @@ void Paint(HWND hwnd, Edit& e)
 
 LRESULT OnSetText(HWND hwnd, Edit& e, LPCSTR psz)
 {
-    e.text = psz ? psz : "";
-    if (e.text.size() > e.uLimit)
-        e.text.resize(e.uLimit);
+    e.text = psz ? psz : "";   // the limit holds for typing and EM_REPLACESEL, not for this
     e.nAnchor = e.nCaret = 0;
     e.xScroll = 0;
     e.nTopLine = 0;
@@ -709,6 +716,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (cs && (cs->style & ES_PASSWORD))
             e->chPassword = '*';
         e->bVScroll = cs && (cs->style & WS_VSCROLL);
+        e->hwndNotify = cs ? cs->hwndParent : nullptr;
         if (cs && cs->lpszName)
             e->text = cs->lpszName;
         e->lines.push_back(Line{0, (int)e->text.size(), (int)e->text.size()});
@@ -778,14 +786,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         PlaceCaret(hwnd, *e);
         ShowCaret(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyParent(hwnd, EN_SETFOCUS);
+        Notify(hwnd, *e, EN_SETFOCUS);
         return 0;
     }
     case WM_KILLFOCUS:
         e->bFocus = false;
         DestroyCaret();
         InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyParent(hwnd, EN_KILLFOCUS);
+        Notify(hwnd, *e, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(hwnd, *e, (UINT)wParam);
@@ -852,7 +860,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // No scrolling past the last page.
         nTop = std::min(nTop, std::max(0, (int)e->lines.size() - nPage));
         if (msg == WM_VSCROLL)
-            NotifyParent(hwnd, EN_VSCROLL);
+            Notify(hwnd, *e, EN_VSCROLL);
         int d = ScrollLines(hwnd, *e, nTop);
         return msg == EM_SCROLL ? MAKELONG((WORD)(short)d, TRUE) : 0;
     }
@@ -972,13 +980,38 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam)
             *(RECT*)lParam = FormatRect(hwnd, *e);
         return 0;
-    case EM_SETMARGINS:
-        if (wParam & 1)
-            e->nLeftMargin = LOWORD(lParam);
-        if (wParam & 2)
-            e->nRightMargin = HIWORD(lParam);
+    case EM_SETMARGINS: {
+        int nLeft = LOWORD(lParam), nRight = HIWORD(lParam);
+        if (((wParam & EC_LEFTMARGIN) && nLeft == EC_USEFONTINFO) ||
+            ((wParam & EC_RIGHTMARGIN) && nRight == EC_USEFONTINFO)) {
+            // Half the font's average character width (none without a font), given only where the
+            // text keeps room for two characters between the margins.
+            int nAverage = 0;
+            if (e->hFont) {
+                Measure m(hwnd, *e);
+                SIZE sz = {0, 0};
+                static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+                GetTextExtentPoint32A(m.Dc(), kLetters, 52, &sz);
+                nAverage = (sz.cx / 26 + 1) / 2;
+            }
+            int nFont = nAverage / 2;
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            int nNeed = 2 * nFont + 2 * nAverage;
+            if (IsRectEmpty(&rc) ? nNeed > 80 : rc.right - rc.left < nNeed)
+                return 0;
+            if (nLeft == EC_USEFONTINFO)
+                nLeft = nFont;
+            if (nRight == EC_USEFONTINFO)
+                nRight = nFont;
+        }
+        if (wParam & EC_LEFTMARGIN)
+            e->nLeftMargin = nLeft;
+        if (wParam & EC_RIGHTMARGIN)
+            e->nRightMargin = nRight;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    }
     case EM_GETMARGINS:
         return MAKELONG(e->nLeftMargin, e->nRightMargin);
     case EM_SCROLLCARET:

@@ -23,7 +23,7 @@ struct List {
     std::vector<Item> items;
     int nTop = 0;                    // first row shown
     int nCaret = 0;                  // the focus row (may be 0 with no items)
-    int nAnchor = 0;                 // for extended selection
+    int nAnchor = -1;                // where a range selection starts (none until one is made)
     int nSel = -1;                   // single selection
     UINT uItemHeight = 16;           // fixed height (all but LBS_OWNERDRAWVARIABLE)
     HFONT hFont = nullptr;
@@ -32,13 +32,21 @@ struct List {
     bool bRedraw = true;
     int nHorzExtent = 0;
     bool bVScroll = false;           // created with WS_VSCROLL: the bar comes and goes with the rows
+    DWORD dwListStyle = 0;           // the LBS_ bits given at creation
 };
 
 StateMap<List> g_lists;
 
 const UINT_PTR kScrollTimer = 0xFFFC;
 
-DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+// A list box keeps the LBS_ styles it was created with (as Windows does: changing them later with
+// SetWindowLong does not change how it selects, draws or notifies); the window styles are live.
+DWORD StyleOf(HWND hwnd)
+{
+    DWORD dwStyle = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+    const List* l = g_lists.Get(hwnd);
+    return l ? (dwStyle & 0xFFFF0000) | l->dwListStyle : dwStyle;
+}
 bool IsOwnerDraw(DWORD s) { return (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(DWORD s) { return !IsOwnerDraw(s) || (s & LBS_HASSTRINGS); }
 bool IsVariable(DWORD s) { return (s & LBS_OWNERDRAWVARIABLE) != 0; }
@@ -98,21 +106,26 @@ int MaxTop(HWND hwnd, const List& l)
     return 0;
 }
 
+// The row at a client point, as LB_ITEMFROMPOINT gives it: above the window the top row, below
+// the rows or the window the last row shown; *pbOutside when the point is outside the client area
+// or below the last row. An empty list has no row (-1).
 int ItemFromPoint(HWND hwnd, const List& l, POINT pt, bool* pbOutside = nullptr)
 {
-    int y = 0;
-    bool bOutside = pt.y < 0 || pt.y >= ClientHeight(hwnd);
-    int nHit = Count(l) ? Count(l) - 1 : 0;
-    if (pt.y < 0)
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    bool bOutside = pt.x < 0 || pt.x >= rc.right || pt.y < 0 || pt.y >= rc.bottom;
+    int nHit = -1;
+    if (!Count(l)) {
+        bOutside = true;
+    } else if (pt.y < 0) {
         nHit = l.nTop;
-    for (int i = l.nTop; pt.y >= 0 && i < Count(l); i++) {
-        y += HeightOf(hwnd, l, i);
-        if (pt.y < y) {
-            nHit = i;
-            break;
-        }
-        if (i == Count(l) - 1)
-            bOutside = true;
+    } else {
+        int yAt = std::min<int>(pt.y, rc.bottom - 1), y = 0, i = l.nTop;
+        while (i < Count(l) && yAt >= (y += HeightOf(hwnd, l, i)))
+            i++;
+        if (i == Count(l))
+            bOutside = true;   // below the last row
+        nHit = std::min(i, Count(l) - 1);
     }
     if (pbOutside)
         *pbOutside = bOutside;
@@ -372,7 +385,8 @@ void Reset(HWND hwnd, List& l)
     for (int i = 0; i < Count(l); i++)
         SendDelete(hwnd, l, i);
     l.items.clear();
-    l.nTop = l.nCaret = l.nAnchor = 0;
+    l.nTop = l.nCaret = 0;
+    l.nAnchor = -1;
     l.nSel = -1;
     UpdateScrollBar(hwnd, l);
     Invalidate(hwnd, l);
@@ -411,7 +425,7 @@ void MoveTo(HWND hwnd, List& l, int i, bool bShift, bool bCtrl, bool bNotify)
     bool bChanged = false;
     if (s & LBS_NOSEL) {
     } else if (s & LBS_EXTENDEDSEL) {
-        if (!bShift)
+        if (!bShift || l.nAnchor < 0)
             l.nAnchor = i;
         if (!bCtrl || bShift) {
             std::vector<bool> before;
@@ -603,6 +617,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             l->bRedraw = false;
         if (cs && (cs->style & WS_VSCROLL))
             l->bVScroll = true;
+        if (cs)
+            l->dwListStyle = cs->style & 0xFFFF;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     List* l = g_lists.Get(hwnd);
@@ -787,6 +803,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!valid((WPARAM)lParam))
             return LB_ERR;
         SetItemSel(hwnd, *l, (int)lParam, wParam != 0);
+        l->nAnchor = (int)lParam;
+        SetCaret(hwnd, *l, (int)lParam);
         return 0;
     case LB_GETSEL:
         if (!valid(wParam))

@@ -23,6 +23,8 @@ void Paint(HWND hwnd, Static& s)
     GetClientRect(hwnd, &rc);
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
     DWORD dwType = dwStyle & SS_TYPEMASK;
+    // Every kind asks its parent for its colours, also those that draw in system colours.
+    HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
     switch (dwType) {
     case SS_OWNERDRAW: {
         HWND hwndParent = GetParent(hwnd);
@@ -63,8 +65,9 @@ void Paint(HWND hwnd, Static& s)
         break;
     }
     case SS_ICON: case SS_BITMAP: {
-        HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
-        FillRect(hdc, &rc, hbr);
+        // A bitmap static without a bitmap draws nothing, not even its background.
+        if (dwType == SS_ICON || s.hImage)
+            FillRect(hdc, &rc, hbr);
         if (!s.hImage)
             break;
         if (dwType == SS_ICON) {
@@ -87,7 +90,6 @@ void Paint(HWND hwnd, Static& s)
         break;
     }
     default: {   // the text kinds
-        HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
         if (dwType != SS_SIMPLE)
             FillRect(hdc, &rc, hbr);
         int nLen = GetWindowTextLengthA(hwnd);

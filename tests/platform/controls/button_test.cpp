@@ -118,6 +118,35 @@ TEST_F(Buttons, StaticsPassClicksThroughUnlessTheyNotify)
     EXPECT_EQ((HWND)v[0].lParam, hwndPlain);
 }
 
+// Every kind of static asks its parent for its colours when it paints; a bitmap static without a
+// bitmap does not paint the parent's brush over its place.
+TEST_F(Buttons, EveryStaticAsksForItsColours)
+{
+    Answer() = [](UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+        if (msg != WM_CTLCOLORSTATIC)
+            return false;
+        *pResult = (LRESULT)GetStockObject(BLACK_BRUSH);
+        return true;
+    };
+    const DWORD kinds[] = {SS_LEFT, SS_BLACKRECT, SS_GRAYRECT, SS_WHITEFRAME, SS_ETCHEDFRAME, SS_OWNERDRAW, SS_BITMAP};
+    for (DWORD dwKind : kinds) {
+        SCOPED_TRACE(dwKind);
+        HWND hwnd = Make("STATIC", "", dwKind, 10, 10, 100, 100, 53);
+        Take();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        std::vector<Sent> v = Take({WM_CTLCOLORSTATIC});
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ((HWND)v[0].lParam, hwnd);
+        if (dwKind == SS_BITMAP) {
+            HDC hdc = GetDC(hwnd);
+            EXPECT_NE(GetPixel(hdc, 10, 10), RGB(0, 0, 0));
+            ReleaseDC(hwnd, hdc);
+        }
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(Buttons, AnIconStaticTakesItsIconsSize)
 {
     HWND hwnd = Make("STATIC", "", SS_ICON, 10, 10, 5, 5, 52);

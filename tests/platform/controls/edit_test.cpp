@@ -129,6 +129,66 @@ TEST_F(Edit, TheLimitCutsInputAndReportsIt)
     EXPECT_GT(strlen(sz), 0u);
 }
 
+// The limit holds for what is typed or replaced, not for WM_SETTEXT.
+TEST_F(Edit, SetTextIsNotCutToTheLimit)
+{
+    SendMessageA(hwndEdit, EM_LIMITTEXT, 3, 0);
+    SetWindowTextA(hwndEdit, "abcdef");
+    EXPECT_EQ(Text(), "abcdef");
+    EXPECT_EQ(SendMessageA(hwndEdit, WM_GETTEXTLENGTH, 0, 0), 6);
+    SendMessageA(hwndEdit, EM_SETSEL, 6, 6);
+    SendMessageA(hwndEdit, EM_REPLACESEL, FALSE, (LPARAM)"x");
+    EXPECT_EQ(Text(), "abcdef") << "over the limit already: nothing more goes in";
+}
+
+// EC_USEFONTINFO takes the margins from the font (half its average character width) where the
+// text keeps room for two characters, and never stores the marker itself.
+TEST_F(Edit, MarginsFromTheFont)
+{
+    HFONT hFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    SendMessageA(hwndEdit, WM_SETFONT, (WPARAM)hFont, TRUE);
+    HDC hdc = GetDC(hwndEdit);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    SIZE sz;
+    GetTextExtentPoint32A(hdc, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", 52, &sz);
+    SelectObject(hdc, hOld);
+    ReleaseDC(hwndEdit, hdc);
+    int nAverage = (sz.cx / 26 + 1) / 2, nWant = nAverage / 2;
+    ASSERT_GT(nWant, 0);
+    const LPARAM kFromFont = MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO);
+    SendMessageA(hwndEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 5));
+    SendMessageA(hwndEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, kFromFont);
+    EXPECT_EQ(SendMessageA(hwndEdit, EM_GETMARGINS, 0, 0), MAKELONG(nWant, nWant));
+    SendMessageA(hwndEdit, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELONG(7, 3));
+    EXPECT_EQ(SendMessageA(hwndEdit, EM_GETMARGINS, 0, 0), MAKELONG(nWant, 3)) << "only the side asked for";
+    // Too narrow for two characters between the font's margins: the margins stay.
+    HWND hwndNarrow = Make("EDIT", "", 0, 10, 40, 2 * nWant + 2 * nAverage - 1, 20, 21);
+    SendMessageA(hwndNarrow, WM_SETFONT, (WPARAM)hFont, TRUE);
+    SendMessageA(hwndNarrow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 5));
+    SendMessageA(hwndNarrow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, kFromFont);
+    EXPECT_EQ(SendMessageA(hwndNarrow, EM_GETMARGINS, 0, 0), MAKELONG(1, 5));
+    DestroyWindow(hwndNarrow);
+    DestroyWindow(hwndEdit);
+    DeleteObject(hFont);
+}
+
+// An edit that is not a child still reports to the window given as its parent at creation.
+TEST_F(Edit, APopupEditNotifiesTheWindowItWasMadeFor)
+{
+    HWND hwndPopup = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE | ES_AUTOHSCROLL, 300, 300, 100, 20,
+                                     m_hwndParent, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwndPopup, nullptr);
+    Take();
+    SendMessageA(hwndPopup, EM_LIMITTEXT, 2, 0);
+    SendMessageA(hwndPopup, EM_REPLACESEL, FALSE, (LPARAM)"abc");
+    std::vector<UINT> v;
+    for (const Sent& s : Take({WM_COMMAND}))
+        if ((HWND)s.lParam == hwndPopup)
+            v.push_back(HIWORD(s.wParam));
+    EXPECT_EQ(v, (std::vector<UINT>{EN_UPDATE, EN_CHANGE, EN_MAXTEXT}));
+    DestroyWindow(hwndPopup);
+}
+
 TEST_F(Edit, CutCopyAndPasteGoThroughTheClipboard)
 {
     SetWindowTextA(hwndEdit, "copy me");

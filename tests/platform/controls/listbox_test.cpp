@@ -214,6 +214,62 @@ TEST_F(ListBox, SortedStringsAreFoundByPrefix)
     EXPECT_EQ(SendMessageA(hwndStr, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
+// The selection styles count as given at creation (a later SetWindowLong does not change how the
+// list selects); the anchor is unset until a range selection or LB_SETSEL makes one.
+TEST_F(ListBox, SelectionStyleAndAnchorAreKeptFromCreation)
+{
+    struct Case { DWORD dwStyle; bool bMulti; } cases[] = {{0, false}, {LBS_MULTIPLESEL, true}, {LBS_EXTENDEDSEL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwStyle);
+        HWND hwnd = Make("LISTBOX", "", c.dwStyle | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 43);
+        for (int i = 0; i < 4; i++)
+            SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
+        EXPECT_EQ(SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0), -1);
+        EXPECT_EQ(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0), 0);
+        EXPECT_EQ(SendMessageA(hwnd, LB_SETCURSEL, 2, 0), c.bMulti ? LB_ERR : 2);
+        EXPECT_EQ(SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0), -1) << "a plain selection sets no anchor";
+        EXPECT_EQ(SendMessageA(hwnd, LB_SETSEL, TRUE, 1), c.bMulti ? 0 : LB_ERR);
+        if (c.bMulti) {
+            EXPECT_EQ(SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0), 1);
+            EXPECT_EQ(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0), 1);
+            EXPECT_EQ(SendMessageA(hwnd, LB_SETSEL, FALSE, 3), 0);
+            EXPECT_EQ(SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0), 3);
+        }
+        LONG lStyle = GetWindowLongA(hwnd, GWL_STYLE);
+        SetWindowLongA(hwnd, GWL_STYLE, c.bMulti ? lStyle & ~(LBS_MULTIPLESEL | LBS_EXTENDEDSEL)
+                                                 : lStyle | LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+        EXPECT_EQ(SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0), c.bMulti ? 1 : LB_ERR);
+        EXPECT_EQ(SendMessageA(hwnd, LB_SETSEL, TRUE, 0), c.bMulti ? 0 : LB_ERR);
+        EXPECT_EQ(SendMessageA(hwnd, LB_SETCURSEL, 0, 0), c.bMulti ? LB_ERR : 0);
+        EXPECT_EQ(SendMessageA(hwnd, LB_GETSEL, 0, 0), 1);
+        DestroyWindow(hwnd);
+    }
+}
+
+// LB_ITEMFROMPOINT: the row in the low word, 1 in the high word when the point is outside the client
+// area or below the last row; an empty list answers 0x1FFFF.
+TEST_F(ListBox, ItemFromPointFlagsPointsOutsideTheRows)
+{
+    HWND hwnd = Make("LISTBOX", "", LBS_NOINTEGRALHEIGHT, 200, 10, 300, 90, 43);
+    SendMessageA(hwnd, LB_SETITEMHEIGHT, 0, 20);
+    auto at = [&](int x, int y) { return (DWORD)SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y)); };
+    for (POINT pt : {POINT{30, 30}, POINT{700, 30}, POINT{30, 300}})
+        EXPECT_EQ(at(pt.x, pt.y), 0x1FFFFu) << pt.x << "," << pt.y;
+    SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"a");
+    SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"b");
+    EXPECT_EQ(at(30, 30), 1u);
+    EXPECT_EQ(at(30, 60), 0x10001u) << "below the last row";
+    EXPECT_EQ(at(30, 601), 0x10001u) << "below the window";
+    for (const char* psz : {"c", "d", "e", "f", "g", "h"})
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)psz);
+    SendMessageA(hwnd, LB_SETTOPINDEX, 1, 0);   // rows 1-4 shown whole, 5 in part
+    struct Case { int x, y; DWORD dwWant; } cases[] = {
+        {10, 10, 1}, {1000, 10, 0x10001}, {10, -10, 0x10001}, {10, 85, 5}, {10, 100, 0x10005}, {10, 200, 0x10005},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.dwWant) << c.x << "," << c.y;
+}
+
 // ---- the framework's list box: the parent's measure and draw messages reach the control -------
 
 // A framework parent whose defaults pass the owner messages on.
