@@ -30,14 +30,21 @@ size_t PageSize()
 
 size_t Rounded(size_t cb, size_t unit) { return (cb + unit - 1) / unit * unit; }
 
+} // namespace
+
+size_t WholePages(size_t cb) { return Rounded(cb, PageSize()); }
+
+namespace {
+
 // A large block's mapping ends on a huge-page boundary too, or its last part would be made of
 // small pages, one fault each.
 size_t MappedSize(size_t cb) { return Rounded(cb, cb < kHugePage ? PageSize() : kHugePage); }
 
 // Freed large blocks kept for the next request of the same mapped size, so a picture made and
 // dropped again and again (a canvas per paint, a page per printed page) is not mapped, faulted
-// and unmapped each time. Only the bytes the last owner had are cleared on reuse: the rest of the
-// mapping was never handed out and is still zero. A few blocks within a byte bound, the oldest
+// and unmapped each time. Only the pages the last owner had are cleared on reuse, to the end of
+// the last one: an owner may write all of a page it was given (VirtualAlloc's memory is whole
+// pages), and the rest of the mapping was never handed out and is still zero. A few blocks within a byte bound, the oldest
 // going back to the kernel first.
 constexpr int kKeptBlocks = 8;
 constexpr size_t kKeptBytes = size_t(64) << 20;
@@ -70,7 +77,7 @@ struct KeptBlocks {
                 }
         }
         if (p)
-            memset(p, 0, cbUsed);
+            memset(p, 0, WholePages(cbUsed) < cbMap ? WholePages(cbUsed) : cbMap);
         return p;
     }
 

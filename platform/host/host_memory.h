@@ -3,7 +3,8 @@
 // The pages are made only when first touched, so nothing clears a block its owner is about to
 // write, and rows never drawn cost nothing. Blocks of 2 MB and more are placed and advised so the
 // kernel can back them with huge pages: a few faults instead of one per 4 KB page. A few freed
-// blocks of up to 16 MB are kept and cleared for the next request of their size.
+// blocks of up to 16 MB are kept and cleared for the next request of their size, to the end of
+// the last page their owner had.
 #pragma once
 #include <cstddef>
 
@@ -11,6 +12,7 @@ namespace host {
 
 void* AllocatePages(size_t cb);          // zeroed; nullptr when refused
 void  FreePages(void* p, size_t cb);     // cb as allocated
+size_t WholePages(size_t cb);            // cb rounded up to the system's page size
 
 // An owning, move-only block of such pages.
 class PageBuffer {

@@ -176,6 +176,9 @@ bool CRasterBMP::Decode(ImageFile* file)
         // Colour counts above what the bit count can index are a damaged header, not a palette.
         if (bitCount <= 8 && (bih.biClrUsed > (1u << bitCount) || bih.biClrImportant > (1u << bitCount)))
             throw "Error reading BMP info";
+        // A picture without a column or a row has nothing to show: a damaged header.
+        if (bih.biWidth == 0 || height == 0)
+            throw "Error reading BMP info";
 
         if (info.nEscape == -1) {
             header.biWidth = bih.biWidth;
@@ -227,16 +230,23 @@ bool CRasterBMP::Decode(ImageFile* file)
                 masks[2] = Le32(m + 8);
             }
         }
-        if (offBits)
-            file->Seek(p + (long)offBits, 0);
+        // Pixels at an offset the file cannot reach are not in it: reading on from the palette
+        // would take other bytes for them.
+        if (offBits) {
+            long long at = (long long)p + offBits, size = file->Size();
+            if (at > 0x7FFFFFFFLL || (size >= 0 && at > size) || !file->Seek((long)at, 0))
+                throw kShortData;
+        }
 
         DWORD width = GetWidth(), rows = GetHeight();
-        // Plain rows must be in the file, all but the last whole: a file of a hundred bytes can
-        // declare millions of pixels, each of which would be converted from nothing.
+        // Plain rows must be in the file: at most the last row may be missing, and never more
+        // than half the pixels. A file of a hundred bytes can declare millions of pixels, in
+        // many rows or in one, each of which would be converted from nothing.
         if (compression == BI_RGB || (compression == BI_BITFIELDS && bitCount >= 16)) {
             long size = file->Size(), at = file->Tell();
             unsigned long long rowBytes = ((unsigned long long)bitCount * width + 31) / 32 * 4;
-            if (size >= 0 && at >= 0 && rows > 1 && (unsigned long long)(size > at ? size - at : 0) < rowBytes * (rows - 1))
+            unsigned long long need = rows > 1 ? rowBytes * (rows - 1) : (rowBytes + 1) / 2;
+            if (size >= 0 && at >= 0 && (unsigned long long)(size > at ? size - at : 0) < need)
                 throw kShortData;
         }
         switch (bitCount) {
@@ -277,9 +287,11 @@ bool CRasterBMP::Decode(ImageFile* file)
             if (compression == BI_RGB) {
                 file->Read(info.pBits, 1, header.biSizeImage);
             } else if (compression == BI_RLE8) {
-                DecodeRle8(*this, file);
+                DecodeRle8(*this, file, topDown);
+                topDown = false;
             } else if (compression == BI_RLE4) {
-                DecodeRle4(*this, file);
+                DecodeRle4(*this, file, topDown);
+                topDown = false;
             } else {
                 throw "compression type not supported";
             }
@@ -301,16 +313,40 @@ bool CRasterBMP::Decode(ImageFile* file)
 
 // The run-length decoders write into rows as Create leaves them, all zero: pixels a delta jumps
 // over, an end of bitmap leaves or a truncated stream never reaches stay index 0. Nothing clears
-// them again, so a small file declaring a large image costs only the pages its runs touch.
-void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file)
+// them again, so a small file declaring a large image costs only the pages its runs touch. A
+// top-down stream is written straight into the rows where the picture keeps them: flipped
+// afterwards, every row would be copied, and a file of a few hundred bytes would fill the whole
+// block.
+namespace {
+struct RleRows {
+    BYTE* bits;
+    unsigned long long rowBytes, end, height;
+    bool topDown;
+    RleRows(CRaster& image, bool top)
+        : bits(image.info.pBits), rowBytes(image.info.dwRowBytes), end(image.header.biSizeImage),
+          height(image.GetHeight()), topDown(top)
+    {
+    }
+    // The byte at offset `at` of the rows in stream order; NULL past the end.
+    BYTE* At(unsigned long long at) const
+    {
+        if (at >= end || !rowBytes)
+            return NULL;
+        if (!topDown)
+            return bits + at;
+        return bits + (height - 1 - at / rowBytes) * rowBytes + at % rowBytes;
+    }
+};
+} // namespace
+
+void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file, bool topDown)
 {
-    BYTE* bits = image.info.pBits;
+    const RleRows rows(image, topDown);
     DWORD rowBytes = image.info.dwRowBytes;
-    unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
+    unsigned long long row = 0, col = 0;
     auto store = [&](long value) {
-        unsigned long long at = row * rowBytes + col;
-        if (at < end)
-            bits[at] = (BYTE)value;
+        if (BYTE* at = rows.At(row * rowBytes + col))
+            *at = (BYTE)value;
         col++;
     };
     for (;;) {
@@ -350,20 +386,20 @@ void CRasterBMP::DecodeRle8(CRaster& image, ImageFile* file)
     }
 }
 
-void CRasterBMP::DecodeRle4(CRaster& image, ImageFile* file)
+void CRasterBMP::DecodeRle4(CRaster& image, ImageFile* file, bool topDown)
 {
-    BYTE* bits = image.info.pBits;
+    const RleRows rows(image, topDown);
     DWORD rowBytes = image.info.dwRowBytes;
-    unsigned long long end = image.header.biSizeImage, row = 0, col = 0;
+    unsigned long long row = 0, col = 0;
     bool low = false;
     auto store = [&](long value) {
-        unsigned long long at = row * rowBytes + col;
+        BYTE* at = rows.At(row * rowBytes + col);
         if (!low) {
-            if (at < end)
-                bits[at] = (BYTE)(value & 0xF0);
+            if (at)
+                *at = (BYTE)(value & 0xF0);
         } else {
-            if (at < end)
-                bits[at] |= (BYTE)(value & 0x0F);
+            if (at)
+                *at |= (BYTE)(value & 0x0F);
             col++;
         }
         low = !low;

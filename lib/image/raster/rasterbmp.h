@@ -20,7 +20,8 @@ public:
     void ConvertMasked32(const BYTE* source, const DWORD* masks);
     void AlphaFromMask(const BYTE* source, DWORD mask, int bitCount);
 
-    // The run-length decoders, also used for packed bitmaps from global memory.
-    static void DecodeRle8(CRaster& image, ImageFile* file);
-    static void DecodeRle4(CRaster& image, ImageFile* file);
+    // The run-length decoders, also used for packed bitmaps from global memory. topDown: the
+    // stream's first row is the picture's top row, stored last.
+    static void DecodeRle8(CRaster& image, ImageFile* file, bool topDown = false);
+    static void DecodeRle4(CRaster& image, ImageFile* file, bool topDown = false);
 };

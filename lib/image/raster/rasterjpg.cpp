@@ -25,6 +25,13 @@ static const DWORD kJpegBuffer = 4096;
 // its own message instead of filling gigabytes.
 static const long kJpegWorkingMemory = 1L << 30;
 static const char kNoMemory[] = "CRaster::Create can't allocate memory";
+// The most pixels one byte of a file can describe. Every 8 x 8 block of every component costs at
+// least a bit of Huffman code (baseline: a DC and an end-of-block code; progressive: the first DC
+// scan), so a flat grey picture holds at most 512 pixels a byte; eight times that leaves room for
+// arithmetic coding and for files cut short. A file declaring more is mostly made-up pixels: a
+// few hundred bytes can declare 20000 x 20000, which libjpeg would fill at the cost of gigabytes.
+static const unsigned long long kJpegPixelsPerByte = 4096;
+static const char kTooShort[] = "JPEG data too short for the picture it declares";
 
 // Moves compressed data between libjpeg and an ImageFile through one buffer, in either
 // direction; lives on the stack of one decode or encode.
@@ -197,6 +204,7 @@ bool CRasterJPG::Decode(ImageFile* file)
 {
     if (!file)
         return false;
+    long start = file->Tell(), size = file->Size();
     bool exif = ReadExif(file);
 
     // Everything with a destructor comes before the recovery point.
@@ -239,6 +247,14 @@ bool CRasterJPG::Decode(ImageFile* file)
         header.biHeight = (LONG)cinfo.output_height;
         jpeg_destroy_decompress(&cinfo);
         return true;
+    }
+
+    if (size >= 0 && start >= 0 &&
+        (unsigned long long)cinfo.image_width * cinfo.image_height >
+            kJpegPixelsPerByte * (unsigned long long)(size > start ? size - start : 0)) {
+        SetError(kTooShort);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
 
     // Colour goes straight into the pixel rows in their blue, green, red order.

@@ -45,9 +45,10 @@ struct Surface {
 
 int  StrideFor(int cx, int nBpp);   // DIB rows: 4-byte aligned
 // Sets format, driver and geometry; memory is allocated unless pExternal is given.
-// bBottomUp: the lowest address holds the bottom row. False when the size is refused.
+// bBottomUp: the lowest address holds the bottom row. bWholePages: the block is whole pages, as
+// a DIB section's bits are on Windows. False when the size is refused.
 bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* pExternal = nullptr,
-                 int nStride = 0);
+                 int nStride = 0, bool bWholePages = false);
 Format FormatFor(int nBpp, DWORD dwCompression, const DWORD* pMasks);   // from a DIB header
 bool   FormatSupported(int nBpp, DWORD dwCompression, const DWORD* pMasks);
 

@@ -221,7 +221,8 @@ BYTE Expand6(uint32_t v) { return BYTE((v << 2) | (v >> 4)); }
 
 int StrideFor(int cx, int nBpp) { return int(((int64_t(cx) * nBpp + 31) / 32) * 4); }
 
-bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* pExternal, int nStride)
+bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* pExternal, int nStride,
+                 bool bWholePages)
 {
     if (cx <= 0 || cy <= 0)
         return false;
@@ -238,7 +239,7 @@ bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* p
         size_t cbLimit = host::BitmapSizeLimit();
         if ((cbLimit && cb > cbLimit) || cb > (uint64_t(1) << 31))
             return false;
-        if (!s.aOwned.Allocate(size_t(cb)))
+        if (!s.aOwned.Allocate(bWholePages ? host::WholePages(size_t(cb)) : size_t(cb)))
             return false;
         s.pMem = s.aOwned.data();
     }
@@ -654,7 +655,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         return nullptr;
     auto p = std::make_unique<BitmapObject>();
     p->surf.aColors = info.aColors;
-    if (!InitSurface(p->surf, info.fmt, info.cx, info.cy, !info.bTopDown))
+    // Section memory is whole pages on Windows: a program writing a little past the bits (a
+    // wrong row count) writes into its own page, not into the heap.
+    if (!InitSurface(p->surf, info.fmt, info.cx, info.cy, !info.bTopDown, nullptr, 0, true))
         return nullptr;
     p->bDib = true;
     if (pbmi->bmiHeader.biSize == sizeof(BITMAPCOREHEADER)) {

@@ -161,7 +161,8 @@ SIZE_T WINAPI LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
 HLOCAL WINAPI LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }
 
 // Only what a program needs for a large zeroed block: commit at a place of the system's choice,
-// release as a whole. The sizes are kept to give the pages back.
+// release as a whole. The memory is whole pages, all zero, as Windows commits it: a program may
+// use every byte of its last page. The sizes are kept to give the pages back.
 namespace {
 std::map<const void*, SIZE_T>& g_virtual = *new std::map<const void*, SIZE_T>;
 }
@@ -173,13 +174,14 @@ LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationTy
         SetLastError(ERROR_INVALID_PARAMETER);
         return NULL;
     }
-    void* p = host::AllocatePages(dwSize);
+    SIZE_T cbPages = host::WholePages(dwSize);
+    void* p = cbPages >= dwSize ? host::AllocatePages(cbPages) : nullptr;
     if (!p) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return NULL;
     }
     std::lock_guard<std::mutex> guard(g_lock);
-    g_virtual[p] = dwSize;
+    g_virtual[p] = cbPages;
     return p;
 }
 

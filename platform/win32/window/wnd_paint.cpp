@@ -39,6 +39,18 @@ RECT ClientRectOf(const Window* w)
     return RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
 }
 
+// What a layered top-level window paints into, in screen coordinates: the window from its
+// top-left corner, at most a screen's size. Windows paints only what can be on the screen, and a
+// window of a damaged size (a dialog template declaring thousands of units) must not cost a
+// bitmap of that size.
+RECT LayerRect(const Window* t)
+{
+    RECT rc = ScreenWindowRect(t);
+    rc.right = rc.left + std::min<long>(rc.right - rc.left, host::ScreenWidth());
+    rc.bottom = rc.top + std::min<long>(rc.bottom - rc.top, host::ScreenHeight());
+    return rc;
+}
+
 bool IsRedirected(const Window* w)
 {
     const Window* t = w;
@@ -122,7 +134,7 @@ HRGN VisibleRgn(const Window* w, bool bWindow, bool bClipChildren, bool bClipSib
             const Window* t = w;
             while (t->pParent != s.pDesktop)
                 t = t->pParent;
-            rcScreen = ScreenWindowRect(t);
+            rcScreen = LayerRect(t);
         }
         HRGN sc = NewRgn(rcScreen);
         CombineRgn(h, h, sc, RGN_AND);
@@ -135,7 +147,8 @@ Layer* LayerOf(const Window* t)
 {
     if (!(t->dwExStyle & WS_EX_LAYERED) || t->bLayerPerPixel)
         return nullptr;
-    int cx = t->rcWindow.right - t->rcWindow.left, cy = t->rcWindow.bottom - t->rcWindow.top;
+    RECT rc = LayerRect(t);
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     Layer& l = g_layers[t->hwnd];
     if (!l.hbm || l.cx != cx || l.cy != cy) {
         if (l.hbm)

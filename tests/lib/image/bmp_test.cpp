@@ -4,6 +4,10 @@
 #include "imagememoryfile.h"
 #include "rasterbmp.h"
 #include <stdlib.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -429,6 +433,13 @@ TEST(BmpDecode, RunLengthStreams)
         for (int y = 0; y < 3; y++)
             for (int x = 0; x < 4; x++)
                 EXPECT_EQ(c.rows[y][x], image.GetPixelIndex(x, y)) << "x " << x << " row " << y;
+        // The same stream top-down: its first row is the top one.
+        s.height = -3;
+        CRaster topDown;
+        ASSERT_TRUE(DecodeBmp(BuildBmp(s), topDown)) << topDown.GetLastError();
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 4; x++)
+                EXPECT_EQ(c.rows[y][x], topDown.GetPixelIndex(x, 2 - y)) << "top-down x " << x << " row " << y;
     }
 }
 
@@ -470,6 +481,34 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
         s.pixels.assign(40, 0);
         cases.push_back({"rows missing", BuildBmp(s), "BMP data too short"});
     }
+    // A picture without columns or rows; one row declared with hardly any of it in the file (a
+    // 62-byte file declaring 184,549,436 x 1, some 553 MB of pixels from nothing).
+    s = BmpSpec();
+    s.width = 0;
+    s.height = 5;
+    cases.push_back({"width 0", BuildBmp(s), "Error reading BMP info"});
+    s.width = 3;
+    s.height = 0;
+    cases.push_back({"height 0", BuildBmp(s), "Error reading BMP info"});
+    s = BmpSpec();
+    s.width = 184549436;
+    s.height = 1;
+    s.pixels.assign(8, 0x10);
+    cases.push_back({"one row of 553 MB in 8 bytes", BuildBmp(s), "BMP data too short"});
+    s.width = 100;
+    s.pixels.assign(140, 0x10);
+    cases.push_back({"one row, less than half of it", BuildBmp(s), "BMP data too short"});
+    // Pixels at 2 GB: a memory file cannot seek there, and the bytes after the header are not
+    // the pixels.
+    s = BmpSpec();
+    s.pixels = DirectRows(24, false);
+    Bytes far = BuildBmp(s);
+    far[10] = far[11] = far[12] = 0;
+    far[13] = 0x80;
+    cases.push_back({"pixels at 2 GB", far, "BMP data too short"});
+    far[13] = 0;
+    far[10] = (BYTE)(far.size() + 1);
+    cases.push_back({"pixels past the end", far, "BMP data too short"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterBMP codec;
@@ -485,6 +524,46 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
     EXPECT_FALSE(codec.Decode(&mem));
     EXPECT_STREQ("Cancelled", codec.GetLastError());
 }
+
+#if defined(__linux__)
+// A top-down run-length file of a few hundred bytes declaring a large picture costs the pages its
+// runs touch, as a bottom-up one does: the rows are not flipped afterwards, which wrote the
+// whole block (and a second one). Counted by the pages the system holds for the pixel block
+// (large pages of 2 MB count whole); the picture is larger than any block kept for reuse, so its
+// pages are fresh.
+TEST(BmpDecode, RunLengthPicturesCostThePagesTheirRunsTouch)
+{
+    const int kSide = 6000;
+    Bytes stream;
+    for (int i = 0; i < 20; i++)
+        PutBytes(stream, {255, 7, 255, 7, 0, 0});   // two runs, end of line
+    PutBytes(stream, {0, 1});
+    for (int height : {kSide, -kSide}) {
+        SCOPED_TRACE(height);
+        BmpSpec s;
+        s.bits = 8;
+        s.width = kSide;
+        s.height = height;
+        s.compression = BI_RLE8;
+        s.palette.assign(256, Rgb(0, 0, 0));
+        s.pixels = stream;
+        CRaster image;
+        ASSERT_TRUE(DecodeBmp(BuildBmp(s), image)) << image.GetLastError();
+        int last = height > 0 ? 19 : kSide - 20;
+        EXPECT_EQ(7, image.GetPixelIndex(509, last));
+        EXPECT_EQ(0, image.GetPixelIndex(510, last));
+        size_t page = (size_t)sysconf(_SC_PAGESIZE);
+        uintptr_t start = (uintptr_t)image.pDib / page * page, end = (uintptr_t)image.pDib + image.GetSize();
+        size_t pages = (end - start + page - 1) / page;
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(0, mincore((void*)start, pages * page, resident.data()));
+        size_t held = 0;
+        for (unsigned char r : resident)
+            held += r & 1;
+        EXPECT_LT(held, pages / 3) << held << " of " << pages << " pages";
+    }
+}
+#endif
 
 TEST(BmpDecode, HeaderOnlyProbe)
 {

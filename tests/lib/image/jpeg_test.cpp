@@ -358,21 +358,27 @@ TEST(JpegDecode, QuantisedOutputKeepsAFullPaletteUnderItsRows)
 TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
 {
     Bytes good = WriteJpeg(ColourFile());
-    // The frame header claims 60000 x 60000. A progressive file keeps every coefficient of that
-    // (20 GB) in libjpeg's memory before any image is made: its decode stops at libjpeg's limit.
-    auto claimHuge = [](Bytes file, BYTE frameMarker) {
+    // The frame header claims side x side. Padded to a megabyte after its end, the file could
+    // hold a picture of 60000 x 60000; a progressive one keeps every coefficient of that (20 GB)
+    // in libjpeg's memory before any image is made: its decode stops at libjpeg's limit. Without
+    // the padding, a few hundred bytes cannot describe such pictures, nor one of 4000 x 4000:
+    // they are refused before anything is made.
+    auto claim = [](Bytes file, BYTE frameMarker, int side, size_t padding) {
         for (size_t i = 0; i + 9 < file.size(); i++)
             if (file[i] == 0xFF && file[i + 1] == frameMarker) {
-                file[i + 5] = file[i + 7] = 60000 >> 8;
-                file[i + 6] = file[i + 8] = 60000 & 0xFF;
+                file[i + 5] = file[i + 7] = BYTE(side >> 8);
+                file[i + 6] = file[i + 8] = BYTE(side & 0xFF);
                 break;
             }
+        file.resize(file.size() + padding, 0);
         return file;
     };
-    Bytes huge = claimHuge(good, 0xC0);
+    const size_t kMb = 1 << 20;
+    Bytes huge = claim(good, 0xC0, 60000, kMb);
     JpegWrite progressive = ColourFile();
     progressive.progressive = true;
-    Bytes hugeProgressive = claimHuge(WriteJpeg(progressive), 0xC2);
+    Bytes hugeProgressive = claim(WriteJpeg(progressive), 0xC2, 60000, kMb);
+    const char* tooShort = "JPEG data too short for the picture it declares";
     Bytes noFrame(good.begin(), good.begin() + 20);
     Bytes bmp = {'B', 'M', 0, 0, 0, 0};
     struct Case
@@ -396,6 +402,9 @@ TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
          }()), JpegReadGrey, 90, "Unsupported color conversion request"},
         {"frame too big for an image", huge, 0, 90, "RASTER_MAX_MEMORY exceeded"},
         {"progressive frame too big for libjpeg's memory", hugeProgressive, 0, 90, "Backing store not supported"},
+        {"4000 x 4000 in a few hundred bytes", claim(good, 0xC0, 4000, 0), 0, 90, tooShort},
+        {"progressive 20000 x 20000 in a few hundred bytes", claim(WriteJpeg(progressive), 0xC2, 20000, 0), 0, 90,
+         tooShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,6 +434,23 @@ TEST(JpegDecode, CutFilesAndStopRequests)
         ASSERT_TRUE(DecodeBytes(image, Bytes(good.begin(), good.begin() + cut))) << image.GetLastError();
         EXPECT_EQ(64u, image.GetWidth());
         EXPECT_EQ(48u, image.GetHeight());
+    }
+
+    // The densest files there are, flat grey pictures, hold some 80 pixels a byte (one block of
+    // 64 in six bits of code) in either coding: far from what a damaged size claims.
+    for (bool bProgressive : {false, true}) {
+        JpegWrite flat;
+        flat.width = flat.height = 2048;
+        flat.components = 1;
+        flat.input = JCS_GRAYSCALE;
+        flat.progressive = bProgressive;
+        flat.pixel = [](int, int, BYTE* px) { px[0] = 77; };
+        Bytes file = WriteJpeg(flat);
+        SCOPED_TRACE(testing::Message() << file.size() << " bytes, progressive " << bProgressive);
+        CRaster image;
+        ASSERT_TRUE(DecodeBytes(image, file)) << image.GetLastError();
+        EXPECT_EQ(2048u, image.GetWidth());
+        EXPECT_EQ(77, image.GetPixelIndex(2047, 0));
     }
 
     // A stop request fails the decode and leaves the error text as it was.

@@ -117,6 +117,28 @@ TEST(Bitmaps, DibSectionLayoutAndDepths)
     }
 }
 
+// A DIB section's bits are whole pages on Windows, so a program that writes a little past them
+// (Wine's SetDIBits conformance test fills 1 KB of an 8 x 8 section) writes into its own page.
+// Here the bits of small sections were heap blocks of exactly their size: the write ran into the
+// next block, and the heap aborted at the next free.
+TEST(Bitmaps, DibSectionBitsAreWholePages)
+{
+    const size_t kPage = 4096;
+    struct Case { int cx, cy, nBpp; };
+    for (const Case& c : {Case{8, 8, 32}, Case{1, 1, 1}, Case{100, 7, 24}}) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy << " at " << c.nBpp);
+        RGBQUAD colors[256] = {};
+        DibDC a(c.cx, c.cy, c.nBpp, false, colors, c.nBpp <= 8 ? 1 << c.nBpp : 0);
+        DibDC b(c.cx, c.cy, c.nBpp, false, colors, c.nBpp <= 8 ? 1 << c.nBpp : 0);
+        ASSERT_NE(nullptr, a.pBits);
+        ASSERT_NE(nullptr, b.pBits);
+        size_t cbBits = size_t((c.cx * c.nBpp + 31) / 32 * 4) * size_t(c.cy);
+        std::vector<BYTE> before(b.pBits, b.pBits + cbBits);
+        memset(a.pBits, 0xAA, (cbBits + kPage - 1) / kPage * kPage);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), b.pBits)) << "another section's bits";
+    }
+}
+
 TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
 {
     HDC hdcScreen = GetDC(nullptr);

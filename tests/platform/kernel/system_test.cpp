@@ -211,6 +211,29 @@ TEST(Memory, VirtualBlocksAreZeroedAndReleasedWhole)
     EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
 }
 
+// Windows commits whole pages, all zero, and a program may use every byte of its last page. A
+// block given back and asked for again (the host keeps large ones for reuse) must be zero to the
+// end of that page too, whatever the last owner wrote there; a small block must be a page of its
+// own, not a heap block of the size asked.
+TEST(Memory, VirtualBlocksAreWholeZeroedPagesEachTime)
+{
+    const SIZE_T kPage = 4096;
+    for (SIZE_T cb : {SIZE_T(100), SIZE_T(65537), (SIZE_T(200) << 10) + 1, (SIZE_T(3) << 20) + 1}) {
+        SCOPED_TRACE(cb);
+        SIZE_T cbPages = (cb + kPage - 1) / kPage * kPage;
+        for (int nRound = 0; nRound < 2; nRound++) {
+            BYTE* p = static_cast<BYTE*>(VirtualAlloc(NULL, cb, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            ASSERT_NE(nullptr, p);
+            SIZE_T nDirty = 0;
+            for (SIZE_T i = 0; i < cbPages; i++)
+                nDirty += p[i] != 0;
+            EXPECT_EQ(0u, nDirty) << "round " << nRound;
+            memset(p, 0xA5, cbPages);
+            EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+        }
+    }
+}
+
 TEST(Shell, OpenRequestsAreRecorded)
 {
     host::TemporaryRoot root;

@@ -257,4 +257,26 @@ TEST_F(Painting, LayeredWindowsAreComposedOverTheScreen)
     DeleteObject(hbrBlue);
 }
 
+// A layered window larger than the screen (a dialog template may declare thousands of units)
+// paints into a bitmap of at most the screen's size, from its top-left corner: only that part
+// can be on the screen. It was a bitmap of the whole window.
+TEST_F(Painting, LayeredWindowsLargerThanTheScreenPaintAScreenAtMost)
+{
+    const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    HWND hwnd = CreateWindowEx(WS_EX_LAYERED, "Log", "", WS_POPUP, 0, 0, 3 * cxScreen, 4 * cyScreen, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA));
+    ShowWindow(hwnd, SW_SHOWNA);
+    Pump();
+    HDC hdc = GetDC(hwnd);
+    BITMAP bm = {};
+    ASSERT_EQ(int(sizeof(bm)), GetObject(GetCurrentObject(hdc, OBJ_BITMAP), sizeof(bm), &bm));
+    EXPECT_EQ(cxScreen, bm.bmWidth);
+    EXPECT_EQ(cyScreen, bm.bmHeight);
+    ReleaseDC(hwnd, hdc);
+    // The class brush, composed over the whole screen.
+    EXPECT_EQ(kRed, host::DisplayPixel(0, 0));
+    EXPECT_EQ(kRed, host::DisplayPixel(cxScreen - 1, cyScreen - 1));
+}
+
 } // namespace
