@@ -15,6 +15,10 @@ extern int bEndOfInput;              // 1 while the block being converted is the
 // First byte of the driver's input (its block with the context kept before it): backward scans
 // stop there. NULL lets them read nothing before the current byte.
 extern const BYTE* lpInputStart;
+// A driver starts a walk over an input (a string, or a block with its kept context): sets
+// lpInputStart and drops what the bracket scans kept from any earlier walk, which may have been
+// over other bytes at the same address.
+void BeginInput(const BYTE* pStart);
 
 // Output buffer sizes of the drivers: string conversion and block-wise file conversion.
 const int CONVOUT_STRING = 1000;

@@ -80,7 +80,8 @@ std::string Reversed(std::string s)
 
 // Where the converters' view of a block that more follows ends. A run held over a block end goes
 // on only at a byte that may start a run, so the view ends after a byte that ends every run, or
-// else inside a word or a number, within the last bytes held back.
+// else inside a word or a number, or else before a digit (a figure with signs or brackets between
+// its digits goes on there as one run), within the last bytes held back.
 BOOL IsDigitByte(BYTE b) { return b >= '0' && b <= '9'; }
 BOOL IsLetterByte(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -95,6 +96,9 @@ int SeenEnd(const BYTE* pBlock, int nData)
         if ((IsDigitByte(a) && IsDigitByte(b)) || (IsLetterByte(a) && IsLetterByte(b)))
             return j;
     }
+    for (int j = nData - 1; j > nFrom; j--)
+        if (IsDigitByte(pBlock[j]))
+            return j;
     return nData;
 }
 
@@ -166,7 +170,7 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
         memset(pBlock + nSeen, 0, FILE_ZEROS);
         StepProgress(pProgress);
         bEndOfInput = lRemaining > 0 ? 0 : 1;
-        lpInputStart = pBlock;
+        BeginInput(pBlock);
         int nPos = nFirst;
         ConvertBlock(nPos, nEnd, nSeen);
         lpInputStart = NULL;

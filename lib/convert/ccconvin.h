@@ -153,8 +153,8 @@ int BracketStep(const BYTE* p, LPSTR out, LPCSTR lpstrParantez, LPCSTR lpstrFars
                 LPCSTR lpstrEngParantez, BRACKETSCAN nScan, BOOL bEvenLooksBack);
 BOOL ScanBack(const BYTE* p, int k);
 // What a bracket's scan outward from p finds, over the input's bytes (lpstrMap NULL) or over
-// the bytes a writer with that map writes for them. The brackets of one conversion share their
-// walks while the calls go forward over the same input; ForgetBracketScans drops what is kept.
+// the bytes a writer with that map writes for them. The brackets of one walk (BeginInput) share
+// their scans while the calls go forward; ForgetBracketScans drops what is kept.
 BOOL BracketScanFinds(const BYTE* p, const BYTE* lpstrMap, BRACKETSCAN nScan, BOOL bForward);
 void ForgetBracketScans();
 extern long lBracketScanSteps;  // bytes the scans have read

@@ -514,7 +514,7 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
 
     const BYTE* pStart = (const BYTE*)lpszSrc;
     const BYTE* p = pStart;
-    lpInputStart = pStart;
+    BeginInput(pStart);
     while (*p) {
         int nCodeLen = FormatCodeLength(p);
         if (nCode == 64 && nCodeLen) {
@@ -581,7 +581,7 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
 
     const BYTE* pStart = (const BYTE*)lpszSrc;
     const BYTE* p = pStart;
-    lpInputStart = pStart;
+    BeginInput(pStart);
     // The output goes to the file in blocks, not a write for every character read.
     std::string strBlock;
     while (*p) {

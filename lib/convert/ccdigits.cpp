@@ -13,11 +13,8 @@ static int WriteReversedRun(LPSTR out, int nLen)
     return 0;
 }
 
-static void NoteCall(const BYTE* p, BOOL bSamePlace);  // with the bracket scans below
-
 int FlushHeldDigits(const BYTE* p, const int* pFlags, LPSTR out)
 {
-    NoteCall(p, FALSE);  // every converter with brackets starts here
     if (achRunBuf[0] == 0 || (IsAsciiDigit(*p) && *pFlags == 0))
         return -1;
     return WriteReversedRun(out, (int)strlen(achRunBuf));
@@ -78,9 +75,10 @@ BOOL ScanBack(const BYTE* p, int k)
 // A bracket's scan runs outward to the nearest end (0, CR, LF, a byte of 127 or more, the start
 // of the input) and what it finds depends only on whether a Latin letter and whether a digit
 // lie before that end. So each scan asks for the nearest letter-or-end and the nearest
-// digit-or-end, and remembers them: a later bracket of the same conversion that still lies
-// before the remembered byte (forward) takes it as it is, and one after it (backward) looks
-// only at the bytes since. A stretch of brackets then costs one walk, not one per bracket.
+// digit-or-end, and remembers them: a later bracket of the same walk that still lies before the
+// remembered byte (forward) takes it as it is, and one after it (backward) looks only at the
+// bytes since. A stretch of brackets then costs one walk, not one per bracket. What is kept
+// belongs to the walk the driver began (BeginInput) and goes with it.
 enum SCANCLASS
 {
     SC_OTHER,
@@ -134,28 +132,27 @@ struct SCANMEMO
 const int SCAN_MEMOS = 4;  // the input and the maps of the writers
 static SCANMEMO aScanMemo[SCAN_MEMOS];
 static int nScanMemos;
-// The input and the furthest position of the conversion the memos belong to. The drivers walk
-// forward, so a call that is not past the last one starts another walk (or another block in the
-// same buffer) and the memos are forgotten.
-static const BYTE* pMemoInput;
-static const BYTE* pLastCall;
+static const BYTE* pMemoInput;  // the start of the walk the memos belong to
 
 void ForgetBracketScans()
 {
     nScanMemos = 0;
-    pLastCall = NULL;
 }
 
-static void NoteCall(const BYTE* p, BOOL bSamePlace)
+void BeginInput(const BYTE* pStart)
 {
-    if (lpInputStart != pMemoInput || p < pLastCall || (p == pLastCall && !bSamePlace))
-        ForgetBracketScans();
-    pMemoInput = lpInputStart;
-    pLastCall = p;
+    lpInputStart = pStart;
+    pMemoInput = pStart;
+    ForgetBracketScans();
 }
 
 static SCANMEMO& MemoFor(const BYTE* lpstrMap)
 {
+    // An input start set without a walk begun keeps nothing of another's.
+    if (pMemoInput != lpInputStart) {
+        pMemoInput = lpInputStart;
+        ForgetBracketScans();
+    }
     for (int i = 0; i < nScanMemos; i++)
         if (aScanMemo[i].lpstrMap == lpstrMap)
             return aScanMemo[i];
@@ -208,7 +205,6 @@ BOOL BracketScanFinds(const BYTE* p, const BYTE* lpstrMap, BRACKETSCAN nScan, BO
         return FALSE;  // nothing before the current byte may be read
     // Without the input's start the conversion cannot be told from the next: nothing is kept.
     SCANMEMO none = {};
-    NoteCall(p, TRUE);
     SCANMEMO& m = lpInputStart != NULL ? MemoFor(lpstrMap) : none;
     SCANSTOP* aStop = m.aStop[bForward != FALSE];
     FindStop(aStop[0], p, lpstrMap, SC_LETTER, bForward);

@@ -255,7 +255,7 @@ BOOL ConvertDoc55File(FILE* in, FILE* out, int* pbZarnegar, CProgressCtrl* pProg
 #else
         (void)pProgress;
 #endif
-        lpInputStart = pBlock;
+        BeginInput(pBlock);
         while (nPos < nEnd) {
             const BYTE* p = pBlock + nPos;
             BYTE prev1 = nPos > 0 ? p[-1] : 0;

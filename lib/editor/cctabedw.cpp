@@ -32,17 +32,55 @@ int* CaretField(CCEditorCaret& c, int i)
     return ap[i];
 }
 
+// A profile value is one line kept as it stands, its blanks at either end and enclosing quotes
+// lost on reading. The kept text is written so that all of it comes back: CR and LF as \r and
+// \n, a backslash doubled only where it would read as one of these, and a text with blanks at
+// either end or in quotes inside quotes. A text without line breaks or such backslashes is
+// stored as it is.
+CString KeptValue(LPCSTR lpszText)
+{
+    CString str;
+    for (LPCSTR p = lpszText; *p; p++) {
+        if (*p == '\r')
+            str += "\\r";
+        else if (*p == '\n')
+            str += "\\n";
+        else if (*p == '\\' && p[1] && strchr("rn\\\r\n", p[1]))
+            str += "\\\\";
+        else
+            str += *p;
+    }
+    int n = str.GetLength();
+    if (n > 0 && (str[0] == ' ' || str[0] == '\t' || str[n - 1] == ' ' || str[n - 1] == '\t' ||
+                  (n >= 2 && str[0] == '"' && str[n - 1] == '"')))
+        str = "\"" + str + "\"";
+    return str;
+}
+
+CString KeptText(LPCSTR lpszValue)
+{
+    CString str;
+    for (LPCSTR p = lpszValue; *p; p++) {
+        if (*p == '\\' && (p[1] == 'r' || p[1] == 'n' || p[1] == '\\')) {
+            p++;
+            str += *p == 'r' ? '\r' : *p == 'n' ? '\n' : '\\';
+        } else
+            str += *p;
+    }
+    return str;
+}
+
 CString ReadKept(LPCSTR lpszSection)
 {
     CWinApp* pApp = AfxGetApp();
-    return pApp && lpszSection ? pApp->GetProfileString(lpszSection, s_szKept, "") : CString();
+    return pApp && lpszSection ? KeptText(pApp->GetProfileString(lpszSection, s_szKept, "")) : CString();
 }
 
 void WriteKept(LPCSTR lpszSection, LPCSTR lpszText)
 {
     CWinApp* pApp = AfxGetApp();
     if (pApp && lpszSection)
-        pApp->WriteProfileString(lpszSection, s_szKept, lpszText);
+        pApp->WriteProfileString(lpszSection, s_szKept, KeptValue(lpszText));
 }
 
 } // namespace

@@ -61,6 +61,7 @@
 #define ERROR_CANTREAD              1012L
 #define ERROR_CANTWRITE             1013L
 #define ERROR_BADDB                 1009L
+#define ERROR_INVALID_FLAGS         1004L
 #define ERROR_BADKEY                1010L
 #define ERROR_REGISTRY_CORRUPT      1015L
 #define ERROR_KEY_DELETED           1018L

@@ -53,6 +53,21 @@ const CodePage* Table(UINT cp)
     return nullptr;
 }
 
+// The flags each direction knows for these code pages; any other bit is refused with
+// ERROR_INVALID_FLAGS once the parameters have passed their checks (WC_ERR_INVALID_CHARS belongs
+// to UTF-8 alone).
+const DWORD kMultiByteFlags = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
+const DWORD kWideCharFlags = WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_NO_BEST_FIT_CHARS;
+
+bool FlagsKnown(DWORD dwFlags, DWORD dwKnown)
+{
+    if (dwFlags & ~dwKnown) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return false;
+    }
+    return true;
+}
+
 int FromUnicode(const CodePage* t, WCHAR wc)
 {
     if (wc < 0x80)
@@ -73,11 +88,13 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
                                LPWSTR lpWideCharStr, int cchWideChar)
 {
     const ::CodePage* t = Table(CodePage);
-    if (!t || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0 ||
+    if (!t || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0 || (!lpWideCharStr && cchWideChar) ||
         (lpWideCharStr && (const void*)lpWideCharStr == (const void*)lpMultiByteStr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    if (!FlagsKnown(dwFlags, kMultiByteFlags))
+        return 0;
     // -1: up to and with the terminating NUL.
     int n = cbMultiByte < 0 ? (int)strlen(lpMultiByteStr) + 1 : cbMultiByte;
     if (cchWideChar == 0)
@@ -97,10 +114,12 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
 {
     const ::CodePage* t = Table(CodePage);
-    if (!t || !lpWideCharStr || cchWideChar == 0 || cbMultiByte < 0) {
+    if (!t || !lpWideCharStr || cchWideChar == 0 || cbMultiByte < 0 || (!lpMultiByteStr && cbMultiByte)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    if (!FlagsKnown(dwFlags, kWideCharFlags))
+        return 0;
     int n = cchWideChar;
     if (n < 0) {
         n = 0;

@@ -248,6 +248,15 @@ bool CopyContents(int in, int out, char chDestDrive)
 }
 
 } // namespace
+
+bool OpenRefusedByHandles(const std::string& hostPath, DWORD dwAccess)
+{
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) != 0)
+        return false;
+    return ShareConflict(st.st_dev, st.st_ino, dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, false);
+}
+
 } // namespace zelk
 
 using namespace zelk;

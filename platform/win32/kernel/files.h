@@ -32,6 +32,10 @@ struct FolderName {
 };
 bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames);
 
+// A handle open in this process does not share the file for an open with this access (which
+// itself shares reading and writing), as CreateFile would fail with ERROR_SHARING_VIOLATION.
+bool OpenRefusedByHandles(const std::string& hostPath, DWORD dwAccess);
+
 } // namespace zelk
 
 namespace zelk {

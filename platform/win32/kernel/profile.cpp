@@ -2,11 +2,11 @@
 // Sections and keys compare without case. Windows semantics: a NULL key deletes the section, a
 // NULL value deletes the key, the default comes back when the key is absent.
 //
-// So that any value survives a round trip, the writer escapes what a line could not carry:
-// CR and LF as \r and \n, and a backslash as \\ only where it would otherwise read as one of
-// these escapes; values with spaces at either end, or wrapped in quotes, are written in quotes
-// (which the reader strips, as Windows does). A file written by hand reads as on Windows unless
-// it holds "\r", "\n" or "\\" sequences.
+// Values are kept as they stand, as Windows keeps them: written as given, read with the blanks
+// at either end and one pair of enclosing quotes taken off. Nothing is escaped, so a backslash is
+// an ordinary character and a value holding a line break is cut there when read again. Lines end
+// in CR LF, LF or CR alone; a file written here ends every line in CR LF. A NULL file name is
+// win.ini in the Windows folder.
 #include "files.h"
 #include "store.h"
 #include "handles.h"
@@ -46,45 +46,13 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-std::string EncodeValue(const std::string& v)
-{
-    std::string out;
-    for (size_t i = 0; i < v.size(); i++) {
-        char c = v[i];
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\\') {
-            char next = i + 1 < v.size() ? v[i + 1] : '\0';
-            bool bAmbiguous = next == 'r' || next == 'n' || next == '\\' || next == '\r' || next == '\n';
-            out += bAmbiguous ? "\\\\" : "\\";
-        } else
-            out += c;
-    }
-    bool bQuote = !out.empty() && (out[0] == ' ' || out[0] == '\t' || out.back() == ' ' || out.back() == '\t' ||
-                                   (out.size() >= 2 && out[0] == '"' && out.back() == '"'));
-    return bQuote ? "\"" + out + "\"" : out;
-}
-
-std::string DecodeValue(const std::string& raw)
+// The value of an entry as GetPrivateProfileString returns it.
+std::string ValueOf(const std::string& raw)
 {
     std::string v = Trim(raw);
     if (v.size() >= 2 && v[0] == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
-    std::string out;
-    for (size_t i = 0; i < v.size(); i++) {
-        if (v[i] == '\\' && i + 1 < v.size()) {
-            char n = v[i + 1];
-            if (n == 'r' || n == 'n' || n == '\\') {
-                out += n == 'r' ? '\r' : n == 'n' ? '\n' : '\\';
-                i++;
-                continue;
-            }
-        }
-        out += v[i];
-    }
-    return out;
+    return v;
 }
 
 struct Ini {
@@ -149,14 +117,15 @@ struct Ini {
     }
 };
 
-// A bare file name goes to the Windows folder, as GetPrivateProfileString does.
+// A bare file name goes to the Windows folder, as GetPrivateProfileString does; NULL is win.ini
+// there. An empty name is no file: reads give the default, writes fail with access denied.
 bool ProfilePath(LPCSTR lpFileName, ResolvedPath* p)
 {
-    if (!lpFileName || !*lpFileName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (lpFileName && !*lpFileName) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    std::string name = lpFileName;
+    std::string name = lpFileName ? lpFileName : "win.ini";
     if (name.find_first_of("\\/:") == std::string::npos)
         name = host::WindowsDirectory() + "\\" + name;
     return Resolve(name.c_str(), p);
@@ -169,16 +138,40 @@ Ini Load(const ResolvedPath& p)
     const std::string& text = ini.strText;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        ini.lines.push_back(line);
-        pos = end + 1;
+        ini.lines.push_back(text.substr(pos, end - pos));
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return ini;
+}
+
+// The file's entries for a reader: none when the name is no file or another handle keeps the
+// file from being read (the error is set, the default comes back).
+Ini LoadToRead(LPCSTR lpFileName)
+{
+    ResolvedPath p;
+    if (!ProfilePath(lpFileName, &p))
+        return Ini();
+    if (OpenRefusedByHandles(p.host, GENERIC_READ)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return Ini();
+    }
+    return Load(p);
+}
+
+// The file for a writer; false (the error set) when it cannot be written now.
+bool LoadToWrite(LPCSTR lpFileName, ResolvedPath* p, Ini* pIni)
+{
+    if (!ProfilePath(lpFileName, p))
+        return false;
+    if (OpenRefusedByHandles(p->host, GENERIC_READ | GENERIC_WRITE)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    }
+    *pIni = Load(*p);
+    return true;
 }
 
 BOOL Save(const ResolvedPath& p, const Ini& ini)
@@ -234,17 +227,14 @@ namespace zelk {
 // The whole value, without the length limit of a caller's buffer; false when absent.
 bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std::string* pValue)
 {
-    ResolvedPath p;
-    if (!ProfilePath(lpFileName, &p))
-        return false;
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini = Load(p);
+    Ini ini = LoadToRead(lpFileName);
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
     std::string raw;
     if (b < 0 || ini.FindKey(b, e, lpKeyName, &raw) < 0)
         return false;
-    *pValue = DecodeValue(raw);
+    *pValue = ValueOf(raw);
     return true;
 }
 
@@ -253,11 +243,10 @@ bool ReadProfileValue(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpFileName, std
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
                                       DWORD nSize, LPCSTR lpFileName)
 {
-    ResolvedPath p;
-    if (!lpReturnedString || nSize == 0 || !ProfilePath(lpFileName, &p))
+    if (!lpReturnedString || nSize == 0)
         return 0;
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini = Load(p);
+    Ini ini = LoadToRead(lpFileName);
     if (!lpAppName) {
         std::vector<std::string> names;
         for (const std::string& line : ini.lines) {
@@ -280,7 +269,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
     }
     std::string raw, value;
     if (b >= 0 && ini.FindKey(b, e, lpKeyName, &raw) >= 0)
-        value = DecodeValue(raw);
+        value = ValueOf(raw);
     else {
         value = lpDefault ? lpDefault : "";
         while (!value.empty() && value.back() == ' ')
@@ -324,10 +313,10 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!ProfilePath(lpFileName, &p))
-        return FALSE;
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini = Load(p);
+    Ini ini;
+    if (!LoadToWrite(lpFileName, &p, &ini))
+        return FALSE;
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
     if (!lpKeyName) {
@@ -343,7 +332,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         ini.lines.erase(ini.lines.begin() + k);
         return Save(p, ini);
     }
-    std::string line = std::string(lpKeyName) + "=" + EncodeValue(lpString);
+    std::string line = std::string(lpKeyName) + "=" + lpString;
     if (k >= 0)
         ini.lines[(size_t)k] = line;
     else if (b >= 0) {
@@ -353,8 +342,6 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
             at--;
         ini.lines.insert(ini.lines.begin() + at, line);
     } else {
-        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty())
-            ini.lines.push_back("");
         ini.lines.push_back(std::string("[") + lpAppName + "]");
         ini.lines.push_back(line);
     }
@@ -363,18 +350,22 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
 
 DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
-    ResolvedPath p;
-    if (!lpAppName || !lpReturnedString || !ProfilePath(lpFileName, &p))
+    if (!lpAppName || !lpReturnedString || nSize == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini = Load(p);
+    Ini ini = LoadToRead(lpFileName);
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
+    // Every line but blanks and comments, lines without '=' too; an entry's value as it stands.
     std::vector<std::string> items;
     for (long i = b; b >= 0 && i < e; i++) {
-        std::string k, raw;
+        std::string k, raw, t = Trim(ini.lines[(size_t)i]);
         if (Ini::IsEntry(ini.lines[(size_t)i], &k, &raw))
-            items.push_back(k + "=" + DecodeValue(raw));
+            items.push_back(k + "=" + Trim(raw));
+        else if (!t.empty() && t[0] != ';')
+            items.push_back(t);
     }
     return ReturnList(items, lpReturnedString, nSize);
 }
@@ -382,10 +373,14 @@ DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString,
 BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
 {
     ResolvedPath p;
-    if (!lpAppName || !ProfilePath(lpFileName, &p))
+    if (!lpAppName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini = Load(p);
+    Ini ini;
+    if (!LoadToWrite(lpFileName, &p, &ini))
+        return FALSE;
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
     std::vector<std::string> body;

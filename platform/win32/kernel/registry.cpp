@@ -233,6 +233,13 @@ Value* FindValue(Key& k, LPCSTR lpValueName)
 }
 
 // Type and data of a value into the caller's buffers; a short buffer learns the size needed.
+bool IsStringType(DWORD dwType)
+{
+    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
+}
+
+// A string stored without its terminating zero gets one in the caller's buffer when there is room
+// for it; the size returned stays the size stored.
 LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
     if (lpType)
@@ -244,6 +251,8 @@ LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
             return ERROR_MORE_DATA;
         }
         memcpy(lpData, v.data.data(), cb);
+        if (IsStringType(v.type) && *lpcbData > cb && (cb == 0 || v.data.back() != '\0'))
+            lpData[cb] = '\0';
     }
     if (lpcbData)
         *lpcbData = cb;
@@ -447,8 +456,11 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
     std::string base, path;
     if (!KeyOf(hKey, &hive, &base))
         return ERROR_INVALID_HANDLE;
-    if (!lpSubKey || !*lpSubKey)
-        return ERROR_BADKEY;
+    if (!lpSubKey)
+        return ERROR_INVALID_PARAMETER;
+    // An empty name is the key of hKey itself; a hive's root cannot go.
+    if (!*lpSubKey && base.empty())
+        return ERROR_ACCESS_DENIED;
     if (!JoinPath(base, lpSubKey, &path))
         return ERROR_BAD_PATHNAME;
     std::lock_guard<std::mutex> guard(g_lock);
@@ -537,10 +549,20 @@ LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
         return ERROR_KEY_DELETED;
     if (dwIndex >= it->second.values.size())
         return ERROR_NO_MORE_ITEMS;
+    // A name or data that does not fit writes neither: the type and the data's size come back
+    // with ERROR_MORE_DATA, the name's length is left as it was.
     const Value& v = it->second.values[dwIndex];
-    if (*lpcchValueName <= v.name.size())
+    if (*lpcchValueName <= v.name.size()) {
+        if (lpType)
+            *lpType = v.type;
+        if (lpcbData)
+            *lpcbData = (DWORD)v.data.size();
         return ERROR_MORE_DATA;
-    memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
-    *lpcchValueName = (DWORD)v.name.size();
-    return CopyValue(v, lpType, lpData, lpcbData);
+    }
+    LONG l = CopyValue(v, lpType, lpData, lpcbData);
+    if (l == ERROR_SUCCESS) {
+        memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
+        *lpcchValueName = (DWORD)v.name.size();
+    }
+    return l;
 }

@@ -53,7 +53,7 @@ inline std::string DriveString(const std::string& in, int nCode, const DriveArgs
     bEndOfInput = 1;
     int nFlags = a.nFlags;
     const BYTE* pStart = (const BYTE*)in.c_str();
-    lpInputStart = pStart;
+    BeginInput(pStart);
     std::string result;
     char out[CONVOUT_STRING];
     const BYTE* p = pStart;
@@ -91,7 +91,7 @@ inline std::string DriveBlocks(const std::vector<std::string>& blocks, int nCode
             bEndOfInput = 1;
         std::string buf = context + blocks[b];
         const BYTE* pStart = (const BYTE*)buf.c_str();
-        lpInputStart = pStart;
+        BeginInput(pStart);
         const BYTE* pBlock = pStart + context.size();
         const BYTE* pEnd = pBlock + blocks[b].size();
         const BYTE* p = pBlock + nCarry;

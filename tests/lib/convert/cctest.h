@@ -178,7 +178,7 @@ inline OneCall CallAt(const std::string& s, size_t nPos, int nCode, int nFlags =
                       int nArg = 0, int nLastIArg = 0)
 {
     const BYTE* pStart = (const BYTE*)s.c_str();
-    lpInputStart = pStart;
+    BeginInput(pStart);
     char out[CONVOUT_STRING];
     DriveArgs a;
     a.nArg = nArg;

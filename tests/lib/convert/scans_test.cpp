@@ -117,7 +117,7 @@ TEST(BracketScans, FindWhatThePlainWalkFindsOverCallsAndBlocks)
         std::string buf = RandomText(rng, nLen);
         buf.append(16, '\0');
         BYTE* pBuf = (BYTE*)&buf[0];
-        lpInputStart = pBuf;
+        BeginInput(pBuf);
         WalkAndCompare(rng, pBuf, pBuf + nLen, "whole");
 
         // A block of the same buffer whose walk stops a little before the zeros the converters
@@ -126,6 +126,7 @@ TEST(BracketScans, FindWhatThePlainWalkFindsOverCallsAndBlocks)
         size_t nEnd = nLen / 2, nSeen = std::min(nLen, nEnd + 1 + rng() % 60);
         std::string saved = buf.substr(nSeen, 8);
         memset(pBuf + nSeen, 0, 8);
+        BeginInput(pBuf);
         WalkAndCompare(rng, pBuf, pBuf + nEnd, "first block");
         memcpy(pBuf + nSeen, saved.data(), 8);
         WalkAndCompare(rng, pBuf + nEnd, pBuf + nLen, "block kept in place");
@@ -133,7 +134,17 @@ TEST(BracketScans, FindWhatThePlainWalkFindsOverCallsAndBlocks)
         // New text in the same buffer, walked from its start as the next block.
         std::string other = RandomText(rng, nLen);
         memcpy(pBuf, other.data(), nLen);
+        BeginInput(pBuf);
         WalkAndCompare(rng, pBuf, pBuf + nLen, "new block");
+
+        // A walk over the first half, then new text whose walk starts past where that one
+        // stopped: nothing of the old walk may be taken for the new text.
+        BeginInput(pBuf);
+        WalkAndCompare(rng, pBuf, pBuf + nLen / 2, "first half");
+        other = RandomText(rng, nLen);
+        memcpy(pBuf, other.data(), nLen);
+        BeginInput(pBuf);
+        WalkAndCompare(rng, pBuf + nLen / 2 + 1, pBuf + nLen, "new text after the last walk");
 
         // Without the input's start nothing before the byte is read.
         lpInputStart = NULL;

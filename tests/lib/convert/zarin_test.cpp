@@ -16,7 +16,7 @@ struct ZarFlags
 OneCall ZarAt(const std::string& s, size_t nPos, int nCode, ZarFlags f)
 {
     const BYTE* pStart = (const BYTE*)s.c_str();
-    lpInputStart = pStart;
+    BeginInput(pStart);
     char out[CONVOUT_FILE];
     DriveArgs a;
     a.bZarInput = 1;

@@ -178,6 +178,24 @@ TEST_F(FileTest, BlocksConvertAsTheWholeString)
     }
 }
 
+// A figure whose digits have brackets or signs between them makes one run across block ends and
+// past the 999 bytes of the run buffer, so it is split where the string conversion splits it.
+TEST_F(FileTest, LongFiguresWithBracketsSplitAsInTheString)
+{
+    const int codes[] = {0, 1, 10, 36, 53, 54, 72, 81, 82, 83};
+    const struct { const char* unit; int nRepeat; } texts[] = {
+        {"7(", 1024}, {"(7", 1024}, {"1[2]", 700}, {"7 (", 900}, {"12)", 1200}, {"3.", 2500},
+    };
+    for (int nCode : codes)
+        for (const auto& t : texts) {
+            std::string text = Repeated(t.unit, t.nRepeat * strlen(t.unit));
+            std::string expected = Conv(text, nCode), got = Run(text, nCode);
+            size_t nAt = std::mismatch(expected.begin(), expected.end(), got.begin(), got.end()).first - expected.begin();
+            EXPECT_TRUE(expected == got) << "code " << nCode << ", \"" << t.unit << "\" x " << t.nRepeat
+                                         << ": first difference at byte " << nAt;
+        }
+}
+
 TEST_F(FileTest, MlsHeaderAndSignature)
 {
     // Code 44: exactly the header's layout, then the text.

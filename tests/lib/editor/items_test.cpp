@@ -330,7 +330,8 @@ TEST_F(ItemsTest, AHiddenEditorWindowKeepsShortTextsInTheProfile)
         << "an untitled document with no kept text starts empty";
     win->InsertText(s.c_str(), FALSE);
     ASSERT_TRUE(win->Hide());
-    EXPECT_TRUE(std::string(app.GetProfileString("Win", "EditorBuffer", "")) == s);
+    std::string strKept = (LPCSTR)app.GetProfileString("Win", "EditorBuffer", "");
+    EXPECT_EQ(std::string::npos, strKept.find_first_of("\r\n")) << "the profile keeps one line";
     EXPECT_EQ(nullptr, win->lpBuffer);
     // A new item on the same section (the next run) shows it again.
     win.reset();
@@ -349,6 +350,46 @@ TEST_F(ItemsTest, AHiddenEditorWindowKeepsShortTextsInTheProfile)
     EXPECT_EQ("", std::string(app.GetProfileString("Win", "EditorBuffer", "?")));
     ASSERT_TRUE(win->Show(&parent));
     EXPECT_EQ(5001, win->GetText(back.data(), 6000));
+    win->Hide();
+}
+
+// The profile keeps a value as one line taken as it stands, its blanks at either end and
+// enclosing quotes lost on reading; the kept text comes back whole all the same, and a text as
+// the item stored it before reads back as it did.
+TEST_F(ItemsTest, KeptTextComesBackWholeThroughTheProfile)
+{
+    const std::string texts[] = {
+        "C:\\new\\root\r\nnext line\rlone CR\nlone LF",
+        "\\\\server\\share\\",
+        "  blanks at both ends\t",
+        "\"in quotes\"",
+        "a\\r and a\\n are not line ends, nor \\\\",
+        "ends in a line end\r\n",
+    };
+    for (const std::string& s : texts) {
+        SCOPED_TRACE(s);
+        std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+        ASSERT_TRUE(win->Show(&parent));
+        win->InsertText(s.c_str(), FALSE);
+        ASSERT_TRUE(win->Hide());
+        std::string strKept = (LPCSTR)app.GetProfileString("Win", "EditorBuffer", "");
+        EXPECT_EQ(std::string::npos, strKept.find_first_of("\r\n"));
+        win.reset(MakeWin("Win", FALSE));
+        ASSERT_TRUE(win->Show(&parent));
+        std::vector<char> back(200);
+        win->GetText(back.data(), 200);
+        EXPECT_EQ(s, std::string(back.data()));
+        win->Hide();
+        win.reset();
+        app.WriteProfileString("Win", NULL, NULL);
+    }
+    // Stored before, line ends written as \r and \n.
+    app.WriteProfileString("Win", "EditorBuffer", "one\\r\\ntwo \\\\n");
+    std::unique_ptr<CCTabEditWin> win(MakeWin("Win", FALSE));
+    ASSERT_TRUE(win->Show(&parent));
+    std::vector<char> back(200);
+    win->GetText(back.data(), 200);
+    EXPECT_EQ("one\r\ntwo \\n", std::string(back.data()));
     win->Hide();
 }
 
@@ -404,7 +445,7 @@ TEST_F(ItemsTest, ANamedDocumentComesBackFromItsFile)
 TEST_F(ItemsTest, KeptTextOfANamedDocumentStaysWhenItsFileIsGone)
 {
     app.WriteProfileString("Win", "EditorFileName", Path("gone.txt").c_str());
-    app.WriteProfileString("Win", "EditorBuffer", "unsaved\r\nwork");
+    app.WriteProfileString("Win", "EditorBuffer", "unsaved\\r\\nwork");
     app.WriteProfileInt("Win", "BufLen", 14);
     std::unique_ptr<CCTabEditWin> win(MakeWin());
     ASSERT_TRUE(win->Show(&parent));

@@ -2,6 +2,9 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string.h>
+
 TEST(CodePage, Cp1256RoundTripsEveryByte)
 {
     char bytes[256];
@@ -44,4 +47,50 @@ TEST(CodePage, UnmappableCharactersGiveTheDefaultCharacter)
     EXPECT_EQ(0, WideCharToMultiByte(1256, 0, text, -1, out, 2, NULL, NULL));
     EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, GetLastError());
     EXPECT_EQ(0, MultiByteToWideChar(932, 0, "a", 1, NULL, 0)) << "code pages we do not have fail";
+}
+
+// Argument checks come first (ERROR_INVALID_PARAMETER), then the flags (ERROR_INVALID_FLAGS); a
+// refused call writes nothing. A NULL buffer with a size is refused rather than written through.
+TEST(CodePage, RefusedArgumentsAndFlags)
+{
+    const WCHAR abcW[] = {'a', 'b', 'c', 0};
+    WCHAR w[8];
+    char a[8];
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        DWORD dwError;
+    } cases[] = {
+        {"to wide, NULL buffer with a size", [&] { return MultiByteToWideChar(1252, 0, "abc", 3, NULL, 5); },
+         ERROR_INVALID_PARAMETER},
+        {"to bytes, NULL buffer with a size", [&] { return WideCharToMultiByte(1252, 0, abcW, 3, NULL, 5, NULL, NULL); },
+         ERROR_INVALID_PARAMETER},
+        {"to wide, unknown flag", [&] { return MultiByteToWideChar(1252, 0x10, "abc", -1, w, 8); }, ERROR_INVALID_FLAGS},
+        {"to bytes, unknown flag 0x100", [&] { return WideCharToMultiByte(1252, 0x100, abcW, -1, a, 8, NULL, NULL); },
+         ERROR_INVALID_FLAGS},
+        {"to bytes, unknown flag 0x800", [&] { return WideCharToMultiByte(1256, 0x800, abcW, -1, a, 8, NULL, NULL); },
+         ERROR_INVALID_FLAGS},
+        {"to bytes, UTF-8's flag", [&] { return WideCharToMultiByte(1256, 0x80, abcW, -1, a, 8, NULL, NULL); },
+         ERROR_INVALID_FLAGS},
+        {"unknown flag and NULL source", [&] { return MultiByteToWideChar(1252, 0x10, NULL, -1, w, 8); },
+         ERROR_INVALID_PARAMETER},
+        {"unknown flag and NULL buffer", [&] { return MultiByteToWideChar(1252, 0x10, "abc", 3, NULL, 5); },
+         ERROR_INVALID_PARAMETER},
+        {"unknown flag and code page", [&] { return WideCharToMultiByte(0xdeadbeef, 0x100, abcW, 3, a, 8, NULL, NULL); },
+         ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        memset(w, 'x', sizeof(w));
+        memset(a, 'x', sizeof(a));
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(0, c.call()) << c.what;
+        EXPECT_EQ(c.dwError, GetLastError()) << c.what;
+        EXPECT_EQ('x', a[0]) << c.what;
+        EXPECT_EQ((WCHAR)0x7878, w[0]) << c.what;
+    }
+    // Every flag these code pages know is taken.
+    EXPECT_EQ(4, MultiByteToWideChar(1256, MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS,
+                                     "abc", -1, w, 8));
+    EXPECT_EQ(4, WideCharToMultiByte(1256, WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR |
+                                         WC_NO_BEST_FIT_CHARS, abcW, -1, a, 8, NULL, NULL));
 }

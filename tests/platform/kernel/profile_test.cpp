@@ -85,3 +85,142 @@ TEST(PrivateProfile, AnUnchangedWriteLeavesTheFileAsItIs)
     GetPrivateProfileStringA("s", "k", "", buf, sizeof(buf), ini);
     EXPECT_STREQ("w", buf);
 }
+
+namespace {
+
+void PutFile(const char* path, const std::string& text)
+{
+    FILE* f = fopen(path, "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+std::string FileText(const char* path)
+{
+    std::string s;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return "<none>";
+    for (int c; (c = fgetc(f)) != EOF;)
+        s += (char)c;
+    fclose(f);
+    return s;
+}
+
+std::string Read(const char* section, const char* key, const char* ini)
+{
+    char buf[256];
+    DWORD n = GetPrivateProfileStringA(section, key, "<default>", buf, sizeof(buf), ini);
+    return std::string(buf, n);
+}
+
+std::string Section(const char* section, const char* ini)
+{
+    char buf[256];
+    DWORD n = GetPrivateProfileSectionA(section, buf, sizeof(buf), ini);
+    return std::string(buf, n);
+}
+
+} // namespace
+
+// A backslash is an ordinary character: folders, shares and anything else read and write as they
+// stand. Only the blanks at either end and one pair of enclosing quotes go on reading.
+TEST(PrivateProfile, ValuesReadAndWriteAsTheyStand)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\values.ini";
+    PutFile(ini, "[s]\r\nDir=C:\\Program Files\\new\\root\r\nUNC=\\\\server\\share\r\nEsc=a\\\\b\\r\\n\r\n"
+                 "Quoted=\"in quotes\"\r\nPadded=   both ends  \r\nHalf=\"open\r\n");
+    const struct { const char* key; const char* value; } reads[] = {
+        {"Dir", "C:\\Program Files\\new\\root"},
+        {"UNC", "\\\\server\\share"},
+        {"Esc", "a\\\\b\\r\\n"},
+        {"Quoted", "in quotes"},
+        {"Padded", "both ends"},
+        {"Half", "\"open"},
+    };
+    for (const auto& r : reads)
+        EXPECT_EQ(r.value, Read("s", r.key, ini)) << r.key;
+
+    const char* written[] = {"C:\\new\\root", "\\\\server\\share\\", "\"q\"", "x\\", "\\n"};
+    PutFile(ini, "");
+    std::string expected = "[w]\r\n";
+    for (size_t i = 0; i < sizeof(written) / sizeof(written[0]); i++) {
+        std::string key = "k" + std::to_string(i);
+        ASSERT_TRUE(WritePrivateProfileStringA("w", key.c_str(), written[i], ini));
+        expected += key + "=" + written[i] + "\r\n";
+    }
+    EXPECT_EQ(expected, FileText(ini)) << "written as given";
+    EXPECT_EQ("C:\\new\\root", Read("w", "k0", ini));
+    EXPECT_EQ("x\\", Read("w", "k3", ini));
+}
+
+// Lines end in CR LF, LF or CR alone. A section's lines come back whole, those without '=' too,
+// but not comments; the list of keys has only the entries. A new section follows the last line
+// directly.
+TEST(PrivateProfile, LineEndsSectionLinesAndNewSections)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\lines.ini";
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR");
+        std::string text;
+        for (const char* line : {"[a]", "k=1", "name3", ";comment", "  spaced  ", "=val5", "[b]", "k=2"})
+            text += std::string(line) + eol;
+        PutFile(ini, text);
+        EXPECT_EQ("1", Read("a", "k", ini));
+        EXPECT_EQ("2", Read("b", "k", ini));
+        EXPECT_EQ(std::string("k=1\0name3\0spaced\0=val5\0", 23), Section("a", ini));
+        EXPECT_EQ(std::string("k\0\0", 3), Read("a", NULL, ini));
+        EXPECT_EQ(std::string("a\0b\0", 4), Read(NULL, NULL, ini));
+    }
+    PutFile(ini, "[a]\r\nk=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("b", "k", "2", ini));
+    ASSERT_TRUE(WritePrivateProfileSectionA("c", "x=3\0y\0", ini));
+    EXPECT_EQ("[a]\r\nk=1\r\n[b]\r\nk=2\r\n[c]\r\nx=3\r\ny\r\n", FileText(ini));
+}
+
+// A NULL file name is win.ini in the Windows folder; an empty one is no file at all.
+TEST(PrivateProfile, NullFileNameIsWinIniEmptyNameIsNone)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(WritePrivateProfileStringA("probe", "k", "v", NULL));
+    EXPECT_EQ("[probe]\r\nk=v\r\n", FileText("C:\\WINDOWS\\win.ini"));
+    EXPECT_EQ("v", Read("probe", "k", NULL));
+    EXPECT_EQ(std::string("k=v\0", 4), Section("probe", NULL));
+
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA("probe", "k", "w", ""));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_EQ("<default>", Read("probe", "k", ""));
+    EXPECT_EQ("v", Read("probe", "k", "win.ini")) << "a bare name is in the Windows folder";
+}
+
+// A file that another handle holds without sharing is refused as CreateFile would refuse it: a
+// write needs both reading and writing shared, a read needs reading shared (and then gives the
+// default).
+TEST(PrivateProfile, FileHeldWithoutSharingIsRefused)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\held.ini";
+    const struct { DWORD dwAccess, dwShare; bool bWrites, bReads; } cases[] = {
+        {GENERIC_READ, FILE_SHARE_READ, false, true},
+        {GENERIC_READ, FILE_SHARE_WRITE, false, false},
+        {GENERIC_WRITE, FILE_SHARE_READ, false, true},
+        {GENERIC_READ | GENERIC_WRITE, 0, false, false},
+        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("access " + std::to_string(c.dwAccess) + ", share " + std::to_string(c.dwShare));
+        PutFile(ini, "[s]\r\nk=1\r\n");
+        HANDLE h = CreateFileA(ini, c.dwAccess, c.dwShare, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        SetLastError(0);
+        EXPECT_EQ(c.bWrites, (bool)WritePrivateProfileStringA("s", "k", "2", ini));
+        EXPECT_EQ(c.bWrites ? 0u : (DWORD)ERROR_SHARING_VIOLATION, GetLastError());
+        EXPECT_EQ(c.bReads ? (c.bWrites ? "2" : "1") : "<default>", Read("s", "k", ini));
+        CloseHandle(h);
+        EXPECT_EQ(c.bWrites ? "2" : "1", Read("s", "k", ini)) << "nothing left held";
+    }
+}

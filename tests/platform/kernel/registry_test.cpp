@@ -154,3 +154,89 @@ TEST(Registry, SecondProcessReadsWhatTheFirstWrote)
     EXPECT_EQ("yes", QueryRaw(hBack, "ChildSaw", &type));
     RegCloseKey(hBack);
 }
+
+// An empty sub-key name is the key of the handle itself: the usual recursive delete ends with it.
+// A key with sub-keys stays, and NULL is no name.
+TEST(Registry, DeletingTheEmptySubKeyDeletesTheHandlesKey)
+{
+    host::TemporaryRoot root;
+    HKEY hKey, hKid;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zelk\\Gone", &hKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(hKey, "Kid", &hKid));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyA(hKey, ""));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegDeleteKeyA(hKey, NULL));
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(hKid, ""));
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(hKey, ""));
+    HKEY h;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Zelk\\Gone", &h));
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Zelk", &h)) << "only that key went";
+    RegCloseKey(h);
+    EXPECT_EQ(ERROR_KEY_DELETED, RegSetValueExA(hKey, "v", 0, REG_SZ, (const BYTE*)"", 1));
+    RegCloseKey(hKid);
+    RegCloseKey(hKey);
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyA(HKEY_CURRENT_USER, "")) << "a hive's root stays";
+}
+
+// A string stored without its zero is read with one where the buffer has room; the size read is
+// the size stored. The same goes for RegEnumValue, which writes neither name nor data when one of
+// them does not fit, and gives the type and the data's size with ERROR_MORE_DATA.
+TEST(Registry, StringsWithoutTheirZeroAndSmallEnumBuffers)
+{
+    host::TemporaryRoot root;
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zelk\\Strings", &hKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "stringtest", 0, REG_SZ, (const BYTE*)"FullStrin", 9));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "bin", 0, REG_BINARY, (const BYTE*)"ab", 2));
+
+    const struct { const char* name; DWORD cbBuffer; LONG l; DWORD cbBack; std::string bytes; } queries[] = {
+        {"stringtest", 9, ERROR_SUCCESS, 9, "FullStrin\xbd"},
+        {"stringtest", 10, ERROR_SUCCESS, 9, std::string("FullStrin\0", 10)},
+        {"stringtest", 8, ERROR_MORE_DATA, 9, "\xbd"},
+        {"bin", 3, ERROR_SUCCESS, 2, "ab\xbd"},   // binary data gets no zero
+    };
+    for (const auto& q : queries) {
+        for (bool bEnum : {false, true}) {
+            SCOPED_TRACE(std::string(q.name) + (bEnum ? ", enumerated" : ", queried") + ", buffer " +
+                         std::to_string(q.cbBuffer));
+            BYTE buf[16];
+            memset(buf, 0xbd, sizeof(buf));
+            DWORD cb = q.cbBuffer;
+            char name[16] = "";
+            DWORD cch = sizeof(name);
+            LONG l = bEnum ? RegEnumValueA(hKey, strcmp(q.name, "bin") == 0 ? 1 : 0, name, &cch, NULL, NULL, buf, &cb)
+                           : RegQueryValueExA(hKey, q.name, NULL, NULL, buf, &cb);
+            EXPECT_EQ(q.l, l);
+            EXPECT_EQ(q.cbBack, cb);
+            EXPECT_EQ(q.bytes, std::string((const char*)buf, q.bytes.size()));
+            EXPECT_STREQ(bEnum && l == ERROR_SUCCESS ? q.name : "", name);
+        }
+    }
+
+    const struct { DWORD cchName, cbData; LONG l; DWORD cchBack, cbBack; } enums[] = {
+        {2, 2, ERROR_MORE_DATA, 2, 9},    // both too small
+        {3, 20, ERROR_MORE_DATA, 3, 9},   // the name
+        {0, 20, ERROR_MORE_DATA, 0, 9},   // the name, no room at all
+        {10, 20, ERROR_MORE_DATA, 10, 9}, // the name without room for its zero
+        {20, 2, ERROR_MORE_DATA, 20, 9},  // the data
+        {11, 9, ERROR_SUCCESS, 10, 9},
+    };
+    for (const auto& e : enums) {
+        SCOPED_TRACE("name " + std::to_string(e.cchName) + ", data " + std::to_string(e.cbData));
+        char name[24];
+        BYTE data[24];
+        memset(name, 'x', sizeof(name));
+        memset(data, 'x', sizeof(data));
+        DWORD cch = e.cchName, cb = e.cbData, type = 1234;
+        EXPECT_EQ(e.l, RegEnumValueA(hKey, 0, name, &cch, NULL, &type, data, &cb));
+        EXPECT_EQ(e.cchBack, cch);
+        EXPECT_EQ(e.cbBack, cb);
+        EXPECT_EQ((DWORD)REG_SZ, type);
+        if (e.l != ERROR_SUCCESS) {
+            EXPECT_EQ('x', name[0]) << "the name is not written";
+            EXPECT_EQ('x', data[0]) << "the data is not written";
+        } else {
+            EXPECT_STREQ("stringtest", name);
+        }
+    }
+    RegCloseKey(hKey);
+}

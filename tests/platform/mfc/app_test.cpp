@@ -39,11 +39,14 @@ TEST(MfcProfile, BinaryStringAndIntValuesRoundTrip)
     EXPECT_EQ(0u, n);
     delete[] p;
 
-    CString text = "line one\r\nline two with \\n and \\\\ in it\r\n  indented\\";
-    ASSERT_TRUE(app.WriteProfileString("Editor", "EditorBuffer", text));
+    // Values as Windows keeps them: one line each, backslashes as they are, enclosing quotes
+    // taken off on reading.
+    ASSERT_TRUE(app.WriteProfileString("Editor", "Path", "C:\\new\\root\\"));
+    ASSERT_TRUE(app.WriteProfileString("Editor", "Lines", "line one\r\nline two"));
     ASSERT_TRUE(app.WriteProfileString("Editor", "Quoted", "\"  spaced  \""));
-    EXPECT_EQ(text, app.GetProfileString("Editor", "EditorBuffer"));
-    EXPECT_EQ("\"  spaced  \"", app.GetProfileString("editor", "QUOTED"));
+    EXPECT_EQ("C:\\new\\root\\", app.GetProfileString("Editor", "Path"));
+    EXPECT_EQ("line one", app.GetProfileString("Editor", "Lines"));
+    EXPECT_EQ("  spaced  ", app.GetProfileString("editor", "QUOTED"));
     EXPECT_EQ("dflt", app.GetProfileString("Editor", "Missing", "dflt"));
 
     EXPECT_TRUE(app.WriteProfileInt("Setup\\Install", "CurPage", -12));
