@@ -509,6 +509,16 @@ BOOL WINAPI DeleteDC(HDC hdc)
     DC* pdc = LookupDC(hdc);
     if (!pdc)
         return FALSE;
+    // A window's DC deleted instead of released is released: the window manager lets go of it
+    // and what was drawn through it reaches the screen.
+    if (pdc->bWindowDC) {
+        pdc->bWindowDC = false;
+        if (g_windowHooks.pfnReleaseDC && g_windowHooks.pfnReleaseDC(nullptr, hdc))
+            return TRUE;
+        pdc = LookupDC(hdc);
+        if (!pdc)
+            return TRUE;
+    }
     if (auto* pbm = LookupAs<BitmapObject>(pdc->st.hBitmap, OBJ_BITMAP))
         if (pbm->hdcOwner == hdc)
             pbm->hdcOwner = nullptr;
@@ -520,10 +530,18 @@ BOOL WINAPI DeleteDC(HDC hdc)
     return Destroy(hdc) ? TRUE : FALSE;
 }
 
+static HDC WindowDC(HWND hWnd, bool bWindow)
+{
+    HDC hdc = g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, bWindow) : nullptr;
+    if (DC* pdc = LookupDC(hdc))
+        pdc->bWindowDC = true;
+    return hdc;
+}
+
 HDC WINAPI GetDC(HWND hWnd)
 {
     if (hWnd)
-        return g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, false) : nullptr;
+        return WindowDC(hWnd, false);
     HDC hdc = CreateScreenDC();
     if (DC* pdc = LookupDC(hdc))
         pdc->bFromGetDC = true;
@@ -533,7 +551,7 @@ HDC WINAPI GetDC(HWND hWnd)
 HDC WINAPI GetWindowDC(HWND hWnd)
 {
     if (hWnd)
-        return g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, true) : nullptr;
+        return WindowDC(hWnd, true);
     return GetDC(nullptr);
 }
 

@@ -230,6 +230,7 @@ struct DC : Object {
     std::optional<Region> vis;          // visible region, DC device coordinates
     POINT   ptOrigin = {0, 0};          // DC device (0,0) on the surface
     bool    bFromGetDC = false;         // released with ReleaseDC
+    bool    bWindowDC = false;          // a window's, from GetDC or GetWindowDC
 
     Surface* Target() { return pDevice->Target(*this); }
     // The effective clip in surface coordinates; recomputed after any change.
