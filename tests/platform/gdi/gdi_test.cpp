@@ -1353,7 +1353,9 @@ TEST(Brushes, HatchIndexesAndDibPatterns)
         DeleteObject(h);
     }
     GlobalFree(hMem);
-    EXPECT_NE(nullptr, CreateDIBPatternBrushPt(&dib, DIB_PAL_COLORS + 1)) << "taken as DIB_PAL_COLORS";
+    HBRUSH hPal = CreateDIBPatternBrushPt(&dib, DIB_PAL_COLORS + 1);
+    EXPECT_NE(nullptr, hPal) << "taken as DIB_PAL_COLORS";
+    DeleteObject(hPal);
     EXPECT_EQ(nullptr, CreateDIBPatternBrushPt(&dib, DIB_PAL_COLORS + 2));
 }
 
