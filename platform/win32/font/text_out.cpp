@@ -349,10 +349,15 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     DcFont dc;
     if (!lprc || !font::GetDcFont(hdc, &dc))
         return 0;
-    if (!lpchText)
-        cchText = 0;
+    // A count of 0 draws and measures nothing, the rectangle stays; an empty text (a count of -1
+    // on "" or NULL) is one empty line: it measures one line high.
+    if (!lpchText && cchText > 0)
+        return 0;
+    if (cchText == 0)
+        return 0;
     if (cchText < 0)
-        cchText = int(strlen(lpchText));
+        cchText = lpchText ? int(strlen(lpchText)) : 0;
+    const bool bEmpty = cchText == 0;
     const TEXTMETRICA& tm = dc.pFont->Metrics();
 
     int nTabChars = 8;
@@ -399,8 +404,6 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
         for (TextLine& line : lines)
             layout.Ellipsize(line, nAvail);
-    if (cchText == 0)
-        lines.clear();
 
     int yTop = rc.top;
     const int nTextHeight = int(lines.size()) * nLineHeight;
@@ -417,12 +420,15 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         int nMax = 0;
         for (const TextLine& line : lines)
             nMax = std::max(nMax, line.nWidth);
-        int nHeight = (format & DT_SINGLELINE) ? nLineHeight : nTextHeight;
+        // Several lines of an empty text give an empty rectangle, one line its height.
+        int nHeight = (format & DT_SINGLELINE) ? nLineHeight : bEmpty ? 0 : nTextHeight;
         int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
         lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
         lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
-        return std::abs(font::ToLogicalY(dc, nHeight));
+        return std::abs(font::ToLogicalY(dc, bEmpty ? nLineHeight : nHeight));
     }
+    if (bEmpty)
+        return std::abs(font::ToLogicalY(dc, nLineHeight));
 
     gdi::GlyphPainter painter(hdc);
     if (!painter.IsValid())

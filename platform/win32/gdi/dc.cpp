@@ -132,6 +132,22 @@ COLORREF ResolveColor(const DC& dc, COLORREF cr)
     return cr & 0x00FFFFFF;
 }
 
+uint32_t PixelOfColor(const DC& dc, const Surface& s, COLORREF cr)
+{
+    if ((cr & 0xFFFF0000) == 0x10FF0000 && s.nBpp <= 8)
+        return (cr & 0xFFFF) < s.aColors.size() ? cr & 0xFFFF : 0;
+    return PixelFromColor(s, ResolveColor(dc, cr));
+}
+
+uint32_t PenPixel(const DC& dc, const Surface& s, COLORREF cr)
+{
+    if (!s.bMonoDdb)
+        return PixelFromColor(s, ResolveColor(dc, cr));
+    if (dc.st.crText == 0 || dc.st.crBk == 0xFFFFFF)
+        return cr == 0xFFFFFF || cr == dc.st.crBk ? 1 : 0;
+    return cr == 0 || cr == dc.st.crBk ? 0 : 1;
+}
+
 const Region& DC::Clip()
 {
     // The screen can be resized under a DC, and a memory DC's bitmap changed.
@@ -509,6 +525,16 @@ BOOL WINAPI DeleteDC(HDC hdc)
     DC* pdc = LookupDC(hdc);
     if (!pdc)
         return FALSE;
+    // A window's DC deleted instead of released is released: the window manager lets go of it
+    // and what was drawn through it reaches the screen.
+    if (pdc->bWindowDC) {
+        pdc->bWindowDC = false;
+        if (g_windowHooks.pfnReleaseDC && g_windowHooks.pfnReleaseDC(nullptr, hdc))
+            return TRUE;
+        pdc = LookupDC(hdc);
+        if (!pdc)
+            return TRUE;
+    }
     if (auto* pbm = LookupAs<BitmapObject>(pdc->st.hBitmap, OBJ_BITMAP))
         if (pbm->hdcOwner == hdc)
             pbm->hdcOwner = nullptr;
@@ -520,10 +546,18 @@ BOOL WINAPI DeleteDC(HDC hdc)
     return Destroy(hdc) ? TRUE : FALSE;
 }
 
+static HDC WindowDC(HWND hWnd, bool bWindow)
+{
+    HDC hdc = g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, bWindow) : nullptr;
+    if (DC* pdc = LookupDC(hdc))
+        pdc->bWindowDC = true;
+    return hdc;
+}
+
 HDC WINAPI GetDC(HWND hWnd)
 {
     if (hWnd)
-        return g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, false) : nullptr;
+        return WindowDC(hWnd, false);
     HDC hdc = CreateScreenDC();
     if (DC* pdc = LookupDC(hdc))
         pdc->bFromGetDC = true;
@@ -533,7 +567,7 @@ HDC WINAPI GetDC(HWND hWnd)
 HDC WINAPI GetWindowDC(HWND hWnd)
 {
     if (hWnd)
-        return g_windowHooks.pfnGetDC ? g_windowHooks.pfnGetDC(hWnd, true) : nullptr;
+        return WindowDC(hWnd, true);
     return GetDC(nullptr);
 }
 
@@ -625,9 +659,8 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color)
     DC* pdc = LookupDC(hdc);
     if (!pdc)
         return CLR_INVALID;
-    COLORREF cr = ResolveColor(*pdc, color);
     Surface* s = pdc->Target();
-    return s ? ColorFromPixel(*s, PixelFromColor(*s, cr)) : cr;
+    return s ? ColorFromPixel(*s, PixelOfColor(*pdc, *s, color)) : ResolveColor(*pdc, color);
 }
 
 UINT WINAPI GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq)
@@ -1030,11 +1063,13 @@ int WINAPI GetClipBox(HDC hdc, LPRECT lprect)
 int WINAPI GetClipRgn(HDC hdc, HRGN hrgn)
 {
     DC* pdc = LookupDC(hdc);
-    auto* p = LookupAs<RegionObject>(hrgn, OBJ_REGION);
-    if (!pdc || !p)
+    if (!pdc)
         return -1;
     if (!pdc->st.clip)
-        return 0;
+        return 0;   // no clip region: the region is left alone, even a missing one
+    auto* p = LookupAs<RegionObject>(hrgn, OBJ_REGION);
+    if (!p)
+        return -1;
     p->rgn = *pdc->st.clip;
     return 1;
 }

@@ -61,6 +61,8 @@ struct ConvertRules {
     COLORREF crDstText = 0;      // monochrome source: 0 bits
     COLORREF crDstBk = 0xFFFFFF; // monochrome source: 1 bits
     COLORREF crSrcBk = 0xFFFFFF; // monochrome destination: source pixels of this colour give 1
+    COLORREF crSrcText = 0;      // monochrome DIB onto a monochrome bitmap: its colours nearer
+                                 // this than crSrcBk give 0
 };
 // Reads n source pixels at (x, y) as pixel values of the destination's format.
 class RowConverter {
@@ -231,6 +233,7 @@ struct DC : Object {
     std::optional<Region> vis;          // visible region, DC device coordinates
     POINT   ptOrigin = {0, 0};          // DC device (0,0) on the surface
     bool    bFromGetDC = false;         // released with ReleaseDC
+    bool    bWindowDC = false;          // a window's, from GetDC or GetWindowDC
 
     Surface* Target() { return pDevice->Target(*this); }
     // The effective clip in surface coordinates; recomputed after any change.
@@ -254,6 +257,14 @@ private:
 DC* LookupDC(HDC hdc);
 // PALETTEINDEX colours through the DC's palette; PALETTERGB and plain colours as RGB.
 COLORREF ResolveColor(const DC& dc, COLORREF cr);
+// The pixel value a colour of SetPixel and GetNearestColor gives on s: DIBINDEX(i) is the value
+// i itself on an indexed surface (0 past its table), other colours the nearest entry.
+uint32_t PixelOfColor(const DC& dc, const Surface& s, COLORREF cr);
+// The pixel value of a pen's colour. On a monochrome device bitmap black and white keep their
+// bits and the DC's colours decide the rest: when the text colour is black or the background
+// white, the background colour gives 1 and the others 0, else the background colour gives 0 and
+// the others 1. The values are compared as they were set, palette indexes too.
+uint32_t PenPixel(const DC& dc, const Surface& s, COLORREF cr);
 // Device (DC) rectangle -> surface coordinates.
 inline RECT ToSurface(const DC& dc, RECT rc)
 {
@@ -324,6 +335,8 @@ struct RowRange {
 };
 // Polygon scan conversion: spans per row of the points (device coordinates).
 Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange rows = RowRange());
+// The rows its sloped edges cross: the bands PolygonRegion makes at most, found from the edges.
+int64_t PolygonRegionRows(const POINT* apt, const int* anCounts, int nPolys);
 // Ellipse spans in a device box [l, r) x [t, b) for the rows in range; aRows[i] is row
 // *pyFirst + i.
 void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows, int* pyFirst = nullptr,

@@ -2,6 +2,7 @@
 #include "gdi_core.h"
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -199,7 +200,7 @@ StockTable& Stock()
         t->ah[NULL_BRUSH] = NewBrush(BS_NULL, 0, 0);
         t->ah[WHITE_PEN] = NewPen(OBJ_PEN, PS_SOLID, 0, RGB(255, 255, 255));
         t->ah[BLACK_PEN] = NewPen(OBJ_PEN, PS_SOLID, 0, RGB(0, 0, 0));
-        t->ah[NULL_PEN] = NewPen(OBJ_PEN, PS_NULL, 0, 0);
+        t->ah[NULL_PEN] = NewPen(OBJ_PEN, PS_NULL, 1, 0);
         auto pPal = std::make_unique<PaletteObject>();
         pPal->aEntries.assign(kDefaultPalette, kDefaultPalette + 20);
         t->ah[DEFAULT_PALETTE] = Register(std::move(pPal));
@@ -298,10 +299,12 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color)
 {
     if (iStyle < 0 || iStyle > PS_INSIDEFRAME)
         iStyle = PS_SOLID;   // as Windows: an unknown style draws solid
-    // Styled pens wider than one pixel are drawn solid.
-    if (cWidth > 1 && iStyle >= PS_DASH && iStyle <= PS_DASHDOTDOT)
-        iStyle = PS_SOLID;
-    return NewPen(OBJ_PEN, UINT(iStyle), cWidth < 0 ? 0 : cWidth, color & 0x03FFFFFF);
+    if (iStyle == PS_NULL)
+        return static_cast<HPEN>(GetStockObject(NULL_PEN));
+    // A negative width counts as its size; styled pens wider than one pixel keep their style
+    // (GetObject reports it) and are drawn solid.
+    cWidth = cWidth == INT_MIN ? INT_MAX : std::abs(cWidth);
+    return NewPen(OBJ_PEN, UINT(iStyle), cWidth, color & 0x03FFFFFF);
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen)
@@ -340,8 +343,12 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return NewBrush(BS_SOLID, color
 
 HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
 {
-    if (iHatch < HS_HORIZONTAL || iHatch > HS_DIAGCROSS)
+    // Windows takes the hatch indexes after HS_DIAGCROSS up to 11 and makes solid brushes.
+    const int kLastSolidHatch = 11;
+    if (iHatch < HS_HORIZONTAL || iHatch > kLastSolidHatch)
         return nullptr;
+    if (iHatch > HS_DIAGCROSS)
+        return CreateSolidBrush(color);
     return NewBrush(BS_HATCHED, color & 0x03FFFFFF, ULONG_PTR(iHatch));
 }
 
@@ -369,9 +376,11 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)
 HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
 {
     const auto* pbmi = static_cast<const BITMAPINFO*>(lpPackedDIB);
-    if (!pbmi || pbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
+    if (!pbmi || pbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || iUsage > DIB_PAL_COLORS + 1)
         return nullptr;
     const BITMAPINFOHEADER& h = pbmi->bmiHeader;
+    if (iUsage > DIB_PAL_COLORS)
+        iUsage = DIB_PAL_COLORS;
     int nColors = h.biBitCount <= 8 ? int(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
     if (h.biCompression == BI_BITFIELDS)
         nColors = 3;
@@ -384,7 +393,7 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
     memcpy(pv, pBits, size_t(StrideFor(h.biWidth, h.biBitCount)) * size_t(h.biHeight < 0 ? -h.biHeight : h.biHeight));
     HBRUSH hbr = CreatePatternBrush(hbm);
     if (auto* p = LookupAs<BrushObject>(hbr, OBJ_BRUSH)) {
-        p->uStyle = BS_DIBPATTERNPT;
+        p->uStyle = BS_DIBPATTERN;   // what GetObject reports for both kinds
         p->pPattern->bMonoDdb = false;   // a DIB's own colour table holds for its pixels
         p->uHatch = ULONG_PTR(lpPackedDIB);
     }
@@ -403,6 +412,15 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush)
     case BS_PATTERN:
     case BS_PATTERN8X8: return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
     case BS_DIBPATTERNPT: return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(plbrush->lbHatch), plbrush->lbColor);
+    case BS_DIBPATTERN: {
+        // lbHatch is a global memory handle holding the packed DIB; the brush reports its address.
+        HGLOBAL hMem = reinterpret_cast<HGLOBAL>(plbrush->lbHatch);
+        const void* pv = GlobalLock(hMem);
+        HBRUSH hbr = pv ? CreateDIBPatternBrushPt(pv, plbrush->lbColor) : nullptr;
+        if (pv)
+            GlobalUnlock(hMem);
+        return hbr;
+    }
     default: return nullptr;
     }
 }
@@ -483,6 +501,13 @@ UINT WINAPI SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const P
 
 UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries)
 {
-    // A true-colour display has no system palette; Windows then returns 0 as well.
+    // A true-colour display has no system palette and Windows returns 0, yet fills the entries
+    // as a palette display's would be: the first ten static colours, 236 black, the last ten.
+    if (!LookupDC(hdc) || !pPalEntries)
+        return 0;
+    for (UINT i = 0; i < cEntries && iStart + i < 256; ++i) {
+        UINT k = iStart + i;
+        pPalEntries[i] = k < 10 ? kDefaultPalette[k] : k >= 246 ? kDefaultPalette[k - 236] : PALETTEENTRY{0, 0, 0, 0};
+    }
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace gdi {
@@ -314,10 +316,13 @@ bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat)
         pat.h = src.cy;
         pat.aPix.resize(size_t(src.cx) * size_t(src.cy));
         if (src.bMonoDdb) {
-            // A monochrome pattern takes the DC's text (0) and background (1) colours, also on a
-            // monochrome destination.
-            uint32_t au[2] = {PixelFromColor(dst, ResolveColor(dc, dc.st.crText)),
-                              PixelFromColor(dst, ResolveColor(dc, dc.st.crBk))};
+            // A monochrome pattern takes the DC's text (0) and background (1) colours; on a
+            // monochrome device bitmap its bits are copied.
+            uint32_t au[2] = {0, 1};
+            if (!dst.bMonoDdb) {
+                au[0] = PixelFromColor(dst, ResolveColor(dc, dc.st.crText));
+                au[1] = PixelFromColor(dst, ResolveColor(dc, dc.st.crBk));
+            }
             for (int y = 0; y < src.cy; ++y) {
                 uint32_t* pRow = &pat.aPix[size_t(y) * size_t(src.cx)];
                 src.pDrv->pfnGetRow(src, 0, y, src.cx, pRow);
@@ -575,8 +580,10 @@ ConvertRules BlitRules(DC* pDst, DC* pSrc, const Surface& dst, const Surface& sr
         r.crDstText = ResolveColor(*pDst, pDst->st.crText);
         r.crDstBk = ResolveColor(*pDst, pDst->st.crBk);
     }
-    if (pSrc)
+    if (pSrc) {
         r.crSrcBk = ResolveColor(*pSrc, pSrc->st.crBk);
+        r.crSrcText = ResolveColor(*pSrc, pSrc->st.crText);
+    }
     return r;
 }
 
@@ -627,6 +634,13 @@ static BOOL DoStretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest
             return FALSE;
         p.pSrc = pSrc;
         DeviceExtent(*ps, xSrc, ySrc, wSrc, hSrc, &p.xSrc, &p.ySrc, &p.cxSrc, &p.cySrc);
+        // Onto one device pixel, a source run given left to right (or top to bottom) gives all
+        // its pixels but the last, as Windows' StretchBlt does; run the other way it gives them
+        // all. (StretchDIBits takes them all.)
+        if (p.cxDst == 1 && p.cxSrc > 1)
+            --p.cxSrc;
+        if (p.cyDst == 1 && p.cySrc > 1)
+            --p.cySrc;
         p.rules = BlitRules(pdc, ps, *pDst, *pSrc);
     }
     if (hbmMask) {
@@ -735,10 +749,14 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     if (!pdc || !lpBits)
         return 0;
     DibInfo info = ReadDibInfo(lpbmi, iUsage, pdc);
-    if (!info.bValid)
-        return 0;
+    if (!info.bValid || SrcWidth < 0 || SrcHeight < 0)
+        return 0;   // Windows draws nothing from a source rectangle given backwards
     int x, y, cx, cy;
     DeviceExtent(*pdc, xDest, yDest, DestWidth, DestHeight, &x, &y, &cx, &cy);
+    // ySrc counts from the bottom of a top-down DIB too, save for an unstretched copy from
+    // ySrc 0, which starts at its top row.
+    if (info.bTopDown && !(ySrc == 0 && SrcHeight == DestHeight))
+        ySrc = int(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, int64_t(info.cy) - ySrc - SrcHeight)));
     if (!DibBlit(*pdc, info, lpBits, 0, info.cy, x, y, cx, cy, xSrc, ySrc, SrcWidth, SrcHeight, BYTE(rop >> 16)))
         return 0;
     return info.cy;

@@ -3,7 +3,9 @@
 #include "gdi_core.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace gdi {
 
@@ -304,61 +306,122 @@ Region RegionFromRects(const RECT* prc, size_t n)
     return r;
 }
 
-Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange range)
+namespace {
+
+struct PolyEdge {
+    double x0, y0, dxdy;   // upper end and slope
+    int64_t yTop, yEnd;    // rows [yTop, yEnd) whose centres the edge crosses
+    int nDir;
+};
+
+// The edges of the polygons, horizontal ones left out; coordinates are taken as 64-bit values so
+// that no difference of two points overflows.
+std::vector<PolyEdge> PolygonEdges(const POINT* apt, const int* anCounts, int nPolys)
 {
-    struct Edge {
-        double x0, y0, x1, y1;
-        int nDir;
-    };
-    std::vector<Edge> edges;
-    int yMin = 0x7FFFFFFF, yMax = -0x7FFFFFFF;
+    std::vector<PolyEdge> edges;
     const POINT* p = apt;
     for (int k = 0; k < nPolys; ++k) {
-        int n = anCounts[k];
+        int n = std::max(anCounts[k], 0);
         for (int i = 0; i < n; ++i) {
             POINT a = p[i], b = p[(i + 1) % n];
-            yMin = std::min(yMin, int(a.y));
-            yMax = std::max(yMax, int(a.y));
             if (a.y == b.y)
                 continue;
-            if (a.y < b.y)
-                edges.push_back({double(a.x), double(a.y), double(b.x), double(b.y), 1});
-            else
-                edges.push_back({double(b.x), double(b.y), double(a.x), double(a.y), -1});
+            int nDir = 1;
+            if (a.y > b.y) {
+                std::swap(a, b);
+                nDir = -1;
+            }
+            edges.push_back({double(a.x), double(a.y), (double(b.x) - a.x) / (double(b.y) - a.y), a.y, b.y, nDir});
         }
         p += n;
     }
-    std::vector<Spans> rows;
-    yMin = std::max(yMin, range.yFrom);
-    yMax = std::min(yMax, range.yTo);
-    if (edges.empty() || yMax <= yMin)
-        return Region();
-    rows.resize(size_t(yMax - yMin));
+    return edges;
+}
+
+// A pixel is inside when its centre is: [ceil(xa - 0.5), ceil(xb - 0.5)), held to int.
+int SpanEdge(double x)
+{
+    double v = std::ceil(x - 0.5);
+    return v < -2147483648.0 ? INT_MIN : v > 2147483647.0 ? INT_MAX : int(v);
+}
+
+} // namespace
+
+// Scan conversion by an active edge list: rows between two edge ends where every active edge is
+// vertical come out as one band, so the work follows the edges and the rows whose spans change,
+// not the polygon's height.
+Region PolygonRegion(const POINT* apt, const int* anCounts, int nPolys, int nFillMode, RowRange range)
+{
+    std::vector<PolyEdge> edges = PolygonEdges(apt, anCounts, nPolys);
+    std::sort(edges.begin(), edges.end(), [](const PolyEdge& a, const PolyEdge& b) { return a.yTop < b.yTop; });
+    Region r;
+    std::vector<size_t> active;
     std::vector<std::pair<double, int>> xs;
-    for (int y = yMin; y < yMax; ++y) {
-        double yc = y + 0.5;
-        xs.clear();
-        for (const Edge& e : edges) {
-            if (yc < e.y0 || yc >= e.y1)
-                continue;
-            xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.nDir});
+    Spans row;
+    size_t iNext = 0;
+    int64_t y = edges.empty() ? 0 : std::max<int64_t>(edges.front().yTop, range.yFrom);
+    while (y < range.yTo && (iNext < edges.size() || !active.empty())) {
+        while (iNext < edges.size() && edges[iNext].yTop <= y) {
+            if (edges[iNext].yEnd > y)
+                active.push_back(iNext);
+            ++iNext;
         }
+        active.erase(std::remove_if(active.begin(), active.end(), [&](size_t i) { return edges[i].yEnd <= y; }),
+                     active.end());
+        if (active.empty()) {
+            if (iNext >= edges.size())
+                break;
+            y = std::max<int64_t>(edges[iNext].yTop, y + 1);
+            continue;
+        }
+        // The rows up to the next edge end share the active list.
+        int64_t yStop = std::min<int64_t>(range.yTo, iNext < edges.size() ? edges[iNext].yTop : INT64_MAX);
+        bool bVertical = true;
+        for (size_t i : active) {
+            yStop = std::min(yStop, edges[i].yEnd);
+            bVertical = bVertical && edges[i].dxdy == 0;
+        }
+        int64_t yBand = bVertical ? yStop : y + 1;
+        double yc = double(y) + 0.5;
+        xs.clear();
+        for (size_t i : active)
+            xs.push_back({edges[i].x0 + (yc - edges[i].y0) * edges[i].dxdy, edges[i].nDir});
         std::sort(xs.begin(), xs.end());
-        Spans& row = rows[size_t(y - yMin)];
-        // A pixel is inside when its centre is: [ceil(xa - 0.5), ceil(xb - 0.5)).
+        row.clear();
         if (nFillMode == WINDING) {
             int nWind = 0;
             for (size_t i = 0; i + 1 < xs.size(); ++i) {
                 nWind += xs[i].second;
                 if (nWind != 0)
-                    row.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
+                    row.push_back({SpanEdge(xs[i].first), SpanEdge(xs[i + 1].first)});
             }
         } else {
             for (size_t i = 0; i + 1 < xs.size(); i += 2)
-                row.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
+                row.push_back({SpanEdge(xs[i].first), SpanEdge(xs[i + 1].first)});
         }
+        NormalizeSpans(row);
+        AppendBand(r, int(y), int(yBand), row);
+        y = yBand;
     }
-    return RegionFromRowSpans(yMin, rows);
+    r.Finish();
+    return r;
+}
+
+int64_t PolygonRegionRows(const POINT* apt, const int* anCounts, int nPolys)
+{
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const PolyEdge& e : PolygonEdges(apt, anCounts, nPolys))
+        if (e.dxdy != 0)
+            spans.push_back({e.yTop, e.yEnd});
+    std::sort(spans.begin(), spans.end());
+    int64_t nRows = 0, yDone = INT64_MIN;
+    for (auto& s : spans) {
+        int64_t y0 = std::max(s.first, yDone);
+        if (s.second > y0)
+            nRows += s.second - y0;
+        yDone = std::max(yDone, s.second);
+    }
+    return nRows;
 }
 
 void EllipseSpans(int l, int t, int r, int b, std::vector<std::pair<int, int>>* aRows, int* pyFirst, RowRange range)
@@ -444,18 +507,38 @@ HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
     return NewRegion(RegionFromRowSpans(rc.top, rows));
 }
 
+// Polygon regions take points of 28 bits, as the rest of GDI's device space: a polygon with a
+// point beyond gives an empty region. One whose sloped edges cross more rows than a region of
+// kMaxPolygonRows bands (64 MB of rectangles) is refused, as an allocation that failed.
+static HRGN PolygonRgn(const POINT* apt, const INT* anCounts, int nPolys, int iMode)
+{
+    const int kLimit = 1 << 27, kMaxPolygonRows = 1 << 22;
+    const POINT* p = apt;
+    for (int k = 0; k < nPolys; ++k) {
+        if (anCounts[k] < 0)
+            return nullptr;
+        for (int i = 0; i < anCounts[k]; ++i, ++p) {
+            if (p->x < -kLimit || p->x >= kLimit || p->y < -kLimit || p->y >= kLimit)
+                return NewRegion(Region());
+        }
+    }
+    if (PolygonRegionRows(apt, anCounts, nPolys) > kMaxPolygonRows)
+        return nullptr;
+    return NewRegion(PolygonRegion(apt, anCounts, nPolys, iMode));
+}
+
 HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
 {
     if (!pptl || cPoint < 2 || (iMode != ALTERNATE && iMode != WINDING))
         return nullptr;
-    return NewRegion(PolygonRegion(pptl, &cPoint, 1, iMode));
+    return PolygonRgn(pptl, &cPoint, 1, iMode);
 }
 
 HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
 {
     if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
         return nullptr;
-    return NewRegion(PolygonRegion(pptl, pc, cPoly, iMode));
+    return PolygonRgn(pptl, pc, cPoly, iMode);
 }
 
 HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
@@ -498,7 +581,7 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
     lpRgnData->rdh.rcBound = p->rgn.rcBound;
     if (!p->rgn.aRects.empty())
         memcpy(lpRgnData->Buffer, p->rgn.aRects.data(), p->rgn.aRects.size() * sizeof(RECT));
-    return nCount;   // as documented: the buffer size given, when it was large enough
+    return cbNeed;   // the bytes written, whatever the buffer's size
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)

@@ -31,7 +31,7 @@ PenInfo RealizePen(DC& dc, Surface& s)
     if (uStyle == PS_NULL)
         return pen;
     pen.bNull = false;
-    pen.u = PixelFromColor(s, ResolveColor(dc, p->bDcPen ? dc.st.crDcPen : p->cr));
+    pen.u = PenPixel(dc, s, p->bDcPen ? dc.st.crDcPen : p->cr);
     pen.uBk = PixelFromColor(s, ResolveColor(dc, dc.st.crBk));
     pen.bOpaqueGaps = dc.st.nBkMode == OPAQUE;
     bool bGeometric = (p->uStyle & PS_TYPE_MASK) == PS_GEOMETRIC || p->Kind() == OBJ_PEN;
@@ -51,7 +51,8 @@ PenInfo RealizePen(DC& dc, Surface& s)
         break;
     default: break;
     }
-    if (pen.nWidth > 1)
+    // Styled pens wider than one pixel draw solid.
+    if (pen.nWidth > 1 || (p->Kind() == OBJ_PEN && p->nWidth > 1))
         pen.aDash.clear();
     return pen;
 }
@@ -610,7 +611,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
     pt.y += tg.pdc->ptOrigin.y;
     if (!tg.pdc->Clip().Contains(pt.x, pt.y))
         return CLR_INVALID;
-    uint32_t u = PixelFromColor(*tg.ps, ResolveColor(*tg.pdc, color));
+    uint32_t u = PixelOfColor(*tg.pdc, *tg.ps, color);
     tg.ps->pDrv->pfnFillRow(*tg.ps, pt.x, pt.y, 1, u);
     return ColorFromPixel(*tg.ps, u);
 }

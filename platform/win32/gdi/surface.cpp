@@ -353,6 +353,19 @@ RowConverter::RowConverter(const Surface& src, const Surface& dst, const Convert
     bool bSameTable = src.aColors.size() == dst.aColors.size() &&
                       (src.aColors.empty() ||
                        memcmp(src.aColors.data(), dst.aColors.data(), src.aColors.size() * sizeof(RGBQUAD)) == 0);
+    if (rules.bDcColors && src.fmt == Format::Index1 && !src.bMonoDdb && dst.bMonoDdb) {
+        // A monochrome DIB onto a monochrome bitmap: each of its two colours gives 1 when it is
+        // nearer the source DC's background colour than its text colour.
+        m_bTable = true;
+        auto dist = [](COLORREF a, const RGBQUAD& q) {
+            int dr = GetRValue(a) - q.rgbRed, dg = GetGValue(a) - q.rgbGreen, db = GetBValue(a) - q.rgbBlue;
+            return dr * dr + dg * dg + db * db;
+        };
+        m_aTable.assign(2, 0);
+        for (size_t i = 0; i < 2 && i < src.aColors.size(); ++i)
+            m_aTable[i] = dist(rules.crSrcBk, src.aColors[i]) <= dist(rules.crSrcText, src.aColors[i]) ? 1 : 0;
+        return;
+    }
     if (src.fmt == dst.fmt && (bSameTable || (rules.bDcColors && src.fmt == Format::Index1))) {
         m_bIdentity = true;
         return;
@@ -765,14 +778,30 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     else if (!table.empty())
         memcpy(pReq->bmiColors, table.data(), table.size() * sizeof(RGBQUAD));
     DibInfo info = ReadDibInfo(pReq, DIB_RGB_COLORS, nullptr);
-    int yFirst, nRows;
-    if (!ScanRange(info, s.cy, start, cLines, &yFirst, &nRows))
-        return 0;
+    // The caller's DIB is |biHeight| rows with its top row on the bitmap's top row. Scan lines
+    // count from its bottom whichever way it is stored; start..start + cLines - 1 are written in
+    // the DIB's own row order, rows outside the bitmap as zeros. The answer is the rows copied
+    // from the bitmap; a start past the DIB's last row writes nothing and answers 1.
+    const int64_t nHeight = h.biHeight < 0 ? -int64_t(h.biHeight) : int64_t(h.biHeight);
+    if (int64_t(start) >= nHeight)
+        return 1;
+    const int nRows = int(std::min<int64_t>(cLines, nHeight - start));
     Surface view;
-    if (!DibView(info, lpvBits, nRows, &view))
+    if (nRows <= 0 || !DibView(info, lpvBits, nRows, &view))
         return 0;
-    CopyPixels(s, 0, yFirst, view, 0, 0, s.cx, nRows);
-    return nRows;
+    int nCopied = 0;
+    for (int k = 0; k < nRows; ++k) {
+        int64_t nScan = info.bTopDown ? int64_t(start) + nRows - 1 - k : int64_t(start) + k;
+        int64_t yBitmap = s.cy - 1 - (nScan - (nHeight - s.cy));   // from the bitmap's top
+        int yView = info.bTopDown ? k : nRows - 1 - k;
+        if (yBitmap >= 0 && yBitmap < s.cy) {
+            CopyPixels(s, 0, int(yBitmap), view, 0, yView, s.cx, 1);
+            ++nCopied;
+        } else {
+            memset(view.Row(yView), 0, size_t(view.nStride));
+        }
+    }
+    return nCopied;
 }
 
 int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,

@@ -468,11 +468,13 @@ void DropUpdate(Window* w)
     w->bInternalPaint = false;
     for (auto it = g_dcs.begin(); it != g_dcs.end();) {
         if (it->second.hwnd == w->hwnd) {
-            // The window's DCs die with it, so a stale DC fails instead of drawing.
+            // The window's DCs die with it, so a stale DC fails instead of drawing. The record
+            // goes first: DeleteDC on a window's DC asks for it.
+            HDC hdc = it->first;
             if (it->second.hrgnOwned)
                 DeleteObject(it->second.hrgnOwned);
-            DeleteDC(it->first);
             it = g_dcs.erase(it);
+            DeleteDC(hdc);
         } else
             ++it;
     }

@@ -414,6 +414,43 @@ TEST(TextDrawing, CalcRectMeasuresLinesWithoutDrawing)
     EXPECT_EQ(szRaw.cx, rcNoPrefix.right);
 }
 
+TEST(TextDrawing, EmptyTextIsOneLineAndACountOfZeroNothing)
+{
+    // "" or NULL with a count of -1 is one empty line: one line high, nothing wide; several lines
+    // of it give an empty rectangle. A count of 0 measures nothing and leaves the rectangle.
+    TextCanvas c("MS Sans Serif", 13);
+    const int h = c.Metrics().tmHeight;
+    struct EmptyCase { const char* pszText; int nCount; UINT uFormat; int nReturn; RECT rcAfter; };
+    const EmptyCase kCases[] = {
+        {"", -1, DT_CALCRECT, h, {10, 10, 10, 10}},
+        {nullptr, -1, DT_CALCRECT, h, {10, 10, 10, 10}},
+        {"", -1, DT_CALCRECT | DT_WORDBREAK, h, {10, 10, 10, 10}},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE, h, {10, 10, 10, 10 + h}},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER, h, {10, 10, 10, 10 + h}},
+        {"\r\n", -1, DT_CALCRECT, h, {10, 10, 10, 10 + h}},
+        {"abc", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
+        {"abc", 0, DT_CALCRECT | DT_SINGLELINE, 0, {10, 10, 100, 100}},
+        {nullptr, 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
+        {"", -1, 0, h, {10, 10, 100, 100}},
+        {nullptr, -1, 0, h, {10, 10, 100, 100}},
+        {"", -1, DT_SINGLELINE | DT_VCENTER, h, {10, 10, 100, 100}},
+        {"", -1, DT_SINGLELINE | DT_BOTTOM, h, {10, 10, 100, 100}},
+        {"abc", 0, 0, 0, {10, 10, 100, 100}},
+        {nullptr, 10, 0, 0, {10, 10, 100, 100}},
+    };
+    for (const EmptyCase& k : kCases) {
+        SCOPED_TRACE(testing::Message() << (k.pszText ? "text" : "NULL") << ", count " << k.nCount << ", format "
+                                        << k.uFormat);
+        RECT rc = {10, 10, 100, 100};
+        EXPECT_EQ(k.nReturn, DrawTextA(c.Dc(), k.pszText, k.nCount, &rc, k.uFormat));
+        EXPECT_EQ(k.rcAfter.left, rc.left);
+        EXPECT_EQ(k.rcAfter.top, rc.top);
+        EXPECT_EQ(k.rcAfter.right, rc.right);
+        EXPECT_EQ(k.rcAfter.bottom, rc.bottom);
+    }
+    EXPECT_EQ(0u, c.BoundsOfNot(kWhite).right) << "nothing drawn";
+}
+
 TEST(TextDrawing, AlignsLinesInTheRectangle)
 {
     const TextCanvas m("MS Sans Serif", 13);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -255,6 +256,115 @@ TEST(Bitmaps, SetDIBitsToDeviceCountsSourceRowsFromTheBottom)
     EXPECT_EQ(kRows[0], e.At(0, 3));
 }
 
+TEST(Bitmaps, GetDIBitsOverPartOfTheScanLines)
+{
+    // The caller's DIB has its top row on the bitmap's top row; scan lines count from its
+    // bottom however it is stored and come out in its own row order, rows outside the bitmap as
+    // zeros. The answer counts the rows copied; a start past the DIB's height answers 1.
+    for (bool bSourceTopDown : {false, true}) {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, bSourceTopDown ? -8 : 8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        DWORD* pSrc = nullptr;
+        HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pSrc), nullptr, 0);
+        ASSERT_NE(nullptr, hbm);
+        for (DWORD i = 0; i < 64; ++i)
+            pSrc[i] = i;
+        // Row r of the picture counted from its bottom, as its first pixel's value.
+        auto rowValue = [&](int r) { return DWORD((bSourceTopDown ? 7 - r : r) * 8); };
+        struct ScanCase { LONG lHeight; UINT uStart, cLines; int nReturn; std::vector<int> aRows; };   // -1: zeros
+        const ScanCase kCases[] = {
+            {8, 0, 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+            {8, 1, 5, 5, {1, 2, 3, 4, 5}},
+            {8, 1, 12, 7, {1, 2, 3, 4, 5, 6, 7}},
+            {8, 9, 12, 1, {}},
+            {16, 1, 12, 5, {-1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 3, 4}},
+            {16, 2, 3, 0, {-1, -1, -1}},
+            {5, 1, 2, 2, {4, 5}},
+            {-8, 0, 8, 8, {7, 6, 5, 4, 3, 2, 1, 0}},
+            {-8, 1, 5, 5, {5, 4, 3, 2, 1}},
+            {-8, 3, 13, 5, {7, 6, 5, 4, 3}},
+            {-16, 1, 12, 5, {4, 3, 2, 1, 0, -1, -1, -1, -1, -1, -1, -1}},
+            {-16, 9, 12, 7, {7, 6, 5, 4, 3, 2, 1}},
+            {-16, 18, 12, 1, {}},
+            {-5, 1, 2, 2, {5, 4}},
+        };
+        HDC hdc = GetDC(nullptr);
+        for (const ScanCase& c : kCases) {
+            SCOPED_TRACE(testing::Message() << (bSourceTopDown ? "top-down" : "bottom-up") << " bitmap, height "
+                                            << c.lHeight << ", from " << c.uStart << ", " << c.cLines << " lines");
+            BITMAPINFO out = {};
+            out.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, c.lHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<DWORD> aData(128, 0xAAAAAAAA);
+            EXPECT_EQ(c.nReturn, GetDIBits(hdc, hbm, c.uStart, c.cLines, aData.data(), &out, DIB_RGB_COLORS));
+            for (size_t k = 0; k < 16; ++k) {
+                DWORD dwWant = k >= c.aRows.size() ? 0xAAAAAAAA : c.aRows[k] < 0 ? 0 : rowValue(c.aRows[k]) + 3;
+                EXPECT_EQ(dwWant, aData[k * 8 + 3]) << "row " << k << " of the buffer";
+            }
+        }
+        ReleaseDC(nullptr, hdc);
+        DeleteObject(hbm);
+    }
+}
+
+TEST(Bitmaps, StretchDIBitsCountsRowsOfATopDownDibFromTheBottom)
+{
+    // A 1 x 4 top-down DIB, rows 0 (top) to 3. Stretched or from a row other than 0 the source
+    // rectangle counts from the DIB's bottom; an unstretched copy from row 0 starts at its top.
+    const DWORD kColumn[4] = {0x10, 0x11, 0x12, 0x13};
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    struct RowCase { int cyDst, ySrc, cySrc; std::vector<DWORD> aGot; };
+    const RowCase kCases[] = {
+        {1, 1, 1, {0x12}},
+        {1, 3, 1, {0x10}},
+        {2, 1, 2, {0x11, 0x12}},
+        {2, 2, 2, {0x10, 0x11}},
+        {3, 1, 3, {0x10, 0x11, 0x12}},
+        {2, 0, 1, {0x13, 0x13}},
+        {4, 1, 2, {0x11, 0x11, 0x12, 0x12}},
+        {1, 0, 1, {0x10}},
+        {3, 0, 3, {0x10, 0x11, 0x12}},
+        {4, 0, 4, {0x10, 0x11, 0x12, 0x13}},
+    };
+    for (const RowCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.cySrc << " rows from " << c.ySrc << " onto " << c.cyDst);
+        DibDC d(1, 4, 32, true);
+        memset(d.pBits, 0xFF, 16);
+        StretchDIBits(d.hdc, 0, 0, 1, c.cyDst, 0, c.ySrc, 1, c.cySrc, kColumn, &bmi, DIB_RGB_COLORS, SRCCOPY);
+        for (size_t y = 0; y < c.aGot.size(); ++y)
+            EXPECT_EQ(c.aGot[y], reinterpret_cast<const DWORD*>(d.pBits)[y]) << "row " << y;
+    }
+}
+
+TEST(RasterOps, StretchBltOntoOnePixelLeavesTheLastSourcePixelOut)
+{
+    // BLACKONWHITE ANDs the pixels it drops into the one it keeps. Onto one device pixel a source
+    // run given forwards gives all its pixels but the last; given backwards, all of them; onto
+    // two pixels each takes its share.
+    const DWORD kRows[8] = {0xFF00, 0xF0F0, 0xCCCC, 0xAAAA, 0x00FF, 0x00FF, 0x00FF, 0x00FF};
+    DibDC src(4, 2, 32, true);
+    memcpy(src.pBits, kRows, sizeof(kRows));
+    struct ShrinkCase { int cxDst, cyDst, xSrc, cxSrc, cySrc; std::vector<DWORD> aGot; };
+    const ShrinkCase kCases[] = {
+        {1, 1, 0, 2, 1, {0xFF00}},
+        {1, 1, 0, 3, 1, {0xFF00 & 0xF0F0}},
+        {1, 1, 0, 4, 1, {0xFF00 & 0xF0F0 & 0xCCCC}},
+        {1, 1, 2, -2, 1, {0xF0F0 & 0xCCCC}},
+        {2, 1, 0, 4, 1, {0xFF00 & 0xF0F0, 0xCCCC & 0xAAAA}},
+        {1, 1, 0, 1, 2, {0xFF00}},
+    };
+    for (const ShrinkCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.cxSrc << " x " << c.cySrc << " from " << c.xSrc << " onto " << c.cxDst
+                                        << " x " << c.cyDst);
+        DibDC d(4, 1, 32, true);
+        memset(d.pBits, 0, 16);
+        EXPECT_EQ(BLACKONWHITE, GetStretchBltMode(d.hdc));
+        StretchBlt(d.hdc, 0, 0, c.cxDst, c.cyDst, src.hdc, c.xSrc, 0, c.cxSrc, c.cySrc, SRCCOPY);
+        for (size_t x = 0; x < c.aGot.size(); ++x)
+            EXPECT_EQ(c.aGot[x], reinterpret_cast<const DWORD*>(d.pBits)[x] & 0xFFFFFF) << "x " << x;
+    }
+}
+
 TEST(RasterOps, AllTernaryOperationsOnOneBitCombinations)
 {
     EXPECT_EQ(0xCCu, (DWORD(SRCCOPY) >> 16) & 0xFF);
@@ -479,14 +589,14 @@ TEST(RasterOps, BlitsStretchAndMirror)
     EXPECT_EQ(kWhite, h.At(1, 0));
     EXPECT_EQ(kWhite, h.At(0, 1));
     SelectObject(h.hdc, hOld);
-    // On a monochrome bitmap too the pattern takes the DC's colours: swapped, it inverts.
+    // On a monochrome bitmap the pattern's bits are copied: swapped colours do not invert it.
     MonoDC m(2, 1);
     SetTextColor(m.hdc, kWhite);
     SetBkColor(m.hdc, kBlack);
     hOld = SelectObject(m.hdc, hbrHalf);
     PatBlt(m.hdc, 0, 0, 2, 1, PATCOPY);
-    EXPECT_EQ(kWhite, GetPixel(m.hdc, 0, 0));
-    EXPECT_EQ(kBlack, GetPixel(m.hdc, 1, 0));
+    EXPECT_EQ(kBlack, GetPixel(m.hdc, 0, 0));
+    EXPECT_EQ(kWhite, GetPixel(m.hdc, 1, 0));
     SelectObject(m.hdc, hOld);
     DeleteObject(hbrHalf);
     DeleteObject(hbmHalf);
@@ -521,6 +631,81 @@ TEST(ColorConversion, MonochromeAndColourFollowTheDcColours)
     BitBlt(scene.hdc, 0, 0, 2, 1, mono.hdc, 0, 0, SRCAND);
     EXPECT_EQ(kBlue, scene.At(0, 0)) << "1 bits keep the scene";
     EXPECT_EQ(kBlack, scene.At(1, 0)) << "0 bits clear it";
+}
+
+TEST(ColorConversion, ColoursOnAMonochromeBitmap)
+{
+    // SetPixel takes the nearer of black and white; DIBINDEX(i) is the bit i itself.
+    MonoDC mono(16, 2);
+    struct PixelCase { COLORREF cr, crGot; };
+    for (PixelCase c : {PixelCase{RGB(130, 130, 130), kWhite}, PixelCase{RGB(127, 127, 127), kBlack},
+                        PixelCase{DIBINDEX(0), kBlack}, PixelCase{DIBINDEX(1), kWhite}, PixelCase{DIBINDEX(2), kBlack}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << "colour " << c.cr);
+        EXPECT_EQ(c.crGot, SetPixel(mono.hdc, 0, 0, c.cr));
+        EXPECT_EQ(c.crGot, GetPixel(mono.hdc, 0, 0));
+        EXPECT_EQ(c.crGot, GetNearestColor(mono.hdc, c.cr));
+    }
+
+    // A pen's colour: black and white keep their bit, the DC's colours decide the rest.
+    struct PenCase { COLORREF crText, crBk, crPen; bool bWhite; };
+    const PenCase kPens[] = {
+        {kBlack, kWhite, RGB(255, 135, 0), false},          // text black: others 0 (nearest gives 1)
+        {kBlack, kWhite, kWhite, true},
+        {kBlack, RGB(128, 128, 128), RGB(128, 128, 128), true},  // the background colour: 1
+        {kWhite, kBlack, RGB(16, 16, 16), true},            // else others 1 (nearest gives 0)
+        {kWhite, kBlack, kBlack, false},
+        {RGB(0x50, 0x40, 0x30), RGB(0x80, 0x70, 0x60), RGB(0x80, 0x70, 0x60), false},
+        {RGB(0x50, 0x40, 0x30), RGB(0x80, 0x70, 0x60), RGB(0x10, 0x10, 0x10), true},
+        {PALETTEINDEX(0), PALETTEINDEX(255), RGB(8, 8, 8), true},   // compared as set, not resolved
+    };
+    for (const PenCase& c : kPens) {
+        SCOPED_TRACE(testing::Message() << std::hex << "text " << c.crText << ", background " << c.crBk << ", pen "
+                                        << c.crPen);
+        SetTextColor(mono.hdc, c.crText);
+        SetBkColor(mono.hdc, c.crBk);
+        HPEN hPen = CreatePen(PS_SOLID, 1, c.crPen);
+        HGDIOBJ hOld = SelectObject(mono.hdc, hPen);
+        MoveToEx(mono.hdc, 0, 0, nullptr);
+        LineTo(mono.hdc, 16, 0);
+        EXPECT_EQ(c.bWhite ? kWhite : kBlack, GetPixel(mono.hdc, 5, 0));
+        SelectObject(mono.hdc, hOld);
+        DeleteObject(hPen);
+    }
+
+    // A monochrome pattern and a monochrome bitmap give their bits whatever the DC colours; a
+    // monochrome DIB's colours go to the bit of the nearer of the source DC's text (0) and
+    // background (1) colours.
+    SetTextColor(mono.hdc, kWhite);
+    SetBkColor(mono.hdc, kBlack);
+    const WORD kRows[2] = {0x5555, 0xAAAA};
+    HBITMAP hbmPat = CreateBitmap(16, 2, 1, 1, kRows);
+    HBRUSH hbr = CreatePatternBrush(hbmPat);
+    HGDIOBJ hOldBrush = SelectObject(mono.hdc, hbr);
+    PatBlt(mono.hdc, 0, 0, 16, 2, PATCOPY);
+    WORD aGot[2];
+    GetBitmapBits(mono.hbm, sizeof(aGot), aGot);
+    EXPECT_EQ(0x5555, aGot[0]) << "pattern";
+    SelectObject(mono.hdc, hOldBrush);
+    DeleteObject(hbr);
+    DeleteObject(hbmPat);
+
+    struct DibCase { RGBQUAD aColors[2]; COLORREF crText, crBk; WORD wGot; };
+    const DibCase kDibs[] = {
+        {{{0xF0, 0xFF, 0xFF, 0}, {0, 0, 0x20, 0}}, kWhite, kBlack, 0x5555},
+        {{{0x10, 0, 0, 0}, {0xFF, 0xF0, 0xFF, 0}}, kWhite, kBlack, 0xAAAA},
+        {{{0x10, 0, 0, 0}, {0xFF, 0xF0, 0xFF, 0}}, RGB(0, 20, 0), RGB(240, 240, 240), 0x5555},
+        {{{0x10, 0, 0, 0}, {0xFF, 0xF0, 0xFF, 0}}, RGB(250, 250, 250), RGB(10, 10, 10), 0xAAAA},
+    };
+    for (const DibCase& c : kDibs) {
+        SCOPED_TRACE(testing::Message() << std::hex << "DIB text " << c.crText << ", background " << c.crBk);
+        DibDC dib(16, 1, 1, true, c.aColors, 2);
+        memset(dib.pBits, 0x55, 2);
+        SetTextColor(dib.hdc, c.crText);
+        SetBkColor(dib.hdc, c.crBk);
+        BitBlt(mono.hdc, 0, 0, 16, 1, dib.hdc, 0, 0, SRCCOPY);
+        GetBitmapBits(mono.hbm, sizeof(aGot), aGot);
+        EXPECT_EQ(c.wGot, aGot[0]);
+    }
 }
 
 TEST(Shapes, LinesRectanglesEllipsesPiesAndFills)
@@ -658,7 +843,7 @@ TEST(Regions, CreationCombinationAndData)
     EXPECT_EQ(sizeof(RGNDATAHEADER) + 2 * sizeof(RECT), cb);
     std::vector<BYTE> out(cb + 16);
     EXPECT_EQ(0u, GetRegionData(x, cb - 1, reinterpret_cast<RGNDATA*>(out.data()))) << "buffer too small";
-    EXPECT_EQ(cb + 16, GetRegionData(x, cb + 16, reinterpret_cast<RGNDATA*>(out.data()))) << "the size given";
+    EXPECT_EQ(cb, GetRegionData(x, cb + 16, reinterpret_cast<RGNDATA*>(out.data()))) << "the bytes used";
     auto* pOut = reinterpret_cast<RGNDATA*>(out.data());
     EXPECT_EQ(32u, pOut->rdh.dwSize);
     EXPECT_EQ(2u, pOut->rdh.nCount);
@@ -675,6 +860,86 @@ TEST(Regions, CreationCombinationAndData)
     for (HRGN h : {hEmpty, a, b, r, c, x, z, y, e})
         DeleteObject(h);
     EXPECT_FALSE(PtInRegion(a, 6, 6)) << "a deleted region is a bad handle";
+}
+
+TEST(Regions, DataSizeIsTheBytesWritten)
+{
+    // A header alone for an empty region, a rectangle more for one; a buffer too small gets 0.
+    struct DataCase { RECT rc; DWORD cbBuffer; DWORD dwExpected; };
+    const DataCase kCases[] = {
+        {{0, 0, 0, 0}, 48, 32},
+        {{0, 0, 0, 0}, 32, 32},
+        {{1, 2, 5, 6}, 48, 48},
+        {{1, 2, 5, 6}, 64, 48},
+        {{1, 2, 5, 6}, 47, 0},
+    };
+    std::vector<BYTE> buf(64);
+    for (const DataCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "rect right " << c.rc.right << ", buffer " << c.cbBuffer);
+        HRGN h = CreateRectRgnIndirect(&c.rc);
+        EXPECT_EQ(c.dwExpected, GetRegionData(h, c.cbBuffer, reinterpret_cast<RGNDATA*>(buf.data())));
+        DeleteObject(h);
+    }
+}
+
+TEST(Regions, PolygonsOfAnySizeAnswerAtOnce)
+{
+    // Regions are built from the edges: a tall upright shape is one band whatever its height, a
+    // sloped edge costs a band per row. Points past 28 bits give an empty region and a region
+    // too large to hold is refused, never an abort.
+    const LONG kBig = 1 << 27;
+    struct PolyCase {
+        const char* pszName;
+        std::vector<POINT> pts;
+        bool bMade;
+        int nType;
+        RECT rcBox;
+        DWORD cbData;
+    };
+    const PolyCase kCases[] = {
+        {"a point at INT_MIN", {{0, 0}, {1, 0}, {0, LONG(0x80000000)}}, true, NULLREGION, {0, 0, 0, 0}, 32},
+        {"points of 2e9", {{0, 0}, {2000000000, 0}, {0, 2000000000}}, true, NULLREGION, {0, 0, 0, 0}, 32},
+        {"an upright box of 2^28 rows", {{0, -kBig}, {10, -kBig}, {10, kBig - 1}, {0, kBig - 1}}, true, SIMPLEREGION,
+         {0, -kBig, 10, kBig - 1}, 48},
+        {"a wide box", {{-kBig, 0}, {kBig - 1, 0}, {kBig - 1, 10}, {-kBig, 10}}, true, SIMPLEREGION,
+         {-kBig, 0, kBig - 1, 10}, 48},
+        // The last row's centre lies past the sloped edge.
+        {"a triangle of 1e6 rows", {{0, 0}, {1000000, 0}, {0, 1000000}}, true, COMPLEXREGION, {0, 0, 999999, 999999},
+         32 + 999999 * 16},
+        {"a sliver across 2^28 rows", {{0, -kBig}, {100, 0}, {0, kBig - 1}}, false, 0, {0, 0, 0, 0}, 0},
+    };
+    for (const PolyCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        HRGN h = CreatePolygonRgn(c.pts.data(), int(c.pts.size()), ALTERNATE);
+        ASSERT_EQ(c.bMade, h != nullptr);
+        if (!h)
+            continue;
+        RECT rc;
+        EXPECT_EQ(c.nType, GetRgnBox(h, &rc));
+        EXPECT_EQ(c.rcBox.left, rc.left);
+        EXPECT_EQ(c.rcBox.top, rc.top);
+        EXPECT_EQ(c.rcBox.right, rc.right);
+        EXPECT_EQ(c.rcBox.bottom, rc.bottom);
+        EXPECT_EQ(c.cbData, GetRegionData(h, 0, nullptr));
+        DeleteObject(h);
+    }
+    const INT kCount[] = {3};
+    const POINT kOverflow[] = {{0, 0}, {1, 0}, {0, LONG(0x80000000)}};
+    HRGN h = CreatePolyPolygonRgn(kOverflow, kCount, 1, ALTERNATE);
+    ASSERT_NE(nullptr, h);
+    RECT rc;
+    EXPECT_EQ(NULLREGION, GetRgnBox(h, &rc));
+    DeleteObject(h);
+
+    // Scan conversion by edges gives the pixels the row-by-row one did: centres inside.
+    const POINT kStar[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
+    HRGN hAlt = CreatePolygonRgn(kStar, 5, ALTERNATE), hWind = CreatePolygonRgn(kStar, 5, WINDING);
+    EXPECT_TRUE(PtInRegion(hAlt, 10, 3));
+    EXPECT_FALSE(PtInRegion(hAlt, 10, 11)) << "the middle is outside under ALTERNATE";
+    EXPECT_TRUE(PtInRegion(hWind, 10, 11)) << "and inside under WINDING";
+    EXPECT_FALSE(PtInRegion(hWind, 10, 0)) << "the top point's row: centre at 10.5 is past both edges";
+    DeleteObject(hAlt);
+    DeleteObject(hWind);
 }
 
 TEST(Clipping, ClipRegionLimitsEveryDrawingCall)
@@ -747,8 +1012,11 @@ TEST(Clipping, ClipRegionLimitsEveryDrawingCall)
     EXPECT_TRUE(PtVisible(d.hdc, 5, 5));
     HRGN hGot = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(1, GetClipRgn(d.hdc, hGot));
+    EXPECT_EQ(-1, GetClipRgn(d.hdc, nullptr)) << "a clip region and no region to copy it to";
     SelectClipRgn(d.hdc, nullptr);
     EXPECT_EQ(0, GetClipRgn(d.hdc, hGot)) << "no clip region";
+    EXPECT_EQ(0, GetClipRgn(d.hdc, nullptr)) << "no clip region: the missing region is not looked at";
+    EXPECT_EQ(-1, GetClipRgn(nullptr, nullptr));
     for (HRGN h : {hClip, hLeft, hRight, hGot})
         DeleteObject(h);
 }
@@ -1003,6 +1271,139 @@ TEST(Brushes, HatchesPatternsAndSystemColours)
     EXPECT_EQ(int(sizeof(lb)), GetObject(GetSysColorBrush(COLOR_HIGHLIGHT), sizeof(lb), &lb));
     EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), lb.lbColor);
     EXPECT_EQ(UINT(BS_SOLID), lb.lbStyle);
+}
+
+TEST(Pens, CreatedPensReportWhatTheyWereMadeWith)
+{
+    // Wide styled pens keep their style, a negative width counts as its size, unknown styles are
+    // solid and PS_NULL gives the stock null pen (one pixel wide, black).
+    const COLORREF kColour = RGB(1, 2, 3);
+    struct PenCase { int nStyle, nWidth; UINT uStyle; LONG lWidth; COLORREF cr; bool bStockNull; };
+    const PenCase kCases[] = {
+        {PS_DASH, 5, PS_DASH, 5, kColour, false},
+        {PS_DOT, 2, PS_DOT, 2, kColour, false},
+        {PS_DASHDOTDOT, 123, PS_DASHDOTDOT, 123, kColour, false},
+        {PS_SOLID, -7, PS_SOLID, 7, kColour, false},
+        {PS_DASH, -3, PS_DASH, 3, kColour, false},
+        {PS_INSIDEFRAME, -2, PS_INSIDEFRAME, 2, kColour, false},
+        {PS_NULL, 4, PS_NULL, 1, 0, true},
+        {PS_NULL, -123, PS_NULL, 1, 0, true},
+        {PS_USERSTYLE, 3, PS_SOLID, 3, kColour, false},
+        {9, 3, PS_SOLID, 3, kColour, false},
+    };
+    for (const PenCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.nStyle << ", width " << c.nWidth);
+        HPEN h = CreatePen(c.nStyle, c.nWidth, kColour);
+        ASSERT_NE(nullptr, h);
+        EXPECT_EQ(c.bStockNull, h == GetStockObject(NULL_PEN));
+        LOGPEN lp = {};
+        ASSERT_EQ(int(sizeof(lp)), GetObject(h, sizeof(lp), &lp));
+        EXPECT_EQ(c.uStyle, lp.lopnStyle);
+        EXPECT_EQ(c.lWidth, lp.lopnWidth.x);
+        EXPECT_EQ(c.cr, lp.lopnColor);
+        DeleteObject(h);
+    }
+    EXPECT_EQ(OBJ_PEN, GetObjectType(GetStockObject(NULL_PEN))) << "deleting it left the stock pen alone";
+
+    // A wide dashed pen still draws solid.
+    DibDC d(40, 5);
+    HPEN hDash = CreatePen(PS_DASH, 3, kBlack);
+    HGDIOBJ hOld = SelectObject(d.hdc, hDash);
+    MoveToEx(d.hdc, 0, 2, nullptr);
+    LineTo(d.hdc, 40, 2);
+    for (int x = 2; x < 38; ++x)
+        EXPECT_EQ(kBlack, d.At(x, 2)) << "x " << x;
+    SelectObject(d.hdc, hOld);
+    DeleteObject(hDash);
+}
+
+TEST(Brushes, HatchIndexesAndDibPatterns)
+{
+    // Hatch indexes 6 to 11 give solid brushes, beyond them none.
+    for (int i = -1; i < 14; ++i) {
+        SCOPED_TRACE(testing::Message() << "hatch " << i);
+        HBRUSH h = CreateHatchBrush(i, RGB(12, 34, 56));
+        ASSERT_EQ(i >= 0 && i <= 11, h != nullptr);
+        if (!h)
+            continue;
+        LOGBRUSH lb = {};
+        EXPECT_EQ(int(sizeof(lb)), GetObject(h, sizeof(lb), &lb));
+        EXPECT_EQ(UINT(i <= HS_DIAGCROSS ? BS_HATCHED : BS_SOLID), lb.lbStyle);
+        EXPECT_EQ(ULONG_PTR(i <= HS_DIAGCROSS ? i : 0), lb.lbHatch);
+        EXPECT_EQ(RGB(12, 34, 56), lb.lbColor);
+        DeleteObject(h);
+    }
+
+    // A packed 2 x 2 DIB of two colours, as a pointer (BS_DIBPATTERNPT) or in global memory
+    // (BS_DIBPATTERN); both report BS_DIBPATTERN and the DIB's address, and paint its pixels.
+    struct PackedDib {
+        BITMAPINFOHEADER bih;
+        RGBQUAD aColors[2];
+        DWORD adwRows[2];
+    };
+    PackedDib dib = {{sizeof(BITMAPINFOHEADER), 2, 2, 1, 1, BI_RGB, 0, 0, 0, 2, 0},
+                     {{0, 0, 255, 0}, {255, 0, 0, 0}},
+                     {0x40, 0x80}};   // bottom row 0 1, top row 1 0
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, sizeof(dib));
+    memcpy(GlobalLock(hMem), &dib, sizeof(dib));
+    GlobalUnlock(hMem);
+    const LOGBRUSH kMade[] = {
+        {BS_DIBPATTERNPT, DIB_RGB_COLORS, ULONG_PTR(&dib)},
+        {BS_DIBPATTERN, DIB_RGB_COLORS, ULONG_PTR(hMem)},
+    };
+    for (const LOGBRUSH& lbIn : kMade) {
+        SCOPED_TRACE(testing::Message() << "style " << lbIn.lbStyle);
+        HBRUSH h = CreateBrushIndirect(&lbIn);
+        ASSERT_NE(nullptr, h);
+        LOGBRUSH lb = {};
+        EXPECT_EQ(int(sizeof(lb)), GetObject(h, sizeof(lb), &lb));
+        EXPECT_EQ(UINT(BS_DIBPATTERN), lb.lbStyle);
+        EXPECT_EQ(0u, lb.lbColor);
+        if (lbIn.lbStyle == BS_DIBPATTERNPT) {
+            EXPECT_EQ(ULONG_PTR(&dib), lb.lbHatch);
+        } else {
+            EXPECT_EQ(ULONG_PTR(GlobalLock(hMem)), lb.lbHatch);
+            GlobalUnlock(hMem);
+        }
+        DibDC d(2, 2);
+        HGDIOBJ hOld = SelectObject(d.hdc, h);
+        PatBlt(d.hdc, 0, 0, 2, 2, PATCOPY);
+        EXPECT_EQ(kRed, d.At(0, 1));
+        EXPECT_EQ(kBlue, d.At(1, 1));
+        EXPECT_EQ(kBlue, d.At(0, 0));
+        SelectObject(d.hdc, hOld);
+        DeleteObject(h);
+    }
+    GlobalFree(hMem);
+    HBRUSH hPal = CreateDIBPatternBrushPt(&dib, DIB_PAL_COLORS + 1);
+    EXPECT_NE(nullptr, hPal) << "taken as DIB_PAL_COLORS";
+    DeleteObject(hPal);
+    EXPECT_EQ(nullptr, CreateDIBPatternBrushPt(&dib, DIB_PAL_COLORS + 2));
+}
+
+TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
+{
+    // No system palette (0 returned), yet the entries a palette screen starts with: the first
+    // ten static colours, black, the last ten.
+    PALETTEENTRY aDefault[20];
+    ASSERT_EQ(20u, GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, aDefault));
+    HDC hdc = GetDC(nullptr);
+    struct RangeCase { UINT uStart, uCount; };
+    for (RangeCase c : {RangeCase{0, 256}, RangeCase{5, 3}, RangeCase{240, 16}, RangeCase{250, 10}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.uStart << ", " << c.uCount);
+        PALETTEENTRY a[256];
+        memset(a, 0x55, sizeof(a));
+        EXPECT_EQ(0u, GetSystemPaletteEntries(hdc, c.uStart, c.uCount, a));
+        for (UINT i = 0; i < c.uCount; ++i) {
+            UINT k = c.uStart + i;
+            PALETTEENTRY want = k >= 256 ? PALETTEENTRY{0x55, 0x55, 0x55, 0x55}
+                              : k < 10   ? aDefault[k]
+                              : k >= 246 ? aDefault[k - 236]
+                                         : PALETTEENTRY{0, 0, 0, 0};
+            EXPECT_EQ(0, memcmp(&want, &a[i], sizeof(want))) << "entry " << k;
+        }
+    }
+    ReleaseDC(nullptr, hdc);
 }
 
 TEST(Palettes, NearestEntriesAndIndexColours)

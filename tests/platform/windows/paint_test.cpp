@@ -176,6 +176,23 @@ TEST_F(Painting, ADestroyedWindowsDcIsGone)
     EXPECT_EQ(nullptr, WindowFromDC(hdc));
 }
 
+TEST_F(Painting, DeleteDcOnAWindowsDcReleasesIt)
+{
+    // The common mistake: DeleteDC where ReleaseDC was meant. As on Windows the DC goes, and the
+    // window manager lets go of it as ReleaseDC would; a ReleaseDC after it finds nothing.
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    for (bool bWindow : {false, true}) {
+        SCOPED_TRACE(bWindow ? "GetWindowDC" : "GetDC");
+        HDC hdc = bWindow ? GetWindowDC(hwnd) : GetDC(hwnd);
+        ASSERT_NE(nullptr, hdc);
+        EXPECT_EQ(hwnd, WindowFromDC(hdc));
+        EXPECT_TRUE(DeleteDC(hdc));
+        EXPECT_EQ(0, GetDeviceCaps(hdc, TECHNOLOGY));
+        EXPECT_EQ(nullptr, WindowFromDC(hdc));
+        EXPECT_EQ(0, ReleaseDC(hwnd, hdc));
+    }
+}
+
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 40, 40);
