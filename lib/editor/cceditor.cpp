@@ -567,13 +567,42 @@ BOOL CCEditor::IsLineEndAt(int nPos)
     if (nPos < 0 || nPos > nBufLen - 1 || !lpBuffer)
         return FALSE;
     int nNext;
-    int nEnd = ScanLine(osCaret.nLinePtr, &nNext);
-    if (nEnd < nBufLen - 1 && At(nEnd) == '\r')
-        return nPos == nEnd;
-    if (nEnd == osCaret.nLinePtr)
+    int nEnd = LineLetterEnd(osCaret.nLinePtr, &nNext);
+    if (nNext < 0)
         return FALSE;
-    // A CR LF line breaks at its LF, whose CR is then the last byte before the break.
-    return nPos == nEnd - 1;
+    // A wrapped line ends with its last letter; a line end's first byte (the CR of a CR LF, a
+    // lone LF) is the last byte before the break otherwise.
+    return nNext == nEnd ? nPos == nEnd - 1 : nPos == nEnd;
+}
+
+int CCEditor::LineLetterEnd(int nStart, int* pNext)
+{
+    int nEnd = ScanLine(nStart, pNext);
+    if (nEnd > nStart && nEnd < nBufLen - 1 && At(nEnd) == '\n' && At(nEnd - 1) == '\r')
+        nEnd--;
+    return nEnd;
+}
+
+BOOL CCEditor::CaretAtLineBreak(int* pNext)
+{
+    int p = osCaret.nBufPtr;
+    if (!lpBuffer || p < 0 || p >= nBufLen - 1)
+        return FALSE;
+    if (!bWordWrap) {
+        // A look at the caret's bytes: a long line is not scanned for each step.
+        BYTE c = At(p);
+        if (c == '\r' && At(p + 1) == '\n') {
+            *pNext = p + 2;
+            return TRUE;
+        }
+        if (c == '\n') {
+            *pNext = p + 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    int nEnd = LineLetterEnd(osCaret.nLinePtr, pNext);
+    return p >= nEnd && *pNext >= 0;
 }
 
 // ---- caret primitives -------------------------------------------------------------------------
@@ -655,24 +684,13 @@ void CCEditor::SnapCaretToX()
         return;
     int nDir = bLeftToRight ? 1 : -1;
     auto Reached = [&]() { return bLeftToRight ? osCaret.nPosX >= nTarget : osCaret.nPosX <= nTarget; };
-    // The wrapped line's last letter, when it wraps.
-    int nWrapEnd = -1;
-    if (bWordWrap) {
-        int nNext;
-        int nEnd = ScanLine(nStart, &nNext);
-        if (nNext == nEnd && nNext >= 0)
-            nWrapEnd = nEnd;
-    }
+    // Up to the line's letter end: never onto its line end or the next line.
+    int nNext;
+    int nEnd = LineLetterEnd(nStart, &nNext);
     int nPrevX = osCaret.nPosX;
     BOOL bStepped = FALSE;
-    while (!Reached()) {
-        if (osCaret.nBufPtr >= nBufLen - 1)
-            break;
+    while (!Reached() && osCaret.nBufPtr < nEnd) {
         BYTE c = At(osCaret.nBufPtr);
-        if (c == '\r' || c == 0)
-            break;
-        if (nWrapEnd >= 0 && osCaret.nBufPtr >= nWrapEnd)
-            break;
         nPrevX = osCaret.nPosX;
         osCaret.nPosX += nDir * GetLetterWidth(c);
         osCaret.nBufPtr++;

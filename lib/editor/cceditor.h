@@ -97,6 +97,12 @@ public:
     int  GetLineStart(int nLine);
     int  GetLineLetterCount(int nLine);
     BOOL IsLineEndAt(int nPos);
+    // Where the letters of the line from nStart end: before its CR LF or lone LF, at its wrap
+    // point or at the end of the text (a lone CR is a letter). *pNext: where the next line
+    // starts, -1 after the last. Without wrapping nStart may be any offset in the line.
+    int  LineLetterEnd(int nStart, int* pNext);
+    // The caret stands where its line's letters end and another line follows: *pNext is its start.
+    BOOL CaretAtLineBreak(int* pNext);
     int  GetLetterWidth(BYTE c) const;
     static BOOL IsControlCode(BYTE c);
     static BOOL IsSymbol(BYTE c);
