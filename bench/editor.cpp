@@ -1,5 +1,5 @@
 // The text editor on a 5 MB Persian document: loading it (code page 1256 text and the library's
-// own encoding), typing 10,000 letters at random places (a hundred places, a hundred letters
+// own encoding; with Latin words, in both directions, at 5 and 50 MB, beside a plain read), typing 10,000 letters at random places (a hundred places, a hundred letters
 // each, the window painted after every key), saving it again, and replacing every double blank.
 #include <afxwin.h>
 
@@ -8,6 +8,7 @@
 
 #include "ccconvrt.h"
 #include "cceditor.h"
+#include "ccedtext.h"
 #include "ccfntman.h"
 #include "cctmpfil.h"
 #include "persian_text.h"
@@ -73,13 +74,16 @@ void Pump()
         DispatchMessageA(&msg);
 }
 
-// A right-to-left editor with wrapping, as the form items make it, 600 by 400 pixels.
+// A right-to-left editor with wrapping, as the form items make it, 600 by 400 pixels; or one in
+// the direction and wrapping asked for.
 struct Editor {
-    Editor() : e(nullptr, nullptr, FALSE, FALSE, nullptr)
+    Editor(BOOL bLeftToRight = FALSE, BOOL bWrap = TRUE) : e(nullptr, nullptr, FALSE, bLeftToRight, nullptr)
     {
         e.Create(CRect(0, 0, 600, 400), Parent(), 100);
         e.SetFont(72);
         e.OnSize(0, 600, 400);
+        if (!bWrap)
+            e.SetWordWrap(FALSE);
     }
     ~Editor() { e.DestroyWindow(); }
     CCEditor e;
@@ -102,6 +106,106 @@ void BM_EditorLoad(benchmark::State& state)
     state.SetLabel(bCp1256 ? "code page 1256 (format 4100)" : "library encoding (4097)");
 }
 BENCHMARK(BM_EditorLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The document with every third word a Latin one (in the library's encoding, as a file holds
+// it: reading order), repeated to nMegabytes: a right-to-left load turns each Latin run round.
+std::string MixedDocument(int nMegabytes)
+{
+    std::string path = "C:\\bench\\mixed" + std::to_string(nMegabytes) + ".txt";
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return path;
+    CFile f(g_strLibrary.c_str(), CFile::modeRead);
+    std::string text((size_t)f.GetLength(), '\0');
+    f.Read(&text[0], (UINT)text.size());
+    static const char* const s_apszLatin[] = {"Zelk", "Setup 2.5", "(beta)", "file.txt", "Windows"};
+    std::string unit;
+    unit.reserve(text.size() * 5 / 4);
+    size_t nWord = 0, w = 0;
+    for (size_t i = 0; i <= text.size(); i++) {
+        if (i < text.size() && text[i] != ' ')
+            continue;
+        if (nWord++ % 3 == 2)
+            unit += s_apszLatin[nWord % 5];
+        else
+            unit.append(text, w, i - w);
+        if (i < text.size())
+            unit += ' ';
+        w = i + 1;
+    }
+    std::string doc;
+    doc.reserve((size_t)nMegabytes << 20);
+    while (doc.size() < ((size_t)nMegabytes << 20))
+        doc += unit;
+    doc.resize((size_t)nMegabytes << 20);
+    doc.resize(doc.rfind("\r\n") + 2);
+    CFile g(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    g.Write(doc.data(), (UINT)doc.size());
+    return path;
+}
+
+// Loading the mixed document in the library's encoding (code 56) into an editor without
+// wrapping: arguments megabytes and direction (1 left to right).
+void BM_EditorLoadMixed(benchmark::State& state)
+{
+    Setup();
+    std::string path = MixedDocument((int)state.range(0));
+    BOOL bLtr = state.range(1) != 0;
+    Editor ed(bLtr, FALSE);
+    for (auto _ : state) {
+        if (!ed.e.LoadFile(path.c_str(), 56, FALSE))
+            state.SkipWithError("the document did not load");
+    }
+    state.counters["bytes"] = ed.e.nBufLen - 1;
+    state.counters["lines"] = ed.e.nLineCount;
+    state.SetLabel(bLtr ? "left to right" : "right to left");
+}
+BENCHMARK(BM_EditorLoadMixed)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_EditorLoadMixed)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3);
+
+// Its reference: what a load must do and no more. The file read whole into a new block of the
+// editor's step size, the same turn into screen order, and the lines counted (the editor's
+// count without wrapping: one more than the LFs).
+void BM_EditorLoadMixedReference(benchmark::State& state)
+{
+    Setup();
+    std::string path = MixedDocument((int)state.range(0));
+    BOOL bLtr = state.range(1) != 0;
+    int nLines = 0;
+    std::string check;
+    for (auto _ : state) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        DWORD nLen = GetFileSize(h, NULL), nRead = 0;
+        char* p = new char[CCEdStepSize((int)nLen + 1)];
+        ReadFile(h, p, nLen, &nRead, NULL);
+        CloseHandle(h);
+        p[nLen] = 0;
+        CCEdSwapRunOrder(p, (int)nLen, bLtr);
+        nLines = 1;
+        for (const char* q = p; (q = (const char*)memchr(q, '\n', p + nLen - q)) != NULL; q++)
+            nLines++;
+        benchmark::DoNotOptimize(p);
+        if (check.empty()) {
+            state.PauseTiming();
+            check.assign(p, nLen);
+            state.ResumeTiming();
+        }
+        delete[] p;
+    }
+    // The same text as the editor's.
+    Editor ed(bLtr, FALSE);
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
+    std::string text(ed.e.nBufLen, '\0');
+    ed.e.GetText(&text[0], ed.e.nBufLen);
+    text.pop_back();
+    if (text != check || nLines != ed.e.nLineCount)
+        state.SkipWithError("the reference's text is not the editor's");
+    state.counters["lines"] = nLines;
+    state.SetLabel(bLtr ? "left to right" : "right to left");
+}
+BENCHMARK(BM_EditorLoadMixedReference)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5);
 
 void BM_EditorType(benchmark::State& state)
 {
@@ -144,6 +248,51 @@ void BM_EditorType(benchmark::State& state)
     state.counters["lines"] = ed.e.nLineCount;
 }
 BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Typing into one paragraph of the whole document (its line ends made blanks), wrapped as the
+// form items wrap: 10 places of 100 letters each, painted after every key.
+void BM_EditorTypeOneParagraph(benchmark::State& state)
+{
+    Setup();
+    static const std::string s_strPath = [] {
+        CFile f(g_strLibrary.c_str(), CFile::modeRead);
+        std::string text((size_t)f.GetLength(), '\0');
+        f.Read(&text[0], (UINT)text.size());
+        for (char& c : text)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        CFile g("C:\\bench\\paragraph.txt", CFile::modeCreate | CFile::modeWrite);
+        g.Write(text.data(), (UINT)text.size());
+        return std::string("C:\\bench\\paragraph.txt");
+    }();
+    Editor ed;
+    ed.e.LoadFile(s_strPath.c_str(), 56, FALSE);
+    ed.e.SetFocus();
+    Pump();
+    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    std::mt19937 rng(5);
+    double dMaxKey = 0;
+    for (auto _ : state) {
+        for (int nPlace = 0; nPlace < 10; nPlace++) {
+            state.PauseTiming();
+            int nAt = (int)(rng() % (ed.e.nBufLen - 1));
+            ed.e.SetSel(nAt, nAt);
+            Pump();
+            state.ResumeTiming();
+            for (int i = 0; i < kLettersAPlace; i++) {
+                auto t0 = std::chrono::steady_clock::now();
+                ed.e.SendKey((BYTE)(i % 6 == 5 ? ' ' : pszKeys[rng() % 28]));
+                ed.e.UpdateWindow();
+                double d = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                dMaxKey = std::max(dMaxKey, d);
+            }
+        }
+    }
+    state.counters["keys"] = benchmark::Counter(10 * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["slowest_key_us"] = dMaxKey;
+    state.counters["lines"] = ed.e.nLineCount;
+}
+BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The reference for typing: the same keys at the same places in a flat copy of the document,
 // each key moving the text behind the caret and drawing the caret's line (up to 64 bytes either

@@ -265,6 +265,10 @@ protected:
     // count follows by the edited paragraphs alone.
     void BeginEdit(int nFrom, int nTo);
     void EndEdit(int nDelta);
+    // The edit in progress leaves the line that ends at line start nStart as it is.
+    BOOL EditKeepsLineBefore(int nStart) const;
+    // Lines from line start nFrom until one starts at nStop or later (nStop past the text: all).
+    int  LinesBetween(int nFrom, int nStop);
     // Once the caret is found again after an edit: only the lines it changed are repainted, when
     // its paragraphs kept their number of lines. FALSE, nothing done, when that is not known.
     BOOL InvalidateEditedLines();
@@ -319,6 +323,10 @@ protected:
     int  nEditFrom;
     int  nEditTo;
     int  nEditLines;
+    // The edit re-wraps from aEditStarts[0] only (bEditWindow), its old lines kept to the text's
+    // end (bEditToEnd) or to a few past the edit.
+    BOOL bEditWindow;
+    BOOL bEditToEnd;
     // The edited paragraphs' line starts before and after the edit, and which of their lines
     // changed (bEditRows: known, nEditFirst > nEditLast: none).
     std::vector<int> aEditStarts, aEditedStarts;
