@@ -57,6 +57,15 @@ void Setup()
     g_Convert.ConvertFile(g_strCp1256.c_str(), g_strLibrary.c_str(), 1, 0, 0, 0, 0, 0, 0, NULL);
 }
 
+// The document in the library's encoding, as its file holds it.
+std::string LibraryText()
+{
+    CFile f(g_strLibrary.c_str(), CFile::modeRead);
+    std::string text((size_t)f.GetLength(), '\0');
+    f.Read(&text[0], (UINT)text.size());
+    return text;
+}
+
 CWnd* Parent()
 {
     static CWnd* pWnd = [] {
@@ -114,9 +123,7 @@ std::string MixedDocument(int nMegabytes)
     std::string path = "C:\\bench\\mixed" + std::to_string(nMegabytes) + ".txt";
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return path;
-    CFile f(g_strLibrary.c_str(), CFile::modeRead);
-    std::string text((size_t)f.GetLength(), '\0');
-    f.Read(&text[0], (UINT)text.size());
+    std::string text = LibraryText();
     static const char* const s_apszLatin[] = {"Zelk", "Setup 2.5", "(beta)", "file.txt", "Windows"};
     std::string unit;
     unit.reserve(text.size() * 5 / 4);
@@ -151,6 +158,8 @@ void BM_EditorLoadMixed(benchmark::State& state)
     std::string path = MixedDocument((int)state.range(0));
     BOOL bLtr = state.range(1) != 0;
     Editor ed(bLtr, FALSE);
+    // One load first, untimed, as the reference reads once first: both start warm.
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
     for (auto _ : state) {
         if (!ed.e.LoadFile(path.c_str(), 56, FALSE))
             state.SkipWithError("the document did not load");
@@ -160,13 +169,14 @@ void BM_EditorLoadMixed(benchmark::State& state)
     state.SetLabel(bLtr ? "left to right" : "right to left");
 }
 BENCHMARK(BM_EditorLoadMixed)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
-    ->Iterations(5)->Repetitions(5);
+    ->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_EditorLoadMixed)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Repetitions(3);
 
-// Its reference: what a load must do and no more. The file read whole into a new block of the
-// editor's step size, the same turn into screen order, and the lines counted (the editor's
-// count without wrapping: one more than the LFs).
+// Its reference: what a load must do and no more. The file read whole (through the framework's
+// file, as the editor reads) into a new block of the editor's step size, the same turn into
+// screen order, and the lines counted (the editor's count without wrapping: one more than the
+// LFs).
 void BM_EditorLoadMixedReference(benchmark::State& state)
 {
     Setup();
@@ -174,25 +184,25 @@ void BM_EditorLoadMixedReference(benchmark::State& state)
     BOOL bLtr = state.range(1) != 0;
     int nLines = 0;
     std::string check;
-    for (auto _ : state) {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        DWORD nLen = GetFileSize(h, NULL), nRead = 0;
+    auto Load = [&] {
+        CFile f(path.c_str(), CFile::modeRead | CFile::typeBinary);
+        UINT nLen = (UINT)f.GetLength();
         char* p = new char[CCEdStepSize((int)nLen + 1)];
-        ReadFile(h, p, nLen, &nRead, NULL);
-        CloseHandle(h);
+        f.Read(p, nLen);
+        f.Close();
         p[nLen] = 0;
         CCEdSwapRunOrder(p, (int)nLen, bLtr);
         nLines = 1;
         for (const char* q = p; (q = (const char*)memchr(q, '\n', p + nLen - q)) != NULL; q++)
             nLines++;
         benchmark::DoNotOptimize(p);
-        if (check.empty()) {
-            state.PauseTiming();
+        if (check.empty())
             check.assign(p, nLen);
-            state.ResumeTiming();
-        }
         delete[] p;
-    }
+    };
+    Load();
+    for (auto _ : state)
+        Load();
     // The same text as the editor's.
     Editor ed(bLtr, FALSE);
     ed.e.LoadFile(path.c_str(), 56, FALSE);
@@ -205,7 +215,7 @@ void BM_EditorLoadMixedReference(benchmark::State& state)
     state.SetLabel(bLtr ? "left to right" : "right to left");
 }
 BENCHMARK(BM_EditorLoadMixedReference)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
-    ->Iterations(5)->Repetitions(5);
+    ->Iterations(20)->Repetitions(5);
 
 void BM_EditorType(benchmark::State& state)
 {
@@ -255,9 +265,7 @@ void BM_EditorTypeOneParagraph(benchmark::State& state)
 {
     Setup();
     static const std::string s_strPath = [] {
-        CFile f(g_strLibrary.c_str(), CFile::modeRead);
-        std::string text((size_t)f.GetLength(), '\0');
-        f.Read(&text[0], (UINT)text.size());
+        std::string text = LibraryText();
         for (char& c : text)
             if (c == '\r' || c == '\n')
                 c = ' ';
@@ -300,9 +308,7 @@ BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_EditorTypeReference(benchmark::State& state)
 {
     Setup();
-    CFile f(g_strLibrary.c_str(), CFile::modeRead);
-    std::string text((size_t)f.GetLength(), '\0');
-    f.Read(&text[0], (UINT)text.size());
+    std::string text = LibraryText();
     std::vector<char> buf(text.size() + kPlaces * kLettersAPlace + 1);
     memcpy(buf.data(), text.c_str(), text.size() + 1);
     int nLen = (int)text.size();
@@ -362,9 +368,7 @@ void BM_EditorReplaceDoubleBlanks(benchmark::State& state)
 {
     Setup();
     static const std::string s_strDoubled = [] {
-        CFile f(g_strLibrary.c_str(), CFile::modeRead);
-        std::string text((size_t)f.GetLength(), '\0');
-        f.Read(&text[0], (UINT)text.size());
+        std::string text = LibraryText();
         std::string out;
         out.reserve(text.size() * 6 / 5);
         for (char c : text) {

@@ -292,6 +292,7 @@ void EditorCaret(const uint8_t* pData, size_t nSize)
     for (int n = r.Next() * 2; n > 0 && r.n; n--)
         text += s_apszPieces[r.Next() % nPieces];
     b.SetText(text);
+    int nJoinedAt = -1;
     for (int nStep = 0; r.n && nStep < 400; nStep++) {
         BOOL bChanged = FALSE;
         int nOp = r.Next();
@@ -308,7 +309,10 @@ void EditorCaret(const uint8_t* pData, size_t nSize)
         case 10: e.OnKeyDown(nOp & 0x10 ? VK_PRIOR : VK_NEXT, 1, 0); break;
         case 11: e.MoveCaretToPoint(r.Next() % 130 - 5, r.Next() % 70 - 5); break;
         case 12: {
+            // A place a program would choose: not inside a CR LF.
             int a = nLen ? (r.Next() << 8 | r.Next()) % (nLen + 1) : 0;
+            if (a > 0 && e.At(a - 1) == '\r' && e.At(a) == '\n')
+                a--;
             e.SetSel(a, a);
             break;
         }
@@ -325,7 +329,13 @@ void EditorCaret(const uint8_t* pData, size_t nSize)
         Require(e.GetLineStart(c.nLineNo) == c.nLinePtr, "the caret's line start is not its line's");
         int nNext;
         int nEnd = e.LineLetterEnd(c.nLinePtr, &nNext);
-        Require(c.nBufPtr >= c.nLinePtr && c.nBufPtr <= nEnd, "the caret is outside its line's letters");
+        // An edit may join a CR and an LF around the caret (a CR inserted before a lone LF, the
+        // letter between them deleted): it stays there, on its line, until it moves.
+        BOOL bJoined = c.nBufPtr == nEnd + 1 && e.At(nEnd) == '\r' && e.At(nEnd + 1) == '\n'
+                    && (nOp % 16 >= 13 || c.nBufPtr == nJoinedAt);
+        nJoinedAt = bJoined ? c.nBufPtr : -1;
+        Require(c.nBufPtr >= c.nLinePtr && (c.nBufPtr <= nEnd || bJoined),
+                "the caret is outside its line's letters");
         Require(c.nLetterNo == c.nBufPtr - c.nLinePtr, "the letter number does not match the offset");
         int x = e.LineStartEdge();
         for (int p = c.nLinePtr; p < c.nBufPtr; p++)
@@ -337,7 +347,7 @@ void EditorCaret(const uint8_t* pData, size_t nSize)
                 nLf += e.At(p) == '\n';
             Require(nLf == c.nLineNo, "the caret's line is not the number of LFs before it");
         }
-        Require(!(c.nBufPtr > 0 && e.At(c.nBufPtr - 1) == '\r' && e.At(c.nBufPtr) == '\n'),
+        Require(bJoined || !(c.nBufPtr > 0 && e.At(c.nBufPtr - 1) == '\r' && e.At(c.nBufPtr) == '\n'),
                 "the caret stands between a CR and its LF");
     }
 }
