@@ -116,6 +116,17 @@ void BM_EditorLoad(benchmark::State& state)
 }
 BENCHMARK(BM_EditorLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Keys of Persian letters in keyboard type 0 (a blank now and then is typed besides).
+const char kKeys[] = "asdfghjkl;qwertyuiopzxcvbnm,";
+
+// A document loaded into the editor, which takes the focus for typing.
+void LoadToType(Editor& ed, const std::string& path)
+{
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
+    ed.e.SetFocus();
+    Pump();
+}
+
 // The document with every third word a Latin one (in the library's encoding, as a file holds
 // it: reading order), repeated to nMegabytes: a right-to-left load turns each Latin run round.
 std::string MixedDocument(int nMegabytes)
@@ -221,11 +232,7 @@ void BM_EditorType(benchmark::State& state)
 {
     Setup();
     Editor ed;
-    ed.e.LoadFile(g_strLibrary.c_str(), 56, FALSE);
-    ed.e.SetFocus();
-    Pump();
-    // Keys of Persian letters in keyboard type 0, and now and then a blank.
-    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    LoadToType(ed, g_strLibrary);
     std::mt19937 rng(5);
     double dMaxKey = 0;
     int nSlowKeys = 0, nGrowths = 0;
@@ -240,7 +247,7 @@ void BM_EditorType(benchmark::State& state)
             state.ResumeTiming();
             for (int i = 0; i < kLettersAPlace; i++) {
                 auto t0 = std::chrono::steady_clock::now();
-                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                char c = i % 6 == 5 ? ' ' : kKeys[rng() % 28];
                 int nSize = ed.e.nBufSize;
                 ed.e.SendKey((BYTE)c);
                 nGrowths += ed.e.nBufSize != nSize;
@@ -274,10 +281,7 @@ void BM_EditorTypeOneParagraph(benchmark::State& state)
         return std::string("C:\\bench\\paragraph.txt");
     }();
     Editor ed;
-    ed.e.LoadFile(s_strPath.c_str(), 56, FALSE);
-    ed.e.SetFocus();
-    Pump();
-    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    LoadToType(ed, s_strPath);
     std::mt19937 rng(5);
     double dMaxKey = 0;
     for (auto _ : state) {
@@ -289,7 +293,7 @@ void BM_EditorTypeOneParagraph(benchmark::State& state)
             state.ResumeTiming();
             for (int i = 0; i < kLettersAPlace; i++) {
                 auto t0 = std::chrono::steady_clock::now();
-                ed.e.SendKey((BYTE)(i % 6 == 5 ? ' ' : pszKeys[rng() % 28]));
+                ed.e.SendKey((BYTE)(i % 6 == 5 ? ' ' : kKeys[rng() % 28]));
                 ed.e.UpdateWindow();
                 double d = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
                 dMaxKey = std::max(dMaxKey, d);
@@ -319,7 +323,6 @@ void BM_EditorTypeReference(benchmark::State& state)
     if (g_pFontManager->GetFont(72, &info, FALSE, 0) && info.pFont)
         dc.SelectObject(info.pFont);
     dc.SetBkMode(TRANSPARENT);
-    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
     std::mt19937 rng(5);
     for (auto _ : state) {
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
@@ -329,7 +332,7 @@ void BM_EditorTypeReference(benchmark::State& state)
                 nAt--;
             state.ResumeTiming();
             for (int i = 0; i < kLettersAPlace; i++) {
-                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                char c = i % 6 == 5 ? ' ' : kKeys[rng() % 28];
                 memmove(&buf[nAt + 1], &buf[nAt], nLen + 1 - nAt);
                 buf[nAt++] = c;
                 nLen++;
