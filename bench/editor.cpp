@@ -1,5 +1,5 @@
 // The text editor on a 5 MB Persian document: loading it (code page 1256 text and the library's
-// own encoding), typing 10,000 letters at random places (a hundred places, a hundred letters
+// own encoding; with Latin words, in both directions, at 5 and 50 MB, beside a plain read), typing 10,000 letters at random places (a hundred places, a hundred letters
 // each, the window painted after every key), saving it again, and replacing every double blank.
 #include <afxwin.h>
 
@@ -8,6 +8,7 @@
 
 #include "ccconvrt.h"
 #include "cceditor.h"
+#include "ccedtext.h"
 #include "ccfntman.h"
 #include "cctmpfil.h"
 #include "persian_text.h"
@@ -56,6 +57,15 @@ void Setup()
     g_Convert.ConvertFile(g_strCp1256.c_str(), g_strLibrary.c_str(), 1, 0, 0, 0, 0, 0, 0, NULL);
 }
 
+// The document in the library's encoding, as its file holds it.
+std::string LibraryText()
+{
+    CFile f(g_strLibrary.c_str(), CFile::modeRead);
+    std::string text((size_t)f.GetLength(), '\0');
+    f.Read(&text[0], (UINT)text.size());
+    return text;
+}
+
 CWnd* Parent()
 {
     static CWnd* pWnd = [] {
@@ -73,13 +83,16 @@ void Pump()
         DispatchMessageA(&msg);
 }
 
-// A right-to-left editor with wrapping, as the form items make it, 600 by 400 pixels.
+// A right-to-left editor with wrapping, as the form items make it, 600 by 400 pixels; or one in
+// the direction and wrapping asked for.
 struct Editor {
-    Editor() : e(nullptr, nullptr, FALSE, FALSE, nullptr)
+    Editor(BOOL bLeftToRight = FALSE, BOOL bWrap = TRUE) : e(nullptr, nullptr, FALSE, bLeftToRight, nullptr)
     {
         e.Create(CRect(0, 0, 600, 400), Parent(), 100);
         e.SetFont(72);
         e.OnSize(0, 600, 400);
+        if (!bWrap)
+            e.SetWordWrap(FALSE);
     }
     ~Editor() { e.DestroyWindow(); }
     CCEditor e;
@@ -103,15 +116,123 @@ void BM_EditorLoad(benchmark::State& state)
 }
 BENCHMARK(BM_EditorLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Keys of Persian letters in keyboard type 0 (a blank now and then is typed besides).
+const char kKeys[] = "asdfghjkl;qwertyuiopzxcvbnm,";
+
+// A document loaded into the editor, which takes the focus for typing.
+void LoadToType(Editor& ed, const std::string& path)
+{
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
+    ed.e.SetFocus();
+    Pump();
+}
+
+// The document with every third word a Latin one (in the library's encoding, as a file holds
+// it: reading order), repeated to nMegabytes: a right-to-left load turns each Latin run round.
+std::string MixedDocument(int nMegabytes)
+{
+    std::string path = "C:\\bench\\mixed" + std::to_string(nMegabytes) + ".txt";
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return path;
+    std::string text = LibraryText();
+    static const char* const s_apszLatin[] = {"Zelk", "Setup 2.5", "(beta)", "file.txt", "Windows"};
+    std::string unit;
+    unit.reserve(text.size() * 5 / 4);
+    size_t nWord = 0, w = 0;
+    for (size_t i = 0; i <= text.size(); i++) {
+        if (i < text.size() && text[i] != ' ')
+            continue;
+        if (nWord++ % 3 == 2)
+            unit += s_apszLatin[nWord % 5];
+        else
+            unit.append(text, w, i - w);
+        if (i < text.size())
+            unit += ' ';
+        w = i + 1;
+    }
+    std::string doc;
+    doc.reserve((size_t)nMegabytes << 20);
+    while (doc.size() < ((size_t)nMegabytes << 20))
+        doc += unit;
+    doc.resize((size_t)nMegabytes << 20);
+    doc.resize(doc.rfind("\r\n") + 2);
+    CFile g(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    g.Write(doc.data(), (UINT)doc.size());
+    return path;
+}
+
+// Loading the mixed document in the library's encoding (code 56) into an editor without
+// wrapping: arguments megabytes and direction (1 left to right).
+void BM_EditorLoadMixed(benchmark::State& state)
+{
+    Setup();
+    std::string path = MixedDocument((int)state.range(0));
+    BOOL bLtr = state.range(1) != 0;
+    Editor ed(bLtr, FALSE);
+    // One load first, untimed, as the reference reads once first: both start warm.
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
+    for (auto _ : state) {
+        if (!ed.e.LoadFile(path.c_str(), 56, FALSE))
+            state.SkipWithError("the document did not load");
+    }
+    state.counters["bytes"] = ed.e.nBufLen - 1;
+    state.counters["lines"] = ed.e.nLineCount;
+    state.SetLabel(bLtr ? "left to right" : "right to left");
+}
+BENCHMARK(BM_EditorLoadMixed)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_EditorLoadMixed)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3);
+
+// Its reference: what a load must do and no more. The file read whole (through the framework's
+// file, as the editor reads) into a new block of the editor's step size, the same turn into
+// screen order, and the lines counted (the editor's count without wrapping: one more than the
+// LFs).
+void BM_EditorLoadMixedReference(benchmark::State& state)
+{
+    Setup();
+    std::string path = MixedDocument((int)state.range(0));
+    BOOL bLtr = state.range(1) != 0;
+    int nLines = 0;
+    std::string check;
+    auto Load = [&] {
+        CFile f(path.c_str(), CFile::modeRead | CFile::typeBinary);
+        UINT nLen = (UINT)f.GetLength();
+        char* p = new char[CCEdStepSize((int)nLen + 1)];
+        f.Read(p, nLen);
+        f.Close();
+        p[nLen] = 0;
+        CCEdSwapRunOrder(p, (int)nLen, bLtr);
+        nLines = 1;
+        for (const char* q = p; (q = (const char*)memchr(q, '\n', p + nLen - q)) != NULL; q++)
+            nLines++;
+        benchmark::DoNotOptimize(p);
+        if (check.empty())
+            check.assign(p, nLen);
+        delete[] p;
+    };
+    Load();
+    for (auto _ : state)
+        Load();
+    // The same text as the editor's.
+    Editor ed(bLtr, FALSE);
+    ed.e.LoadFile(path.c_str(), 56, FALSE);
+    std::string text(ed.e.nBufLen, '\0');
+    ed.e.GetText(&text[0], ed.e.nBufLen);
+    text.pop_back();
+    if (text != check || nLines != ed.e.nLineCount)
+        state.SkipWithError("the reference's text is not the editor's");
+    state.counters["lines"] = nLines;
+    state.SetLabel(bLtr ? "left to right" : "right to left");
+}
+BENCHMARK(BM_EditorLoadMixedReference)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(20)->Repetitions(5);
+
 void BM_EditorType(benchmark::State& state)
 {
     Setup();
     Editor ed;
-    ed.e.LoadFile(g_strLibrary.c_str(), 56, FALSE);
-    ed.e.SetFocus();
-    Pump();
-    // Keys of Persian letters in keyboard type 0, and now and then a blank.
-    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
+    LoadToType(ed, g_strLibrary);
     std::mt19937 rng(5);
     double dMaxKey = 0;
     int nSlowKeys = 0, nGrowths = 0;
@@ -126,7 +247,7 @@ void BM_EditorType(benchmark::State& state)
             state.ResumeTiming();
             for (int i = 0; i < kLettersAPlace; i++) {
                 auto t0 = std::chrono::steady_clock::now();
-                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                char c = i % 6 == 5 ? ' ' : kKeys[rng() % 28];
                 int nSize = ed.e.nBufSize;
                 ed.e.SendKey((BYTE)c);
                 nGrowths += ed.e.nBufSize != nSize;
@@ -145,15 +266,53 @@ void BM_EditorType(benchmark::State& state)
 }
 BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Typing into one paragraph of the whole document (its line ends made blanks), wrapped as the
+// form items wrap: 10 places of 100 letters each, painted after every key.
+void BM_EditorTypeOneParagraph(benchmark::State& state)
+{
+    Setup();
+    static const std::string s_strPath = [] {
+        std::string text = LibraryText();
+        for (char& c : text)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        CFile g("C:\\bench\\paragraph.txt", CFile::modeCreate | CFile::modeWrite);
+        g.Write(text.data(), (UINT)text.size());
+        return std::string("C:\\bench\\paragraph.txt");
+    }();
+    Editor ed;
+    LoadToType(ed, s_strPath);
+    std::mt19937 rng(5);
+    double dMaxKey = 0;
+    for (auto _ : state) {
+        for (int nPlace = 0; nPlace < 10; nPlace++) {
+            state.PauseTiming();
+            int nAt = (int)(rng() % (ed.e.nBufLen - 1));
+            ed.e.SetSel(nAt, nAt);
+            Pump();
+            state.ResumeTiming();
+            for (int i = 0; i < kLettersAPlace; i++) {
+                auto t0 = std::chrono::steady_clock::now();
+                ed.e.SendKey((BYTE)(i % 6 == 5 ? ' ' : kKeys[rng() % 28]));
+                ed.e.UpdateWindow();
+                double d = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                dMaxKey = std::max(dMaxKey, d);
+            }
+        }
+    }
+    state.counters["keys"] = benchmark::Counter(10 * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["slowest_key_us"] = dMaxKey;
+    state.counters["lines"] = ed.e.nLineCount;
+}
+BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 // The reference for typing: the same keys at the same places in a flat copy of the document,
 // each key moving the text behind the caret and drawing the caret's line (up to 64 bytes either
 // side, to its line ends) with one TextOut in the editor's font, in a window of the editor's size.
 void BM_EditorTypeReference(benchmark::State& state)
 {
     Setup();
-    CFile f(g_strLibrary.c_str(), CFile::modeRead);
-    std::string text((size_t)f.GetLength(), '\0');
-    f.Read(&text[0], (UINT)text.size());
+    std::string text = LibraryText();
     std::vector<char> buf(text.size() + kPlaces * kLettersAPlace + 1);
     memcpy(buf.data(), text.c_str(), text.size() + 1);
     int nLen = (int)text.size();
@@ -164,7 +323,6 @@ void BM_EditorTypeReference(benchmark::State& state)
     if (g_pFontManager->GetFont(72, &info, FALSE, 0) && info.pFont)
         dc.SelectObject(info.pFont);
     dc.SetBkMode(TRANSPARENT);
-    const char* pszKeys = "asdfghjkl;qwertyuiopzxcvbnm,";
     std::mt19937 rng(5);
     for (auto _ : state) {
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
@@ -174,7 +332,7 @@ void BM_EditorTypeReference(benchmark::State& state)
                 nAt--;
             state.ResumeTiming();
             for (int i = 0; i < kLettersAPlace; i++) {
-                char c = i % 6 == 5 ? ' ' : pszKeys[rng() % 28];
+                char c = i % 6 == 5 ? ' ' : kKeys[rng() % 28];
                 memmove(&buf[nAt + 1], &buf[nAt], nLen + 1 - nAt);
                 buf[nAt++] = c;
                 nLen++;
@@ -213,9 +371,7 @@ void BM_EditorReplaceDoubleBlanks(benchmark::State& state)
 {
     Setup();
     static const std::string s_strDoubled = [] {
-        CFile f(g_strLibrary.c_str(), CFile::modeRead);
-        std::string text((size_t)f.GetLength(), '\0');
-        f.Read(&text[0], (UINT)text.size());
+        std::string text = LibraryText();
         std::string out;
         out.reserve(text.size() * 6 / 5);
         for (char c : text) {

@@ -229,6 +229,7 @@ const std::vector<Target>& Targets()
         {"editor_edit", EditorEdit},
         {"editor_replace", EditorReplace},
         {"editor_save", EditorSave},
+        {"editor_caret", EditorCaret},
         {"chart_data", ChartData},
         {"chart_print", ChartPrint},
         {"image_encoders", ImageEncoders},

@@ -65,6 +65,7 @@ void EditorLoad(const uint8_t* pData, size_t nSize);
 void EditorEdit(const uint8_t* pData, size_t nSize);
 void EditorReplace(const uint8_t* pData, size_t nSize);
 void EditorSave(const uint8_t* pData, size_t nSize);
+void EditorCaret(const uint8_t* pData, size_t nSize);
 
 // Charts and the image encoders (targets_charts.cpp).
 void ChartData(const uint8_t* pData, size_t nSize);

@@ -271,4 +271,85 @@ void EditorSave(const uint8_t* pData, size_t nSize)
     Require(bSame == (nUnkept == -1), "the trial did not say what the save would do");
 }
 
+// Caret movement over every kind of line end: a text of letters, blanks, control codes, the
+// end-line mark and CR LF, lone LF and lone CR line ends, walked by every caret key, clicks,
+// selections and line ends inserted or deleted on the way. After each step the caret record must
+// be what a fresh scan of the text gives: its line where the lines break (after each LF), its
+// offset between that line's start and its letter end, never between a CR and its LF.
+void EditorCaret(const uint8_t* pData, size_t nSize)
+{
+    Reader r{pData, nSize};
+    int nFlags = r.Next();
+    Bench b(nFlags & 1, (nFlags >> 1) & 1, FALSE);
+    CCEditor& e = b.editor;
+    if (nFlags & 4)
+        for (int i = 0; i < 256; i++)
+            e.anCharWidth[i] = 1 + (i * 7) % 13;
+    static const char* const s_apszPieces[] = {"a", "b", " ", "\r\n", "\n", "\r", "\xC7", "\x01",
+                                               "\xB1", "wxyz", "\r\r\n", "\n\r"};
+    const int nPieces = int(sizeof(s_apszPieces) / sizeof(s_apszPieces[0]));
+    std::string text;
+    for (int n = r.Next() * 2; n > 0 && r.n; n--)
+        text += s_apszPieces[r.Next() % nPieces];
+    b.SetText(text);
+    int nJoinedAt = -1;
+    for (int nStep = 0; r.n && nStep < 400; nStep++) {
+        BOOL bChanged = FALSE;
+        int nOp = r.Next();
+        int nLen = e.nBufLen - 1;
+        switch (nOp % 16) {
+        case 0: case 1: e.MoveLeft(&bChanged); break;
+        case 2: case 3: e.MoveRight(&bChanged); break;
+        case 4: e.MoveUp(&bChanged); break;
+        case 5: e.MoveDown(&bChanged); break;
+        case 6: e.MoveHome(&bChanged); break;
+        case 7: e.MoveEnd(&bChanged); break;
+        case 8: nOp & 0x10 ? e.WordLeft() : e.WordRight(); break;
+        case 9: nOp & 0x10 ? e.StepForward(&bChanged) : e.StepBackward(&bChanged); break;
+        case 10: e.OnKeyDown(nOp & 0x10 ? VK_PRIOR : VK_NEXT, 1, 0); break;
+        case 11: e.MoveCaretToPoint(r.Next() % 130 - 5, r.Next() % 70 - 5); break;
+        case 12: {
+            // A place a program would choose: not inside a CR LF.
+            int a = nLen ? (r.Next() << 8 | r.Next()) % (nLen + 1) : 0;
+            if (a > 0 && e.At(a - 1) == '\r' && e.At(a) == '\n')
+                a--;
+            e.SetSel(a, a);
+            break;
+        }
+        case 13: e.InsertText(s_apszPieces[3 + r.Next() % 3], FALSE); break;
+        case 14: e.OnKeyDown(nOp & 0x10 ? VK_BACK : VK_DELETE, 1, 0); break;
+        default: e.OnKeyDown(VK_RETURN, 1, 0); break;
+        }
+        b.Check();
+        // The record against fresh scans.
+        const CCEditorCaret c = e.osCaret;
+        e.ForgetLines();
+        Require(e.nLineCount == e.CountLines(), "the line count differs from a fresh count");
+        Require(c.nLineNo >= 0 && c.nLineNo < e.nLineCount, "the caret's line is not in the text");
+        Require(e.GetLineStart(c.nLineNo) == c.nLinePtr, "the caret's line start is not its line's");
+        int nNext;
+        int nEnd = e.LineLetterEnd(c.nLinePtr, &nNext);
+        // An edit may join a CR and an LF around the caret (a CR inserted before a lone LF, the
+        // letter between them deleted): it stays there, on its line, until it moves.
+        BOOL bJoined = c.nBufPtr == nEnd + 1 && e.At(nEnd) == '\r' && e.At(nEnd + 1) == '\n'
+                    && (nOp % 16 >= 13 || c.nBufPtr == nJoinedAt);
+        nJoinedAt = bJoined ? c.nBufPtr : -1;
+        Require(c.nBufPtr >= c.nLinePtr && (c.nBufPtr <= nEnd || bJoined),
+                "the caret is outside its line's letters");
+        Require(c.nLetterNo == c.nBufPtr - c.nLinePtr, "the letter number does not match the offset");
+        int x = e.LineStartEdge();
+        for (int p = c.nLinePtr; p < c.nBufPtr; p++)
+            x += (e.bLeftToRight ? 1 : -1) * e.GetLetterWidth(e.At(p));
+        Require(c.nPosX == x, "the caret's x is not its letters' widths");
+        if (!e.bWordWrap) {
+            int nLf = 0;
+            for (int p = 0; p < c.nBufPtr; p++)
+                nLf += e.At(p) == '\n';
+            Require(nLf == c.nLineNo, "the caret's line is not the number of LFs before it");
+        }
+        Require(bJoined || !(c.nBufPtr > 0 && e.At(c.nBufPtr - 1) == '\r' && e.At(c.nBufPtr) == '\n'),
+                "the caret stands between a CR and its LF");
+    }
+}
+
 } // namespace fuzz

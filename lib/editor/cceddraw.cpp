@@ -75,14 +75,6 @@ private:
     int m_ax[kMax];
 };
 
-// The letters of a line: up to its CR LF, lone LF or the end, or its wrap point.
-int LetterEnd(const CCEditor& e, int nStart, int nBreak)
-{
-    if (nBreak > nStart && e.At(nBreak) == '\n' && e.At(nBreak - 1) == '\r')
-        return nBreak - 1;
-    return nBreak;
-}
-
 // Byte c at offset p to the run, in the colours its place in the selection asks for.
 void DrawByte(const CCEditor& e, RunOut& run, int x, int w, int p, BYTE c)
 {
@@ -145,7 +137,7 @@ void CCEditor::DrawLineLTR(CDC* pDC, int nLine, int* pPos)
     int y = (nLine - nStartLine) * nLineHeight;
     int nNext;
     int nStart = *pPos;
-    int nEnd = LetterEnd(*this, nStart, ScanLine(nStart, &nNext));
+    int nEnd = LineLetterEnd(nStart, &nNext);
     DrawBand(pDC, y, 0, szClient.cx);
     int h = bWordWrap ? 0 : GetHorzPos();
     int x = 0;
@@ -168,7 +160,7 @@ void CCEditor::DrawLineRTL(CDC* pDC, int nLine, int* pPos)
     int y = (nLine - nStartLine) * nLineHeight;
     int nNext;
     int nStart = *pPos;
-    int nEnd = LetterEnd(*this, nStart, ScanLine(nStart, &nNext));
+    int nEnd = LineLetterEnd(nStart, &nNext);
     DrawBand(pDC, y, 0, szClient.cx);
     int x = bWordWrap ? szClient.cx : szClient.cx + kHorzRange - GetHorzPos();
     RunOut run(pDC, y, TRUE);

@@ -373,12 +373,10 @@ void CCEditor::OnLButtonDblClk(UINT nFlags, CPoint pt)
                && !(bWordWrap && s == osCaret.nLinePtr))
             s--;
         nStartSelPtr = s;
-        while (osCaret.nBufPtr < nBufLen - 1) {
-            BYTE c = At(osCaret.nBufPtr);
-            if (c == ' ' || c == '\r' || c == 0)
-                break;
-            if (bWordWrap && osCaret.nBufPtr > osCaret.nLinePtr && IsLineEndAt(osCaret.nBufPtr - 1))
-                break;
+        // Forward to a blank or the line's letter end.
+        int nNext;
+        int nEnd = LineLetterEnd(bWordWrap ? osCaret.nLinePtr : osCaret.nBufPtr, &nNext);
+        while (osCaret.nBufPtr < nEnd && At(osCaret.nBufPtr) != ' ') {
             osCaret.nBufPtr++;
             osCaret.nLetterNo++;
         }

@@ -1,6 +1,7 @@
 // cceditor.cpp - the editor's text model: construction, the buffer and its growth, the line
 // rules, the caret and selection primitives, settings and events.
 #include "cceditor.h"
+#include <algorithm>
 #include "ccedtext.h"
 #include "cctabedr.h"
 #include "cctabedw.h"
@@ -66,7 +67,7 @@ void InitCommon(CCEditor& e)
 CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingleLineIn,
                    BOOL bLeftToRightIn, CCFontManager* pFontManagerIn)
     : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
-      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditRows(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditWindow(0), bEditToEnd(0), bEditRows(0),
       nEditFirst(0), nEditLast(-1)
 {
     InitCommon(*this);
@@ -95,7 +96,7 @@ CCEditor::CCEditor(CCSuperScrollBar* pVert, CCSuperScrollBar* pHorz, BOOL bSingl
 
 CCEditor::CCEditor()
     : nWheelDelta(0), bRepaint(0), bAnchor(0), nAnchorLine(0), nAnchorPtr(0), bCountKnown(0),
-      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditRows(0),
+      nKnownCount(1), bInEdit(0), nEditFrom(0), nEditTo(0), nEditLines(0), bEditWindow(0), bEditToEnd(0), bEditRows(0),
       nEditFirst(0), nEditLast(-1)
 {
     InitCommon(*this);
@@ -376,7 +377,9 @@ void CCEditor::ForgetLines()
 
 void CCEditor::TextEdited(int nAt)
 {
-    if (bAnchor && nAt < nAnchorPtr)
+    // An anchor inside a paragraph holds while its line before stays: an edit bracket makes
+    // sure of that for its own bytes, any other change forgets it.
+    if (bAnchor && (nAt < nAnchorPtr || (!bInEdit && nAnchorPtr > 0 && At(nAnchorPtr - 1) != '\n')))
         bAnchor = FALSE;
     if (!bInEdit)
         bCountKnown = FALSE;
@@ -415,15 +418,100 @@ int CCEditor::ParagraphLines(int nFrom, int nTo, std::vector<int>* pStarts)
     return n;
 }
 
+BOOL CCEditor::EditKeepsLineBefore(int nStart) const
+{
+    // The scan that ended the line before read its bytes up to the first one that did not fit,
+    // which lies in the word it moved here (or is this line's first byte); a CR it swallowed
+    // read the byte after it too.
+    if (nStart == 0 || At(nStart - 1) == '\n')
+        return TRUE;
+    if (At(nStart - 1) == '\r')
+        return nEditFrom > nStart;
+    int j = nStart, x = 0, nEnd = nBufLen - 1;
+    while (j < nEnd) {
+        BYTE c = At(j);
+        if (c == '\n' || c == '\r' || CCEdIsBreakByte(c))
+            break;
+        x += GetLetterWidth(c);
+        if (x > szClient.cx)
+            break;
+        j++;
+    }
+    return nEditFrom > j;
+}
+
+int CCEditor::LinesBetween(int nFrom, int nStop)
+{
+    int n = 0;
+    for (int nAt = nFrom; nAt >= 0 && nAt < nStop; n++) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        nAt = nNext;
+    }
+    return n;
+}
+
 void CCEditor::BeginEdit(int nFrom, int nTo)
 {
     bEditRows = FALSE;
     bInEdit = bCountKnown && lpBuffer;
     if (!bInEdit)
         return;
-    nEditFrom = max(0, nFrom);
-    nEditTo = nTo;
-    nEditLines = ParagraphLines(nEditFrom, nEditTo, &aEditStarts);
+    int nEnd = nBufLen - 1;
+    nEditFrom = max(0, min(nFrom, nEnd));
+    nEditTo = max(nEditFrom, min(nTo, nEnd));
+    bEditWindow = FALSE;
+    if (!bWordWrap) {
+        // The lines are the paragraphs: the count follows the LFs of the edited bytes.
+        nEditLines = 0;
+        for (int p = nEditFrom; p <= nEditTo && p < nEnd; p++)
+            nEditLines += At(p) == '\n';
+        return;
+    }
+    // Lines are re-wrapped from a line start that the edit leaves where it is, with the line
+    // before it: the caret's line, or one of the few before it.
+    int nLine = osCaret.nLineNo, nAt = osCaret.nLinePtr;
+    if (nLine >= 0 && nAt >= 0 && nAt <= osCaret.nBufPtr && nAt <= nEnd) {
+        for (int k = 0; k < 4; k++) {
+            if (nAt <= nEditFrom && EditKeepsLineBefore(nAt)) {
+                bEditWindow = TRUE;
+                break;
+            }
+            if (nLine == 0)
+                break;
+            nAt = GetLineStart(--nLine);
+            if (nAt < 0)
+                break;
+        }
+    }
+    if (!bEditWindow) {
+        if (bAnchor && nAnchorPtr > 0 && At(nAnchorPtr - 1) != '\n')
+            bAnchor = FALSE;
+        nEditLines = ParagraphLines(nEditFrom, nEditTo, &aEditStarts);
+        return;
+    }
+    // That line start is the anchor from which the caret and the view find their lines again.
+    bAnchor = TRUE;
+    nAnchorLine = nLine;
+    nAnchorPtr = nAt;
+    // The old lines from it to a few past the edit.
+    aEditStarts.clear();
+    aEditStarts.push_back(nAt);
+    bEditToEnd = FALSE;
+    for (int nBeyond = 0;;) {
+        int nNext;
+        ScanLine(nAt, &nNext);
+        if (nNext < 0) {
+            aEditStarts.push_back(nEnd);
+            bEditToEnd = TRUE;
+            break;
+        }
+        aEditStarts.push_back(nNext);
+        if (nNext > nEditTo && ++nBeyond >= 2)
+            break;
+        nAt = nNext;
+    }
+    nEditLines = (int)aEditStarts.size() - 1;
 }
 
 void CCEditor::EndEdit(int nDelta)
@@ -431,7 +519,64 @@ void CCEditor::EndEdit(int nDelta)
     if (!bInEdit)
         return;
     bInEdit = FALSE;
-    int nLines = ParagraphLines(nEditFrom, nEditTo + nDelta, &aEditedStarts);
+    int nEnd = nBufLen - 1;
+    if (!bWordWrap) {
+        int nLf = 0;
+        for (int p = nEditFrom; p <= nEditTo + nDelta && p < nEnd; p++)
+            nLf += At(p) == '\n';
+        nKnownCount += nLf - nEditLines;
+        return;
+    }
+    int nLines;
+    if (bEditWindow) {
+        // The new lines from the same start, until one starts where an old one did (moved by
+        // the edit) past the edited bytes: from there on the lines are as they were.
+        std::vector<int>& old = aEditStarts;
+        const int nOld = (int)old.size() - 1;
+        const int nLastOld = old[nOld];
+        int nOldLines = -1, nNewTail = 0, nOldTail = 0;
+        aEditedStarts.clear();
+        aEditedStarts.push_back(old[0]);
+        for (int nAt = old[0];;) {
+            int nNext;
+            ScanLine(nAt, &nNext);
+            if (nNext < 0) {
+                aEditedStarts.push_back(nEnd);
+                if (bEditToEnd)
+                    nOldLines = nOld;
+                else
+                    nOldTail = LinesBetween(nLastOld + nDelta, nEnd + 1);
+                break;
+            }
+            aEditedStarts.push_back(nNext);
+            if (nNext > nEditTo + nDelta) {
+                int nWas = nNext - nDelta;
+                auto it = std::lower_bound(old.begin() + 1, old.end() - (bEditToEnd ? 1 : 0), nWas);
+                if (it != old.end() - (bEditToEnd ? 1 : 0) && *it == nWas) {
+                    nOldLines = (int)(it - old.begin());
+                    old.resize(nOldLines + 1);
+                    break;
+                }
+                if (!bEditToEnd && nWas > nLastOld) {
+                    // Past the old lines kept: both go on to the paragraph's end, where they
+                    // meet for sure.
+                    int nLf = FindLineFeed(max(nNext, nLastOld + nDelta), nEnd);
+                    int nStop = nLf < 0 ? nEnd + 1 : nLf + 1;
+                    nNewTail = LinesBetween(nNext, nStop);
+                    nOldTail = LinesBetween(nLastOld + nDelta, nStop);
+                    break;
+                }
+            }
+            nAt = nNext;
+        }
+        nLines = (int)aEditedStarts.size() - 1;
+        if (nOldLines < 0) {
+            nKnownCount += nLines + nNewTail - (nOld + nOldTail);
+            return;
+        }
+        nEditLines = nOldLines;
+    } else
+        nLines = ParagraphLines(nEditFrom, nEditTo + nDelta, &aEditedStarts);
     nKnownCount += nLines - nEditLines;
     bEditRows = nLines == nEditLines && (int)aEditStarts.size() == nLines + 1
              && (int)aEditedStarts.size() == nLines + 1;
@@ -567,13 +712,42 @@ BOOL CCEditor::IsLineEndAt(int nPos)
     if (nPos < 0 || nPos > nBufLen - 1 || !lpBuffer)
         return FALSE;
     int nNext;
-    int nEnd = ScanLine(osCaret.nLinePtr, &nNext);
-    if (nEnd < nBufLen - 1 && At(nEnd) == '\r')
-        return nPos == nEnd;
-    if (nEnd == osCaret.nLinePtr)
+    int nEnd = LineLetterEnd(osCaret.nLinePtr, &nNext);
+    if (nNext < 0)
         return FALSE;
-    // A CR LF line breaks at its LF, whose CR is then the last byte before the break.
-    return nPos == nEnd - 1;
+    // A wrapped line ends with its last letter; a line end's first byte (the CR of a CR LF, a
+    // lone LF) is the last byte before the break otherwise.
+    return nNext == nEnd ? nPos == nEnd - 1 : nPos == nEnd;
+}
+
+int CCEditor::LineLetterEnd(int nStart, int* pNext)
+{
+    int nEnd = ScanLine(nStart, pNext);
+    if (nEnd > nStart && nEnd < nBufLen - 1 && At(nEnd) == '\n' && At(nEnd - 1) == '\r')
+        nEnd--;
+    return nEnd;
+}
+
+BOOL CCEditor::CaretAtLineBreak(int* pNext)
+{
+    int p = osCaret.nBufPtr;
+    if (!lpBuffer || p < 0 || p >= nBufLen - 1)
+        return FALSE;
+    if (!bWordWrap) {
+        // A look at the caret's bytes: a long line is not scanned for each step.
+        BYTE c = At(p);
+        if (c == '\r' && At(p + 1) == '\n') {
+            *pNext = p + 2;
+            return TRUE;
+        }
+        if (c == '\n') {
+            *pNext = p + 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    int nEnd = LineLetterEnd(osCaret.nLinePtr, pNext);
+    return p >= nEnd && *pNext >= 0;
 }
 
 // ---- caret primitives -------------------------------------------------------------------------
@@ -655,24 +829,13 @@ void CCEditor::SnapCaretToX()
         return;
     int nDir = bLeftToRight ? 1 : -1;
     auto Reached = [&]() { return bLeftToRight ? osCaret.nPosX >= nTarget : osCaret.nPosX <= nTarget; };
-    // The wrapped line's last letter, when it wraps.
-    int nWrapEnd = -1;
-    if (bWordWrap) {
-        int nNext;
-        int nEnd = ScanLine(nStart, &nNext);
-        if (nNext == nEnd && nNext >= 0)
-            nWrapEnd = nEnd;
-    }
+    // Up to the line's letter end: never onto its line end or the next line.
+    int nNext;
+    int nEnd = LineLetterEnd(nStart, &nNext);
     int nPrevX = osCaret.nPosX;
     BOOL bStepped = FALSE;
-    while (!Reached()) {
-        if (osCaret.nBufPtr >= nBufLen - 1)
-            break;
+    while (!Reached() && osCaret.nBufPtr < nEnd) {
         BYTE c = At(osCaret.nBufPtr);
-        if (c == '\r' || c == 0)
-            break;
-        if (nWrapEnd >= 0 && osCaret.nBufPtr >= nWrapEnd)
-            break;
         nPrevX = osCaret.nPosX;
         osCaret.nPosX += nDir * GetLetterWidth(c);
         osCaret.nBufPtr++;

@@ -97,6 +97,12 @@ public:
     int  GetLineStart(int nLine);
     int  GetLineLetterCount(int nLine);
     BOOL IsLineEndAt(int nPos);
+    // Where the letters of the line from nStart end: before its CR LF or lone LF, at its wrap
+    // point or at the end of the text (a lone CR is a letter). *pNext: where the next line
+    // starts, -1 after the last. Without wrapping nStart may be any offset in the line.
+    int  LineLetterEnd(int nStart, int* pNext);
+    // The caret stands where its line's letters end and another line follows: *pNext is its start.
+    BOOL CaretAtLineBreak(int* pNext);
     int  GetLetterWidth(BYTE c) const;
     static BOOL IsControlCode(BYTE c);
     static BOOL IsSymbol(BYTE c);
@@ -259,6 +265,10 @@ protected:
     // count follows by the edited paragraphs alone.
     void BeginEdit(int nFrom, int nTo);
     void EndEdit(int nDelta);
+    // The edit in progress leaves the line that ends at line start nStart as it is.
+    BOOL EditKeepsLineBefore(int nStart) const;
+    // Lines from line start nFrom until one starts at nStop or later (nStop past the text: all).
+    int  LinesBetween(int nFrom, int nStop);
     // Once the caret is found again after an edit: only the lines it changed are repainted, when
     // its paragraphs kept their number of lines. FALSE, nothing done, when that is not known.
     BOOL InvalidateEditedLines();
@@ -313,6 +323,10 @@ protected:
     int  nEditFrom;
     int  nEditTo;
     int  nEditLines;
+    // The edit re-wraps from aEditStarts[0] only (bEditWindow), its old lines kept to the text's
+    // end (bEditToEnd) or to a few past the edit.
+    BOOL bEditWindow;
+    BOOL bEditToEnd;
     // The edited paragraphs' line starts before and after the edit, and which of their lines
     // changed (bEditRows: known, nEditFirst > nEditLast: none).
     std::vector<int> aEditStarts, aEditedStarts;

@@ -151,30 +151,22 @@ static void WordOrStep(CCEditor& e, BOOL bLeftKey, BOOL bForward)
 static void MoveForward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
 {
     CCEditorCaret& c = e.osCaret;
-    BYTE ch = e.At(c.nBufPtr);
     e.FollowCaretV(nKey, pChanged);
     e.FollowCaretH(pChanged);
-    if (ch == 0 || c.nBufPtr >= e.nBufLen - 1)
+    if (c.nBufPtr >= e.nBufLen - 1)
         return;
-    if (ch == '\r' || (e.bWordWrap && c.nBufPtr > c.nLinePtr && e.IsLineEndAt(c.nBufPtr - 1))) {
+    // At its line's letter end (before a CR LF or a lone LF, at a wrap point) the caret goes
+    // to the next line's start; a lone CR is a letter, as the lines count it.
+    int nNext;
+    if (e.CaretAtLineBreak(&nNext)) {
         c.nLineNo++;
         if (c.nLineNo == e.nStartLine + e.nPageLines) {
             e.nStartLine++;
             *pChanged = TRUE;
         }
-        if (ch == '\r') {
-            c.nBufPtr++;
-            if (e.At(c.nBufPtr) == '\n')
-                c.nBufPtr++;
-        }
-        c.nLinePtr = c.nBufPtr;
+        c.nBufPtr = c.nLinePtr = nNext;
         c.nLetterNo = 0;
         c.nPosX = e.LineStartEdge();
-        if (e.bLeftToRight) {
-            int n = e.GetLineStart(c.nLineNo);
-            if (n >= 0)
-                c.nBufPtr = c.nLinePtr = n;
-        }
         return;
     }
     WordOrStep(e, bLeftKey, TRUE);
@@ -185,12 +177,10 @@ static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
     CCEditorCaret& c = e.osCaret;
     if (c.nBufPtr == 0)
         return;
-    BYTE ch = e.At(c.nBufPtr - 1);
     e.FollowCaretV(nKey, pChanged);
     e.FollowCaretH(pChanged);
-    if (ch == 0)
-        return;
-    if (ch == '\n' || (e.bWordWrap && c.nBufPtr == c.nLinePtr)) {
+    if (c.nBufPtr <= c.nLinePtr) {
+        // At the line's first byte: to the end of the line before, past its line end.
         if (c.nLineNo == 0)
             return;
         c.nLineNo--;
@@ -210,20 +200,12 @@ static void MoveBackward(CCEditor& e, BOOL* pChanged, UINT nKey, BOOL bLeftKey)
 
 void CCEditor::MoveToLineEnd()
 {
-    for (;;) {
-        BYTE ch = At(osCaret.nBufPtr);
-        if (ch == '\r' || ch == 0 || osCaret.nBufPtr >= nBufLen - 1)
-            break;
-        if (ch == '\n' && !bWordWrap)
-            break;
-        if (bWordWrap && IsLineEndAt(osCaret.nBufPtr)) {
-            // Past the wrapped line's last letter; a lone LF ends the line without one.
-            if (ch != '\n')
-                StepOver(TRUE);
-            break;
-        }
+    if (!lpBuffer)
+        return;
+    int nNext;
+    int nEnd = LineLetterEnd(bWordWrap ? osCaret.nLinePtr : osCaret.nBufPtr, &nNext);
+    while (osCaret.nBufPtr < nEnd)
         StepOver(TRUE);
-    }
 }
 
 // The word moves: forward in buffer order for Right in left-to-right text and Left in
@@ -232,17 +214,13 @@ void CCEditor::MoveToLineEnd()
 static void WordForward(CCEditor& e)
 {
     CCEditorCaret& c = e.osCaret;
-    for (;;) {
-        BYTE ch = e.At(c.nBufPtr);
-        if (ch == ' ' || ch == '\r' || ch == 0 || c.nBufPtr >= e.nBufLen - 1)
-            break;
-        if (e.bWordWrap && e.IsLineEndAt(c.nBufPtr)) {
-            c.nBufPtr++;
-            break;
-        }
+    int nNext;
+    int nEnd = e.LineLetterEnd(e.bWordWrap ? c.nLinePtr : c.nBufPtr, &nNext);
+    while (c.nBufPtr < nEnd && e.At(c.nBufPtr) != ' ')
         c.nBufPtr++;
-    }
-    if (e.At(c.nBufPtr) == ' ' && !(e.bWordWrap && e.IsLineEndAt(c.nBufPtr)))
+    // One blank is passed, unless it is the last letter of a wrapped line.
+    BOOL bWrapped = nNext >= 0 && nNext == nEnd;
+    if (c.nBufPtr < nEnd && e.At(c.nBufPtr) == ' ' && !(bWrapped && c.nBufPtr == nEnd - 1))
         c.nBufPtr++;
     c.nLetterNo = c.nBufPtr - c.nLinePtr;
     e.ComputeCaretX();
@@ -358,9 +336,8 @@ void CCEditor::StepForward(BOOL* pChanged)
 {
     FollowCaretV(kLeft, pChanged);
     FollowCaretH(pChanged);
-    BYTE ch = At(osCaret.nBufPtr);
-    if (ch == '\r' || ch == 0 || osCaret.nBufPtr >= nBufLen - 1
-        || (bWordWrap && osCaret.nBufPtr > osCaret.nLinePtr && IsLineEndAt(osCaret.nBufPtr - 1)))
+    int nNext;
+    if (!lpBuffer || osCaret.nBufPtr >= nBufLen - 1 || CaretAtLineBreak(&nNext))
         return;
     StepOver(TRUE);
     PageToCaretH();
@@ -371,8 +348,7 @@ void CCEditor::StepBackward(BOOL* pChanged)
 {
     FollowCaretV(kRight, pChanged);
     FollowCaretH(pChanged);
-    if (osCaret.nBufPtr == 0 || At(osCaret.nBufPtr - 1) == '\n'
-        || (bWordWrap && osCaret.nBufPtr == osCaret.nLinePtr))
+    if (osCaret.nBufPtr == 0 || osCaret.nBufPtr <= osCaret.nLinePtr)
         return;
     StepOver(FALSE);
     PageToCaretH();

@@ -95,30 +95,22 @@ BYTE CCEdMirrorBracket(BYTE c)
 
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 {
-    char* pszTemp = CCEdTempName();
-    if (!pszTemp)
+    // The text is turned in place, run by run; as before, only with the library's list set.
+    if (!g_pTempFileList)
         return FALSE;
-    CFile f;
-    if (!f.Open(pszTemp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-        delete[] pszTemp;
-        return FALSE;
-    }
-    const BYTE* s = (const BYTE*)lpText;
-    BOOL bOk = TRUE;
-    int w = 0, r = -1, p = -1;
-    char achRun[512];
-    // The run, reversed, in pieces of the scratch block. Its brackets turn round with it: the
-    // converter keeps right-to-left text's brackets mirrored (its reading of "(" is ")"), while a
-    // Latin run on the screen shows its brackets as they are.
-    auto WriteRun = [&](int nEnd) {
-        for (int k = nEnd - 1; k >= r && bOk;) {
-            int m = 0;
-            while (k >= r && m < (int)sizeof(achRun))
-                achRun[m++] = (char)CCEdMirrorBracket(s[k--]);
-            bOk = WriteAll(f, achRun, m);
+    BYTE* s = (BYTE*)lpText;
+    int r = -1, p = -1;
+    // The run, reversed. Its brackets turn round with it: the converter keeps right-to-left
+    // text's brackets mirrored (its reading of "(" is ")"), while a Latin run on the screen
+    // shows its brackets as they are.
+    auto TurnRun = [&](int nEnd) {
+        for (int a = r, z = nEnd - 1; a <= z; a++, z--) {
+            BYTE c = CCEdMirrorBracket(s[a]);
+            s[a] = CCEdMirrorBracket(s[z]);
+            s[z] = c;
         }
     };
-    for (int i = 0; i < nLen && bOk; i++) {
+    for (int i = 0; i < nLen; i++) {
         BYTE c = s[i];
         BOOL bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
         if (r < 0) {
@@ -127,35 +119,17 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
             if (CCEdIsLatinLetter(c)) {
                 r = p >= 0 ? p : i;
                 p = -1;
-                if (r > w)
-                    bOk = WriteAll(f, s + w, r - w);
-                w = r;
             } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
                 p = -1;
             }
         } else if (!CCEdIsLatinLetter(c) && !bNeutral) {
-            WriteRun(i);
-            w = i;
+            TurnRun(i);
             r = -1;
         }
     }
-    if (r >= 0 && bOk) {
-        WriteRun(nLen);
-        w = nLen;
-    }
-    if (bOk && nLen > w)
-        bOk = WriteAll(f, s + w, nLen - w);
-    f.Close();
-    if (bOk && f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
-        bOk = (int)f.GetLength() == nLen && ReadAll(f, lpText, nLen);
-        f.Close();
-    } else {
-        bOk = FALSE;
-    }
-    // Done with it: the list removes it again at its end if this fails.
-    CCEdDropTemp(pszTemp);
-    delete[] pszTemp;
-    return bOk;
+    if (r >= 0)
+        TurnRun(nLen);
+    return TRUE;
 }
 
 int CCEdFarsiRunEnd(const char* lpText, int nLen, int i)

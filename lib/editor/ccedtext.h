@@ -52,8 +52,8 @@ BOOL CCEdReverseLines(char* lpsz, BOOL bEndMark);
 // Turns text between screen order and reading order: every run of Latin letters, with the
 // symbols, digits and blanks that lead into it and trail it, is reversed in place, its brackets
 // turned round (right-to-left text keeps them mirrored, a Latin run as shown). The end of
-// the text closes a run like any other byte. The text goes through a temporary file of the
-// library's list; FALSE, with the text unchanged, without one.
+// the text closes a run like any other byte. Each run is turned where it stands, in one pass
+// over the text; FALSE, with the text unchanged, without the library's temporary-file list.
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen);
 BYTE CCEdMirrorBracket(BYTE c);   // ( ) < > [ ] { } to their partners, other bytes unchanged
 

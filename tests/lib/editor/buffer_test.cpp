@@ -135,6 +135,36 @@ TEST_F(BufferTest, LatinRunsAreReversedWithTheNeutralsAroundThem)
     g_pTempFileList = pTemps;
 }
 
+// A document in the library's encoding is read as it stands and its Latin runs turned where
+// they are: the load needs no room in the temporary folder (here one that does not exist), and
+// the editor and the buffer both show the Latin words as typed.
+TEST_F(BufferTest, ALibraryEncodedDocumentLoadsWithoutTemporaryFiles)
+{
+    std::vector<std::string> w = PersianWords(2);
+    std::string strReading = w[0] + " Zelk (2.5) " + w[1] + "\r\n" + w[1];
+    std::string strScreen = strReading;
+    ASSERT_TRUE(CCEdSwapRunOrder(&strScreen[0], (int)strScreen.size(), FALSE));
+    ASSERT_NE(strReading, strScreen);
+    std::string strPath = Path("lib.txt");
+    WriteFile(strPath, strReading);
+    CCTempFileList nowhere("C:\\no such folder", "Ed");
+    g_pTempFileList = &nowhere;
+    {
+        TestEditor t(FALSE, TRUE);
+        EXPECT_TRUE(t->LoadFile(strPath.c_str(), 56, FALSE));
+        EXPECT_EQ(strScreen, Text(*t));
+    }
+    {
+        CCEditBuffer b("NoRoom", FALSE);
+        b.nFormat = 4097;
+        b.SetFileName(strPath.c_str());
+        EXPECT_TRUE(b.Load());
+        EXPECT_EQ(strScreen, std::string(b.lpBuffer));
+    }
+    EXPECT_EQ(0, nowhere.GetCount());
+    g_pTempFileList = pTemps;
+}
+
 // A real mixed text: lines of the GPL interleaved with Persian words of the word list in the
 // library's encoding. Both reversals are their own inverses over it.
 TEST_F(BufferTest, ReversalsTwiceGiveTheInputOnRealText)

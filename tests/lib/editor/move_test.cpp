@@ -86,6 +86,127 @@ TEST_F(MoveTest, UpAndDownKeepTheCaretsX)
     EXPECT_EQ(30, t->osCaret.nPosX);
 }
 
+// Lines break after each LF; a lone CR is a letter of its line. Where every kind of line end
+// puts the caret, in both directions, with and without wrapping (every line fits the client).
+struct LineEndCase {
+    const char* pszText;
+    int nFrom;
+    UINT nKey;   // in left-to-right terms: VK_LEFT moves backward, VK_RIGHT forward
+    int nTo, nLine;
+};
+
+TEST_F(MoveTest, LoneLineFeedsAndCarriageReturnsKeepTheCaretOnItsLine)
+{
+    const LineEndCase cases[] = {
+        {"ab\ncdefghij", 9, VK_UP, 2, 0},    // the shorter line above: its end, before the LF
+        {"ab\ncdefghij", 2, VK_DOWN, 5, 1},
+        {"ab\ncd", 2, VK_RIGHT, 3, 1},
+        {"ab\ncd", 3, VK_LEFT, 2, 0},
+        {"ab\ncd", 0, VK_END, 2, 0},
+        {"ab\n\ncd", 3, VK_RIGHT, 4, 2},      // an empty line between two LFs
+        {"ab\rcdef\rgh", 2, VK_RIGHT, 3, 0},  // one line: a lone CR is passed as a letter
+        {"ab\rcdef\rgh", 9, VK_UP, 0, 0},
+        {"ab\rcdef\rgh", 0, VK_DOWN, 10, 0},
+        {"ab\rcdef\rgh", 0, VK_END, 10, 0},
+        {"a\r\nb\nc\rd", 1, VK_DOWN, 4, 1},   // mixed: CR LF, a lone LF and a lone CR
+        {"a\r\nb\nc\rd", 4, VK_DOWN, 6, 2},
+        {"a\r\nb\nc\rd", 7, VK_UP, 4, 1},
+        {"a\r\nb\nc\rd", 4, VK_RIGHT, 5, 2},
+        {"a\r\nb\nc\rd", 5, VK_LEFT, 4, 1},
+        {"a\r\nb\nc\rd", 3, VK_LEFT, 1, 0},
+    };
+    for (BOOL bLtr : {TRUE, FALSE})
+        for (BOOL bWrap : {TRUE, FALSE})
+            for (const LineEndCase& c : cases) {
+                SCOPED_TRACE(testing::Message() << (bLtr ? "ltr " : "rtl ") << (bWrap ? "wrap " : "")
+                                                << testing::PrintToString(std::string(c.pszText))
+                                                << " from " << c.nFrom << " key " << c.nKey);
+                TestEditor t(bLtr, bWrap);
+                t.SetText(c.pszText);
+                t->SetSel(c.nFrom, c.nFrom);
+                UINT nKey = c.nKey;
+                if (!bLtr && (nKey == VK_LEFT || nKey == VK_RIGHT))
+                    nKey = nKey == VK_LEFT ? VK_RIGHT : VK_LEFT;
+                t.Key(nKey);
+                EXPECT_EQ(c.nTo, t->osCaret.nBufPtr);
+                EXPECT_EQ(c.nLine, t->osCaret.nLineNo);
+                EXPECT_EQ(t->GetLineStart(c.nLine), t->osCaret.nLinePtr);
+            }
+    // What is typed there lands on the line the caret reports.
+    TestEditor t(TRUE, FALSE);
+    t.SetText("ab\ncdefghij");
+    t->SetSel(9, 9);
+    t.Key(VK_UP);
+    t.Char('X');
+    EXPECT_EQ("abX\ncdefghij", Text(*t));
+}
+
+// The caret walked through texts with every kind of line end stops at each letter boundary of
+// each line once, in order, and reports that line; End and Home from each stop go to its
+// line's ends, Up and Down to the line before and after.
+TEST_F(MoveTest, TheCaretWalksEveryKindOfLineEndAsTheLinesBreak)
+{
+    const char* texts[] = {"ab\r\ncd\r\n\r\nef\r\n", "ab\ncd\n\nef\n", "ab\rcd\r\ref\r",
+                           "a\r\nb\nc\rd\n\r\ne\r\r\nf\n\r", "\n\r\n\r"};
+    for (const char* psz : texts) {
+        // The model: a line starts after each LF; its letters end before its CR LF or LF.
+        std::string s = psz;
+        std::vector<int> starts{0}, ends;
+        for (int i = 0; i < (int)s.size(); i++)
+            if (s[i] == '\n') {
+                ends.push_back(i > starts.back() && s[i - 1] == '\r' ? i - 1 : i);
+                starts.push_back(i + 1);
+            }
+        ends.push_back((int)s.size());
+        std::vector<int> stops, lines;
+        for (size_t k = 0; k < starts.size(); k++)
+            for (int p = starts[k]; p <= ends[k]; p++)
+                stops.push_back(p), lines.push_back((int)k);
+        for (BOOL bLtr : {TRUE, FALSE})
+            for (BOOL bWrap : {TRUE, FALSE}) {
+                SCOPED_TRACE(testing::Message() << (bLtr ? "ltr " : "rtl ") << (bWrap ? "wrap " : "")
+                                                << testing::PrintToString(s));
+                TestEditor t(bLtr, bWrap, 100, 200);
+                t.SetText(s);
+                ASSERT_EQ((int)starts.size(), t->nLineCount);
+                UINT nForward = bLtr ? VK_RIGHT : VK_LEFT, nBackward = bLtr ? VK_LEFT : VK_RIGHT;
+                auto Expect = [&](size_t i, const char* pszWhat) {
+                    EXPECT_EQ(stops[i], t->osCaret.nBufPtr) << pszWhat << " at stop " << i;
+                    EXPECT_EQ(lines[i], t->osCaret.nLineNo) << pszWhat << " at stop " << i;
+                    EXPECT_EQ(starts[lines[i]], t->osCaret.nLinePtr) << pszWhat << " at stop " << i;
+                    EXPECT_EQ(stops[i] - starts[lines[i]], t->osCaret.nLetterNo) << pszWhat;
+                };
+                for (size_t i = 0; i < stops.size(); i++) {
+                    Expect(i, "forward");
+                    t.Key(nForward);
+                }
+                Expect(stops.size() - 1, "forward at the end");
+                for (size_t i = stops.size(); i-- > 0;) {
+                    Expect(i, "backward");
+                    t.Key(nBackward);
+                }
+                Expect(0, "backward at the start");
+                for (size_t i = 0; i < stops.size(); i++) {
+                    int k = lines[i];
+                    t->SetSel(stops[i], stops[i]);
+                    t.Key(VK_END);
+                    EXPECT_EQ(ends[k], t->osCaret.nBufPtr) << "End from " << stops[i];
+                    t.Key(VK_HOME);
+                    EXPECT_EQ(starts[k], t->osCaret.nBufPtr) << "Home from " << stops[i];
+                    for (UINT nKey : {VK_UP, VK_DOWN}) {
+                        t->SetSel(stops[i], stops[i]);
+                        t.Key(nKey);
+                        int nWant = nKey == VK_UP ? max(k - 1, 0) : min(k + 1, (int)starts.size() - 1);
+                        EXPECT_EQ(nWant, t->osCaret.nLineNo) << "Up/Down from " << stops[i];
+                        EXPECT_EQ(starts[nWant], t->osCaret.nLinePtr) << "Up/Down from " << stops[i];
+                        EXPECT_GE(t->osCaret.nBufPtr, starts[nWant]) << "Up/Down from " << stops[i];
+                        EXPECT_LE(t->osCaret.nBufPtr, ends[nWant]) << "Up/Down from " << stops[i];
+                    }
+                }
+            }
+    }
+}
+
 TEST_F(MoveTest, ControlHomeAndEndScrollTheView)
 {
     TestEditor t(TRUE, TRUE);   // five lines a page
