@@ -46,8 +46,10 @@ def find_macro(text, name):
     if not m:
         return None
     body = m.group(1)
-    if body.startswith('('):
-        return None  # a function-like macro: A/W selections and the like, not wanted
+    # A name Windows defines with TEXT() is narrow in the subset's ANSI build.
+    if re.fullmatch(r'\s*L"[^"]*"\s*', body):
+        body = body.replace('L"', '"', 1)
+    body = as_cpp(body)
     return '#ifndef %s\n#define %s%s\n#endif\n' % (name, name, body)
 
 
@@ -79,8 +81,12 @@ def find_type(text, name):
     # typedef struct/union/enum ... { ... } name, ...;
     for m in re.finditer(r'}\s*(?:[A-Z_]+\s+)?(?:[\w\s,*]*?,\s*)?\*?\s*' + re.escape(name) + r'\s*[,;]', text):
         block = block_around(text, m.start(), m.end() - 1)
-        if block and re.match(r'typedef\s+(struct|union|enum)\b', block):
+        # the names after the last brace, not a member's
+        if block and re.match(r'typedef\s+(struct|union|enum)\b', block) and \
+                re.search(r'\b%s\b' % re.escape(name), block[block.rindex('}'):]):
             return block
+    if re.search(r'\bDECLARE_HANDLE\(\s*%s\s*\)' % re.escape(name), text):
+        return 'typedef struct %s__ { int unused; } *%s;' % (name, name)
     # typedef old new;
     m = re.search(r'typedef\s+[^;{}()]*?\b' + re.escape(name) + r'\s*(?:,[^;]*)?;', text)
     if m:
@@ -104,9 +110,35 @@ def definitions(text, names):
             functions.append(name)
         else:
             block = find_type(text, name)
-            if block:
+            if block and block + '\n' not in types:
                 types.append(block + '\n')
-    return macros + types + ['zelk_stubret %s(...);\n' % f for f in functions], functions
+    return macros + ordered(types) + ['zelk_stubret %s(...);\n' % f for f in functions], functions
+
+
+def ordered(blocks):
+    """Each type after the types it uses."""
+    def defines(block):
+        if '}' in block:
+            tail = block[block.rindex('}'):]
+        else:  # typedef old new, *pnew;
+            tail = ' '.join(re.findall(r'\w+', block)[2:])
+        return set(re.findall(r'\w+', tail)) | set(re.findall(r'typedef\s+(?:struct|union|enum)\s+(\w+)', block))
+    names = [defines(b) for b in blocks]
+    done, out = set(), []
+
+    def visit(i, seen):
+        if i in done or i in seen:
+            return
+        seen.add(i)
+        body = set(re.findall(r'\w+', blocks[i]))
+        for j, n in enumerate(names):
+            if j != i and (body & n) - names[i]:
+                visit(j, seen)
+        done.add(i)
+        out.append(blocks[i])
+    for i in range(len(blocks)):
+        visit(i, set())
+    return out
 
 
 def read_list(path):
@@ -143,6 +175,14 @@ UNDECLARED = re.compile(r"error: ‘(\w+)’ (?:was not declared in this scope|d
                         r"|is not a (?:type|class|namespace)|was not declared)")
 
 
+def write_list(listfile, names):
+    with open(listfile, 'w') as f:
+        f.write('# The names Windows\' conformance files use that the subset lacks; their definitions are read\n'
+                '# from the source package\'s headers at build time (prepare.py names). Made by prepare.py discover.\n')
+        for n in names:
+            f.write(n + '\n')
+
+
 def discover_cmd(wine, listfile, files, compiler):
     text = strip_comments(read_headers(wine))
     names = read_list(listfile)
@@ -162,22 +202,21 @@ def discover_cmd(wine, listfile, files, compiler):
                     f.write(src)
                 return subprocess.run(compiler + ['-I', tmp, '-fsyntax-only', cpp], capture_output=True, text=True)
 
-            with concurrent.futures.ThreadPoolExecutor(3) as pool:
+            with concurrent.futures.ThreadPoolExecutor(4) as pool:
                 results = list(pool.map(compile_one, files))
             for path, r in zip(files, results):
                 errors[path] = [l for l in r.stderr.splitlines() if 'error:' in l]
                 for m in UNDECLARED.finditer(r.stderr):
                     n = m.group(1)
-                    if n not in names and n not in new and definitions(text, [n])[0]:
+                    # Windows' names have capitals; a lower-case one is the file's own, undeclared
+                    # after an earlier error.
+                    if n.lower() != n and n not in names and n not in new and definitions(text, [n])[0]:
                         new.append(n)
             if not new:
                 break
             names += new
-    with open(listfile, 'w') as f:
-        f.write('# The names Windows\' conformance files use that the subset lacks; their definitions are read\n'
-                '# from the source package\'s headers at build time (prepare.py names). Made by prepare.py discover.\n')
-        for n in names:
-            f.write(n + '\n')
+            write_list(listfile, names)
+            print('discover: %d names' % len(names), flush=True)
     for path, errs in errors.items():
         print('%s: %d errors' % (path, len(errs)))
         for e in errs[:15]:

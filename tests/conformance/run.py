@@ -34,10 +34,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, 'expected.txt')
+FILES = os.path.join(HERE, 'files.txt')
 
 
 def read_files():
-    with open(os.path.join(HERE, 'files.txt')) as f:
+    with open(FILES) as f:
         return [l.strip() for l in f if re.match(r'^[a-z0-9_]+/[a-z0-9_]+$', l.strip())]
 
 
@@ -189,6 +190,34 @@ def write_expected(results, wine):
             f.write('%s  %s  %s  %s  %s%s\n' % (e[0], e[1], e[2], e[3], e[4], '  ' + e[5] if e[5] else ''))
 
 
+def write_calls(results, wine, listfile, out):
+    expected, _ = read_expected()
+    with open(listfile) as f:
+        wanted = [l.strip() for l in f if l.strip()]
+    per = {}
+    for res in results:
+        dll = res.name.split('/')[0]
+        for key, (passed, failed, skipped, stub) in res.checks.items():
+            exp = expected.get(key)
+            func = exp[0] if exp else function_of(wine, dll, key[0], key[1], stub)
+            row = per.setdefault(func, {'run': 0, 'passed': 0, 'reasons': {}})
+            row['run'] += passed + failed
+            row['passed'] += passed
+            if failed and exp:
+                row['reasons'][exp[2]] = row['reasons'].get(exp[2], 0) + failed
+    with open(out, 'w') as f:
+        f.write('| function | checks run | passing | expected failures |\n|---|---:|---:|---|\n')
+        untested = []
+        for func in wanted:
+            row = per.get(func)
+            if not row:
+                untested.append(func)
+                continue
+            reasons = ', '.join('%d %s' % (n, r) for r, n in sorted(row['reasons'].items()))
+            f.write('| %s | %d | %d | %s |\n' % (func, row['run'], row['passed'], reasons or '-'))
+        f.write('\nNo check of the files run is on: %s.\n' % ', '.join(untested))
+
+
 def compare(results):
     expected, ends = read_expected()
     failures, passing = [], []
@@ -218,15 +247,21 @@ def compare(results):
 
 
 def main():
+    global FILES, EXPECTED
     ap = argparse.ArgumentParser()
     ap.add_argument('bin')
     ap.add_argument('--wine', required=True, help='the unpacked source package')
     ap.add_argument('--update', action='store_true')
     ap.add_argument('--jobs', type=int, default=2)
-    ap.add_argument('--timeout', type=int, default=60)
+    ap.add_argument('--timeout', type=int, default=30)
     ap.add_argument('--only', nargs='*')
     ap.add_argument('--table', help='write the per-file table (Markdown) here')
+    ap.add_argument('--calls', nargs=2, metavar=('LIST', 'OUT'),
+                    help='for the functions of LIST (tests/conformance/calls.sh), a table of their checks into OUT')
+    ap.add_argument('--files', default=FILES, help=argparse.SUPPRESS)
+    ap.add_argument('--expected', default=EXPECTED, help=argparse.SUPPRESS)
     args = ap.parse_args()
+    FILES, EXPECTED = args.files, args.expected
     names = [n for n in read_files() if not args.only or n in args.only or n.split('/')[1] in args.only]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda n: run_one(args.bin, n, args.timeout), names))
@@ -252,6 +287,8 @@ def main():
             for name, run, passed, by_reason, status, secs in rows:
                 f.write('| %s | %d | %d | %s | %s |\n' % (name, run, passed,
                         ' | '.join(str(by_reason.get(r, 0)) for r in reasons), status))
+    if args.calls:
+        write_calls(results, args.wine, *args.calls)
     if args.update:
         write_expected(results, args.wine)
         print('conformance: wrote %s' % EXPECTED)

@@ -319,6 +319,27 @@ const char *wine_dbgstr_longlong(ULONGLONG ll)
     return wine_dbg_sprintf("%llx", (unsigned long long)ll);
 }
 
+HANDLE WINAPI GetProcessHeap(void)
+{
+    return (HANDLE)1;
+}
+
+LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes)
+{
+    return (flags & 0x8) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);  // HEAP_ZERO_MEMORY
+}
+
+LPVOID WINAPI HeapReAlloc(HANDLE, DWORD, LPVOID mem, SIZE_T bytes)
+{
+    return realloc(mem, bytes ? bytes : 1);
+}
+
+BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID mem)
+{
+    free(mem);
+    return TRUE;
+}
+
 // Called by the generated stubs of the functions the subset lacks.
 void zelk_stub_called(const char *name)
 {

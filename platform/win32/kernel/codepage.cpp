@@ -73,7 +73,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
                                LPWSTR lpWideCharStr, int cchWideChar)
 {
     const ::CodePage* t = Table(CodePage);
-    if (!t || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0 ||
+    if (!t || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0 || (!lpWideCharStr && cchWideChar > 0) ||
         (lpWideCharStr && (const void*)lpWideCharStr == (const void*)lpMultiByteStr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -97,7 +97,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
 {
     const ::CodePage* t = Table(CodePage);
-    if (!t || !lpWideCharStr || cchWideChar == 0 || cbMultiByte < 0) {
+    if (!t || !lpWideCharStr || cchWideChar == 0 || cbMultiByte < 0 || (!lpMultiByteStr && cbMultiByte > 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -4,6 +4,13 @@
 #include <windows.h>
 #include <wchar.h>
 
+// Microsoft's 64-bit integer keyword, which the files' types are written with.
+#ifndef __int64
+#define __int64 long long
+#endif
+#define RESTRICTED_POINTER
+#define __MSABI_LONG(x) x
+
 // A stub's answer converts to whatever the caller keeps it in, as zero or a null pointer.
 struct zelk_stubret {
     template <class T> operator T() const { return T(); }
@@ -85,5 +92,12 @@ typedef struct _GUID {
     BYTE Data4[8];
 } GUID;
 #endif
+
+// The files take their own buffers from the process heap, which the subset lacks (the system never
+// calls it): here it is the C library's, so that the files run on.
+HANDLE WINAPI GetProcessHeap(void);
+LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes);
+BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
 
 #include "zelk_missing.h"

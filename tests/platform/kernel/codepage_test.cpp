@@ -45,3 +45,16 @@ TEST(CodePage, UnmappableCharactersGiveTheDefaultCharacter)
     EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, GetLastError());
     EXPECT_EQ(0, MultiByteToWideChar(932, 0, "a", 1, NULL, 0)) << "code pages we do not have fail";
 }
+
+// A null output with a non-zero size is the caller's mistake: both fail with
+// ERROR_INVALID_PARAMETER instead of writing through the null pointer.
+TEST(CodePage, NullOutputWithASizeIsAnInvalidParameter)
+{
+    const WCHAR wide[] = u"abc";
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, WideCharToMultiByte(CP_ACP, 0, wide, 4, NULL, 10, NULL, NULL));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, "abc", 4, NULL, 10));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+}
