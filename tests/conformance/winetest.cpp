@@ -149,21 +149,26 @@ void winetest_trace(const char *msg, ...)
     va_end(args);
 }
 
-void winetest_skip(const char *msg, ...)
+static void vskip(const char *msg, va_list args)
 {
     ++here().skipped;
+    printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
+}
+
+void winetest_skip(const char *msg, ...)
+{
     va_list args;
     va_start(args, msg);
-    printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
+    vskip(msg, args);
     va_end(args);
 }
 
+// Windows' own skips (a function a version lacks) are skips here too.
 void winetest_win_skip(const char *msg, ...)
 {
-    ++here().skipped;
     va_list args;
     va_start(args, msg);
-    printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
+    vskip(msg, args);
     va_end(args);
 }
 
