@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 int winetest_debug = 1;
@@ -262,41 +263,36 @@ const char *wine_dbg_sprintf(const char *format, ...)
     return buf;
 }
 
-const char *wine_dbgstr_an(const char *s, int n)
+// A string as a C literal: control and non-ASCII characters escaped in hexadecimal (two digits for
+// bytes, four for UTF-16 units); a small integer in place of a pointer is a resource or atom number.
+template <class C> static const char *quoted(const C *s, int n, const char *open, int digits)
 {
     if (!s)
         return "(null)";
     if ((uintptr_t)s < 0x10000)
         return wine_dbg_sprintf("#%04x", (unsigned)(uintptr_t)s);
-    std::string out = "\"";
+    std::string out = open;
     for (int i = 0; n < 0 ? s[i] != 0 : i < n; ++i) {
-        unsigned char c = s[i];
+        unsigned c = (std::make_unsigned_t<C>)s[i];
         if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
         else if (c == '"' || c == '\\') { out += '\\'; out += (char)c; }
-        else if (c < 32 || c >= 127) { char b[8]; snprintf(b, sizeof b, "\\x%02x", c); out += b; }
+        else if (c < 32 || c >= 127) { char b[8]; snprintf(b, sizeof b, "\\x%0*x", digits, c); out += b; }
         else out += (char)c;
     }
     out += '"';
     return wine_dbg_sprintf("%s", out.c_str());
 }
 
+const char *wine_dbgstr_an(const char *s, int n)
+{
+    return quoted(s, n, "\"", 2);
+}
+
 const char *wine_dbgstr_wn(const WCHAR *s, int n)
 {
-    if (!s)
-        return "(null)";
-    if ((uintptr_t)s < 0x10000)
-        return wine_dbg_sprintf("#%04x", (unsigned)(uintptr_t)s);
-    std::string out = "L\"";
-    for (int i = 0; n < 0 ? s[i] != 0 : i < n; ++i) {
-        unsigned c = s[i];
-        if (c == '"' || c == '\\') { out += '\\'; out += (char)c; }
-        else if (c >= 32 && c < 127) out += (char)c;
-        else { char b[8]; snprintf(b, sizeof b, "\\x%04x", c); out += b; }
-    }
-    out += '"';
-    return wine_dbg_sprintf("%s", out.c_str());
+    return quoted(s, n, "L\"", 4);
 }
 
 const char *wine_dbgstr_guid(const GUID *id)
