@@ -30,6 +30,8 @@ wine_phases() {
     phase "Wine: demonstration" "$root/tests/wine/demo.sh"
 }
 phase_beside wine_phases
+# Windows' conformance files against the platform subset (tests/conformance/run.py).
+phase_beside phase "conformance" "$root/scripts/conformance.sh"
 if [ "${1:-}" != "--quick" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     phase "build sanitize" nice -n 10 "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON -DZELK_TEST_OPTIMIZE=-O0

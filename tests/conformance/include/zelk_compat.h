@@ -1,0 +1,103 @@
+// What the conformance files need beyond the subset's headers: the generated declarations of the
+// names the subset lacks (zelk_missing.h, from prepare.py) and the value their stubs return.
+#pragma once
+#include <windows.h>
+#include <wchar.h>
+
+// Microsoft's 64-bit integer keyword, which the files' types are written with.
+#ifndef __int64
+#define __int64 long long
+#endif
+#define RESTRICTED_POINTER
+#define __MSABI_LONG(x) x
+
+// A stub's answer converts to whatever the caller keeps it in, as zero or a null pointer.
+struct zelk_stubret {
+    template <class T> operator T() const { return T(); }
+    bool operator!() const { return true; }
+};
+template <class T> bool operator==(zelk_stubret, const T &b) { return T() == b; }
+template <class T> bool operator!=(zelk_stubret, const T &b) { return T() != b; }
+template <class T> bool operator<(zelk_stubret, const T &b) { return T() < b; }
+template <class T> bool operator>(zelk_stubret, const T &b) { return T() > b; }
+template <class T> bool operator<=(zelk_stubret, const T &b) { return T() <= b; }
+template <class T> bool operator>=(zelk_stubret, const T &b) { return T() >= b; }
+template <class T> bool operator==(const T &a, zelk_stubret) { return a == T(); }
+template <class T> bool operator!=(const T &a, zelk_stubret) { return a != T(); }
+
+// The C library's wide-string functions on the subset's WCHAR (UTF-16, where the host's wchar_t
+// has 32 bits): what the files use of them.
+inline size_t wcslen(const WCHAR *s) { size_t n = 0; while (s[n]) ++n; return n; }
+inline int wcsncmp(const WCHAR *a, const WCHAR *b, size_t n)
+{
+    for (; n; --n, ++a, ++b) {
+        if (*a != *b)
+            return *a < *b ? -1 : 1;
+        if (!*a)
+            break;
+    }
+    return 0;
+}
+inline int wcscmp(const WCHAR *a, const WCHAR *b) { return wcsncmp(a, b, (size_t)-1); }
+inline WCHAR wcs_lower(WCHAR c) { return c >= 'A' && c <= 'Z' ? (WCHAR)(c + 32) : c; }
+inline int _wcsnicmp(const WCHAR *a, const WCHAR *b, size_t n)
+{
+    for (; n; --n, ++a, ++b) {
+        if (wcs_lower(*a) != wcs_lower(*b))
+            return wcs_lower(*a) < wcs_lower(*b) ? -1 : 1;
+        if (!*a)
+            break;
+    }
+    return 0;
+}
+inline int _wcsicmp(const WCHAR *a, const WCHAR *b) { return _wcsnicmp(a, b, (size_t)-1); }
+inline int wcsicmp(const WCHAR *a, const WCHAR *b) { return _wcsnicmp(a, b, (size_t)-1); }
+inline WCHAR *wcscpy(WCHAR *d, const WCHAR *s) { WCHAR *r = d; while ((*d++ = *s++)) {} return r; }
+inline WCHAR *wcsncpy(WCHAR *d, const WCHAR *s, size_t n)
+{
+    size_t i = 0;
+    for (; i < n && s[i]; ++i)
+        d[i] = s[i];
+    for (; i < n; ++i)
+        d[i] = 0;
+    return d;
+}
+inline WCHAR *wcscat(WCHAR *d, const WCHAR *s) { wcscpy(d + wcslen(d), s); return d; }
+inline WCHAR *wcschr(const WCHAR *s, WCHAR c)
+{
+    for (;; ++s) {
+        if (*s == c)
+            return (WCHAR *)s;
+        if (!*s)
+            return nullptr;
+    }
+}
+inline WCHAR *wcsrchr(const WCHAR *s, WCHAR c)
+{
+    const WCHAR *found = nullptr;
+    for (;; ++s) {
+        if (*s == c)
+            found = s;
+        if (!*s)
+            return (WCHAR *)found;
+    }
+}
+
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
+typedef struct _GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+} GUID;
+#endif
+
+// The files take their own buffers from the process heap, which the subset lacks (the system never
+// calls it): here it is the C library's, so that the files run on.
+HANDLE WINAPI GetProcessHeap(void);
+LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes);
+BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
+
+#include "zelk_missing.h"

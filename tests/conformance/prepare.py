@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Makes Windows' conformance files build against the platform subset.
+
+  prepare.py source WINE FILE OUT
+      FILE (dlls/<dll>/tests/<name>.c of the source package at WINE) as C++ at OUT: wide literals
+      become UTF-16 (the subset's WCHAR is char16_t).
+  prepare.py names WINE LIST HEADER STUBS
+      For each name of LIST (the names the files use that the subset lacks), its definition read
+      from the source package's headers at WINE/include into HEADER: a macro's value, a type, or
+      for a function a declaration whose stub in STUBS reports the call and fails.
+  prepare.py discover WINE LIST FILE... -- COMPILER FLAGS...
+      Compiles the files and adds to LIST each undeclared name the source package's headers
+      define, until the files compile or no new name helps; prints what is still wrong.
+"""
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+WIDE = re.compile(r'(?<![A-Za-z0-9_])L(["\'])')
+
+
+def as_cpp(text):
+    return WIDE.sub(r'u\1', text)
+
+
+def read_headers(wine):
+    inc = os.path.join(wine, 'include')
+    texts = []
+    for name in sorted(os.listdir(inc)):
+        if name.endswith(('.h', '.rh')):
+            with open(os.path.join(inc, name), errors='replace') as f:
+                texts.append(f.read())
+    return '\n'.join(texts)
+
+
+def strip_comments(text):
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+    return re.sub(r'//[^\n]*', '', text)
+
+
+def find_macro(text, name):
+    m = re.search(r'^[ \t]*#[ \t]*define[ \t]+' + re.escape(name) + r'\b((?:[^\n]*\\\n)*[^\n]*)', text, re.M)
+    if not m:
+        return None
+    body = m.group(1)
+    # A name Windows defines with TEXT() is narrow in the subset's ANSI build.
+    if re.fullmatch(r'\s*L"[^"]*"\s*', body):
+        body = body.replace('L"', '"', 1)
+    body = as_cpp(body)
+    return '#ifndef %s\n#define %s%s\n#endif\n' % (name, name, body)
+
+
+def find_function(text, name):
+    return re.search(r'\b(?:WINAPI|WINAPIV|NTAPI|WINBASEAPI|CDECL)\s+' + re.escape(name) + r'\s*\(', text) is not None
+
+
+def block_around(text, start, end):
+    """The typedef that holds text[start:end], from its 'typedef' to its ';'."""
+    begin = text.rfind('typedef', 0, start)
+    if begin < 0:
+        return None
+    depth = 0
+    i = begin
+    while i < len(text):
+        c = text[i]
+        if c == '{':
+            depth += 1
+        elif c == '}':
+            depth -= 1
+        elif c == ';' and depth == 0:
+            block = text[begin:i + 1]
+            return block if begin <= start and i >= end else None
+        i += 1
+    return None
+
+
+def find_type(text, name):
+    # typedef struct/union/enum ... { ... } name, ...;
+    for m in re.finditer(r'}\s*(?:[A-Z_]+\s+)?(?:[\w\s,*]*?,\s*)?\*?\s*' + re.escape(name) + r'\s*[,;]', text):
+        block = block_around(text, m.start(), m.end() - 1)
+        # the names after the last brace, not a member's
+        if block and re.match(r'typedef\s+(struct|union|enum)\b', block) and \
+                re.search(r'\b%s\b' % re.escape(name), block[block.rindex('}'):]):
+            return block
+    if re.search(r'\bDECLARE_HANDLE\(\s*%s\s*\)' % re.escape(name), text):
+        return 'typedef struct %s__ { int unused; } *%s;' % (name, name)
+    # typedef old new;
+    m = re.search(r'typedef\s+[^;{}()]*?\b' + re.escape(name) + r'\s*(?:,[^;]*)?;', text)
+    if m:
+        return m.group(0)
+    # an enumerator: the whole enum
+    for m in re.finditer(r'\b' + re.escape(name) + r'\s*(?:=[^,}]*)?[,}]', text):
+        block = block_around(text, m.start(), m.end())
+        if block and block.startswith('typedef') and re.match(r'typedef\s+enum\b', block):
+            return block
+    return None
+
+
+def definitions(text, names):
+    """Macros, then types (in the order given), then functions; returns (declarations, function names)."""
+    macros, types, functions = [], [], []
+    for name in names:
+        macro = find_macro(text, name)
+        if macro:
+            macros.append(macro)
+        elif find_function(text, name):
+            functions.append(name)
+        else:
+            block = find_type(text, name)
+            if block and block + '\n' not in types:
+                types.append(block + '\n')
+    return macros + ordered(types) + ['zelk_stubret %s(...);\n' % f for f in functions], functions
+
+
+def ordered(blocks):
+    """Each type after the types it uses."""
+    def defines(block):
+        if '}' in block:
+            tail = block[block.rindex('}'):]
+        else:  # typedef old new, *pnew;
+            tail = ' '.join(re.findall(r'\w+', block)[2:])
+        return set(re.findall(r'\w+', tail)) | set(re.findall(r'typedef\s+(?:struct|union|enum)\s+(\w+)', block))
+    names = [defines(b) for b in blocks]
+    done, out = set(), []
+
+    def visit(i, seen):
+        if i in done or i in seen:
+            return
+        seen.add(i)
+        body = set(re.findall(r'\w+', blocks[i]))
+        for j, n in enumerate(names):
+            if j != i and (body & n) - names[i]:
+                visit(j, seen)
+        done.add(i)
+        out.append(blocks[i])
+    for i in range(len(blocks)):
+        visit(i, set())
+    return out
+
+
+def read_list(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [l.split('#')[0].strip() for l in f if l.split('#')[0].strip()]
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path) as f:
+            if f.read() == text:
+                return
+    with open(path, 'w') as f:
+        f.write(text)
+
+
+def names_cmd(wine, listfile, header, stubs):
+    text = strip_comments(read_headers(wine))
+    names = read_list(listfile)
+    decls, functions = definitions(text, names)
+    write_if_changed(header, '// Generated by tests/conformance/prepare.py from the source package\'s headers.\n'
+                     '#pragma once\n' + ''.join(decls))
+    body = ['// Generated by tests/conformance/prepare.py: the functions the subset lacks.\n',
+            '#include "wine/test.h"\n', 'void zelk_stub_called(const char *name);\n']
+    for f in functions:
+        body.append('zelk_stubret %s(...) { zelk_stub_called("%s"); SetLastError(ERROR_CALL_NOT_IMPLEMENTED); '
+                    'return zelk_stubret(); }\n' % (f, f))
+    write_if_changed(stubs, ''.join(body))
+
+
+UNDECLARED = re.compile(r"error: ‘(\w+)’ (?:was not declared in this scope|does not name a type|has not been declared"
+                        r"|is not a (?:type|class|namespace)|was not declared)")
+
+
+def write_list(listfile, names):
+    with open(listfile, 'w') as f:
+        f.write('# The names Windows\' conformance files use that the subset lacks; their definitions are read\n'
+                '# from the source package\'s headers at build time (prepare.py names). Made by prepare.py discover.\n')
+        for n in names:
+            f.write(n + '\n')
+
+
+def discover_cmd(wine, listfile, files, compiler):
+    text = strip_comments(read_headers(wine))
+    names = read_list(listfile)
+    with tempfile.TemporaryDirectory() as tmp:
+        header = os.path.join(tmp, 'zelk_missing.h')
+        for rounds in range(40):
+            decls, _ = definitions(text, names)
+            with open(header, 'w') as f:
+                f.write('#pragma once\n' + ''.join(decls))
+            new, errors = [], {}
+
+            def compile_one(path):
+                cpp = os.path.join(tmp, os.path.basename(path) + '.cpp')
+                with open(path, errors='replace') as f:
+                    src = as_cpp(f.read())
+                with open(cpp, 'w') as f:
+                    f.write(src)
+                return subprocess.run(compiler + ['-I', tmp, '-fsyntax-only', cpp], capture_output=True, text=True)
+
+            with concurrent.futures.ThreadPoolExecutor(4) as pool:
+                results = list(pool.map(compile_one, files))
+            for path, r in zip(files, results):
+                errors[path] = [l for l in r.stderr.splitlines() if 'error:' in l]
+                for m in UNDECLARED.finditer(r.stderr):
+                    n = m.group(1)
+                    # Windows' names have capitals; a lower-case one is the file's own, undeclared
+                    # after an earlier error.
+                    if n.lower() != n and n not in names and n not in new and definitions(text, [n])[0]:
+                        new.append(n)
+            if not new:
+                break
+            names += new
+            write_list(listfile, names)
+            print('discover: %d names' % len(names), flush=True)
+    for path, errs in errors.items():
+        print('%s: %d errors' % (path, len(errs)))
+        for e in errs[:15]:
+            print('  ' + e)
+
+
+def main(argv):
+    if argv[1] == 'source':
+        wine, file, out = argv[2:5]
+        with open(os.path.join(wine, file), errors='replace') as f:
+            write_if_changed(out, '#line 1 "%s"\n' % file + as_cpp(f.read()))
+    elif argv[1] == 'names':
+        names_cmd(*argv[2:6])
+    elif argv[1] == 'discover':
+        sep = argv.index('--')
+        discover_cmd(argv[2], argv[3], argv[4:sep], argv[sep + 1:])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == '__main__':
+    main(sys.argv)

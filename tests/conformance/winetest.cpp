@@ -1,0 +1,400 @@
+// The adapter's side of the test interface (include/wine/test.h): counts each check per source
+// line, prints failures (the first few of each line: a loop may fail a line thousands of times),
+// and writes the counts for tests/conformance/run.py.
+#include "wine/test.h"
+
+#include <signal.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+int winetest_debug = 1;
+int winetest_interactive = 0;
+const char *winetest_platform = "zelk";
+int winetest_report_success = 0;
+
+namespace {
+
+struct Location {
+    const char *file = "";
+    int line = 0;
+    const char *func = "";
+};
+
+struct Count {
+    long passed = 0;
+    long failed = 0;
+    long skipped = 0;
+    std::string stub;  // a function the subset lacks, called before the first failure
+};
+
+Location current;
+// Keyed by file, line and the calling function, which tells apart a helper's checks made for
+// different callers when the file passes its caller's line.
+std::map<std::tuple<std::string, int, std::string>, Count> counts;
+std::vector<std::string> contexts;
+std::map<std::string, long> stubsCalled;
+std::string lastStub;
+int nocount = 0;
+char **mainArgv;
+int mainArgc;
+const int printedPerLine = 3;
+
+const char *baseName(const char *file)
+{
+    const char *slash = strrchr(file, '/');
+    return slash ? slash + 1 : file;
+}
+
+// The files print Windows' types with Microsoft's conversions: I64 and I mean 64-bit and
+// pointer-sized, and l is 32 bits (LONG and DWORD) on Windows.
+std::string hostFormat(const char *fmt)
+{
+    std::string out;
+    for (const char *p = fmt; *p; ++p) {
+        out += *p;
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            out += *++p;
+            continue;
+        }
+        ++p;
+        while (*p && strchr("-+ #0123456789.*", *p))
+            out += *p++;
+        if (strncmp(p, "I64", 3) == 0) {
+            out += "ll";
+            p += 3;
+        } else if (strncmp(p, "I32", 3) == 0) {
+            p += 3;
+        } else if (*p == 'I') {
+            out += "z";
+            ++p;
+        } else if (p[0] == 'l' && p[1] != 'l') {
+            ++p;
+            if (*p == 's' || *p == 'c')
+                out += 'l';
+        }
+        if (!*p)
+            break;
+        out += *p;
+    }
+    return out;
+}
+
+std::string vformat(const char *fmt, va_list args)
+{
+    std::string f = hostFormat(fmt);
+    char buf[2048];
+    vsnprintf(buf, sizeof buf, f.c_str(), args);
+    return buf;
+}
+
+std::string contextPrefix()
+{
+    std::string s;
+    for (const auto &c : contexts)
+        s += c + ": ";
+    return s;
+}
+
+Count &here()
+{
+    return counts[{baseName(current.file), current.line, current.func}];
+}
+
+}  // namespace
+
+void winetest_set_location(const char *file, int line, const char *func)
+{
+    current = {file, line, func};
+}
+
+int winetest_ok(int condition, const char *msg, ...)
+{
+    if (nocount)
+        return condition;
+    Count &c = here();
+    if (condition) {
+        ++c.passed;
+        lastStub.clear();
+        return 1;
+    }
+    if (c.stub.empty())
+        c.stub = lastStub;
+    if (++c.failed <= printedPerLine) {
+        va_list args;
+        va_start(args, msg);
+        printf("%s:%d: Test failed: %s%s", baseName(current.file), current.line, contextPrefix().c_str(),
+               vformat(msg, args).c_str());
+        va_end(args);
+        if (!lastStub.empty())
+            printf("%s:%d: (after a call of %s, which the subset lacks)\n", baseName(current.file), current.line,
+                   lastStub.c_str());
+    }
+    // The checks that follow a stub's call usually look at what it gave: they go with it until one
+    // passes.
+    return 0;
+}
+
+void winetest_trace(const char *msg, ...)
+{
+    if (winetest_debug <= 1)
+        return;
+    va_list args;
+    va_start(args, msg);
+    printf("%s:%d: %s%s", baseName(current.file), current.line, contextPrefix().c_str(), vformat(msg, args).c_str());
+    va_end(args);
+}
+
+static void vskip(const char *msg, va_list args)
+{
+    ++here().skipped;
+    printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
+}
+
+void winetest_skip(const char *msg, ...)
+{
+    va_list args;
+    va_start(args, msg);
+    vskip(msg, args);
+    va_end(args);
+}
+
+// Windows' own skips (a function a version lacks) are skips here too.
+void winetest_win_skip(const char *msg, ...)
+{
+    va_list args;
+    va_start(args, msg);
+    vskip(msg, args);
+    va_end(args);
+}
+
+void winetest_push_context(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    contexts.push_back(vformat(fmt, args));
+    va_end(args);
+}
+
+void winetest_pop_context(void)
+{
+    if (!contexts.empty())
+        contexts.pop_back();
+}
+
+int winetest_get_mainargs(char ***pargv)
+{
+    *pargv = mainArgv;
+    return mainArgc;
+}
+
+void winetest_wait_child_process(HANDLE)
+{
+    // No child processes here: the files' child modes are never started.
+}
+
+LONG winetest_get_failures(void)
+{
+    long n = 0;
+    for (const auto &[key, c] : counts)
+        n += c.failed;
+    return (LONG)n;
+}
+
+void winetest_add_failures(LONG failures)
+{
+    here().failed += failures;
+}
+
+static int todoLoop;
+int winetest_start_todo(int)
+{
+    todoLoop = 1;
+    return 0;
+}
+
+int winetest_loop_todo(void)
+{
+    return todoLoop-- > 0;
+}
+
+void winetest_end_todo(void) {}
+
+static int nocountLoop;
+int winetest_start_nocount(unsigned int)
+{
+    ++nocount;
+    nocountLoop = 1;
+    return 0;
+}
+
+int winetest_loop_nocount(void)
+{
+    return nocountLoop-- > 0;
+}
+
+void winetest_end_nocount(void)
+{
+    --nocount;
+}
+
+char *winetest_get_buffer(size_t size)
+{
+    static std::vector<std::string> ring(64);
+    static size_t next;
+    std::string &s = ring[next++ % ring.size()];
+    s.assign(size, '\0');
+    return s.data();
+}
+
+const char *wine_dbg_sprintf(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = vformat(format, args);
+    va_end(args);
+    char *buf = winetest_get_buffer(s.size() + 1);
+    memcpy(buf, s.c_str(), s.size() + 1);
+    return buf;
+}
+
+// A string as a C literal: control and non-ASCII characters escaped in hexadecimal (two digits for
+// bytes, four for UTF-16 units); a small integer in place of a pointer is a resource or atom number.
+template <class C> static const char *quoted(const C *s, int n, const char *open, int digits)
+{
+    if (!s)
+        return "(null)";
+    if ((uintptr_t)s < 0x10000)
+        return wine_dbg_sprintf("#%04x", (unsigned)(uintptr_t)s);
+    std::string out = open;
+    for (int i = 0; n < 0 ? s[i] != 0 : i < n; ++i) {
+        unsigned c = (std::make_unsigned_t<C>)s[i];
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c == '"' || c == '\\') { out += '\\'; out += (char)c; }
+        else if (c < 32 || c >= 127) { char b[8]; snprintf(b, sizeof b, "\\x%0*x", digits, c); out += b; }
+        else out += (char)c;
+    }
+    out += '"';
+    return wine_dbg_sprintf("%s", out.c_str());
+}
+
+const char *wine_dbgstr_an(const char *s, int n)
+{
+    return quoted(s, n, "\"", 2);
+}
+
+const char *wine_dbgstr_wn(const WCHAR *s, int n)
+{
+    return quoted(s, n, "L\"", 4);
+}
+
+const char *wine_dbgstr_guid(const GUID *id)
+{
+    if (!id)
+        return "(null)";
+    return wine_dbg_sprintf("{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", (unsigned)id->Data1, id->Data2,
+                            id->Data3, id->Data4[0], id->Data4[1], id->Data4[2], id->Data4[3], id->Data4[4],
+                            id->Data4[5], id->Data4[6], id->Data4[7]);
+}
+
+const char *wine_dbgstr_point(const POINT *pt)
+{
+    return pt ? wine_dbg_sprintf("(%d,%d)", (int)pt->x, (int)pt->y) : "(null)";
+}
+
+const char *wine_dbgstr_rect(const RECT *r)
+{
+    return r ? wine_dbg_sprintf("(%d,%d)-(%d,%d)", (int)r->left, (int)r->top, (int)r->right, (int)r->bottom)
+             : "(null)";
+}
+
+const char *wine_dbgstr_longlong(ULONGLONG ll)
+{
+    return wine_dbg_sprintf("%llx", (unsigned long long)ll);
+}
+
+HANDLE WINAPI GetProcessHeap(void)
+{
+    return (HANDLE)1;
+}
+
+LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes)
+{
+    return (flags & 0x8) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);  // HEAP_ZERO_MEMORY
+}
+
+LPVOID WINAPI HeapReAlloc(HANDLE, DWORD, LPVOID mem, SIZE_T bytes)
+{
+    return realloc(mem, bytes ? bytes : 1);
+}
+
+BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID mem)
+{
+    free(mem);
+    return TRUE;
+}
+
+// Called by the generated stubs of the functions the subset lacks.
+void zelk_stub_called(const char *name)
+{
+    if (stubsCalled[name]++ == 0)
+        printf("%s:%d: %s is outside the subset\n", baseName(current.file), current.line, name);
+    lastStub = name;
+}
+
+extern "C" void winetest_run(void);
+
+// The counts so far, and how the run ended: "done", or the signal that ended it.
+static void writeResults(const char *end)
+{
+    const char *path = getenv("WINETEST_RESULTS");
+    FILE *out = path ? fopen(path, "w") : stdout;
+    if (!out)
+        return;
+    for (const auto &[key, c] : counts)
+        fprintf(out, "check\t%s\t%d\t%s\t%ld\t%ld\t%ld\t%s\n", std::get<0>(key).c_str(), std::get<1>(key),
+                std::get<2>(key).c_str(), c.passed, c.failed, c.skipped, c.stub.c_str());
+    for (const auto &[name, n] : stubsCalled)
+        fprintf(out, "stub\t%s\t%ld\n", name.c_str(), n);
+    fprintf(out, "%s\n", end);
+    if (out != stdout)
+        fclose(out);
+}
+
+// A crash, an abort or the runner's end of a hang still leaves the counts of what ran before it;
+// the signal then ends the process as it would have.
+static void onFatalSignal(int sig)
+{
+    printf("%s:%d: the process ends with signal %d\n", baseName(current.file), current.line, sig);
+    writeResults("ended");
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+int main(int argc, char **argv)
+{
+    mainArgc = argc;
+    mainArgv = argv;
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM})
+        signal(sig, onFatalSignal);
+    winetest_run();
+    writeResults("done");
+    long run = 0, failed = 0;
+    for (const auto &[key, c] : counts) {
+        run += c.passed + c.failed;
+        failed += c.failed;
+    }
+    printf("%ld tests executed, %ld failures\n", run, failed);
+    fflush(stdout);
+    // The file's windows and objects are left as they are: the process ends here, as a test
+    // process on Windows does, without the platform's own clean-up at exit.
+    _Exit(0);
+}
