@@ -3,7 +3,10 @@
 #include "imagefixtures.h"
 #include "imagememoryfile.h"
 #include "rasterbmp.h"
+#include <algorithm>
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +312,55 @@ TEST(BmpLoad, ViewsAreWrittenPrivatelyAndShortFilesAreDecoded)
             EXPECT_EQ(0, image.GetPixelColor(499, 299, false).rgbRed);
             EXPECT_EQ(0x40, image.GetPixelColor(499, 298, false).rgbRed);
         }
+    }
+}
+
+// A picture viewed in its file lives through whatever another program does to the file: cut short,
+// emptied, rewritten in place (header included), replaced or deleted. The pixels the program
+// changed stay, the rest read as the file has them (zeros where it was cut), and the picture
+// can still be saved over it.
+TEST(BmpLoad, AViewedPictureOutlivesItsFileChangedElsewhere)
+{
+    BmpSpec s;
+    s.width = 500;   // 1500-byte rows over many pages
+    s.height = 300;
+    s.pixels.assign(1500 * 300, 0x40);
+    const Bytes full = BuildBmp(s);
+    Bytes other = full;
+    std::fill(other.begin() + 14, other.end(), 0x11);   // a header no picture has, other pixels
+    enum Change { CutShort, Emptied, Rewritten, Replaced, Deleted };
+    for (Change change : {CutShort, Emptied, Rewritten, Replaced, Deleted}) {
+        SCOPED_TRACE(change);
+        TempFile file(full);
+        CRaster image;
+        ASSERT_TRUE(image.Load(("Z:" + file.path).c_str()));
+        ASSERT_EQ(CRaster::DibFileView, image.nDibBlock);
+        image.SetPixelColor(250, 150, Rgb(8, 16, 24));
+        switch (change) {
+        case CutShort: ASSERT_EQ(0, truncate(file.path.c_str(), 54 + 1500 * 100)); break;
+        case Emptied: ASSERT_EQ(0, truncate(file.path.c_str(), 0)); break;
+        case Rewritten: {
+            FILE* f = fopen(file.path.c_str(), "r+b");
+            fwrite(other.data(), 1, other.size(), f);
+            fclose(f);
+            break;
+        }
+        case Replaced: {
+            TempFile replacement(other);
+            ASSERT_EQ(0, rename(replacement.path.c_str(), file.path.c_str()));
+            break;
+        }
+        case Deleted: ASSERT_EQ(0, unlink(file.path.c_str())); break;
+        }
+        const BYTE last = change == Rewritten ? 0x11 : change == Replaced || change == Deleted ? 0x40 : 0;
+        EXPECT_EQ(500u, image.GetWidth());
+        EXPECT_EQ(last, image.GetPixelColor(499, 299, false).rgbRed);
+        EXPECT_TRUE(SameRgb(Rgb(8, 16, 24), image.GetPixelColor(250, 150, false)));
+        ASSERT_TRUE(image.Save(file.path.c_str(), ImageTypeBmp)) << image.GetLastError();
+        CRaster again;
+        ASSERT_TRUE(again.Load(file.path.c_str()));
+        EXPECT_TRUE(SameRgb(Rgb(8, 16, 24), again.GetPixelColor(250, 150, false)));
+        EXPECT_EQ(last, again.GetPixelColor(499, 299, false).rgbRed);
     }
 }
 
