@@ -240,6 +240,7 @@ const std::vector<Target>& Targets()
         {"tree_source", TreeSource},
         {"setup_command_line", SetupCommandLine},
         {"setup_data_file", SetupDataFile},
+        {"held_files", HeldFiles},
     };
     return s_targets;
 }

@@ -28,6 +28,7 @@ wine_phases() {
     phase "Wine: internet" "$root/tests/wine/inet.sh"
     phase "Wine: installer" "$root/tests/wine/run.sh"
     phase "Wine: demonstration" "$root/tests/wine/demo.sh"
+    phase "Wine: pictures saved in place" "$root/tests/wine/images.sh"
 }
 phase_beside wine_phases
 # Windows' conformance files against the platform subset (tests/conformance/run.py).

@@ -162,19 +162,40 @@ void* CRaster::Create(DWORD width, DWORD height, DWORD bitDepth, DWORD type)
     // Zeroed from the allocator: a large block comes as fresh zero pages, so no image needs a
     // clearing pass of its own before it is written, and rows no one writes read as 0. A large
     // block is asked of the system itself, which can give it in fewer, larger pages.
-    size_t size = GetSize();
-    nDibBlock = size >= kPagedDibSize ? DibPages : DibHeap;
-    pDib = nDibBlock == DibPages ? VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
-                                 : calloc(1, size);
-    if (!pDib) {
-        nDibBlock = DibHeap;
-        SetError(kNoMemory);
+    if (!AllocateDib(GetSize()))
         return NULL;
-    }
-
     memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
     info.pBits = GetBits(0);
     return pDib;
+}
+
+bool CRaster::AllocateDib(size_t size)
+{
+    nDibBlock = size >= kPagedDibSize ? DibPages : DibHeap;
+    pDib = nDibBlock == DibPages ? VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                                 : calloc(1, size);
+    if (pDib)
+        return true;
+    nDibBlock = DibHeap;
+    SetError(kNoMemory);
+    return false;
+}
+
+bool CRaster::ReleaseFile()
+{
+    // A ghost's block belongs to its source.
+    if (nDibBlock != DibFileView || info.pGhostSource)
+        return true;
+    void* view = pDib;
+    if (!AllocateDib(GetSize())) {
+        pDib = view;
+        nDibBlock = DibFileView;
+        return false;
+    }
+    memcpy(pDib, view, GetSize());
+    UnmapViewOfFile((BYTE*)view - sizeof(BITMAPFILEHEADER));
+    info.pBits = GetBits(0);
+    return true;
 }
 
 void CRaster::Copy(const CRaster& source, BOOL copyPixels, BOOL copySelection, BOOL copyAlpha)

@@ -372,6 +372,12 @@ protected:
     // The header and row layout of a picture of this size and depth, without pixels; false
     // (and the error set) when the block would be too large.
     bool SetLayout(DWORD width, DWORD height, DWORD bitDepth, DWORD type);
+    // A zeroed block of size bytes for pDib, nDibBlock set to how it goes back; false (and the
+    // error set, pDib null) when there is no memory.
+    bool AllocateDib(size_t size);
+    // A picture viewed in its file takes its block into memory and lets the file go, so that the
+    // file can be written (or the view lost) without the picture; false (unchanged) without memory.
+    bool ReleaseFile();
     // Copies n three-byte pixels from s to d (apart) with their first and third bytes exchanged:
     // red, green, blue to the rows' blue, green, red in one pass, and back.
     static void CopyRedBlueSwapped(BYTE* d, const BYTE* s, size_t n);

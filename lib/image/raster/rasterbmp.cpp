@@ -502,10 +502,10 @@ bool CRaster::LoadMappedBmp(const char* path)
     LONG xPelsPerMeter = (LONG)Le32(bih + 24), yPelsPerMeter = (LONG)Le32(bih + 28);
     pDib = view + sizeof(BITMAPFILEHEADER);
     nDibBlock = DibFileView;
-    // The header as a decoded picture has it; written only where it differs, which copies
-    // that one page.
-    if (memcmp(pDib, &header, sizeof(BITMAPINFOHEADER)) != 0)
-        memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
+    // The header as a decoded picture has it. Always written, which makes the block around it
+    // the picture's own copy: the header (whose sizes place every row) then stays as it is,
+    // whatever another program writes over the file later.
+    memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
     info.pBits = GetBits(0);
     header.biXPelsPerMeter = xPelsPerMeter;
     header.biYPelsPerMeter = yPelsPerMeter;

@@ -124,6 +124,10 @@ bool CRaster::Load(const char* path, DWORD type)
 
 bool CRaster::Save(const char* path, DWORD type)
 {
+    // The file written may be the one the picture is viewed in: emptying it would take the
+    // pixels with it (and Windows refuses to empty a mapped file).
+    if (!ReleaseFile())
+        return false;
     FILE* stream = fopen(path, "wb");
     if (!stream)
         return false;

@@ -75,6 +75,7 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
     }
     if (pKeep) {
         f.pBits = std::shared_ptr<const uint8_t>(pKeep, r.p);
+        f.nBits = r.n;
         f.pTable = r.p + nTable;
         f.nEntry = BYTE(nEntry);
     } else {
@@ -87,6 +88,7 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
             pCopy->insert(pCopy->end(), r.p + off, r.p + off + nBytes);
         }
         f.pBits = std::shared_ptr<const uint8_t>(pCopy, pCopy->data());
+        f.nBits = nAll;
     }
     if (dwFace && dwFace < r.n) {
         for (size_t i = dwFace; i < r.n && r.p[i] && f.strFace.size() < LF_FACESIZE - 1; i++)

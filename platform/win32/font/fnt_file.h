@@ -35,11 +35,14 @@ struct FntFace {
     BYTE  byBreakChar = 0;      // relative to byFirstChar
     std::vector<WORD> aWidth;   // byFirstChar..byLastChar
     // Glyph bitmaps in the file's layout: columns of 8 pixels, each wPixHeight bytes, MSB left;
-    // glyph i from pBits + BitsAt(i). pBits keeps alive the block it points into: the file's
-    // data itself when the reader was given its keeper (a mapping), else a copy of the glyphs.
+    // glyph i from pBits + BitsAt(i), inside the nBits bytes there. pBits keeps alive the block it
+    // points into: the file's data itself when the reader was given its keeper (a mapping), else a
+    // copy of the glyphs.
     std::shared_ptr<const uint8_t> pBits;
-    // Glyphs left in the file are found through its character table (checked when read), so
-    // reading a file with many sizes allocates no table of its own; copied glyphs through aCopyAt.
+    size_t nBits = 0;
+    // Glyphs left in the file are found through its character table, so reading a file with many
+    // sizes allocates no table of its own; copied glyphs through aCopyAt. The file may be
+    // rewritten while it is used: a glyph's offset is checked when the glyph is read (GlyphBits).
     const uint8_t* pTable = nullptr;
     BYTE nEntry = 0;            // bytes a table entry: 4, or 6 in version 3.0
     std::vector<size_t> aCopyAt;
@@ -51,6 +54,13 @@ struct FntFace {
         size_t off = size_t(e[0]) | (size_t(e[1]) << 8);
         return nEntry == 6 ? off | (size_t(e[2]) << 16) | (size_t(e[3]) << 24) : off;
     }
+    // The bitmap of a code inside first..last, null when its bytes are not all inside the block.
+    const uint8_t* GlyphBits(BYTE byCode) const
+    {
+        size_t i = size_t(byCode - byFirstChar);
+        size_t off = BitsAt(i), nBytes = size_t((aWidth[i] + 7) / 8) * wPixHeight;
+        return off <= nBits && nBytes <= nBits - off ? pBits.get() + off : nullptr;
+    }
 
     // Code a byte is drawn with: itself inside first..last, else the default character.
     BYTE CodeOf(BYTE by) const
@@ -59,10 +69,14 @@ struct FntFace {
             return by;
         return BYTE(byFirstChar + byDefaultChar);
     }
+    bool GlyphPixel(const uint8_t* pGlyph, int x, int y) const   // pGlyph from GlyphBits
+    {
+        return (pGlyph[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
+    }
     bool Pixel(BYTE byCode, int x, int y) const   // byCode inside first..last
     {
-        const uint8_t* pGlyph = pBits.get() + BitsAt(byCode - byFirstChar);
-        return (pGlyph[size_t(x >> 3) * wPixHeight + y] >> (7 - (x & 7))) & 1;
+        const uint8_t* pGlyph = GlyphBits(byCode);
+        return pGlyph && GlyphPixel(pGlyph, x, y);
     }
 };
 

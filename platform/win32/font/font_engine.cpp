@@ -2,6 +2,7 @@
 // rendered by FreeType in monochrome, since text is never antialiased here.
 #include "font_engine.h"
 #include "fnt_file.h"
+#include "../kernel/files.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,10 +18,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace font {
 
@@ -75,28 +73,16 @@ bool ReadFile(const std::string& strPath, std::vector<uint8_t>& data)
     return nSize == 0 || bool(in.read(reinterpret_cast<char*>(data.data()), nSize));
 }
 
-// A file mapped for reading: only the pages read are brought in, nothing is copied.
+// A file viewed for reading: only the pages read are brought in, nothing is copied. The view
+// holds the file as a mapped file is held (it cannot be emptied or deleted through the platform),
+// and a cut by another program leaves zeros where the data went.
 class MappedFile {
 public:
-    explicit MappedFile(const std::string& strPath)
-    {
-        int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                m_p = static_cast<const uint8_t*>(p);
-                m_n = size_t(st.st_size);
-            }
-        }
-        close(fd);
-    }
+    explicit MappedFile(const std::string& strPath) { m_p = static_cast<const uint8_t*>(zelk::ViewHostFile(strPath, &m_n)); }
     ~MappedFile()
     {
         if (m_p)
-            munmap(const_cast<uint8_t*>(m_p), m_n);
+            UnmapViewOfFile(m_p);
     }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -504,10 +490,12 @@ const Glyph& Font::MakeGlyph(BYTE by) const
     g.height = nH;
     g.stride = (g.width + 7) / 8;
     g.bits.assign(size_t(g.stride) * nH, 0);
-    for (int y = 0; y < nH; y++) {
+    // A glyph whose bytes no longer lie in the file (rewritten since it was added) stays blank.
+    const uint8_t* pBits = f.GlyphBits(code);
+    for (int y = 0; pBits && y < nH; y++) {
         int dx = m_bItalic ? (nH - 1 - y) / 2 : 0;
         for (int x = 0; x < w; x++) {
-            if (!f.Pixel(code, x, y))
+            if (!f.GlyphPixel(pBits, x, y))
                 continue;
             SetBit(g, x + dx, y);
             if (m_bBold)

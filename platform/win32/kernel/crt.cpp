@@ -74,6 +74,17 @@ bool MapPath(const char* path, ResolvedPath* p)
     return true;
 }
 
+// A file with a mapped view cannot be emptied: the Windows C runtime then leaves the system's
+// error in the last error and EINVAL in errno. True when refused.
+bool MappedFileCut(const ResolvedPath& p)
+{
+    if (!HostFileMapped(p.host))
+        return false;
+    SetLastError(ERROR_USER_MAPPED_FILE);
+    errno = EINVAL;
+    return true;
+}
+
 bool Fail()
 {
     errno = ErrnoFromLastError();
@@ -156,6 +167,8 @@ FILE* __wrap_fopen(const char* path, const char* mode)
         errno = EACCES;
         return NULL;
     }
+    if (mode && strchr(mode, 'w') && MappedFileCut(p))
+        return NULL;
     // Without "b" a stream is in text mode, as the Windows C runtime's default is; "t" says so
     // explicitly. Host paths stay binary, as on the host.
     std::string hostMode;
@@ -256,6 +269,8 @@ int _open(const char* filename, int oflag, ...)
         errno = EACCES;
         return -1;
     }
+    if ((oflag & _O_TRUNC) && MappedFileCut(p))
+        return -1;
     return open(p.host.c_str(), flags, (pmode & _S_IWRITE) ? 0666 : 0444);
 }
 

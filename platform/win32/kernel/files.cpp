@@ -4,11 +4,13 @@
 #include <host.h>
 
 #include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -168,6 +170,36 @@ bool ShareConflict(dev_t dev, ino_t ino, DWORD dwAccess, DWORD dwShare, bool bDe
     return false;
 }
 
+// Files with a mapping or a view, by device and inode, and how many mappings and views hold each.
+// Such a file may be grown and rewritten but not cut, emptied or deleted, as on Windows.
+std::mutex g_viewLock;
+std::map<std::pair<dev_t, ino_t>, int>& g_mapped = *new std::map<std::pair<dev_t, ino_t>, int>;
+
+void Hold(dev_t dev, ino_t ino)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    g_mapped[{dev, ino}]++;
+}
+
+void UnholdLocked(dev_t dev, ino_t ino)
+{
+    auto it = g_mapped.find({dev, ino});
+    if (it != g_mapped.end() && --it->second == 0)
+        g_mapped.erase(it);
+}
+
+void Unhold(dev_t dev, ino_t ino)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    UnholdLocked(dev, ino);
+}
+
+bool Mapped(dev_t dev, ino_t ino)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    return g_mapped.count({dev, ino}) != 0;
+}
+
 bool FileInUse(const std::string& hostPath)
 {
     struct stat st;
@@ -302,6 +334,10 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     // Sharing is checked before anything is truncated.
     if (bExisted && ShareConflict(st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, false)) {
         SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (bExisted && (flags & O_TRUNC) && Mapped(st.st_dev, st.st_ino)) {
+        SetLastError(ERROR_USER_MAPPED_FILE);
         return INVALID_HANDLE_VALUE;
     }
     mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
@@ -445,6 +481,11 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
+    // A mapped file may grow but not shrink, whether or not the cut reaches a view.
+    if (pos < st.st_size && Mapped(f->dev, f->ino)) {
+        SetLastError(ERROR_USER_MAPPED_FILE);
+        return FALSE;
+    }
     if (ftruncate(f->fd, pos) != 0)
         return SetErrno(errno, f->path.host);
     return TRUE;
@@ -526,6 +567,10 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }
+    if (Mapped(st.st_dev, st.st_ino)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (unlink(path.host.c_str()) != 0)
         return SetErrno(errno, path.host);
     return TRUE;
@@ -546,6 +591,10 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     if (bTargetExists && !bSameFile) {
         if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(stTo.st_mode) || S_ISDIR(st.st_mode)) {
             SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (Mapped(stTo.st_dev, stTo.st_ino)) {
+            SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
     }
@@ -602,6 +651,10 @@ BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFai
         return FALSE;
     if (bTargetExists && ShareConflict(stTo.st_dev, stTo.st_ino, GENERIC_WRITE, 0, false)) {
         SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (bTargetExists && Mapped(stTo.st_dev, stTo.st_ino)) {
+        SetLastError(ERROR_USER_MAPPED_FILE);
         return FALSE;
     }
     int in = open(from.host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -1002,18 +1055,167 @@ struct MappingObject : KernelObject {
     int fd = -1;
     DWORD dwProtect = 0;
     unsigned long long ullSize = 0;
+    dev_t dev = 0;
+    ino_t ino = 0;
     ~MappingObject() override
     {
-        if (fd >= 0)
+        if (fd >= 0) {
             close(fd);
+            Unhold(dev, ino);
+        }
     }
 };
 
-// Views by base address, with their lengths for munmap.
-std::mutex g_viewLock;
-std::map<const void*, size_t>& g_views = *new std::map<const void*, size_t>;
+// Views by base address, with their lengths for munmap and the file they hold.
+struct View {
+    size_t cb;
+    dev_t dev;
+    ino_t ino;
+};
+std::map<const void*, View>& g_views = *new std::map<const void*, View>;
+
+// Another process can cut or rewrite a file under a view, and Linux has no way to refuse it:
+// reading a page past the new end raises SIGBUS, and a cut takes even the pages a copy view had
+// copied. So a view's pages are made the process's own, anonymous pages that no change to the
+// file reaches: a copy view is mapped read-only and, at a first write (SIGSEGV), the 64 KB block
+// around the page is copied into anonymous pages; a page past the file's end becomes anonymous
+// zeros up to the end of its block (SIGBUS). Blocks, not single pages, keep the number of
+// mappings a written picture splits into small. The handlers read this table without a lock: a
+// slot's end and protection are written before its start, and its start is cleared before the
+// view is unmapped.
+struct ViewSlot {
+    std::atomic<uintptr_t> begin {0};
+    std::atomic<uintptr_t> end {0};
+    std::atomic<int> prot {0};   // as the program uses the view: a copy view is writable
+};
+constexpr size_t kViewSlots = 4096;   // views beyond these are plain private mappings
+constexpr uintptr_t kOwnBlock = 65536;
+ViewSlot g_viewSlots[kViewSlots];
+struct sigaction g_busBefore, g_segvBefore;
+uintptr_t g_cbPage = 4096;
+
+// Puts anonymous pages in place of the view's pages around address a: a copy of its block for a
+// first write to a copy view, zeros from a page past the file's end to the end of its block.
+// False when a is no view's, or not such a fault. The new pages are filled aside and moved in
+// whole, so another thread reading them sees the old pages or the new ones.
+bool OwnViewPages(uintptr_t a, bool bWrite)
+{
+    for (ViewSlot& slot : g_viewSlots) {
+        uintptr_t begin = slot.begin.load(std::memory_order_acquire);
+        if (!begin || a < begin || a >= slot.end.load(std::memory_order_relaxed))
+            continue;
+        int prot = slot.prot.load(std::memory_order_relaxed);
+        if (bWrite && !(prot & PROT_WRITE))
+            return false;
+        uintptr_t block = a & ~(kOwnBlock - 1);
+        uintptr_t viewEnd = (slot.end.load(std::memory_order_relaxed) + g_cbPage - 1) & ~(g_cbPage - 1);
+        uintptr_t from = bWrite ? (block > begin ? block : begin) : a & ~(g_cbPage - 1);
+        uintptr_t to = block + kOwnBlock < viewEnd ? block + kOwnBlock : viewEnd;
+        size_t cb = to - from;
+        void* fresh = mmap(nullptr, cb, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fresh == MAP_FAILED)
+            return false;
+        if (bWrite)
+            memcpy(fresh, (const void*)from, cb);   // a page cut meanwhile faults here and reads as zeros
+        if (prot != (PROT_READ | PROT_WRITE))
+            mprotect(fresh, cb, prot);
+        return mremap(fresh, cb, cb, MREMAP_MAYMOVE | MREMAP_FIXED, (void*)from) != MAP_FAILED;
+    }
+    return false;
+}
+
+// A fault not for a view goes to what was there before, or ends the program as it would have.
+void PassOn(const struct sigaction& before, int nSignal, siginfo_t* pInfo, void* pContext)
+{
+    if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction)
+        before.sa_sigaction(nSignal, pInfo, pContext);
+    else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN)
+        before.sa_handler(nSignal);
+    else
+        signal(nSignal, SIG_DFL);   // the access is made again, and faults as before
+}
+
+void OnViewFault(int nSignal, siginfo_t* pInfo, void* pContext)
+{
+    bool bSegv = nSignal == SIGSEGV;
+    if (bSegv && pInfo->si_code != SEGV_ACCERR)
+        return PassOn(g_segvBefore, nSignal, pInfo, pContext);
+    if (!OwnViewPages((uintptr_t)pInfo->si_addr, bSegv))
+        PassOn(bSegv ? g_segvBefore : g_busBefore, nSignal, pInfo, pContext);
+}
+
+bool CoverView(void* p, size_t cb, int prot)
+{
+    static std::once_flag s_installed;
+    std::call_once(s_installed, [] {
+        g_cbPage = (uintptr_t)sysconf(_SC_PAGESIZE);
+        struct sigaction sa;
+        memset(&sa, 0, sizeof(sa));
+        sa.sa_sigaction = OnViewFault;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;   // a copy may meet a cut page: SIGBUS inside SIGSEGV
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGBUS, &sa, &g_busBefore);
+        sigaction(SIGSEGV, &sa, &g_segvBefore);
+    });
+    for (ViewSlot& slot : g_viewSlots) {
+        if (slot.begin.load(std::memory_order_relaxed))
+            continue;
+        slot.end.store((uintptr_t)p + cb, std::memory_order_relaxed);
+        slot.prot.store(prot, std::memory_order_relaxed);
+        slot.begin.store((uintptr_t)p, std::memory_order_release);
+        return true;
+    }
+    return false;
+}
+
+void UncoverView(const void* p)
+{
+    for (ViewSlot& slot : g_viewSlots)
+        if (slot.begin.load(std::memory_order_relaxed) == (uintptr_t)p) {
+            slot.begin.store(0, std::memory_order_release);
+            return;
+        }
+}
+
+// A private view of cb bytes of fd from ullOffset, holding its file, used with prot (a writable
+// one is mapped read-only until each page's first write); null when mmap fails.
+void* MakeView(int fd, unsigned long long ullOffset, size_t cb, int prot, dev_t dev, ino_t ino)
+{
+    void* p = mmap(nullptr, cb, PROT_READ, MAP_PRIVATE, fd, off_t(ullOffset));
+    if (p == MAP_FAILED)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    g_views[p] = View {cb, dev, ino};
+    g_mapped[{dev, ino}]++;
+    if (!CoverView(p, cb, prot) && prot != PROT_READ)
+        mprotect(p, cb, prot);
+    return p;
+}
 
 } // namespace
+
+bool zelk::HostFileMapped(const std::string& hostPath)
+{
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && Mapped(st.st_dev, st.st_ino);
+}
+
+const void* zelk::ViewHostFile(const std::string& hostPath, size_t* pcbSize)
+{
+    *pcbSize = 0;
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    void* p = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        p = MakeView(fd, 0, size_t(st.st_size), PROT_READ, st.st_dev, st.st_ino);
+        if (p)
+            *pcbSize = size_t(st.st_size);
+    }
+    close(fd);
+    return p;
+}
 
 HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
                                  DWORD dwMaximumSizeLow, LPCSTR lpName)
@@ -1046,6 +1248,9 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
     }
     m->dwProtect = flProtect;
     m->ullSize = ullSize;
+    m->dev = st.st_dev;
+    m->ino = st.st_ino;
+    Hold(m->dev, m->ino);
     return AddHandle(m);
 }
 
@@ -1073,19 +1278,15 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DW
     size_t cb = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : size_t(m->ullSize - ullOffset);
     // A copy view is writable: its pages are copied when first written, the file stays as it is.
     int prot = dwDesiredAccess == FILE_MAP_COPY ? PROT_READ | PROT_WRITE : PROT_READ;
-    void* p = mmap(nullptr, cb, prot, MAP_PRIVATE, m->fd, off_t(ullOffset));
-    if (p == MAP_FAILED) {
+    void* p = MakeView(m->fd, ullOffset, cb, prot, m->dev, m->ino);
+    if (!p)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return NULL;
-    }
-    std::lock_guard<std::mutex> guard(g_viewLock);
-    g_views[p] = cb;
     return p;
 }
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
 {
-    size_t cb;
+    View view;
     {
         std::lock_guard<std::mutex> guard(g_viewLock);
         auto it = g_views.find(lpBaseAddress);
@@ -1093,9 +1294,11 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
-        cb = it->second;
+        view = it->second;
         g_views.erase(it);
+        UncoverView(lpBaseAddress);
+        UnholdLocked(view.dev, view.ino);
     }
-    munmap(const_cast<void*>(lpBaseAddress), cb);
+    munmap(const_cast<void*>(lpBaseAddress), view.cb);
     return TRUE;
 }

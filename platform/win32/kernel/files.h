@@ -23,6 +23,14 @@ bool MatchWildcard(const char* pattern, const char* name);
 
 FILETIME FileTimeFromUnix(long long sec, long nsec);
 
+// Whether a file has a mapping or a view in this process: it may then not be cut, emptied or
+// deleted (ERROR_USER_MAPPED_FILE, or ERROR_ACCESS_DENIED to delete it).
+bool HostFileMapped(const std::string& hostPath);
+
+// A read-only view of a whole host file, held as MapViewOfFile's views are; null for a missing
+// or empty file. Freed with UnmapViewOfFile.
+const void* ViewHostFile(const std::string& hostPath, size_t* pcbSize);
+
 // The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
 // folder's entries tell without a stat of each: directory and hidden, never read-only. False
 // (and the error set) as FindFirstFile fails.

@@ -239,3 +239,48 @@ TEST(RasterFiles, LoadFromAResource)
     EXPECT_FALSE(missing.LoadFromResource(NULL, ImageTypeBmp, NULL));
     EXPECT_STREQ("Unable to load resource!", missing.GetLastError());
 }
+
+// Load, change one pixel and save under the same name, in every format that writes: the file then
+// holds the changed picture. A plain 24-bit bitmap is viewed in its own file, which the save must
+// not cut from under the pixels it is writing.
+TEST(RasterFiles, EveryFormatSavesOverTheFileItWasLoadedFrom)
+{
+    const struct { DWORD type; WORD bpp; int tolerance; } formats[] = {
+        {ImageTypeBmp, 24, 0}, {ImageTypeBmp, 8, 0},  {ImageTypeGif, 8, 0},  {ImageTypeJpg, 24, 48},
+        {ImageTypePng, 24, 0}, {ImageTypeIco, 24, 0}, {ImageTypeTif, 24, 6}, {ImageTypeTga, 24, 0},
+        {ImageTypePcx, 24, 0}, {ImageTypeWbmp, 1, 0}, {ImageTypeJp2, 24, 0}, {ImageTypeJpc, 24, 0},
+        {ImageTypePgx, 8, 0},  {ImageTypePnm, 24, 0}, {ImageTypeRas, 24, 0},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(std::to_string(f.type) + " at " + std::to_string(f.bpp) + " bits");
+        TempFile file(Bytes{});
+        const std::string path = "Z:" + file.path;
+        CRaster made(32, 32, f.bpp, f.type);
+        if (f.bpp == 8)
+            made.SetGrayPalette();
+        made.Clear(f.bpp == 24 ? 0x30 : 0);
+        ASSERT_TRUE(made.Save(path.c_str(), f.type)) << made.GetLastError();
+
+        CRaster image;
+        ASSERT_TRUE(image.Load(path.c_str(), f.type)) << image.GetLastError();
+        EXPECT_EQ(f.type == ImageTypeBmp && f.bpp == 24, image.nDibBlock == CRaster::DibFileView);
+        const RGBQUAD before = image.GetPixelColor(0, 0, false);
+        if (f.bpp == 24)
+            image.SetPixelColor(5, 7, Rgb(250, 250, 250));
+        else
+            image.SetPixelIndex(5, 7, f.bpp == 1 ? 1 : 255);
+        const RGBQUAD changed = image.GetPixelColor(5, 7, false);
+        ASSERT_TRUE(image.Save(path.c_str(), f.type)) << image.GetLastError();
+        EXPECT_TRUE(SameRgb(changed, image.GetPixelColor(5, 7, false))) << "the picture saved stays as it was";
+
+        CRaster again;
+        ASSERT_TRUE(again.Load(path.c_str(), f.type)) << again.GetLastError();
+        ASSERT_EQ(32u, again.GetWidth());
+        ASSERT_EQ(32u, again.GetHeight());
+        for (const auto& p : {std::make_pair(5L, 7L), std::make_pair(0L, 0L)}) {
+            RGBQUAD want = p.first ? changed : before, got = again.GetPixelColor(p.first, p.second, false);
+            EXPECT_LE(abs(want.rgbRed - got.rgbRed) + abs(want.rgbGreen - got.rgbGreen) + abs(want.rgbBlue - got.rgbBlue),
+                      f.tolerance) << p.first << "," << p.second << ": " << RgbText(want) << " saved, " << RgbText(got) << " read";
+        }
+    }
+}

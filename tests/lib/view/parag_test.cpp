@@ -7,6 +7,8 @@
 #include "ccstcclc.h"
 #include "ccconvrt.h"
 
+#include <functional>
+
 namespace {
 
 // A paragraph-indexed file built byte by byte: a header, the entries, then the bytes.
@@ -269,3 +271,47 @@ TEST(ParagraphSources, StringParagraphsKeepTheirOwnCopies)
 }
 
 } // namespace
+
+// A data file is held open and read a block at a time as paragraphs are asked for. Another program
+// cutting, emptying, rewriting, replacing or deleting it meanwhile leaves each paragraph read
+// whole as the file was, whole as it is now, cut where the file now ends, or empty.
+TEST(ParagraphSources, AFileChangedElsewhereWhileOpenReadsAsItWasOrIs)
+{
+    const int nCount = 200, nLen = 600;
+    auto build = [&](char ch) {
+        std::string bytes = Bytes({nCount & 0xFF, nCount >> 8, nLen & 0xFF, nLen >> 8});
+        for (int i = 0; i < nCount; i++) {
+            int off = 4 + 6 * nCount + i * nLen;
+            bytes += Bytes({off & 0xFF, (off >> 8) & 0xFF, (off >> 16) & 0xFF, off >> 24, nLen & 0xFF, nLen >> 8});
+        }
+        return bytes + std::string(size_t(nCount * nLen), ch);
+    };
+    const std::string strOld = build('o'), strNew = build('n');
+    const std::string strPath = HostTemp("held.cdf");
+    const struct { const char* name; std::function<void()> apply; } changes[] = {
+        {"cut", [&] { ASSERT_EQ(0, truncate(strPath.c_str(), 4 + 6 * nCount + 70 * nLen + 100)); }},
+        {"emptied", [&] { ASSERT_EQ(0, truncate(strPath.c_str(), 0)); }},
+        {"rewritten", [&] { WriteHostFile(strPath, strNew); }},
+        {"replaced", [&] {
+             WriteHostFile(strPath + ".new", strNew);
+             ASSERT_EQ(0, rename((strPath + ".new").c_str(), strPath.c_str()));
+         }},
+        {"deleted", [&] { ASSERT_EQ(0, unlink(strPath.c_str())); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        WriteHostFile(strPath, strOld);
+        CCViewParag src;
+        ASSERT_TRUE(src.Open(WinPath(strPath).c_str()));
+        ASSERT_EQ(std::string(nLen, 'o'), src.GetParagraph(0));
+        c.apply();
+        for (int i = 0; i < nCount; i++) {
+            std::string got = src.GetParagraph(i);
+            ASSERT_LE(got.size(), size_t(nLen)) << i;
+            bool bOneText = got.empty() || ((got[0] == 'o' || got[0] == 'n') &&
+                                             got.find_first_not_of(got[0]) == std::string::npos);
+            EXPECT_TRUE(bOneText) << i << ": " << got.substr(0, 20);
+        }
+    }
+    remove(strPath.c_str());
+}

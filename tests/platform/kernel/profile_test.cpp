@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,5 +223,46 @@ TEST(PrivateProfile, FileHeldWithoutSharingIsRefused)
         EXPECT_EQ(c.bReads ? (c.bWrites ? "2" : "1") : "<default>", Read("s", "k", ini));
         CloseHandle(h);
         EXPECT_EQ(c.bWrites ? "2" : "1", Read("s", "k", ini)) << "nothing left held";
+// The profile is read afresh and written through on every call, so a file another program cuts,
+// empties, rewrites, replaces or deletes between calls reads as it is now, and a value written
+// afterwards is kept beside what the file then holds.
+TEST(PrivateProfile, AFileChangedElsewhereBetweenCallsReadsAsItIsNow)
+{
+    host::TemporaryRoot root;
+    const std::string strHost = root.Path() + "/c/held.ini";
+    const std::string strFull = "[s]\r\nk=value\r\n";
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        const char* value;   // k afterwards, "-" when absent
+    };
+    auto put = [](const std::string& path, const std::string& text) {
+        FILE* f = fopen(path.c_str(), "wb");
+        fputs(text.c_str(), f);
+        fclose(f);
+    };
+    const Change changes[] = {
+        {"cut in the value", [&] { ASSERT_EQ(0, truncate(strHost.c_str(), 10)); }, "val"},
+        {"emptied", [&] { ASSERT_EQ(0, truncate(strHost.c_str(), 0)); }, "-"},
+        {"rewritten", [&] { put(strHost, "[s]\r\nk=other\r\n"); }, "other"},
+        {"replaced", [&] {
+             put(strHost + ".new", "[s]\nk=new\n");
+             ASSERT_EQ(0, rename((strHost + ".new").c_str(), strHost.c_str()));
+         }, "new"},
+        {"deleted", [&] { ASSERT_EQ(0, unlink(strHost.c_str())); }, "-"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        put(strHost, strFull);
+        char buf[64];
+        GetPrivateProfileStringA("s", "k", "-", buf, sizeof buf, "C:\\held.ini");
+        ASSERT_STREQ("value", buf);
+        c.apply();
+        GetPrivateProfileStringA("s", "k", "-", buf, sizeof buf, "C:\\held.ini");
+        EXPECT_STREQ(c.value, buf);
+        ASSERT_TRUE(WritePrivateProfileStringA("s", "saved", "1", "C:\\held.ini"));
+        EXPECT_EQ(1u, GetPrivateProfileIntA("s", "saved", 0, "C:\\held.ini"));
+        GetPrivateProfileStringA("s", "k", "-", buf, sizeof buf, "C:\\held.ini");
+        EXPECT_STREQ(c.value, buf) << "kept beside the value written";
     }
 }

@@ -9,6 +9,7 @@
 
 #include "child.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -458,6 +459,131 @@ TEST(Files, MappedViewsCopyOnWriteAndStayInsideTheFile)
     EXPECT_EQ(NULL, CreateFileMappingA(h, NULL, PAGE_READONLY, 0, 0, NULL));
     EXPECT_EQ((DWORD)ERROR_FILE_INVALID, GetLastError());
     CloseHandle(h);
+}
+
+// While a mapping or a view of a file lives, the file may be grown and written but not emptied,
+// shrunk, replaced or deleted: Windows' answers (ERROR_USER_MAPPED_FILE, or ERROR_ACCESS_DENIED to
+// delete or replace it), checked under Wine. Closing the last holder lets everything through.
+TEST(Files, AMappedFileIsNotCutEmptiedOrDeleted)
+{
+    host::TemporaryRoot root;
+    const std::string strHost = root.Path() + "/c/held.bin";
+    auto make = [&] {
+        FILE* f = fopen("C:\\held.bin", "wb");
+        ASSERT_NE(nullptr, f);
+        std::string content(10000, 'x');
+        fwrite(content.data(), 1, content.size(), f);
+        fclose(f);
+        f = fopen("C:\\other.bin", "wb");
+        fputs("other", f);
+        fclose(f);
+    };
+    enum Holder { MappingOnly, ViewOnly };
+    for (Holder holder : {MappingOnly, ViewOnly}) {
+        SCOPED_TRACE(holder == MappingOnly ? "a mapping" : "a view");
+        make();
+        HANDLE h = CreateFileA("C:\\held.bin", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                               0, NULL);
+        HANDLE m = CreateFileMappingA(h, NULL, PAGE_WRITECOPY, 0, 0, NULL);
+        CloseHandle(h);
+        ASSERT_NE((HANDLE)NULL, m);
+        void* v = NULL;
+        if (holder == ViewOnly) {
+            v = MapViewOfFile(m, FILE_MAP_COPY, 0, 0, 0);
+            ASSERT_NE(nullptr, v);
+            CloseHandle(m);
+            m = NULL;
+        }
+        for (DWORD disposition : {(DWORD)CREATE_ALWAYS, (DWORD)TRUNCATE_EXISTING}) {
+            SetLastError(0);
+            EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA("C:\\held.bin", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        NULL, disposition, 0, NULL)) << disposition;
+            EXPECT_EQ((DWORD)ERROR_USER_MAPPED_FILE, GetLastError()) << disposition;
+        }
+        h = CreateFileA("C:\\held.bin", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        struct { LONG pos; BOOL ok; } ends[] = {{20000, TRUE}, {15000, FALSE}, {5000, FALSE}, {20000, TRUE}};
+        for (const auto& e : ends) {
+            SetFilePointer(h, e.pos, NULL, FILE_BEGIN);
+            SetLastError(0);
+            EXPECT_EQ(e.ok, SetEndOfFile(h)) << e.pos;
+            EXPECT_EQ(e.ok ? (DWORD)0 : (DWORD)ERROR_USER_MAPPED_FILE, GetLastError()) << e.pos;
+        }
+        EXPECT_EQ(20000u, GetFileSize(h, NULL)) << "grown, never shrunk";
+        CloseHandle(h);
+
+        errno = 0;
+        EXPECT_EQ(nullptr, fopen("C:\\held.bin", "wb"));
+        EXPECT_EQ(EINVAL, errno);
+        EXPECT_EQ((DWORD)ERROR_USER_MAPPED_FILE, GetLastError());
+        EXPECT_EQ(nullptr, fopen(strHost.c_str(), "w")) << "a host path is the same file";
+        errno = 0;
+        EXPECT_EQ(-1, _open("C:\\held.bin", _O_WRONLY | _O_TRUNC));
+        EXPECT_EQ(EINVAL, errno);
+        for (const char* mode : {"ab", "r+b"}) {
+            FILE* f = fopen("C:\\held.bin", mode);
+            EXPECT_NE(nullptr, f) << mode << ": nothing is cut";
+            if (f)
+                fclose(f);
+        }
+        EXPECT_FALSE(CopyFileA("C:\\other.bin", "C:\\held.bin", FALSE));
+        EXPECT_EQ((DWORD)ERROR_USER_MAPPED_FILE, GetLastError());
+        EXPECT_FALSE(MoveFileExA("C:\\other.bin", "C:\\held.bin", MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+        EXPECT_FALSE(DeleteFileA("C:\\held.bin"));
+        EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+        EXPECT_EQ(-1, remove("C:\\held.bin"));
+
+        if (v)
+            EXPECT_TRUE(UnmapViewOfFile(v));
+        if (m)
+            CloseHandle(m);
+        h = CreateFileA("C:\\held.bin", GENERIC_WRITE, 0, NULL, TRUNCATE_EXISTING, 0, NULL);
+        EXPECT_NE(INVALID_HANDLE_VALUE, h) << "let go with its last holder";
+        CloseHandle(h);
+        EXPECT_TRUE(DeleteFileA("C:\\held.bin"));
+    }
+}
+
+// Another program can cut or rewrite a file under a view (nothing on Linux refuses it): the
+// pages past the new end read as zeros instead of ending the program, what the program wrote in a
+// copy view stays (the cut takes the copied pages of a plain private mapping with it), and a copy
+// view stays writable everywhere.
+TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
+{
+    host::TemporaryRoot root;
+    const std::string strHost = root.Path() + "/c/cut.bin";
+    const size_t kFar = 2 * 65536;   // never in the block of the first page
+    for (DWORD access : {(DWORD)FILE_MAP_READ, (DWORD)FILE_MAP_COPY}) {
+        SCOPED_TRACE(access == FILE_MAP_READ ? "read view" : "copy view");
+        FILE* f = fopen("C:\\cut.bin", "wb");
+        std::string content(kFar + 65536 + 100, 'a');
+        fwrite(content.data(), 1, content.size(), f);
+        fclose(f);
+        HANDLE h = CreateFileA("C:\\cut.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE m = CreateFileMappingA(h, NULL, access == FILE_MAP_COPY ? PAGE_WRITECOPY : PAGE_READONLY, 0, 0, NULL);
+        char* p = (char*)MapViewOfFile(m, access, 0, 0, 0);
+        CloseHandle(m);
+        CloseHandle(h);
+        ASSERT_NE(nullptr, p);
+        if (access == FILE_MAP_COPY)
+            p[0] = 'w';
+        ASSERT_EQ(0, truncate(strHost.c_str(), 100));
+        EXPECT_EQ(access == FILE_MAP_COPY ? 'w' : 'a', p[0]) << "the program's own write";
+        EXPECT_EQ('a', p[99]);
+        if (access == FILE_MAP_READ) {
+            EXPECT_EQ(0, p[100]) << "past the new end, inside the page";
+        }
+        EXPECT_EQ(0, p[kFar]);
+        EXPECT_EQ(0, p[kFar + 65536 + 99]);
+        if (access == FILE_MAP_COPY) {
+            p[kFar + 5] = 'z';
+            EXPECT_EQ('z', p[kFar + 5]);
+        }
+        ASSERT_EQ(0, unlink(strHost.c_str()));
+        EXPECT_EQ(0, p[kFar + 65536]) << "a deleted file's view reads on";
+        EXPECT_TRUE(UnmapViewOfFile(p));
+    }
 }
 
 TEST(CRuntime, RandIsTheWindowsSequence)

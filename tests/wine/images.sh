@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Loads, changes and saves a picture under its own name in every format that writes, in the
+# x86_64 build under Wine (zelk-images.exe, tests/wine/images_probe.cc): Windows' C runtime
+# refuses to empty a file with a mapped view, so a picture viewed in its file must let it go
+# before it is saved over it. Fails on any case that does not come back as saved. The Linux side
+# is test_lib_image's RasterFiles.EveryFormatSavesOverTheFileItWasLoadedFrom.
+#   tests/wine/images.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
+source "$(dirname "$0")/common.sh"
+work=$root/build/wine/images
+rm -rf "$work"
+mkdir -p "$work"
+[ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+
+cp "$win/zelk-images.exe" "$work/"
+status=0
+(cd "$work" && wine ./zelk-images.exe) > "$work/wine.txt" 2>/dev/null || status=$?
+tr -d '\r' < "$work/wine.txt"
+cases=$(grep -c '^case ' "$work/wine.txt" || true)
+if [ "$status" -ne 0 ] || [ "$cases" -lt 15 ]; then
+    echo "pictures saved over their own files: $cases cases, exit $status"
+    exit 1
+fi

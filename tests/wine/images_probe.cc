@@ -1,0 +1,82 @@
+// Loads, changes and saves a picture under the name it was loaded from, in every format that
+// writes, and reads the file back: prints "case FORMAT ok" or what went wrong, and exits 1 on any
+// failure. Built for Windows by tests/wine/images.sh and run under Wine, where the C runtime
+// refuses to empty a file that has a mapped view. Not a .cpp: every .cpp under tests/ is taken
+// into a test program.
+#include <windows.h>
+
+#include "raster.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+struct Format {
+    const char* pszName;
+    DWORD dwType;
+    WORD wBpp;
+    int nTolerance;   // summed over red, green and blue
+};
+
+const Format kFormats[] = {
+    {"bmp24", ImageTypeBmp, 24, 0}, {"bmp8", ImageTypeBmp, 8, 0},   {"gif", ImageTypeGif, 8, 0},
+    {"jpeg", ImageTypeJpg, 24, 48}, {"png", ImageTypePng, 24, 0},   {"ico", ImageTypeIco, 24, 0},
+    {"tiff", ImageTypeTif, 24, 6},  {"tga", ImageTypeTga, 24, 0},   {"pcx", ImageTypePcx, 24, 0},
+    {"wbmp", ImageTypeWbmp, 1, 0},  {"jp2", ImageTypeJp2, 24, 0},   {"jpc", ImageTypeJpc, 24, 0},
+    {"pgx", ImageTypePgx, 8, 0},    {"pnm", ImageTypePnm, 24, 0},   {"ras", ImageTypeRas, 24, 0},
+};
+
+int Distance(RGBQUAD a, RGBQUAD b)
+{
+    return abs(a.rgbRed - b.rgbRed) + abs(a.rgbGreen - b.rgbGreen) + abs(a.rgbBlue - b.rgbBlue);
+}
+
+// Empty when the picture went through load, change, save in place and load again unchanged.
+const char* Run(const Format& f, const char* pszPath)
+{
+    CRaster made(32, 32, f.wBpp, f.dwType);
+    if (f.wBpp == 8)
+        made.SetGrayPalette();
+    made.Clear(f.wBpp == 24 ? 0x30 : 0);
+    if (!made.Save(pszPath, f.dwType))
+        return "the first save failed";
+    CRaster image;
+    if (!image.Load(pszPath, f.dwType))
+        return "the first load failed";
+    RGBQUAD before = image.GetPixelColor(0, 0, false);
+    if (f.wBpp == 24) {
+        RGBQUAD white = {250, 250, 250, 0};
+        image.SetPixelColor(5, 7, white);
+    } else {
+        image.SetPixelIndex(5, 7, f.wBpp == 1 ? 1 : 255);
+    }
+    RGBQUAD changed = image.GetPixelColor(5, 7, false);
+    if (!image.Save(pszPath, f.dwType))
+        return "the save over its own file failed";
+    CRaster again;
+    if (!again.Load(pszPath, f.dwType))
+        return "the file saved does not load";
+    if (again.GetWidth() != 32 || again.GetHeight() != 32)
+        return "the file saved has another size";
+    if (Distance(again.GetPixelColor(5, 7, false), changed) > f.nTolerance ||
+        Distance(again.GetPixelColor(0, 0, false), before) > f.nTolerance)
+        return "the file saved has other pixels";
+    return "";
+}
+
+} // namespace
+
+int main()
+{
+    int nFailed = 0;
+    for (const Format& f : kFormats) {
+        char szPath[MAX_PATH];
+        snprintf(szPath, sizeof szPath, "held-%s.img", f.pszName);
+        const char* pszFault = Run(f, szPath);
+        printf("case %s %s\n", f.pszName, *pszFault ? pszFault : "ok");
+        nFailed += *pszFault != 0;
+        DeleteFileA(szPath);
+    }
+    return nFailed ? 1 : 0;
+}
