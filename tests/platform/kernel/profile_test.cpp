@@ -223,6 +223,9 @@ TEST(PrivateProfile, FileHeldWithoutSharingIsRefused)
         EXPECT_EQ(c.bReads ? (c.bWrites ? "2" : "1") : "<default>", Read("s", "k", ini));
         CloseHandle(h);
         EXPECT_EQ(c.bWrites ? "2" : "1", Read("s", "k", ini)) << "nothing left held";
+    }
+}
+
 // The profile is read afresh and written through on every call, so a file another program cuts,
 // empties, rewrites, replaces or deletes between calls reads as it is now, and a value written
 // afterwards is kept beside what the file then holds.
