@@ -26,6 +26,16 @@ END_MESSAGE_MAP()
 
 CSetupApp g_setupApp;
 
+namespace {
+// Said in English, as the screen-size refusal: no language is chosen yet, and without its files
+// the installer has neither its texts nor its fonts.
+const char kNoData[] =
+    "Setup cannot read its files in the folder it was started from.\n\n"
+    "When the folder's name has letters of a language other than the one this Windows uses for "
+    "programs, copy the setup's folder to a folder whose name has English letters only and start "
+    "Setup from there.";
+}
+
 BOOL CSetupApp::InitInstance()
 {
     g_nMsgBoxTemplate = IDD_SETUP;
@@ -34,9 +44,14 @@ BOOL CSetupApp::InitInstance()
         AfxMessageBox(SetupTexts::apszTexts[2][SetupTexts::ScreenSize], 0, 0);
         return FALSE;
     }
-    g_setupArgs.SetProgramFolder();
-    CSetupDlg* pDlg = new CSetupDlg();
+    BOOL bData = g_setupArgs.SetProgramFolder();
     CSetupDlg::WriteSetupDword("Setup\\install", "ProgramStatus", 2);
+    // Without its files the wizard would be a blank screen: the user is told why instead.
+    if (!bData) {
+        AfxMessageBox(kNoData, MB_ICONSTOP, 0);
+        return FALSE;
+    }
+    CSetupDlg* pDlg = new CSetupDlg();
     m_pMainWnd = pDlg;
     pDlg->DoModal();
     m_pMainWnd = NULL;

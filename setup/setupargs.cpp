@@ -101,7 +101,7 @@ LPCSTR CSetupArgs::ProgramFolderFile(LPCSTR lpszName)
     return m_strName;
 }
 
-void CSetupArgs::SetProgramFolder()
+BOOL CSetupArgs::SetProgramFolder()
 {
     // A buffer beyond any Windows path, so that a long path is not cut to a wrong folder; the
     // library refuses a folder too long for its names.
@@ -112,6 +112,37 @@ void CSetupArgs::SetProgramFolder()
     if (char* pSlash = strrchr(achPath, '\\'))
         *pSlash = 0;
     SetLibFolder(achPath);
+    if (HoldsData())
+        return TRUE;
+
+    // A folder name the ANSI code page cannot hold comes with '?' for its letters, and leads
+    // nowhere. Its short form, from the wide name, is plain ASCII where the volume keeps one.
+    WCHAR awchPath[4 * MAX_PATH] = {}, awchShort[4 * MAX_PATH] = {};
+    n = GetModuleFileNameW(AfxGetInstanceHandle(), awchPath, 4 * MAX_PATH);
+    if (n == 0 || n >= 4 * MAX_PATH)
+        return FALSE;
+    while (n && awchPath[n - 1] != '\\')
+        n--;
+    if (!n)
+        return FALSE;
+    awchPath[n - 1] = 0;
+    n = GetShortPathNameW(awchPath, awchShort, 4 * MAX_PATH);
+    char achShort[4 * MAX_PATH] = {};
+    BOOL bLost = FALSE;
+    if (n == 0 || n >= 4 * MAX_PATH ||
+        !WideCharToMultiByte(CP_ACP, 0, awchShort, -1, achShort, sizeof(achShort), NULL, &bLost) || bLost)
+        return FALSE;
+    SetLibFolder(achShort);
+    if (HoldsData())
+        return TRUE;
+    SetLibFolder(achPath);
+    return FALSE;
+}
+
+BOOL CSetupArgs::HoldsData()
+{
+    // The strips of every language's skin.
+    return GetFileAttributesA(DataFileName(320)) != INVALID_FILE_ATTRIBUTES;
 }
 
 LPCSTR CSetupArgs::ProgramFolder()

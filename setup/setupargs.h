@@ -15,8 +15,12 @@ public:
     // "<program folder>Er%05d.cdf"; valid until the next path built here.
     LPCSTR DataFileName(int n);
     LPCSTR ProgramFolderFile(LPCSTR lpszName);
-    // Hands the executable's folder to the library as the program folder.
-    void   SetProgramFolder();
+    // Hands the executable's folder to the library as the program folder: its ANSI name, or
+    // where that leads nowhere (letters the code page has not) its short form. FALSE when the
+    // installer's data is not found there either; the ANSI name is kept then.
+    BOOL   SetProgramFolder();
+    // Whether the program folder holds the installer's data.
+    BOOL   HoldsData();
     LPCSTR ProgramFolder();
     LPCSTR UtilityInfFile();
     LPCSTR UtilityFolder();

@@ -42,6 +42,7 @@ BOOL KeyHeld(int nVirtKey)
 
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -377,6 +378,29 @@ void CSetupDlg::OnCancelButton()
     if (Ask(g_setupLang.pszExitQuestion, CSetupMsgBox::kYesNo) == IDYES) {
         SelectPage(kLanguage);
         EndDialog(2);
+    }
+}
+
+// Closing the window (the taskbar's Close, the task manager, Alt+F4) is the page's own way out:
+// the finish and status pages' one button, every other page's cancel or back button. The
+// dialog's own handling would end it with 2 at once, an answer no page gives without asking.
+// While a box or a browse is up, that window is the one to answer.
+void CSetupDlg::OnClose()
+{
+    if (InModalLoop())
+        return;
+    FinishPages();
+    switch (m_nCurPage) {
+    case kFinish:
+    case kStatusA:
+    case kStatusB:
+    case kStatusC:
+    case kStatusD:
+        OnOkButton();
+        break;
+    default:
+        OnCancelButton();
+        break;
     }
 }
 

@@ -167,6 +167,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void    OnClose();
     afx_msg void    OnDestroy();
     afx_msg void    OnPaint();
     afx_msg void    OnTimer(UINT_PTR nIDEvent);

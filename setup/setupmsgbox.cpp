@@ -22,18 +22,20 @@ struct ButtonSet {
     int anKinds[3];   // -1: none
     int nFaces;       // the set whose faces it wears
     int nEscape;      // 0: the framework's cancel
+    int nClose;       // the answer to closing the window (0: none, the box stays), as Windows'
+                      // own box: Cancel where there is one, OK where it is the only button
 };
 
 const ButtonSet kButtonSets[CSetupMsgBox::kSets] = {
-    {3, {CSetupMsgBox::kKindYes, CSetupMsgBox::kKindNo, CSetupMsgBox::kKindCancel}, 0, IDCANCEL},
-    {2, {CSetupMsgBox::kKindYes, CSetupMsgBox::kKindNo, -1}, 1, IDNO},
-    {2, {CSetupMsgBox::kKindOk, CSetupMsgBox::kKindCancel, -1}, 2, IDCANCEL},
-    {1, {CSetupMsgBox::kKindOk, -1, -1}, 3, IDOK},
-    {1, {CSetupMsgBox::kKindCancel, -1, -1}, 4, IDCANCEL},
-    {3, {CSetupMsgBox::kKindAbort, CSetupMsgBox::kKindRetry, CSetupMsgBox::kKindIgnore}, 5, 0},
+    {3, {CSetupMsgBox::kKindYes, CSetupMsgBox::kKindNo, CSetupMsgBox::kKindCancel}, 0, IDCANCEL, IDCANCEL},
+    {2, {CSetupMsgBox::kKindYes, CSetupMsgBox::kKindNo, -1}, 1, IDNO, 0},
+    {2, {CSetupMsgBox::kKindOk, CSetupMsgBox::kKindCancel, -1}, 2, IDCANCEL, IDCANCEL},
+    {1, {CSetupMsgBox::kKindOk, -1, -1}, 3, IDOK, IDOK},
+    {1, {CSetupMsgBox::kKindCancel, -1, -1}, 4, IDCANCEL, IDCANCEL},
+    {3, {CSetupMsgBox::kKindAbort, CSetupMsgBox::kKindRetry, CSetupMsgBox::kKindIgnore}, 5, 0, 0},
     // Retry wears the OK faces.
-    {2, {CSetupMsgBox::kKindRetry, CSetupMsgBox::kKindCancel, -1}, 2, 0},
-    {3, {CSetupMsgBox::kKindCancel, CSetupMsgBox::kKindTryAgain, CSetupMsgBox::kKindContinue}, 7, 0},
+    {2, {CSetupMsgBox::kKindRetry, CSetupMsgBox::kKindCancel, -1}, 2, 0, IDCANCEL},
+    {3, {CSetupMsgBox::kKindCancel, CSetupMsgBox::kKindTryAgain, CSetupMsgBox::kKindContinue}, 7, 0, IDCANCEL},
 };
 
 const int kKindIds[CSetupMsgBox::kKinds] = {IDCANCEL, IDNO, IDOK, IDYES, IDABORT, IDRETRY,
@@ -58,6 +60,7 @@ bool IsHeld(int vk)
 
 BEGIN_MESSAGE_MAP(CSetupMsgBox, CDialog)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_SIZE()
@@ -379,6 +382,14 @@ LRESULT CSetupMsgBox::OnButtonCommand(WPARAM wParam, LPARAM lParam)
             break;
         }
     return 0;
+}
+
+// The taskbar's Close, the task manager and the window menu's Close (SC_CLOSE) come here. The
+// dialog's own handling would answer Cancel, which a Yes/No box has not.
+void CSetupMsgBox::OnClose()
+{
+    if (int nAnswer = kButtonSets[m_nSet].nClose)
+        EndDialog(nAnswer);
 }
 
 int CSetupMsgBox::ButtonIndexOf(HWND hWnd) const

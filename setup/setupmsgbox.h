@@ -77,6 +77,7 @@ public:
 
 protected:
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void    OnClose();
     afx_msg void    OnDestroy();
     afx_msg void    OnPaint();
     afx_msg void    OnSize(UINT nType, int cx, int cy);

@@ -206,7 +206,8 @@ void CCToolTip::UpdateHover(UINT nId)
         bNewTool = TRUE;
     nToolId = nId;
     bMustHide = bChanged && bShown;
-    bMayShow = lpszText && !bShown && bNewTool && !bButtonDown && bActive;
+    // A tool without text (a key added with no tip) shows nothing, not an empty frame.
+    bMayShow = lpszText && *lpszText && !bShown && bNewTool && !bButtonDown && bActive;
 }
 
 void CCToolTip::RelayEvent(MSG* pMsg)
@@ -287,6 +288,10 @@ void CCToolTip::ShowText(LPCSTR lpszNew, int x, int y)
     FreeOwnText();
     lpszText = DupString(lpszNew ? lpszNew : "");
     bOwnText = TRUE;
+    if (!*lpszText) {
+        Hide();
+        return;
+    }
     Show();
     bShown = TRUE;
 }
@@ -330,8 +335,6 @@ void CCToolTip::Show()
         nPieces++;
         p = pEnd ? pEnd + 1 : NULL;
     }
-    if (lpszText && !*lpszText)
-        nPieces = 0;
 
     int cxTotal = 0, cyMax = 0;
     {

@@ -146,7 +146,7 @@ void HandleEvent(const SDL_Event& ev)
     switch (ev.type) {
     case SDL_QUIT:
         if (g_hooks.pfnClose)
-            g_hooks.pfnClose();
+            g_hooks.pfnClose(false);
         break;
     case SDL_MOUSEMOTION:
         InjectMouseMove(ev.motion.x, ev.motion.y);

@@ -11,7 +11,9 @@ namespace host {
 struct WindowManagerHooks {
     bool (*pfnCompose)(Pixels* pOut) = nullptr;        // the screen as seen, layered windows included
     void (*pfnQuit)(int nExitCode) = nullptr;          // PostQuitMessage
-    void (*pfnClose)() = nullptr;                      // the display window's close button
+    // The close request of the active window: WM_CLOSE (the display window's close button, a
+    // taskbar's Close), or with bWindowMenu WM_SYSCOMMAND SC_CLOSE (the window menu's Close).
+    void (*pfnClose)(bool bWindowMenu) = nullptr;
     SHORT (*pfnKeyScan)(CHAR ch) = nullptr;            // VkKeyScanA, for typed text
 };
 void RegisterWindowManager(const WindowManagerHooks& hooks);

@@ -49,6 +49,13 @@ Script& Script::KeyDown(UINT vk) { return AddCall(*this, [=] { InjectKeyDown(vk)
 Script& Script::KeyUp(UINT vk) { return AddCall(*this, [=] { InjectKeyUp(vk); }); }
 Script& Script::Advance(DWORD dwMs) { return AddCall(*this, [=] { AdvanceClock(dwMs); }); }
 Script& Script::Do(std::function<void()> fn) { return AddCall(*this, std::move(fn)); }
+Script& Script::Close(bool bWindowMenu)
+{
+    return AddCall(*this, [=] {
+        if (WindowManager().pfnClose)
+            WindowManager().pfnClose(bWindowMenu);
+    });
+}
 
 Script& Script::Type(const std::string& strText)
 {

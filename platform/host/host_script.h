@@ -26,6 +26,7 @@ public:
     Script& Screenshot(const std::string& strPngPath);
     Script& Do(std::function<void()> fn);         // checks, or any call of the test's own
     Script& End(int nExitCode = 0);               // posts WM_QUIT
+    Script& Close(bool bWindowMenu = false);      // WM_CLOSE (or SC_CLOSE) to the active window
 
     struct Step {
         enum Kind { kCall, kWait, kEnd } kind = kCall;

@@ -275,6 +275,16 @@ bool BuildScreenshot(const Args& a, const Context& ctx, Script& out, std::string
     return true;
 }
 
+bool BuildClose(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    if (!a.empty() && a[0] != "menu") {
+        *pWhy = "Close takes nothing or \"menu\"";
+        return false;
+    }
+    out.Close(!a.empty());
+    return true;
+}
+
 bool BuildEnd(const Args& a, const Context&, Script& out, std::string* pWhy)
 {
     int nCode = 0;
@@ -606,6 +616,7 @@ const struct Verb {
     {"Advance", "ms", true, BuildAdvance},
     {"Wait", "ms", true, BuildWait},
     {"Screenshot", "png-path", true, BuildScreenshot},
+    {"Close", "[menu]", true, BuildClose},
     {"End", "[exit-code]", true, BuildEnd},
     {"QueueMessageBoxAnswer", "answer", false, BuildAnswerMessageBox},
     {"QueueMenuAnswer", "command-id", false, BuildAnswerMenu},

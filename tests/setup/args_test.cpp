@@ -97,6 +97,27 @@ TEST_F(SetupArgsFiles, TheProgramFolderIsTheExecutablesFolder)
     EXPECT_STREQ("C:\\Program Files\\Zelk Setup\\Er00324.cdf", args.DataFileName(324));
 }
 
+// The folder counts as found only where the installer's data is: a folder that leads nowhere
+// (a name the code page could not hold comes '?'-mangled) is kept, and said to hold nothing.
+TEST_F(SetupArgsFiles, TheProgramFolderIsFoundOnlyWithItsData)
+{
+    std::string strData = "Z:" ZELK_BUILD_DIR "/setup-data";
+    for (char& ch : strData)
+        if (ch == '/')
+            ch = '\\';
+    const struct {
+        std::string strFolder;
+        BOOL bFound;
+    } cases[] = {{strData, TRUE}, {"C:\\Pirod ?????", FALSE}, {"C:\\Program Files", FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strFolder);
+        host::SetModuleFileName(c.strFolder + "\\Setup.exe");
+        CSetupArgs args;
+        EXPECT_EQ(c.bFound, args.SetProgramFolder());
+        EXPECT_EQ(c.strFolder + "\\", std::string(args.ProgramFolder()));
+    }
+}
+
 // A program folder of about 240 characters still gets whole data file names: the name is not
 // cut and nothing beyond it is overwritten.
 TEST_F(SetupArgsFiles, ALongProgramFolderGivesWholeNames)

@@ -40,17 +40,18 @@ struct SetCase {
     std::vector<CRect> rects;
     std::vector<int> results;
     int nEscape;
+    int nClose;   // the answer to closing the window, 0: it stays
 };
 
 const SetCase kCases[] = {
-    {0, {kThreeFirst, kThreeSecond, kThreeThird}, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
-    {1, {kTwoFirst, kTwoSecond}, {IDYES, IDNO}, IDNO},
-    {2, {kTwoFirst, kTwoSecond}, {IDOK, IDCANCEL}, IDCANCEL},
-    {3, {kOne}, {IDOK}, IDOK},
-    {4, {kOne}, {IDCANCEL}, IDCANCEL},
-    {5, {kThreeFirst, kThreeSecond, kThreeThird}, {IDABORT, IDRETRY, IDIGNORE}, IDCANCEL},
-    {6, {kTwoFirst, kTwoSecond}, {IDRETRY, IDCANCEL}, IDCANCEL},
-    {7, {kThreeFirst, kThreeSecond, kThreeThird}, {IDCANCEL, 10, 11}, IDCANCEL},
+    {0, {kThreeFirst, kThreeSecond, kThreeThird}, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {1, {kTwoFirst, kTwoSecond}, {IDYES, IDNO}, IDNO, 0},
+    {2, {kTwoFirst, kTwoSecond}, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {3, {kOne}, {IDOK}, IDOK, IDOK},
+    {4, {kOne}, {IDCANCEL}, IDCANCEL, IDCANCEL},
+    {5, {kThreeFirst, kThreeSecond, kThreeThird}, {IDABORT, IDRETRY, IDIGNORE}, IDCANCEL, 0},
+    {6, {kTwoFirst, kTwoSecond}, {IDRETRY, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {7, {kThreeFirst, kThreeSecond, kThreeThird}, {IDCANCEL, 10, 11}, IDCANCEL, IDCANCEL},
 };
 
 class SkinnedBox : public SetupTest {
@@ -122,6 +123,36 @@ TEST_F(SkinnedBox, EscapeAnswersBySetAndAltF4IsIgnored)
         script.Do([] { EXPECT_TRUE(::IsWindow(g_pSetupMsgBox->m_hWnd)); });
         script.Key(VK_ESCAPE);
         EXPECT_EQ(c.nEscape, Show(c.nSet, script));
+    }
+}
+
+// Closing the window from outside (WM_CLOSE: the taskbar, the task manager; SC_CLOSE: the window
+// menu) answers only with a button of the set: Cancel, or OK where it stands alone; a box
+// without either stays up, as Windows' own does. Alt+F4 never closes it.
+TEST_F(SkinnedBox, ClosingAnswersOnlyWithAButtonOfTheSet)
+{
+    enum Way { kWmClose, kScClose, kAltF4 };
+    for (const SetCase& c : kCases) {
+        for (Way w : {kWmClose, kScClose, kAltF4}) {
+            SCOPED_TRACE(testing::Message() << "set " << c.nSet << " way " << w);
+            bool bCloses = w != kAltF4 && c.nClose;
+            host::Script script;
+            if (w == kAltF4)
+                script.KeyDown(VK_MENU).Key(VK_F4).KeyUp(VK_MENU);
+            else
+                script.Do([w] {
+                    if (w == kWmClose)
+                        g_pSetupMsgBox->PostMessage(WM_CLOSE);
+                    else
+                        g_pSetupMsgBox->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+                });
+            if (!bCloses) {
+                // Still up: its first button ends it.
+                CPoint pt = ScreenCentre(c.rects[0]);
+                script.Do([] { EXPECT_TRUE(::IsWindow(g_pSetupMsgBox->m_hWnd)); }).Click(pt.x, pt.y);
+            }
+            EXPECT_EQ(bCloses ? c.nClose : c.results[0], Show(c.nSet, script));
+        }
     }
 }
 

@@ -87,6 +87,16 @@ TEST(SetupProgram, ASmallScreenIsRefusedAndNothingIsWritten)
     EXPECT_NE(std::string::npos, r.out.find(std::string(kKey) + "(no key)")) << r.out;
 }
 
+// Started from a folder where its files cannot be read (a folder name the code page cannot hold
+// reaches the program with '?' for its letters), the installer says why it cannot start instead
+// of showing a blank screen; the engine reads that it did not finish.
+TEST(SetupProgram, WithoutItsFilesItSaysWhyItCannotStart)
+{
+    ProgramRun r = RunScripted("nodata", "\"2\"\"1\"", "SetModuleFileName C:\\?????\\Setup.exe\nWait 600\nEnd 9\n");
+    EXPECT_NE(std::string::npos, r.out.find("Setup cannot read its files")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(std::string(kKey) + "ProgramStatus REG_DWORD 2\n[")) << r.out;
+}
+
 // An engine message answered with a key: the answer and the status are handed back. The
 // screens reach one bound or both.
 TEST(SetupProgram, AnEngineMessageIsAnsweredThroughTheRegistry)

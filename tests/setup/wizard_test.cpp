@@ -2,6 +2,8 @@
 // pads the dialog follows, the language switch, the browse buttons and the backdrop.
 #include "wizard.h"
 
+#include <algorithm>
+
 #include "ccimage.h"
 #include "ccimgprt.h"
 #include "cctabbtn.h"
@@ -317,6 +319,125 @@ TEST_F(Wizard, LeavingIsAskedAndOnlyAPositiveAnswerEnds)
         EXPECT_EQ(c.bEnds ? CSetupDlg::kLanguage : CSetupDlg::kWelcome, pDlg->Page());
         EXPECT_EQ("", Value("ProgramStatus"));
     }
+}
+
+// The key pads' keys have no tips: resting the pointer on the licence choice or the utility key
+// shows no window beside the wizard (it once showed an empty framed square).
+TEST_F(Wizard, RestingOnAKeyPadShowsNoTip)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    auto Others = [=] {
+        std::vector<HWND> shown;
+        EnumWindows([](HWND h, LPARAM l) {
+            if (::IsWindowVisible(h))
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        }, (LPARAM)&shown);
+        return std::count_if(shown.begin(), shown.end(), [=](HWND h) { return h != pDlg->m_hWnd; });
+    };
+    host::Script script;
+    script.Do([=] { pDlg->SelectPage(CSetupDlg::kLicence); })
+        .MouseMove(500, 300)
+        .MouseMove(517, 573)
+        .Wait(1500)
+        .Do([&] { EXPECT_EQ(0, Others()); })
+        .Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); })
+        .MouseMove(500, 300)
+        .MouseMove(391, 533)
+        .Wait(1500)
+        .Do([&] { EXPECT_EQ(0, Others()); })
+        .Do([=] { pDlg->EndDialog(9); });
+    EXPECT_EQ(9, Run(script));
+}
+
+// Closing the wizard's window from outside (WM_CLOSE: the taskbar, the task manager; SC_CLOSE:
+// the window menu; Alt+F4) is the page's own way out: where the page has a cancel button, the
+// exit question, and only Yes ends; the group page goes back to the folders page, as its back
+// button does; the finish and status pages end as their one button does.
+TEST_F(Wizard, ClosingTheWindowIsThePagesOwnWayOut)
+{
+    enum Way { kAltF4, kWmClose, kScClose };
+    auto Close = [](host::Script& script, TestedDlg* pDlg, Way w) {
+        script.Do([=] {
+            if (w == kAltF4) {
+                // At once: the dialog may end before the keys are up, leaving none in the script.
+                host::InjectKeyDown(VK_MENU);
+                host::InjectKey(VK_F4);
+                host::InjectKeyUp(VK_MENU);
+            } else if (w == kWmClose) {
+                pDlg->PostMessage(WM_CLOSE);
+            } else {
+                pDlg->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+            }
+        });
+    };
+    const std::string strExit = "Do you want to exit setup?";
+    for (int nPage : {CSetupDlg::kWelcome, CSetupDlg::kLicence, CSetupDlg::kInformation, CSetupDlg::kFolders,
+                      CSetupDlg::kMaintenance, CSetupDlg::kLanguage, CSetupDlg::kSetupType}) {
+        SCOPED_TRACE(nPage);
+        TestedDlg* pDlg = Make("\"2\"\"1\"");
+        pDlg->answers = {IDNO, IDNO, IDYES};
+        host::Script script;
+        script.Do([=] { pDlg->SelectPage(nPage); });
+        for (Way w : {kAltF4, kWmClose, kScClose}) {
+            Close(script, pDlg, w);
+            if (w != kScClose)
+                script.Do([=] { EXPECT_EQ(nPage, pDlg->Page()); });
+        }
+        EXPECT_EQ(2, Run(script));
+        EXPECT_EQ(CSetupDlg::kLanguage, pDlg->Page());
+        EXPECT_EQ(std::vector<std::string>(3, strExit), pDlg->asked);
+        EXPECT_EQ(std::vector<int>(3, CSetupMsgBox::kYesNo), pDlg->sets);
+        EXPECT_EQ("", Value("ProgramStatus"));
+    }
+
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    for (Way w : {kAltF4, kWmClose, kScClose}) {
+        script.Do([=] { pDlg->SelectPage(CSetupDlg::kGroup); });
+        Close(script, pDlg, w);
+        script.Do([=] { EXPECT_EQ(CSetupDlg::kFolders, pDlg->Page()) << w; });
+    }
+    script.Do([=] { pDlg->EndDialog(9); });
+    EXPECT_EQ(9, Run(script));
+    EXPECT_TRUE(pDlg->asked.empty());
+
+    for (int nPage : {CSetupDlg::kFinish, CSetupDlg::kStatusA, CSetupDlg::kStatusB, CSetupDlg::kStatusC,
+                      CSetupDlg::kStatusD}) {
+        for (Way w : {kAltF4, kWmClose, kScClose}) {
+            SCOPED_TRACE(testing::Message() << nPage << " " << w);
+            pDlg = Make("\"2\"\"1\"");
+            script = host::Script();
+            script.Do([=] { pDlg->SelectPage(nPage); });
+            Close(script, pDlg, w);
+            EXPECT_EQ(1, Run(script));
+            EXPECT_TRUE(pDlg->asked.empty());
+            host::InjectKeyUp(VK_MENU);
+        }
+    }
+}
+
+// While the exit question is up, closing the wizard behind it does nothing: the box is the
+// window that answers.
+TEST_F(Wizard, ClosingTheWizardBehindABoxWaitsForTheBox)
+{
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    pDlg->bRealBox = true;
+    host::Script script;
+    script.Click(Two(0).x, Two(0).y)
+        .Do([=] {
+            ASSERT_TRUE(g_pSetupMsgBox->IsShowing());
+            pDlg->PostMessage(WM_CLOSE);
+            pDlg->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+        })
+        .Wait(100)
+        .Do([=] { EXPECT_TRUE(g_pSetupMsgBox->IsShowing()); })
+        .Key(VK_ESCAPE)
+        .Wait(100)
+        .Do([=] { pDlg->EndDialog(9); });
+    EXPECT_EQ(9, Run(script));
+    EXPECT_EQ(1u, pDlg->asked.size());
+    EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
 }
 
 // The language page: the choice is written at once as text, the wizard is built again in the

@@ -16,6 +16,8 @@ KeyUp, Screenshot NAME).
     Each <word> ...        the case runs once for each word, which stands for "%" in its
                            lines, named FILE-WORD-lang0 ...; "word=text": text stands for "%"
     Profile <line>         a line of the installer's profile before the start
+    Folder <name>          under Wine the installer is started from C:\<name> (its command line
+                           names it); the Linux side starts it from C:\Setup as always
 "{a|b|c}" in a line is the alternative of the case's language (0, 1, 2): coordinates and
 arguments that differ by language. Without "Languages" or "Each" the case runs once, as FILE."""
 import concurrent.futures
@@ -31,7 +33,7 @@ KEY_LINE = re.compile(r'^\[(.*)\]$')
 
 
 def expand(path):
-    """The runs of one case file: (name, command line, profile lines, steps)."""
+    """The runs of one case file: (name, command line, profile lines, steps, folder)."""
     stem = os.path.splitext(os.path.basename(path))[0]
     lines = [l.rstrip('\n') for l in open(path, encoding='utf-8')]
     langs, each = [None], [None]
@@ -48,7 +50,7 @@ def expand(path):
             def pick(m, lang=lang):
                 alts = m.group(1).split('|')
                 return alts[lang] if lang is not None and lang < len(alts) else alts[0]
-            cmdline, profile, steps = None, [], []
+            cmdline, profile, steps, folder = None, [], [], None
             for l in lines:
                 if not l.strip() or l.lstrip().startswith('#') or l.startswith(('Languages ', 'Each ')):
                     continue
@@ -59,11 +61,13 @@ def expand(path):
                     cmdline = l[len('Cmdline '):]
                 elif l.startswith('Profile '):
                     profile.append(l[len('Profile '):])
+                elif l.startswith('Folder '):
+                    folder = l[len('Folder '):]
                 else:
                     steps.append(l)
             name = '-'.join([stem] + ([word] if word else []) +
                             (['lang%d' % lang] if lang is not None else []))
-            runs.append((name, cmdline, profile, steps))
+            runs.append((name, cmdline, profile, steps, folder))
     return runs
 
 
@@ -73,7 +77,7 @@ def shot_name(step):
 
 def run_linux(engine, work, out, run):
     """The case through the stand-in engine on a machine of its own; its printed state."""
-    name, cmdline, profile, steps = run
+    name, cmdline, profile, steps, _ = run
     root = os.path.join(work, 'machine-' + name)
     subprocess.run(['rm', '-rf', root], check=True)
     os.makedirs(os.path.join(root, 'c', 'WINDOWS'))
@@ -96,9 +100,11 @@ def run_linux(engine, work, out, run):
 def wine_script(runs, out):
     """One driver script for every case."""
     lines = []
-    for name, cmdline, profile, steps in runs:
+    for name, cmdline, profile, steps, folder in runs:
         lines.append('Case ' + name)
         lines += ['Profile ' + p for p in profile]
+        if folder:
+            lines.append('Folder ' + folder)
         lines.append('Start ' + cmdline)
         for s in steps:
             n = shot_name(s)
@@ -194,7 +200,7 @@ def main():
             runs += expand(os.path.join(HERE, 'cases', f))
     differences = read_differences(os.path.join(HERE, 'differences.txt'))
 
-    with open(os.path.join(out, 'all.driver'), 'w') as f:
+    with open(os.path.join(out, 'all.driver'), 'w', encoding='utf-8') as f:
         f.write(wine_script(runs, out))
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         linux = {run[0]: pool.submit(run_linux, engine, work, out, run) for run in runs}
@@ -217,7 +223,7 @@ def main():
     wine = split_wine(wine_text)
 
     failed, report, complaints = False, [], []
-    for name, _, _, steps in runs:
+    for name, _, _, steps, _ in runs:
         with open(os.path.join(out, name + '.linux.txt'), 'w') as f:
             f.write(linux[name])
         for s in steps:

@@ -3,12 +3,16 @@
  *   Case <name>            a new case: prints "== name", removes the installer's registry key
  *                          and profile, lays out the Start menu, puts the mouse at (0,0)
  *   Profile <line>         appends a line to the installer's profile (before Start)
- *   Start <command line>   starts the program with exactly that command line (cwd C:\Setup) and
- *                          waits until its window is shown and drawn (fails after 20 s: the
- *                          case's other steps are then passed over, the next case runs)
+ *   Folder <name>          copies the files of C:\Setup to C:\<name> (before Start), a name in
+ *                          any letters: the script is UTF-8
+ *   Start <command line>   starts the program with exactly that command line (UTF-8, cwd
+ *                          C:\Setup) and waits until its window is shown and drawn (fails after
+ *                          20 s: the case's other steps are then passed over, the next case runs)
  *   Wait <ms>              waits
  *   Click <x> <y>          moves the mouse there and clicks the left button
  *   MouseMove <x> <y>      moves the mouse there
+ *   Close [menu]           WM_CLOSE to the program's topmost shown window (the taskbar's Close);
+ *                          with "menu" WM_SYSCOMMAND SC_CLOSE (the window menu's Close)
  *   Key <key>, KeyDown <key>, KeyUp <key>
  *                          a key pressed and released, pressed, released: a VK_ name of the
  *                          table below, a letter or digit, or a decimal code
@@ -18,6 +22,7 @@
  *                          and the time the case took
  *   Dump                   prints the installer's two registry keys and its profile, in the
  *                          stand-in engine's words (tools/setupengine)
+ * Before the first case it prints "code page N", the ANSI code page the programs get.
  * Built with MinGW-w64 by tests/wine/run.sh; a console program, so that it prints. */
 #include <windows.h>
 #include <shlobj.h>
@@ -41,7 +46,7 @@ static WORD KeyCode(const char* name)
     } keys[] = {{"VK_RETURN", VK_RETURN}, {"VK_ESCAPE", VK_ESCAPE}, {"VK_TAB", VK_TAB},
                 {"VK_SPACE", VK_SPACE},   {"VK_MENU", VK_MENU},     {"VK_SHIFT", VK_SHIFT},
                 {"VK_UP", VK_UP},         {"VK_DOWN", VK_DOWN},     {"VK_LEFT", VK_LEFT},
-                {"VK_RIGHT", VK_RIGHT}};
+                {"VK_RIGHT", VK_RIGHT},   {"VK_F4", VK_F4}};
     for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++)
         if (!_stricmp(name, keys[i].name))
             return keys[i].vk;
@@ -263,6 +268,35 @@ static void LayOutStartMenu(void)
     WriteText(file, "\r\n");
 }
 
+/* A UTF-8 text of the script as a wide string (of at most n - 1 characters). */
+static void Wide(const char* utf8, WCHAR* out, int n)
+{
+    if (!MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out, n))
+        out[0] = 0;
+}
+
+/* C:\Setup's files copied to C:\<name>: the installer started from a folder of that name. */
+static void CopySetupTo(const char* name)
+{
+    WCHAR dir[MAX_PATH], from[MAX_PATH], to[MAX_PATH], wname[MAX_PATH];
+    Wide(name, wname, MAX_PATH);
+    _snwprintf(dir, MAX_PATH, L"C:\\%ls", wname);
+    CreateDirectoryW(dir, NULL);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(L"C:\\Setup\\*", &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        _snwprintf(from, MAX_PATH, L"C:\\Setup\\%ls", fd.cFileName);
+        _snwprintf(to, MAX_PATH, L"%ls\\%ls", dir, fd.cFileName);
+        if (!CopyFileW(from, to, FALSE))
+            printf("driver: cannot copy to C:\\%s (%lu)\n", name, GetLastError());
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+}
+
 static void ProfilePath(char* path, size_t size)
 {
     char dir[MAX_PATH];
@@ -332,6 +366,7 @@ int main(void)
     DWORD caseStart = GetTickCount();
     int skipping = 0; /* the case's program did not start: its other steps are passed over */
     setvbuf(stdout, NULL, _IONBF, 0);
+    printf("code page %u\n", GetACP());
     while (fgets(line, sizeof line, stdin)) {
         line[strcspn(line, "\r\n")] = 0;
         char* arg = strchr(line, ' ');
@@ -361,11 +396,16 @@ int main(void)
                 fprintf(f, "%s\r\n", arg);
                 fclose(f);
             }
+        } else if (!strcmp(line, "Folder")) {
+            CopySetupTo(arg);
         } else if (!strcmp(line, "Start")) {
-            STARTUPINFOA si;
+            /* Wide: a folder name the ANSI code page cannot hold reaches the program whole. */
+            STARTUPINFOW si;
+            WCHAR wcmd[4096];
             memset(&si, 0, sizeof si);
             si.cb = sizeof si;
-            if (!CreateProcessA(NULL, arg, NULL, NULL, FALSE, 0, NULL, "C:\\Setup", &si, &g_pi)) {
+            Wide(arg, wcmd, 4096);
+            if (!CreateProcessW(NULL, wcmd, NULL, NULL, FALSE, 0, NULL, L"C:\\Setup", &si, &g_pi)) {
                 printf("driver: cannot start %s (%lu)\n", arg, GetLastError());
                 skipping = 1;
                 continue;
@@ -375,6 +415,14 @@ int main(void)
                 EndProgram();
                 skipping = 1;
             }
+        } else if (!strcmp(line, "Close")) {
+            HWND hwnd = NULL;
+            AwaitIdle();
+            EnumWindows(FindShown, (LPARAM)&hwnd);
+            if (hwnd && !strcmp(arg, "menu"))
+                PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else if (hwnd)
+                PostMessageA(hwnd, WM_CLOSE, 0, 0);
         } else if (!strcmp(line, "Wait")) {
             Sleep((DWORD)atoi(arg));
         } else if (!strcmp(line, "Click") || !strcmp(line, "MouseMove")) {

@@ -975,6 +975,27 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
     return n;
 }
 
+DWORD WINAPI GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer)
+{
+    if (!lpszLongPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    size_t len = 0;
+    while (lpszLongPath[len])
+        len++;
+    // The name must lead somewhere; it is its own short form.
+    int n = WideCharToMultiByte(CP_ACP, 0, lpszLongPath, (int)len, NULL, 0, NULL, NULL);
+    std::string ansi((size_t)n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, lpszLongPath, (int)len, &ansi[0], n, NULL, NULL);
+    if (GetFileAttributesA(ansi.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    if (!lpszShortPath || cchBuffer <= len)
+        return (DWORD)len + 1;
+    memmove(lpszShortPath, lpszLongPath, (len + 1) * sizeof(WCHAR));
+    return (DWORD)len;
+}
+
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
 {
     std::string path = host::TempDirectory();

@@ -133,7 +133,11 @@ int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator)
     return (int)r;
 }
 
-DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+namespace {
+
+// The module's name into a caller's buffer, ANSI or wide.
+template <class Char>
+DWORD CopyModuleFileName(HMODULE hModule, Char* lpFilename, DWORD nSize, const std::basic_string<Char>& path)
 {
     if (hModule && hModule != GetModuleHandleA(NULL)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -143,14 +147,29 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::string path = host::ModuleFileName();
     // Truncated to the buffer, as on Windows XP: the result is then nSize and the error is set.
     if (path.size() >= nSize) {
-        memcpy(lpFilename, path.data(), nSize - 1);
-        lpFilename[nSize - 1] = '\0';
+        memcpy(lpFilename, path.data(), (nSize - 1) * sizeof(Char));
+        lpFilename[nSize - 1] = 0;
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return nSize;
     }
-    memcpy(lpFilename, path.c_str(), path.size() + 1);
+    memcpy(lpFilename, path.c_str(), (path.size() + 1) * sizeof(Char));
     return (DWORD)path.size();
+}
+
+} // namespace
+
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+{
+    return CopyModuleFileName(hModule, lpFilename, nSize, host::ModuleFileName());
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
+{
+    std::string path = host::ModuleFileName();
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), NULL, 0);
+    std::u16string wide((size_t)n, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), (LPWSTR)&wide[0], n);
+    return CopyModuleFileName(hModule, lpFilename, nSize, wide);
 }

@@ -77,12 +77,14 @@ void Wake()
 
 void QuitFromHost(int nCode) { PostQuitMessage(nCode); }
 
-void CloseFromHost()
+void CloseFromHost(bool bWindowMenu)
 {
     HWND hwnd = S().hwndActive;
     if (!hwnd && !S().pDesktop->children.empty())
         hwnd = S().pDesktop->children.front()->hwnd;
-    if (hwnd)
+    if (hwnd && bWindowMenu)
+        PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (hwnd)
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
     else
         PostQuitMessage(0);

@@ -167,7 +167,6 @@ TEST_F(ToolTipTest, PiecesAlternateBetweenTheTwoFonts)
     int nEnglish = Width("Setup", 0, 2), nRtl = Width("\xC7\xE4\xCA", 94, 0);
     struct Case { const char* pszText; int cxWant; };
     const Case cases[] = {
-        {"", 8},
         {"Setup", nEnglish + 8},
         {"Setup\\\xC7\xE4\xCA", nEnglish + nRtl + 8},
         {"Setup\\\xC7\xE4\xCA\\Setup", 2 * nEnglish + nRtl + 8},
@@ -187,6 +186,29 @@ TEST_F(ToolTipTest, PiecesAlternateBetweenTheTwoFonts)
     rtl.ShowText(RTL_INSTALL_LTR "\\Setup", 600, 450);
     ExpectGolden(&tip, "tooltip_ltr");
     ExpectGolden(&rtl, "tooltip_rtl");
+}
+
+// A tip with no text is never shown: not for a tool added without one (a key pad's key), nor
+// for an empty text shown at once. The next tool with a text shows as usual.
+TEST_F(ToolTipTest, ATipWithoutTextIsNeverShown)
+{
+    tip.AddTool(NULL, NULL, CRect(0, 100, 100, 200), 3);
+    tip.AddTool(NULL, "", CRect(100, 100, 200, 200), 4);
+    for (CPoint pt : {CPoint(50, 150), CPoint(150, 150)}) {
+        Move(pt.x, pt.y);
+        Tick(600);
+        EXPECT_FALSE(Visible()) << pt.x;
+    }
+    Move(50, 50);
+    Tick(500);
+    EXPECT_TRUE(Visible());
+    tip.Reset();
+    for (const char* psz : {"", (const char*)NULL}) {
+        tip.ShowText("first", 100, 100);
+        tip.ShowText(psz, 100, 100);
+        EXPECT_FALSE(Visible());
+        EXPECT_FALSE(tip.IsShown());
+    }
 }
 
 TEST_F(ToolTipTest, LongAndManyPieceTextsAreCut)

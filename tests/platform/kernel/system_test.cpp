@@ -111,6 +111,31 @@ TEST(Files, FoldersCurrentDirectoryAndTheCRuntime)
     EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
 }
 
+// The wide module name is the ANSI one read in the code page (1256 here: a Persian folder);
+// cut to the buffer as the ANSI one is. A path's short form is the path itself where it leads
+// somewhere, as on a volume without 8.3 names; a path that leads nowhere has none.
+TEST(System, WideModuleNameAndShortPaths)
+{
+    host::TemporaryRoot root;
+    host::SetModuleFileName("C:\\\xC8\xD1\xE4\xC7\xE3\xE5\\Setup.exe");
+    WCHAR wide[MAX_PATH];
+    const std::u16string strWant = u"C:\\\u0628\u0631\u0646\u0627\u0645\u0647\\Setup.exe";
+    EXPECT_EQ(strWant.size(), GetModuleFileNameW(NULL, wide, MAX_PATH));
+    EXPECT_EQ(strWant, std::u16string(wide));
+    EXPECT_EQ(5u, GetModuleFileNameW(NULL, wide, 5));
+    EXPECT_EQ(u"C:\\\u0628", std::u16string(wide));
+    EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, GetLastError());
+
+    ASSERT_TRUE(CreateDirectoryA("C:\\Long Folder Name", NULL));
+    WCHAR shortPath[MAX_PATH];
+    EXPECT_EQ(19u, GetShortPathNameW(u"C:\\Long Folder Name", shortPath, MAX_PATH));
+    EXPECT_EQ(u"C:\\Long Folder Name", std::u16string(shortPath));
+    EXPECT_EQ(20u, GetShortPathNameW(u"C:\\Long Folder Name", shortPath, 19));
+    EXPECT_EQ(0u, GetShortPathNameW(u"C:\\No Such Folder", shortPath, MAX_PATH));
+    EXPECT_EQ(0u, GetShortPathNameW(NULL, shortPath, MAX_PATH));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+}
+
 TEST(System, FactsComeFromTheHost)
 {
     host::TemporaryRoot root;

@@ -116,4 +116,33 @@ TEST(Script, AScriptFileAnswersThePopupMenu)
     DestroyWindow(hwnd);
 }
 
+// Close asks the active window to close as a taskbar's Close does (WM_CLOSE); "Close menu" as
+// the window menu's Close (WM_SYSCOMMAND SC_CLOSE, which the default handling turns into
+// WM_CLOSE). Anything else after Close is refused.
+TEST(Script, AScriptFileClosesTheActiveWindow)
+{
+    RegisterLogClass();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
+    SetActiveWindow(hwnd);
+    std::vector<WPARAM> closes;   // 0 for WM_CLOSE, the command for WM_SYSCOMMAND
+    Handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+        if (h != hwnd || (msg != WM_CLOSE && msg != WM_SYSCOMMAND))
+            return false;
+        closes.push_back(msg == WM_CLOSE ? 0 : wParam & 0xFFF0);
+        if (msg == WM_SYSCOMMAND)
+            return false;
+        *pResult = 0;   // kept open
+        return true;
+    };
+    host::ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(host::ReadScriptFile("Close\nClose menu\nEnd\n", "close.txt", ".", &file, &error)) << error;
+    host::StartScript(file.script);
+    EXPECT_EQ(0, RunLoop());
+    EXPECT_EQ(std::vector<WPARAM>({0, SC_CLOSE, 0}), closes);
+    EXPECT_FALSE(host::ReadScriptFile("Close now\n", "bad.txt", ".", &file, &error));
+    Handler() = nullptr;
+    DestroyWindow(hwnd);
+}
+
 } // namespace
