@@ -20,10 +20,12 @@ import sys
 import tempfile
 
 WIDE = re.compile(r'(?<![A-Za-z0-9_])L(["\'])')
+CLASS = re.compile(r'\bclass\b')
 
 
 def as_cpp(text):
-    return WIDE.sub(r'u\1', text)
+    # In C `class` is a name like any other.
+    return CLASS.sub('class_', WIDE.sub(r'u\1', text))
 
 
 def read_headers(wine):

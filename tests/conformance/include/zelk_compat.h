@@ -16,6 +16,8 @@ struct zelk_stubret {
     template <class T> operator T() const { return T(); }
     bool operator!() const { return true; }
 };
+template <class T> T operator&(zelk_stubret, const T &b) { return T() & b; }
+template <class T> T operator|(zelk_stubret, const T &b) { return T() | b; }
 template <class T> bool operator==(zelk_stubret, const T &b) { return T() == b; }
 template <class T> bool operator!=(zelk_stubret, const T &b) { return T() != b; }
 template <class T> bool operator<(zelk_stubret, const T &b) { return T() < b; }
