@@ -544,8 +544,10 @@ HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, in
 HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
 {
     if (!lpData || nCount < sizeof(RGNDATAHEADER) || lpData->rdh.dwSize < sizeof(RGNDATAHEADER) ||
-        lpData->rdh.iType != RDH_RECTANGLES)
+        lpData->rdh.iType != RDH_RECTANGLES) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
     // nCount rectangles must fit in the buffer; the bound in the header is only a hint.
     // The rectangles follow the 32-byte header whatever dwSize says beyond that.
     uint64_t cbNeed = uint64_t(sizeof(RGNDATAHEADER)) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);
