@@ -1,8 +1,9 @@
 // The file dialog's folder list opening a folder of 20,000 files: the shell's enumeration, the
 // rows with their icons and names, the sort by the shell's order and the folder combo's refill,
 // and the same folder through a pattern that keeps one file in ten; beside them the host's own
-// listing of the folder (readdir and a stat per file), the reference. Then names found without
-// case in that folder, and files made one by one in a new folder, beside the host's own calls.
+// listing of the folder (readdir and a stat per file by its name in the open folder), the
+// reference. Then names found without case in that folder, and files made one by one in a new
+// folder, beside the host's own calls.
 #include <afxwin.h>
 #include <shlobj.h>
 
@@ -79,7 +80,8 @@ void Open(benchmark::State& state, const char* pszFilter)
 void BM_OpenFolderOf20000Files(benchmark::State& state) { Open(state, nullptr); }
 void BM_OpenFolderOf20000FilesFiltered(benchmark::State& state) { Open(state, "Documents (*.doc)"); }
 
-// The reference: the same folder listed by the host, every entry stated by its path.
+// The reference: the same folder listed by the host, every entry stated by its name in the open
+// folder (no path built, nothing allocated per entry).
 void BM_ReaddirAndStat20000Files(benchmark::State& state)
 {
     const std::string folder = TheMachine().root.Path() + "/c/big";
@@ -87,9 +89,10 @@ void BM_ReaddirAndStat20000Files(benchmark::State& state)
     for (auto _ : state) {
         nFiles = 0;
         DIR* d = opendir(folder.c_str());
+        int fd = dirfd(d);
         while (struct dirent* e = readdir(d)) {
             struct stat st;
-            if (stat((folder + "/" + e->d_name).c_str(), &st) == 0)
+            if (fstatat(fd, e->d_name, &st, 0) == 0)
                 nFiles++;
             benchmark::DoNotOptimize(st);
         }

@@ -181,37 +181,75 @@ void BM_ScrollToEndLineByLine(benchmark::State& st)
 }
 BENCHMARK(BM_ScrollToEndLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The glyphs of the first page, one ExtTextOut per line in display order, in the same font.
+// The reference: the first page as the view must make it and no more. Each line's row is filled
+// with the background colour, then its glyphs go out in one ExtTextOut in display order, in the
+// same font and at the laid-out places; the rest of the page below the last line is filled as
+// well. Everything is read from the layout once, before timing. With the argument 1 a justified
+// line's kashida go out in the same call, one a pixel left of the glyph that stretches, as the
+// view draws them; with 0 only the characters are drawn.
 void BM_PlainExtTextOut(benchmark::State& st)
 {
+    const bool bKashida = st.range(0) != 0;
     Page page;
     page.view.SetTopLine(0, CCLineInfo(0, 0));
     CCVDataManager& dm = page.view.GetDataManager();
-    std::vector<std::string> lines;
-    std::vector<int> tops;
+    struct Line {
+        std::string glyphs;
+        std::vector<int> steps;
+        int x, top, height;
+    };
+    std::vector<Line> lines;
+    const int cx = 640, cy = 480;
+    const int nRight = cx - page.view.GetState().GetRightMargin();
     int y = 0;
     for (int i = page.view.GetTopLine(); i <= page.view.GetBottomLine(); i++) {
         const CCLineInfo& li = dm.GetLineInfo(i);
-        std::string s;
-        for (int k = li.nCharCount - 1; k >= 0; k--)
-            s += (char)li.pCharInfo[k].chCode;
-        lines.push_back(s);
-        tops.push_back(y);
+        Line line;
+        // Right to left: the last character stands leftmost; nX is where each one starts from
+        // the line's right end, the end entry's the width.
+        const CCCharInfo* ci = li.pCharInfo;
+        std::vector<int> xs;
+        for (int k = li.nCharCount - 1; k >= 0; k--) {
+            int nStretch = bKashida && ci[k].nStretch > 0 ? ci[k].nStretch : 0;
+            int x = nRight - ci[k + 1].nX + nStretch;
+            line.glyphs += (char)ci[k].chCode;
+            xs.push_back(x);
+            for (int n = 1; n <= nStretch; n++) {
+                line.glyphs += (char)176;
+                xs.push_back(x - n);
+            }
+        }
+        line.x = xs.empty() ? 0 : xs[0];
+        for (size_t k = 0; k < xs.size(); k++)
+            line.steps.push_back(k + 1 < xs.size() ? xs[k + 1] - xs[k] : 0);
+        line.top = y;
+        line.height = li.nHeight;
+        lines.push_back(line);
         y += li.nHeight;
     }
     CCFontInfo fi;
     Fonts()->GetFont(3, &fi, false, 0);
+    COLORREF clrBack = page.view.GetState().GetColor(4);
     for (auto _ : st) {
         CClientDC dc(page.view.GetTextWnd());
         CFont* pOld = dc.SelectObject(fi.pFont);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(RGB(0, 0, 0));
-        for (size_t i = 0; i < lines.size(); i++)
-            dc.ExtTextOut(20, tops[i], 0, NULL, lines[i].data(), (UINT)lines[i].size(), NULL);
+        dc.SetBkColor(clrBack);
+        for (Line& line : lines) {
+            CRect rc(0, line.top, cx, line.top + line.height);
+            dc.ExtTextOut(0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
+            dc.ExtTextOut(line.x, line.top, 0, NULL, line.glyphs.data(), (UINT)line.glyphs.size(),
+                          line.steps.data());
+        }
+        if (y < cy) {
+            CRect rc(0, y, cx, cy);
+            dc.ExtTextOut(0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
+        }
         dc.SelectObject(pOld);
     }
 }
-BENCHMARK(BM_PlainExtTextOut)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainExtTextOut)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -242,6 +242,12 @@ HBRUSH ClassBrush(const Window* w)
 void AddUpdate(Window* w, HRGN hrgnClient)
 {
     RECT rcCli = ClientRectOf(w);
+    // A window already wholly invalid stays so: a control that invalidates itself once a change
+    // (a row inserted, say) makes no regions then.
+    RECT rcUpdate;
+    if (w->hrgnUpdate && GetRgnBox(w->hrgnUpdate, &rcUpdate) == SIMPLEREGION && rcUpdate.left <= rcCli.left
+        && rcUpdate.top <= rcCli.top && rcUpdate.right >= rcCli.right && rcUpdate.bottom >= rcCli.bottom)
+        return;
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     HRGN cl = NewRgn(rcCli);
     CombineRgn(r, hrgnClient, cl, RGN_AND);
