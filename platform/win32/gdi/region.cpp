@@ -543,11 +543,14 @@ HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, in
 
 HRGN WINAPI ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
 {
-    if (!lpData || nCount < sizeof(RGNDATAHEADER) || lpData->rdh.dwSize < sizeof(RGNDATAHEADER) ||
-        lpData->rdh.iType != RDH_RECTANGLES) {
+    // No data or a buffer short of a header is an invalid parameter; a header that says too small
+    // a size or another type fails without a word.
+    if (!lpData || nCount < sizeof(RGNDATAHEADER)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (lpData->rdh.dwSize < sizeof(RGNDATAHEADER) || lpData->rdh.iType != RDH_RECTANGLES)
+        return nullptr;
     // nCount rectangles must fit in the buffer; the bound in the header is only a hint.
     // The rectangles follow the 32-byte header whatever dwSize says beyond that.
     uint64_t cbNeed = uint64_t(sizeof(RGNDATAHEADER)) + uint64_t(lpData->rdh.nCount) * sizeof(RECT);

@@ -837,12 +837,18 @@ TEST(Regions, CreationCombinationAndData)
     EXPECT_EQ(NULLREGION, GetRgnBox(z, &rc)) << "nCount 0 gives a valid empty region";
     pData->rdh.nCount = 6;
     EXPECT_EQ(nullptr, ExtCreateRegion(nullptr, DWORD(buf.size()), pData)) << "rectangles beyond the buffer";
-    // A missing or short header is an invalid parameter, told through the last error.
+    // A missing header or a buffer short of one is an invalid parameter, told through the last
+    // error.
     for (DWORD cbBad : {DWORD(0), DWORD(sizeof(RGNDATAHEADER) - 1)}) {
         SetLastError(0xdeadbeef);
         EXPECT_EQ(nullptr, ExtCreateRegion(nullptr, cbBad, cbBad ? pData : nullptr)) << cbBad;
         EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError()) << cbBad;
     }
+    pData->rdh.nCount = 2;
+    pData->rdh.dwSize = sizeof(RGNDATAHEADER) - 1;
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(nullptr, ExtCreateRegion(nullptr, DWORD(buf.size()), pData));
+    EXPECT_EQ(0xdeadbeefu, GetLastError()) << "a short size in the header leaves the last error";
 
     // GetRegionData round trip.
     DWORD cb = GetRegionData(x, 0, nullptr);
