@@ -27,24 +27,29 @@ namespace {
 typedef std::vector<BYTE> Bytes;
 const int kSide = 1024;
 
-// Smooth areas with some noise: what photographs and screenshots hold between them.
+// Smooth areas with some noise, what photographs and screenshots hold between them: channels
+// rising by one every xStep columns, yStep rows and dStep steps along the diagonal.
+void FillSmooth(CRaster& image, int width, int height, int xStep, int yStep, int dStep)
+{
+    image.Create(width, height, 24, 0);
+    unsigned seed = 1;
+    for (int y = 0; y < height; y++) {
+        BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
+        for (int x = 0; x < width; x++, p += 3) {
+            seed = seed * 1103515245 + 12345;
+            int noise = (seed >> 16) & 7;
+            p[0] = (BYTE)(x / xStep + noise);
+            p[1] = (BYTE)(y / yStep + noise);
+            p[2] = (BYTE)((x + y) / dStep + noise);
+        }
+    }
+}
+
 const CRaster& Picture()
 {
     static CRaster image;
-    if (!image.IsValid()) {
-        image.Create(kSide, kSide, 24, 0);
-        unsigned seed = 1;
-        for (int y = 0; y < kSide; y++) {
-            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
-            for (int x = 0; x < kSide; x++, p += 3) {
-                seed = seed * 1103515245 + 12345;
-                int noise = (seed >> 16) & 7;
-                p[0] = (BYTE)(x / 4 + noise);
-                p[1] = (BYTE)(y / 4 + noise);
-                p[2] = (BYTE)((x + y) / 8 + noise);
-            }
-        }
-    }
+    if (!image.IsValid())
+        FillSmooth(image, kSide, kSide, 4, 4, 8);
     return image;
 }
 
@@ -657,20 +662,8 @@ void RotatePlainLoop(benchmark::State& state)
 CRaster& Photo()
 {
     static CRaster image;
-    if (!image.IsValid()) {
-        image.Create(4000, 3000, 24, 0);
-        unsigned seed = 1;
-        for (int y = 0; y < 3000; y++) {
-            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
-            for (int x = 0; x < 4000; x++, p += 3) {
-                seed = seed * 1103515245 + 12345;
-                int noise = (seed >> 16) & 7;
-                p[0] = (BYTE)(x / 16 + noise);
-                p[1] = (BYTE)(y / 12 + noise);
-                p[2] = (BYTE)((x + y) / 28 + noise);
-            }
-        }
-    }
+    if (!image.IsValid())
+        FillSmooth(image, 4000, 3000, 16, 12, 28);
     return image;
 }
 
