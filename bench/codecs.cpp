@@ -2,7 +2,7 @@
 // decode and encode of a 1024 x 1024 true-colour picture against its library called directly
 // with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM, netpbm's
 // writer for PNM), and free rotation and area resampling against a plain loop giving the same
-// pixels. Compare the pairs of
+// pixels (resampling on a 4000 x 3000 picture). Compare the pairs of
 // one run: ratio = the library's time over the reference's. GIF has its pairs in image.cpp
 // (decode) and gifencode.cpp (encode).
 #include <benchmark/benchmark.h>
@@ -27,24 +27,29 @@ namespace {
 typedef std::vector<BYTE> Bytes;
 const int kSide = 1024;
 
-// Smooth areas with some noise: what photographs and screenshots hold between them.
+// Smooth areas with some noise, what photographs and screenshots hold between them: channels
+// rising by one every xStep columns, yStep rows and dStep steps along the diagonal.
+void FillSmooth(CRaster& image, int width, int height, int xStep, int yStep, int dStep)
+{
+    image.Create(width, height, 24, 0);
+    unsigned seed = 1;
+    for (int y = 0; y < height; y++) {
+        BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
+        for (int x = 0; x < width; x++, p += 3) {
+            seed = seed * 1103515245 + 12345;
+            int noise = (seed >> 16) & 7;
+            p[0] = (BYTE)(x / xStep + noise);
+            p[1] = (BYTE)(y / yStep + noise);
+            p[2] = (BYTE)((x + y) / dStep + noise);
+        }
+    }
+}
+
 const CRaster& Picture()
 {
     static CRaster image;
-    if (!image.IsValid()) {
-        image.Create(kSide, kSide, 24, 0);
-        unsigned seed = 1;
-        for (int y = 0; y < kSide; y++) {
-            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
-            for (int x = 0; x < kSide; x++, p += 3) {
-                seed = seed * 1103515245 + 12345;
-                int noise = (seed >> 16) & 7;
-                p[0] = (BYTE)(x / 4 + noise);
-                p[1] = (BYTE)(y / 4 + noise);
-                p[2] = (BYTE)((x + y) / 8 + noise);
-            }
-        }
-    }
+    if (!image.IsValid())
+        FillSmooth(image, kSide, kSide, 4, 4, 8);
     return image;
 }
 
@@ -610,9 +615,10 @@ void PnmEncodeZelk(benchmark::State& state) { EncodeOwn(state, ImageTypePnm); }
 
 void RotateZelk(benchmark::State& state)
 {
+    CRaster& src = const_cast<CRaster&>(Picture());
     for (auto _ : state) {
         CRaster turned;
-        CRaster(Picture()).Rotate(30, &turned);
+        src.Rotate(30, &turned);
         benchmark::DoNotOptimize(turned.pDib);
     }
 }
@@ -627,10 +633,10 @@ void RotatePlainLoop(benchmark::State& state)
     long x0 = (long)floor(std::min({0.0, width * c, -height * s, width * c - height * s}));
     long y0 = (long)floor(std::min({0.0, width * s, height * c, width * s + height * c}));
     int fc = (int)lround(c * 65536), fs = (int)lround(s * 65536);
+    size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+    std::vector<BYTE> block(stride * h);
+    BYTE* out = block.data();
     for (auto _ : state) {
-        CRaster copy(src);
-        size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
-        BYTE* out = (BYTE*)calloc(1, stride * h);
         for (int j = 0; j < h; j++) {
             long y = y0 + j;
             long fx = x0 * fc + y * fs - 32768, fy = y * fc - x0 * fs - 32768;
@@ -638,58 +644,73 @@ void RotatePlainLoop(benchmark::State& state)
             for (int i = 0; i < w; i++, d += 3, fx += fc, fy -= fs) {
                 long sx = fx >> 16, sy = fy >> 16;
                 if ((unsigned long)sx < (unsigned long)width && (unsigned long)sy < (unsigned long)height) {
-                    const BYTE* p = copy.info.pBits + (size_t)sy * copy.info.dwRowBytes + 3 * sx;
+                    const BYTE* p = src.info.pBits + (size_t)sy * src.info.dwRowBytes + 3 * sx;
                     d[0] = p[0];
                     d[1] = p[1];
                     d[2] = p[2];
+                } else {
+                    d[0] = d[1] = d[2] = 0;
                 }
             }
         }
         benchmark::DoNotOptimize(out);
-        free(out);
+        benchmark::ClobberMemory();
     }
 }
 
-// The picture halved (argument 2) and quartered (4).
+// A 4000 x 3000 photograph-like picture (12 Mpx), the size at which halving matters.
+CRaster& Photo()
+{
+    static CRaster image;
+    if (!image.IsValid())
+        FillSmooth(image, 4000, 3000, 16, 12, 28);
+    return image;
+}
+
+// The photograph halved (argument 2) and quartered (4), into a new image each time as callers get it.
 void ResampleAreaZelk(benchmark::State& state)
 {
     const int f = (int)state.range(0);
+    CRaster& src = Photo();
     for (auto _ : state) {
         CRaster smaller;
-        CRaster(Picture()).Resample(kSide / f, kSide / f, 0, &smaller);
+        src.Resample(4000 / f, 3000 / f, 0, &smaller);
         benchmark::DoNotOptimize(smaller.pDib);
     }
 }
 
-// An f x f box filter: the area average at an integer factor.
+// An f x f box filter with f fixed at compile time, the truncated mean of each block: the area
+// average at an integer factor. Reads the picture in place and writes into a block made once.
+template <int F>
+void BoxLoop(benchmark::State& state)
+{
+    const CRaster& src = Photo();
+    const int nx = 4000 / F, ny = 3000 / F;
+    size_t stride = ((size_t)nx * 3 + 3) & ~(size_t)3;
+    std::vector<BYTE> out(stride * ny);
+    for (auto _ : state) {
+        for (int oy = 0; oy < ny; oy++) {
+            const BYTE* rows = src.info.pBits + (size_t)(oy * F) * src.info.dwRowBytes;
+            BYTE* d = out.data() + (size_t)oy * stride;
+            for (int i = 0; i < nx * 3; i += 3)
+                for (int k = 0; k < 3; k++) {
+                    unsigned sum = 0;
+                    for (int r = 0; r < F; r++)
+                        for (int c = 0; c < F; c++)
+                            sum += rows[(size_t)r * src.info.dwRowBytes + (size_t)(i * F + 3 * c + k)];
+                    d[i + k] = (BYTE)(sum / (F * F));
+                }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
 void ResampleBoxLoop(benchmark::State& state)
 {
-    const CRaster& src = Picture();
-    const int f = (int)state.range(0);
-    const int n = kSide / f;
-    for (auto _ : state) {
-        CRaster copy(src);
-        size_t stride = ((size_t)n * 3 + 3) & ~(size_t)3;
-        BYTE* out = (BYTE*)calloc(1, stride * n);
-        std::vector<unsigned> sums((size_t)n * 3);
-        for (int oy = 0; oy < n; oy++) {
-            std::fill(sums.begin(), sums.end(), 0u);
-            for (int k = 0; k < f; k++) {
-                const BYTE* p = copy.info.pBits + (size_t)(oy * f + k) * copy.info.dwRowBytes;
-                for (int x = 0; x < kSide; x++, p += 3) {
-                    unsigned* q = &sums[(size_t)(x / f) * 3];
-                    q[0] += p[0];
-                    q[1] += p[1];
-                    q[2] += p[2];
-                }
-            }
-            BYTE* d = out + (size_t)oy * stride;
-            for (int i = 0; i < n * 3; i++)
-                d[i] = (BYTE)(sums[i] / (f * f));
-        }
-        benchmark::DoNotOptimize(out);
-        free(out);
-    }
+    if (state.range(0) == 2)
+        BoxLoop<2>(state);
+    else
+        BoxLoop<4>(state);
 }
 
 }   // namespace

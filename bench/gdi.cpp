@@ -98,6 +98,37 @@ void FillRopPixels()
     std::fill_n(static_cast<uint32_t*>(RopDest().pBits), kWidth * kHeight, 0x654321u);
 }
 
+// Doubling: the source's lower-left quarter (512 x 384) stretched over the whole destination.
+void BM_StretchBltDouble(benchmark::State& state)
+{
+    FillRopPixels();
+    for (auto _ : state)
+        StretchBlt(RopDest().hdc, 0, 0, kWidth, kHeight, RopSource().hdc, 0, kHeight / 2, kWidth / 2, kHeight / 2,
+                   SRCCOPY);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_StretchBltDouble);
+
+// The same doubling as a plain loop over the same bytes (bottom-up rows: the lower-left quarter
+// is the first half of the first rows), each destination row from its source row, each pixel twice.
+void BM_DoubleLoop(benchmark::State& state)
+{
+    FillRopPixels();
+    const uint32_t* a = static_cast<const uint32_t*>(RopSource().pBits);
+    uint32_t* b = static_cast<uint32_t*>(RopDest().pBits);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y) {
+            const uint32_t* s = a + size_t(y / 2) * kWidth;
+            uint32_t* d = b + size_t(y) * kWidth;
+            for (int x = 0; x < kWidth; ++x)
+                d[x] = s[x / 2];
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_DoubleLoop);
+
 template <DWORD kRop>
 void BM_BitBltRop(benchmark::State& state)
 {

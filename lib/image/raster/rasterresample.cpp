@@ -349,6 +349,34 @@ static void ResampleArea(CRaster& src, CRaster& dst, float xs, float ys)
             write(ox);
 }
 
+// A 24-bit reduction by exactly one half: the area filter's weights are then whole, so each output
+// channel is the truncated mean of its 2 x 2 block, as ResampleArea gives it. A run stopped before
+// a block's second row leaves that output row as ResampleArea leaves it: the first row's share.
+static void Halve(CRaster& src, CRaster& dst)
+{
+    long height = (long)src.GetHeight();
+    size_t n = 3 * (size_t)dst.GetWidth();
+    long ny = (long)dst.GetHeight();
+    for (long oy = 0; oy < ny; oy++) {
+        if (src.info.nEscape)
+            return;
+        src.info.nProgress = 2 * oy * 100 / height;
+        const BYTE* a = src.info.pBits + (size_t)(2 * oy) * src.info.dwRowBytes;
+        const BYTE* b = a + src.info.dwRowBytes;
+        BYTE* out = dst.info.pBits + (size_t)oy * dst.info.dwRowBytes;
+        if (src.info.nEscape) {
+            for (size_t i = 0; i < n; i += 3)
+                for (int k = 0; k < 3; k++)
+                    out[i + k] = (BYTE)((a[2 * i + k] + a[2 * i + 3 + k]) >> 2);
+            return;
+        }
+        src.info.nProgress = (2 * oy + 1) * 100 / height;
+        for (size_t i = 0; i < n; i += 3)
+            for (int k = 0; k < 3; k++)
+                out[i + k] = (BYTE)((a[2 * i + k] + a[2 * i + 3 + k] + b[2 * i + k] + b[2 * i + 3 + k]) >> 2);
+    }
+}
+
 bool CRaster::Resample(long newWidth, long newHeight, int mode, CRaster* dest)
 {
     if (!pDib || newWidth <= 0 || newHeight <= 0)
@@ -371,6 +399,8 @@ bool CRaster::Resample(long newWidth, long newHeight, int mode, CRaster* dest)
         ResampleNearest(*this, temp, xs, ys);
     else if (mode == 2)
         ResampleBSpline(*this, temp, xs, ys);
+    else if (newWidth * 2 == width && newHeight * 2 == height && header.biBitCount == 24)
+        Halve(*this, temp);
     else if (newWidth < width && newHeight < height && header.biBitCount == 24)
         ResampleArea(*this, temp, xs, ys);
     else

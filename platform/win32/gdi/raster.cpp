@@ -447,6 +447,8 @@ void Blit(const BlitParams& p)
     if (pSrc)
         conv = std::make_unique<RowConverter>(*pSrc, dst, p.rules);
     bool bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
+    bool bDirectPick = pSrc && (bStretch || bFlipX) && !bCombine && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
+                       !bSame && p.byRop == 0xCC && !p.pMask;
     bool bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
     if (bUsesPat && (!p.pPat || p.pPat->bNull))
         return;
@@ -524,6 +526,14 @@ void Blit(const BlitParams& p)
                     }
                 }
                 ps = srow.data();
+            } else if (bDirectPick) {
+                // A copy between 32-bit surfaces: the picked pixels go straight into the row.
+                const uint32_t* pRow = reinterpret_cast<const uint32_t*>(pSrc->Row(sy));
+                const int* pMap = colMap.data() + (x0 - xd - kLo);
+                uint32_t* pd = dst.Row32(y) + x0;
+                for (int i = 0; i < n; ++i)
+                    pd[i] = pRow[pMap[i]];
+                return;
             } else {
                 // Fetch the source columns the span needs, then pick them.
                 int a = colMap[size_t(x0 - xd - kLo)], b = colMap[size_t(x1 - 1 - xd - kLo)];

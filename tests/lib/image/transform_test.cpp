@@ -579,6 +579,52 @@ TEST(RasterResample, EveryModeReadsInsideTheSource)
             }
 }
 
+// The area filter's results for reductions by exactly one half, and a few near it, taken from the
+// general filter over noise with saturated patches; a shortcut for the halving must give them
+// unchanged, row padding and alpha included.
+TEST(RasterResample, HalvingGivesTheAreaFilterPixels)
+{
+    struct Case { long w, h, nx, ny; bool alpha; uint32_t hash; };
+    const Case cases[] = {
+        {2, 2, 1, 1, false, 0x2306dea9}, {4, 2, 2, 1, false, 0x1d9c9616}, {2, 6, 1, 3, true, 0x54f91b50}, {6, 4, 3, 2, false, 0x42adaff9},
+        {10, 10, 5, 5, true, 0x7cb40c43}, {14, 8, 7, 4, false, 0xaa55283a}, {18, 22, 9, 11, false, 0x910e1151}, {30, 2, 15, 1, true, 0x78eb440d},
+        {64, 48, 32, 24, false, 0x46508090}, {126, 34, 63, 17, false, 0x53602c46}, {250, 62, 125, 31, true, 0x8815a618},
+        {802, 602, 401, 301, false, 0x4d68bb81},
+        // Not halvings: an odd side, one side only halved.
+        {7, 6, 3, 3, false, 0xfa051fcf}, {8, 7, 4, 3, false, 0x2f49e830}, {8, 6, 4, 6, false, 0x488e2a91}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.nx << "x" << c.ny << (c.alpha ? " with alpha" : ""));
+        CRaster image;
+        ASSERT_TRUE(image.Create((DWORD)c.w, (DWORD)c.h, 24, ImageTypeBmp));
+        uint32_t seed = (uint32_t)(c.w * 7919 + c.h);
+        for (long y = 0; y < c.h; y++) {
+            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
+            for (long i = 0; i < 3 * c.w; i++) {
+                seed = seed * 1103515245u + 12345u;
+                p[i] = ((i / 3 + y) % 11 < 3) ? (BYTE)(255 - (seed >> 30)) : (BYTE)(seed >> 16);
+            }
+        }
+        if (c.alpha) {
+            image.CreateAlpha();
+            for (long i = 0; i < c.w * c.h; i++)
+                image.pAlpha[i] = (BYTE)(i * 13);
+        }
+        CRaster smaller;
+        ASSERT_TRUE(image.Resample(c.nx, c.ny, 0, &smaller));
+        ASSERT_EQ((DWORD)c.nx, smaller.GetWidth());
+        ASSERT_EQ((DWORD)c.ny, smaller.GetHeight());
+        uint32_t hash = 2166136261u;
+        auto add = [&hash](const BYTE* p, size_t n) {
+            for (size_t i = 0; i < n; i++)
+                hash = (hash ^ p[i]) * 16777619u;
+        };
+        add(smaller.info.pBits, (size_t)smaller.info.dwRowBytes * c.ny);
+        if (c.alpha)
+            add(smaller.pAlpha, (size_t)c.nx * c.ny);
+        EXPECT_EQ(c.hash, hash) << std::hex << "0x" << hash;
+    }
+}
+
 TEST(RasterRotate, NoTurnShiftsByOnePixelAndAddsAnOutsideBorder)
 {
     for (WORD bpp : {(WORD)8, (WORD)24}) {

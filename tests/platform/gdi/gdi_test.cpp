@@ -556,6 +556,41 @@ TEST(RasterOps, BlitsStretchAndMirror)
     }
     EXPECT_TRUE(StretchBlt(dst.hdc, 0, 0, 0, 0, src.hdc, 0, 0, 4, 1, SRCCOPY)) << "empty extents draw nothing";
 
+    // Copies out of a 32-bit source give what the same pixels give out of a 24-bit one, which go
+    // through the row converter: enlarged, shrunk, mirrored, partly outside the source, clipped.
+    DibDC src32(13, 9), src24(13, 9, 24, true);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            COLORREF cr = RGB(x * 19, y * 28, (x * y * 7) & 0xFF);
+            SetPixel(src32.hdc, x, y, cr);
+            SetPixel(src24.hdc, x, y, cr);
+        }
+    struct PickCase { int xd, yd, wd, hd, xs, ys, ws, hs, nMode; bool bClip; };
+    const PickCase kPicks[] = {
+        {0, 0, 26, 18, 0, 0, 13, 9, BLACKONWHITE, false},  {1, 2, 30, 20, 0, 0, 13, 9, COLORONCOLOR, true},
+        {25, 0, -26, 18, 0, 0, 13, 9, BLACKONWHITE, false}, {0, 17, 26, -18, 0, 0, 13, 9, HALFTONE, true},
+        {-5, -3, 40, 27, 2, 1, 9, 7, BLACKONWHITE, false},  {3, 3, 20, 12, 4, 2, 13, 9, COLORONCOLOR, false},
+        {0, 0, 7, 5, 0, 0, 13, 9, COLORONCOLOR, true},      {12, 0, -13, 9, 0, 0, 13, 9, BLACKONWHITE, true},
+        {0, 0, 29, 19, 13, 9, -13, -9, BLACKONWHITE, false}};
+    for (const PickCase& c : kPicks) {
+        DibDC a(30, 20), b(30, 20);
+        for (DibDC* d : {&a, &b}) {
+            SetStretchBltMode(d->hdc, c.nMode);
+            if (c.bClip) {
+                HRGN hrgn = CreateRectRgn(2, 1, 11, 15), hrgn2 = CreateRectRgn(14, 6, 27, 19);
+                CombineRgn(hrgn, hrgn, hrgn2, RGN_OR);
+                SelectClipRgn(d->hdc, hrgn);
+                DeleteObject(hrgn);
+                DeleteObject(hrgn2);
+            }
+        }
+        StretchBlt(a.hdc, c.xd, c.yd, c.wd, c.hd, src32.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+        StretchBlt(b.hdc, c.xd, c.yd, c.wd, c.hd, src24.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+        EXPECT_EQ(0, memcmp(a.pBits, b.pBits, 30 * 20 * 4))
+            << c.xd << "," << c.yd << " " << c.wd << "x" << c.hd << " from " << c.xs << "," << c.ys << " " << c.ws
+            << "x" << c.hs << " mode " << c.nMode;
+    }
+
     // MaskBlt: mask 1 bits take the foreground operation, 0 bits the background one.
     MonoDC mask(2, 1);
     BYTE abMask[2] = {0x80, 0};
