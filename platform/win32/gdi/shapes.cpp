@@ -960,11 +960,13 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 {
     DC* pdc = LookupDC(hDC);
     hbr = BrushArg(hbr);
-    if (!pdc || !lprc || !LookupAs<BrushObject>(hbr, OBJ_BRUSH))
+    // Without a brush it fills with the one the DC holds, as Windows does.
+    if (!pdc || !lprc || (hbr && !LookupAs<BrushObject>(hbr, OBJ_BRUSH)))
         return 0;
-    HGDIOBJ hOld = SelectObject(hDC, hbr);
+    HGDIOBJ hOld = hbr ? SelectObject(hDC, hbr) : nullptr;
     PatBlt(hDC, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, PATCOPY);
-    SelectObject(hDC, hOld);
+    if (hOld)
+        SelectObject(hDC, hOld);
     return 1;
 }
 

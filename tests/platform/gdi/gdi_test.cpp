@@ -813,6 +813,12 @@ TEST(Shapes, LinesRectanglesEllipsesPiesAndFills)
     EXPECT_TRUE(ExtFloodFill(f.hdc, 0, 0, kWhite, FLOODFILLSURFACE));
     EXPECT_EQ(kRed, f.At(9, 9));
     EXPECT_EQ(kBlack, f.At(2, 2));
+    // FillRect without a brush fills with the one the DC holds.
+    DibDC g(4, 4);
+    SelectObject(g.hdc, hbr);
+    const RECT rcAll = {0, 0, 4, 4};
+    FillRect(g.hdc, &rcAll, nullptr);
+    EXPECT_EQ(kRed, g.At(1, 1));
 
     SelectObject(d.hdc, hOldBrush);
     SelectObject(s.hdc, GetStockObject(WHITE_BRUSH));
