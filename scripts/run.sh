@@ -9,7 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build/normal" -DZELK_BENCHMARKS=OFF
+# The installer and the engine, and the data they read: not the tests.
+"$root/scripts/build.sh" "$root/build/normal" -DZELK_BENCHMARKS=OFF -- pirod-setup zelk_setup_engine
 engine="$root/build/normal/tools/setupengine/zelk_setup_engine"
 run="$root/build/run"
 rm -rf "$run/machine" "$run/shots"

@@ -19,8 +19,14 @@ jobs=$(nproc)
 ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=8)
 tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 
+# The Windows image libraries are built beside the normal build and its tests, at a lower priority:
+# on a new machine most of their time is fetching sources and configuring, one process at a time.
+for arch in i686 x86_64; do
+    phase_beside phase "Windows libraries, $arch" nice -n 10 "$root/scripts/winlibs.sh" "$arch"
+done
 phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
 phase "test normal" "${tests[@]}" "$root/build/normal"
+phase_join
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
 # The Wine phases mostly wait for the screen to settle: they run beside the sanitizer build, which
 # yields the processor to them (nice).

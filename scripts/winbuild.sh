@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows programs with MinGW-w64: the generators run natively first (in the host
 # build folder), then platform/mfc, lib/, setup/ and demo/ are cross-built for each architecture
-# against the real Windows headers and import libraries. See docs/decisions/windows-build.md.
+# against the real Windows headers and import libraries, and the i686 programs' imports are checked
+# against what Windows XP exports (scripts/winimports.sh). See docs/decisions/windows-build.md.
 #   scripts/winbuild.sh [--host DIR] [i686] [x86_64]   (both by default; DIR: build/normal)
 # The programs land in build/windows-ARCH/setup/pirod-setup.exe and build/windows-ARCH/demo/.
 set -euo pipefail
@@ -31,4 +32,8 @@ for arch in "${arches[@]}"; do
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
         -DZELK_HOST_BUILD="$(cd "$host" && pwd)" -DZELK_WINLIBS="$libs" "${launcher[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
+    # The system's target is 32-bit Windows from Windows XP on: its programs may call nothing else.
+    if [ "$arch" = i686 ]; then
+        find "$dir" -name CMakeFiles -prune -o -name '*.exe' -print0 | xargs -0 "$root/scripts/winimports.sh"
+    fi
 done

@@ -7,11 +7,11 @@
 #define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <mutex>
 #endif
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CInternetException, CException)
