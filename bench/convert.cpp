@@ -11,17 +11,56 @@
 
 namespace {
 
-void Code1(benchmark::State& state)
+std::vector<std::string> Blocks(const std::string& text)
 {
-    const std::string& text = PersianText();
     std::vector<std::string> blocks;
     for (size_t i = 0; i < text.size(); i += 1000)
         blocks.push_back(text.substr(i, 1000));
+    return blocks;
+}
+
+void Code1(benchmark::State& state)
+{
+    const std::string& text = PersianText();
+    std::vector<std::string> blocks = Blocks(text);
     for (auto _ : state)
         benchmark::DoNotOptimize(DriveBlocks(blocks, 1));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(Code1)->Unit(benchmark::kMillisecond);
+
+// The library's text of the same 10 MB.
+const std::string& LibraryText()
+{
+    static std::string text;
+    if (text.empty())
+        text = DriveBlocks(Blocks(PersianText()), 1);
+    return text;
+}
+
+// The library's text out again, in file blocks: 38 saves it in code page 1256, 76 and 77 write
+// it for display and entry.
+void LibraryTextCode(benchmark::State& state)
+{
+    const std::string& text = LibraryText();
+    std::vector<std::string> blocks = Blocks(text);
+    int nCode = (int)state.range(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DriveBlocks(blocks, nCode));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(LibraryTextCode)->Arg(38)->Arg(76)->Arg(77)->Unit(benchmark::kMillisecond);
+
+// Glyphs for display, one string through the converter object into a block made once.
+void Code52(benchmark::State& state)
+{
+    const std::string& text = LibraryText();
+    std::vector<char> out(text.size() + 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_Convert.Convert(text.c_str(), out.data(), 52, 0, 0, 0));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(Code52)->Unit(benchmark::kMillisecond);
 
 // The same through the converter object, a paragraph (a line) at a time as programs call it.
 void Code1Object(benchmark::State& state)
@@ -59,8 +98,10 @@ BENCHMARK(BracketStretch)->Arg(53)->Arg(54)->Arg(82)->Arg(83)->Unit(benchmark::k
 void IconvCp1256ToUtf8(benchmark::State& state)
 {
     const std::string& text = PersianText();
+    // Every byte of the code page takes at most three of UTF-8.
+    std::vector<char> out(text.size() * 3 + 16);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Iconv("UTF-8", "CP1256", text));
+        benchmark::DoNotOptimize(IconvInto("UTF-8", "CP1256", text, out));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(IconvCp1256ToUtf8)->Unit(benchmark::kMillisecond);

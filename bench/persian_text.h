@@ -10,17 +10,23 @@
 
 const size_t kPersianTextSize = 10 << 20;
 
-inline std::string Iconv(const char* to, const char* from, std::string in)
+// One iconv call from in into out, a block the caller made once; gives the bytes written.
+inline size_t IconvInto(const char* to, const char* from, const std::string& in,
+                        std::vector<char>& out)
 {
     iconv_t cd = iconv_open(to, from);
-    std::string out(in.size() * 4 + 16, '\0');
-    char* pIn = &in[0];
-    char* pOut = &out[0];
+    char* pIn = const_cast<char*>(in.data());
+    char* pOut = out.data();
     size_t nIn = in.size(), nOut = out.size();
     iconv(cd, &pIn, &nIn, &pOut, &nOut);
     iconv_close(cd);
-    out.resize(pOut - out.data());
-    return out;
+    return pOut - out.data();
+}
+
+inline std::string Iconv(const char* to, const char* from, const std::string& in)
+{
+    std::vector<char> out(in.size() * 4 + 16);
+    return std::string(out.data(), IconvInto(to, from, in, out));
 }
 
 inline const std::string& PersianText()

@@ -117,16 +117,22 @@ inline int WriteNothing(LPSTR out, int nCount = 1)
 }
 
 // The joining test: up to two marks between the letter and its neighbour are stepped over.
+template <class FJ, class FM>
+inline BOOL JoinsThroughBy(FJ joins, FM isMark, int b1, int b2, int b3)
+{
+    if (joins(b1))
+        return TRUE;
+    if (!isMark(b1))
+        return FALSE;
+    if (joins(b2))
+        return TRUE;
+    return isMark(b2) && joins(b3);
+}
 template <class TJ, class TE>
 inline BOOL JoinsThrough(const TJ* joining, const TE* marks, int b1, int b2, int b3)
 {
-    if (InTable(joining, b1))
-        return TRUE;
-    if (!InTable(marks, b1))
-        return FALSE;
-    if (InTable(joining, b2))
-        return TRUE;
-    return InTable(marks, b2) && InTable(joining, b3);
+    return JoinsThroughBy([joining](int b) { return InTable(joining, b); },
+                          [marks](int b) { return InTable(marks, b); }, b1, b2, b3);
 }
 
 // Digit-run, Latin-flag and bracket steps. A step that does not apply gives -1 and the byte

@@ -164,18 +164,72 @@ int ConvertChar84(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
 }
 
 // Codes 1 and 83 share their letter tables, and differ in the map, the brackets, the run and
-// the line-end steps.
+// the line-end steps. Their last steps, after the joining test, for a letter no earlier step takes:
+template <class TM>
+static int ShapeLetter(LPSTR out, BYTE cur, BOOL bNext, BOOL bPrev, const TM& lpstrChSet)
+{
+    using namespace Code01;
+    int i;
+    if ((i = IndexIn(lpstrA, cur)) >= 0 && bPrev)
+        return Write1(out, EntryAt(lpstrA_Ch, i));
+    SHAPE_TAIL(TRUE, lpstrDobelState_Ch);
+}
+
+// Most bytes of a text go through no step before the joining test: for them the joining classes
+// of the neighbours and the glyph, by byte and by which sides join, are looked up in a table made
+// at the code's first call from the same steps.
+enum
+{
+    SC_JOINS_NEXT = 1,  // in lpstrNextChasban: a letter after it joins it
+    SC_JOINS_PREV = 2,  // in lpstrPerChasban: a letter before it joins it
+    SC_MARK = 4         // in lpstrErab: stepped over by the joining test
+};
+struct SHAPETABLE
+{
+    BYTE abClass[256];
+    bool abPlain[256];       // no step before the joining test takes the byte
+    BYTE abyGlyph[256][4];   // [byte][2 * bNext + bPrev]
+};
+
+template <class TM, class TB>
+static SHAPETABLE MakeShapeTable(const TM& lpstrChSet, const TB* lpstrParantez, BOOL bCode83)
+{
+    using namespace Code01;
+    SHAPETABLE t;
+    for (int b = 0; b < 256; b++) {
+        t.abClass[b] = (InTable(lpstrNextChasban, b) ? SC_JOINS_NEXT : 0) |
+                       (InTable(lpstrPerChasban, b) ? SC_JOINS_PREV : 0) |
+                       (InTable(lpstrErab, b) ? SC_MARK : 0);
+        t.abPlain[b] = !InTable(lpstrAlaem, b) && !IsAsciiDigit(b) && !InTable(lpstrParantez, b) &&
+                       b != 225 && b != 248 && !(bCode83 && (b == 13 || b == 9));
+        for (int nSides = 0; nSides < 4; nSides++) {
+            char achOut[4];
+            ShapeLetter(achOut, (BYTE)b, (nSides & 2) != 0, (nSides & 1) != 0, lpstrChSet);
+            t.abyGlyph[b][nSides] = (BYTE)achOut[0];
+        }
+    }
+    return t;
+}
+
 template <class TM, class TB>
 static int ShapeWindowsText(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
                             BYTE next2, BYTE next3, LPSTR out, int* pFlags, const TM& lpstrChSet,
                             const TB* lpstrParantez, const TB* lpstrFarsParantez,
-                            const TB* lpstrEngParantez, BOOL bCode83)
+                            const TB* lpstrEngParantez, BOOL bCode83, const SHAPETABLE& t)
 {
     using namespace Code01;
     int n, i;
     if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)
         return n;
     BYTE cur = *p;
+    auto joins = [&t](int b, int nClass) { return (t.abClass[b] & nClass) != 0; };
+    auto mark = [&t](int b) { return (t.abClass[b] & SC_MARK) != 0; };
+    BOOL bNext = JoinsThroughBy([&](int b) { return joins(b, SC_JOINS_NEXT); }, mark, next1, next2, next3);
+    BOOL bPrev = JoinsThroughBy([&](int b) { return joins(b, SC_JOINS_PREV); }, mark, prev1, prev2, prev3);
+    if (t.abPlain[cur]) {
+        LatinFlagStep(cur, pFlags, 32);
+        return Write1(out, t.abyGlyph[cur][2 * (bNext != FALSE) + (bPrev != FALSE)]);
+    }
     if (InTable(lpstrAlaem, cur))
         return WriteNothing(out);
     if (bCode83) {
@@ -183,32 +237,31 @@ static int ShapeWindowsText(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, B
     } else {
         RUN_STEPS(RV_ENDS_AT_BLANK, BS_NONE, FALSE);
     }
-    JOINING_TEST;
     if (bCode83 && (n = LineEndStep(out, cur, next1, TRUE)) >= 0)
         return n;
     if (cur == 225 && next1 == 199)
         return Write1(out, 240, 2);
     if (cur == 248 && (i = IndexIn(lpstrErab, next1)) >= 0)
         return Write1(out, EntryAt(lpstrTashdid, i), 2);
-    if ((i = IndexIn(lpstrA, cur)) >= 0 && bPrev)
-        return Write1(out, EntryAt(lpstrA_Ch, i));
-    SHAPE_TAIL(TRUE, lpstrDobelState_Ch);
+    return ShapeLetter(out, cur, bNext, bPrev, lpstrChSet);
 }
 
 int ConvertChar01(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                   BYTE next3, LPSTR out, int* pFlags)
 {
     using namespace Code01;
+    static const SHAPETABLE s_table = MakeShapeTable(lpstrChSet, lpstrParantez, FALSE);
     return ShapeWindowsText(prev3, prev2, prev1, p, next1, next2, next3, out, pFlags, lpstrChSet,
-                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, FALSE);
+                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, FALSE, s_table);
 }
 
 int ConvertChar83(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                   BYTE next3, LPSTR out, int* pFlags)
 {
     using namespace Code83;
+    static const SHAPETABLE s_table = MakeShapeTable(lpstrChSet, lpstrParantez, TRUE);
     return ShapeWindowsText(prev3, prev2, prev1, p, next1, next2, next3, out, pFlags, lpstrChSet,
-                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, TRUE);
+                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, TRUE, s_table);
 }
 
 int ConvertChar82(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,

@@ -86,6 +86,10 @@ inline std::string DriveBlocks(const std::vector<std::string>& blocks, int nCode
     std::string result, context;
     size_t nCarry = 0;
     char out[CONVOUT_FILE];
+    size_t nInput = 0;
+    for (const std::string& block : blocks)
+        nInput += block.size();
+    result.reserve(nInput);  // most codes write about a byte for a byte
     for (size_t b = 0; b < blocks.size(); b++) {
         if (b + 1 == blocks.size())
             bEndOfInput = 1;
@@ -99,7 +103,10 @@ inline std::string DriveBlocks(const std::vector<std::string>& blocks, int nCode
             int nBefore = nFlags;
             // The file conversion clears only the first byte of its output.
             int n = DrivePosition(pStart, p, out, 1, nCode, &nFlags, a);
-            result += out;
+            if (out[0] != 0 && out[1] == 0)
+                result += out[0];  // most positions write one byte
+            else
+                result += out;
             if (n == 0 && out[0] == 0 && nFlags == nBefore)
                 break;
             p += n;
