@@ -26,11 +26,16 @@ void RegisterControlClass(LPCSTR lpszName, WNDPROC lpfnWndProc, UINT uStyle)
     RegisterClassA(&wc);
 }
 
+void NotifyWindow(HWND hwndTo, HWND hwnd, UINT uCode)
+{
+    if (hwndTo && IsWindow(hwndTo))
+        SendMessageA(hwndTo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), uCode), (LPARAM)hwnd);
+}
+
 void NotifyParent(HWND hwnd, UINT uCode)
 {
-    HWND hwndParent = GetParent(hwnd);
-    if (hwndParent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
-        SendMessageA(hwndParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), uCode), (LPARAM)hwnd);
+    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)
+        NotifyWindow(GetParent(hwnd), hwnd, uCode);
 }
 
 HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT uMsg)

@@ -50,11 +50,7 @@ DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
 bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 
 // The EN_ codes go to the window given as parent at creation, whether or not the edit is a child.
-void Notify(HWND hwnd, const Edit& e, UINT uCode)
-{
-    if (e.hwndNotify && IsWindow(e.hwndNotify))
-        SendMessageA(e.hwndNotify, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), uCode), (LPARAM)hwnd);
-}
+void Notify(HWND hwnd, const Edit& e, UINT uCode) { NotifyWindow(e.hwndNotify, hwnd, uCode); }
 
 int SelStart(const Edit& e) { return std::min(e.nAnchor, e.nCaret); }
 int SelEnd(const Edit& e) { return std::max(e.nAnchor, e.nCaret); }
