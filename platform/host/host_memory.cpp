@@ -36,9 +36,11 @@ size_t WholePages(size_t cb) { return Rounded(cb, PageSize()); }
 
 namespace {
 
-// A large block's mapping ends on a huge-page boundary too, or its last part would be made of
-// small pages, one fault each.
-size_t MappedSize(size_t cb) { return Rounded(cb, cb < kHugePage ? PageSize() : kHugePage); }
+bool InHugePages(size_t cb, Pages kind) { return kind == Pages::Huge && cb >= kHugePage; }
+
+// A block in huge pages ends on a huge-page boundary too, or its last part would be made of small
+// pages, one fault each.
+size_t MappedSize(size_t cb, Pages kind) { return Rounded(cb, InHugePages(cb, kind) ? kHugePage : PageSize()); }
 
 // Freed large blocks kept for the next request of the same mapped size, so a picture made and
 // dropped again and again (a canvas per paint, a page per printed page) is not mapped, faulted
@@ -52,6 +54,7 @@ constexpr size_t kKeptBytes = size_t(64) << 20;
 struct KeptBlock {
     void* p;
     size_t cbMap, cbUsed;
+    Pages kind;
 };
 
 struct KeptBlocks {
@@ -60,14 +63,14 @@ struct KeptBlocks {
     int n = 0;
     size_t cbTotal = 0;
 
-    void* Take(size_t cbMap)
+    void* Take(size_t cbMap, Pages kind)
     {
         void* p = nullptr;
         size_t cbUsed = 0;
         {
             std::lock_guard<std::mutex> g(lock);
             for (int i = n - 1; i >= 0; i--)
-                if (a[i].cbMap == cbMap) {
+                if (a[i].cbMap == cbMap && a[i].kind == kind) {
                     p = a[i].p;
                     cbUsed = a[i].cbUsed;
                     cbTotal -= cbMap;
@@ -82,7 +85,7 @@ struct KeptBlocks {
     }
 
     // FALSE when the block is too large to keep.
-    bool Keep(void* p, size_t cbMap, size_t cbUsed)
+    bool Keep(void* p, size_t cbMap, size_t cbUsed, Pages kind)
     {
         if (cbMap > kKeptBytes / 4)
             return false;
@@ -96,7 +99,7 @@ struct KeptBlocks {
                 memmove(a, a + 1, (n - 1) * sizeof(KeptBlock));
                 n--;
             }
-            a[n++] = {p, cbMap, cbUsed};
+            a[n++] = {p, cbMap, cbUsed, kind};
             cbTotal += cbMap;
         }
         for (int i = 0; i < nDrop; i++)
@@ -113,16 +116,16 @@ KeptBlocks& Kept()
 
 } // namespace
 
-void* AllocatePages(size_t cb)
+void* AllocatePages(size_t cb, Pages kind)
 {
     if (cb == 0)
         cb = 1;
     if (cb < kSmallBlock)
         return calloc(1, cb);
-    size_t cbMap = MappedSize(cb);
-    if (void* p = Kept().Take(cbMap))
+    size_t cbMap = MappedSize(cb, kind);
+    if (void* p = Kept().Take(cbMap, kind))
         return p;
-    if (cbMap < kHugePage) {
+    if (!InHugePages(cb, kind)) {
         void* p = mmap(nullptr, cbMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : p;
     }
@@ -144,7 +147,7 @@ void* AllocatePages(size_t cb)
     return p;
 }
 
-void FreePages(void* p, size_t cb)
+void FreePages(void* p, size_t cb, Pages kind)
 {
     if (!p)
         return;
@@ -152,8 +155,8 @@ void FreePages(void* p, size_t cb)
         cb = 1;
     if (cb < kSmallBlock)
         free(p);
-    else if (!Kept().Keep(p, MappedSize(cb), cb))
-        munmap(p, MappedSize(cb));
+    else if (!Kept().Keep(p, MappedSize(cb, kind), cb, kind))
+        munmap(p, MappedSize(cb, kind));
 }
 
 PageBuffer& PageBuffer::operator=(PageBuffer&& o) noexcept
@@ -162,6 +165,7 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& o) noexcept
         Reset();
         m_p = o.m_p;
         m_cb = o.m_cb;
+        m_kind = o.m_kind;
         o.m_p = nullptr;
         o.m_cb = 0;
     }
@@ -171,7 +175,7 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& o) noexcept
 bool PageBuffer::Allocate(size_t cb)
 {
     Reset();
-    m_p = static_cast<unsigned char*>(AllocatePages(cb));
+    m_p = static_cast<unsigned char*>(AllocatePages(cb, m_kind));
     if (!m_p)
         return false;
     m_cb = cb;
@@ -180,7 +184,7 @@ bool PageBuffer::Allocate(size_t cb)
 
 void PageBuffer::Reset()
 {
-    FreePages(m_p, m_cb);
+    FreePages(m_p, m_cb, m_kind);
     m_p = nullptr;
     m_cb = 0;
 }

@@ -32,7 +32,7 @@ struct Surface {
     ptrdiff_t nPitch = 0;           // bytes from row y to row y + 1 (negative for bottom-up)
     BYTE*     pTop = nullptr;       // row 0, the top row
     BYTE*     pMem = nullptr;       // start of the bits as stored (lowest address)
-    host::PageBuffer aOwned;        // the bits when the surface owns them
+    host::PageBuffer aOwned{host::Pages::Huge};   // the bits when the surface owns them
     std::vector<RGBQUAD> aColors;   // colour table for 1/4/8 bpp
     bool      bMonoDdb = false;     // a monochrome device bitmap: blits use DC colours for it
     const Driver* pDrv = nullptr;

@@ -528,39 +528,49 @@ TEST(BmpDecode, RefusalsAndTheirTexts)
 #if defined(__linux__)
 // A top-down run-length file of a few hundred bytes declaring a large picture costs the pages its
 // runs touch, as a bottom-up one does: the rows are not flipped afterwards, which wrote the
-// whole block (and a second one). Counted by the pages the system holds for the pixel block
-// (large pages of 2 MB count whole); the picture is larger than any block kept for reuse, so its
-// pages are fresh.
+// whole block (and a second one). Runs spread over the picture by deltas cost their own pages
+// too, not a 2 MB large page each (the pixel block is VirtualAlloc's, which commits small pages).
+// Counted by the pages the system holds for the pixel block; the picture is larger than any block
+// kept for reuse, so its pages are fresh.
 TEST(BmpDecode, RunLengthPicturesCostThePagesTheirRunsTouch)
 {
     const int kSide = 6000;
-    Bytes stream;
+    struct Case {
+        const char* name;
+        Bytes stream;
+        int lastRow;            // from the first row the stream writes
+    } cases[] = {{"runs in the first rows", {}, 19}, {"runs spread by deltas", {}, 15 * 356}};
     for (int i = 0; i < 20; i++)
-        PutBytes(stream, {255, 7, 255, 7, 0, 0});   // two runs, end of line
-    PutBytes(stream, {0, 1});
-    for (int height : {kSide, -kSide}) {
-        SCOPED_TRACE(height);
-        BmpSpec s;
-        s.bits = 8;
-        s.width = kSide;
-        s.height = height;
-        s.compression = BI_RLE8;
-        s.palette.assign(256, Rgb(0, 0, 0));
-        s.pixels = stream;
-        CRaster image;
-        ASSERT_TRUE(DecodeBmp(BuildBmp(s), image)) << image.GetLastError();
-        int last = height > 0 ? 19 : kSide - 20;
-        EXPECT_EQ(7, image.GetPixelIndex(509, last));
-        EXPECT_EQ(0, image.GetPixelIndex(510, last));
-        size_t page = (size_t)sysconf(_SC_PAGESIZE);
-        uintptr_t start = (uintptr_t)image.pDib / page * page, end = (uintptr_t)image.pDib + image.GetSize();
-        size_t pages = (end - start + page - 1) / page;
-        std::vector<unsigned char> resident(pages);
-        ASSERT_EQ(0, mincore((void*)start, pages * page, resident.data()));
-        size_t held = 0;
-        for (unsigned char r : resident)
-            held += r & 1;
-        EXPECT_LT(held, pages / 3) << held << " of " << pages << " pages";
+        PutBytes(cases[0].stream, {255, 7, 255, 7, 0, 0});   // two runs, end of line
+    // One run, then down 355 rows (a little over 2 MB of rows), sixteen times.
+    for (int i = 0; i < 16; i++)
+        PutBytes(cases[1].stream, {255, 7, 255, 7, 0, 0, 0, 2, 0, 255, 0, 2, 0, 100});
+    for (Case& c : cases) {
+        PutBytes(c.stream, {0, 1});
+        for (int height : {kSide, -kSide}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", height " << height);
+            BmpSpec s;
+            s.bits = 8;
+            s.width = kSide;
+            s.height = height;
+            s.compression = BI_RLE8;
+            s.palette.assign(256, Rgb(0, 0, 0));
+            s.pixels = c.stream;
+            CRaster image;
+            ASSERT_TRUE(DecodeBmp(BuildBmp(s), image)) << image.GetLastError();
+            int last = height > 0 ? c.lastRow : kSide - 1 - c.lastRow;
+            EXPECT_EQ(7, image.GetPixelIndex(509, last));
+            EXPECT_EQ(0, image.GetPixelIndex(510, last));
+            size_t page = (size_t)sysconf(_SC_PAGESIZE);
+            uintptr_t start = (uintptr_t)image.pDib / page * page, end = (uintptr_t)image.pDib + image.GetSize();
+            size_t pages = (end - start + page - 1) / page;
+            std::vector<unsigned char> resident(pages);
+            ASSERT_EQ(0, mincore((void*)start, pages * page, resident.data()));
+            size_t held = 0;
+            for (unsigned char r : resident)
+                held += r & 1;
+            EXPECT_LT(held, pages / 3) << held << " of " << pages << " pages";
+        }
     }
 }
 #endif
