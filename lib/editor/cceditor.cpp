@@ -890,6 +890,10 @@ void CCEditor::SetSel(int nStart, int nEnd)
     if (nStart < 0 || nStart > nBufLen - 1 || nEnd < 0 || nEnd > nBufLen - 1 || nEnd < nStart
         || !lpBuffer)
         return;
+    // A CR LF pair is one line end: neither end of the selection falls between its two bytes.
+    auto outOfPair = [this](int n) { return n > 0 && lpBuffer[n - 1] == '\r' && lpBuffer[n] == '\n' ? n - 1 : n; };
+    nStart = outOfPair(nStart);
+    nEnd = outOfPair(nEnd);
     int nDistance = osCaret.nLineNo - nStartLine;
     if (nStart < osCaret.nBufPtr) {
         osCaret.nBufPtr = osCaret.nLineNo = osCaret.nLinePtr = 0;

@@ -80,6 +80,34 @@ TEST_F(EditTest, BackspaceJoinsLinesAndTakesTheEndLineMarkSeparately)
     EXPECT_EQ("abcd", Text(*t));
 }
 
+// A CR LF pair is one line end: a selection set inside it starts and ends before the CR, so
+// what is typed or pasted there never splits the pair into a lone CR and a lone LF.
+TEST_F(EditTest, ASelectionSetInsideACrLfPairKeepsThePairWhole)
+{
+    for (BOOL bLeftToRight : {TRUE, FALSE}) {
+        SCOPED_TRACE(bLeftToRight);
+        TestEditor t(bLeftToRight, TRUE);
+        t.SetText("ab\r\ncd");
+        t->SetSel(3, 3);
+        EXPECT_EQ(2, t->nStartSelPtr);
+        EXPECT_EQ(2, t->nEndSelPtr);
+        EXPECT_EQ(2, t->osCaret.nBufPtr);
+        EXPECT_EQ(0, t->osCaret.nLineNo);
+        t->SetEnglishInput();
+        t.Char('X');
+        EXPECT_EQ("abX\r\ncd", Text(*t));
+        // A range ending inside the pair stops before it; one starting there starts before it.
+        t.SetText("ab\r\ncd");
+        t->SetSel(1, 3);
+        EXPECT_EQ(1, t->nStartSelPtr);
+        EXPECT_EQ(2, t->nEndSelPtr);
+        t->SetSel(3, 5);
+        EXPECT_EQ(2, t->nStartSelPtr);
+        EXPECT_EQ(5, t->nEndSelPtr);
+        EXPECT_EQ(0, t->osCaret.nLineNo);
+    }
+}
+
 TEST_F(EditTest, EnterEscAndTab)
 {
     TestEditor single(TRUE, FALSE, 100, 20, TRUE);
