@@ -158,7 +158,10 @@ Ini LoadToRead(LPCSTR lpFileName)
         SetLastError(ERROR_SHARING_VIOLATION);
         return Ini();
     }
-    return Load(p);
+    Ini ini = Load(p);
+    if (!ini.bRead)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return ini;
 }
 
 // The file for a writer; false (the error set) when it cannot be written now.
@@ -196,8 +199,9 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
     return TRUE;
 }
 
-// Copies a list of NUL-terminated strings with a final NUL. A list longer than the buffer is cut
-// as Windows cuts it: the first nSize - 2 bytes of the list, then two NULs, returning nSize - 2.
+// Copies a list of NUL-terminated strings with a final NUL. A list that does not fit with a byte
+// to spare is cut as Windows cuts it: the first nSize - 2 bytes of the list, then two NULs,
+// returning nSize - 2 (so a list of exactly the buffer's size is cut too).
 DWORD ReturnList(const std::vector<std::string>& items, LPSTR lpBuffer, DWORD nSize)
 {
     if (!lpBuffer || nSize == 0)
@@ -205,7 +209,7 @@ DWORD ReturnList(const std::vector<std::string>& items, LPSTR lpBuffer, DWORD nS
     std::string list;
     for (const std::string& s : items)
         list.append(s).push_back('\0');
-    if (list.size() < nSize) {
+    if (list.size() + 1 < nSize) {
         memcpy(lpBuffer, list.data(), list.size());
         lpBuffer[list.size()] = '\0';
         return (DWORD)list.size();
@@ -282,13 +286,16 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
     return n;
 }
 
+// The number at the start of what GetPrivateProfileString returns, as Windows reads it: an empty
+// answer (no such key, an empty value) is the default; a NULL section or key reads the first
+// name of the list that comes back.
 UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName)
 {
-    std::string value;
-    if (!lpAppName || !lpKeyName || !ReadProfileValue(lpAppName, lpKeyName, lpFileName, &value))
+    char value[256];
+    if (!GetPrivateProfileStringA(lpAppName, lpKeyName, "", value, sizeof(value), lpFileName))
         return (UINT)nDefault;
     // Leading digits with a sign; no digits reads as 0.
-    const char* s = value.c_str();
+    const char* s = value;
     while (*s == ' ' || *s == '\t')
         s++;
     bool bNeg = false;
@@ -310,7 +317,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
 {
     ResolvedPath p;
     if (!lpAppName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     std::lock_guard<std::mutex> guard(g_lock);
@@ -319,16 +326,17 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         return FALSE;
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
+    // Deleting what is not there still makes a missing file, empty.
     if (!lpKeyName) {
         if (b < 0)
-            return TRUE;
+            return ini.bRead ? TRUE : Save(p, ini);
         ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
         return Save(p, ini);
     }
     long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
     if (!lpString) {
         if (k < 0)
-            return TRUE;
+            return ini.bRead ? TRUE : Save(p, ini);
         ini.lines.erase(ini.lines.begin() + k);
         return Save(p, ini);
     }
@@ -359,14 +367,19 @@ DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString,
     long b, e;
     ini.FindSection(lpAppName, &b, &e);
     // Every line but blanks and comments, lines without '=' too; an entry's value as it stands.
+    // A line is a string: it ends at a NUL byte.
     std::vector<std::string> items;
     for (long i = b; b >= 0 && i < e; i++) {
-        std::string k, raw, t = Trim(ini.lines[(size_t)i]);
-        if (Ini::IsEntry(ini.lines[(size_t)i], &k, &raw))
+        std::string line = ini.lines[(size_t)i].substr(0, ini.lines[(size_t)i].find('\0'));
+        std::string k, raw, t = Trim(line);
+        if (Ini::IsEntry(line, &k, &raw))
             items.push_back(k + "=" + Trim(raw));
         else if (!t.empty() && t[0] != ';')
             items.push_back(t);
     }
+    // Found or not, an existing file is no error.
+    if (ini.bRead)
+        SetLastError(ERROR_SUCCESS);
     return ReturnList(items, lpReturnedString, nSize);
 }
 

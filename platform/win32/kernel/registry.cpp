@@ -146,15 +146,21 @@ LONG Save(host::Hive hive, const HiveData& h)
     return ERROR_SUCCESS;
 }
 
+// A predefined key is known by the low 32 bits of the handle alone, as Windows knows it.
+bool IsPredefined(HKEY hKey, HKEY hPredefined)
+{
+    return (ULONG)(ULONG_PTR)hKey == (ULONG)(ULONG_PTR)hPredefined;
+}
+
 // The hive and key path an HKEY stands for.
 bool KeyOf(HKEY hKey, host::Hive* pHive, std::string* pPath)
 {
-    if (hKey == HKEY_LOCAL_MACHINE) {
+    if (IsPredefined(hKey, HKEY_LOCAL_MACHINE)) {
         *pHive = host::Hive::LocalMachine;
         pPath->clear();
         return true;
     }
-    if (hKey == HKEY_CURRENT_USER) {
+    if (IsPredefined(hKey, HKEY_CURRENT_USER)) {
         *pHive = host::Hive::CurrentUser;
         pPath->clear();
         return true;
@@ -242,16 +248,18 @@ bool IsStringType(DWORD dwType)
 // for it; the size returned stays the size stored.
 LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
+    // The buffer's size is read before the type is written: a caller may pass one DWORD for both.
+    DWORD cbBuffer = lpcbData ? *lpcbData : 0;
     if (lpType)
         *lpType = v.type;
     DWORD cb = (DWORD)v.data.size();
     if (lpData) {
-        if (*lpcbData < cb) {
+        if (cbBuffer < cb) {
             *lpcbData = cb;
             return ERROR_MORE_DATA;
         }
         memcpy(lpData, v.data.data(), cb);
-        if (IsStringType(v.type) && *lpcbData > cb && (cb == 0 || v.data.back() != '\0'))
+        if (IsStringType(v.type) && cbBuffer > cb && (cb == 0 || v.data.back() != '\0'))
             lpData[cb] = '\0';
     }
     if (lpcbData)
@@ -259,15 +267,16 @@ LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
     return ERROR_SUCCESS;
 }
 
-// The checks that open and create share: the result cleared, the key and the full sub-key path.
+// The checks that open and create share: the key, the result cleared (an invalid key leaves it as
+// it was) and the full sub-key path.
 LONG StartOpen(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, host::Hive* pHive, std::string* pBase,
                std::string* pPath)
 {
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
-    *phkResult = NULL;
     if (!KeyOf(hKey, pHive, pBase))
         return ERROR_INVALID_HANDLE;
+    *phkResult = NULL;
     if (!JoinPath(*pBase, lpSubKey, pPath))
         return ERROR_BAD_PATHNAME;
     return ERROR_SUCCESS;
@@ -335,6 +344,8 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM sa
         return lStart;
     std::lock_guard<std::mutex> guard(g_lock);
     HiveData h = Load(hive);
+    if (!h.keys.count(Upper(base)))
+        return ERROR_KEY_DELETED;
     auto it = h.keys.find(Upper(path));
     if (it == h.keys.end())
         return ERROR_FILE_NOT_FOUND;
@@ -347,26 +358,37 @@ LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
     return RegCreateKeyExA(hKey, lpSubKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, phkResult, NULL);
 }
 
+// Unlike RegOpenKeyEx, no sub-key gives back the key itself, not a new handle.
 LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
+    if (!phkResult)
+        return ERROR_INVALID_PARAMETER;
+    if (!lpSubKey || !*lpSubKey) {
+        *phkResult = hKey;
+        return ERROR_SUCCESS;
+    }
     return RegOpenKeyExA(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
 LONG WINAPI RegCloseKey(HKEY hKey)
 {
-    if (hKey == HKEY_LOCAL_MACHINE || hKey == HKEY_CURRENT_USER || hKey == HKEY_CLASSES_ROOT || hKey == HKEY_USERS)
+    if (IsPredefined(hKey, HKEY_LOCAL_MACHINE) || IsPredefined(hKey, HKEY_CURRENT_USER) ||
+        IsPredefined(hKey, HKEY_CLASSES_ROOT) || IsPredefined(hKey, HKEY_USERS))
         return ERROR_SUCCESS;
     if (!GetHandleAs<RegKeyObject>((HANDLE)hKey) || !RemoveHandle((HANDLE)hKey))
         return ERROR_INVALID_HANDLE;
     return ERROR_SUCCESS;
 }
 
-// Everything is written through already.
+// Everything is written through already; only a deleted key is an error.
 LONG WINAPI RegFlushKey(HKEY hKey)
 {
     host::Hive hive;
     std::string path;
-    return KeyOf(hKey, &hive, &path) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    if (!KeyOf(hKey, &hive, &path))
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard<std::mutex> guard(g_lock);
+    return Load(hive).keys.count(Upper(path)) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
@@ -410,8 +432,11 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
     if (it == h.keys.end())
         return ERROR_KEY_DELETED;
     Value* v = FindValue(it->second, lpValueName);
-    if (!v)
+    if (!v) {
+        if (lpcbData && !lpData)
+            *lpcbData = 0;   // asked for the size only
         return ERROR_FILE_NOT_FOUND;
+    }
     return CopyValue(*v, lpType, lpData, lpcbData);
 }
 
@@ -549,14 +574,11 @@ LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
         return ERROR_KEY_DELETED;
     if (dwIndex >= it->second.values.size())
         return ERROR_NO_MORE_ITEMS;
-    // A name or data that does not fit writes neither: the type and the data's size come back
-    // with ERROR_MORE_DATA, the name's length is left as it was.
+    // A name that does not fit is not written and its length is left as it was; the type, the
+    // data's size and the data where it fits come back with ERROR_MORE_DATA.
     const Value& v = it->second.values[dwIndex];
     if (*lpcchValueName <= v.name.size()) {
-        if (lpType)
-            *lpType = v.type;
-        if (lpcbData)
-            *lpcbData = (DWORD)v.data.size();
+        CopyValue(v, lpType, lpData, lpcbData);
         return ERROR_MORE_DATA;
     }
     LONG l = CopyValue(v, lpType, lpData, lpcbData);

@@ -10,7 +10,8 @@
 #include <vector>
 
 // Every reader that returns a list of names must stay inside the caller's buffer at every size,
-// cutting a long list to its first nSize - 2 bytes followed by two NULs. The buffers are heap
+// cutting a list that does not fit with a byte to spare to its first nSize - 2 bytes followed by
+// two NULs (a list of exactly the buffer's size is cut too, as Windows cuts it). The buffers are heap
 // blocks of exactly the size passed, so the address sanitizer sees one byte written past them.
 TEST(PrivateProfile, ListReadersStopWithinTheBufferAtEverySize)
 {
@@ -44,7 +45,7 @@ TEST(PrivateProfile, ListReadersStopWithinTheBufferAtEverySize)
             std::vector<char> buf(n, '#');
             DWORD r = c.read(buf.data(), n);
             std::string got(buf.data(), n);
-            if (n >= c.list.size()) {
+            if (n > c.list.size()) {
                 EXPECT_EQ(c.list.size() - 1, r);
                 EXPECT_EQ(c.list, got.substr(0, c.list.size()));
             } else if (n == 1) {
@@ -268,4 +269,82 @@ TEST(PrivateProfile, AFileChangedElsewhereBetweenCallsReadsAsItIsNow)
         GetPrivateProfileStringA("s", "k", "-", buf, sizeof buf, "C:\\held.ini");
         EXPECT_STREQ(c.value, buf) << "kept beside the value written";
     }
+}
+
+// The integer reader is the string reader's answer read as a number: an empty value is the
+// default, and a NULL key or section reads the first name of the list that comes back.
+TEST(PrivateProfile, IntReadsWhatTheStringReaderReturns)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\int.ini";
+    PutFile(ini, "[s]\r\nk=42\r\nempty=\r\n[t]\r\n5x=9\r\n[u]\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        UINT expected;
+    } cases[] = {
+        {"s", "k", 42},
+        {"s", "empty", 70},
+        {"s", "none", 70},
+        {"t", NULL, 5},       // the key list "5x"
+        {NULL, NULL, 0},      // the section list "s", no digits
+        {NULL, "k", 0},
+        {"u", NULL, 70},      // an empty section lists nothing
+        {"none", NULL, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section ? c.section : "(null)") + "/" + (c.key ? c.key : "(null)"));
+        EXPECT_EQ(c.expected, GetPrivateProfileIntA(c.section, c.key, 70, ini));
+    }
+    EXPECT_EQ(70u, GetPrivateProfileIntA(NULL, NULL, 70, "C:\\missing.ini"));
+}
+
+// A section read sets the last error as Windows does: none for an existing file, whether the
+// section is there or not; ERROR_FILE_NOT_FOUND for a missing one. A line ends at a NUL byte.
+TEST(PrivateProfile, SectionReadErrorsAndNulBytes)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\sect.ini";
+    PutFile(ini, std::string("[a]\r\nk=1\r\n[b]\r\n=val5\r\n\0\r\nx\0y\r\n", 30));
+    const struct {
+        const char* section;
+        const char* file;
+        std::string list;
+        DWORD error;
+    } cases[] = {
+        {"a", ini, std::string("k=1\0", 4), ERROR_SUCCESS},
+        {"b", ini, std::string("=val5\0x\0", 8), ERROR_SUCCESS},
+        {"none", ini, "", ERROR_SUCCESS},
+        {"a", "C:\\missing.ini", "", ERROR_FILE_NOT_FOUND},
+        {"a", NULL, "", ERROR_FILE_NOT_FOUND},   // no win.ini yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " in " + (c.file ? c.file : "(null)"));
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(c.list, Section(c.section, c.file));
+        EXPECT_EQ(c.error, GetLastError());
+    }
+}
+
+// Writing with a NULL section fails with ERROR_FILE_NOT_FOUND and makes no file; deleting a key or
+// a section that is not there succeeds and leaves a missing file made, empty.
+TEST(PrivateProfile, WritesWithNullArguments)
+{
+    host::TemporaryRoot root;
+    const char* ini = "C:\\nulls.ini";
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(WritePrivateProfileStringA(NULL, "k", "v", ini));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_EQ("<none>", FileText(ini));
+
+    EXPECT_TRUE(WritePrivateProfileStringA("App", NULL, "v", ini));
+    EXPECT_EQ("", FileText(ini));
+    ASSERT_EQ(0, remove(ini));
+    EXPECT_TRUE(WritePrivateProfileStringA("App", "k", NULL, ini));
+    EXPECT_EQ("", FileText(ini));
+
+    PutFile(ini, "[a]\nk=1\n");
+    EXPECT_TRUE(WritePrivateProfileStringA("App", "k", NULL, ini));
+    EXPECT_TRUE(WritePrivateProfileStringA("App", NULL, NULL, ini));
+    EXPECT_EQ("[a]\nk=1\n", FileText(ini)) << "an existing file is left as it is";
 }

@@ -178,8 +178,8 @@ TEST(Registry, DeletingTheEmptySubKeyDeletesTheHandlesKey)
 }
 
 // A string stored without its zero is read with one where the buffer has room; the size read is
-// the size stored. The same goes for RegEnumValue, which writes neither name nor data when one of
-// them does not fit, and gives the type and the data's size with ERROR_MORE_DATA.
+// the size stored. The same goes for RegEnumValue, which writes no name that does not fit, writes
+// the data where it fits, and gives the type and the data's size with ERROR_MORE_DATA.
 TEST(Registry, StringsWithoutTheirZeroAndSmallEnumBuffers)
 {
     host::TemporaryRoot root;
@@ -233,10 +233,72 @@ TEST(Registry, StringsWithoutTheirZeroAndSmallEnumBuffers)
         EXPECT_EQ((DWORD)REG_SZ, type);
         if (e.l != ERROR_SUCCESS) {
             EXPECT_EQ('x', name[0]) << "the name is not written";
-            EXPECT_EQ('x', data[0]) << "the data is not written";
+            EXPECT_EQ(e.cbData >= 9 ? 'F' : 'x', data[0]) << "the data is written where it fits";
         } else {
             EXPECT_STREQ("stringtest", name);
         }
     }
+    RegCloseKey(hKey);
+}
+
+// Opening keys as Windows opens them: a predefined key by the low 32 bits of its handle,
+// RegOpenKey without a sub-key giving back the key itself, an invalid key leaving the result as
+// it was, and a deleted key answering ERROR_KEY_DELETED.
+TEST(Registry, OpeningKeys)
+{
+    host::TemporaryRoot root;
+    HKEY h = (HKEY)(ULONG_PTR)0x1234;
+    for (HKEY hHive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(hHive, "Software", &h));
+        RegCloseKey(h);
+        HKEY hHigh = (HKEY)((ULONG_PTR)(ULONG)(ULONG_PTR)hHive | ((ULONG_PTR)0xdeadbeef << 32));
+        for (HKEY hRoot : {hHive, hHigh}) {
+            EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(hRoot, "Software", 0, KEY_READ, &h));
+            EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(h));
+        }
+        EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(hHigh));
+    }
+
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyA(HKEY_CURRENT_USER, "", &h));
+    EXPECT_EQ(HKEY_CURRENT_USER, h);
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyA(NULL, NULL, &h));
+    EXPECT_EQ(NULL, h);
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegOpenKeyA(HKEY_CURRENT_USER, NULL, NULL));
+    h = (HKEY)(ULONG_PTR)0x1234;
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegOpenKeyExA(NULL, "Software", 0, KEY_READ, &h));
+    EXPECT_EQ((HKEY)(ULONG_PTR)0x1234, h);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\None", 0, KEY_READ, &h));
+    EXPECT_EQ(NULL, h);
+
+    HKEY hKey, hKid;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zelk\\Gone", &hKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(hKey, "Kid", &hKid));
+    EXPECT_EQ(ERROR_SUCCESS, RegFlushKey(hKid));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(hKey, "Kid"));
+    EXPECT_EQ(ERROR_KEY_DELETED, RegFlushKey(hKid));
+    EXPECT_EQ(ERROR_KEY_DELETED, RegOpenKeyExA(hKid, "x", 0, KEY_READ, &h));
+    RegCloseKey(hKid);
+    RegCloseKey(hKey);
+}
+
+// Asking for the size of a missing value answers 0; one DWORD may be both the type and the size.
+TEST(Registry, QueriesWithSharedOrMissingOutputs)
+{
+    host::TemporaryRoot root;
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zelk\\Query", &hKey));
+    DWORD cb = 0xdeadbeef;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExA(hKey, "none", NULL, NULL, NULL, &cb));
+    EXPECT_EQ(0u, cb);
+    BYTE buf[8];
+    cb = sizeof(buf);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExA(hKey, "none", NULL, NULL, buf, &cb));
+    EXPECT_EQ(sizeof(buf), cb) << "a buffer's size stays";
+
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "BIN32", 0, REG_BINARY, (const BYTE*)"abcd", 4));
+    DWORD both = 4;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(hKey, "BIN32", NULL, &both, buf, &both));
+    EXPECT_EQ(4u, both);
+    EXPECT_EQ(0, memcmp(buf, "abcd", 4));
     RegCloseKey(hKey);
 }
