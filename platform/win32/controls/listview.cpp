@@ -359,9 +359,9 @@ void UpdateBars(HWND hwnd, ListView& lv)
     if ((StyleOf(hwnd) & LVS_NOSCROLL) || lv.bInBars)
         return;
     lv.bInBars = true;
-    // Twice: a bar that comes or goes changes the other's page.
+    // Again when a bar came or went: that changes the other's page.
+    RECT rc = Client(hwnd);
     for (int k = 0; k < 2; k++) {
-        RECT rc = Client(hwnd);
         int cyView = rc.bottom - HeaderHeight(hwnd, lv);
         SIZE content = ContentSize(hwnd, lv, Count(lv), rc.right, cyView);
         SIZE cell = CellSize(hwnd, lv);
@@ -392,6 +392,10 @@ void UpdateBars(HWND hwnd, ListView& lv)
             v.nMax = 0, v.nPage = 0, v.nPos = 0;
         SetScrollInfo(hwnd, SB_HORZ, &h, TRUE);
         SetScrollInfo(hwnd, SB_VERT, &v, TRUE);
+        RECT rcNow = Client(hwnd);
+        if (EqualRect(&rcNow, &rc))
+            break;
+        rc = rcNow;
     }
     lv.bInBars = false;
 }
@@ -1588,8 +1592,18 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (lv.hwndEdit)
             EndEdit(hwnd, lv, false);
         LPARAM lSort = (LPARAM)wParam;
-        std::stable_sort(lv.items.begin(), lv.items.end(),
-                         [&](const LvItem& a, const LvItem& b) { return pfn(a.lParam, b.lParam, lSort) < 0; });
+        // The values are sorted with the places they came from, then each item is moved once.
+        std::vector<std::pair<LPARAM, size_t>> order;
+        order.reserve(lv.items.size());
+        for (size_t i = 0; i < lv.items.size(); i++)
+            order.emplace_back(lv.items[i].lParam, i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const auto& a, const auto& b) { return pfn(a.first, b.first, lSort) < 0; });
+        std::vector<LvItem> sorted;
+        sorted.reserve(lv.items.size());
+        for (const auto& o : order)
+            sorted.push_back(std::move(lv.items[o.second]));
+        lv.items.swap(sorted);
         lv.nFocus = -1;
         for (int i = 0; i < Count(lv); i++)
             if (lv.items[(size_t)i].state & LVIS_FOCUSED)

@@ -15,6 +15,7 @@
 #include <host.h>
 
 #include <algorithm>
+#include <utility>
 #include <string.h>
 #include <strings.h>
 
@@ -190,7 +191,7 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
             if (cb != 20 || memcmp(p + 4, &CLSID_MyComputer, sizeof(GUID)) != 0)
                 return false;
             child.kind = Kind::Computer;
-            *pChild = child;
+            *pChild = std::move(child);
             return true;
         }
         break;
@@ -199,7 +200,7 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
             return false;
         child.kind = Kind::Drive;
         child.path = std::string(1, (char)p[3]) + ":\\";
-        *pChild = child;
+        *pChild = std::move(child);
         return true;
     case Kind::File:
         return false;
@@ -212,11 +213,14 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
     size_t n = strnlen(pszName, cb - kNameOffset);
     if (n == 0 || n == cb - kNameOffset)
         return false;
-    child.kind = type == kFolder ? Kind::Folder : Kind::File;
-    child.name.assign(pszName, n);
+    // Written in place, so that a walk or a comparison reuses its strings; the parent may be the
+    // child itself, and its path is read before it is replaced.
     if (bPath)
-        child.path = Join(parent.path, child.name);
-    *pChild = child;
+        pChild->path = Join(parent.path, std::string(pszName, n));
+    else
+        pChild->path.clear();
+    pChild->kind = type == kFolder ? Kind::Folder : Kind::File;
+    pChild->name.assign(pszName, n);
     return true;
 }
 

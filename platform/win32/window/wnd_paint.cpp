@@ -239,15 +239,20 @@ HBRUSH ClassBrush(const Window* w)
     return hbr;
 }
 
+// A window already wholly invalid stays so: a control that invalidates itself once a change
+// (a row inserted, say) makes no regions then.
+bool WhollyInvalid(Window* w)
+{
+    RECT rcCli = ClientRectOf(w), rcUpdate;
+    return w->hrgnUpdate && GetRgnBox(w->hrgnUpdate, &rcUpdate) == SIMPLEREGION && rcUpdate.left <= rcCli.left
+        && rcUpdate.top <= rcCli.top && rcUpdate.right >= rcCli.right && rcUpdate.bottom >= rcCli.bottom;
+}
+
 void AddUpdate(Window* w, HRGN hrgnClient)
 {
-    RECT rcCli = ClientRectOf(w);
-    // A window already wholly invalid stays so: a control that invalidates itself once a change
-    // (a row inserted, say) makes no regions then.
-    RECT rcUpdate;
-    if (w->hrgnUpdate && GetRgnBox(w->hrgnUpdate, &rcUpdate) == SIMPLEREGION && rcUpdate.left <= rcCli.left
-        && rcUpdate.top <= rcCli.top && rcUpdate.right >= rcCli.right && rcUpdate.bottom >= rcCli.bottom)
+    if (WhollyInvalid(w))
         return;
+    RECT rcCli = ClientRectOf(w);
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     HRGN cl = NewRgn(rcCli);
     CombineRgn(r, hrgnClient, cl, RGN_AND);
@@ -306,6 +311,14 @@ void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
         Redraw(k, r, uFlags);
         DeleteObject(r);
     }
+}
+
+bool NoVisibleChild(const Window* w)
+{
+    for (const Window* k : w->children)
+        if (k->dwStyle & WS_VISIBLE)
+            return false;
+    return true;
 }
 
 bool NeedsPaintWindow(const Window* w)
@@ -508,6 +521,15 @@ void InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uF
     Window* w = GetQuiet(hwnd);
     if (!w)
         return;
+    if (!hrgnClient && !prcClient && (uFlags & ~RDW_ERASE) == RDW_INVALIDATE && WhollyInvalid(w)
+        && ((w->dwStyle & WS_CLIPCHILDREN) || NoVisibleChild(w))) {
+        // The whole client area again, with nothing below to pass it to: only the erase flag
+        // can change.
+        if (uFlags & RDW_ERASE)
+            w->bErase = true;
+        MarkScreenChanged();
+        return;
+    }
     HRGN r = hrgnClient ? CreateRectRgn(0, 0, 0, 0) : NewRgn(prcClient ? *prcClient : ClientRectOf(w));
     if (hrgnClient)
         CombineRgn(r, hrgnClient, nullptr, RGN_COPY);

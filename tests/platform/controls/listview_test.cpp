@@ -352,6 +352,33 @@ TEST_F(ListView, ListViewColumnsScrollAndApproximateTheirSize)
     EXPECT_LE(rc.right, rcClient.right);
 }
 
+// A bar that comes takes room from the other, in one change: the column widened past the
+// width the vertical bar leaves brings the horizontal bar, which shortens the vertical's page.
+TEST_F(ListView, ABarThatComesMakesRoomForTheOther)
+{
+    MakeList(LVS_REPORT | LVS_NOCOLUMNHEADER, 200, 170);
+    LVCOLUMNA col = {};
+    col.mask = LVCF_WIDTH;
+    col.cx = 50;
+    Send(LVM_INSERTCOLUMNA, 0, (LPARAM)&col);
+    for (int i = 0; i < 40; i++)
+        Insert(i, "row");
+    int h = RowHeight();
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(hwndList, SB_VERT, &si));
+    EXPECT_EQ(39, si.nMax);
+    EXPECT_FALSE(GetWindowLongA(hwndList, GWL_STYLE) & WS_HSCROLL);
+    RECT rc;
+    GetClientRect(hwndList, &rc);
+    Send(LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(rc.right + 4, 0));
+    EXPECT_TRUE(GetWindowLongA(hwndList, GWL_STYLE) & WS_HSCROLL);
+    GetClientRect(hwndList, &rc);
+    ASSERT_TRUE(GetScrollInfo(hwndList, SB_HORZ, &si));
+    EXPECT_EQ((UINT)rc.right, si.nPage);
+    ASSERT_TRUE(GetScrollInfo(hwndList, SB_VERT, &si));
+    EXPECT_EQ((UINT)(rc.bottom / h), si.nPage) << "the page the horizontal bar left";
+}
+
 TEST_F(ListView, LabelEditsCommitOnEnterAndCancelOnEscape)
 {
     MakeList(LVS_LIST | LVS_SINGLESEL | LVS_EDITLABELS);
