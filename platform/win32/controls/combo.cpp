@@ -1,7 +1,8 @@
 // The COMBOBOX control as a drop-down list (CBS_DROPDOWNLIST): a selection field with a drop
 // button, and a list that drops below it in a popup window ("ComboLBox", made with the combo and
-// hidden while closed) while the combo holds the mouse. Strings or owner-drawn fixed rows (ODT_COMBOBOX to the parent), sorted or not, the CB_*
-// messages and the CBN_* notifications in Windows' order.
+// hidden while closed) while the combo holds the mouse. Strings or owner-drawn fixed rows
+// (ODT_COMBOBOX to the parent), sorted or not, the CB_* messages and the CBN_* notifications in
+// Windows' order.
 #include "ctl_common.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ struct Combo {
     int nDroppedHeight = 100;        // of the whole control when dropped (the height it was given)
     int nDroppedWidth = 0;
     HFONT hFont = nullptr;
-    HWND hwndList = nullptr;          // the drop-down's popup, shown while dropped
+    HWND hwndList = nullptr;         // the drop-down's popup, shown while dropped
     bool bFocus = false;
     bool bDropped = false;
     bool bArmed = false;             // the pointer has been in the list: a release there chooses

@@ -695,10 +695,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETREDRAW:
         l->bRedraw = wParam != 0;
-        if (l->bRedraw && l->bRedrawPending)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        if (l->bRedraw)
+        if (l->bRedraw && l->bRedrawPending) {
             l->bRedrawPending = false;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -94,22 +94,16 @@ TEST_F(ComboEx, ItemsKeepTheirImagesIndentsAndValues)
     EXPECT_STREQ("b", sz);
     EXPECT_EQ(1004, Send(CB_GETITEMDATA, 4));
     // The window keeps the selection field's height; the height it was given is the drop-down's,
-    // changed by as much as the font changed the field.
-    RECT rc, rcDrop;
+    // changed by the font as a plain combo's is.
+    RECT rc, rcDrop, rcPlain;
     GetWindowRect(hwndCombo, &rc);
     Send(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcDrop);
     EXPECT_LT(rc.bottom - rc.top, 30);
     EXPECT_GE(rc.bottom - rc.top, 16 + 2) << "room for the images";
-    auto fontHeight = [](int nStock) {
-        HDC hdc = GetDC(nullptr);
-        HGDIOBJ hOld = SelectObject(hdc, GetStockObject(nStock));
-        TEXTMETRICA tm = {};
-        GetTextMetricsA(hdc, &tm);
-        SelectObject(hdc, hOld);
-        ReleaseDC(nullptr, hdc);
-        return (int)tm.tmHeight;
-    };
-    EXPECT_EQ(200 + fontHeight(DEFAULT_GUI_FONT) - fontHeight(SYSTEM_FONT), rcDrop.bottom - rcDrop.top);
+    HWND hwndPlain = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 20, 20, 200, 200, 71);
+    SendMessageA(hwndPlain, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    SendMessageA(hwndPlain, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcPlain);
+    EXPECT_EQ(rcPlain.bottom - rcPlain.top, rcDrop.bottom - rcDrop.top);
     HWND hwndInner = (HWND)Send(CBEM_GETCOMBOCONTROL);
     ASSERT_TRUE(hwndInner != nullptr);
     EXPECT_EQ(hwndCombo, GetParent(hwndInner));

@@ -28,6 +28,14 @@ struct ListBox : ControlTest {
         hwndList = Make("LISTBOX", "", kOwnerStyle, 10, 10, 150, 100, 40);
         Take();
     }
+    // A press and release on the row's top left corner, sent to the list.
+    static void ClickRow(HWND hwnd, int i)
+    {
+        RECT rc;
+        SendMessageA(hwnd, LB_GETITEMRECT, i, (LPARAM)&rc);
+        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 1, rc.top + 1));
+        SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 1, rc.top + 1));
+    }
     std::vector<UINT> Notes()
     {
         std::vector<UINT> v;
@@ -282,10 +290,7 @@ TEST_F(ListBox, SingleSelectionMovesTheAnchorWithIt)
             SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
         EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
         EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
-        RECT rc;
-        SendMessageA(hwnd, LB_GETITEMRECT, 1, (LPARAM)&rc);
-        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 1, rc.top + 1));
-        SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 1, rc.top + 1));
+        ClickRow(hwnd, 1);
         EXPECT_EQ(1, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
         EXPECT_EQ(1, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
         SendMessageA(hwnd, WM_KEYDOWN, VK_DOWN, 0);
@@ -308,10 +313,7 @@ TEST_F(ListBox, MultipleSelectionClicksSetTheAnchor)
         HWND hwnd = Make("LISTBOX", "", c.dwStyle | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 44);
         for (int i = 0; i < 4; i++)
             SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
-        RECT rc;
-        SendMessageA(hwnd, LB_GETITEMRECT, 1, (LPARAM)&rc);
-        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 1, rc.top + 1));
-        SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 1, rc.top + 1));
+        ClickRow(hwnd, 1);
         EXPECT_EQ(1, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
         EXPECT_EQ(1, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
         SendMessageA(hwnd, WM_KEYDOWN, VK_DOWN, 0);
