@@ -401,3 +401,18 @@ UINT    WINAPI RegisterClipboardFormatA(LPCSTR lpszFormat);
 #define CB_SETTOPINDEX          0x015C
 #define CB_GETDROPPEDWIDTH      0x015F
 #define CB_SETDROPPEDWIDTH      0x0160
+#define CB_GETCOMBOBOXINFO      0x0164
+
+#define STATE_SYSTEM_PRESSED    0x00000008L
+
+typedef struct tagCOMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
+
+BOOL    WINAPI GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);

@@ -1,7 +1,8 @@
 // The COMBOBOX control as a drop-down list (CBS_DROPDOWNLIST): a selection field with a drop
-// button, and a list that drops below it in a popup window ("ComboLBox") while the combo holds the
-// mouse. Strings or owner-drawn fixed rows (ODT_COMBOBOX to the parent), sorted or not, the CB_*
-// messages and the CBN_* notifications in Windows' order.
+// button, and a list that drops below it in a popup window ("ComboLBox", made with the combo and
+// hidden while closed) while the combo holds the mouse. Strings or owner-drawn fixed rows
+// (ODT_COMBOBOX to the parent), sorted or not, the CB_* messages and the CBN_* notifications in
+// Windows' order.
 #include "ctl_common.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ struct Combo {
     int nDroppedHeight = 100;        // of the whole control when dropped (the height it was given)
     int nDroppedWidth = 0;
     HFONT hFont = nullptr;
-    HWND hwndList = nullptr;
+    HWND hwndList = nullptr;         // the drop-down's popup, shown while dropped
     bool bFocus = false;
     bool bDropped = false;
     bool bArmed = false;             // the pointer has been in the list: a release there chooses
@@ -203,6 +204,16 @@ LRESULT CALLBACK ListProc(HWND hwndList, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!c)
         return DefWindowProcA(hwndList, msg, wParam, lParam);
     switch (msg) {
+    case WM_NCDESTROY:
+        if (c->hwndList == hwndList) {   // its owner went first
+            c->hwndList = nullptr;
+            c->bDropped = false;
+        }
+        break;
+    case LB_GETCOUNT:
+        return Count(*c);
+    case LB_GETITEMHEIGHT:
+        return c->uItemHeight;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwndList, &ps);
@@ -260,9 +271,18 @@ void SetHot(Combo& c, int i)
         InvalidateRect(c.hwndList, nullptr, TRUE);
 }
 
+void CreateList(HWND hwnd, Combo& c)
+{
+    RegisterListClass();
+    c.hwndList = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kListClass, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
+                                 hwnd, nullptr, nullptr, nullptr);
+    if (c.hwndList)
+        SetWindowLongPtrA(c.hwndList, GWLP_USERDATA, (LONG_PTR)hwnd);
+}
+
 void DropDown(HWND hwnd, Combo& c)
 {
-    if (c.bDropped)
+    if (c.bDropped || !c.hwndList)
         return;
     Notify(hwnd, CBN_DROPDOWN);
     if (!IsWindow(hwnd) || c.bDropped)
@@ -276,13 +296,8 @@ void DropDown(HWND hwnd, Combo& c)
     int y = rc.bottom;
     if (y + cy > GetSystemMetrics(SM_CYSCREEN) && rc.top - cy >= 0)
         y = rc.top - cy;   // above the field when it does not fit below
-    RegisterListClass();
-    DWORD dwStyle = WS_POPUP | WS_BORDER | (Count(c) > nRows ? WS_VSCROLL : 0);
-    c.hwndList = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kListClass, "", dwStyle, rc.left, y, cx, cy, hwnd,
-                                 nullptr, nullptr, nullptr);
-    if (!c.hwndList)
-        return;
-    SetWindowLongPtrA(c.hwndList, GWLP_USERDATA, (LONG_PTR)hwnd);
+    // The bar comes with the rows that do not fit (SetTop gives the list its range).
+    SetWindowPos(c.hwndList, HWND_TOPMOST, rc.left, y, cx, cy, SWP_NOACTIVATE);
     c.bDropped = true;
     c.bArmed = false;
     c.nSelAtDrop = c.nSel;
@@ -305,12 +320,10 @@ void RollUp(HWND hwnd, Combo& c, bool bOk)
     if (!IsWindow(hwnd) || !c.bDropped)
         return;
     c.bDropped = false;
-    HWND hwndList = c.hwndList;
-    c.hwndList = nullptr;
     if (GetCapture() == hwnd)
         ReleaseCapture();
-    if (hwndList)
-        DestroyWindow(hwndList);
+    if (c.hwndList)
+        ShowWindow(c.hwndList, SW_HIDE);
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, CBN_CLOSEUP);
 }
@@ -516,19 +529,24 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         c.nDroppedHeight = cs->cy;
         MeasureHeights(hwnd, c);
         FitHeight(hwnd, c);
-        return 0;
+        CreateList(hwnd, c);
+        return c.hwndList ? 0 : -1;
     }
     case WM_NCDESTROY:
-        if (c.hwndList)
-            DestroyWindow(c.hwndList);
+        if (HWND hwndList = c.hwndList) {
+            c.hwndList = nullptr;
+            DestroyWindow(hwndList);
+        }
         for (int i = Count(c) - 1; i >= 0; i--)
             DeleteItem(hwnd, c, i);
         g_combos.Drop(hwnd);
         break;
     case WM_WINDOWPOSCHANGING: {
         WINDOWPOS* wp = (WINDOWPOS*)lParam;
+        // A height above the field's is the new dropped height; a lower one leaves it.
         if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy != FieldWindowHeight(c)) {
-            c.nDroppedHeight = wp->cy;
+            if (wp->cy > FieldWindowHeight(c))
+                c.nDroppedHeight = wp->cy;
             wp->cy = FieldWindowHeight(c);
         }
         break;
@@ -544,13 +562,17 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS;
-    case WM_SETFONT:
+    case WM_SETFONT: {
+        // The dropped height changes by as much as the field does.
+        int nOldField = FieldWindowHeight(c);
         c.hFont = (HFONT)wParam;
         MeasureHeights(hwnd, c);
+        c.nDroppedHeight += FieldWindowHeight(c) - nOldField;
         FitHeight(hwnd, c);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    }
     case WM_GETFONT:
         return (LRESULT)c.hFont;
     case WM_SETFOCUS:
@@ -588,7 +610,13 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE:
         OnMouse(hwnd, c, msg, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
-        return 0;
+        return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;   // the button's messages answer TRUE
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+        // Colour questions sent to the combo are the parent's to answer.
+        if (HWND hwndParent = GetParent(hwnd))
+            return SendMessageA(hwndParent, msg, wParam, lParam);
+        break;
     case WM_MOUSEWHEEL:
         if (!c.bDropped)
             MoveSelection(hwnd, c, (c.nSel < 0 ? 0 : c.nSel) + ((short)HIWORD(wParam) > 0 ? -1 : 1));
@@ -720,14 +748,27 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (c.hwndList)
             SetTop(c.hwndList, c, c.nTop);
         return CB_OKAY;
-    case CB_GETDROPPEDWIDTH: {
+    case CB_SETDROPPEDWIDTH:   // a width of 0 or less keeps the one set before
+        if ((int)wParam > 0)
+            c.nDroppedWidth = (int)wParam;
+        [[fallthrough]];
+    case CB_GETDROPPEDWIDTH: {   // never narrower than the combo
         RECT rc;
         GetWindowRect(hwnd, &rc);
         return std::max<int>(rc.right - rc.left, c.nDroppedWidth);
     }
-    case CB_SETDROPPEDWIDTH:
-        c.nDroppedWidth = (int)wParam;
-        return c.nDroppedWidth;
+    case CB_GETCOMBOBOXINFO: {
+        COMBOBOXINFO* pcbi = (COMBOBOXINFO*)lParam;
+        if (!pcbi || pcbi->cbSize < sizeof(COMBOBOXINFO))
+            return FALSE;
+        pcbi->rcItem = FieldItemRect(hwnd);
+        pcbi->rcButton = ButtonRect(hwnd);
+        pcbi->stateButton = c.bDropped ? STATE_SYSTEM_PRESSED : 0;
+        pcbi->hwndCombo = hwnd;
+        pcbi->hwndItem = nullptr;   // a drop-down list has no edit box
+        pcbi->hwndList = c.hwndList;
+        return TRUE;
+    }
     case CB_LIMITTEXT: case CB_SETEDITSEL:
         return TRUE;
     case CB_GETEDITSEL:
@@ -745,3 +786,12 @@ void RegisterComboBoxClass()
 }
 
 } // namespace ctl
+
+BOOL WINAPI GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi)
+{
+    if (!IsWindow(hwndCombo)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return SendMessageA(hwndCombo, CB_GETCOMBOBOXINFO, 0, (LPARAM)pcbi) != 0;
+}

@@ -30,6 +30,7 @@ struct List {
     bool bFocus = false;
     bool bCaptured = false;
     bool bRedraw = true;
+    bool bRedrawPending = false;     // changed while not redrawn: drawn again when redrawing resumes
     int nHorzExtent = 0;
     bool bVScroll = false;           // created with WS_VSCROLL: the bar comes and goes with the rows
     DWORD dwListStyle = 0;           // the LBS_ bits given at creation
@@ -49,8 +50,13 @@ DWORD StyleOf(HWND hwnd)
 }
 bool IsOwnerDraw(DWORD s) { return (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(DWORD s) { return !IsOwnerDraw(s) || (s & LBS_HASSTRINGS); }
-bool IsVariable(DWORD s) { return (s & LBS_OWNERDRAWVARIABLE) != 0; }
-bool IsMulti(DWORD s) { return (s & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+// Fixed height wins when both owner-draw styles are given.
+bool IsVariable(DWORD s) { return (s & (LBS_OWNERDRAWVARIABLE | LBS_OWNERDRAWFIXED)) == LBS_OWNERDRAWVARIABLE; }
+// A list that shows no selection (LBS_NOSEL) keeps a single one, whatever else its style says.
+bool IsMulti(DWORD s) { return (s & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0 && !(s & LBS_NOSEL); }
+// Extended selection wins when both selection styles are given.
+bool IsExtended(DWORD s) { return IsMulti(s) && (s & LBS_EXTENDEDSEL); }
+bool IsMultiple(DWORD s) { return IsMulti(s) && !IsExtended(s); }
 
 int Count(const List& l) { return (int)l.items.size(); }
 
@@ -158,7 +164,7 @@ void DrawItem(HWND hwnd, List& l, HDC hdc, int i, UINT uAction)
 {
     DWORD s = StyleOf(hwnd);
     RECT rc = ItemRect(hwnd, l, i);
-    bool bSel = IsSelected(hwnd, l, i);
+    bool bSel = !(s & LBS_NOSEL) && IsSelected(hwnd, l, i);
     bool bFocus = l.bFocus && l.nCaret == i;
     if (IsOwnerDraw(s)) {
         UINT uState = 0;
@@ -199,6 +205,8 @@ void DrawItem(HWND hwnd, List& l, HDC hdc, int i, UINT uAction)
 // Draws rows at once (a selection or focus change), as Windows does, through a DC of our own.
 void RedrawRows(HWND hwnd, List& l, const std::vector<int>& rows, UINT uAction)
 {
+    if (!l.bRedraw)
+        l.bRedrawPending = true;
     if (!l.bRedraw || !IsWindowVisible(hwnd))
         return;
     HDC hdc = GetDC(hwnd);
@@ -223,6 +231,8 @@ void Invalidate(HWND hwnd, List& l)
 {
     if (l.bRedraw)
         InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        l.bRedrawPending = true;
 }
 
 void SetTop(HWND hwnd, List& l, int nTop)
@@ -294,6 +304,17 @@ void SelectRange(HWND hwnd, List& l, int a, int b, bool bSel, bool bOthersOff)
         else if (bOthersOff)
             SetItemSel(hwnd, l, i, false);
     }
+}
+
+// LB_SELITEMRANGE(EX): the rows from a to b (in either order, as unsigned numbers), those past the
+// last row left out.
+void SelectClipped(HWND hwnd, List& l, UINT a, UINT b, bool bSel)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (a >= (UINT)Count(l))
+        return;
+    SelectRange(hwnd, l, (int)a, (int)std::min<UINT>(b, (UINT)Count(l) - 1), bSel, false);
 }
 
 void Notify(HWND hwnd, UINT uCode)
@@ -423,8 +444,7 @@ void MoveTo(HWND hwnd, List& l, int i, bool bShift, bool bCtrl, bool bNotify)
     i = std::max(0, std::min(i, Count(l) - 1));
     DWORD s = StyleOf(hwnd);
     bool bChanged = false;
-    if (s & LBS_NOSEL) {
-    } else if (s & LBS_EXTENDEDSEL) {
+    if (IsExtended(s)) {
         if (!bShift || l.nAnchor < 0)
             l.nAnchor = i;
         if (!bCtrl || bShift) {
@@ -435,9 +455,11 @@ void MoveTo(HWND hwnd, List& l, int i, bool bShift, bool bCtrl, bool bNotify)
             for (int k = 0; k < Count(l); k++)
                 bChanged |= before[k] != l.items[k].bSel;
         }
-    } else if (!(s & LBS_MULTIPLESEL)) {
+    } else if (!IsMulti(s)) {
+        // The anchor follows a single selection.
         bChanged = l.nSel != i;
         SelectSingle(hwnd, l, i);
+        l.nAnchor = i;
     }
     SetCaret(hwnd, l, i);
     MakeVisible(hwnd, l, i);
@@ -470,7 +492,7 @@ void OnKey(HWND hwnd, List& l, UINT vk)
     case VK_HOME: n = 0; break;
     case VK_END: n = Count(l) - 1; break;
     case VK_SPACE:
-        if (s & LBS_MULTIPLESEL && nCaret < Count(l)) {
+        if (IsMultiple(s) && nCaret < Count(l)) {
             SetItemSel(hwnd, l, nCaret, !l.items[nCaret].bSel);
             Notify(hwnd, LBN_SELCHANGE);
         }
@@ -478,7 +500,7 @@ void OnKey(HWND hwnd, List& l, UINT vk)
     default:
         return;
     }
-    if (s & LBS_MULTIPLESEL) {
+    if (IsMultiple(s)) {
         // Multiple selection moves the focus only.
         n = std::max(0, std::min(n, Count(l) - 1));
         SetCaret(hwnd, l, n);
@@ -527,12 +549,13 @@ void OnButtonDown(HWND hwnd, List& l, POINT pt, UINT uKeys, bool bDouble)
         return;
     }
     if (!bOutside) {
-        if (s & LBS_MULTIPLESEL) {
+        if (IsMultiple(s)) {
             SetItemSel(hwnd, l, i, !l.items[i].bSel);
+            l.nAnchor = i;
             SetCaret(hwnd, l, i);
         } else {
             MoveTo(hwnd, l, i, (uKeys & MK_SHIFT) != 0, (uKeys & MK_CONTROL) != 0, false);
-            if ((s & LBS_EXTENDEDSEL) && (uKeys & MK_CONTROL) && !(uKeys & MK_SHIFT))
+            if (IsExtended(s) && (uKeys & MK_CONTROL) && !(uKeys & MK_SHIFT))
                 SetItemSel(hwnd, l, i, !l.items[i].bSel);
         }
     }
@@ -545,7 +568,7 @@ void OnMouseMove(HWND hwnd, List& l, POINT pt)
     if (!l.bCaptured || !Count(l))
         return;
     DWORD s = StyleOf(hwnd);
-    if (s & LBS_MULTIPLESEL)
+    if (IsMultiple(s))
         return;
     int h = ClientHeight(hwnd);
     if (pt.y < 0 || pt.y >= h) {
@@ -555,7 +578,7 @@ void OnMouseMove(HWND hwnd, List& l, POINT pt)
     KillTimer(hwnd, kScrollTimer);
     bool bOutside;
     int i = ItemFromPoint(hwnd, l, pt, &bOutside);
-    MoveTo(hwnd, l, i, (s & LBS_EXTENDEDSEL) != 0, false, false);
+    MoveTo(hwnd, l, i, IsExtended(s), false, false);
 }
 
 void OnButtonUp(HWND hwnd, List& l)
@@ -576,6 +599,10 @@ void Paint(HWND hwnd, List& l)
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!hdc)
         return;
+    if (!l.bRedraw) {   // not drawn while redrawing is off; what changes is drawn when it resumes
+        EndPaint(hwnd, &ps);
+        return;
+    }
     RECT rc;
     GetClientRect(hwnd, &rc);
     HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORLISTBOX);
@@ -668,8 +695,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETREDRAW:
         l->bRedraw = wParam != 0;
-        if (l->bRedraw)
+        if (l->bRedraw && l->bRedrawPending) {
+            l->bRedrawPending = false;
             InvalidateRect(hwnd, nullptr, TRUE);
+        }
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -729,7 +758,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             GetCursorPos(&pt);
             ScreenToClient(hwnd, &pt);
             int i = pt.y < 0 ? l->nCaret - 1 : l->nCaret + 1;
-            MoveTo(hwnd, *l, i, (s & LBS_EXTENDEDSEL) != 0, false, false);
+            MoveTo(hwnd, *l, i, IsExtended(s), false, false);
             return 0;
         }
         break;
@@ -832,11 +861,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!IsMulti(s))
             return LB_ERR;
         if (msg == LB_SELITEMRANGE)
-            SelectRange(hwnd, *l, LOWORD(lParam), std::min<int>(HIWORD(lParam), n - 1), wParam != 0, false);
+            SelectClipped(hwnd, *l, LOWORD(lParam), HIWORD(lParam), wParam != 0);
         else if ((int)wParam <= (int)lParam)
-            SelectRange(hwnd, *l, (int)wParam, std::min<int>((int)lParam, n - 1), true, false);
+            SelectClipped(hwnd, *l, (UINT)wParam, (UINT)lParam, true);
         else
-            SelectRange(hwnd, *l, (int)lParam, std::min<int>((int)wParam, n - 1), false, false);
+            SelectClipped(hwnd, *l, (UINT)lParam, (UINT)wParam, false);
         return 0;
     case LB_GETTOPINDEX:
         return l->nTop;
@@ -860,14 +889,16 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return LB_ERR;
         l->nAnchor = (int)wParam;
         return 0;
-    case LB_GETITEMRECT:
+    case LB_GETITEMRECT: {
         if (!lParam || ((int)wParam != 0 && !valid(wParam)))
             return LB_ERR;
-        *(RECT*)lParam = ItemRect(hwnd, *l, (int)wParam);
-        return 1;
-    case LB_GETITEMHEIGHT:
-        if (IsVariable(s) && !valid(wParam))
-            return LB_ERR;
+        // Filled for any row; 1 when it shows in the window.
+        RECT rc = ItemRect(hwnd, *l, (int)wParam), rcClient;
+        *(RECT*)lParam = rc;
+        GetClientRect(hwnd, &rcClient);
+        return rc.top < rcClient.bottom && rc.bottom > 0 && rc.left < rcClient.right && rc.right > 0;
+    }
+    case LB_GETITEMHEIGHT:   // a row that is not there has the list's own height
         return HeightOf(hwnd, *l, (int)wParam);
     case LB_SETITEMHEIGHT: {
         UINT h = LOWORD(lParam);
@@ -904,8 +935,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_INITSTORAGE:
         l->items.reserve(l->items.size() + wParam);
         return (LRESULT)l->items.capacity();
-    case LB_SETCOUNT:
-        return LB_ERR;   // only for LBS_NODATA lists, which are not offered
+    case LB_SETCOUNT:   // only for LBS_NODATA lists, which are not offered
+        SetLastError(ERROR_SETCOUNT_ON_BAD_LB);
+        return LB_ERR;
     case LB_GETHORIZONTALEXTENT:
         return l->nHorzExtent;
     case LB_SETHORIZONTALEXTENT:

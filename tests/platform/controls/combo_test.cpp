@@ -93,13 +93,17 @@ TEST_F(ComboEx, ItemsKeepTheirImagesIndentsAndValues)
     ASSERT_TRUE(Send(CBEM_GETITEMA, 0, (LPARAM)&item));
     EXPECT_STREQ("b", sz);
     EXPECT_EQ(1004, Send(CB_GETITEMDATA, 4));
-    // The window keeps the selection field's height; the height it was given is the drop-down's.
-    RECT rc, rcDrop;
+    // The window keeps the selection field's height; the height it was given is the drop-down's,
+    // changed by the font as a plain combo's is.
+    RECT rc, rcDrop, rcPlain;
     GetWindowRect(hwndCombo, &rc);
     Send(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcDrop);
     EXPECT_LT(rc.bottom - rc.top, 30);
     EXPECT_GE(rc.bottom - rc.top, 16 + 2) << "room for the images";
-    EXPECT_EQ(200, rcDrop.bottom - rcDrop.top);
+    HWND hwndPlain = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 20, 20, 200, 200, 71);
+    SendMessageA(hwndPlain, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    SendMessageA(hwndPlain, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcPlain);
+    EXPECT_EQ(rcPlain.bottom - rcPlain.top, rcDrop.bottom - rcDrop.top);
     HWND hwndInner = (HWND)Send(CBEM_GETCOMBOCONTROL);
     ASSERT_TRUE(hwndInner != nullptr);
     EXPECT_EQ(hwndCombo, GetParent(hwndInner));
@@ -226,6 +230,115 @@ TEST_F(ControlTest, ComboBoxSortsItsStrings)
     EXPECT_EQ(5, GetWindowTextLengthA(h));
     EXPECT_EQ(CB_ERR, SendMessageA(h, CB_SETCURSEL, 7, 0));
     EXPECT_EQ(CB_ERR, SendMessageA(h, CB_GETCURSEL, 0, 0));
+}
+
+// The dropped size: a width set is kept (0 or less keeps the one before) but never narrower than
+// the combo; sizing the combo lower than its field leaves the dropped height, higher sets it; a
+// font changes the dropped height by as much as it changes the field.
+TEST_F(ControlTest, ComboBoxDroppedSizeAsSetAndSized)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 100, 100, 82);
+    struct Case { int nSet, nWant; } cases[] = {{-1, 100}, {0, 100}, {99, 100}, {200, 200}, {0, 200}, {1, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.nWant, SendMessageA(h, CB_SETDROPPEDWIDTH, (WPARAM)c.nSet, 0)) << c.nSet;
+        EXPECT_EQ(c.nWant, SendMessageA(h, CB_GETDROPPEDWIDTH, 0, 0)) << c.nSet;
+    }
+    auto dropped = [&] {
+        RECT rc;
+        SendMessageA(h, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rc);
+        return rc.bottom - rc.top;
+    };
+    RECT rc;
+    GetWindowRect(h, &rc);
+    int nField = rc.bottom - rc.top;
+    MoveWindow(h, 10, 10, 100, nField - 2, TRUE);
+    EXPECT_EQ(100, dropped());
+    MoveWindow(h, 10, 10, 100, nField + 2, TRUE);
+    EXPECT_EQ(nField + 2, dropped());
+    MoveWindow(h, 10, 10, 100, 100, TRUE);
+    HFONT hFont = CreateFontA(-30, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SendMessageA(h, WM_SETFONT, (WPARAM)hFont, FALSE);
+    GetWindowRect(h, &rc);
+    EXPECT_GT(rc.bottom - rc.top, nField);
+    EXPECT_EQ(100 + (rc.bottom - rc.top) - nField, dropped());
+    DestroyWindow(h);
+    DeleteObject(hFont);
+}
+
+// Colour questions sent to the combo are answered by its parent, a null brush included.
+TEST_F(ControlTest, ComboBoxPassesColourQuestionsToItsParent)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 100, 100, 83);
+    HBRUSH hbrRed = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH hbrAnswer = hbrRed;
+    Answer() = [&](UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+        if (msg < WM_CTLCOLOREDIT || msg > WM_CTLCOLORSTATIC)
+            return false;
+        *pResult = (LRESULT)hbrAnswer;
+        return true;
+    };
+    for (UINT msg : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC}) {
+        EXPECT_EQ((LRESULT)hbrRed, SendMessageA(h, msg, 0, (LPARAM)h)) << msg;
+        hbrAnswer = nullptr;
+        EXPECT_EQ(0, SendMessageA(h, msg, 0, (LPARAM)h)) << msg;
+        hbrAnswer = hbrRed;
+    }
+    Answer() = nullptr;
+    DestroyWindow(h);
+    DeleteObject(hbrRed);
+}
+
+// What GetComboBoxInfo tells: the field's item and button, the list made with the combo (hidden
+// until dropped, and asked for its rows), the pressed button while dropped; a short size or a
+// window that is no combo is refused.
+TEST_F(ControlTest, ComboBoxInfoNamesItsPartsAndList)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 120, 100, 81);
+    for (const char* psz : {"one", "two"})
+        SendMessageA(h, CB_ADDSTRING, 0, (LPARAM)psz);
+    COMBOBOXINFO cbi = {};
+    cbi.cbSize = sizeof(cbi);
+    ASSERT_TRUE(GetComboBoxInfo(h, &cbi));
+    EXPECT_EQ(h, cbi.hwndCombo);
+    EXPECT_EQ(nullptr, cbi.hwndItem);
+    ASSERT_TRUE(IsWindow(cbi.hwndList));
+    EXPECT_FALSE(IsWindowVisible(cbi.hwndList));
+    EXPECT_EQ(0u, cbi.stateButton);
+    RECT rc;
+    GetClientRect(h, &rc);
+    EXPECT_LT(cbi.rcItem.left, cbi.rcItem.right);
+    EXPECT_LE(cbi.rcItem.right, cbi.rcButton.left);
+    EXPECT_LE(cbi.rcButton.right, rc.right);
+    EXPECT_LE(cbi.rcButton.bottom, rc.bottom);
+    EXPECT_EQ(SendMessageA(h, CB_GETITEMHEIGHT, 0, 0), SendMessageA(cbi.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(2, SendMessageA(cbi.hwndList, LB_GETCOUNT, 0, 0));
+
+    // Dropped by a click on the button: the same list, shown; closed again: hidden, not gone.
+    EXPECT_EQ(TRUE, SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((cbi.rcButton.left + cbi.rcButton.right) / 2,
+                                                                           (cbi.rcButton.top + cbi.rcButton.bottom) / 2)));
+    EXPECT_TRUE(SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0));
+    COMBOBOXINFO dropped = {};
+    dropped.cbSize = sizeof(dropped);
+    ASSERT_TRUE(GetComboBoxInfo(h, &dropped));
+    EXPECT_EQ(cbi.hwndList, dropped.hwndList);
+    EXPECT_TRUE(IsWindowVisible(dropped.hwndList));
+    EXPECT_EQ((DWORD)STATE_SYSTEM_PRESSED, dropped.stateButton);
+    SendMessageA(h, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(IsWindow(cbi.hwndList));
+    EXPECT_FALSE(IsWindowVisible(cbi.hwndList));
+
+    cbi.cbSize = 0;
+    EXPECT_FALSE(GetComboBoxInfo(h, &cbi));
+    cbi.cbSize = sizeof(cbi);
+    EXPECT_FALSE(GetComboBoxInfo(m_hwndParent, &cbi));
+    SetLastError(0);
+    EXPECT_FALSE(GetComboBoxInfo((HWND)(UINT_PTR)0x7FFF1234, &cbi));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+
+    // The list goes with its combo.
+    HWND hwndList = cbi.hwndList;
+    DestroyWindow(h);
+    EXPECT_FALSE(IsWindow(hwndList));
 }
 
 } // namespace

@@ -28,6 +28,14 @@ struct ListBox : ControlTest {
         hwndList = Make("LISTBOX", "", kOwnerStyle, 10, 10, 150, 100, 40);
         Take();
     }
+    // A press and release on the row's top left corner, sent to the list.
+    static void ClickRow(HWND hwnd, int i)
+    {
+        RECT rc;
+        SendMessageA(hwnd, LB_GETITEMRECT, i, (LPARAM)&rc);
+        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 1, rc.top + 1));
+        SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 1, rc.top + 1));
+    }
     std::vector<UINT> Notes()
     {
         std::vector<UINT> v;
@@ -268,6 +276,143 @@ TEST_F(ListBox, ItemFromPointFlagsPointsOutsideTheRows)
     };
     for (const Case& c : cases)
         EXPECT_EQ(at(c.x, c.y), c.dwWant) << c.x << "," << c.y;
+}
+
+// A single selection, and a list that shows none (LBS_NOSEL, whatever selection style is beside
+// it), follow the clicks and keys with the selection and the anchor; they count no selected rows
+// and take no range.
+TEST_F(ListBox, SingleSelectionMovesTheAnchorWithIt)
+{
+    for (DWORD dwStyle : std::initializer_list<DWORD>{0, LBS_NOSEL, LBS_NOSEL | LBS_MULTIPLESEL, LBS_NOSEL | LBS_EXTENDEDSEL}) {
+        SCOPED_TRACE(dwStyle);
+        HWND hwnd = Make("LISTBOX", "", dwStyle | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 44);
+        for (int i = 0; i < 4; i++)
+            SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
+        EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+        EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
+        ClickRow(hwnd, 1);
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
+        SendMessageA(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(2, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+        EXPECT_EQ(2, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
+        EXPECT_EQ(2, SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0));
+        EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
+        EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1)));
+        DestroyWindow(hwnd);
+    }
+}
+
+// A click in a multiple-selection list sets the anchor there; keys move only the caret. With both
+// selection styles the list selects as an extended one.
+TEST_F(ListBox, MultipleSelectionClicksSetTheAnchor)
+{
+    struct Case { DWORD dwStyle; int nAnchorAfterKey; } cases[] = {{LBS_MULTIPLESEL, 1}, {LBS_MULTIPLESEL | LBS_EXTENDEDSEL, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwStyle);
+        HWND hwnd = Make("LISTBOX", "", c.dwStyle | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 44);
+        for (int i = 0; i < 4; i++)
+            SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
+        ClickRow(hwnd, 1);
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
+        SendMessageA(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(c.nAnchorAfterKey, SendMessageA(hwnd, LB_GETANCHORINDEX, 0, 0));
+        EXPECT_EQ(2, SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0));
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
+        DestroyWindow(hwnd);
+    }
+}
+
+// LB_SELITEMRANGE takes its bounds as unsigned words in either order and leaves out the rows past
+// the end; LB_SELITEMRANGEEX selects from the first to the last, or clears when they are reversed.
+TEST_F(ListBox, SelectedRangesStopAtTheLastRow)
+{
+    HWND hwnd = Make("LISTBOX", "", LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 45);
+    for (int i = 0; i < 4; i++)
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
+    struct Case { UINT msg; WPARAM w; LPARAM l; int nSelected; } cases[] = {
+        {LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 2), 2},   {LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 4), 4},
+        {LB_SELITEMRANGE, TRUE, MAKELPARAM(-5, 5), 0},  {LB_SELITEMRANGE, TRUE, MAKELPARAM(2, 10), 2},
+        {LB_SELITEMRANGE, TRUE, MAKELPARAM(4, 10), 0},  {LB_SELITEMRANGE, TRUE, MAKELPARAM(10, 1), 3},
+        {LB_SELITEMRANGE, TRUE, MAKELPARAM(1, -1), 3},  {LB_SELITEMRANGEEX, 3, 10, 1},
+        {LB_SELITEMRANGEEX, 4, 10, 0},                  {LB_SELITEMRANGEEX, 0, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(hwnd, LB_SETSEL, FALSE, -1);
+        EXPECT_EQ(LB_OKAY, SendMessageA(hwnd, c.msg, c.w, c.l));
+        EXPECT_EQ(c.nSelected, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0)) << c.msg << " " << c.w << " " << std::hex << c.l;
+    }
+    SendMessageA(hwnd, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 3));
+    SendMessageA(hwnd, LB_SELITEMRANGEEX, 10, 2);   // reversed: rows 2 to 10 cleared
+    EXPECT_EQ(2, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
+}
+
+// Owner-drawn heights: a fixed height wins over a variable one when both styles are given; a row a
+// variable list does not have answers the list's height. A count is only for lists without data.
+TEST_F(ListBox, HeightsOfOwnerDrawnStyles)
+{
+    HWND hwndFixed = Make("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE, 200, 10, 100, 100, 46);
+    EXPECT_EQ(0, SendMessageA(hwndFixed, LB_INSERTSTRING, -1, 0));
+    EXPECT_EQ(1, SendMessageA(hwndFixed, LB_INSERTSTRING, -1, 0));
+    EXPECT_EQ(LB_OKAY, SendMessageA(hwndFixed, LB_SETITEMHEIGHT, 0, 13));
+    EXPECT_EQ(LB_OKAY, SendMessageA(hwndFixed, LB_SETITEMHEIGHT, 1, 42));
+    EXPECT_EQ(42, SendMessageA(hwndFixed, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(42, SendMessageA(hwndFixed, LB_GETITEMHEIGHT, 1, 0));
+
+    HWND hwndPlain = Make("LISTBOX", "", 0, 200, 10, 100, 100, 47);
+    LRESULT nHeight = SendMessageA(hwndPlain, LB_GETITEMHEIGHT, 0, 0);
+    HWND hwndVariable = Make("LISTBOX", "", LBS_OWNERDRAWVARIABLE, 200, 10, 100, 100, 48);
+    for (int i : {0, 5, -5})
+        EXPECT_EQ(nHeight, SendMessageA(hwndVariable, LB_GETITEMHEIGHT, (WPARAM)i, 0)) << i;
+
+    SetLastError(0);
+    EXPECT_EQ(LB_ERR, SendMessageA(hwndPlain, LB_SETCOUNT, 100, 0));
+    EXPECT_EQ((DWORD)ERROR_SETCOUNT_ON_BAD_LB, GetLastError());
+}
+
+// LB_GETITEMRECT fills the rectangle of any row and answers whether it shows in the window.
+TEST_F(ListBox, ItemRectTellsWhetherTheRowShows)
+{
+    HWND hwnd = Make("LISTBOX", "", LBS_NOINTEGRALHEIGHT, 200, 10, 300, 90, 49);
+    SendMessageA(hwnd, LB_SETITEMHEIGHT, 0, 20);
+    for (int i = 0; i < 8; i++)
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)"x");
+    SendMessageA(hwnd, LB_SETTOPINDEX, 1, 0);   // rows 1-4 whole, 5 in part, 6 and 7 below
+    RECT rc = {};
+    EXPECT_EQ(1, SendMessageA(hwnd, LB_GETITEMRECT, 5, (LPARAM)&rc));
+    EXPECT_EQ(80, rc.top);
+    EXPECT_EQ(0, SendMessageA(hwnd, LB_GETITEMRECT, 6, (LPARAM)&rc));
+    EXPECT_EQ(100, rc.top);
+    EXPECT_EQ(120, rc.bottom);
+    EXPECT_EQ(0, SendMessageA(hwnd, LB_GETITEMRECT, 0, (LPARAM)&rc));
+    EXPECT_EQ(-20, rc.top);
+    EXPECT_EQ(LB_ERR, SendMessageA(hwnd, LB_GETITEMRECT, 8, (LPARAM)&rc));
+}
+
+// With redrawing off the list paints nothing, and when it is back on it draws again only when
+// something changed meanwhile.
+TEST_F(ListBox, RedrawingResumesOnlyWhenSomethingChanged)
+{
+    HWND hwnd = Make("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VISIBLE, 200, 10, 100, 100, 50);
+    for (int i = 0; i < 4; i++)
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)(i + 1));
+    UpdateWindow(hwnd);
+    auto draws = [&] {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
+        return Take({WM_DRAWITEM}).size();
+    };
+    draws();
+    SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    EXPECT_EQ(0u, draws());
+    SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(0u, draws()) << "nothing changed";
+    SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(hwnd, LB_ADDSTRING, 0, 5);
+    EXPECT_EQ(0u, draws());
+    SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(5u, draws());
 }
 
 // ---- the framework's list box: the parent's measure and draw messages reach the control -------
