@@ -278,19 +278,23 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
     int nFlags = *pFlags;
     const BYTE* q = p;
     LPSTR o = out;
+    // The bytes before the current one move along with it.
+    BYTE prev1 = p - 1 >= pStart ? p[-1] : 32;
+    BYTE prev2 = p - 2 >= pStart ? p[-2] : 32;
+    BYTE prev3 = p - 3 >= pStart ? p[-3] : 32;
     for (; q < pEnd && *q && PlainAt(t, *q, q[1]); q++) {
         BYTE cur = *q;
-        BYTE prev1 = q - 1 >= pStart ? q[-1] : 32;
-        BYTE prev2 = q - 2 >= pStart ? q[-2] : 32;
-        BYTE prev3 = q - 3 >= pStart ? q[-3] : 32;
         BYTE next1 = q[1];
         BYTE next2 = next1 ? q[2] : 0;
         BYTE next3 = next2 ? q[3] : 0;
         if (nFlags == 1 && (cur > 127 || cur < 32))
             nFlags = 0;  // LatinFlagStep
         BYTE by = t.abyGlyph[cur][JoiningSides(t, prev3, prev2, prev1, next1, next2, next3)];
-        if (by != 0)
-            *o++ = (char)by;
+        *o = (char)by;
+        o += by != 0;  // an empty entry writes nothing
+        prev3 = prev2;
+        prev2 = prev1;
+        prev1 = cur;
     }
     *o = 0;
     *pFlags = nFlags;
