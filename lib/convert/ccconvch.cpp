@@ -46,14 +46,15 @@ const short* MakeTableIndex(const BYTE* table)
     return anScratch;
 }
 
-#define CONV(kind, fn) { kind, (PFNCONVERTER)(fn) }
-#define NOCONV { CK_NONE, NULL }
+#define CONV(kind, fn) { kind, (PFNCONVERTER)(fn), NULL }
+#define CONVRUN(kind, fn, run) { kind, (PFNCONVERTER)(fn), run }
+#define NOCONV { CK_NONE, NULL, NULL }
 
 // Codes whose converters are not built yet keep their kind with no function: they convert
 // nothing until their converter is added here.
 const CONVENTRY aConvEntries[CONV_CODES] = {
     /* 0 */ CONV(CK_CONTEXT_FLAGS, ConvertChar00),
-    /* 1 */ CONV(CK_CONTEXT_FLAGS, ConvertChar01),
+    /* 1 */ CONVRUN(CK_CONTEXT_FLAGS, ConvertChar01, ConvertRun01),
     /* 2 */ CONV(CK_CONTEXT, ConvertChar02),
     /* 3 */ CONV(CK_CONTEXT_ARG, ConvertChar03),
     /* 4 */ CONV(CK_P1_P_N1_N2_ARG, ConvertChar04),
@@ -135,7 +136,7 @@ const CONVENTRY aConvEntries[CONV_CODES] = {
     /* 80 */ CONV(CK_P2_P1_P_N1_N2, ConvertChar80),
     /* 81 */ CONV(CK_CONTEXT_FLAGS, ConvertChar81),
     /* 82 */ CONV(CK_CONTEXT_FLAGS, ConvertChar82),
-    /* 83 */ CONV(CK_CONTEXT_FLAGS, ConvertChar83),
+    /* 83 */ CONVRUN(CK_CONTEXT_FLAGS, ConvertChar83, ConvertRun83),
     /* 84 */ CONV(CK_CONTEXT, ConvertChar84),
     /* 85 */ CONV(CK_CONTEXT_FLAGS, ConvertChar85),
     /* 86 */ CONV(CK_CONTEXT, ConvertChar86),
@@ -281,6 +282,19 @@ int ConvertChar(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, B
     int nCount = CallConverter(*pEntry, prev3, prev2, prev1, p, next1, next2, next3, out, pFlags,
                                nArg, nLastIArg, bZarMode, bSymbolFont);
     return ClampCount(p, nCount);
+}
+
+int ConvertRun(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize,
+               int nCode, int* pFlags, int bZarInput, int* pnOut)
+{
+    const CONVENTRY* pEntry = FindConverter(nCode, bZarInput);
+    if (pEntry == NULL || pEntry->pfnRun == NULL) {
+        *pnOut = 0;
+        if (nOutSize > 0)
+            out[0] = 0;
+        return 0;
+    }
+    return pEntry->pfnRun(pStart, p, pEnd, out, nOutSize, pFlags, pnOut);
 }
 
 int ClampCount(const BYTE* p, int nCount)

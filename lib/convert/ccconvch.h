@@ -107,10 +107,15 @@ typedef int (*PFNZAR_P1_CUR_N1_N2_N3)(BYTE, BYTE, BYTE, BYTE, BYTE, int, int, in
 
 typedef void (*PFNCONVERTER)(void);  // stored in the code table, called through its kind's type
 
+// A code's loop over its plain bytes: see ConvertRun.
+typedef int (*PFNRUN)(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out,
+                      int nOutSize, int* pFlags, int* pnOut);
+
 struct CONVENTRY
 {
     CONVKIND nKind;
     PFNCONVERTER pfn;  // NULL: no converter yet, the code converts nothing
+    PFNRUN pfnRun;     // NULL: the code has no loop over plain bytes
 };
 
 const int CONV_CODES = 94;
@@ -122,6 +127,15 @@ extern const CONVENTRY aConvZarEntries[7];  // codes 87-93 for input with the Za
 int ConvertChar(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                 BYTE next3, LPSTR out, int nCode, int* pFlags, int nArg, int nLastIArg = 0,
                 int bZarInput = 0, int bZarMode = 0, int bSymbolFont = 0);
+
+// The bytes from p on that the code converts each alone, by a table, in one loop instead of a
+// call of ConvertChar each: stops before pEnd, the first 0, the first byte that needs a step of
+// its own, and before its output (zero-terminated, *pnOut bytes) would pass nOutSize. Gives the
+// bytes consumed, 0 for a code without such a loop; the output and the flags word are those of
+// the calls it stands for. pStart is the first byte of the input (the neighbours before it are
+// blanks, as the drivers give them).
+int ConvertRun(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize,
+               int nCode, int* pFlags, int bZarInput, int* pnOut);
 
 // The entry of a code: the Zarnegar-input converters of 87-93 while bZarInput is set; NULL for a
 // code outside 0-93.
@@ -146,6 +160,8 @@ int ConvertChar83(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1,
 int ConvertChar84(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
 int ConvertChar85(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, BYTE next3, LPSTR out, int* pFlags);
 int ConvertChar86(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2, BYTE next3, LPSTR out);
+int ConvertRun01(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize, int* pFlags, int* pnOut);
+int ConvertRun83(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize, int* pFlags, int* pnOut);
 
 // Digit runs.
 int ConvertChar10(const BYTE* p, BYTE next1, BYTE next2, LPSTR out, int* pFlags);

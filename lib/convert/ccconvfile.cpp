@@ -216,7 +216,18 @@ void CCBlockConversion::ConvertBlock(int& nPos, int nEnd, int nData)
 {
     BYTE* pBlock = &m_block[0];
     char out[CONVOUT_FILE];
+    // Plain text goes through in runs; Zarnegar input has its tags and hidden blocks to look for.
+    BOOL bRuns = !m_conv.bZarInput;
     while (nPos < nEnd) {
+        int nOut;
+        int nRun = bRuns ? ConvertRun(pBlock, pBlock + nPos, pBlock + nEnd, out, sizeof out,
+                                      m_nCode, &m_nFlags, FALSE, &nOut)
+                         : 0;
+        if (nRun) {
+            m_acc.append(out, nOut);
+            nPos += nRun;
+            continue;
+        }
         out[0] = 0;
         int nBefore = m_nFlags;
         int n = m_bActive ? ConvertPosition(pBlock, nPos, nData, out) : 0;

@@ -462,6 +462,13 @@ int CCConvert::ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFla
     return ConvertChar(prev3, prev2, prev1, p, next1, next2, next3, achOut, nCode, pFlags, nArg);
 }
 
+// The plain bytes from p on in one loop (ConvertRun), their output in achOut.
+int CCConvert::ConvertPlainRun(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, int nCode,
+                               int* pFlags, int* pnOut)
+{
+    return ConvertRun(pStart, p, pEnd, achOut, sizeof achOut, nCode, pFlags, bZarInput, pnOut);
+}
+
 // Moves past what a position consumed, never beyond the end. A converter that neither wrote,
 // consumed nor changed the run flag passes its byte through, so that no walk stalls.
 const BYTE* CCConvert::PassOn(const BYTE* p, int n, BOOL bFlagsChanged)
@@ -513,9 +520,16 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
     }
 
     const BYTE* pStart = (const BYTE*)lpszSrc;
+    const BYTE* pEnd = pStart + strlen(lpszSrc);
     const BYTE* p = pStart;
     BeginInput(pStart);
     while (*p) {
+        int nRunOut;
+        if (int nRun = ConvertPlainRun(pStart, p, pEnd, nCode, &nFlags, &nRunOut)) {
+            dest.Put(achOut, nRunOut);
+            p += nRun;
+            continue;
+        }
         int nCodeLen = FormatCodeLength(p);
         if (nCode == 64 && nCodeLen) {
             if (p[1] == 'E')
@@ -580,11 +594,18 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     }
 
     const BYTE* pStart = (const BYTE*)lpszSrc;
+    const BYTE* pEnd = pStart + nSrcLen;
     const BYTE* p = pStart;
     BeginInput(pStart);
     // The output goes to the file in blocks, not a write for every character read.
     std::string strBlock;
     while (*p) {
+        int nRunOut;
+        if (int nRun = ConvertPlainRun(pStart, p, pEnd, nCode, &nFlags, &nRunOut)) {
+            strBlock.append(achOut, nRunOut);
+            p += nRun;
+            continue;
+        }
         int nBefore = nFlags;
         int n = ConvertAt(pStart, p, nCode, &nFlags, nArg, FALSE, 0);
         p = PassOn(p, n, nFlags != nBefore);

@@ -126,6 +126,8 @@ private:
     int ConvertAt(const BYTE* pStart, const BYTE* p, int nCode, int* pFlags, int nArg, BOOL bPrint,
                   int nMode);
     const BYTE* PassOn(const BYTE* p, int n, BOOL bFlagsChanged);
+    int ConvertPlainRun(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, int nCode,
+                        int* pFlags, int* pnOut);
     CCConvert(const CCConvert&);
     CCConvert& operator=(const CCConvert&);
 };

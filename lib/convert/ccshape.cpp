@@ -187,7 +187,7 @@ enum
 struct SHAPETABLE
 {
     BYTE abClass[256];
-    bool abPlain[256];       // no step before the joining test takes the byte
+    bool abPlain[256];       // no step before the joining test takes the byte (but see PlainAt)
     BYTE abyGlyph[256][4];   // [byte][2 * bNext + bPrev]
 };
 
@@ -201,7 +201,7 @@ static SHAPETABLE MakeShapeTable(const TM& lpstrChSet, const TB* lpstrParantez, 
                        (InTable(lpstrPerChasban, b) ? SC_JOINS_PREV : 0) |
                        (InTable(lpstrErab, b) ? SC_MARK : 0);
         t.abPlain[b] = !InTable(lpstrAlaem, b) && !IsAsciiDigit(b) && !InTable(lpstrParantez, b) &&
-                       b != 225 && b != 248 && !(bCode83 && (b == 13 || b == 9));
+                       !(bCode83 && (b == 13 || b == 9));
         for (int nSides = 0; nSides < 4; nSides++) {
             char achOut[4];
             ShapeLetter(achOut, (BYTE)b, (nSides & 2) != 0, (nSides & 1) != 0, lpstrChSet);
@@ -209,6 +209,26 @@ static SHAPETABLE MakeShapeTable(const TM& lpstrChSet, const TB* lpstrParantez, 
         }
     }
     return t;
+}
+
+// A byte before next1 takes its glyph from the table: lam and shadda do too unless their pair
+// follows (lam-alef, shadda with a mark).
+static inline bool PlainAt(const SHAPETABLE& t, BYTE cur, BYTE next1)
+{
+    return t.abPlain[cur] && !(cur == 225 && next1 == 199) &&
+           !(cur == 248 && (t.abClass[next1] & SC_MARK));
+}
+
+// Which sides join the byte between prev1 and next1 (2 * bNext + bPrev), its glyph's column.
+static inline int JoiningSides(const SHAPETABLE& t, BYTE prev3, BYTE prev2, BYTE prev1, BYTE next1,
+                               BYTE next2, BYTE next3)
+{
+    auto mark = [&t](int b) { return (t.abClass[b] & SC_MARK) != 0; };
+    BOOL bNext = JoinsThroughBy([&t](int b) { return (t.abClass[b] & SC_JOINS_NEXT) != 0; }, mark,
+                                next1, next2, next3);
+    BOOL bPrev = JoinsThroughBy([&t](int b) { return (t.abClass[b] & SC_JOINS_PREV) != 0; }, mark,
+                                prev1, prev2, prev3);
+    return 2 * (bNext != FALSE) + (bPrev != FALSE);
 }
 
 template <class TM, class TB>
@@ -222,13 +242,10 @@ static int ShapeWindowsText(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, B
     if ((n = FlushHeldDigits(p, pFlags, out)) >= 0)
         return n;
     BYTE cur = *p;
-    auto joins = [&t](int b, int nClass) { return (t.abClass[b] & nClass) != 0; };
-    auto mark = [&t](int b) { return (t.abClass[b] & SC_MARK) != 0; };
-    BOOL bNext = JoinsThroughBy([&](int b) { return joins(b, SC_JOINS_NEXT); }, mark, next1, next2, next3);
-    BOOL bPrev = JoinsThroughBy([&](int b) { return joins(b, SC_JOINS_PREV); }, mark, prev1, prev2, prev3);
-    if (t.abPlain[cur]) {
+    int nSides = JoiningSides(t, prev3, prev2, prev1, next1, next2, next3);
+    if (PlainAt(t, cur, next1)) {
         LatinFlagStep(cur, pFlags, 32);
-        return Write1(out, t.abyGlyph[cur][2 * (bNext != FALSE) + (bPrev != FALSE)]);
+        return Write1(out, t.abyGlyph[cur][nSides]);
     }
     if (InTable(lpstrAlaem, cur))
         return WriteNothing(out);
@@ -243,25 +260,88 @@ static int ShapeWindowsText(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, B
         return Write1(out, 240, 2);
     if (cur == 248 && (i = IndexIn(lpstrErab, next1)) >= 0)
         return Write1(out, EntryAt(lpstrTashdid, i), 2);
-    return ShapeLetter(out, cur, bNext, bPrev, lpstrChSet);
+    return ShapeLetter(out, cur, (nSides & 2) != 0, (nSides & 1) != 0, lpstrChSet);
+}
+
+// The plain bytes from p on, before pEnd and the first 0, in one loop: what the step-by-step
+// walk does for each of them (the Latin flag and the glyph, one byte or none), without the
+// driver, the dispatcher and the steps that do not apply between them.
+static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, const BYTE* pEnd,
+                    LPSTR out, int nOutSize, int* pFlags, int* pnOut)
+{
+    *pnOut = 0;
+    out[0] = 0;
+    if (achRunBuf[0] != 0 || nOutSize < 2)
+        return 0;  // a held digit run is written first, by the step-by-step walk
+    if (pEnd - p > nOutSize - 1)
+        pEnd = p + nOutSize - 1;
+    int nFlags = *pFlags;
+    const BYTE* q = p;
+    LPSTR o = out;
+    // The bytes before the current one move along with it.
+    BYTE prev1 = p - 1 >= pStart ? p[-1] : 32;
+    BYTE prev2 = p - 2 >= pStart ? p[-2] : 32;
+    BYTE prev3 = p - 3 >= pStart ? p[-3] : 32;
+    for (; q < pEnd && *q && PlainAt(t, *q, q[1]); q++) {
+        BYTE cur = *q;
+        BYTE next1 = q[1];
+        BYTE next2 = next1 ? q[2] : 0;
+        BYTE next3 = next2 ? q[3] : 0;
+        if (nFlags == 1 && (cur > 127 || cur < 32))
+            nFlags = 0;  // LatinFlagStep
+        BYTE by = t.abyGlyph[cur][JoiningSides(t, prev3, prev2, prev1, next1, next2, next3)];
+        *o = (char)by;
+        o += by != 0;  // an empty entry writes nothing
+        prev3 = prev2;
+        prev2 = prev1;
+        prev1 = cur;
+    }
+    *o = 0;
+    *pFlags = nFlags;
+    *pnOut = (int)(o - out);
+    return (int)(q - p);
+}
+
+static const SHAPETABLE& ShapeTable01()
+{
+    static const SHAPETABLE s_table = MakeShapeTable(Code01::lpstrChSet, Code01::lpstrParantez, FALSE);
+    return s_table;
+}
+
+static const SHAPETABLE& ShapeTable83()
+{
+    static const SHAPETABLE s_table = MakeShapeTable(Code83::lpstrChSet, Code83::lpstrParantez, TRUE);
+    return s_table;
 }
 
 int ConvertChar01(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                   BYTE next3, LPSTR out, int* pFlags)
 {
     using namespace Code01;
-    static const SHAPETABLE s_table = MakeShapeTable(lpstrChSet, lpstrParantez, FALSE);
     return ShapeWindowsText(prev3, prev2, prev1, p, next1, next2, next3, out, pFlags, lpstrChSet,
-                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, FALSE, s_table);
+                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, FALSE,
+                            ShapeTable01());
 }
 
 int ConvertChar83(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,
                   BYTE next3, LPSTR out, int* pFlags)
 {
     using namespace Code83;
-    static const SHAPETABLE s_table = MakeShapeTable(lpstrChSet, lpstrParantez, TRUE);
     return ShapeWindowsText(prev3, prev2, prev1, p, next1, next2, next3, out, pFlags, lpstrChSet,
-                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, TRUE, s_table);
+                            lpstrParantez, lpstrFarsParantez, lpstrEngParantez, TRUE,
+                            ShapeTable83());
+}
+
+int ConvertRun01(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize,
+                 int* pFlags, int* pnOut)
+{
+    return ShapeRun(ShapeTable01(), pStart, p, pEnd, out, nOutSize, pFlags, pnOut);
+}
+
+int ConvertRun83(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, LPSTR out, int nOutSize,
+                 int* pFlags, int* pnOut)
+{
+    return ShapeRun(ShapeTable83(), pStart, p, pEnd, out, nOutSize, pFlags, pnOut);
 }
 
 int ConvertChar82(BYTE prev3, BYTE prev2, BYTE prev1, const BYTE* p, BYTE next1, BYTE next2,

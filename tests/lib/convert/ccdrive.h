@@ -15,8 +15,22 @@ struct DriveArgs
     int bZarInput = 0;
     int bZarMode = 0;
     int bSymbolFont = 0;
-    void (*pfnBeforeEach)() = nullptr;  // called before each position
+    void (*pfnBeforeEach)() = nullptr;  // called before each position (no runs then)
 };
+
+// A run of plain bytes at p, as the converter object takes it: 0 when the code has none there or
+// every position must be called.
+inline int DriveRun(const BYTE* pStart, const BYTE* p, const BYTE* pEnd, std::string& result,
+                    int nCode, int* pFlags, const DriveArgs& a)
+{
+    if (a.pfnBeforeEach)
+        return 0;
+    char out[CONVOUT_STRING];
+    int nOut = 0;
+    int n = ConvertRun(pStart, p, pEnd, out, sizeof out, nCode, pFlags, a.bZarInput, &nOut);
+    result.append(out, nOut);
+    return n;
+}
 
 // One position: the context of the converter object (32 before the input, 0 after its end).
 inline int DrivePosition(const BYTE* pStart, const BYTE* p, char* out, int nOutSize, int nCode,
@@ -58,7 +72,15 @@ inline std::string DriveString(const std::string& in, int nCode, const DriveArgs
     char out[CONVOUT_STRING];
     const BYTE* p = pStart;
     DriveStats stats;
+    const BYTE* pEnd = pStart + in.size();
     while (*p) {
+        size_t nWritten = result.size();
+        if (int nRun = DriveRun(pStart, p, pEnd, result, nCode, &nFlags, a)) {
+            stats.nCalls++;
+            stats.nLongestOut = std::max(stats.nLongestOut, result.size() - nWritten);
+            p += nRun;
+            continue;
+        }
         int nBefore = nFlags;
         int n = DrivePosition(pStart, p, out, sizeof out, nCode, &nFlags, a);
         stats.nCalls++;
@@ -100,6 +122,10 @@ inline std::string DriveBlocks(const std::vector<std::string>& blocks, int nCode
         const BYTE* pEnd = pBlock + blocks[b].size();
         const BYTE* p = pBlock + nCarry;
         while (p < pEnd) {
+            if (int nRun = DriveRun(pStart, p, pEnd, result, nCode, &nFlags, a)) {
+                p += nRun;
+                continue;
+            }
             int nBefore = nFlags;
             // The file conversion clears only the first byte of its output.
             int n = DrivePosition(pStart, p, out, 1, nCode, &nFlags, a);

@@ -147,7 +147,7 @@ std::string Recorded(const CONVENTRY* pEntry)
     auto it = kRecorders.find(pEntry->nKind);
     if (it == kRecorders.end())
         return "";
-    CONVENTRY rec = {pEntry->nKind, it->second};
+    CONVENTRY rec = {pEntry->nKind, it->second, NULL};
     EXPECT_EQ(1, CallConverter(rec, kPrev3, kPrev2, kPrev1, input, kNext1, kNext2, kNext3, out,
                                &nFlags, kArg, kLastIArg, kZarMode, kSymbolFont));
     std::string s;
@@ -230,7 +230,7 @@ int AskFor(const BYTE* p, BYTE next1, LPSTR out)
 
 TEST(ConvertChar, CountsPastTheEndOfTheInputAreClamped)
 {
-    CONVENTRY e = {CK_P_N1, (PFNCONVERTER)AskFor};
+    CONVENTRY e = {CK_P_N1, (PFNCONVERTER)AskFor, NULL};
     struct { const char* input; int nAsked; int nExpected; } cases[] = {
         {"a", 2, 1}, {"ab", 5, 2}, {"abcdef", 5, 5}, {"abc", 3, 3}, {"abc", 1, 1}, {"ab", 0, 0},
     };

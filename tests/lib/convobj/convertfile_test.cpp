@@ -178,6 +178,35 @@ TEST_F(FileTest, BlocksConvertAsTheWholeString)
     }
 }
 
+// Codes 1 and 83 take runs of plain bytes in one loop: the string and the file conversion write
+// what the position-by-position walk writes, with the Latin flag set or not, with a held digit
+// run before a run, the pairs (lam-alef, shadda and mark) inside one, and a destination that is
+// too small.
+TEST_F(FileTest, PlainRunsWriteWhatEachPositionWrites)
+{
+    DriveArgs stepwise;
+    stepwise.pfnBeforeEach = [] {};  // every position called alone
+    std::ifstream aff("/usr/share/hunspell/fa.aff", std::ios::binary);  // a seed of the fuzzer
+    std::stringstream foreign;
+    foreign << aff.rdbuf();
+    const std::string aTexts[] = {
+        MixedText(6007, 7), MixedText(3000, 8, false),
+        Repeated("\xE1\xC7\xE1\xD3 \xF8\xF3\xD3\xF8\xE1 ", 2500) + "12" + Repeated("\xC8\xE1", 1500),
+        "1234\xC8\xD3", "x\xC8", "\xE1", "\xF8", foreign.str().c_str(),
+    };
+    for (int nCode : {1, 83})
+        for (int nFlags : {0, 1, 84})
+            for (const std::string& text : aTexts) {
+                stepwise.nFlags = nFlags;
+                std::string expected = DriveString(text, nCode, stepwise);
+                EXPECT_EQ(expected, Conv(text, nCode, 0, nFlags)) << nCode << " " << text.size();
+                EXPECT_EQ(expected, Run(text, nCode, 0, 0, 0, nFlags)) << nCode << " " << text.size();
+                char achSmall[40];
+                g_Convert.ConvertString(text.c_str(), achSmall, nCode, 0, nFlags, 0, sizeof achSmall);
+                EXPECT_EQ(expected.substr(0, sizeof achSmall - 1), achSmall) << nCode << " " << text.size();
+            }
+}
+
 // A figure whose digits have brackets or signs between them makes one run across block ends and
 // past the 999 bytes of the run buffer, so it is split where the string conversion splits it.
 TEST_F(FileTest, LongFiguresWithBracketsSplitAsInTheString)
