@@ -407,9 +407,14 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         bool bChanged = ApplyInfo(c->bar, *si);
         if (si->fMask & SIF_DISABLENOSCROLL) {
-            UINT uWant = c->bar.nMin >= MaxPos(c->bar) ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+            const bool bEmpty = c->bar.nMin >= MaxPos(c->bar);
+            UINT uWant = bEmpty ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
             bChanged |= uWant != c->bar.uArrows;
             c->bar.uArrows = uWant;
+            // A shown bar redrawn is disabled as a window too while it has nothing to scroll
+            // (and enabled again when it has, though set with the same values).
+            if (wParam && IsWindowVisible(hwnd))
+                EnableWindow(hwnd, !bEmpty);
         }
         if (bChanged && wParam)
             InvalidateRect(hwnd, nullptr, FALSE);
@@ -729,8 +734,22 @@ BOOL WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
 {
     if (!IsWindow(hWnd))
         return FALSE;
-    if (wSBflags == SB_CTL)
-        return IsScrollBarControl(hWnd) && SendMessageA(hWnd, SBM_ENABLE_ARROWS, wArrows, 0);
+    if (wSBflags == SB_CTL) {
+        if (!IsScrollBarControl(hWnd)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        // Both arrows enabled or disabled enable or disable the control's window as well.
+        BOOL bChanged = SendMessageA(hWnd, SBM_ENABLE_ARROWS, wArrows, 0) != 0;
+        if (wArrows == ESB_ENABLE_BOTH || (wArrows & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH) {
+            const bool bEnable = wArrows == ESB_ENABLE_BOTH;
+            if ((IsWindowEnabled(hWnd) != FALSE) != bEnable) {
+                EnableWindow(hWnd, bEnable);
+                bChanged = TRUE;
+            }
+        }
+        return bChanged;
+    }
     BOOL bChanged = FALSE;
     for (int nBar : {SB_HORZ, SB_VERT}) {
         if (wSBflags != (UINT)nBar && wSBflags != SB_BOTH)

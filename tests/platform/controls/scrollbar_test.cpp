@@ -155,6 +155,45 @@ TEST_F(ScrollBar, ValuesAreClampedToRangeAndPage)
     EXPECT_EQ(Scrolls().size(), 2u);
 }
 
+TEST_F(ScrollBar, BothArrowsAndNothingToScrollDisableTheControlsWindow)
+{
+    // Both arrows disabled or enabled disable or enable the window; one arrow leaves it.
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_BOTH));
+    EXPECT_FALSE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_LTUP));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    // A window disabled by itself is enabled again, and that is a change.
+    EnableWindow(hwndBar, FALSE);
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    // SB_CTL on a window that is no scroll bar is a bad parameter.
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(EnableScrollBar(GetParent(hwndBar), SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+
+    // SIF_DISABLENOSCROLL on a shown bar redrawn: the window follows whether there is anything
+    // to scroll; without the redraw it stays as it is.
+    ASSERT_TRUE(IsWindowVisible(hwndBar));
+    struct Case { int nMin; int nMax; UINT nPage; BOOL bRedraw; bool bEnabled; } cases[] = {
+        {10, 100, 100, TRUE, false}, {10, 100, 50, FALSE, false}, {10, 100, 50, TRUE, true},
+        {10, 100, 100, FALSE, true}, {0, 41, 41, TRUE, true}, {0, 41, 42, TRUE, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.nMin << ".." << k.nMax << " page " << k.nPage << " redraw " << k.bRedraw);
+        SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, k.nMin, k.nMax, k.nPage, 0, 0};
+        SetScrollInfo(hwndBar, SB_CTL, &si, k.bRedraw);
+        EXPECT_EQ(k.bEnabled, IsWindowEnabled(hwndBar) != FALSE);
+    }
+    // A hidden bar keeps its window's state.
+    ShowWindow(hwndBar, SW_HIDE);
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 10, 100, 50, 0, 0};
+    SetScrollInfo(hwndBar, SB_CTL, &si, TRUE);
+    EXPECT_FALSE(IsWindowEnabled(hwndBar));
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);
