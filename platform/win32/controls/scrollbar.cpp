@@ -444,17 +444,17 @@ Bar* WindowBar(HWND hwnd, int nBar, bool bMake)
     auto it = g_windowBars.find(key);
     if (it != g_windowBars.end())
         return &it->second;
+    // A window's two bars are made together, each 0 to 100: when the window has either style, or
+    // when either is first set.
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
-    DWORD dwHas = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (!bMake && !(dwStyle & dwHas))
+    if (!bMake && !(dwStyle & (WS_HSCROLL | WS_VSCROLL)))
         return nullptr;
     // Windows never reuse handles here, but a stale entry of a destroyed window is dropped anyway.
     for (auto i = g_windowBars.begin(); i != g_windowBars.end();)
         i = IsWindow(i->first.first) ? std::next(i) : g_windowBars.erase(i);
-    Bar& b = g_windowBars[key];
-    if (dwStyle & dwHas)
-        b.nMax = 100;
-    return &b;
+    for (int n : {SB_HORZ, SB_VERT})
+        g_windowBars[std::make_pair(hwnd, n)].nMax = 100;
+    return &g_windowBars[key];
 }
 
 bool CheckBar(HWND hwnd, int nBar)
@@ -705,13 +705,14 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 {
+    // A window without bars has the range 0 to 0; that is no failure.
     SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
     BOOL bOk = GetScrollInfo(hWnd, nBar, &si);
     if (lpMinPos)
         *lpMinPos = bOk ? si.nMin : 0;
     if (lpMaxPos)
         *lpMaxPos = bOk ? si.nMax : 0;
-    return bOk;
+    return bOk || (nBar != SB_CTL && CheckBar(hWnd, nBar));
 }
 
 BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)

@@ -194,6 +194,31 @@ TEST_F(ScrollBar, BothArrowsAndNothingToScrollDisableTheControlsWindow)
     EXPECT_FALSE(IsWindowEnabled(hwndBar));
 }
 
+TEST_F(ScrollBar, AWindowsTwoBarsAreMadeTogether)
+{
+    // Either style gives the window both bars' values, each 0 to 100; without either there are
+    // none (the range reads 0 to 0, no failure) until one is set, which makes both.
+    for (DWORD dwStyle : {DWORD(0), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL)}) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << dwStyle);
+        HWND hwnd = CreateWindowExA(0, "static", "", WS_POPUP | dwStyle, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hwnd);
+        for (int nBar : {SB_HORZ, SB_VERT}) {
+            int nMin = -1, nMax = -1;
+            EXPECT_TRUE(GetScrollRange(hwnd, nBar, &nMin, &nMax));
+            EXPECT_EQ(0, nMin);
+            EXPECT_EQ(dwStyle ? 100 : 0, nMax);
+            SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+            EXPECT_EQ(dwStyle != 0, GetScrollInfo(hwnd, nBar, &si) != FALSE);
+        }
+        EXPECT_TRUE(SetScrollRange(hwnd, SB_VERT, 0, 50, FALSE));
+        int nMin = -1, nMax = -1;
+        EXPECT_TRUE(GetScrollRange(hwnd, SB_HORZ, &nMin, &nMax));
+        EXPECT_EQ(0, nMin);
+        EXPECT_EQ(100, nMax);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);
