@@ -329,7 +329,9 @@ void FillInfo(const Bar& b, int nTrackPos, SCROLLINFO& si)
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Control* c = g_controls.Get(hwnd);
-    if (msg == WM_NCCREATE) {
+    // The window is a scroll bar from its WM_CREATE here: a class built on this procedure is one
+    // too, unless it keeps that message from it.
+    if (msg == WM_CREATE) {
         g_controls.Make(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -433,8 +435,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 bool IsScrollBarControl(HWND hwnd)
 {
-    char sz[16];
-    return GetClassNameA(hwnd, sz, sizeof(sz)) && lstrcmpiA(sz, "SCROLLBAR") == 0;
+    return g_controls.Get(hwnd) != nullptr;
 }
 
 // A window's own bar; its range starts as 0..100 when the window has the bar's style.

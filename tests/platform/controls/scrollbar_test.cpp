@@ -219,6 +219,37 @@ TEST_F(ScrollBar, AWindowsTwoBarsAreMadeTogether)
     }
 }
 
+WNDPROC g_pfnScrollBar = nullptr;
+LRESULT CALLBACK SuperclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Made with a create parameter, the window keeps WM_CREATE from the scroll bar's procedure.
+    if (msg == WM_CREATE && reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return CallWindowProcA(g_pfnScrollBar, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ScrollBar, AClassOnTheScrollBarsProcedureIsAScrollBar)
+{
+    WNDCLASSA wc = {};
+    ASSERT_TRUE(GetClassInfoA(nullptr, "SCROLLBAR", &wc));
+    g_pfnScrollBar = wc.lpfnWndProc;
+    wc.lpfnWndProc = SuperclassProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ZelkScrollBarSuperclass";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    for (bool bSkipCreate : {false, true}) {
+        SCOPED_TRACE(bSkipCreate ? "without WM_CREATE" : "with WM_CREATE");
+        HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | SBS_HORZ, 0, 0, 100, 17, m_hwndParent,
+                                    nullptr, nullptr, bSkipCreate ? reinterpret_cast<void*>(1) : nullptr);
+        ASSERT_TRUE(hwnd);
+        EXPECT_EQ(!bSkipCreate, SetScrollRange(hwnd, SB_CTL, 0, 100, FALSE) != FALSE);
+        SetScrollPos(hwnd, SB_CTL, 2, FALSE);
+        EXPECT_EQ(bSkipCreate ? 0 : 2, SetScrollPos(hwnd, SB_CTL, 1, FALSE));
+        DestroyWindow(hwnd);
+    }
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);
