@@ -8,6 +8,12 @@
       For each name of LIST (the names the files use that the subset lacks), its definition read
       from the source package's headers at WINE/include into HEADER: a macro's value, a type, or
       for a function a declaration whose stub in STUBS reports the call and fails.
+  prepare.py resources WINE SCRIPT OUT
+      The resource script SCRIPT (dlls/<dll>/tests/resource.rc) at OUT with what the build's
+      resource compiler reads: its dialogs, bitmaps and string tables (menus and accelerator
+      tables, which the subset does not load from resources, are left out); the bitmaps it names
+      are read beside SCRIPT. A dialog with a control's creation data is left out too (the
+      build's compiler does not take it).
   prepare.py discover WINE LIST FILE... -- COMPILER FLAGS...
       Compiles the files and adds to LIST each undeclared name the source package's headers
       define, until the files compile or no new name helps; prints what is still wrong.
@@ -225,6 +231,45 @@ def discover_cmd(wine, listfile, files, compiler):
             print('  ' + e)
 
 
+KEPT_RESOURCES = ('DIALOG', 'DIALOGEX', 'BITMAP', 'STRINGTABLE')
+# The statements between a resource's name line and its block.
+OPTIONS = ('STYLE', 'EXSTYLE', 'CAPTION', 'FONT', 'CLASS', 'MENU', 'LANGUAGE', 'CHARACTERISTICS', 'VERSION')
+
+
+def resources_cmd(wine, script, out):
+    with open(os.path.join(wine, script), errors='replace') as f:
+        text = strip_comments(f.read())
+    folder = os.path.dirname(os.path.join(wine, script))
+    kept = []
+    resource = []   # the lines of the resource being read, and whether it is kept
+    keep = True
+    depth = 0
+    for line in text.split('\n') + ['']:
+        words = re.findall(r'"(?:[^"\\]|\\.)*"|[{}]|[A-Za-z_0-9.]+', line)
+        if depth == 0 and (not line.strip() or line.lstrip().startswith('#') or
+                           words[0] == 'STRINGTABLE' or len(words) > 1 and words[0] not in OPTIONS and
+                           re.fullmatch(r'[A-Z]+|[0-9]+', words[1])):
+            if keep:
+                kept += resource
+            resource = []
+            keep = not line.lstrip().startswith('#include')   # the compiler knows the headers' names
+            if words and not line.lstrip().startswith('#'):
+                keep = (words[0] if words[0] == 'STRINGTABLE' else words[1]) in KEPT_RESOURCES
+        for w in words:
+            if w in ('{', 'BEGIN'):
+                depth += 1
+            elif w in ('}', 'END'):
+                depth -= 1
+        # A control with creation data (a block after its size) leaves out its dialog.
+        if re.match(r'\s*CONTROL\b[^{]*\{', line):
+            keep = False
+        # A bitmap is read beside the source package's script; a wide string is narrow.
+        line = re.sub(r'^(\s*\w+\s+BITMAP\s+)"?([\w.]+)"?',
+                      lambda m: m.group(1) + '"%s"' % os.path.join(folder, m.group(2)), line)
+        resource.append(WIDE.sub(r'\1', line))
+    write_if_changed(out, '\n'.join(kept) + '\n')
+
+
 def main(argv):
     if argv[1] == 'source':
         wine, file, out = argv[2:5]
@@ -232,6 +277,8 @@ def main(argv):
             write_if_changed(out, '#line 1 "%s"\n' % file + as_cpp(f.read()))
     elif argv[1] == 'names':
         names_cmd(*argv[2:6])
+    elif argv[1] == 'resources':
+        resources_cmd(*argv[2:5])
     elif argv[1] == 'discover':
         sep = argv.index('--')
         discover_cmd(argv[2], argv[3], argv[4:sep], argv[sep + 1:])

@@ -329,7 +329,9 @@ void FillInfo(const Bar& b, int nTrackPos, SCROLLINFO& si)
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Control* c = g_controls.Get(hwnd);
-    if (msg == WM_NCCREATE) {
+    // The window is a scroll bar from its WM_CREATE here: a class built on this procedure is one
+    // too, unless it keeps that message from it.
+    if (msg == WM_CREATE) {
         g_controls.Make(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -407,9 +409,14 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         bool bChanged = ApplyInfo(c->bar, *si);
         if (si->fMask & SIF_DISABLENOSCROLL) {
-            UINT uWant = c->bar.nMin >= MaxPos(c->bar) ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+            const bool bEmpty = c->bar.nMin >= MaxPos(c->bar);
+            UINT uWant = bEmpty ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
             bChanged |= uWant != c->bar.uArrows;
             c->bar.uArrows = uWant;
+            // A shown bar redrawn is disabled as a window too while it has nothing to scroll
+            // (and enabled again when it has, though set with the same values).
+            if (wParam && IsWindowVisible(hwnd))
+                EnableWindow(hwnd, !bEmpty);
         }
         if (bChanged && wParam)
             InvalidateRect(hwnd, nullptr, FALSE);
@@ -428,8 +435,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 bool IsScrollBarControl(HWND hwnd)
 {
-    char sz[16];
-    return GetClassNameA(hwnd, sz, sizeof(sz)) && lstrcmpiA(sz, "SCROLLBAR") == 0;
+    return g_controls.Get(hwnd) != nullptr;
 }
 
 // A window's own bar; its range starts as 0..100 when the window has the bar's style.
@@ -439,17 +445,17 @@ Bar* WindowBar(HWND hwnd, int nBar, bool bMake)
     auto it = g_windowBars.find(key);
     if (it != g_windowBars.end())
         return &it->second;
+    // A window's two bars are made together, each 0 to 100: when the window has either style, or
+    // when either is first set.
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
-    DWORD dwHas = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (!bMake && !(dwStyle & dwHas))
+    if (!bMake && !(dwStyle & (WS_HSCROLL | WS_VSCROLL)))
         return nullptr;
     // Windows never reuse handles here, but a stale entry of a destroyed window is dropped anyway.
     for (auto i = g_windowBars.begin(); i != g_windowBars.end();)
         i = IsWindow(i->first.first) ? std::next(i) : g_windowBars.erase(i);
-    Bar& b = g_windowBars[key];
-    if (dwStyle & dwHas)
-        b.nMax = 100;
-    return &b;
+    for (int n : {SB_HORZ, SB_VERT})
+        g_windowBars[std::make_pair(hwnd, n)].nMax = 100;
+    return &g_windowBars[key];
 }
 
 bool CheckBar(HWND hwnd, int nBar)
@@ -700,13 +706,14 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 {
+    // A window without bars has the range 0 to 0; that is no failure.
     SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
     BOOL bOk = GetScrollInfo(hWnd, nBar, &si);
     if (lpMinPos)
         *lpMinPos = bOk ? si.nMin : 0;
     if (lpMaxPos)
         *lpMaxPos = bOk ? si.nMax : 0;
-    return bOk;
+    return bOk || (nBar != SB_CTL && CheckBar(hWnd, nBar));
 }
 
 BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
@@ -729,8 +736,22 @@ BOOL WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
 {
     if (!IsWindow(hWnd))
         return FALSE;
-    if (wSBflags == SB_CTL)
-        return IsScrollBarControl(hWnd) && SendMessageA(hWnd, SBM_ENABLE_ARROWS, wArrows, 0);
+    if (wSBflags == SB_CTL) {
+        if (!IsScrollBarControl(hWnd)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        // Both arrows enabled or disabled enable or disable the control's window as well.
+        BOOL bChanged = SendMessageA(hWnd, SBM_ENABLE_ARROWS, wArrows, 0) != 0;
+        if (wArrows == ESB_ENABLE_BOTH || (wArrows & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH) {
+            const bool bEnable = wArrows == ESB_ENABLE_BOTH;
+            if ((IsWindowEnabled(hWnd) != FALSE) != bEnable) {
+                EnableWindow(hWnd, bEnable);
+                bChanged = TRUE;
+            }
+        }
+        return bChanged;
+    }
     BOOL bChanged = FALSE;
     for (int nBar : {SB_HORZ, SB_VERT}) {
         if (wSBflags != (UINT)nBar && wSBflags != SB_BOTH)

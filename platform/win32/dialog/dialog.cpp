@@ -402,7 +402,8 @@ INT_PTR RunModal(HWND hDlg)
             DispatchMessageA(&msg);
         }
     }
-    INT_PTR nResult = -1;
+    // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT -1.
+    INT_PTR nResult = IsWindow(hDlg) ? -1 : 0;
     if ((pi = Find(hDlg)) != nullptr) {
         nResult = pi->bEnded ? pi->nResult : -1;
         if (pi->hwndDisabledOwner) {

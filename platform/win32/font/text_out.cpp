@@ -278,7 +278,7 @@ public:
     }
 
     // Cuts a paragraph into lines no wider than nAvail at blanks; a word wider than the line
-    // stays whole, as Windows does without DT_EDITCONTROL.
+    // stays whole unless DT_EDITCONTROL.
     void Wrap(const TextLine& para, int nAvail, std::vector<TextLine>& out) const
     {
         const std::string& s = para.text;
@@ -296,7 +296,15 @@ public:
                     nBreak = i;
                 }
             }
-            if (nBreak == std::string::npos) {
+            // An edit control breaks a word wider than the line after the characters that fit
+            // (at least one); elsewhere the word stays whole.
+            const size_t nEnd = nBreak == std::string::npos ? s.size() : nBreak;
+            if ((m_uFormat & DT_EDITCONTROL) && Measure(s.substr(start, nEnd - start)) > nAvail) {
+                size_t k = 1;
+                while (start + k < nEnd && Measure(s.substr(start, k + 1)) <= nAvail)
+                    k++;
+                nBreak = start + k;
+            } else if (nBreak == std::string::npos) {
                 Push(para, start, s.size(), out);
                 return;
             }
@@ -353,6 +361,8 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     // on "" or NULL) is one empty line: it measures one line high.
     if (!lpchText && cchText > 0)
         return 0;
+    if (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS))
+        return 0;
     if (cchText == 0)
         return 0;
     if (cchText < 0)
@@ -361,12 +371,13 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
     const TEXTMETRICA& tm = dc.pFont->Metrics();
 
     int nTabChars = 8;
+    // DT_TABSTOP reads the count from the byte of the flags above it, which keep their own
+    // meaning too (DT_CALCRECT among them).
     if (format & DT_TABSTOP) {
         nTabChars = (format >> 8) & 0xFF;
-        format &= ~0xFF00u;
+    } else if (lpdtp && lpdtp->iTabLength > 0) {
+        nTabChars = lpdtp->iTabLength;   // DT_TABSTOP's own count wins over it
     }
-    if (lpdtp && lpdtp->iTabLength > 0)
-        nTabChars = lpdtp->iTabLength;
     const int nLeftMargin = lpdtp ? std::abs(font::ToDeviceX(dc, lpdtp->iLeftMargin)) : 0;
     const int nRightMargin = lpdtp ? std::abs(font::ToDeviceX(dc, lpdtp->iRightMargin)) : 0;
     const int nLineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);

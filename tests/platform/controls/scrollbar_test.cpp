@@ -155,6 +155,101 @@ TEST_F(ScrollBar, ValuesAreClampedToRangeAndPage)
     EXPECT_EQ(Scrolls().size(), 2u);
 }
 
+TEST_F(ScrollBar, BothArrowsAndNothingToScrollDisableTheControlsWindow)
+{
+    // Both arrows disabled or enabled disable or enable the window; one arrow leaves it.
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_BOTH));
+    EXPECT_FALSE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_DISABLE_LTUP));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    // A window disabled by itself is enabled again, and that is a change.
+    EnableWindow(hwndBar, FALSE);
+    EXPECT_TRUE(EnableScrollBar(hwndBar, SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_TRUE(IsWindowEnabled(hwndBar));
+    // SB_CTL on a window that is no scroll bar is a bad parameter.
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(EnableScrollBar(GetParent(hwndBar), SB_CTL, ESB_ENABLE_BOTH));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+
+    // SIF_DISABLENOSCROLL on a shown bar redrawn: the window follows whether there is anything
+    // to scroll; without the redraw it stays as it is.
+    ASSERT_TRUE(IsWindowVisible(hwndBar));
+    struct Case { int nMin; int nMax; UINT nPage; BOOL bRedraw; bool bEnabled; } cases[] = {
+        {10, 100, 100, TRUE, false}, {10, 100, 50, FALSE, false}, {10, 100, 50, TRUE, true},
+        {10, 100, 100, FALSE, true}, {0, 41, 41, TRUE, true}, {0, 41, 42, TRUE, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.nMin << ".." << k.nMax << " page " << k.nPage << " redraw " << k.bRedraw);
+        SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, k.nMin, k.nMax, k.nPage, 0, 0};
+        SetScrollInfo(hwndBar, SB_CTL, &si, k.bRedraw);
+        EXPECT_EQ(k.bEnabled, IsWindowEnabled(hwndBar) != FALSE);
+    }
+    // A hidden bar keeps its window's state.
+    ShowWindow(hwndBar, SW_HIDE);
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 10, 100, 50, 0, 0};
+    SetScrollInfo(hwndBar, SB_CTL, &si, TRUE);
+    EXPECT_FALSE(IsWindowEnabled(hwndBar));
+}
+
+TEST_F(ScrollBar, AWindowsTwoBarsAreMadeTogether)
+{
+    // Either style gives the window both bars' values, each 0 to 100; without either there are
+    // none (the range reads 0 to 0, no failure) until one is set, which makes both.
+    for (DWORD dwStyle : {DWORD(0), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL)}) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << dwStyle);
+        HWND hwnd = CreateWindowExA(0, "static", "", WS_POPUP | dwStyle, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hwnd);
+        for (int nBar : {SB_HORZ, SB_VERT}) {
+            int nMin = -1, nMax = -1;
+            EXPECT_TRUE(GetScrollRange(hwnd, nBar, &nMin, &nMax));
+            EXPECT_EQ(0, nMin);
+            EXPECT_EQ(dwStyle ? 100 : 0, nMax);
+            SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+            EXPECT_EQ(dwStyle != 0, GetScrollInfo(hwnd, nBar, &si) != FALSE);
+        }
+        EXPECT_TRUE(SetScrollRange(hwnd, SB_VERT, 0, 50, FALSE));
+        int nMin = -1, nMax = -1;
+        EXPECT_TRUE(GetScrollRange(hwnd, SB_HORZ, &nMin, &nMax));
+        EXPECT_EQ(0, nMin);
+        EXPECT_EQ(100, nMax);
+        DestroyWindow(hwnd);
+    }
+}
+
+WNDPROC g_pfnScrollBar = nullptr;
+LRESULT CALLBACK SuperclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Made with a create parameter, the window keeps WM_CREATE from the scroll bar's procedure.
+    if (msg == WM_CREATE && reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return CallWindowProcA(g_pfnScrollBar, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ScrollBar, AClassOnTheScrollBarsProcedureIsAScrollBar)
+{
+    WNDCLASSA wc = {};
+    ASSERT_TRUE(GetClassInfoA(nullptr, "SCROLLBAR", &wc));
+    g_pfnScrollBar = wc.lpfnWndProc;
+    wc.lpfnWndProc = SuperclassProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ZelkScrollBarSuperclass";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    for (bool bSkipCreate : {false, true}) {
+        SCOPED_TRACE(bSkipCreate ? "without WM_CREATE" : "with WM_CREATE");
+        HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | SBS_HORZ, 0, 0, 100, 17, m_hwndParent,
+                                    nullptr, nullptr, bSkipCreate ? reinterpret_cast<void*>(1) : nullptr);
+        ASSERT_TRUE(hwnd);
+        EXPECT_EQ(!bSkipCreate, SetScrollRange(hwnd, SB_CTL, 0, 100, FALSE) != FALSE);
+        SetScrollPos(hwnd, SB_CTL, 2, FALSE);
+        EXPECT_EQ(bSkipCreate ? 0 : 2, SetScrollPos(hwnd, SB_CTL, 1, FALSE));
+        DestroyWindow(hwnd);
+    }
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);

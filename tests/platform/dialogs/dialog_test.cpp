@@ -354,6 +354,21 @@ TEST_F(Dialogs, EndDialogInInitDialogEndsBeforeTheDialogShows)
     }
 }
 
+INT_PTR CALLBACK DestroyOnCloseProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    else if (msg == WM_CLOSE)
+        DestroyWindow(hDlg);
+    return msg == WM_INITDIALOG || msg == WM_CLOSE;
+}
+
+TEST_F(Dialogs, AModalDialogDestroyedWithoutEndDialogAnswersZero)
+{
+    host::StartScript(host::Script());   // a loop that waits fails the test
+    EXPECT_EQ(0, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, DestroyOnCloseProc, 0));
+}
+
 // The outer dialog opens the inner one when asked; the inner one checks its owner and ends.
 HWND g_hOuter = NULL;
 std::vector<std::string> g_events;

@@ -451,6 +451,52 @@ TEST(TextDrawing, EmptyTextIsOneLineAndACountOfZeroNothing)
     EXPECT_EQ(0u, c.BoundsOfNot(kWhite).right) << "nothing drawn";
 }
 
+TEST(TextDrawing, ExtendedParametersAndEditControlBreaks)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    const int h = c.Metrics().tmHeight;
+
+    // Parameters of another size fail the call: nothing measured, nothing written back.
+    char szEmpty[] = "";
+    char szText[] = "abc";
+    for (char* pszText : {szEmpty, static_cast<char*>(nullptr), szText}) {
+        DRAWTEXTPARAMS dtp = {};
+        dtp.cbSize = UINT(-1);
+        dtp.uiLengthDrawn = 1337;
+        RECT rc = {10, 10, 100, 100};
+        EXPECT_EQ(0, DrawTextExA(c.Dc(), pszText, -1, &rc, DT_CALCRECT, &dtp));
+        EXPECT_EQ(1337u, dtp.uiLengthDrawn);
+        EXPECT_EQ(100, rc.right);
+        EXPECT_EQ(100, rc.bottom);
+    }
+
+    // DT_TABSTOP's count (here 2, the byte above the flags) holds over the parameters' tab length.
+    char szTab[] = "a\tb";
+    RECT rcFormat = {0, 0, 0, 0};
+    DrawTextA(c.Dc(), szTab, -1, &rcFormat, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | 0x200);
+    DRAWTEXTPARAMS dtp = {};
+    dtp.cbSize = sizeof(dtp);
+    dtp.iTabLength = 8;
+    RECT rcBoth = {0, 0, 0, 0};
+    DrawTextExA(c.Dc(), szTab, -1, &rcBoth, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | 0x200, &dtp);
+    EXPECT_EQ(rcFormat.right, rcBoth.right);
+    RECT rcEight = {0, 0, 0, 0};
+    DrawTextA(c.Dc(), szTab, -1, &rcEight, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+    EXPECT_GE(rcFormat.right, c.Extent("ab").cx) << "DT_CALCRECT holds";
+    EXPECT_LT(rcFormat.right, rcEight.right) << "the shorter tab";
+
+    // A word wider than the rectangle: whole on its line, or cut after what fits in an edit
+    // control (at least one character a line).
+    RECT rcWord = {0, 0, 1, 1};
+    EXPECT_EQ(2 * h, DrawTextA(c.Dc(), "abcd efg", -1, &rcWord, DT_CALCRECT | DT_WORDBREAK));
+    RECT rcEdit = {0, 0, 1, 1};
+    EXPECT_EQ(7 * h, DrawTextA(c.Dc(), "abcd efg", -1, &rcEdit, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL));
+    const SIZE szAb = c.Extent("ab");
+    RECT rcTwo = {0, 0, szAb.cx, 1};
+    EXPECT_EQ(3 * h, DrawTextA(c.Dc(), "ababa", -1, &rcTwo, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL))
+        << "ab, ab, a";
+}
+
 TEST(TextDrawing, AlignsLinesInTheRectangle)
 {
     const TextCanvas m("MS Sans Serif", 13);
