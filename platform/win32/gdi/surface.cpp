@@ -517,7 +517,7 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
         UINT n = GetPaletteEntries(hpal ? hpal : DefaultPalette(), 0, 256, pal.data());
         for (RGBQUAD& q : info.aColors) {
             UINT i = UINT(q.rgbBlue | (q.rgbGreen << 8));
-            PALETTEENTRY e = n ? pal[i < n ? i : 0] : PALETTEENTRY{0, 0, 0, 0};
+            PALETTEENTRY e = n ? pal[i % n] : PALETTEENTRY{0, 0, 0, 0};   // past the end wraps round
             q = {e.peBlue, e.peGreen, e.peRed, 0};
         }
     }

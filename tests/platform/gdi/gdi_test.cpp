@@ -1370,6 +1370,59 @@ TEST(Pens, CreatedPensReportWhatTheyWereMadeWith)
     DeleteObject(hDash);
 }
 
+TEST(Pens, ExtendedPensRefuseWhatWindowsRefuses)
+{
+    // A refusal says ERROR_INVALID_PARAMETER, except for a negative count of dashes, which
+    // leaves the last error alone. PS_NULL gives the stock null pen at any width.
+    const LOGBRUSH lb = {BS_SOLID, RGB(1, 2, 3), HS_CROSS};
+    const DWORD kDashes[] = {0, 2, 0, 4};
+    const DWORD kNoDashes[] = {0, 0, 0};
+    const DWORD kNegativeDash[] = {4, 7, DWORD(-1)};
+    const DWORD kSixteen[16] = {1};
+    const DWORD kUnset = 0xdeadbeef;
+    struct PenCase { DWORD dwStyle, dwWidth, cStyle; const DWORD* pStyle; DWORD dwError; };
+    const PenCase kCases[] = {
+        // made
+        {PS_COSMETIC | PS_DOT, 1, 0, nullptr, 0},
+        {PS_COSMETIC | PS_ALTERNATE, 1, 0, nullptr, 0},
+        {PS_COSMETIC | PS_USERSTYLE, 1, 4, kDashes, 0},
+        {PS_GEOMETRIC | PS_INSIDEFRAME, 123, 0, nullptr, 0},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 16, kSixteen, 0},
+        {PS_COSMETIC | PS_NULL, DWORD(-123), 0, nullptr, 0},
+        {PS_GEOMETRIC | PS_NULL, 123, 0, nullptr, 0},
+        // refused
+        {PS_COSMETIC | PS_SOLID, 1, 2, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_NULL, 1, 2, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_DASH, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_USERSTYLE, 123, 4, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_INSIDEFRAME, 1, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | 9, 1, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | 15, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_ALTERNATE, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 17, kSixteen, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, kNoDashes, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, kNegativeDash, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, DWORD(-1), kDashes, kUnset},
+    };
+    for (const PenCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle << std::dec << ", width "
+                                        << int(c.dwWidth) << ", " << int(c.cStyle) << " dashes");
+        SetLastError(kUnset);
+        HPEN h = ExtCreatePen(c.dwStyle, c.dwWidth, &lb, c.cStyle, c.pStyle);
+        if (c.dwError) {
+            EXPECT_EQ(nullptr, h);
+            EXPECT_EQ(c.dwError, GetLastError());
+            continue;
+        }
+        ASSERT_NE(nullptr, h);
+        bool bNull = (c.dwStyle & PS_STYLE_MASK) == PS_NULL;
+        EXPECT_EQ(bNull, h == GetStockObject(NULL_PEN));
+        EXPECT_EQ(DWORD(bNull ? OBJ_PEN : OBJ_EXTPEN), GetObjectType(h));
+        DeleteObject(h);
+    }
+}
+
 TEST(Brushes, HatchIndexesAndDibPatterns)
 {
     // Hatch indexes 6 to 11 give solid brushes, beyond them none.
@@ -1457,6 +1510,67 @@ TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
         }
     }
     ReleaseDC(nullptr, hdc);
+}
+
+TEST(Palettes, HalftonePaletteOfATrueColourScreen)
+{
+    // 256 entries: the static colours at both ends, between them a cube of eight reds, eight
+    // greens and four blues.
+    PALETTEENTRY aDefault[20];
+    ASSERT_EQ(20u, GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, aDefault));
+    HDC hdc = GetDC(nullptr);
+    HPALETTE hPal = CreateHalftonePalette(hdc);
+    ReleaseDC(nullptr, hdc);
+    ASSERT_NE(nullptr, hPal);
+    PALETTEENTRY a[256];
+    ASSERT_EQ(256u, GetPaletteEntries(hPal, 0, 256, a));
+    struct EntryCase { int i; PALETTEENTRY e; };
+    const EntryCase kCases[] = {
+        {0, aDefault[0]},   {9, aDefault[9]},   {246, aDefault[10]}, {255, aDefault[19]},
+        {10, {0x40, 0x20, 0x00, 0}}, {63, {0xe0, 0xe0, 0x00, 0}}, {64, {0x00, 0x00, 0x40, 0}},
+        {245, {0xa0, 0xc0, 0xc0, 0}},
+    };
+    for (const EntryCase& c : kCases)
+        EXPECT_EQ(0, memcmp(&c.e, &a[c.i], sizeof(c.e))) << "entry " << c.i;
+    DeleteObject(hPal);
+}
+
+TEST(Palettes, PaletteIndexesOfADibSectionWrapRoundThePalette)
+{
+    // A DIB_PAL_COLORS table entry past the end of the DC's palette takes the entry at its
+    // remainder; a pixel past the table's end is black.
+    std::vector<BYTE> pal(sizeof(LOGPALETTE) + 8 * sizeof(PALETTEENTRY));
+    auto* plp = reinterpret_cast<LOGPALETTE*>(pal.data());
+    plp->palVersion = 0x300;
+    plp->palNumEntries = 8;
+    for (int i = 0; i < 8; ++i)
+        plp->palPalEntry[i] = {BYTE(i * 16), BYTE(i * 16 + 1), BYTE(i * 16 + 2), 0};
+    HPALETTE hPal = CreatePalette(plp);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOldPal = SelectPalette(hdc, hPal, FALSE);
+    std::vector<BYTE> bmi(sizeof(BITMAPINFOHEADER) + 10 * sizeof(WORD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(bmi.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 8, BI_RGB, 0, 0, 0, 10, 0};
+    WORD* pIndex = reinterpret_cast<WORD*>(pbmi->bmiColors);
+    for (int i = 0; i < 8; ++i)
+        pIndex[i] = WORD(i);
+    pIndex[8] = 8;
+    pIndex[9] = 19;
+    HBITMAP hbm = CreateDIBSection(hdc, pbmi, DIB_PAL_COLORS, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, hbm);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    const struct { int nIndex; COLORREF cr; } kCases[] = {
+        {2, RGB(0x20, 0x21, 0x22)}, {8, RGB(0x00, 0x01, 0x02)}, {9, RGB(0x30, 0x31, 0x32)}, {10, RGB(0, 0, 0)},
+    };
+    for (const auto& c : kCases) {
+        SetPixel(hdc, 0, 0, DIBINDEX(c.nIndex));
+        EXPECT_EQ(c.cr, GetPixel(hdc, 0, 0)) << "table entry " << c.nIndex;
+    }
+    SelectObject(hdc, hOld);
+    SelectPalette(hdc, static_cast<HPALETTE>(hOldPal), FALSE);
+    DeleteDC(hdc);
+    DeleteObject(hbm);
+    DeleteObject(hPal);
 }
 
 TEST(Palettes, NearestEntriesAndIndexColours)
