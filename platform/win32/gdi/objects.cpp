@@ -526,7 +526,8 @@ UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALET
 {
     // A true-colour display has no system palette and Windows returns 0, yet fills the entries
     // as a palette display's would be: the first ten static colours, 236 black, the last ten.
-    if (!LookupDC(hdc) || !pPalEntries)
+    // The DC is not looked at: a metafile's or a stale handle gets the same.
+    if (!pPalEntries)
         return 0;
     for (UINT i = 0; i < cEntries && iStart + i < 256; ++i) {
         UINT k = iStart + i;

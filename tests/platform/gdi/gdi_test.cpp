@@ -1490,13 +1490,16 @@ TEST(Brushes, HatchIndexesAndDibPatterns)
 TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
 {
     // No system palette (0 returned), yet the entries a palette screen starts with: the first
-    // ten static colours, black, the last ten.
+    // ten static colours, black, the last ten; for any DC, even a stale handle.
     PALETTEENTRY aDefault[20];
     ASSERT_EQ(20u, GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, aDefault));
-    HDC hdc = GetDC(nullptr);
-    struct RangeCase { UINT uStart, uCount; };
-    for (RangeCase c : {RangeCase{0, 256}, RangeCase{5, 3}, RangeCase{240, 16}, RangeCase{250, 10}}) {
-        SCOPED_TRACE(testing::Message() << "from " << c.uStart << ", " << c.uCount);
+    HDC hScreen = GetDC(nullptr);
+    struct RangeCase { HDC hdc; UINT uStart, uCount; };
+    const HDC kStale = reinterpret_cast<HDC>(uintptr_t(0xdeadbeef));
+    for (RangeCase c : {RangeCase{hScreen, 0, 256}, RangeCase{hScreen, 5, 3}, RangeCase{hScreen, 240, 16},
+                        RangeCase{hScreen, 250, 10}, RangeCase{kStale, 0, 256}, RangeCase{nullptr, 240, 16}}) {
+        SCOPED_TRACE(testing::Message() << "DC " << c.hdc << ", from " << c.uStart << ", " << c.uCount);
+        HDC hdc = c.hdc;
         PALETTEENTRY a[256];
         memset(a, 0x55, sizeof(a));
         EXPECT_EQ(0u, GetSystemPaletteEntries(hdc, c.uStart, c.uCount, a));
@@ -1509,7 +1512,7 @@ TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
             EXPECT_EQ(0, memcmp(&want, &a[i], sizeof(want))) << "entry " << k;
         }
     }
-    ReleaseDC(nullptr, hdc);
+    ReleaseDC(nullptr, hScreen);
 }
 
 TEST(Palettes, HalftonePaletteOfATrueColourScreen)
