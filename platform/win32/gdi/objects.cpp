@@ -416,6 +416,10 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
         p->uStyle = BS_DIBPATTERN;   // what GetObject reports for both kinds
         p->pPattern->bMonoDdb = false;   // a DIB's own colour table holds for its pixels
         p->uHatch = ULONG_PTR(lpPackedDIB);
+        if (iUsage == DIB_PAL_COLORS && h.biCompression != BI_BITFIELDS) {
+            const WORD* pIndexes = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(pbmi) + h.biSize);
+            p->aPalIndexes.assign(pIndexes, pIndexes + nColors);
+        }
     }
     DeleteObject(hbm);
     return hbr;

@@ -1576,6 +1576,49 @@ TEST(Palettes, PaletteIndexesOfADibSectionWrapRoundThePalette)
     DeleteObject(hPal);
 }
 
+TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
+{
+    // A DIB_PAL_COLORS pattern brush's table names entries of the palette selected when it
+    // paints, not the one of its making.
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 4 * sizeof(WORD) + 4);
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(dib.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+    WORD* pIndex = reinterpret_cast<WORD*>(pbmi->bmiColors);
+    const WORD kIndexes[4] = {3, 2, 1, 6};   // 6 is past a four-entry palette: entry 2
+    memcpy(pIndex, kIndexes, sizeof(kIndexes));
+    BYTE* pPixels = reinterpret_cast<BYTE*>(pIndex + 4);
+    for (int i = 0; i < 4; ++i)
+        pPixels[i] = BYTE(i);
+    HBRUSH hbr = CreateDIBPatternBrushPt(pbmi, DIB_PAL_COLORS);
+    ASSERT_NE(nullptr, hbr);
+    std::vector<BYTE> pal(sizeof(LOGPALETTE) + 4 * sizeof(PALETTEENTRY));
+    auto* plp = reinterpret_cast<LOGPALETTE*>(pal.data());
+    plp->palVersion = 0x300;
+    plp->palNumEntries = 4;
+    DibDC d(4, 1);
+    HGDIOBJ hOldBrush = SelectObject(d.hdc, hbr);
+    HGDIOBJ hOldPal = nullptr;
+    for (int nShift : {10, 50}) {
+        SCOPED_TRACE(testing::Message() << "palette " << nShift);
+        for (int i = 0; i < 4; ++i)
+            plp->palPalEntry[i] = {BYTE(i * nShift), BYTE(i + 1), BYTE(i + 2), 0};
+        HPALETTE hPal = CreatePalette(plp);
+        HGDIOBJ hPrev = SelectPalette(d.hdc, hPal, FALSE);
+        if (!hOldPal)
+            hOldPal = hPrev;
+        else
+            DeleteObject(hPrev);
+        PatBlt(d.hdc, 0, 0, 4, 1, PATCOPY);
+        for (int x = 0; x < 4; ++x) {
+            int k = kIndexes[x] % 4;
+            EXPECT_EQ(RGB(k * nShift, k + 1, k + 2), d.At(x, 0)) << "x " << x;
+        }
+    }
+    DeleteObject(SelectPalette(d.hdc, static_cast<HPALETTE>(hOldPal), FALSE));
+    SelectObject(d.hdc, hOldBrush);
+    DeleteObject(hbr);
+}
+
 TEST(Palettes, NearestEntriesAndIndexColours)
 {
     std::vector<BYTE> buf(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
