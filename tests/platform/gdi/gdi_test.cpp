@@ -71,6 +71,17 @@ struct MonoDC {
 
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
+// A logical palette of the entries given.
+HPALETTE NewPalette(const std::vector<PALETTEENTRY>& aEntries)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + aEntries.size() * sizeof(PALETTEENTRY));
+    auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    plp->palVersion = 0x300;
+    plp->palNumEntries = WORD(aEntries.size());
+    std::copy(aEntries.begin(), aEntries.end(), plp->palPalEntry);
+    return CreatePalette(plp);
+}
+
 } // namespace
 
 TEST(Bitmaps, DibSectionLayoutAndDepths)
@@ -1542,13 +1553,10 @@ TEST(Palettes, PaletteIndexesOfADibSectionWrapRoundThePalette)
 {
     // A DIB_PAL_COLORS table entry past the end of the DC's palette takes the entry at its
     // remainder; a pixel past the table's end is black.
-    std::vector<BYTE> pal(sizeof(LOGPALETTE) + 8 * sizeof(PALETTEENTRY));
-    auto* plp = reinterpret_cast<LOGPALETTE*>(pal.data());
-    plp->palVersion = 0x300;
-    plp->palNumEntries = 8;
+    std::vector<PALETTEENTRY> aEntries;
     for (int i = 0; i < 8; ++i)
-        plp->palPalEntry[i] = {BYTE(i * 16), BYTE(i * 16 + 1), BYTE(i * 16 + 2), 0};
-    HPALETTE hPal = CreatePalette(plp);
+        aEntries.push_back({BYTE(i * 16), BYTE(i * 16 + 1), BYTE(i * 16 + 2), 0});
+    HPALETTE hPal = NewPalette(aEntries);
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ hOldPal = SelectPalette(hdc, hPal, FALSE);
     std::vector<BYTE> bmi(sizeof(BITMAPINFOHEADER) + 10 * sizeof(WORD));
@@ -1591,18 +1599,15 @@ TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
         pPixels[i] = BYTE(i);
     HBRUSH hbr = CreateDIBPatternBrushPt(pbmi, DIB_PAL_COLORS);
     ASSERT_NE(nullptr, hbr);
-    std::vector<BYTE> pal(sizeof(LOGPALETTE) + 4 * sizeof(PALETTEENTRY));
-    auto* plp = reinterpret_cast<LOGPALETTE*>(pal.data());
-    plp->palVersion = 0x300;
-    plp->palNumEntries = 4;
     DibDC d(4, 1);
     HGDIOBJ hOldBrush = SelectObject(d.hdc, hbr);
     HGDIOBJ hOldPal = nullptr;
     for (int nShift : {10, 50}) {
         SCOPED_TRACE(testing::Message() << "palette " << nShift);
+        std::vector<PALETTEENTRY> aEntries;
         for (int i = 0; i < 4; ++i)
-            plp->palPalEntry[i] = {BYTE(i * nShift), BYTE(i + 1), BYTE(i + 2), 0};
-        HPALETTE hPal = CreatePalette(plp);
+            aEntries.push_back({BYTE(i * nShift), BYTE(i + 1), BYTE(i + 2), 0});
+        HPALETTE hPal = NewPalette(aEntries);
         HGDIOBJ hPrev = SelectPalette(d.hdc, hPal, FALSE);
         if (!hOldPal)
             hOldPal = hPrev;
@@ -1621,14 +1626,7 @@ TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
 
 TEST(Palettes, NearestEntriesAndIndexColours)
 {
-    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
-    auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
-    plp->palVersion = 0x300;
-    plp->palNumEntries = 3;
-    plp->palPalEntry[0] = {0, 0, 0, 0};
-    plp->palPalEntry[1] = {200, 10, 10, 0};
-    plp->palPalEntry[2] = {10, 10, 200, 0};
-    HPALETTE hPal = CreatePalette(plp);
+    HPALETTE hPal = NewPalette({{0, 0, 0, 0}, {200, 10, 10, 0}, {10, 10, 200, 0}});
     ASSERT_NE(nullptr, hPal);
     EXPECT_EQ(1u, GetNearestPaletteIndex(hPal, RGB(255, 0, 0)));
     EXPECT_EQ(2u, GetNearestPaletteIndex(hPal, RGB(0, 0, 255)));
