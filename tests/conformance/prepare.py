@@ -27,20 +27,25 @@ import tempfile
 
 WIDE = re.compile(r'(?<![A-Za-z0-9_])L(["\'])')
 CLASS = re.compile(r'\bclass\b')
+# A member reached through the source package's named unions (a file built with NONAMELESSUNION:
+# dm.u1.s1.dmScale), where the subset's structures hold it directly.
+NAMED_UNION = re.compile(r'(\.|->)u\d\.s\d\.')
 
 
 def as_cpp(text):
     # In C `class` is a name like any other.
-    return CLASS.sub('class_', WIDE.sub(r'u\1', text))
+    return NAMED_UNION.sub(r'\1', CLASS.sub('class_', WIDE.sub(r'u\1', text)))
 
 
 def read_headers(wine):
-    inc = os.path.join(wine, 'include')
     texts = []
-    for name in sorted(os.listdir(inc)):
-        if name.endswith(('.h', '.rh')):
-            with open(os.path.join(inc, name), errors='replace') as f:
-                texts.append(f.read())
+    # The driver kit's headers (include/ddk) after the others: a few files reach their types.
+    for sub in ('include', os.path.join('include', 'ddk')):
+        inc = os.path.join(wine, sub)
+        for name in sorted(os.listdir(inc)):
+            if name.endswith(('.h', '.rh')):
+                with open(os.path.join(inc, name), errors='replace') as f:
+                    texts.append(f.read())
     return '\n'.join(texts)
 
 

@@ -122,6 +122,19 @@ DC* LookupDC(HDC hdc)
     return static_cast<DC*>(p);
 }
 
+std::vector<RGBQUAD> PaletteColors(const DC* pdc, const std::vector<WORD>& aIndexes)
+{
+    std::vector<PALETTEENTRY> pal(256);
+    HPALETTE hpal = pdc && pdc->st.hPalette ? pdc->st.hPalette : DefaultPalette();
+    UINT n = GetPaletteEntries(hpal, 0, 256, pal.data());
+    std::vector<RGBQUAD> aColors;
+    for (WORD w : aIndexes) {
+        PALETTEENTRY e = n ? pal[w % n] : PALETTEENTRY{0, 0, 0, 0};
+        aColors.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+    }
+    return aColors;
+}
+
 COLORREF ResolveColor(const DC& dc, COLORREF cr)
 {
     if ((cr & 0xFF000000) == 0x01000000) {

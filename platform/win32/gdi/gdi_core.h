@@ -150,6 +150,8 @@ struct BrushObject : Object {
     COLORREF cr = 0;
     ULONG_PTR uHatch = 0;
     std::shared_ptr<Surface> pPattern;  // BS_PATTERN / BS_DIBPATTERN: a private copy
+    // A DIB_PAL_COLORS pattern: its colour table, entries of the palette of the DC it paints in.
+    std::vector<WORD> aPalIndexes;
     bool     bDcBrush = false;          // the DC_BRUSH stock object
 };
 
@@ -257,6 +259,9 @@ private:
 DC* LookupDC(HDC hdc);
 // PALETTEINDEX colours through the DC's palette; PALETTERGB and plain colours as RGB.
 COLORREF ResolveColor(const DC& dc, COLORREF cr);
+// The colours of palette indexes (an index past the palette's end wraps round), from the DC's
+// palette or the default one.
+std::vector<RGBQUAD> PaletteColors(const DC* pdc, const std::vector<WORD>& aIndexes);
 // The pixel value a colour of SetPixel and GetNearestColor gives on s: DIBINDEX(i) is the value
 // i itself on an indexed surface (0 past its table), other colours the nearest entry.
 uint32_t PixelOfColor(const DC& dc, const Surface& s, COLORREF cr);

@@ -316,16 +316,36 @@ HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen)
 
 HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle)
 {
-    if (!plbrush)
-        return nullptr;
     DWORD dwType = iPenStyle & PS_TYPE_MASK;
     DWORD dwStyle = iPenStyle & PS_STYLE_MASK;
-    if (dwType == PS_COSMETIC && cWidth != 1)
+    // As Windows: a negative count fails without a reason; every other refusal is an invalid
+    // parameter.
+    if (int(cStyle) < 0)
         return nullptr;
-    if (dwStyle == PS_USERSTYLE ? (cStyle == 0 || cStyle > 16 || !pstyle) : cStyle != 0)
-        return nullptr;
-    if (dwStyle == PS_ALTERNATE && dwType != PS_COSMETIC)
-        return nullptr;
+    auto fail = [] {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HPEN(nullptr);
+    };
+    if (!plbrush || dwStyle > PS_ALTERNATE || (dwType != PS_COSMETIC && dwType != PS_GEOMETRIC))
+        return fail();
+    if (dwStyle == PS_USERSTYLE) {
+        if (cStyle == 0 || cStyle > 16 || !pstyle)
+            return fail();
+        bool bAnyDash = false;
+        for (DWORD i = 0; i < cStyle; ++i) {
+            if (int(pstyle[i]) < 0)
+                return fail();
+            bAnyDash = bAnyDash || pstyle[i] != 0;
+        }
+        if (!bAnyDash)
+            return fail();
+    } else if (cStyle != 0) {
+        return fail();
+    }
+    if (dwStyle == PS_NULL)
+        return static_cast<HPEN>(GetStockObject(NULL_PEN));   // whatever the width, as CreatePen
+    if (dwType == PS_COSMETIC ? (cWidth != 1 || dwStyle == PS_INSIDEFRAME) : dwStyle == PS_ALTERNATE)
+        return fail();
     auto p = std::make_unique<PenObject>(OBJ_EXTPEN);
     p->uStyle = iPenStyle;
     p->nWidth = int(cWidth);
@@ -396,6 +416,10 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
         p->uStyle = BS_DIBPATTERN;   // what GetObject reports for both kinds
         p->pPattern->bMonoDdb = false;   // a DIB's own colour table holds for its pixels
         p->uHatch = ULONG_PTR(lpPackedDIB);
+        if (iUsage == DIB_PAL_COLORS && h.biCompression != BI_BITFIELDS) {
+            const WORD* pIndexes = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(pbmi) + h.biSize);
+            p->aPalIndexes.assign(pIndexes, pIndexes + nColors);
+        }
     }
     DeleteObject(hbm);
     return hbr;
@@ -438,15 +462,18 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal)
 
 HPALETTE WINAPI CreateHalftonePalette(HDC hdc)
 {
-    // The 6x6x6 colour cube after the 20 static colours.
+    // On a true-colour display: 256 entries, a cube of eight reds, eight greens and four blues
+    // whose first and last ten entries give way to the static colours.
     std::vector<BYTE> buf(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
     auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
     plp->palVersion = 0x300;
-    plp->palNumEntries = 236;
-    for (int i = 0; i < 20; ++i)
-        plp->palPalEntry[i] = kDefaultPalette[i];
-    for (int i = 0; i < 216; ++i)
-        plp->palPalEntry[20 + i] = {BYTE((i % 6) * 51), BYTE((i / 6 % 6) * 51), BYTE((i / 36) * 51), 0};
+    plp->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i) {
+        if (i < 10 || i >= 246)
+            plp->palPalEntry[i] = kDefaultPalette[i < 10 ? i : i - 236];
+        else
+            plp->palPalEntry[i] = {BYTE((i % 8) * 0x20), BYTE((i / 8 % 8) * 0x20), BYTE((i / 64) * 0x40), 0};
+    }
     return CreatePalette(plp);
 }
 
@@ -503,7 +530,8 @@ UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALET
 {
     // A true-colour display has no system palette and Windows returns 0, yet fills the entries
     // as a palette display's would be: the first ten static colours, 236 black, the last ten.
-    if (!LookupDC(hdc) || !pPalEntries)
+    // The DC is not looked at: a metafile's or a stale handle gets the same.
+    if (!pPalEntries)
         return 0;
     for (UINT i = 0; i < cEntries && iStart + i < 256; ++i) {
         UINT k = iStart + i;

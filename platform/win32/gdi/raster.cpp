@@ -331,7 +331,23 @@ bool RealizeBrush(DC& dc, HBRUSH hbr, Surface& dst, Pattern* pPat)
             }
             return true;
         }
-        RowConverter conv(src, dst, ConvertRules());
+        // A DIB_PAL_COLORS pattern takes its colours from the palette of the DC it paints in.
+        Surface view;
+        if (!pb->aPalIndexes.empty()) {
+            view.fmt = src.fmt;
+            view.cx = src.cx;
+            view.cy = src.cy;
+            view.nBpp = src.nBpp;
+            view.nStride = src.nStride;
+            view.nPitch = src.nPitch;
+            view.pTop = src.pTop;
+            view.pMem = src.pMem;
+            view.pDrv = src.pDrv;
+            view.aColors = PaletteColors(&dc, pb->aPalIndexes);
+            view.aColors.resize(src.aColors.size(), RGBQUAD{0, 0, 0, 0});
+        }
+        const Surface& from = pb->aPalIndexes.empty() ? src : view;
+        RowConverter conv(from, dst, ConvertRules());
         for (int y = 0; y < src.cy; ++y)
             conv.Convert(0, y, src.cx, &pat.aPix[size_t(y) * size_t(src.cx)]);
         return true;

@@ -512,14 +512,10 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
     }
     if (uUsage == DIB_PAL_COLORS && !info.aColors.empty()) {
         // Entries are indexes into the DC's palette.
-        std::vector<PALETTEENTRY> pal(256);
-        HPALETTE hpal = pdc ? pdc->st.hPalette : DefaultPalette();
-        UINT n = GetPaletteEntries(hpal ? hpal : DefaultPalette(), 0, 256, pal.data());
-        for (RGBQUAD& q : info.aColors) {
-            UINT i = UINT(q.rgbBlue | (q.rgbGreen << 8));
-            PALETTEENTRY e = n ? pal[i < n ? i : 0] : PALETTEENTRY{0, 0, 0, 0};
-            q = {e.peBlue, e.peGreen, e.peRed, 0};
-        }
+        std::vector<WORD> aIndexes;
+        for (const RGBQUAD& q : info.aColors)
+            aIndexes.push_back(WORD(q.rgbBlue | (q.rgbGreen << 8)));
+        info.aColors = PaletteColors(pdc, aIndexes);
     }
     if (!FormatSupported(info.nBpp, info.dwCompression, info.adwMasks) || info.cx <= 0 || info.cy <= 0)
         return info;

@@ -18,6 +18,7 @@ struct zelk_stubret {
 };
 template <class T> T operator&(zelk_stubret, const T &b) { return T() & b; }
 template <class T> T operator|(zelk_stubret, const T &b) { return T() | b; }
+template <class T> T operator+(zelk_stubret, const T &b) { return T() + b; }
 template <class T> bool operator==(zelk_stubret, const T &b) { return T() == b; }
 template <class T> bool operator!=(zelk_stubret, const T &b) { return T() != b; }
 template <class T> bool operator<(zelk_stubret, const T &b) { return T() < b; }

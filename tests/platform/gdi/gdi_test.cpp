@@ -71,6 +71,17 @@ struct MonoDC {
 
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
+// A logical palette of the entries given.
+HPALETTE NewPalette(const std::vector<PALETTEENTRY>& aEntries)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + aEntries.size() * sizeof(PALETTEENTRY));
+    auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    plp->palVersion = 0x300;
+    plp->palNumEntries = WORD(aEntries.size());
+    std::copy(aEntries.begin(), aEntries.end(), plp->palPalEntry);
+    return CreatePalette(plp);
+}
+
 } // namespace
 
 TEST(Bitmaps, DibSectionLayoutAndDepths)
@@ -1370,6 +1381,59 @@ TEST(Pens, CreatedPensReportWhatTheyWereMadeWith)
     DeleteObject(hDash);
 }
 
+TEST(Pens, ExtendedPensRefuseWhatWindowsRefuses)
+{
+    // A refusal says ERROR_INVALID_PARAMETER, except for a negative count of dashes, which
+    // leaves the last error alone. PS_NULL gives the stock null pen at any width.
+    const LOGBRUSH lb = {BS_SOLID, RGB(1, 2, 3), HS_CROSS};
+    const DWORD kDashes[] = {0, 2, 0, 4};
+    const DWORD kNoDashes[] = {0, 0, 0};
+    const DWORD kNegativeDash[] = {4, 7, DWORD(-1)};
+    const DWORD kSixteen[16] = {1};
+    const DWORD kUnset = 0xdeadbeef;
+    struct PenCase { DWORD dwStyle, dwWidth, cStyle; const DWORD* pStyle; DWORD dwError; };
+    const PenCase kCases[] = {
+        // made
+        {PS_COSMETIC | PS_DOT, 1, 0, nullptr, 0},
+        {PS_COSMETIC | PS_ALTERNATE, 1, 0, nullptr, 0},
+        {PS_COSMETIC | PS_USERSTYLE, 1, 4, kDashes, 0},
+        {PS_GEOMETRIC | PS_INSIDEFRAME, 123, 0, nullptr, 0},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 16, kSixteen, 0},
+        {PS_COSMETIC | PS_NULL, DWORD(-123), 0, nullptr, 0},
+        {PS_GEOMETRIC | PS_NULL, 123, 0, nullptr, 0},
+        // refused
+        {PS_COSMETIC | PS_SOLID, 1, 2, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_NULL, 1, 2, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_DASH, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_USERSTYLE, 123, 4, kDashes, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | PS_INSIDEFRAME, 1, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_COSMETIC | 9, 1, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | 15, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_ALTERNATE, 123, 0, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, nullptr, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 17, kSixteen, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, kNoDashes, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, 3, kNegativeDash, ERROR_INVALID_PARAMETER},
+        {PS_GEOMETRIC | PS_USERSTYLE, 50, DWORD(-1), kDashes, kUnset},
+    };
+    for (const PenCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle << std::dec << ", width "
+                                        << int(c.dwWidth) << ", " << int(c.cStyle) << " dashes");
+        SetLastError(kUnset);
+        HPEN h = ExtCreatePen(c.dwStyle, c.dwWidth, &lb, c.cStyle, c.pStyle);
+        if (c.dwError) {
+            EXPECT_EQ(nullptr, h);
+            EXPECT_EQ(c.dwError, GetLastError());
+            continue;
+        }
+        ASSERT_NE(nullptr, h);
+        bool bNull = (c.dwStyle & PS_STYLE_MASK) == PS_NULL;
+        EXPECT_EQ(bNull, h == GetStockObject(NULL_PEN));
+        EXPECT_EQ(DWORD(bNull ? OBJ_PEN : OBJ_EXTPEN), GetObjectType(h));
+        DeleteObject(h);
+    }
+}
+
 TEST(Brushes, HatchIndexesAndDibPatterns)
 {
     // Hatch indexes 6 to 11 give solid brushes, beyond them none.
@@ -1437,13 +1501,16 @@ TEST(Brushes, HatchIndexesAndDibPatterns)
 TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
 {
     // No system palette (0 returned), yet the entries a palette screen starts with: the first
-    // ten static colours, black, the last ten.
+    // ten static colours, black, the last ten; for any DC, even a stale handle.
     PALETTEENTRY aDefault[20];
     ASSERT_EQ(20u, GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, aDefault));
-    HDC hdc = GetDC(nullptr);
-    struct RangeCase { UINT uStart, uCount; };
-    for (RangeCase c : {RangeCase{0, 256}, RangeCase{5, 3}, RangeCase{240, 16}, RangeCase{250, 10}}) {
-        SCOPED_TRACE(testing::Message() << "from " << c.uStart << ", " << c.uCount);
+    HDC hScreen = GetDC(nullptr);
+    struct RangeCase { HDC hdc; UINT uStart, uCount; };
+    const HDC kStale = reinterpret_cast<HDC>(uintptr_t(0xdeadbeef));
+    for (RangeCase c : {RangeCase{hScreen, 0, 256}, RangeCase{hScreen, 5, 3}, RangeCase{hScreen, 240, 16},
+                        RangeCase{hScreen, 250, 10}, RangeCase{kStale, 0, 256}, RangeCase{nullptr, 240, 16}}) {
+        SCOPED_TRACE(testing::Message() << "DC " << c.hdc << ", from " << c.uStart << ", " << c.uCount);
+        HDC hdc = c.hdc;
         PALETTEENTRY a[256];
         memset(a, 0x55, sizeof(a));
         EXPECT_EQ(0u, GetSystemPaletteEntries(hdc, c.uStart, c.uCount, a));
@@ -1456,19 +1523,110 @@ TEST(Palettes, SystemPaletteEntriesOfATrueColourScreen)
             EXPECT_EQ(0, memcmp(&want, &a[i], sizeof(want))) << "entry " << k;
         }
     }
+    ReleaseDC(nullptr, hScreen);
+}
+
+TEST(Palettes, HalftonePaletteOfATrueColourScreen)
+{
+    // 256 entries: the static colours at both ends, between them a cube of eight reds, eight
+    // greens and four blues.
+    PALETTEENTRY aDefault[20];
+    ASSERT_EQ(20u, GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, aDefault));
+    HDC hdc = GetDC(nullptr);
+    HPALETTE hPal = CreateHalftonePalette(hdc);
     ReleaseDC(nullptr, hdc);
+    ASSERT_NE(nullptr, hPal);
+    PALETTEENTRY a[256];
+    ASSERT_EQ(256u, GetPaletteEntries(hPal, 0, 256, a));
+    struct EntryCase { int i; PALETTEENTRY e; };
+    const EntryCase kCases[] = {
+        {0, aDefault[0]},   {9, aDefault[9]},   {246, aDefault[10]}, {255, aDefault[19]},
+        {10, {0x40, 0x20, 0x00, 0}}, {63, {0xe0, 0xe0, 0x00, 0}}, {64, {0x00, 0x00, 0x40, 0}},
+        {245, {0xa0, 0xc0, 0xc0, 0}},
+    };
+    for (const EntryCase& c : kCases)
+        EXPECT_EQ(0, memcmp(&c.e, &a[c.i], sizeof(c.e))) << "entry " << c.i;
+    DeleteObject(hPal);
+}
+
+TEST(Palettes, PaletteIndexesOfADibSectionWrapRoundThePalette)
+{
+    // A DIB_PAL_COLORS table entry past the end of the DC's palette takes the entry at its
+    // remainder; a pixel past the table's end is black.
+    std::vector<PALETTEENTRY> aEntries;
+    for (int i = 0; i < 8; ++i)
+        aEntries.push_back({BYTE(i * 16), BYTE(i * 16 + 1), BYTE(i * 16 + 2), 0});
+    HPALETTE hPal = NewPalette(aEntries);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOldPal = SelectPalette(hdc, hPal, FALSE);
+    std::vector<BYTE> bmi(sizeof(BITMAPINFOHEADER) + 10 * sizeof(WORD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(bmi.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 8, BI_RGB, 0, 0, 0, 10, 0};
+    WORD* pIndex = reinterpret_cast<WORD*>(pbmi->bmiColors);
+    for (int i = 0; i < 8; ++i)
+        pIndex[i] = WORD(i);
+    pIndex[8] = 8;
+    pIndex[9] = 19;
+    HBITMAP hbm = CreateDIBSection(hdc, pbmi, DIB_PAL_COLORS, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, hbm);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    const struct { int nIndex; COLORREF cr; } kCases[] = {
+        {2, RGB(0x20, 0x21, 0x22)}, {8, RGB(0x00, 0x01, 0x02)}, {9, RGB(0x30, 0x31, 0x32)}, {10, RGB(0, 0, 0)},
+    };
+    for (const auto& c : kCases) {
+        SetPixel(hdc, 0, 0, DIBINDEX(c.nIndex));
+        EXPECT_EQ(c.cr, GetPixel(hdc, 0, 0)) << "table entry " << c.nIndex;
+    }
+    SelectObject(hdc, hOld);
+    SelectPalette(hdc, static_cast<HPALETTE>(hOldPal), FALSE);
+    DeleteDC(hdc);
+    DeleteObject(hbm);
+    DeleteObject(hPal);
+}
+
+TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
+{
+    // A DIB_PAL_COLORS pattern brush's table names entries of the palette selected when it
+    // paints, not the one of its making.
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 4 * sizeof(WORD) + 4);
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(dib.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+    WORD* pIndex = reinterpret_cast<WORD*>(pbmi->bmiColors);
+    const WORD kIndexes[4] = {3, 2, 1, 6};   // 6 is past a four-entry palette: entry 2
+    memcpy(pIndex, kIndexes, sizeof(kIndexes));
+    BYTE* pPixels = reinterpret_cast<BYTE*>(pIndex + 4);
+    for (int i = 0; i < 4; ++i)
+        pPixels[i] = BYTE(i);
+    HBRUSH hbr = CreateDIBPatternBrushPt(pbmi, DIB_PAL_COLORS);
+    ASSERT_NE(nullptr, hbr);
+    DibDC d(4, 1);
+    HGDIOBJ hOldBrush = SelectObject(d.hdc, hbr);
+    HGDIOBJ hOldPal = nullptr;
+    for (int nShift : {10, 50}) {
+        SCOPED_TRACE(testing::Message() << "palette " << nShift);
+        std::vector<PALETTEENTRY> aEntries;
+        for (int i = 0; i < 4; ++i)
+            aEntries.push_back({BYTE(i * nShift), BYTE(i + 1), BYTE(i + 2), 0});
+        HPALETTE hPal = NewPalette(aEntries);
+        HGDIOBJ hPrev = SelectPalette(d.hdc, hPal, FALSE);
+        if (!hOldPal)
+            hOldPal = hPrev;
+        else
+            DeleteObject(hPrev);
+        PatBlt(d.hdc, 0, 0, 4, 1, PATCOPY);
+        for (int x = 0; x < 4; ++x) {
+            int k = kIndexes[x] % 4;
+            EXPECT_EQ(RGB(k * nShift, k + 1, k + 2), d.At(x, 0)) << "x " << x;
+        }
+    }
+    DeleteObject(SelectPalette(d.hdc, static_cast<HPALETTE>(hOldPal), FALSE));
+    SelectObject(d.hdc, hOldBrush);
+    DeleteObject(hbr);
 }
 
 TEST(Palettes, NearestEntriesAndIndexColours)
 {
-    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
-    auto* plp = reinterpret_cast<LOGPALETTE*>(buf.data());
-    plp->palVersion = 0x300;
-    plp->palNumEntries = 3;
-    plp->palPalEntry[0] = {0, 0, 0, 0};
-    plp->palPalEntry[1] = {200, 10, 10, 0};
-    plp->palPalEntry[2] = {10, 10, 200, 0};
-    HPALETTE hPal = CreatePalette(plp);
+    HPALETTE hPal = NewPalette({{0, 0, 0, 0}, {200, 10, 10, 0}, {10, 10, 200, 0}});
     ASSERT_NE(nullptr, hPal);
     EXPECT_EQ(1u, GetNearestPaletteIndex(hPal, RGB(255, 0, 0)));
     EXPECT_EQ(2u, GetNearestPaletteIndex(hPal, RGB(0, 0, 255)));

@@ -1,0 +1,2 @@
+// Ends the packing of the last pshpack*.h.
+#pragma pack(pop)

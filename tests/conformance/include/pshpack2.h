@@ -1,0 +1,2 @@
+// Structures packed on two bytes until poppack.h.
+#pragma pack(push, 2)
