@@ -763,7 +763,12 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->hSubMenu = it.hSubMenu;
     if (f & MIIM_DATA)
         lpmii->dwItemData = it.dwItemData;
-    if (f & (MIIM_TYPE | MIIM_STRING)) {
+    // Asked through MIIM_TYPE, an item that is no string (a bitmap, a separator, owner-drawn) has
+    // no text: dwTypeData is no buffer then and stays as it is.
+    bool bNoText = !(f & MIIM_STRING) && (it.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW));
+    if (bNoText)
+        lpmii->cch = 0;
+    else if (f & (MIIM_TYPE | MIIM_STRING)) {
         if (lpmii->dwTypeData && lpmii->cch > 0) {
             size_t n = std::min(it.text.size(), (size_t)lpmii->cch - 1);
             memcpy(lpmii->dwTypeData, it.text.data(), n);

@@ -140,6 +140,33 @@ TEST_F(Menus, MenuItemInfoAndDefaultItem)
     EXPECT_EQ(11u, got.cch) << "the whole length";
 }
 
+TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
+{
+    // Through MIIM_TYPE, dwTypeData of a bitmap item is a handle, and of a separator or an
+    // owner-drawn item no buffer at all: nothing may be written through it.
+    const UINT types[] = {MFT_BITMAP, MFT_SEPARATOR, MFT_OWNERDRAW};
+    for (UINT type : types) {
+        SCOPED_TRACE(type);
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_TYPE | MIIM_ID;
+        mii.fType = type;
+        mii.wID = 120;
+        ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_TYPE;
+        got.dwTypeData = (LPSTR)(UINT_PTR)0x1234;   // a handle's value, not writable
+        got.cch = 80;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+        EXPECT_EQ(type, got.fType);
+        EXPECT_EQ((LPSTR)(UINT_PTR)0x1234, got.dwTypeData);
+        EXPECT_EQ(0u, got.cch);
+        ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
+    }
+}
+
 TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
 {
     host::QueueMenuAnswer(103);
