@@ -22,6 +22,7 @@ struct MenuItem {
     HMENU hSubMenu = nullptr;
     std::string text;
     ULONG_PTR dwItemData = 0;
+    HBITMAP hbmpItem = nullptr;
 };
 
 struct Menu {
@@ -712,7 +713,12 @@ bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
     if (f & MIIM_TYPE) {
         it.fType = lpmi->fType;
         it.text = (!(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) && lpmi->dwTypeData) ? lpmi->dwTypeData : "";
+        // a bitmap item's dwTypeData is its bitmap
+        if (lpmi->fType & MFT_BITMAP)
+            it.hbmpItem = (HBITMAP)lpmi->dwTypeData;
     }
+    if (f & MIIM_BITMAP)
+        it.hbmpItem = lpmi->hbmpItem;
     if (f & MIIM_FTYPE)
         it.fType = lpmi->fType;
     if (f & MIIM_STRING)
@@ -765,7 +771,15 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->dwItemData = it.dwItemData;
     // Asked through MIIM_TYPE, an item that is no string (a bitmap, a separator, owner-drawn) has
     // no text: dwTypeData is no buffer then and stays as it is.
-    bool bNoText = !(f & MIIM_STRING) && (it.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW));
+    // An item with a bitmap and no text is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData.
+    bool bBitmap = (it.fType & MFT_BITMAP) || (it.hbmpItem && it.text.empty());
+    bool bNoText = !(f & MIIM_STRING) && (bBitmap || (it.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)));
+    if (f & MIIM_BITMAP)
+        lpmii->hbmpItem = it.hbmpItem;
+    if ((f & MIIM_TYPE) && bBitmap) {
+        lpmii->fType |= MFT_BITMAP;
+        lpmii->dwTypeData = (LPSTR)it.hbmpItem;
+    }
     if (bNoText)
         lpmii->cch = 0;
     else if (f & (MIIM_TYPE | MIIM_STRING)) {

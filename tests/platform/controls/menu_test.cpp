@@ -142,9 +142,9 @@ TEST_F(Menus, MenuItemInfoAndDefaultItem)
 
 TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
 {
-    // Through MIIM_TYPE, dwTypeData of a bitmap item is a handle, and of a separator or an
-    // owner-drawn item no buffer at all: nothing may be written through it.
-    const UINT types[] = {MFT_BITMAP, MFT_SEPARATOR, MFT_OWNERDRAW};
+    // Through MIIM_TYPE, dwTypeData of a separator or an owner-drawn item is no buffer at all,
+    // and of a bitmap item its bitmap: nothing may be written through it.
+    const UINT types[] = {MFT_SEPARATOR, MFT_OWNERDRAW};
     for (UINT type : types) {
         SCOPED_TRACE(type);
         MENUITEMINFOA mii = {};
@@ -165,6 +165,30 @@ TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
         EXPECT_EQ(0u, got.cch);
         ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
     }
+
+    // A bitmap item, given as MFT_BITMAP or only by its bitmap.
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    for (UINT mask : {(UINT)MIIM_TYPE, (UINT)MIIM_BITMAP}) {
+        SCOPED_TRACE(mask);
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = mask;
+        mii.fType = MFT_BITMAP;
+        mii.dwTypeData = (LPSTR)hbm;
+        mii.hbmpItem = hbm;
+        ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_TYPE;
+        got.dwTypeData = (LPSTR)(UINT_PTR)0x1234;
+        got.cch = 80;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+        EXPECT_EQ((UINT)MFT_BITMAP, got.fType);
+        EXPECT_EQ((LPSTR)hbm, got.dwTypeData);
+        EXPECT_EQ(0u, got.cch);
+        ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
+    }
+    DeleteObject(hbm);
 }
 
 TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
