@@ -771,8 +771,9 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->dwItemData = it.dwItemData;
     // Asked through MIIM_TYPE, an item that is no string (a bitmap, a separator, owner-drawn) has
     // no text: dwTypeData is no buffer then and stays as it is.
-    // An item with a bitmap and no text is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData.
-    bool bBitmap = (it.fType & MFT_BITMAP) || (it.hbmpItem && it.text.empty());
+    // An item with a bitmap is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData (the length
+    // of its text still given).
+    bool bBitmap = (it.fType & MFT_BITMAP) || it.hbmpItem;
     bool bNoText = !(f & MIIM_STRING) && (bBitmap || (it.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)));
     if (f & MIIM_BITMAP)
         lpmii->hbmpItem = it.hbmpItem;
@@ -781,7 +782,7 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->dwTypeData = (LPSTR)it.hbmpItem;
     }
     if (bNoText)
-        lpmii->cch = 0;
+        lpmii->cch = (UINT)it.text.size();
     else if (f & (MIIM_TYPE | MIIM_STRING)) {
         if (lpmii->dwTypeData && lpmii->cch > 0) {
             size_t n = std::min(it.text.size(), (size_t)lpmii->cch - 1);

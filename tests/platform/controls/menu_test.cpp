@@ -188,6 +188,22 @@ TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
         EXPECT_EQ(0u, got.cch);
         ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
     }
+    // with a text as well: still a bitmap item, the text's length given, nothing written
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_STRING | MIIM_BITMAP;
+    mii.dwTypeData = (LPSTR) "Open";
+    mii.hbmpItem = hbm;
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    MENUITEMINFOA got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_TYPE;
+    got.dwTypeData = (LPSTR)(UINT_PTR)0x1234;
+    got.cch = 80;
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ((UINT)MFT_BITMAP, got.fType);
+    EXPECT_EQ((LPSTR)hbm, got.dwTypeData);
+    EXPECT_EQ(4u, got.cch);
     DeleteObject(hbm);
 }
 
