@@ -1,15 +1,17 @@
 // The adapter's side of the test interface (include/wine/test.h): counts each check per source
 // line, prints failures (the first few of each line: a loop may fail a line thousands of times),
 // and writes the counts for tests/conformance/run.py.
-#include "wine/test.h"
-
-#include <signal.h>
-
+// The C++ library first: the adapter adds wide-string functions of the subset's WCHAR beside
+// the C library's, which the C++ library takes the address of.
 #include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include <signal.h>
+
+#include "wine/test.h"
 
 int winetest_debug = 1;
 int winetest_interactive = 0;
@@ -397,4 +399,13 @@ int main(int argc, char **argv)
     // The file's windows and objects are left as they are: the process ends here, as a test
     // process on Windows does, without the platform's own clean-up at exit.
     _Exit(0);
+}
+
+// A helper the files of one library share (one file defines it, the others call it): here, for a
+// file built alone, the region's bounding box.
+__attribute__((weak)) void dump_region(HRGN hrgn)
+{
+    RECT rc;
+    GetRgnBox(hrgn, &rc);
+    trace("region box (%ld,%ld)-(%ld,%ld)\n", (long)rc.left, (long)rc.top, (long)rc.right, (long)rc.bottom);
 }

@@ -22,6 +22,7 @@ struct MenuItem {
     HMENU hSubMenu = nullptr;
     std::string text;
     ULONG_PTR dwItemData = 0;
+    HBITMAP hbmpItem = nullptr;
 };
 
 struct Menu {
@@ -712,7 +713,12 @@ bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
     if (f & MIIM_TYPE) {
         it.fType = lpmi->fType;
         it.text = (!(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) && lpmi->dwTypeData) ? lpmi->dwTypeData : "";
+        // a bitmap item's dwTypeData is its bitmap
+        if (lpmi->fType & MFT_BITMAP)
+            it.hbmpItem = (HBITMAP)lpmi->dwTypeData;
     }
+    if (f & MIIM_BITMAP)
+        it.hbmpItem = lpmi->hbmpItem;
     if (f & MIIM_FTYPE)
         it.fType = lpmi->fType;
     if (f & MIIM_STRING)
@@ -763,7 +769,21 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->hSubMenu = it.hSubMenu;
     if (f & MIIM_DATA)
         lpmii->dwItemData = it.dwItemData;
-    if (f & (MIIM_TYPE | MIIM_STRING)) {
+    // Asked through MIIM_TYPE, an item that is no string (a bitmap, a separator, owner-drawn) has
+    // no text: dwTypeData is no buffer then and stays as it is.
+    // An item with a bitmap is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData (the length
+    // of its text still given).
+    bool bBitmap = (it.fType & MFT_BITMAP) || it.hbmpItem;
+    bool bNoText = !(f & MIIM_STRING) && (bBitmap || (it.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)));
+    if (f & MIIM_BITMAP)
+        lpmii->hbmpItem = it.hbmpItem;
+    if ((f & MIIM_TYPE) && bBitmap) {
+        lpmii->fType |= MFT_BITMAP;
+        lpmii->dwTypeData = (LPSTR)it.hbmpItem;
+    }
+    if (bNoText)
+        lpmii->cch = (UINT)it.text.size();
+    else if (f & (MIIM_TYPE | MIIM_STRING)) {
         if (lpmii->dwTypeData && lpmii->cch > 0) {
             size_t n = std::min(it.text.size(), (size_t)lpmii->cch - 1);
             memcpy(lpmii->dwTypeData, it.text.data(), n);

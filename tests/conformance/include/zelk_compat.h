@@ -2,6 +2,9 @@
 // names the subset lacks (zelk_missing.h, from prepare.py) and the value their stubs return.
 #pragma once
 #include <windows.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <wchar.h>
 
 // Microsoft's 64-bit integer keyword, which the files' types are written with.
@@ -9,6 +12,24 @@
 #define __int64 long long
 #endif
 #define RESTRICTED_POINTER
+// Older files reach into the nameless unions and structures through these.
+#define U(x) (x)
+#define U1(x) (x)
+#define U2(x) (x)
+#define U3(x) (x)
+#define S(x) (x)
+#define S1(x) (x)
+#define S2(x) (x)
+// The unions and structures inside Windows' types are nameless.
+#define DUMMYUNIONNAME
+#define DUMMYUNIONNAME1
+#define DUMMYUNIONNAME2
+#define DUMMYUNIONNAME3
+#define DUMMYUNIONNAME4
+#define DUMMYUNIONNAME5
+#define DUMMYSTRUCTNAME
+#define DUMMYSTRUCTNAME1
+#define DUMMYSTRUCTNAME2
 #define __MSABI_LONG(x) x
 
 // A stub's answer converts to whatever the caller keeps it in, as zero or a null pointer.
@@ -56,6 +77,8 @@ inline int _wcsnicmp(const WCHAR *a, const WCHAR *b, size_t n)
 inline int _wcsicmp(const WCHAR *a, const WCHAR *b) { return _wcsnicmp(a, b, (size_t)-1); }
 inline int wcsicmp(const WCHAR *a, const WCHAR *b) { return _wcsnicmp(a, b, (size_t)-1); }
 inline WCHAR *wcscpy(WCHAR *d, const WCHAR *s) { WCHAR *r = d; while ((*d++ = *s++)) {} return r; }
+// C passes an untyped buffer where a string is meant.
+inline WCHAR *wcscpy(void *d, const void *s) { return wcscpy((WCHAR *)d, (const WCHAR *)s); }
 inline WCHAR *wcsncpy(WCHAR *d, const WCHAR *s, size_t n)
 {
     size_t i = 0;
@@ -64,6 +87,40 @@ inline WCHAR *wcsncpy(WCHAR *d, const WCHAR *s, size_t n)
     for (; i < n; ++i)
         d[i] = 0;
     return d;
+}
+// The number at the start of a wide string, and a wide string formatted from a wide format of
+// narrow characters, through the C library's narrow functions.
+inline unsigned long wcstoul(const WCHAR *s, WCHAR **end, int base)
+{
+    char narrow[64];
+    size_t n = 0;
+    for (; n + 1 < sizeof(narrow) && s[n] && s[n] < 0x80; ++n)
+        narrow[n] = (char)s[n];
+    narrow[n] = 0;
+    char *e;
+    unsigned long v = strtoul(narrow, &e, base);
+    if (end)
+        *end = (WCHAR *)s + (e - narrow);
+    return v;
+}
+inline int swprintf(WCHAR *d, size_t size, const WCHAR *format, ...)
+{
+    char fmt[256], out[1024];
+    size_t n = 0;
+    for (; n + 1 < sizeof(fmt) && format[n]; ++n)
+        fmt[n] = (char)format[n];
+    fmt[n] = 0;
+    va_list args;
+    va_start(args, format);
+    int r = vsnprintf(out, sizeof(out), fmt, args);
+    va_end(args);
+    if (!size)
+        return -1;
+    size_t i = 0;
+    for (; i + 1 < size && out[i]; ++i)
+        d[i] = (unsigned char)out[i];
+    d[i] = 0;
+    return r < 0 || (size_t)r >= size ? -1 : r;
 }
 inline WCHAR *wcscat(WCHAR *d, const WCHAR *s) { wcscpy(d + wcslen(d), s); return d; }
 inline WCHAR *wcschr(const WCHAR *s, WCHAR c)
@@ -86,6 +143,10 @@ inline WCHAR *wcsrchr(const WCHAR *s, WCHAR c)
     }
 }
 
+#if __has_include(<objbase.h>)
+#include <objbase.h>
+#define GUID_DEFINED
+#endif
 #ifndef GUID_DEFINED
 #define GUID_DEFINED
 typedef struct _GUID {

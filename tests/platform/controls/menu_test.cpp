@@ -140,6 +140,50 @@ TEST_F(Menus, MenuItemInfoAndDefaultItem)
     EXPECT_EQ(11u, got.cch) << "the whole length";
 }
 
+TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
+{
+    // Through MIIM_TYPE, dwTypeData of a separator or an owner-drawn item is no buffer at all,
+    // and of a bitmap item (given as MFT_BITMAP or by its bitmap, with a text or none) its
+    // bitmap: nothing may be written through it; the text's length is still given.
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    LPSTR pUntouched = (LPSTR)(UINT_PTR)0x1234;   // a handle's value, not writable
+    struct Case {
+        UINT fMask, fType;
+        LPSTR pszData;
+        UINT fTypeGot;
+        LPSTR pszGot;
+        UINT cchGot;
+    } cases[] = {
+        {MIIM_TYPE, MFT_SEPARATOR, nullptr, MFT_SEPARATOR, pUntouched, 0},
+        {MIIM_TYPE, MFT_OWNERDRAW, nullptr, MFT_OWNERDRAW, pUntouched, 0},
+        {MIIM_TYPE, MFT_BITMAP, (LPSTR)hbm, MFT_BITMAP, (LPSTR)hbm, 0},
+        {MIIM_BITMAP, 0, nullptr, MFT_BITMAP, (LPSTR)hbm, 0},
+        {MIIM_BITMAP | MIIM_STRING, 0, (LPSTR) "Open", MFT_BITMAP, (LPSTR)hbm, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fMask << " " << c.fType);
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = c.fMask;
+        mii.fType = c.fType;
+        mii.dwTypeData = c.pszData;
+        mii.hbmpItem = hbm;
+        ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_TYPE;
+        got.dwTypeData = pUntouched;
+        got.cch = 80;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+        EXPECT_EQ(c.fTypeGot, got.fType);
+        EXPECT_EQ(c.pszGot, got.dwTypeData);
+        EXPECT_EQ(c.cchGot, got.cch);
+        ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
+    }
+    DeleteObject(hbm);
+}
+
 TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
 {
     host::QueueMenuAnswer(103);

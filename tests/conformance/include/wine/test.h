@@ -67,7 +67,8 @@ static inline const char *debugstr_wn(const WCHAR *s, int n) { return wine_dbgst
 #define wait_child_process winetest_wait_child_process
 
 #define broken(x) 0
-#define is_wine 0
+// a variable, as a file may name one of its own so
+static const int is_wine = 0;
 #define todo_if(is_todo) for (winetest_start_todo(is_todo); winetest_loop_todo(); winetest_end_todo())
 #define todo_wine todo_if(0)
 #define todo_wine_if(is_todo) todo_if(0)

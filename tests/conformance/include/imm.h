@@ -1,0 +1,2 @@
+#pragma once
+// What the files use of it comes from missing.txt (prepare.py names).
