@@ -891,7 +891,7 @@ void CCEditor::SetSel(int nStart, int nEnd)
         || !lpBuffer)
         return;
     // A CR LF pair is one line end: neither end of the selection falls between its two bytes.
-    auto outOfPair = [this](int n) { return n > 0 && lpBuffer[n - 1] == '\r' && lpBuffer[n] == '\n' ? n - 1 : n; };
+    auto outOfPair = [this](int n) { return n > 0 && At(n - 1) == '\r' && At(n) == '\n' ? n - 1 : n; };
     nStart = outOfPair(nStart);
     nEnd = outOfPair(nEnd);
     int nDistance = osCaret.nLineNo - nStartLine;
