@@ -24,6 +24,8 @@ tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
 for arch in i686 x86_64; do
     phase_beside phase "Windows libraries, $arch" nice -n 10 "$root/scripts/winlibs.sh" "$arch"
 done
+# So are the conformance files' sources: fetching them is mostly waiting for the network.
+phase_beside phase "Wine sources" nice -n 10 "$root/scripts/winesrc.sh"
 phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
 phase "test normal" "${tests[@]}" "$root/build/normal"
 phase_join

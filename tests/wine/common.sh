@@ -16,12 +16,13 @@ wine_ready() {
     [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
 }
 
-# A virtual screen of 1024x768 for the Windows programs, ended with the script: DISPLAY names it.
-# Xvfb picks a free display itself (-displayfd), so runs beside one another on one machine cannot
-# race for the same one. Wine's server of an earlier run is ended first: it would keep that run's
-# display (or none) for the programs started now.
+# A virtual screen of 1024x768 for the Windows programs, ended with the script (or the subshell
+# that asked for it): DISPLAY names it. Xvfb picks a free display itself (-displayfd), so runs
+# beside one another on one machine cannot race for the same one. Wine's server of an earlier run
+# is ended first: it would keep that run's display (or none) for the programs started now.
+#   virtual_screen [NAME]   NAME tells the screens of one script apart (their files)
 virtual_screen() {
-    local number=$root/build/wine/display log=$root/build/wine/xvfb.log
+    local number=$root/build/wine/display${1:+-$1} log=$root/build/wine/xvfb${1:+-$1}.log
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     rm -f "$number"

@@ -109,7 +109,9 @@ def wine_script(runs, out):
         for s in steps:
             n = shot_name(s)
             lines.append('Screenshot Z:%s' % os.path.join(out, 'wine-%s-%s.bmp' % (name, n)) if n else s)
-        lines += ['End 5', 'Dump']
+        # A program that ends returns at once; the limit is only for one that does not. Under Wine
+        # on a loaded machine (the code pages run at once) ending took more than 5 s at times.
+        lines += ['End 20', 'Dump']
     return '\n'.join(lines) + '\n'
 
 
@@ -193,7 +195,8 @@ def compare_shot(tool, out, shot, differences):
 
 def main():
     engine, driver, tool, out = sys.argv[1:5]
-    work = os.path.dirname(out)
+    # The Linux side's machines live in OUT: runs of other code pages go beside this one.
+    work = out
     runs = []
     for f in sorted(os.listdir(os.path.join(HERE, 'cases'))):
         if f.endswith('.txt'):
@@ -204,7 +207,7 @@ def main():
         f.write(wine_script(runs, out))
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         linux = {run[0]: pool.submit(run_linux, engine, work, out, run) for run in runs}
-        # The driver ends a program that hangs after 5 s; a whole minute a case means Wine hangs.
+        # The driver ends a program that hangs after 20 s; a whole minute a case means Wine hangs.
         with open(os.path.join(out, 'all.driver')) as script:
             # On the virtual screen run.sh made (DISPLAY); Wine's own complaints go to a file.
             with open(os.path.join(out, 'wine-stderr.txt'), 'wb') as err:
