@@ -106,8 +106,11 @@ bool MakeItem(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem* pIte
         it.hSubMenu = (HMENU)uIDNewItem;
     } else
         it.wID = (UINT)uIDNewItem;
-    if (uFlags & (MF_BITMAP | MF_OWNERDRAW))
+    // An owner-drawn item's pointer is its data; a bitmap item's is its bitmap.
+    if (uFlags & MF_OWNERDRAW)
         it.dwItemData = (ULONG_PTR)lpNewItem;
+    else if (uFlags & MF_BITMAP)
+        it.hbmpItem = (HBITMAP)lpNewItem;
     else if (!(uFlags & MF_SEPARATOR) && lpNewItem)
         it.text = lpNewItem;
     *pItem = it;
@@ -706,6 +709,10 @@ UINT WINAPI GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags)
 
 namespace {
 
+// A structure of the size before hbmpItem was added (Windows 95 and NT 4's) has no item bitmap:
+// MIIM_BITMAP is neither read from it nor written into it.
+bool HasItemBitmap(UINT cbSize) { return cbSize >= sizeof(MENUITEMINFOA); }
+
 // Applies the fields a MENUITEMINFO's mask names.
 bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
 {
@@ -717,7 +724,7 @@ bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
         if (lpmi->fType & MFT_BITMAP)
             it.hbmpItem = (HBITMAP)lpmi->dwTypeData;
     }
-    if (f & MIIM_BITMAP)
+    if ((f & MIIM_BITMAP) && HasItemBitmap(lpmi->cbSize))
         it.hbmpItem = lpmi->hbmpItem;
     if (f & MIIM_FTYPE)
         it.fType = lpmi->fType;
@@ -775,7 +782,7 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
     // of its text still given).
     bool bBitmap = (it.fType & MFT_BITMAP) || it.hbmpItem;
     bool bNoText = !(f & MIIM_STRING) && (bBitmap || (it.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)));
-    if (f & MIIM_BITMAP)
+    if ((f & MIIM_BITMAP) && HasItemBitmap(lpmii->cbSize))
         lpmii->hbmpItem = it.hbmpItem;
     if ((f & MIIM_TYPE) && bBitmap) {
         lpmii->fType |= MFT_BITMAP;

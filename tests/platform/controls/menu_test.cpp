@@ -3,6 +3,7 @@
 
 #include <afxwin.h>
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -181,6 +182,71 @@ TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
         EXPECT_EQ(c.cchGot, got.cch);
         ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
     }
+    DeleteObject(hbm);
+}
+
+// A MENUITEMINFO of the size before hbmpItem has no item bitmap: MIIM_BITMAP neither takes one
+// from the field past its end nor writes one there.
+TEST_F(Menus, AnOlderStructureHasNoItemBitmap)
+{
+    const UINT cbOld = UINT(offsetof(MENUITEMINFOA, hbmpItem));
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    MENUITEMINFOA mii = {};
+    mii.cbSize = cbOld;
+    mii.fMask = MIIM_BITMAP | MIIM_STRING;
+    mii.dwTypeData = (LPSTR) "Open";
+    mii.hbmpItem = (HBITMAP)(UINT_PTR)0xdeadbeef;
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    char buf[80] = "";
+    MENUITEMINFOA got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_TYPE;
+    got.dwTypeData = buf;
+    got.cch = sizeof(buf);
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ(UINT(MFT_STRING), got.fType);
+    EXPECT_EQ(buf, got.dwTypeData);
+    EXPECT_STREQ("Open", buf);
+    // Read back into an older structure, the word past its end stays as it was.
+    mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_BITMAP;
+    mii.hbmpItem = hbm;
+    ASSERT_TRUE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+    got = {};
+    got.cbSize = cbOld;
+    got.fMask = MIIM_BITMAP;
+    got.hbmpItem = (HBITMAP)(UINT_PTR)0x5678;
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ((HBITMAP)(UINT_PTR)0x5678, got.hbmpItem);
+    got.cbSize = sizeof(got);
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ(hbm, got.hbmpItem);
+    DeleteMenu(hMenu, 0, MF_BYPOSITION);
+    DeleteObject(hbm);
+}
+
+// AppendMenu's pointer is an owner-drawn item's data and a bitmap item's bitmap.
+TEST_F(Menus, ABitmapItemsPointerIsItsBitmapAnOwnerDrawnItemsItsData)
+{
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    ASSERT_TRUE(InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_BITMAP, 7, (LPCSTR)hbm));
+    ASSERT_TRUE(InsertMenuA(hMenu, 1, MF_BYPOSITION | MF_OWNERDRAW, 8, (LPCSTR)(UINT_PTR)0x4321));
+    struct {
+        UINT pos;
+        HBITMAP hbmpItem;
+        ULONG_PTR data;
+    } expected[] = {{0, hbm, 0}, {1, nullptr, 0x4321}};
+    for (const auto& e : expected) {
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_BITMAP | MIIM_DATA | MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, e.pos, TRUE, &got));
+        EXPECT_EQ(e.hbmpItem, got.hbmpItem) << e.pos;
+        EXPECT_EQ(e.data, got.dwItemData) << e.pos;
+    }
+    DeleteMenu(hMenu, 1, MF_BYPOSITION);
+    DeleteMenu(hMenu, 0, MF_BYPOSITION);
     DeleteObject(hbm);
 }
 
