@@ -8,12 +8,18 @@ win=$(cd "${2:-$root/build/windows-x86_64}" && pwd)
 export WINEPREFIX=$root/build/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$root/build/wine"
 
-# Makes the prefix if there is none yet and builds the driver if its sources are newer.
+# Makes the prefix if there is none yet, before any program runs: the first program of a fresh
+# prefix would otherwise make it, and what that one writes can be lost on a busy machine.
+wine_prefix() {
+    [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+}
+
+# Makes the prefix and builds the driver if its sources are newer.
 wine_ready() {
     driver=$root/build/wine/driver.exe
     [ "$driver" -nt "$root/tests/wine/driver.c" ] && [ "$driver" -nt "$root/tests/wine/input.h" ] ||
         x86_64-w64-mingw32-gcc -O1 -Wall -Wextra -o "$driver" "$root/tests/wine/driver.c" -lgdi32
-    [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+    wine_prefix
 }
 
 # A virtual screen of 1024x768 for the Windows programs, ended with the script (or the subshell

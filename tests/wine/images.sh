@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 work=$root/build/wine/images
 rm -rf "$work"
 mkdir -p "$work"
-[ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
+wine_prefix
 
 cp "$win/zelk-images.exe" "$work/"
 status=0

@@ -27,6 +27,7 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 
+wine_prefix
 fail=0
 for path in "$port/hello.txt" "$port/large.txt" "$port/missing" "$port/folder" "1/nobody"; do
     url=http://127.0.0.1:$path
