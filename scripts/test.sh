@@ -16,8 +16,17 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
 # No debug information but the sanitizer build's line tables, the tests' own sources less
 # optimised than the library and joined in batches (docs/decisions/build.md).
-ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=8)
-tests=(ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir)
+ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=64)
+# ctest starts the tests it knows to be longest first; a new build folder knows none, so it is
+# given the longest of a past run (tests/slowest.txt), which a run's own times then replace.
+tests() {
+    local dir=$1 known=$1/Testing/Temporary/CTestCostData.txt
+    if [ ! -f "$known" ]; then
+        mkdir -p "${known%/*}"
+        awk '!/^#/ { print $1, 1, $2 }' "$root/tests/slowest.txt" >"$known"
+    fi
+    ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir "$dir"
+}
 
 # The Windows image libraries are built beside the normal build and its tests, at a lower priority:
 # on a new machine most of their time is fetching sources and configuring, one process at a time.
@@ -27,7 +36,7 @@ done
 # So are the conformance files' sources: fetching them is mostly waiting for the network.
 phase_beside phase "Wine sources" nice -n 10 "$root/scripts/winesrc.sh"
 phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
-phase "test normal" "${tests[@]}" "$root/build/normal"
+phase "test normal" tests "$root/build/normal"
 phase_join
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
 # The Wine phases mostly wait for the screen to settle: they run beside the sanitizer build, which
@@ -45,7 +54,7 @@ if [ "${1:-}" != "--quick" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     phase "build sanitize" nice -n 10 "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON -DZELK_TEST_OPTIMIZE=-O0
     phase_join
-    phase "test sanitize" "${tests[@]}" "$root/build/sanitize"
+    phase "test sanitize" tests "$root/build/sanitize"
 else
     phase_join
 fi

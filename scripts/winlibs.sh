@@ -58,8 +58,9 @@ zinc=/usr/$triple/include
 zlib=/usr/$triple/lib/libz.a
 [ -f "$zlib" ] || { echo "winlibs: $zlib is missing (scripts/setup.sh installs libz-mingw-w64-dev)" >&2; exit 1; }
 
-# Every library is built by its own CMake files, static, without programs, tests or documents.
-common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+# Every library is built by its own CMake files, static, without programs, tests or documents, at
+# Debian's optimisation level (-O2, as the Linux build's libraries), not CMake's Release -O3.
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix"
         -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
         -DZLIB_INCLUDE_DIR="$zinc" -DZLIB_LIBRARY="$zlib")
 build_one() {

@@ -2,6 +2,8 @@
 #include "cctest.h"
 #include "ccconvrt.h"
 
+namespace marked_test {
+
 namespace {
 
 const int kMarkedCodes[] = {87, 88, 89, 90, 91, 92, 93};
@@ -333,3 +335,5 @@ TEST(MarkedRoundTrip, PlainZarnegarMarksReadBackBetweenLetters)
         EXPECT_EQ(w, DriveString(DriveString(w, 55), 90)) << c;
     }
 }
+
+} // namespace marked_test

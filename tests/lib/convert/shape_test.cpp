@@ -3,6 +3,8 @@
 #include "cctest.h"
 #include <functional>
 
+namespace shape_test {
+
 namespace {
 
 enum FormOrder
@@ -577,3 +579,5 @@ TEST(Shaping, PersianWordListGoesToLibraryTextAndBack)
 }
 
 } // namespace
+
+} // namespace shape_test

@@ -3,6 +3,8 @@
 #include "ccconvrt.h"
 #include <random>
 
+namespace zarin_test {
+
 namespace {
 
 const int kZarCodes[] = {87, 88, 89, 90, 91, 92, 93};
@@ -344,3 +346,5 @@ TEST(ZarnegarInput, MembersJoinLettersAndMarksOfTheDocument)
         EXPECT_EQ(c.nCount, r.nCount) << c.nCode << ": " << Hex(c.in);
     }
 }
+
+} // namespace zarin_test

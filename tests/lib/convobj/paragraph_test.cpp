@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <iostream>
 
+namespace paragraph_test {
+
 namespace {
 
 // Converts bytes through a file pair of temporary streams; the output file's bytes.
@@ -137,3 +139,5 @@ TEST(RoundTrip, PersianWordListShownAndReadBack)
 }
 
 } // namespace
+
+} // namespace paragraph_test

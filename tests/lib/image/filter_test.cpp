@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <set>
 
+namespace filter_test {
+
 namespace {
 
 // A 24-bit image of width x height filled with one grey level.
@@ -508,3 +510,5 @@ TEST(UnsharpMask, RefusedKindsAndStopRequest)
     EXPECT_TRUE(image.UnsharpMask(1, 1, 0));
     EXPECT_TRUE(SamePixels(before, image));
 }
+
+} // namespace filter_test

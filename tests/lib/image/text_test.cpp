@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+namespace text_test {
+
 namespace {
 
 // Pixels in (column, row counted from the top), the way the text calls place them.
@@ -497,3 +499,5 @@ TEST(RenderTextBox, GivesBoxAndTextAlphaZeroOnlyWhenAsked)
             }
     }
 }
+
+} // namespace text_test

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include "imagefixtures.h"
 
+namespace transform_test {
+
 // A w x h image of the given depth whose every pixel differs from its neighbours, with a coloured
 // palette, an alpha channel of distinct values, a selection and a few settings to follow.
 static void Patterned(CRaster& image, long w, long h, WORD bpp)
@@ -52,7 +54,7 @@ static void ExpectMapped(const CRaster& before, const CRaster& after, Map from)
         }
 }
 
-static bool SamePixels(const CRaster& a, const CRaster& b)
+static bool SamePixelValues(const CRaster& a, const CRaster& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp())
         return false;
@@ -129,13 +131,13 @@ TEST(RasterTransform, TurnsAndMirrorUndoThemselves)
         CRaster image(source);
         ASSERT_TRUE(image.Mirror());
         ASSERT_TRUE(image.Mirror());
-        EXPECT_TRUE(SamePixels(source, image));
+        EXPECT_TRUE(SamePixelValues(source, image));
         ASSERT_TRUE(image.Rotate180());
         ASSERT_TRUE(image.Rotate180());
-        EXPECT_TRUE(SamePixels(source, image));
+        EXPECT_TRUE(SamePixelValues(source, image));
         ASSERT_TRUE(image.RotateLeft());
         ASSERT_TRUE(image.RotateRight());
-        EXPECT_TRUE(SamePixels(source, image));
+        EXPECT_TRUE(SamePixelValues(source, image));
     }
 }
 
@@ -231,14 +233,14 @@ TEST(RasterTransform, CropRectangleIsClampedAndMayComeInAnyCornerOrder)
     EXPECT_FALSE(image.Crop(5, 0, 5, 10));
     EXPECT_FALSE(image.Crop(0, 7, 10, 7));
     EXPECT_FALSE(image.Crop(40, 0, 50, 10));   // both columns clamp to the right edge
-    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_TRUE(SamePixelValues(source, image));
     EXPECT_NE(nullptr, image.pSelection);
 
     // The RECT form, into a destination.
     CRaster dest;
     RECT r = {2, 3, 6, 5};
     ASSERT_TRUE(image.Crop(r, &dest));
-    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_TRUE(SamePixelValues(source, image));
     ASSERT_EQ(4u, dest.GetWidth());
     ASSERT_EQ(2u, dest.GetHeight());
     ExpectMapped(source, dest, [](long x, long y, long* sx, long* sy) { *sx = x + 2; *sy = y + 15; });
@@ -259,7 +261,7 @@ TEST(RasterTransform, CropRotatedRect)
     CRaster plain(source), nearlyFlat(source);
     ASSERT_TRUE(plain.Crop(10, 5, 30, 17));
     ASSERT_TRUE(nearlyFlat.CropRotatedRect(10, 5, 20, 12, 0.0001f));
-    EXPECT_TRUE(SamePixels(plain, nearlyFlat));
+    EXPECT_TRUE(SamePixelValues(plain, nearlyFlat));
 
     // A quarter turn: the rectangle's width runs down the picture from its corner and its height to
     // the left. The result is straightened: red grows to the right, green grows upwards.
@@ -290,7 +292,7 @@ TEST(RasterTransform, CropRotatedRect)
     CRaster image(source);
     EXPECT_FALSE(image.CropRotatedRect(5, 10, 20, 12, 1.5707964f));   // reaches left of column 0
     EXPECT_FALSE(image.CropRotatedRect(40, 50, 20, 12, 0.1f));        // reaches below the last row
-    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_TRUE(SamePixelValues(source, image));
 }
 
 // The picture of source sits in image with its bottom-left pixel at (left, bottom); every other
@@ -431,11 +433,11 @@ TEST(RasterResample, SameSizeCopiesIntoTheDestinationOnly)
     Patterned(source, 5, 4, 8);
     CRaster image(source), dest(2, 2, 24, 0);
     ASSERT_TRUE(image.Resample(5, 4, 2, &dest));
-    EXPECT_TRUE(SamePixels(source, dest));
+    EXPECT_TRUE(SamePixelValues(source, dest));
     EXPECT_NE(nullptr, dest.pSelection);
     EXPECT_EQ(300, dest.info.nXDpi);
     ASSERT_TRUE(image.Resample(5, 4, 0));
-    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_TRUE(SamePixelValues(source, image));
     EXPECT_NE(nullptr, image.pSelection);
 
     EXPECT_FALSE(image.Resample(0, 4, 0));
@@ -742,7 +744,7 @@ TEST(RasterWarp, SkewMovesSelectedPixelsByTheirDistanceFromThePivot)
     Numbered(source, 5, 3);
     CRaster image(source);
     ASSERT_TRUE(image.Skew(0, 0, 0, 0));
-    EXPECT_TRUE(SamePixels(source, image));
+    EXPECT_TRUE(SamePixelValues(source, image));
 
     // Row y takes the row's pixels y places to the right; column x the pixels trunc((x - 2) / 2)
     // rows up.
@@ -829,8 +831,8 @@ TEST(RasterWarp, StoppedRunsHandOverDefinedPixels)
     CRaster skewed(source), warped(source);
     ASSERT_TRUE(skewed.Skew(1, 1, 0, 0));
     ASSERT_TRUE(warped.CircleWarp(2, 0, 0));
-    EXPECT_TRUE(SamePixels(source, skewed));
-    EXPECT_TRUE(SamePixels(source, warped));
+    EXPECT_TRUE(SamePixelValues(source, skewed));
+    EXPECT_TRUE(SamePixelValues(source, warped));
 
     CRaster colour(9, 7, 24, 0);
     memset(colour.info.pBits, 0x77, colour.header.biSizeImage);
@@ -857,3 +859,5 @@ TEST(RasterWarp, StoppedRunsHandOverDefinedPixels)
         }
     }
 }
+
+} // namespace transform_test
