@@ -818,7 +818,9 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     Window* pNew = hwndNewParent ? Get(hwndNewParent) : s.pDesktop;
     if (!pNew)
         return nullptr;
-    if (pNew == w || IsDescendant(w, pNew)) {
+    // Never inside itself, nor inside a popup owned by it or by a window it is inside.
+    bool bOwnsNew = pNew->pOwner && (pNew->pOwner == w || IsDescendant(pNew->pOwner, w));
+    if (pNew == w || IsDescendant(w, pNew) || bOwnsNew) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -179,6 +179,27 @@ TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
         DestroyWindow(h);
 }
 
+// A window never goes inside itself, one of its children, or a popup owned by it or by a window
+// it is inside; a child of such a popup may take it, as on Windows.
+TEST_F(Windows, SetParentRefusesLoops)
+{
+    HWND hwndTop = CreateWindowEx(0, "Log", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndChild = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 50, 50, hwndTop, nullptr, nullptr, nullptr);
+    HWND hwndOwned = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 50, 50, hwndChild, nullptr, nullptr, nullptr);
+    HWND hwndInOwned = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndOwned, nullptr, nullptr, nullptr);
+    HWND hwndOwnedByOwned = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 5, 5, hwndInOwned, nullptr, nullptr, nullptr);
+    ASSERT_EQ(hwndTop, GetWindow(hwndOwned, GW_OWNER));
+    for (HWND hwndNew : {hwndTop, hwndChild, hwndOwned}) {
+        EXPECT_EQ(nullptr, SetParent(hwndTop, hwndNew)) << hwndNew;
+        EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndTop, GA_PARENT));
+    }
+    EXPECT_EQ(GetDesktopWindow(), SetParent(hwndTop, hwndInOwned));
+    EXPECT_EQ(nullptr, SetParent(hwndOwned, hwndTop)) << "now inside it";
+    EXPECT_EQ(nullptr, SetParent(hwndTop, hwndOwnedByOwned)) << "owned by a window it is inside";
+    DestroyWindow(hwndOwnedByOwned);
+    DestroyWindow(hwndOwned);
+}
+
 TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
 {
     HWND hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 50, 300, 200);
