@@ -544,6 +544,10 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING: {
         WINDOWPOS* wp = (WINDOWPOS*)lParam;
         // A height above the field's is the new dropped height; a lower one leaves it.
+        // Sized, a field set lower than its font comes back to the font's height, as on Windows.
+        if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && !IsOwnerDraw(StyleOf(hwnd)) &&
+            (int)c.uFieldHeight < FontHeight(hwnd, c.hFont))
+            c.uFieldHeight = (UINT)FontHeight(hwnd, c.hFont) + 2;
         if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy != FieldWindowHeight(c)) {
             if (wp->cy > FieldWindowHeight(c))
                 c.nDroppedHeight = wp->cy;

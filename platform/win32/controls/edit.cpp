@@ -335,11 +335,6 @@ void SetSel(HWND hwnd, Edit& e, int nAnchor, int nCaret)
 bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
 {
     DWORD dwStyle = StyleOf(hwnd);
-    if (!(dwStyle & ES_MULTILINE)) {
-        size_t eol = add.find_first_of("\r\n");
-        if (eol != std::string::npos)
-            add.erase(eol);
-    }
     if (dwStyle & (ES_UPPERCASE | ES_LOWERCASE))
         for (char& c : add)
             c = (char)((dwStyle & ES_UPPERCASE) ? toupper((unsigned char)c) : tolower((unsigned char)c));
@@ -425,18 +420,24 @@ void Copy(HWND hwnd, Edit& e)
     CloseClipboard();
 }
 
+// Pastes the clipboard's text over the selection: a single-line edit takes its first line, an
+// empty clipboard pastes nothing over it (the selection goes, as on Windows).
 void Paste(HWND hwnd, Edit& e)
 {
-    if (ReadOnly(hwnd) || !IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd))
+    if (ReadOnly(hwnd))
         return;
     std::string s;
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-        const char* p = (const char*)GlobalLock(h);
-        if (p)
-            s.assign(p, strnlen(p, GlobalSize(h)));
-        GlobalUnlock(h);
+    if (IsClipboardFormatAvailable(CF_TEXT) && OpenClipboard(hwnd)) {
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            const char* p = (const char*)GlobalLock(h);
+            if (p)
+                s.assign(p, strnlen(p, GlobalSize(h)));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
     }
-    CloseClipboard();
+    if (!IsMulti(hwnd))
+        s.erase(std::min(s.size(), s.find_first_of("\r\n")));
     Replace(hwnd, e, s, true, true);
 }
 
@@ -791,12 +792,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, *e, EN_KILLFOCUS);
         return 0;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN:   // Windows' edit answers 1 to the keys and characters it is sent
         OnKeyDown(hwnd, *e, (UINT)wParam);
-        return 0;
+        return 1;
     case WM_CHAR:
         OnChar(hwnd, *e, (UINT)(BYTE)wParam);
-        return 0;
+        return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
@@ -831,6 +832,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         e->nTopLine = std::min(e->nTopLine, (int)e->lines.size() - 1);
         UpdateBars(hwnd, *e);
         InvalidateRect(hwnd, nullptr, TRUE);
+        if (msg == WM_SIZE)
+            return 1;   // as Windows' edit answers
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -858,7 +861,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (msg == WM_VSCROLL)
             Notify(hwnd, *e, EN_VSCROLL);
         int d = ScrollLines(hwnd, *e, nTop);
-        return msg == EM_SCROLL ? MAKELONG((WORD)(short)d, TRUE) : 0;
+        // Nothing scrolled answers 0, not TRUE with no lines.
+        return msg == EM_SCROLL && d ? MAKELONG((WORD)(short)d, TRUE) : 0;
     }
     case EM_LINESCROLL:
         if (!IsMulti(hwnd))
@@ -903,18 +907,18 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int nLen = (int)e->text.size();
         if (nStart == -1) {   // no selection; the caret stays where it is
             SetSel(hwnd, *e, e->nCaret, e->nCaret);
-            return 0;
+            return 1;
         }
         if (nEnd < 0)
             nEnd = nLen;
         SetSel(hwnd, *e, nStart, nEnd);
-        return 0;
+        return 1;   // documented as no answer; Windows gives 1
     }
     case EM_REPLACESEL:
         Replace(hwnd, *e, lParam ? (LPCSTR)lParam : "", wParam != 0, true);
         return 0;
-    case EM_LIMITTEXT:
-        e->uLimit = wParam ? (UINT)wParam : 0x7FFFFFFEu;
+    case EM_LIMITTEXT:   // 0 lifts the limit: to 0x7FFFFFFE on one line, to 0xFFFFFFFF on several
+        e->uLimit = wParam ? (UINT)wParam : IsMulti(hwnd) ? 0xFFFFFFFFu : 0x7FFFFFFEu;
         return 0;
     case EM_GETLIMITTEXT:
         return e->uLimit;
@@ -1016,7 +1020,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case EM_POSFROMCHAR: {
         Measure m(hwnd, *e);
-        if ((int)wParam < 0 || (int)wParam >= (int)e->text.size() + 1)
+        if ((int)wParam < 0 || (int)wParam >= (int)e->text.size())   // no character there
             return -1;
         POINT pt = PointOf(hwnd, *e, m, (int)wParam);
         return MAKELONG((WORD)(short)pt.x, (WORD)(short)pt.y);

@@ -292,6 +292,10 @@ LRESULT OnKey(HWND hwnd, Control& c, UINT vk)
     return 0;
 }
 
+// A flag Windows takes in SCROLLINFO's mask beside the documented ones: SetScrollInfo answers
+// the position the bar had before (SetScrollPos sends it so to a control).
+const UINT kReturnPreviousPos = 0x1000;
+
 // SetScrollInfo on a bar's values; true when what is drawn changed.
 bool ApplyInfo(Bar& b, const SCROLLINFO& si)
 {
@@ -407,6 +411,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         const SCROLLINFO* si = (const SCROLLINFO*)lParam;
         if (!si)
             return 0;
+        int nOld = c->bar.nPos;
         bool bChanged = ApplyInfo(c->bar, *si);
         if (si->fMask & SIF_DISABLENOSCROLL) {
             const bool bEmpty = c->bar.nMin >= MaxPos(c->bar);
@@ -420,7 +425,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         }
         if (bChanged && wParam)
             InvalidateRect(hwnd, nullptr, FALSE);
-        return c->bar.nPos;
+        return (si->fMask & kReturnPreviousPos) ? nOld : c->bar.nPos;
     }
     case SBM_GETSCROLLINFO: {
         SCROLLINFO* si = (SCROLLINFO*)lParam;
@@ -639,6 +644,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
     if (nBar == SB_CTL)
         return (int)SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, (LPARAM)lpsi);
     Bar* b = WindowBar(hwnd, nBar, true);
+    int nOld = b->nPos;
     if (ApplyInfo(*b, *lpsi) && redraw)
         RedrawFrame(hwnd);
     // A window's bar with nothing to scroll goes away, or is disabled when asked to stay.
@@ -649,7 +655,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
         else
             ShowWindowBar(hwnd, nBar, !bEmpty);
     }
-    return b->nPos;
+    return (lpsi->fMask & kReturnPreviousPos) ? nOld : b->nPos;
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi)
@@ -670,8 +676,10 @@ int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 {
     if (!CheckBar(hWnd, nBar))
         return 0;
-    if (nBar == SB_CTL)
-        return (int)SendMessageA(hWnd, SBM_SETPOS, (WPARAM)nPos, bRedraw);
+    if (nBar == SB_CTL) {   // as Windows asks a control: a subclass sees SBM_SETSCROLLINFO
+        SCROLLINFO si = {sizeof(si), SIF_POS | kReturnPreviousPos, 0, 0, 0, nPos, 0};
+        return (int)SendMessageA(hWnd, SBM_SETSCROLLINFO, (WPARAM)bRedraw, (LPARAM)&si);
+    }
     Bar* b = WindowBar(hWnd, nBar, true);
     int nOld = b->nPos;
     b->nPos = nPos;

@@ -205,9 +205,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HANDLE hNew = msg == STM_SETICON ? (HANDLE)wParam : (HANDLE)lParam;
         HANDLE hOld = s->hImage;
         s->hImage = hNew;
-        if ((GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        DWORD dwType = GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK;
+        if (dwType == SS_ICON)
             FitToIcon(hwnd, (HICON)hNew);
         InvalidateRect(hwnd, nullptr, TRUE);
+        // An image of the static's own kind shows at once, as on Windows (its colours asked then).
+        UINT uKind = msg == STM_SETICON ? (UINT)IMAGE_ICON : (UINT)wParam;
+        if ((dwType == SS_ICON && (uKind == IMAGE_ICON || uKind == IMAGE_CURSOR)) ||
+            (dwType == SS_BITMAP && uKind == IMAGE_BITMAP))
+            UpdateWindow(hwnd);
         return (LRESULT)hOld;
     }
     case STM_GETICON:

@@ -255,9 +255,8 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
     DWORD style = t.style, exStyle = t.exStyle;
     if (style & DS_MODALFRAME)
         exStyle |= WS_EX_DLGMODALFRAME;
-    if (style & DS_CONTROL) {
+    if (style & DS_CONTROL) {   // a page inside another dialog; a child only if the template says so
         style &= ~(WS_CAPTION | WS_SYSMENU);
-        style |= WS_CHILD;
         exStyle |= WS_EX_CONTROLPARENT;
     }
     AdjustWindowRectEx(&rc, style, t.bMenuOrd || !t.menu.empty(), exStyle);
@@ -327,7 +326,7 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
             text += (char)(it.textOrd >> 8);
         }
         HWND hCtl = CreateWindowExA(it.exStyle | WS_EX_NOPARENTNOTIFY, it.cls.c_str(), text.c_str(),
-                                    it.style | WS_CHILD, MulDiv(it.x, units.cx, 4), MulDiv(it.y, units.cy, 8),
+                                    (it.style & ~WS_POPUP) | WS_CHILD, MulDiv(it.x, units.cx, 4), MulDiv(it.y, units.cy, 8),
                                     MulDiv(it.cx, units.cx, 4), MulDiv(it.cy, units.cy, 8), hDlg,
                                     (HMENU)(UINT_PTR)it.id, hInst, (LPVOID)it.pData);
         if (!hCtl) {
@@ -347,14 +346,18 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
     }
 
     HWND hwndFirst = GetNextDlgTabItem(hDlg, NULL, FALSE);
-    if (SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFirst, lParam) && IsWindow(hDlg)) {
-        // Focus the first tab stop as it is after WM_INITDIALOG (the handler may have changed it).
-        HWND hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    // Focus the first tab stop as it is after WM_INITDIALOG (the handler may have changed it); a
+    // page made hidden for another dialog (DS_CONTROL) leaves the focus where it is.
+    if (SendMessageA(hDlg, WM_INITDIALOG, (WPARAM)hwndFirst, lParam) && IsWindow(hDlg) &&
+        (!(style & DS_CONTROL) || (style & WS_VISIBLE))) {
+        HWND hwndFocus = FirstFocus(hDlg);
         if (hwndFocus)
             SetDialogFocus(hDlg, hwndFocus);
     }
-    if (!IsWindow(hDlg))
+    if (!IsWindow(hDlg)) {   // destroyed by its own procedure
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return NULL;
+    }
     Info* pi = Find(hDlg);
     // Ended during WM_INITDIALOG: it never shows.
     if (pi && !pi->bEnded && (t.style & WS_VISIBLE) && !bModal) {
@@ -378,6 +381,9 @@ INT_PTR RunModal(HWND hDlg)
 {
     Info* pi = nullptr;
     MSG msg;
+    // The mouse belongs to the dialog now: whatever window held it lets it go.
+    if (GetCapture())
+        ReleaseCapture();
     while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
         if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
             // The dialog shows when its queue first runs dry.

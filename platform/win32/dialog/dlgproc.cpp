@@ -40,15 +40,19 @@ void UpdateDefaultButton(HWND hDlg, HWND hwndFocus)
     SetButtonStyle(hwndNew, BS_DEFPUSHBUTTON);
 }
 
-void RestoreFocus(HWND hDlg)
+// Activation gives the focus back to the control that had it, or to the first tab stop. The
+// dialog's own focus (WM_SETFOCUS) goes as far as its first control, and selects an edit's text.
+void RestoreFocus(HWND hDlg, bool bSetFocus)
 {
     if (IsChild(hDlg, GetFocus()))
         return;
     Info* pi = Find(hDlg);
     HWND hwnd = pi ? pi->hwndFocusSave : NULL;
     if (!hwnd || !IsWindow(hwnd) || !IsChild(hDlg, hwnd))
-        hwnd = GetNextDlgTabItem(hDlg, NULL, FALSE);
-    if (hwnd)
+        hwnd = bSetFocus ? FirstFocus(hDlg) : GetNextDlgTabItem(hDlg, NULL, FALSE);
+    if (hwnd && bSetFocus)
+        SetDialogFocus(hDlg, hwnd);
+    else if (hwnd)
         SetFocus(hwnd);
 }
 
@@ -76,6 +80,12 @@ bool ReturnsDirectly(UINT msg)
 
 } // namespace
 
+HWND FirstFocus(HWND hDlg)
+{
+    HWND hwnd = GetNextDlgTabItem(hDlg, NULL, FALSE);
+    return hwnd ? hwnd : GetWindow(hDlg, GW_CHILD);
+}
+
 void SetDialogFocus(HWND hDlg, HWND hwndCtl)
 {
     if (!hwndCtl || !IsWindow(hwndCtl))
@@ -92,6 +102,10 @@ using namespace dlg;
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (!IsWindow(hDlg)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     if (msg == WM_NCCREATE) {
         Infos()[hDlg];
         if (DLGPROC p = TakePendingProc())
@@ -131,10 +145,10 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
                 if (IsChild(hDlg, hwndFocus))
                     pi->hwndFocusSave = hwndFocus;
         } else
-            RestoreFocus(hDlg);
+            RestoreFocus(hDlg, false);
         return 0;
     case WM_SETFOCUS:
-        RestoreFocus(hDlg);
+        RestoreFocus(hDlg, true);
         return 0;
     case WM_CLOSE: {
         HWND hwndCancel = GetDlgItem(hDlg, IDCANCEL);
@@ -158,11 +172,9 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             SetDialogFocus(hDlg, hwndNext);
         return 0;
     }
-    case DM_GETDEFID: {
+    case DM_GETDEFID: {   // without a default push button, IDOK: what Enter sends
         Info* pi = Find(hDlg);
-        if (pi && pi->nDefId)
-            return MAKELRESULT(pi->nDefId, DC_HASDEFID);
-        return 0;
+        return MAKELRESULT(pi && pi->nDefId ? pi->nDefId : IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID: {
         Info* pi = Find(hDlg);

@@ -546,9 +546,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     c->nWindows++;
     HWND hwnd = w->hwnd;
     s.windows[hwnd] = std::move(owned);
-    // New children go last, so sibling order is creation order (the dialog tab and group order).
-    HWND hwndLinkAfter = bChild ? HWND_BOTTOM : HWND_TOP;
-    LinkAt(w, pParent, hwndLinkAfter);
+    // The window knows its parent at once, but takes its place among the siblings only after the
+    // CBT hook has seen it, as on Windows.
+    w->pParent = pParent;
 
     CREATESTRUCTA cs = {};
     cs.lpCreateParams = pParam;
@@ -564,13 +564,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     cs.lpszClass = pszClass;
     cs.dwExStyle = dwExStyle;
 
-    CBT_CREATEWNDA cbt = {&cs, hwndLinkAfter};
+    CBT_CREATEWNDA cbt = {&cs, HWND_TOP};
     if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&cbt)) {
         DestroyWindow(hwnd);
         return nullptr;
     }
     if (!Alive(hwnd))
         return nullptr;
+    // New children go last, so sibling order is creation order (the dialog tab and group order).
+    LinkAt(w, pParent, bChild ? HWND_BOTTOM : HWND_TOP);
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
         MINMAXINFO mmi = {};
         mmi.ptMaxSize = POINT{host::ScreenWidth(), host::ScreenHeight()};
@@ -816,7 +818,9 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     Window* pNew = hwndNewParent ? Get(hwndNewParent) : s.pDesktop;
     if (!pNew)
         return nullptr;
-    if (pNew == w || IsDescendant(w, pNew)) {
+    // Never inside itself, nor inside a popup owned by it or by a window it is inside.
+    bool bOwnsNew = pNew->pOwner && (pNew->pOwner == w || IsDescendant(pNew->pOwner, w));
+    if (pNew == w || IsDescendant(w, pNew) || bOwnsNew) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -859,11 +863,12 @@ HWND WINAPI GetWindow(HWND hwnd, UINT uCmd)
         return nullptr;
     auto& v = w->pParent->children;
     auto it = std::find(v.begin(), v.end(), w);
+    bool bPlaced = it != v.end();   // not yet while the CBT hook sees its creation
     switch (uCmd) {
-    case GW_HWNDFIRST: return v.front()->hwnd;
-    case GW_HWNDLAST: return v.back()->hwnd;
-    case GW_HWNDNEXT: return it + 1 < v.end() ? (*(it + 1))->hwnd : nullptr;
-    case GW_HWNDPREV: return it > v.begin() ? (*(it - 1))->hwnd : nullptr;
+    case GW_HWNDFIRST: return v.empty() ? nullptr : v.front()->hwnd;
+    case GW_HWNDLAST: return v.empty() ? nullptr : v.back()->hwnd;
+    case GW_HWNDNEXT: return bPlaced && it + 1 < v.end() ? (*(it + 1))->hwnd : nullptr;
+    case GW_HWNDPREV: return bPlaced && it > v.begin() ? (*(it - 1))->hwnd : nullptr;
     default:
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;

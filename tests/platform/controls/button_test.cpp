@@ -147,6 +147,31 @@ TEST_F(Buttons, EveryStaticAsksForItsColours)
     }
 }
 
+// An image of a static's own kind is shown at once (so its colours are asked for there); an
+// image of another kind waits for the next paint.
+TEST_F(Buttons, AnImageOfTheStaticsKindShowsAtOnce)
+{
+    HICON hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    HBITMAP hbm = CreateBitmap(8, 8, 1, 1, nullptr);
+    struct Case {
+        DWORD dwKind;
+        UINT uImage;
+        HANDLE h;
+        size_t nAsked;
+    } cases[] = {{SS_ICON, IMAGE_ICON, hIcon, 1}, {SS_BITMAP, IMAGE_BITMAP, hbm, 1},
+                 {SS_LEFT, IMAGE_ICON, hIcon, 0}, {SS_BITMAP, IMAGE_ICON, hIcon, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwKind);
+        HWND hwnd = Make("STATIC", "", c.dwKind | SS_CENTERIMAGE, 10, 10, 40, 40, 54);
+        Pump();
+        Take();
+        SendMessageA(hwnd, STM_SETIMAGE, c.uImage, (LPARAM)c.h);
+        EXPECT_EQ(c.nAsked, Take({WM_CTLCOLORSTATIC}).size()) << c.uImage;
+        DestroyWindow(hwnd);
+    }
+    DeleteObject(hbm);
+}
+
 TEST_F(Buttons, AnIconStaticTakesItsIconsSize)
 {
     HWND hwnd = Make("STATIC", "", SS_ICON, 10, 10, 5, 5, 52);

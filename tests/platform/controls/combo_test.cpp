@@ -265,6 +265,23 @@ TEST_F(ControlTest, ComboBoxDroppedSizeAsSetAndSized)
     DeleteObject(hFont);
 }
 
+// A field set lower than the font keeps that height until the combo is sized; then it comes back
+// to the font's height.
+TEST_F(ControlTest, ComboBoxFieldBelowItsFontGrowsBackWhenSized)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 150, 100, 83);
+    int nFont = (int)SendMessageA(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0) - 2;
+    ASSERT_GT(nFont, 4);
+    SendMessageA(h, CB_SETITEMHEIGHT, (WPARAM)-1, nFont / 2);
+    EXPECT_EQ(nFont / 2, SendMessageA(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0));
+    SetWindowPos(h, nullptr, 10, 10, 150, 5 * nFont, SWP_NOZORDER);
+    EXPECT_GT(SendMessageA(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0), nFont);
+    SendMessageA(h, CB_SETITEMHEIGHT, (WPARAM)-1, nFont + 5);
+    SetWindowPos(h, nullptr, 10, 10, 150, 5 * nFont, SWP_NOZORDER);
+    EXPECT_EQ(nFont + 5, SendMessageA(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0)) << "a taller field stays";
+    DestroyWindow(h);
+}
+
 // Colour questions sent to the combo are answered by its parent, a null brush included.
 TEST_F(ControlTest, ComboBoxPassesColourQuestionsToItsParent)
 {

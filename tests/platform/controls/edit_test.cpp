@@ -232,6 +232,20 @@ TEST_F(Edit, CutCopyAndPasteGoThroughTheClipboard)
     CloseClipboard();
 }
 
+// Only a paste stops at a single-line edit's first line break; EM_REPLACESEL takes the text as it
+// is. Pasting an empty clipboard takes the selection away.
+TEST_F(Edit, ReplaceSelKeepsLineBreaksAndAnEmptyPasteClearsTheSelection)
+{
+    SendMessageA(hwndEdit, EM_REPLACESEL, FALSE, (LPARAM) "one\r\ntwo");
+    EXPECT_EQ(Text(), "one\r\ntwo");
+    ASSERT_TRUE(OpenClipboard(hwndEdit));
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessageA(hwndEdit, EM_SETSEL, 0, 5);
+    SendMessageA(hwndEdit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "two");
+}
+
 TEST_F(Edit, TheMouseSelects)
 {
     SetWindowTextA(hwndEdit, "word another");
@@ -272,6 +286,43 @@ TEST_F(Edit, ReadOnlyTakesNoTypingAndPaintsAsStatic)
     }
     EXPECT_TRUE(bRoStatic);
     EXPECT_TRUE(bEditEdit);
+}
+
+// What the edit answers to messages a program sends it, as Windows' edit answers them.
+TEST_F(Edit, AnswersToSentMessages)
+{
+    HWND hwndMulti = Make("EDIT", "one", ES_MULTILINE | WS_VSCROLL, 10, 40, 100, 100, 21);
+    struct Case {
+        HWND hwnd;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT want;
+        const char* what;
+    } cases[] = {
+        {hwndEdit, WM_SETTEXT, 0, (LPARAM) "ab", TRUE, "set text"},
+        {hwndEdit, WM_CHAR, 'c', 1, 1, "a character"},
+        {hwndEdit, WM_CHAR, 1, 1, 1, "Ctrl+A"},
+        {hwndEdit, WM_KEYDOWN, VK_LEFT, 1, 1, "an arrow"},
+        {hwndEdit, WM_KEYDOWN, VK_RETURN, 1, 1, "Enter"},
+        {hwndEdit, EM_SETSEL, 0, -1, 1, "a selection"},
+        {hwndEdit, WM_SIZE, 0, MAKELPARAM(150, 20), 1, "a size"},
+        {hwndEdit, EM_POSFROMCHAR, 3, 0, -1, "past the last character"},
+        {hwndMulti, EM_SCROLL, SB_PAGEDOWN, 0, 0, "nothing to scroll down"},
+        {hwndMulti, EM_SCROLL, SB_LINEUP, 0, 0, "nothing to scroll up"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(c.hwnd, c.msg, c.wParam, c.lParam), c.want) << c.what;
+    EXPECT_EQ(Text(), "cab");
+    EXPECT_NE(SendMessageA(hwndEdit, EM_POSFROMCHAR, 2, 0), -1) << "the last character has its place";
+    // 0 lifts the limit: as far as an int goes on one line, all the way on several.
+    SendMessageA(hwndEdit, EM_LIMITTEXT, 0, 0);
+    SendMessageA(hwndMulti, EM_LIMITTEXT, 0, 0);
+    EXPECT_EQ((DWORD)SendMessageA(hwndEdit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFEu);
+    EXPECT_EQ((DWORD)SendMessageA(hwndMulti, EM_GETLIMITTEXT, 0, 0), 0xFFFFFFFFu);
+    SendMessageA(hwndMulti, EM_REPLACESEL, FALSE, (LPARAM) "two");
+    EXPECT_EQ(SendMessageA(hwndMulti, WM_GETTEXTLENGTH, 0, 0), 6) << "the lifted limit takes input";
+    DestroyWindow(hwndMulti);
 }
 
 } // namespace

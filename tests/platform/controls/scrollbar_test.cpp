@@ -250,6 +250,42 @@ TEST_F(ScrollBar, AClassOnTheScrollBarsProcedureIsAScrollBar)
     UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
+SCROLLINFO g_siSeen;
+WNDPROC g_pfnBarBefore = nullptr;
+
+LRESULT CALLBACK WatchingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == SBM_SETSCROLLINFO)
+        g_siSeen = *(const SCROLLINFO*)lParam;
+    return CallWindowProcA(g_pfnBarBefore, hwnd, msg, wParam, lParam);
+}
+
+// SetScrollPos asks a control with SBM_SETSCROLLINFO and the flag that answers the previous
+// position, as Windows does, so a subclass watching that message sees every move; the flag works
+// for SetScrollInfo on a control and on a window's own bar.
+TEST_F(ScrollBar, SetScrollPosGoesThroughSetScrollInfo)
+{
+    SetScrollPos(hwndBar, SB_CTL, 2, FALSE);
+    g_pfnBarBefore = (WNDPROC)SetWindowLongPtrA(hwndBar, GWLP_WNDPROC, (LONG_PTR)WatchingProc);
+    memset(&g_siSeen, 0xcc, sizeof g_siSeen);
+    EXPECT_EQ(2, SetScrollPos(hwndBar, SB_CTL, 1, FALSE));
+    EXPECT_EQ(sizeof(SCROLLINFO), g_siSeen.cbSize);
+    EXPECT_EQ((UINT)(SIF_POS | 0x1000), g_siSeen.fMask);
+    EXPECT_EQ(1, g_siSeen.nPos);
+    SetWindowLongPtrA(hwndBar, GWLP_WNDPROC, (LONG_PTR)g_pfnBarBefore);
+    HWND hwndOwn = Make("STATIC", "", WS_HSCROLL, 10, 40, 100, 60, 34);
+    SetScrollRange(hwndOwn, SB_HORZ, 0, 10, FALSE);
+    for (HWND hwnd : {hwndBar, hwndOwn}) {
+        int nBar = hwnd == hwndBar ? SB_CTL : SB_HORZ;
+        SCROLLINFO si = {sizeof(si), SIF_POS, 0, 0, 0, 3, 0};
+        EXPECT_EQ(3, SetScrollInfo(hwnd, nBar, &si, FALSE)) << "the new position";
+        si.fMask = SIF_POS | 0x1000;
+        si.nPos = 4;
+        EXPECT_EQ(3, SetScrollInfo(hwnd, nBar, &si, FALSE)) << "the previous position";
+        EXPECT_EQ(4, GetScrollPos(hwnd, nBar));
+    }
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);

@@ -426,9 +426,22 @@ TEST_F(Dialogs, AModalDialogInsideAModalDialogDisablesItsOwnerAndGivesItBack)
     DestroyWindow(hMain);
 }
 
+INT_PTR CALLBACK DestroyAtOnceProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        DestroyWindow(hDlg);
+    return msg == WM_INITDIALOG;
+}
+
 TEST_F(Dialogs, BadTemplatesAndHandlesFailAsWindowsDoes)
 {
     EXPECT_EQ(-1, DialogBoxParamA(Module(), MAKEINTRESOURCEA(4711), NULL, RecordingProc, 0));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(-1, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, DestroyAtOnceProc, 0));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError()) << "destroyed by its own procedure";
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, DefDlgProcA(NULL, WM_ERASEBKGND, 0, 0));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
     EXPECT_EQ(NULL, CreateDialogParamA(Module(), "NOSUCH", NULL, RecordingProc, 0));
     EXPECT_FALSE(EndDialog((HWND)(ULONG_PTR)0x1234, 1));
     RECT rc = {0, 0, 4, 8};
@@ -457,6 +470,122 @@ TEST_F(Dialogs, ResourceTemplatesCutShortMakeNoDialog)
             DestroyWindow(hDlg);
     }
     host::RegisterResource(RT_DIALOG, "CUT", nullptr, 0);
+}
+
+// A classic template in memory: the dialog's style and its items (class atom, style, id, text).
+struct ItemSpec {
+    WORD atom;
+    DWORD style;
+    WORD id;
+    const char* text;
+};
+
+std::vector<WORD> Template(DWORD style, const std::vector<ItemSpec>& items)
+{
+    std::vector<WORD> v;
+    auto dword = [&](DWORD d) {
+        v.push_back(LOWORD(d));
+        v.push_back(HIWORD(d));
+    };
+    auto text = [&](const char* psz) {
+        for (; *psz; psz++)
+            v.push_back((WORD)(BYTE)*psz);
+        v.push_back(0);
+    };
+    dword(style);
+    dword(0);
+    v.insert(v.end(), {(WORD)items.size(), 0, 0, 100, 60, 0, 0, 0});   // count, place, no menu, class, title
+    for (const ItemSpec& it : items) {
+        if (v.size() % 2)
+            v.push_back(0);   // items start on a DWORD
+        dword(it.style);
+        dword(0);
+        v.insert(v.end(), {4, 4, 50, 14, it.id, 0xFFFF, it.atom});
+        text(it.text);
+        v.push_back(0);   // no creation data
+    }
+    return v;
+}
+
+const WORD kEditAtom = 0x81, kStaticAtom = 0x82;
+
+INT_PTR CALLBACK FocusDefaultProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+// Where a dialog puts the focus: the first tab stop, else its first control; a hidden page
+// (DS_CONTROL) leaves it alone; the dialog's own focus selects an edit's text, activation does not.
+TEST_F(Dialogs, TheFocusAtCreationAndWhenTheDialogGetsIt)
+{
+    std::vector<WORD> labelOnly = Template(WS_POPUP | WS_CAPTION, {{kStaticAtom, WS_CHILD | WS_VISIBLE, 200, "Hello"}});
+    HWND hDlg = CreateDialogIndirectParamA(Module(), (LPCDLGTEMPLATEA)labelOnly.data(), NULL, FocusDefaultProc, 0);
+    ASSERT_NE(nullptr, hDlg);
+    HWND hLabel = GetDlgItem(hDlg, 200);
+    EXPECT_EQ(hLabel, GetFocus()) << "no tab stop: the first control";
+    SetFocus(NULL);
+    SendMessageA(hDlg, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(hLabel, GetFocus());
+    DestroyWindow(hDlg);
+
+    std::vector<WORD> page = Template(WS_POPUP | WS_CAPTION | DS_CONTROL,
+                                      {{kEditAtom, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 200, ""}});
+    SetFocus(NULL);
+    hDlg = CreateDialogIndirectParamA(Module(), (LPCDLGTEMPLATEA)page.data(), NULL, FocusDefaultProc, 0);
+    ASSERT_NE(nullptr, hDlg) << "a page need not be a child";
+    EXPECT_FALSE(GetWindowLongA(hDlg, GWL_STYLE) & (WS_CHILD | WS_CAPTION));
+    HWND hEdit = GetDlgItem(hDlg, 200);
+    EXPECT_NE(hEdit, GetFocus()) << "a hidden page takes no focus";
+    SetWindowTextA(hEdit, "Hello world");
+    SendMessageA(hDlg, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(hEdit, GetFocus());
+    DWORD a = 99, b = 99;
+    SendMessageA(hEdit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+    EXPECT_EQ(0u, a);
+    EXPECT_EQ(11u, b);
+    SendMessageA(hEdit, EM_SETSEL, 0, 0);
+    SendMessageA(hDlg, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(hEdit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+    EXPECT_EQ(0u, b) << "activation keeps the selection";
+    DestroyWindow(hDlg);
+}
+
+// A control of a template is a child even if marked a popup; without a default push button the
+// dialog's default command is IDOK.
+TEST_F(Dialogs, TemplateControlsAreChildrenAndOkIsTheDefaultCommand)
+{
+    std::vector<WORD> t = Template(WS_POPUP, {{kStaticAtom, WS_POPUP | WS_VISIBLE, 8, "bump"}});
+    HWND hDlg = CreateDialogIndirectParamA(Module(), (LPCDLGTEMPLATEA)t.data(), NULL, FocusDefaultProc, 0);
+    ASSERT_NE(nullptr, hDlg);
+    EXPECT_EQ((LONG)(WS_CHILD | WS_VISIBLE), GetWindowLongA(GetDlgItem(hDlg, 8), GWL_STYLE));
+    EXPECT_EQ(MAKELONG(IDOK, DC_HASDEFID), (LONG)SendMessageA(hDlg, DM_GETDEFID, 0, 0));
+    DestroyWindow(hDlg);
+}
+
+HWND g_hCaptured = NULL;
+
+INT_PTR CALLBACK CaptureProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        g_hCaptured = GetCapture();
+        PostMessageA(hDlg, WM_APP, 0, 0);
+        return TRUE;
+    }
+    if (msg == WM_APP) {
+        EndDialog(hDlg, GetCapture() ? 2 : 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A modal dialog takes the mouse from whatever window held it when its loop starts.
+TEST_F(Dialogs, AModalDialogReleasesTheCapture)
+{
+    host::StartScript(host::Script());   // a loop that waits fails the test
+    HWND hMain = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL, Module(), NULL);
+    HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hMain, NULL, Module(), NULL);
+    SetCapture(hChild);
+    EXPECT_EQ(1, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, CaptureProc, 0));
+    EXPECT_EQ(hChild, g_hCaptured) << "still held during WM_INITDIALOG";
+    EXPECT_EQ(nullptr, GetCapture());
+    DestroyWindow(hMain);
 }
 
 } // namespace

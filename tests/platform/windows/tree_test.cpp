@@ -137,6 +137,69 @@ TEST_F(Windows, ChildrenEnumerateInCreationOrder)
     DestroyWindow(hwndTop);
 }
 
+struct CbtSeen {
+    HWND hwndInsertAfter, hwndNext, hwndPrev, hwndParent;
+};
+std::vector<CbtSeen> g_cbtSeen;
+
+LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND) {
+        HWND hwnd = (HWND)wParam;
+        g_cbtSeen.push_back({((CBT_CREATEWNDA*)lParam)->hwndInsertAfter, GetWindow(hwnd, GW_HWNDNEXT),
+                             GetWindow(hwnd, GW_HWNDPREV), GetParent(hwnd)});
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// The CBT hook sees a new window before it has a place among its siblings (a frame's creation
+// hook, as a framework installs one, runs there), and is told HWND_TOP.
+TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
+{
+    HWND hwndOther = CreateWindowEx(0, "Log", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndParent = CreateWindowEx(0, "Log", "parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndFirst = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndParent, nullptr, nullptr, nullptr);
+    g_cbtSeen.clear();
+    HHOOK hHook = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    HWND hwndTop = CreateWindowEx(0, "Log", "top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndSecond = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndParent, nullptr, nullptr, nullptr);
+    UnhookWindowsHookEx(hHook);
+    ASSERT_EQ(2u, g_cbtSeen.size());
+    for (const CbtSeen& c : g_cbtSeen) {
+        EXPECT_EQ(HWND_TOP, c.hwndInsertAfter);
+        EXPECT_EQ(nullptr, c.hwndNext);
+        EXPECT_EQ(nullptr, c.hwndPrev);
+    }
+    EXPECT_EQ(hwndParent, g_cbtSeen[1].hwndParent) << "the parent is known already";
+    // Placed afterwards: a top-level window on top, a child after its older siblings.
+    EXPECT_EQ(nullptr, GetWindow(hwndTop, GW_HWNDPREV));
+    EXPECT_EQ(hwndFirst, GetWindow(hwndSecond, GW_HWNDPREV));
+    for (HWND h : {hwndSecond, hwndFirst, hwndParent, hwndTop, hwndOther})
+        DestroyWindow(h);
+}
+
+// A window never goes inside itself, one of its children, or a popup owned by it or by a window
+// it is inside; a child of such a popup may take it, as on Windows.
+TEST_F(Windows, SetParentRefusesLoops)
+{
+    HWND hwndTop = CreateWindowEx(0, "Log", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndChild = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 50, 50, hwndTop, nullptr, nullptr, nullptr);
+    HWND hwndOwned = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 50, 50, hwndChild, nullptr, nullptr, nullptr);
+    HWND hwndInOwned = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndOwned, nullptr, nullptr, nullptr);
+    HWND hwndOwnedByOwned = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 5, 5, hwndInOwned, nullptr, nullptr, nullptr);
+    ASSERT_EQ(hwndTop, GetWindow(hwndOwned, GW_OWNER));
+    for (HWND hwndNew : {hwndTop, hwndChild, hwndOwned}) {
+        EXPECT_EQ(nullptr, SetParent(hwndTop, hwndNew)) << hwndNew;
+        EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndTop, GA_PARENT));
+    }
+    EXPECT_EQ(GetDesktopWindow(), SetParent(hwndTop, hwndInOwned));
+    EXPECT_EQ(nullptr, SetParent(hwndOwned, hwndTop)) << "now inside it";
+    EXPECT_EQ(nullptr, SetParent(hwndTop, hwndOwnedByOwned)) << "owned by a window it is inside";
+    DestroyWindow(hwndOwnedByOwned);
+    DestroyWindow(hwndOwned);
+}
+
 TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
 {
     HWND hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 50, 300, 200);
