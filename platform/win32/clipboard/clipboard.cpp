@@ -4,6 +4,7 @@
 // bitmap) and made when first asked for.
 #include "clipboard_state.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -147,6 +148,17 @@ size_t DibHeaderBytes(const BITMAPINFOHEADER& bih)
     return cb + size_t(nColors) * sizeof(RGBQUAD);
 }
 
+// The bytes of its bits a DIB's header claims: a block shorter than header and bits is refused.
+size_t DibBitsBytes(const BITMAPINFOHEADER& bih)
+{
+    if (bih.biCompression != BI_RGB && bih.biCompression != BI_BITFIELDS)
+        return bih.biSizeImage ? bih.biSizeImage : SIZE_MAX / 2;
+    uint64_t cbRow = (uint64_t(uint32_t(bih.biWidth)) * bih.biBitCount + 31) / 32 * 4;
+    uint64_t cy = bih.biHeight < 0 ? 0 - uint64_t(int64_t(bih.biHeight)) : uint64_t(bih.biHeight);
+    uint64_t cb = cbRow * cy;
+    return cb > SIZE_MAX / 2 ? SIZE_MAX / 2 : size_t(cb);
+}
+
 HBITMAP BitmapFromDib(const Entry& from)
 {
     SIZE_T cb = GlobalSize(from.hData);
@@ -155,7 +167,7 @@ HBITMAP BitmapFromDib(const Entry& from)
         return nullptr;
     HBITMAP h = nullptr;
     if (cb >= sizeof(BITMAPINFOHEADER) && pbmi->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER) &&
-        DibHeaderBytes(pbmi->bmiHeader) < cb) {
+        DibHeaderBytes(pbmi->bmiHeader) + DibBitsBytes(pbmi->bmiHeader) <= cb) {
         HDC hdc = GetDC(nullptr);
         const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + DibHeaderBytes(pbmi->bmiHeader);
         h = CreateDIBitmap(hdc, &pbmi->bmiHeader, CBM_INIT, pBits, pbmi, DIB_RGB_COLORS);

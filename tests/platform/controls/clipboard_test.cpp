@@ -168,6 +168,25 @@ TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
     }
 }
 
+TEST(Clipboard, ADibShorterThanItsHeaderClaimsGivesNoBitmap)
+{
+    // 1000 x 1000 pixels of 32 bits claimed, 16 bytes given.
+    BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 1000, 1000, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::string dib((const char*)&bih, sizeof(bih));
+    dib.append(16, '\xFF');
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_DIB, Block(dib.data(), dib.size())), nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    EXPECT_EQ(GetClipboardData(CF_DIBV5), nullptr);
+    EXPECT_NE(GetClipboardData(CF_DIB), nullptr) << "what was set stays";
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 TEST(Clipboard, EnumerationKeepsTheOrderSetAndNeedsTheClipboardOpen)
 {
     ASSERT_TRUE(OpenClipboard(nullptr));
