@@ -1,26 +1,32 @@
-// The clipboard: one store for the process. Text formats are synthesised from each other through
-// the ANSI code page when asked for, as Windows does.
-#include <windows.h>
+// The clipboard: one store for the process. The formats are listed in the order they were set;
+// when the clipboard is closed after a change, the formats Windows makes from others are added
+// after them (CF_LOCALE and the other text formats for a text, the other bitmap formats for a
+// bitmap) and made when first asked for.
+#include "clipboard_state.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Entry {
-    HGLOBAL hMem = nullptr;
-    bool bSynthesised = false;   // made from another format; dropped when that one changes
+    UINT uFormat = 0;
+    HANDLE hData = nullptr;
+    bool bSynthesised = false;   // made from another format when asked for; dropped when it changes
 };
 
 struct Clipboard {
     std::recursive_mutex m;
     bool bOpen = false;
+    bool bChanged = false;       // emptied or set since it was opened
     HWND hwndOpener = nullptr;
     HWND hwndOwner = nullptr;
-    std::map<UINT, Entry> formats;   // in the order of their numbers, as EnumClipboardFormats gives
-    std::map<std::string, UINT> registered;
+    std::vector<Entry> formats;  // in the order set, the synthesised ones after
+    std::map<std::string, UINT> registered;   // by the name in upper case
     UINT nNextFormat = 0xC000;
 };
 
@@ -30,15 +36,44 @@ Clipboard& C()
     return c;
 }
 
-bool IsText(UINT uFormat) { return uFormat == CF_TEXT || uFormat == CF_UNICODETEXT || uFormat == CF_OEMTEXT; }
+// Each group: a format of it present makes the others available.
+const UINT kTextGroup[] = {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT};
+const UINT kBitmapGroup[] = {CF_BITMAP, CF_DIB, CF_DIBV5};
 
-UINT CodePageOf(UINT uFormat) { return uFormat == CF_OEMTEXT ? CP_OEMCP : CP_ACP; }
+template <size_t N>
+bool InGroup(const UINT (&group)[N], UINT uFormat)
+{
+    for (UINT f : group)
+        if (f == uFormat)
+            return true;
+    return false;
+}
+
+bool IsGdiFormat(UINT uFormat) { return uFormat == CF_BITMAP || uFormat == CF_PALETTE; }
+
+Entry* Find(Clipboard& c, UINT uFormat)
+{
+    for (Entry& e : c.formats)
+        if (e.uFormat == uFormat)
+            return &e;
+    return nullptr;
+}
+
+void FreeData(const Entry& e)
+{
+    if (!e.hData)
+        return;
+    if (IsGdiFormat(e.uFormat))
+        DeleteObject(e.hData);
+    else
+        GlobalFree(e.hData);
+}
 
 void DropSynthesised(Clipboard& c)
 {
     for (auto it = c.formats.begin(); it != c.formats.end();) {
-        if (it->second.bSynthesised) {
-            GlobalFree(it->second.hMem);
+        if (it->bSynthesised) {
+            FreeData(*it);
             it = c.formats.erase(it);
         } else {
             ++it;
@@ -46,63 +81,195 @@ void DropSynthesised(Clipboard& c)
     }
 }
 
-// A text block converted from the first real text format present, or NULL.
-HGLOBAL Synthesise(Clipboard& c, UINT uFormat)
+// The first format of a group that was set, not made.
+template <size_t N>
+const Entry* Source(Clipboard& c, const UINT (&group)[N])
 {
-    for (UINT uFrom : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT}) {
-        auto it = c.formats.find(uFrom);
-        if (uFrom == uFormat || it == c.formats.end() || it->second.bSynthesised || !it->second.hMem)
-            continue;
-        SIZE_T cb = GlobalSize(it->second.hMem);
-        const void* p = GlobalLock(it->second.hMem);
-        if (!p)
-            return nullptr;
-        std::u16string wide;
-        if (uFrom == CF_UNICODETEXT) {
-            const WCHAR* pw = (const WCHAR*)p;
-            size_t n = 0;
-            while (n < cb / sizeof(WCHAR) && pw[n])
-                n++;
-            wide.assign(pw, n);
-        } else {
-            const char* pa = (const char*)p;
-            size_t n = strnlen(pa, cb);
-            int cw = MultiByteToWideChar(CodePageOf(uFrom), 0, pa, (int)n, nullptr, 0);
-            wide.resize(cw);
-            if (cw)
-                MultiByteToWideChar(CodePageOf(uFrom), 0, pa, (int)n, &wide[0], cw);
-        }
-        GlobalUnlock(it->second.hMem);
-        HGLOBAL h;
-        if (uFormat == CF_UNICODETEXT) {
-            h = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(WCHAR));
-            if (!h)
-                return nullptr;
-            WCHAR* pw = (WCHAR*)GlobalLock(h);
-            std::memcpy(pw, wide.c_str(), (wide.size() + 1) * sizeof(WCHAR));
-        } else {
-            int ca = WideCharToMultiByte(CodePageOf(uFormat), 0, wide.c_str(), (int)wide.size(), nullptr, 0, nullptr,
-                                         nullptr);
-            h = GlobalAlloc(GMEM_MOVEABLE, ca + 1);
-            if (!h)
-                return nullptr;
-            char* pa = (char*)GlobalLock(h);
-            if (ca)
-                WideCharToMultiByte(CodePageOf(uFormat), 0, wide.c_str(), (int)wide.size(), pa, ca, nullptr, nullptr);
-            pa[ca] = 0;
-        }
-        GlobalUnlock(h);
-        return h;
-    }
+    for (const Entry& e : c.formats)
+        if (!e.bSynthesised && e.hData && InGroup(group, e.uFormat))
+            return &e;
     return nullptr;
 }
 
-bool HasRealText(const Clipboard& c)
+HGLOBAL BlockOf(const void* p, size_t cb)
 {
-    for (auto& e : c.formats)
-        if (IsText(e.first) && !e.second.bSynthesised)
-            return true;
-    return false;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, cb);
+    if (h) {
+        std::memcpy(GlobalLock(h), p, cb);
+        GlobalUnlock(h);
+    }
+    return h;
+}
+
+UINT CodePageOf(UINT uFormat) { return uFormat == CF_OEMTEXT ? CP_OEMCP : CP_ACP; }
+
+// The whole block is converted, as Windows does (a 10-byte text gives 10 characters), with a
+// terminator added when the converted text does not end in one.
+HGLOBAL RenderText(const Entry& from, UINT uFormat)
+{
+    SIZE_T cb = GlobalSize(from.hData);
+    const void* p = GlobalLock(from.hData);
+    if (!p)
+        return nullptr;
+    std::u16string wide;
+    if (from.uFormat == CF_UNICODETEXT) {
+        wide.assign(static_cast<const WCHAR*>(p), cb / sizeof(WCHAR));
+    } else if (cb) {
+        const char* pa = static_cast<const char*>(p);
+        int cw = MultiByteToWideChar(CodePageOf(from.uFormat), 0, pa, int(cb), nullptr, 0);
+        wide.resize(size_t(cw));
+        if (cw)
+            MultiByteToWideChar(CodePageOf(from.uFormat), 0, pa, int(cb), &wide[0], cw);
+    }
+    GlobalUnlock(from.hData);
+    if (wide.empty() || wide.back() != 0)
+        wide.push_back(0);
+    if (uFormat == CF_UNICODETEXT)
+        return BlockOf(wide.data(), wide.size() * sizeof(WCHAR));
+    UINT cp = CodePageOf(uFormat);
+    int ca = WideCharToMultiByte(cp, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(size_t(ca), '\0');
+    if (ca)
+        WideCharToMultiByte(cp, 0, wide.data(), int(wide.size()), &ansi[0], ca, nullptr, nullptr);
+    if (ansi.empty() || ansi.back() != 0)
+        ansi.push_back(0);
+    return BlockOf(ansi.data(), ansi.size());
+}
+
+// The bytes of a packed DIB's header and colour table (or masks) before its bits.
+size_t DibHeaderBytes(const BITMAPINFOHEADER& bih)
+{
+    size_t cb = bih.biSize;
+    if (bih.biSize == sizeof(BITMAPINFOHEADER) && bih.biCompression == BI_BITFIELDS)
+        cb += 3 * sizeof(DWORD);
+    UINT nColors = bih.biClrUsed;
+    if (!nColors && bih.biBitCount <= 8)
+        nColors = 1u << bih.biBitCount;
+    return cb + size_t(nColors) * sizeof(RGBQUAD);
+}
+
+// The bytes of its bits a DIB's header claims: a block shorter than header and bits is refused.
+size_t DibBitsBytes(const BITMAPINFOHEADER& bih)
+{
+    if (bih.biCompression != BI_RGB && bih.biCompression != BI_BITFIELDS)
+        return bih.biSizeImage ? bih.biSizeImage : SIZE_MAX / 2;
+    uint64_t cbRow = (uint64_t(uint32_t(bih.biWidth)) * bih.biBitCount + 31) / 32 * 4;
+    uint64_t cy = bih.biHeight < 0 ? 0 - uint64_t(int64_t(bih.biHeight)) : uint64_t(bih.biHeight);
+    uint64_t cb = cbRow * cy;
+    return cb > SIZE_MAX / 2 ? SIZE_MAX / 2 : size_t(cb);
+}
+
+HBITMAP BitmapFromDib(const Entry& from)
+{
+    SIZE_T cb = GlobalSize(from.hData);
+    const auto* pbmi = static_cast<const BITMAPINFO*>(GlobalLock(from.hData));
+    if (!pbmi)
+        return nullptr;
+    HBITMAP h = nullptr;
+    if (cb >= sizeof(BITMAPINFOHEADER) && pbmi->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER) &&
+        DibHeaderBytes(pbmi->bmiHeader) + DibBitsBytes(pbmi->bmiHeader) <= cb) {
+        HDC hdc = GetDC(nullptr);
+        const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + DibHeaderBytes(pbmi->bmiHeader);
+        h = CreateDIBitmap(hdc, &pbmi->bmiHeader, CBM_INIT, pBits, pbmi, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, hdc);
+    }
+    GlobalUnlock(from.hData);
+    return h;
+}
+
+// A packed DIB of a bitmap, with a BITMAPINFOHEADER (CF_DIB) or a BITMAPV5HEADER (CF_DIBV5).
+HGLOBAL DibFromBitmap(HBITMAP hbm, bool bV5)
+{
+    BITMAP bm;
+    if (!GetObject(hbm, sizeof(bm), &bm))
+        return nullptr;
+    BITMAPV5HEADER v5 = {};
+    v5.bV5Size = bV5 ? sizeof(BITMAPV5HEADER) : sizeof(BITMAPINFOHEADER);
+    v5.bV5Width = bm.bmWidth;
+    v5.bV5Height = bm.bmHeight;
+    v5.bV5Planes = 1;
+    v5.bV5BitCount = bm.bmBitsPixel;
+    v5.bV5Compression = BI_RGB;
+    if (bV5)
+        v5.bV5CSType = 0x73524742;   // 'sRGB'
+    BITMAPINFOHEADER bih;   // the V5 header begins with it
+    std::memcpy(&bih, &v5, sizeof(bih));
+    size_t cbHead = DibHeaderBytes(bih);
+    size_t cbBits = size_t((bm.bmWidth * bm.bmBitsPixel + 31) / 32) * 4 * size_t(bm.bmHeight);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbHead + cbBits);
+    if (!h)
+        return nullptr;
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    std::memcpy(p, &v5, v5.bV5Size);
+    HDC hdc = GetDC(nullptr);
+    int n = GetDIBits(hdc, hbm, 0, UINT(bm.bmHeight), p + cbHead, reinterpret_cast<BITMAPINFO*>(p), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, hdc);
+    GlobalUnlock(h);
+    if (!n) {
+        GlobalFree(h);
+        return nullptr;
+    }
+    return h;
+}
+
+HANDLE Render(Clipboard& c, UINT uFormat)
+{
+    if (InGroup(kTextGroup, uFormat)) {
+        // A Unicode text set beside another is the one that loses nothing.
+        const Entry* from = Find(c, CF_UNICODETEXT);
+        if (!from || from->bSynthesised || !from->hData)
+            from = Source(c, kTextGroup);
+        return from ? RenderText(*from, uFormat) : nullptr;
+    }
+    const Entry* from = Source(c, kBitmapGroup);
+    if (!from)
+        return nullptr;
+    if (uFormat == CF_BITMAP)
+        return BitmapFromDib(*from);
+    if (from->uFormat == CF_BITMAP)
+        return DibFromBitmap(static_cast<HBITMAP>(from->hData), uFormat == CF_DIBV5);
+    // One packed DIB from the other: through a bitmap, which keeps the pixels.
+    HBITMAP hbm = BitmapFromDib(*from);
+    HGLOBAL h = hbm ? DibFromBitmap(hbm, uFormat == CF_DIBV5) : nullptr;
+    DeleteObject(hbm);
+    return h;
+}
+
+// The input language of the text, as Windows adds it to a text that comes without one.
+HGLOBAL LocaleBlock()
+{
+    DWORD lcid = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)));
+    return BlockOf(&lcid, sizeof(lcid));
+}
+
+template <size_t N>
+void AddMissing(Clipboard& c, const UINT (&group)[N])
+{
+    for (UINT f : group)
+        if (!Find(c, f))
+            c.formats.push_back(Entry{f, nullptr, true});
+}
+
+void AddSynthesised(Clipboard& c)
+{
+    DropSynthesised(c);
+    if (Source(c, kTextGroup)) {
+        if (!Find(c, CF_LOCALE))
+            if (HGLOBAL h = LocaleBlock())
+                c.formats.push_back(Entry{CF_LOCALE, h, false});
+        AddMissing(c, kTextGroup);
+    }
+    if (Source(c, kBitmapGroup))
+        AddMissing(c, kBitmapGroup);
+}
+
+void Close(Clipboard& c)
+{
+    if (c.bChanged)
+        AddSynthesised(c);
+    c.bOpen = false;
+    c.bChanged = false;
+    c.hwndOpener = nullptr;
 }
 
 // Calls that need the clipboard open fail with ERROR_CLIPBOARD_NOT_OPEN otherwise.
@@ -114,6 +281,20 @@ bool CheckOpen(const Clipboard& c)
 }
 
 } // namespace
+
+namespace clip {
+
+void WindowDestroyed(HWND hwnd)
+{
+    Clipboard& c = C();
+    std::lock_guard<std::recursive_mutex> lock(c.m);
+    if (c.hwndOwner == hwnd)
+        c.hwndOwner = nullptr;
+    if (c.bOpen && c.hwndOpener == hwnd)
+        Close(c);
+}
+
+} // namespace clip
 
 BOOL WINAPI OpenClipboard(HWND hWndNewOwner)
 {
@@ -136,8 +317,7 @@ BOOL WINAPI CloseClipboard()
     std::lock_guard<std::recursive_mutex> lock(c.m);
     if (!CheckOpen(c))
         return FALSE;
-    c.bOpen = false;
-    c.hwndOpener = nullptr;
+    Close(c);
     return TRUE;
 }
 
@@ -147,10 +327,11 @@ BOOL WINAPI EmptyClipboard()
     std::lock_guard<std::recursive_mutex> lock(c.m);
     if (!CheckOpen(c))
         return FALSE;
-    for (auto& e : c.formats)
-        GlobalFree(e.second.hMem);
+    for (const Entry& e : c.formats)
+        FreeData(e);
     c.formats.clear();
     c.hwndOwner = c.hwndOpener;
+    c.bChanged = true;
     return TRUE;
 }
 
@@ -160,17 +341,29 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
     std::lock_guard<std::recursive_mutex> lock(c.m);
     if (!CheckOpen(c))
         return nullptr;
+    // Format 0 is refused with the error of a closed clipboard, as Windows does.
+    if (!uFormat) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return nullptr;
+    }
     // Rendering on request (a NULL block) is not offered: nobody would be asked to render.
-    if (!hMem || !GlobalSize((HGLOBAL)hMem)) {
+    bool bValid = IsGdiFormat(uFormat) ? GetObjectType(hMem) != 0 : hMem && GlobalSize((HGLOBAL)hMem);
+    if (!bValid) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (IsText(uFormat))
+    c.bChanged = true;
+    // What was made from the formats before is stale; it is made again at the close.
+    if (InGroup(kTextGroup, uFormat) || InGroup(kBitmapGroup, uFormat))
         DropSynthesised(c);
-    auto it = c.formats.find(uFormat);
-    if (it != c.formats.end() && it->second.hMem != hMem)
-        GlobalFree(it->second.hMem);
-    c.formats[uFormat] = Entry{(HGLOBAL)hMem, false};
+    if (Entry* e = Find(c, uFormat)) {
+        if (e->hData != hMem)
+            FreeData(*e);
+        e->hData = hMem;
+        e->bSynthesised = false;
+    } else {
+        c.formats.push_back(Entry{uFormat, hMem, false});
+    }
     return hMem;
 }
 
@@ -180,56 +373,48 @@ HANDLE WINAPI GetClipboardData(UINT uFormat)
     std::lock_guard<std::recursive_mutex> lock(c.m);
     if (!CheckOpen(c))
         return nullptr;
-    auto it = c.formats.find(uFormat);
-    if (it != c.formats.end())
-        return it->second.hMem;
-    if (IsText(uFormat)) {
-        if (HGLOBAL h = Synthesise(c, uFormat)) {
-            c.formats[uFormat] = Entry{h, true};
-            return h;
-        }
-    }
-    return nullptr;
+    Entry* e = Find(c, uFormat);
+    if (!e)
+        return nullptr;
+    if (!e->hData && e->bSynthesised)
+        e->hData = Render(c, uFormat);
+    return e->hData;
 }
 
 BOOL WINAPI IsClipboardFormatAvailable(UINT format)
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (c.formats.count(format))
-        return TRUE;
-    return IsText(format) && HasRealText(c);
+    return format && Find(c, format) != nullptr;
 }
 
 int WINAPI CountClipboardFormats()
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    int n = 0;
-    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f))
-        n++;
-    return n;
+    return int(c.formats.size());
 }
 
 UINT WINAPI EnumClipboardFormats(UINT format)
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    std::map<UINT, bool> all;
-    for (auto& e : c.formats)
-        all[e.first] = true;
-    if (HasRealText(c))
-        for (UINT f : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT})
-            all[f] = true;
-    auto it = format ? all.upper_bound(format) : all.begin();
+    if (!CheckOpen(c))
+        return 0;
     SetLastError(ERROR_SUCCESS);
-    return it == all.end() ? 0 : it->first;
+    size_t i = 0;
+    if (format) {
+        while (i < c.formats.size() && c.formats[i].uFormat != format)
+            i++;
+        i++;   // past the format given; a format not listed ends the enumeration
+    }
+    return i < c.formats.size() ? c.formats[i].uFormat : 0;
 }
 
 HWND WINAPI GetClipboardOwner()
 {
     std::lock_guard<std::recursive_mutex> lock(C().m);
-    return IsWindow(C().hwndOwner) ? C().hwndOwner : nullptr;
+    return C().hwndOwner;
 }
 
 HWND WINAPI GetOpenClipboardWindow()
@@ -242,13 +427,32 @@ UINT WINAPI RegisterClipboardFormatA(LPCSTR lpszFormat)
 {
     Clipboard& c = C();
     std::lock_guard<std::recursive_mutex> lock(c.m);
-    if (!lpszFormat || !*lpszFormat)
+    if (!lpszFormat || !*lpszFormat) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+    }
+    // "#1234" names the integer atom 1234, as in an atom table.
+    if (lpszFormat[0] == '#' && lpszFormat[1]) {
+        UINT n = 0;
+        const char* p = lpszFormat + 1;
+        while (*p >= '0' && *p <= '9' && n < 0x10000)
+            n = n * 10 + UINT(*p++ - '0');
+        if (!*p) {
+            if (n && n < 0xC000)
+                return n;
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+    }
     std::string s(lpszFormat);
     for (char& ch : s)
         ch = (char)toupper((unsigned char)ch);
     auto it = c.registered.find(s);
     if (it != c.registered.end())
         return it->second;
+    if (c.nNextFormat > 0xFFFF) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
     return c.registered[s] = c.nNextFormat++;
 }

@@ -520,9 +520,13 @@ using namespace gdi;
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !LookupDC(hdc))
+    DC* pFrom = LookupDC(hdc);
+    if (hdc && !pFrom)
         return nullptr;
-    return NewDC(MemoryDevice(), OBJ_MEMDC);
+    HDC hdcNew = NewDC(MemoryDevice(), OBJ_MEMDC);
+    if (DC* pdc = LookupDC(hdcNew); pdc && pFrom)
+        pdc->nDeviceBpp = pFrom->pDevice->IsMemory() ? pFrom->nDeviceBpp : pFrom->pDevice->Caps(*pFrom, BITSPIXEL);
+    return hdcNew;
 }
 
 HDC WINAPI CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA* pdm)
@@ -628,6 +632,11 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
             return nullptr;
         // A bitmap can be selected into one DC at a time.
         if (pbm->hdcOwner && pbm->hdcOwner != hdc)
+            return nullptr;
+        // A colour device bitmap must have the depth of the DC's device, as on Windows; the
+        // screen's depth is taken in any memory DC (a printer's too).
+        int nBpp = pbm->surf.nBpp;
+        if (!pbm->bDib && nBpp != 1 && nBpp != pdc->nDeviceBpp && nBpp != ScreenDevice()->Caps(*pdc, BITSPIXEL))
             return nullptr;
         hOld = pdc->st.hBitmap;
         SelectBitmapInto(*pdc, static_cast<HBITMAP>(h));

@@ -236,6 +236,7 @@ struct DC : Object {
     POINT   ptOrigin = {0, 0};          // DC device (0,0) on the surface
     bool    bFromGetDC = false;         // released with ReleaseDC
     bool    bWindowDC = false;          // a window's, from GetDC or GetWindowDC
+    int     nDeviceBpp = 32;            // memory DCs: the depth of the device they are compatible with
 
     Surface* Target() { return pDevice->Target(*this); }
     // The effective clip in surface coordinates; recomputed after any change.

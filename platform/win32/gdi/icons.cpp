@@ -22,17 +22,21 @@ struct IconObject : Object {
 
 IconObject* Icon(HICON h) { return LookupAs<IconObject>(h, kObjIcon); }
 
-// A private copy of a bitmap, so the caller's bitmaps stay the caller's.
+// A private copy of a bitmap, so the caller's bitmaps stay the caller's. A colour one becomes a
+// device bitmap of the screen's depth, as Windows makes it, so that it can be drawn through a
+// memory DC whatever depth it came in.
 HBITMAP CopyBitmap(HBITMAP hbm)
 {
     auto* p = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
     if (!p)
         return nullptr;
     HBITMAP h = nullptr;
-    BitmapObject* q = NewBitmap(p->surf.fmt, p->surf.cx, p->surf.cy, p->surf.bMonoDdb, &h);
+    Format fmt = p->surf.fmt == Format::Index1 ? Format::Index1 : Format::Rgb32;
+    BitmapObject* q = NewBitmap(fmt, p->surf.cx, p->surf.cy, p->surf.bMonoDdb, &h);
     if (!q)
         return nullptr;
-    q->surf.aColors = p->surf.aColors;
+    if (fmt == p->surf.fmt)
+        q->surf.aColors = p->surf.aColors;
     CopyPixels(p->surf, 0, 0, q->surf, 0, 0, p->surf.cx, p->surf.cy);
     return h;
 }

@@ -1,5 +1,6 @@
 // Window classes and the window tree: creation, destruction, relations, styles, geometry, showing.
 #include "wnd_state.h"
+#include "../clipboard/clipboard_state.h"
 #include <windowsx.h>
 
 #include <host_screen.h>
@@ -649,6 +650,7 @@ void FreeWindow(HWND hwnd)
     w = GetQuiet(hwnd);
     if (!w)
         return;
+    clip::WindowDestroyed(hwnd);
     KillWindowTimers(hwnd);
     PurgeMessages(hwnd);
     for (auto& p : s.windows)

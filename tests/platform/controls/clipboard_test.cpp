@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,15 +75,161 @@ TEST(Clipboard, TextIsSynthesisedAsUnicode)
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, Block("hello", 6));
-    std::u16string w = WideFrom(GetClipboardData(CF_UNICODETEXT));
-    EXPECT_EQ(w, u"hello");
+    EXPECT_EQ(CountClipboardFormats(), 1) << "the other formats come when the clipboard is closed";
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(WideFrom(GetClipboardData(CF_UNICODETEXT)), u"hello");
     // Setting a new text drops what was made from the old one.
     SetClipboardData(CF_TEXT, Block("bye", 4));
-    EXPECT_EQ(WideFrom(GetClipboardData(CF_UNICODETEXT)), u"bye");
-    int n = CountClipboardFormats();
-    EXPECT_EQ(n, 3) << "CF_TEXT, CF_OEMTEXT and CF_UNICODETEXT";
-    EXPECT_EQ(EnumClipboardFormats(0), (UINT)CF_TEXT);
     CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(WideFrom(GetClipboardData(CF_UNICODETEXT)), u"bye");
+    CloseClipboard();
+}
+
+// Closing the clipboard after a change adds the formats made from those set, after them: the
+// input language (CF_LOCALE) and the other text formats for a text, the other bitmap formats for
+// a bitmap. Each is made when first asked for; a text is converted whole, trailing nulls too.
+TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
+{
+    BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD kPixels[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+    std::string dib((const char*)&bih, sizeof(bih));
+    dib.append((const char*)kPixels, sizeof(kPixels));
+    auto newDib = [&] { return (HANDLE)Block(dib.data(), dib.size()); };
+    auto newBitmap = [&] {
+        HDC hdc = GetDC(nullptr);
+        HBITMAP h = CreateDIBitmap(hdc, &bih, CBM_INIT, kPixels, (const BITMAPINFO*)&bih, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, hdc);
+        return (HANDLE)h;
+    };
+    const struct {
+        UINT uSet;
+        std::function<HANDLE()> make;
+        std::vector<UINT> listed;
+    } kCases[] = {
+        {CF_TEXT, [] { return (HANDLE)Block("test\0\0\0\0\0", 10); }, {CF_TEXT, CF_LOCALE, CF_OEMTEXT, CF_UNICODETEXT}},
+        {CF_OEMTEXT, [] { return (HANDLE)Block("test\0\0\0\0\0", 10); }, {CF_OEMTEXT, CF_LOCALE, CF_TEXT, CF_UNICODETEXT}},
+        {CF_UNICODETEXT, [] { return (HANDLE)Block(u"test\0\0\0\0\0", 20); }, {CF_UNICODETEXT, CF_LOCALE, CF_TEXT, CF_OEMTEXT}},
+        {CF_BITMAP, newBitmap, {CF_BITMAP, CF_DIB, CF_DIBV5}},
+        {CF_DIB, newDib, {CF_DIB, CF_BITMAP, CF_DIBV5}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.uSet);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        ASSERT_NE(SetClipboardData(c.uSet, c.make()), nullptr);
+        EXPECT_EQ(CountClipboardFormats(), 1);
+        ASSERT_TRUE(CloseClipboard());
+        EXPECT_EQ(CountClipboardFormats(), int(c.listed.size()));
+        for (UINT f : c.listed)
+            EXPECT_TRUE(IsClipboardFormatAvailable(f)) << f;
+
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        UINT f = 0;
+        for (UINT want : c.listed) {
+            f = EnumClipboardFormats(f);
+            ASSERT_EQ(f, want);
+            HANDLE h = GetClipboardData(f);
+            ASSERT_NE(h, nullptr) << f;
+            if (f == CF_LOCALE) {
+                ASSERT_EQ(GlobalSize(h), 4u);
+                EXPECT_EQ(*(const DWORD*)GlobalLock(h), LOWORD((UINT_PTR)GetKeyboardLayout(0)));
+                GlobalUnlock(h);
+            } else if (f == CF_TEXT || f == CF_OEMTEXT) {
+                EXPECT_EQ(GlobalSize(h), 10u);
+                EXPECT_EQ(AnsiFrom(h), "test");
+            } else if (f == CF_UNICODETEXT) {
+                EXPECT_EQ(GlobalSize(h), 20u);
+                EXPECT_EQ(WideFrom(h), u"test");
+            } else if (f == CF_BITMAP) {
+                HDC hdc = CreateCompatibleDC(nullptr);
+                HGDIOBJ hOld = SelectObject(hdc, h);
+                EXPECT_EQ(GetPixel(hdc, 0, 1), RGB(255, 0, 0)) << "the first row stored is the bottom one";
+                EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 255, 255));
+                SelectObject(hdc, hOld);
+                DeleteDC(hdc);
+            } else {
+                auto* pbih = (const BITMAPINFOHEADER*)GlobalLock(h);
+                EXPECT_EQ(pbih->biSize, f == CF_DIB ? sizeof(BITMAPINFOHEADER) : sizeof(BITMAPV5HEADER));
+                EXPECT_EQ(pbih->biWidth, 2);
+                EXPECT_EQ(pbih->biHeight, 2);
+                ASSERT_EQ(pbih->biBitCount, 32);
+                const DWORD* pBits = (const DWORD*)((const BYTE*)pbih + pbih->biSize);
+                for (int i = 0; i < 4; i++)
+                    EXPECT_EQ(pBits[i] & 0xFFFFFF, kPixels[i]) << i;
+                GlobalUnlock(h);
+            }
+        }
+        EXPECT_EQ(EnumClipboardFormats(f), 0u);
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+TEST(Clipboard, ADibShorterThanItsHeaderClaimsGivesNoBitmap)
+{
+    // 1000 x 1000 pixels of 32 bits claimed, 16 bytes given.
+    BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 1000, 1000, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::string dib((const char*)&bih, sizeof(bih));
+    dib.append(16, '\xFF');
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_DIB, Block(dib.data(), dib.size())), nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    EXPECT_EQ(GetClipboardData(CF_DIBV5), nullptr);
+    EXPECT_NE(GetClipboardData(CF_DIB), nullptr) << "what was set stays";
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+TEST(Clipboard, EnumerationKeepsTheOrderSetAndNeedsTheClipboardOpen)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, Block(u"a", 4));
+    SetClipboardData(CF_TEXT, Block("a", 2));
+    SetClipboardData(CF_OEMTEXT, Block("a", 2));
+    CloseClipboard();
+
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(EnumClipboardFormats(0), 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLIPBOARD_NOT_OPEN);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    std::vector<UINT> listed;
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f))
+        listed.push_back(f);
+    EXPECT_EQ(listed, (std::vector<UINT>{CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT, CF_LOCALE}));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(EnumClipboardFormats(0xdead), 0u) << "a format not listed ends the list";
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);
+
+    // Format 0 is refused with the error of a closed clipboard; any other number is taken.
+    SetLastError(0xdeadbeef);
+    HGLOBAL h = Block("x", 1);
+    EXPECT_EQ(SetClipboardData(0, h), nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLIPBOARD_NOT_OPEN);
+    GlobalFree(h);
+    EXPECT_FALSE(IsClipboardFormatAvailable(0));
+    EXPECT_NE(SetClipboardData(0x123456, Block("x", 1)), nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(0x123456));
+    EXPECT_FALSE(IsClipboardFormatAvailable(0x3456));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+TEST(Clipboard, RegisteredFormats)
+{
+    UINT id = RegisterClipboardFormatA("zelk test format");
+    EXPECT_GE(id, 0xC000u);
+    EXPECT_LE(id, 0xFFFFu);
+    EXPECT_EQ(RegisterClipboardFormatA("ZELK TEST FORMAT"), id) << "names are compared without case";
+    EXPECT_EQ(RegisterClipboardFormatA("#1234"), 1234u) << "an integer atom's name";
+    EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
 }
 
 TEST(Clipboard, NeedsToBeOpen)
@@ -113,4 +261,29 @@ TEST(Clipboard, NeedsToBeOpen)
     CloseClipboard();
     DestroyWindow(a);
     DestroyWindow(b);
+}
+
+TEST(Clipboard, ADestroyedWindowNeitherOwnsNorHoldsItOpen)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "ClipGone";
+    RegisterClassA(&wc);
+    HWND a = CreateWindowA("ClipGone", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(a));
+    ASSERT_TRUE(EmptyClipboard());
+    SetClipboardData(CF_TEXT, Block("kept", 5));
+    DestroyWindow(a);
+
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "the clipboard it had open is closed";
+    EXPECT_EQ(GetLastError(), 0xdeadbeefu);
+    EXPECT_FALSE(CloseClipboard());
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLIPBOARD_NOT_OPEN);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << "closed as CloseClipboard closes it";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(AnsiFrom(GetClipboardData(CF_TEXT)), "kept") << "the data stays";
+    EmptyClipboard();
+    CloseClipboard();
 }

@@ -202,6 +202,41 @@ TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
     ReleaseDC(nullptr, hdcScreen);
 }
 
+TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
+{
+    // Windows checks a colour bitmap of CreateBitmap against the format of the DC it is selected
+    // into: a memory DC of the screen takes monochrome and 32-bpp device bitmaps only.
+    HDC hdcMem = CreateCompatibleDC(nullptr);
+    const struct {
+        UINT nBpp;
+        bool bTaken;
+    } kCases[] = {{1, true}, {2, false}, {4, false}, {8, false}, {16, false}, {24, false}, {32, true}};
+    for (const auto& c : kCases) {
+        HBITMAP hbm = CreateBitmap(4, 4, 1, c.nBpp, nullptr);
+        ASSERT_NE(nullptr, hbm) << c.nBpp;
+        HGDIOBJ hOld = SelectObject(hdcMem, hbm);
+        EXPECT_EQ(c.bTaken, hOld != nullptr) << c.nBpp << " bpp";
+        if (hOld)
+            SelectObject(hdcMem, hOld);
+        DeleteObject(hbm);
+    }
+    DeleteDC(hdcMem);
+
+    // DIB sections go into any memory DC, whatever their depth.
+    DibDC dib(4, 4, 8);
+    EXPECT_EQ(dib.hbm, GetCurrentObject(dib.hdc, OBJ_BITMAP));
+
+    // An icon keeps a colour image of the screen's depth, so one made from 4-bpp bits still draws
+    // them: a mask of ones keeps the white below, a black image XORed in leaves it white.
+    std::vector<BYTE> andBits(2 * 16, 0xFF), xorBits(8 * 16, 0);
+    HICON hIcon = CreateIcon(nullptr, 16, 16, 1, 4, andBits.data(), xorBits.data());
+    ASSERT_NE(nullptr, hIcon);
+    DibDC canvas(16, 16);
+    EXPECT_TRUE(DrawIconEx(canvas.hdc, 0, 0, hIcon, 16, 16, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(kWhite, canvas.At(5, 5));
+    DestroyIcon(hIcon);
+}
+
 // 24-bit rows are read in blocks of four pixels with the last ones one by one: every width and
 // start column gives each pixel its own three bytes, and nothing past the row is read (the
 // sanitizer build checks the DIB's block, which ends with the last pixel).
