@@ -1101,7 +1101,9 @@ std::map<const void*, View>& g_views = *new std::map<const void*, View>;
 // file reaches: a copy view is mapped read-only and, at a first write (SIGSEGV), the 64 KB block
 // around the page is copied into anonymous pages; a page past the file's end becomes anonymous
 // zeros up to the end of its block (SIGBUS). Blocks, not single pages, keep the number of
-// mappings a written picture splits into small. The handlers read this table without a lock: a
+// mappings a written picture splits into small. A write in the view's first page copies that
+// page alone: that is where a file's header is written (a picture's, as it loads), and fresh
+// pages cost far more than the copying on some virtual machines. The handlers read this table without a lock: a
 // slot's end and protection are written before its start, and its start is cleared before the
 // view is unmapped.
 struct ViewSlot {
@@ -1132,8 +1134,12 @@ bool OwnViewPages(uintptr_t a, bool bWrite)
         uintptr_t viewEnd = (slot.end.load(std::memory_order_relaxed) + g_cbPage - 1) & ~(g_cbPage - 1);
         uintptr_t from = bWrite ? (block > begin ? block : begin) : a & ~(g_cbPage - 1);
         uintptr_t to = block + kOwnBlock < viewEnd ? block + kOwnBlock : viewEnd;
+        if (bWrite && a < begin + g_cbPage)
+            to = begin + g_cbPage < viewEnd ? begin + g_cbPage : viewEnd;
         size_t cb = to - from;
-        void* fresh = mmap(nullptr, cb, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // A copy fills every page: made in one call rather than a fault a page.
+        void* fresh = mmap(nullptr, cb, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | (bWrite ? MAP_POPULATE : 0), -1, 0);
         if (fresh == MAP_FAILED)
             return false;
         if (bWrite)

@@ -591,10 +591,14 @@ TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
         CloseHandle(m);
         CloseHandle(h);
         ASSERT_NE(nullptr, p);
-        if (access == FILE_MAP_COPY)
+        if (access == FILE_MAP_COPY) {
             p[0] = 'w';
+            p[5000] = 'x';   // the first page, written already, is copied again with its block
+        }
         ASSERT_EQ(0, truncate(strHost.c_str(), 100));
         EXPECT_EQ(access == FILE_MAP_COPY ? 'w' : 'a', p[0]) << "the program's own write";
+        if (access == FILE_MAP_COPY)
+            EXPECT_EQ('x', p[5000]);
         EXPECT_EQ('a', p[99]);
         if (access == FILE_MAP_READ) {
             EXPECT_EQ(0, p[100]) << "past the new end, inside the page";
