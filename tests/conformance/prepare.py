@@ -138,12 +138,28 @@ def find_type(text, name):
     m = re.search(r'typedef\s+[^;{}()]*?\b' + re.escape(name) + r'\s*(?:,[^;]*)?;', text)
     if m:
         return m.group(0)
-    # an enumerator: the whole enum
+    # an enumerator: the whole enum, with its typedef or without
     for m in re.finditer(r'\b' + re.escape(name) + r'\s*(?:=[^,}]*)?[,}]', text):
         block = block_around(text, m.start(), m.end())
         if block and block.startswith('typedef') and re.match(r'typedef\s+enum\b', block):
             return block
+        block = enum_around(text, m.start())
+        if block:
+            return block
     return None
+
+
+def enum_around(text, start):
+    """The `enum tag { ... };` (no typedef) whose braces hold text[start]."""
+    brace = text.rfind('{', 0, start)
+    if brace < 0 or '}' in text[brace:start]:
+        return None
+    head = re.search(r'\benum\s+\w+\s*$', text[:brace])
+    end = text.find('}', start)
+    close = re.match(r'}\s*;', text[end:]) if end >= 0 else None
+    if not head or not close:
+        return None
+    return text[head.start():end + close.end()]
 
 
 def definitions(headers, names):

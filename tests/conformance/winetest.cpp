@@ -351,6 +351,18 @@ void zelk_stub_called(const char *name)
     lastStub = name;
 }
 
+zelk_stubret zelk_stub_method(const char *name)
+{
+    zelk_stub_called(name);
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return zelk_stubret();
+}
+
+// The ids of the COM interfaces and classes the subset lacks that the files name (Windows' values).
+extern "C" const GUID IID_IImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
+extern "C" const GUID CLSID_FileOperation = {0x3ad05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xb8, 0x5b, 0xdb, 0x8e, 0x09}};
+extern "C" const GUID IID_IFileOperation = {0x947aab5f, 0x0a5c, 0x4c13, {0xb4, 0xd6, 0x4b, 0xf7, 0x83, 0x6f, 0xc9, 0xf8}};
+
 extern "C" void winetest_run(void);
 
 // The counts so far, and how the run ended: "done", or the signal that ended it.
