@@ -343,6 +343,23 @@ BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID mem)
     return TRUE;
 }
 
+// The test functions of START_TEST not run: WINETEST_SKIP names them, separated by spaces.
+static std::vector<std::string> functionsSkipped;
+static const char *functionRunning = "";
+
+int winetest_run_function(const char *name)
+{
+    const char *list = getenv("WINETEST_SKIP");
+    std::string padded = " " + std::string(list ? list : "") + " ";
+    if (padded.find(" " + std::string(name) + " ") == std::string::npos) {
+        functionRunning = name;
+        return 1;
+    }
+    printf("%s: not run, as the expectations list\n", name);
+    functionsSkipped.push_back(name);
+    return 0;
+}
+
 // Called by the generated stubs of the functions the subset lacks.
 void zelk_stub_called(const char *name)
 {
@@ -377,6 +394,8 @@ static void writeResults(const char *end)
                 std::get<2>(key).c_str(), c.passed, c.failed, c.skipped, c.stub.c_str());
     for (const auto &[name, n] : stubsCalled)
         fprintf(out, "stub\t%s\t%ld\n", name.c_str(), n);
+    for (const auto &name : functionsSkipped)
+        fprintf(out, "skipped\t%s\n", name.c_str());
     fprintf(out, "%s\n", end);
     if (out != stdout)
         fclose(out);
@@ -386,7 +405,8 @@ static void writeResults(const char *end)
 // the signal then ends the process as it would have.
 static void onFatalSignal(int sig)
 {
-    printf("%s:%d: the process ends with signal %d\n", baseName(current.file), current.line, sig);
+    printf("%s:%d: the process ends with signal %d in %s\n", baseName(current.file), current.line, sig,
+           functionRunning);
     writeResults("ended");
     signal(sig, SIG_DFL);
     raise(sig);
