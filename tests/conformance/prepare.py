@@ -3,7 +3,8 @@
 
   prepare.py source WINE FILE OUT
       FILE (dlls/<dll>/tests/<name>.c of the source package at WINE) as C++ at OUT: wide literals
-      become UTF-16 (the subset's WCHAR is char16_t).
+      become UTF-16 (the subset's WCHAR is char16_t), and each test function START_TEST calls asks
+      the adapter first whether it runs (the expectations may list it as not run).
   prepare.py names WINE LIST HEADER STUBS
       For each name of LIST (the names the files use that the subset lacks), its definition read
       from the source package's headers at WINE/include into HEADER: a macro's value, a type, or
@@ -35,6 +36,64 @@ NAMED_UNION = re.compile(r'(\.|->)u\d\.s\d\.')
 def as_cpp(text):
     # In C `class` is a name like any other.
     return NAMED_UNION.sub(r'\1', CLASS.sub('class_', WIDE.sub(r'u\1', text)))
+
+
+START = re.compile(r'^START_TEST\s*\(\s*\w+\s*\)', re.M)
+VOID_FUNCTION = re.compile(r'^(?:static\s+)?(?:inline\s+)?void\s+(\w+)\s*\(', re.M)
+STATEMENT_CALL = re.compile(r'(?:^|[;{}]|\belse\b|\))\s*(\w+)\s*\(', re.M)
+
+
+def body_end(text, start):
+    """The index past the closing brace of the block whose opening brace is the first after start
+    (strings, characters and comments passed over); -1 without one."""
+    depth, i = 0, text.find('{', start)
+    if i < 0:
+        return -1
+    while i < len(text):
+        c = text[i]
+        if c in '"\'':
+            i += 1
+            while i < len(text) and text[i] != c:
+                i += 2 if text[i] == '\\' else 1
+        elif text.startswith('/*', i):
+            i = text.find('*/', i + 2)
+            if i < 0:
+                return -1
+            i += 1
+        elif text.startswith('//', i):
+            i = text.find('\n', i)
+            if i < 0:
+                return -1
+        elif c == '{':
+            depth += 1
+        elif c == '}':
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return -1
+
+
+def guard_test_functions(text, file):
+    """Each function of the file without an answer (void) that START_TEST's body calls as a
+    statement becomes, within that body only, a call the adapter may decline:
+    winetest_run_function() says whether it runs. The lines keep their numbers."""
+    m = START.search(text)
+    end = body_end(text, m.end()) if m else -1
+    if end < 0:
+        return text
+    body = text[m.end():end]
+    defined = set(VOID_FUNCTION.findall(text[:m.start()]))
+    names = sorted({n for n in STATEMENT_CALL.findall(body) if n in defined})
+    if not names:
+        return text
+    first = text.count('\n', 0, m.start()) + 1
+    after = text.count('\n', 0, end) + 1
+    guards = ''.join('#define %s(...) (winetest_run_function("%s") ? %s(__VA_ARGS__) : (void)0)\n' % (n, n, n)
+                     for n in names)
+    undo = ''.join('#undef %s\n' % n for n in names)
+    return (text[:m.start()] + guards + '#line %d "%s"\n' % (first, file) + text[m.start():end] + '\n' + undo +
+            '#line %d "%s"\n' % (after, file) + text[end:])
 
 
 def read_headers(wine):
@@ -138,12 +197,28 @@ def find_type(text, name):
     m = re.search(r'typedef\s+[^;{}()]*?\b' + re.escape(name) + r'\s*(?:,[^;]*)?;', text)
     if m:
         return m.group(0)
-    # an enumerator: the whole enum
+    # an enumerator: the whole enum, with its typedef or without
     for m in re.finditer(r'\b' + re.escape(name) + r'\s*(?:=[^,}]*)?[,}]', text):
         block = block_around(text, m.start(), m.end())
         if block and block.startswith('typedef') and re.match(r'typedef\s+enum\b', block):
             return block
+        block = enum_around(text, m.start())
+        if block:
+            return block
     return None
+
+
+def enum_around(text, start):
+    """The `enum tag { ... };` (no typedef) whose braces hold text[start]."""
+    brace = text.rfind('{', 0, start)
+    if brace < 0 or '}' in text[brace:start]:
+        return None
+    head = re.search(r'\benum\s+\w+\s*$', text[:brace])
+    end = text.find('}', start)
+    close = re.match(r'}\s*;', text[end:]) if end >= 0 else None
+    if not head or not close:
+        return None
+    return text[head.start():end + close.end()]
 
 
 def definitions(headers, names):
@@ -317,7 +392,7 @@ def main(argv):
     if argv[1] == 'source':
         wine, file, out = argv[2:5]
         with open(os.path.join(wine, file), errors='replace') as f:
-            write_if_changed(out, '#line 1 "%s"\n' % file + as_cpp(f.read()))
+            write_if_changed(out, '#line 1 "%s"\n' % file + guard_test_functions(as_cpp(f.read()), file))
     elif argv[1] == 'names':
         names_cmd(*argv[2:6])
     elif argv[1] == 'resources':

@@ -2,7 +2,7 @@
 """Runs Windows' conformance files built against the platform subset and compares their failures
 with the expectations.
 
-  run.py BIN [--update] [--jobs N] [--timeout S] [--only NAME...]
+  run.py BIN [--update] [--jobs N] [--timeout S] [--only NAME...] [--run-skipped]
 
 BIN holds the programs (conform_<dll>_<file>). Each runs in a fresh machine of its own (a new
 ZELK_ROOT), headless, within the time limit. Fails when a check fails that the expectations do
@@ -15,7 +15,12 @@ subset lacks was called) or 'fault' (to be looked at).
 The expectations (expected.txt), grouped by the function a check is on:
   # Function
   Function  file.c:LINE  caller  FAILURES  reason  [words]
-  -         file.c       ends    -         reason  [words]    (the file ends early)
+  -         dll/file     ends    -         reason  [words]    (the file ends early)
+  -         dll/file     skips   test_x    reason  [words]    (its test function test_x is not run)
+A test function is listed as not run only where the file's own code would crash or hang in it for
+want of a capability the subset lacks; the run reports each one it passed over, and fails when a
+listed one is not a test function of the file. --run-skipped runs them all the same (to see
+whether one still needs its line).
 reasons: outside (the subset lacks the function and the system never calls it), decision (a
 deviation recorded in docs/decisions/, named in the words), harness (a difference of the harness:
 a resource script only the source package has, a 64-bit type...), fault (differs from Windows,
@@ -47,17 +52,18 @@ class Result:
         self.name = name          # dll/file
         self.checks = {}          # (file.c, line, caller) -> [passed, failed, skipped, stub]
         self.stubs = {}
+        self.skipped = []         # the test functions not run, as listed
         self.status = 'ended'     # done, or how it ended otherwise
         self.seconds = 0.0
         self.output = ''
 
 
-def run_one(bindir, name, timeout):
+def run_one(bindir, name, timeout, skips=()):
     res = Result(name)
     program = os.path.join(bindir, 'conform_' + name.replace('/', '_'))
     root = tempfile.mkdtemp(prefix='zelk-conform-')
     results = os.path.join(root, 'results.txt')
-    env = dict(os.environ, ZELK_ROOT=root, WINETEST_RESULTS=results)
+    env = dict(os.environ, ZELK_ROOT=root, WINETEST_RESULTS=results, WINETEST_SKIP=' '.join(sorted(skips)))
     for var in ('ZELK_DISPLAY', 'ZELK_SCRIPT', 'ZELK_SETTINGS', 'ZELK_CMDLINE', 'ZELK_KEEP_ROOT'):
         env.pop(var, None)
     start = time.monotonic()
@@ -88,6 +94,8 @@ def run_one(bindir, name, timeout):
                                                                              int(parts[6]), parts[7]]
                     elif parts[0] == 'stub':
                         res.stubs[parts[1]] = int(parts[2])
+                    elif parts[0] == 'skipped':
+                        res.skipped.append(parts[1])
                     elif parts[0] == 'done':
                         done = True
         if rc is None:
@@ -104,9 +112,11 @@ def run_one(bindir, name, timeout):
 
 
 def read_expected():
-    checks, ends = {}, {}
+    """The checks expected to fail, the files that end early, and the test functions not run
+    ({dll/file: {function: (reason, words)}})."""
+    checks, ends, skips = {}, {}, {}
     if not os.path.exists(EXPECTED):
-        return checks, ends
+        return checks, ends, skips
     with open(EXPECTED) as f:
         for line in f:
             if not line.strip() or line.startswith('#'):
@@ -116,10 +126,12 @@ def read_expected():
             words = fields[5].strip() if len(fields) > 5 else ''
             if caller == 'ends':
                 ends[where] = (reason, words)
+            elif caller == 'skips':
+                skips.setdefault(where, {})[count] = (reason, words)
             else:
                 file, ln = where.rsplit(':', 1)
                 checks[(file, int(ln), caller)] = (func, int(count), reason, words)
-    return checks, ends
+    return checks, ends, skips
 
 
 # The function a check is on: the nearest call of a platform function or a stub above or on the
@@ -150,8 +162,12 @@ def function_of(wine, dll, file, line, stub):
 
 
 def write_expected(results, wine):
-    old_checks, old_ends = read_expected()
+    old_checks, old_ends, old_skips = read_expected()
     entries = []
+    # The test functions not run are written by hand, with their reasons: kept as they are.
+    for name, funcs in old_skips.items():
+        for func, (reason, words) in funcs.items():
+            entries.append(('-', name, 'skips', func, reason, words))
     for res in results:
         dll = res.name.split('/')[0]
         if res.status != 'done':
@@ -186,12 +202,12 @@ def write_expected(results, wine):
         for e in entries:
             if e[0] != group:
                 group = e[0]
-                f.write('\n# %s\n' % ('files that end early' if group == '-' else group))
+                f.write('\n# %s\n' % ('files that end early, and test functions not run' if group == '-' else group))
             f.write('%s  %s  %s  %s  %s%s\n' % (e[0], e[1], e[2], e[3], e[4], '  ' + e[5] if e[5] else ''))
 
 
 def write_calls(results, wine, listfile, out):
-    expected, _ = read_expected()
+    expected, _, _ = read_expected()
     with open(listfile) as f:
         wanted = [l.strip() for l in f if l.strip()]
     per = {}
@@ -218,11 +234,15 @@ def write_calls(results, wine, listfile, out):
         f.write('\nNo check of the files run is on: %s.\n' % ', '.join(untested))
 
 
-def compare(results):
-    expected, ends = read_expected()
+def compare(results, run_skipped=False):
+    expected, ends, skips = read_expected()
     failures, passing = [], []
     for res in results:
         files = {key[0] for key in res.checks}
+        if res.status == 'done' and not run_skipped:
+            for func in sorted(set(skips.get(res.name, {})) - set(res.skipped)):
+                failures.append('%s: %s is listed as not run, but START_TEST calls no such test function'
+                                % (res.name, func))
         if res.status != 'done':
             if res.name not in ends:
                 failures.append('%s: %s' % (res.name, res.status))
@@ -255,6 +275,7 @@ def main():
     ap.add_argument('--jobs', type=int, default=2)
     ap.add_argument('--timeout', type=int, default=30)
     ap.add_argument('--only', nargs='*')
+    ap.add_argument('--run-skipped', action='store_true', help='run the test functions listed as not run too')
     ap.add_argument('--table', help='write the per-file table (Markdown) here')
     ap.add_argument('--calls', nargs=2, metavar=('LIST', 'OUT'),
                     help='for the functions of LIST (tests/conformance/calls.sh), a table of their checks into OUT')
@@ -263,9 +284,10 @@ def main():
     args = ap.parse_args()
     FILES, EXPECTED = args.files, args.expected
     names = [n for n in read_files() if not args.only or n in args.only or n.split('/')[1] in args.only]
+    expected, ends, skips = read_expected()
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda n: run_one(args.bin, n, args.timeout), names))
-    expected, ends = read_expected()
+        results = list(pool.map(lambda n: run_one(args.bin, n, args.timeout,
+                                                  () if args.run_skipped else skips.get(n, {})), names))
     print('%-22s %8s %8s %9s  %s' % ('file', 'checks', 'passing', 'expected', 'end'))
     rows = []
     for res in results:
@@ -276,9 +298,15 @@ def main():
             if c[1] and key in expected:
                 r = expected[key][2]
                 by_reason[r] = by_reason.get(r, 0) + min(c[1], expected[key][1])
-        rows.append((res.name, run, passed, by_reason, res.status, res.seconds))
-        print('%-22s %8d %8d %9d  %s, %.1f s' % (res.name, run, passed, sum(by_reason.values()), res.status,
-                                                 res.seconds))
+        end = res.status + (' (not run: %s)' % ', '.join(res.skipped) if res.skipped else '')
+        rows.append((res.name, run, passed, by_reason, end, res.seconds))
+        print('%-22s %8d %8d %9d  %s, %.1f s' % (res.name, run, passed, sum(by_reason.values()), end, res.seconds))
+    not_run = [(r.name, f) for r in results for f in r.skipped]
+    if not_run:
+        print('\nconformance: test functions not run, as the expectations list')
+        for name, func in not_run:
+            reason, words = skips.get(name, {}).get(func, ('?', ''))
+            print('  %s %s: %s%s' % (name, func, reason, ', ' + words if words else ''))
     if args.table:
         reasons = ['outside', 'decision', 'harness', 'fault']
         with open(args.table, 'w') as f:
@@ -293,7 +321,7 @@ def main():
         write_expected(results, args.wine)
         print('conformance: wrote %s' % EXPECTED)
         return 0
-    failures, passing = compare(results)
+    failures, passing = compare(results, args.run_skipped)
     if passing:
         print('\nconformance: now passing (take them out of the expectations: scripts/conformance.sh --update)')
         for p in passing:

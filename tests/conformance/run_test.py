@@ -19,7 +19,8 @@ GetObjectW  a.c:20  test_one  1  outside
 
 
 class Runner(unittest.TestCase):
-    def run_case(self, program_a, program_b='echo done >"$WINETEST_RESULTS"', expected=EXPECTED, update=False):
+    def run_case(self, program_a, program_b='echo done >"$WINETEST_RESULTS"', expected=EXPECTED, update=False,
+                 extra=()):
         with tempfile.TemporaryDirectory() as tmp:
             bindir = os.path.join(tmp, 'bin')
             os.mkdir(bindir)
@@ -35,7 +36,7 @@ class Runner(unittest.TestCase):
             with open(exp, 'w') as f:
                 f.write(expected)
             args = [sys.executable, RUN, bindir, '--wine', tmp, '--files', files, '--expected', exp, '--timeout', '2']
-            r = subprocess.run(args + (['--update'] if update else []), capture_output=True, text=True)
+            r = subprocess.run(args + (['--update'] if update else []) + list(extra), capture_output=True, text=True)
             with open(exp) as f:
                 return r.returncode, r.stdout, f.read()
 
@@ -73,6 +74,33 @@ class Runner(unittest.TestCase):
                 self.assertEqual(rc == 0, passes, out)
                 for w in words:
                     self.assertIn(w, out)
+
+    def test_test_functions_not_run(self):
+        # dll/a lists test_two as not run: the program is told so through WINETEST_SKIP and says it
+        # passed over it, or it crashes in it.
+        listed = EXPECTED + '-  dll/a  skips  test_two  outside  it waits for a second thread\n'
+        honours = ('case " $WINETEST_SKIP " in *" test_two "*) printf "skipped\\ttest_two\\n" >"$WINETEST_RESULTS";; '
+                   '*) kill -SEGV $$;; esac; ')
+        ran = self.results(('a.c', '10', 'test_one', '5', '2', '0', ''), ('a.c', '20', 'test_one', '0', '1', '0', ''))
+        appended = ran.replace('>"$WINETEST_RESULTS"', '>>"$WINETEST_RESULTS"')
+        crash_b = self.results(end='ended') + '; kill -ABRT $$'
+        cases = [
+            ('passed over and reported', honours + appended, listed, [], True,
+             ['done (not run: test_two)', 'dll/a test_two: outside, it waits for a second thread']),
+            ('run all the same, it still crashes', honours + appended, listed, ['--run-skipped'], False,
+             ['dll/a: crash (SIGSEGV)']),
+            ('listed, but no such test function', ran, listed, [], False,
+             ['dll/a: test_two is listed as not run, but START_TEST calls no such test function']),
+            ('not listed: the crash fails', honours + appended, EXPECTED, [], False, ['dll/a: crash (SIGSEGV)']),
+        ]
+        for what, a, expected, extra, passes, words in cases:
+            with self.subTest(what):
+                rc, out, _ = self.run_case(a, crash_b, expected=expected, extra=extra)
+                self.assertEqual(rc == 0, passes, out)
+                for w in words:
+                    self.assertIn(w, out)
+        rc, out, written = self.run_case(honours + appended, crash_b, expected=listed, update=True)
+        self.assertIn('-  dll/a  skips  test_two  outside  it waits for a second thread', written.splitlines())
 
     def test_update_keeps_reasons_and_takes_new_ones(self):
         a = self.results(('a.c', '10', 'test_one', '5', '1', '0', ''), ('a.c', '30', 'test_two', '0', '4', '0', 'GetRandomRgn'))

@@ -343,6 +343,23 @@ BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID mem)
     return TRUE;
 }
 
+// The test functions of START_TEST not run: WINETEST_SKIP names them, separated by spaces.
+static std::vector<std::string> functionsSkipped;
+static const char *functionRunning = "";
+
+int winetest_run_function(const char *name)
+{
+    const char *list = getenv("WINETEST_SKIP");
+    std::string padded = " " + std::string(list ? list : "") + " ";
+    if (padded.find(" " + std::string(name) + " ") == std::string::npos) {
+        functionRunning = name;
+        return 1;
+    }
+    printf("%s: not run, as the expectations list\n", name);
+    functionsSkipped.push_back(name);
+    return 0;
+}
+
 // Called by the generated stubs of the functions the subset lacks.
 void zelk_stub_called(const char *name)
 {
@@ -350,6 +367,18 @@ void zelk_stub_called(const char *name)
         printf("%s:%d: %s is outside the subset\n", baseName(current.file), current.line, name);
     lastStub = name;
 }
+
+zelk_stubret zelk_stub_method(const char *name)
+{
+    zelk_stub_called(name);
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return zelk_stubret();
+}
+
+// The ids of the COM interfaces and classes the subset lacks that the files name (Windows' values).
+extern "C" const GUID IID_IImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
+extern "C" const GUID CLSID_FileOperation = {0x3ad05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xb8, 0x5b, 0xdb, 0x8e, 0x09}};
+extern "C" const GUID IID_IFileOperation = {0x947aab5f, 0x0a5c, 0x4c13, {0xb4, 0xd6, 0x4b, 0xf7, 0x83, 0x6f, 0xc9, 0xf8}};
 
 extern "C" void winetest_run(void);
 
@@ -365,6 +394,8 @@ static void writeResults(const char *end)
                 std::get<2>(key).c_str(), c.passed, c.failed, c.skipped, c.stub.c_str());
     for (const auto &[name, n] : stubsCalled)
         fprintf(out, "stub\t%s\t%ld\n", name.c_str(), n);
+    for (const auto &name : functionsSkipped)
+        fprintf(out, "skipped\t%s\n", name.c_str());
     fprintf(out, "%s\n", end);
     if (out != stdout)
         fclose(out);
@@ -374,7 +405,8 @@ static void writeResults(const char *end)
 // the signal then ends the process as it would have.
 static void onFatalSignal(int sig)
 {
-    printf("%s:%d: the process ends with signal %d\n", baseName(current.file), current.line, sig);
+    printf("%s:%d: the process ends with signal %d in %s\n", baseName(current.file), current.line, sig,
+           functionRunning);
     writeResults("ended");
     signal(sig, SIG_DFL);
     raise(sig);

@@ -725,6 +725,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         h.biClrUsed = h.biClrImportant = 0;
         return s.cy;
     }
+    if (h.biWidth < 0)
+        return 0;   // no DIB is a negative number of pixels wide
     if (h.biWidth == 0 && !lpvBits) {
         h.biWidth = s.cx;
         h.biHeight = s.cy;
@@ -761,9 +763,12 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     h.biSizeImage = DWORD(StrideFor(h.biWidth ? h.biWidth : s.cx, nBpp)) * DWORD(h.biHeight < 0 ? -h.biHeight : h.biHeight);
     if (!lpvBits)
         return s.cy;
-    // Rows go out at the bitmap's width; the header's height gives the direction.
+    if (h.biWidth == 0)
+        return 0;
+    // Rows go out at the caller's width (pixels past the bitmap's right edge as zeros); the
+    // header's height gives the direction.
+    const int cxOut = int(h.biWidth);
     BITMAPINFOHEADER hReq = h;
-    hReq.biWidth = s.cx;
     hReq.biHeight = h.biHeight < 0 ? -s.cy : s.cy;
     hReq.biClrUsed = 0;
     std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
@@ -791,7 +796,9 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         int64_t yBitmap = s.cy - 1 - (nScan - (nHeight - s.cy));   // from the bitmap's top
         int yView = info.bTopDown ? k : nRows - 1 - k;
         if (yBitmap >= 0 && yBitmap < s.cy) {
-            CopyPixels(s, 0, int(yBitmap), view, 0, yView, s.cx, 1);
+            if (cxOut > s.cx)
+                memset(view.Row(yView), 0, size_t(view.nStride));
+            CopyPixels(s, 0, int(yBitmap), view, 0, yView, std::min(cxOut, s.cx), 1);
             ++nCopied;
         } else {
             memset(view.Row(yView), 0, size_t(view.nStride));

@@ -157,6 +157,23 @@ typedef struct _GUID {
 } GUID;
 #endif
 
+// A method of a COM interface the subset lacks: reports the call as a stub does and answers zero.
+zelk_stubret zelk_stub_method(const char *name);
+
+// The shell's file-operation object, which the subset does not serve (CoCreateInstance refuses its
+// class): what a file names of it compiles, and its methods are stubs.
+struct IFileOperation : public IUnknown {};
+extern "C" const GUID CLSID_FileOperation;
+extern "C" const GUID IID_IFileOperation;
+#define IFileOperation_QueryInterface(p, ...) zelk_stub_method("IFileOperation_QueryInterface")
+#define IFileOperation_Release(p) zelk_stub_method("IFileOperation_Release")
+// C's form of a call on an interface the subset has, and of CoCreateInstance with the ids by address.
+#define IUnknown_Release(p) ((p)->Release())
+inline HRESULT CoCreateInstance(const CLSID *clsid, LPUNKNOWN outer, DWORD context, const IID *iid, LPVOID *object)
+{
+    return CoCreateInstance(*clsid, outer, context, *iid, object);
+}
+
 // The files take their own buffers from the process heap, which the subset lacks (the system never
 // calls it): here it is the C library's, so that the files run on.
 HANDLE WINAPI GetProcessHeap(void);

@@ -352,6 +352,66 @@ TEST(Bitmaps, GetDIBitsOverPartOfTheScanLines)
     }
 }
 
+TEST(Bitmaps, GetDIBitsWritesRowsAtTheCallersWidth)
+{
+    // The caller's DIB is as wide as its header says: a narrower one gets the left pixels of each
+    // row, its rows as far apart as its own width makes them; a wider one gets zeros past the
+    // bitmap's right edge.
+    for (LONG lSource : {2L, -2L}) {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, lSource, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        DWORD* pSrc = nullptr;
+        HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pSrc), nullptr, 0);
+        ASSERT_NE(nullptr, hbm);
+        // Top row 1, 2; bottom row 3, 4, whichever way the bitmap is stored.
+        const DWORD kTop[2] = {1, 2}, kBottom[2] = {3, 4};
+        memcpy(pSrc, lSource < 0 ? kTop : kBottom, sizeof(kTop));
+        memcpy(pSrc + 2, lSource < 0 ? kBottom : kTop, sizeof(kTop));
+        HDC hdc = GetDC(nullptr);
+        struct WidthCase { LONG lWidth, lHeight; std::vector<DWORD> aWant; };
+        const WidthCase kCases[] = {
+            {1, 2, {3, 1, 0xAA}},
+            {1, -2, {1, 3, 0xAA}},
+            {3, 2, {3, 4, 0, 1, 2, 0, 0xAA}},
+        };
+        for (const WidthCase& c : kCases) {
+            SCOPED_TRACE(testing::Message() << "source height " << lSource << ", width " << c.lWidth << ", height "
+                                            << c.lHeight);
+            BITMAPINFO out = {};
+            out.bmiHeader = {sizeof(BITMAPINFOHEADER), c.lWidth, c.lHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<DWORD> aData(c.aWant.size(), 0xAA);
+            EXPECT_EQ(2, GetDIBits(hdc, hbm, 0, 2, aData.data(), &out, DIB_RGB_COLORS));
+            EXPECT_EQ(c.aWant, aData);
+        }
+        ReleaseDC(nullptr, hdc);
+        DeleteObject(hbm);
+    }
+}
+
+TEST(Bitmaps, GetDIBitsRefusesANegativeWidth)
+{
+    // A DIB is never a negative number of pixels wide: GetDIBits answers 0 and writes nothing,
+    // with bits or without, however many rows the header claims.
+    DWORD* pSrc = nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pSrc), nullptr, 0);
+    ASSERT_NE(nullptr, hbm);
+    HDC hdc = GetDC(nullptr);
+    const LONG kHeights[] = {2, -2, LONG(0xAAAAAAAA)};
+    for (LONG lHeight : kHeights) {
+        SCOPED_TRACE(testing::Message() << "height " << lHeight);
+        BITMAPINFO out = {};
+        out.bmiHeader = {sizeof(BITMAPINFOHEADER), -2, lHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<DWORD> aData(64, 0xAAAAAAAA);
+        EXPECT_EQ(0, GetDIBits(hdc, hbm, 0, 0xAAAAAAAA, aData.data(), &out, DIB_RGB_COLORS));
+        EXPECT_EQ(std::vector<DWORD>(64, 0xAAAAAAAA), aData);
+        EXPECT_EQ(0, GetDIBits(hdc, hbm, 0, 2, nullptr, &out, DIB_RGB_COLORS));
+    }
+    ReleaseDC(nullptr, hdc);
+    DeleteObject(hbm);
+}
+
 TEST(Bitmaps, StretchDIBitsCountsRowsOfATopDownDibFromTheBottom)
 {
     // A 1 x 4 top-down DIB, rows 0 (top) to 3. Stretched or from a row other than 0 the source

@@ -35,6 +35,9 @@ void winetest_end_todo(void);
 int winetest_start_nocount(unsigned int flags);
 int winetest_loop_nocount(void);
 void winetest_end_nocount(void);
+// Whether a test function START_TEST calls runs: no for one the expectations list as not run
+// (WINETEST_SKIP), whose reason the runner gives.
+int winetest_run_function(const char *name);
 // Buffers that live until a few more calls (the debug-string helpers hand them out).
 char *winetest_get_buffer(size_t size);
 
