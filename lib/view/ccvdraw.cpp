@@ -52,7 +52,6 @@ void CCView::DrawPage(CDC* pDrawDC)
     // left and the top.
     bRuns = pDC->GetMapMode() == MM_TEXT && pDC->GetTextAlign() == (TA_LEFT | TA_TOP | TA_NOUPDATECP);
     nRunFontLines = -1;
-    nSpacingFont = nSpacingLang = -1;
     arFigures.RemoveAll();
     dm.ClearRectSense();
     if (bHasFocus && wndText.m_hWnd)
@@ -135,10 +134,15 @@ void CCView::DrawParagLines(int nParag, CCVState* pState)
     SelectCurFont(pState);
     // Lines above the first visible one are read without painting, so that the format state
     // reaches the first visible line as it would by reading.
-    for (int i = 0; i <= nBottomLine && i < dm.GetLineCount(); i++) {
+    // The cache holds the lines in the text's order; the characters of the lines before count
+    // a line's first character in the paragraph.
+    int nFirstCh = 0;
+    for (int i = dm.FirstLineOf(nParag); i <= nBottomLine && i < dm.GetLineCount(); i++) {
         if (dm.GetLineInfo(i).nParagNo != nParag)
-            continue;
+            break;
         liCur = dm.GetLineInfo(i);
+        nLineFirstCh = nFirstCh;
+        nFirstCh += liCur.nCharCount;
         BOOL bVisible = i >= nTopLine;
         DrawLine(pState, bVisible);
         if (bVisible)
@@ -187,9 +191,6 @@ void CCView::DrawLine(CCVState* pState, BOOL bVisible)
         bLinkOpen = TRUE;
         nLinkStartX = nLineEndX;
     }
-    CCVPos first(liCur.nParagNo, liCur.nLineNo, 0);
-    dm.LineToAbsPos(&first);
-    nLineFirstCh = first.nAbsChNo;
     // The selection met on this line, as a range of the paragraph's character numbers.
     nSelFrom = nSelTo = 0;
     if (posSelStart.IsValid() && posSelEnd.IsValid()) {
@@ -406,12 +407,7 @@ void CCView::SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing)
 void CCView::PrepareChars(CCVState* pState)
 {
     fiCur = pState->GetCurFont();
-    int nLang = FontLang(pState);
-    if (fiCur.nFont != nSpacingFont || nLang != nSpacingLang) {
-        memset(abySpacing, 0, sizeof(abySpacing));
-        nSpacingFont = fiCur.nFont;
-        nSpacingLang = nLang;
-    }
+    pDrawClasses = CharClasses(fiCur.nFont, FontLang(pState));
     bDrawEnglish = pState->GetParagLanguage() == 2;
     bDrawKashida = pState->GetAlignment() == 3 && !bDrawEnglish;
     bPlainBack = !pUnderlinePen && !(pBackImage && bBackPlainCodes);
@@ -430,12 +426,10 @@ void CCView::PrepareChars(CCVState* pState)
     bCharsReady = TRUE;
 }
 
-BOOL CCView::IsNonSpacing(BYTE ch)
+// A mark over the previous glyph in the font PrepareChars took.
+inline BOOL CCView::IsNonSpacing(BYTE ch) const
 {
-    BYTE& by = abySpacing[ch];
-    if (by == 0)
-        by = pFontManager && pFontManager->IsNonSpacingCode(ch, nSpacingFont, nSpacingLang) ? 2 : 1;
-    return by == 2;
+    return (pDrawClasses[ch] & CCFontManager::kNonSpacing) != 0;
 }
 
 inline BOOL CCView::GlyphPlace::At(int i, int* pX, int* pEnd) const
@@ -530,27 +524,70 @@ static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStret
 // The plain characters that come next on the line, up to a code, an escape or the line's end:
 // what the loop of DrawLine and DrawChar do for each, with the state read once. A mark, a
 // selected, highlighted or marked character, a gap, or a colour to set again goes to DrawChar.
-// A visible glyph with nothing behind it goes straight into the run, the pen, the line's end
-// and the run's length held in locals and handed back before anything else draws.
+// A visible glyph with nothing behind it goes straight into the run. The pen, the line's end
+// and the run's length are held in locals whose address nothing takes, so that they stay in
+// registers; they are handed back before anything else draws and taken up again after.
 void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
 {
     if (!bCharsReady)
         PrepareChars(pState);
-    const CCCharInfo* ci = liCur.pCharInfo;
+    const CCCharInfo* const ci = liCur.pCharInfo;
     const int nCount = liCur.nCharCount;
     const char* const pEnd = pchText + liCur.nEndOffset;
     const BOOL bHilits = dm.GetHilits().GetSize() > 0;
     const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
-    const int nFirst = nLineFirstCh, nFrom = nSelFrom, nTo = nSelTo;
+    // The line's selection in entries of the line.
+    const long long nLo = (long long)nSelFrom - nLineFirstCh, nHi = (long long)nSelTo - nLineFirstCh;
     const GlyphPlace gp = gpCur;
     const BOOL bDirect = bRuns && bPlainBack, bKashida = bDrawKashida;
     const int y = ptPen.y, nFont = fiCur.nFont;
-    int x = 0, nEndX = 0, n = 0, nRoom = 0;
-    char* pch = NULL;
-    int* px = NULL;
-    BOOL bPlainColor = FALSE;
+    const char* p = fsm.GetCurPtr();
+    const char* const pStart = p;
+    int e = *pIdx;
+    BYTE ch = 0;
     BYTE chBase = 0;   // the last plain glyph met since the members were written
-    auto handBack = [&]() {
+    for (;;) {
+        // A run left at another height is drawn first: nothing drawn between tells the two apart.
+        int x = ptPen.x, nEndX = nLineEndX;
+        if (nRunLen > 0 && nRunY != y)
+            FlushRun();
+        nRunY = y;
+        int n = nRunLen;
+        char* const pch = achRun.data();
+        int* const px = anRunX.data();
+        const int nRoom = (int)anRunX.size();
+        // Entries below eFast are neither highlighted nor selected and the colour is set.
+        // Entries only grow: the selection's start ends the plain ones ahead, its end the ones
+        // inside it.
+        int eFast;
+        if (bHilits || nColorMode != nPlainColorMode || (nLo <= e && e < nHi))
+            eFast = INT_MIN;
+        else if (nLo > e && nLo < nHi && nLo < nCount)
+            eFast = (int)nLo;
+        else
+            eFast = nCount;
+        enum { kEnd, kChar, kGlyph } next = kEnd;
+        int nEnd = 0;
+        while (p < pEnd && *p != '\\' && *p != 0) {
+            ch = (BYTE)*p++;
+            if (e + 1 <= nCount && (ci[e + 1].bFlags & CHF_GAP))
+                e++;
+            if (e >= eFast || (ci[e].bFlags & byMarks) || IsNonSpacing(ch)) {
+                next = kChar;
+                break;
+            }
+            chBase = ch;
+            if (gp.At(e, &x, &nEnd) && bVisible) {
+                int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
+                if (!bDirect || n + 1 + nStretch > nRoom) {
+                    next = kGlyph;
+                    break;
+                }
+                n = PutGlyph(pch, px, n, x, ch, nStretch);
+                nEndX = nEnd;
+            }
+            e++;
+        }
         ptPen.x = x;
         nLineEndX = nEndX;
         nRunLen = n;
@@ -559,55 +596,20 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
             nLastBaseFont = nFont;
             chBase = 0;
         }
-    };
-    // A run left at another height is drawn first: nothing drawn between tells the two apart.
-    auto takeUp = [&]() {
-        x = ptPen.x;
-        nEndX = nLineEndX;
-        if (nRunLen > 0 && nRunY != y)
-            FlushRun();
-        nRunY = y;
-        n = nRunLen;
-        pch = achRun.data();
-        px = anRunX.data();
-        nRoom = (int)anRunX.size();
-        bPlainColor = nColorMode == nPlainColorMode;
-    };
-    takeUp();
-    const char* p = fsm.GetCurPtr();
-    const char* const pStart = p;
-    int e = *pIdx;
-    BYTE ch = 0;
-    while (p < pEnd && *p != '\\' && *p != 0) {
-        ch = (BYTE)*p++;
-        if (e + 1 <= nCount && (ci[e + 1].bFlags & CHF_GAP))
+        if (next == kEnd)
+            break;
+        if (next == kChar) {
+            int i = e;
+            DrawChar(pState, bVisible, &i, ch);
+            e = i;
+        } else {
+            if (!bPlainBack)
+                DrawCharBack(pState, FALSE, FALSE, CCColor(), nEnd);
+            DrawGlyph(e, ch);
+            nLineEndX = nEnd;
             e++;
-        int nAbs = nFirst + e;
-        if (e >= nCount || bHilits || (ci[e].bFlags & byMarks) || !bPlainColor
-            || (nAbs >= nFrom && nAbs < nTo) || IsNonSpacing(ch)) {
-            handBack();
-            DrawChar(pState, bVisible, &e, ch);
-            takeUp();
-            continue;
         }
-        chBase = ch;
-        int nEnd = 0;
-        if (gp.At(e, &x, &nEnd) && bVisible) {
-            int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
-            if (bDirect && n + 1 + nStretch <= nRoom) {
-                n = PutGlyph(pch, px, n, x, ch, nStretch);
-            } else {
-                handBack();
-                if (!bPlainBack)
-                    DrawCharBack(pState, FALSE, FALSE, CCColor(), nEnd);
-                DrawGlyph(e, ch);
-                takeUp();
-            }
-            nEndX = nEnd;
-        }
-        e++;
     }
-    handBack();
     *pIdx = e;
     // The tokenizer and the token stand after the last character, as if each had been read.
     if (p > pStart) {

@@ -336,7 +336,7 @@ protected:
     void FlushRun();
     void SelectTextColor(CCVState* pState, BOOL bSelected, BOOL bNonSpacing);
     void PrepareChars(CCVState* pState);
-    BOOL IsNonSpacing(BYTE ch);
+    BOOL IsNonSpacing(BYTE ch) const;
     void SelectCurFont(CCVState* pState);
     void SetPenY(CCVState* pState);
     BOOL IsActiveParag(BOOL bStrict) const;
@@ -530,9 +530,7 @@ protected:
     };
     GlyphPlace           gpCur;
     int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute
-    // Whether a code is a mark over the previous glyph in the current font: 0 unknown, 1 no, 2 yes.
-    int                  nSpacingFont = -1, nSpacingLang = -1;
-    BYTE                 abySpacing[256] = {};
+    const BYTE*          pDrawClasses = NULL;   // the current font's character classes
 
     // The line being laid out: its next entry and pen, the last break point, the tallest
     // font met, and whether the line and the paragraph have ended.

@@ -6,6 +6,7 @@
 #include "ccparag.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include <climits>
 
 void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
 {
@@ -91,6 +92,8 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
     liCur.nTop = 0;
     nRepeatLeft = 0;
     stState.RemoveAll();
+    // The paragraph's character numbers run on over its lines.
+    nLineFirstCh = 0;
     int nStored = 0;
     BOOL bEnded = FALSE;
     while (!bEnded) {
@@ -111,6 +114,7 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
                 nHeight = 1;
             liCur.nHeight = nHeight;
             dm.AddLineInfo(&liCur);
+            nLineFirstCh += liCur.nCharCount;
             nStored++;
             liCur.nLineNo++;
             piCur.nHeight += nHeight;
@@ -129,23 +133,9 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
 void CCView::ResetCharInfo()
 {
     // A line writes no entry past the one after its last character: those keep their reset.
-    for (int i = 0; i < nCharsDirty; i++) {
-        CCCharInfo& ci = aCharInfo[i];
-        ci.bFlags = 0;
-        ci.chErab1 = ci.chErab2 = 0;
-        ci.chCode = ' ';
-        ci.nX = -1;
-        ci.nStretch = -1;
-        ci.nOffset = -1;
-    }
-    nLineFirstCh = 0;
-    for (int i = dm.FirstLineOf(liCur.nParagNo); i < dm.GetLineCount(); i++) {
-        const CCLineInfo& li = dm.GetLineInfo(i);
-        if (li.nParagNo != liCur.nParagNo)
-            break;
-        if (li.nLineNo < liCur.nLineNo)
-            nLineFirstCh += li.nCharCount;
-    }
+    static const CCCharInfo kReset = {0, 0, 0, ' ', -1, -1, -1};
+    for (int i = 0; i < nCharsDirty; i++)
+        aCharInfo[i] = kReset;
 }
 
 void CCView::GetLineStartX(CCVState* pState, int* pX)
@@ -547,20 +537,22 @@ void CCView::PlacePlainRun(CCVState* pState)
         const char* const pStart = fsm.GetCurPtr();
         const char* p = pStart;
         const char* const pText = pchText;
-        const int nWidth = nTextWidth, nBreaks = nBreakCount;
+        // Past the width the line breaks at its last space, when it has one.
+        const int nWidth = nBreakCount > 0 ? nTextWidth : INT_MAX;
         int i = nLineIdx, x = nLineX;
+        // Only the first entry can hold an offset already: a code's before the character.
+        const int iFirst = i, nFirstOffset = aCharInfo[i].nOffset;
         BOOL bOther = FALSE;
         while (i < kMaxChars - 2) {
             BYTE ch = (BYTE)*p;
             if (ch == '\\' || ch == 0)
                 break;
             CCCharInfo& ci = aCharInfo[i];
-            if (ci.nOffset == -1)
-                ci.nOffset = (int)(p - pText);
+            ci.nOffset = (int)(p - pText);
             int nClass = pClasses[ch];
             int nNewX = bPlain ? x + pWidths[ch] - nOverhang : 0;
             if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
-                || (nNewX > nWidth && nBreaks > 0)) {
+                || nNewX > nWidth) {
                 bOther = TRUE;
                 break;
             }
@@ -572,6 +564,8 @@ void CCView::PlacePlainRun(CCVState* pState)
                 ci.nStretch = 0;
             i++;
         }
+        if (nFirstOffset != -1)
+            aCharInfo[iFirst].nOffset = nFirstOffset;
         nLineIdx = i;
         nLineX = x;
         // The tokenizer stands after the last character taken, as if it had read each.
