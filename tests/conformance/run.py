@@ -60,7 +60,7 @@ class Result:
 
 def run_one(bindir, name, timeout, skips=()):
     res = Result(name)
-    program = os.path.join(bindir, 'conform_' + name.replace('/', '_'))
+    program = os.path.join(os.path.abspath(bindir), 'conform_' + name.replace('/', '_'))
     root = tempfile.mkdtemp(prefix='zelk-conform-')
     results = os.path.join(root, 'results.txt')
     env = dict(os.environ, ZELK_ROOT=root, WINETEST_RESULTS=results, WINETEST_SKIP=' '.join(sorted(skips)))

@@ -95,6 +95,20 @@ std::string vformat(const char *fmt, va_list args)
     return buf;
 }
 
+}  // namespace
+
+int winetest_sprintf(char *buffer, const char *format, ...)
+{
+    std::string f = hostFormat(format);
+    va_list args;
+    va_start(args, format);
+    int n = vsprintf(buffer, f.c_str(), args);
+    va_end(args);
+    return n;
+}
+
+namespace {
+
 std::string contextPrefix()
 {
     std::string s;

@@ -524,8 +524,15 @@ BOOL WINAPI IsMenu(HMENU hMenu) { return All().menus.count(hMenu) ? TRUE : FALSE
 
 namespace {
 
+// The bitmaps 1 to 6 stand for the buttons of a maximised MDI child in its frame's menu bar (its
+// system menu, restore, minimise and close, enabled or greyed): they stay at the bar's end.
+bool IsMdiButton(const MenuItem& it)
+{
+    return (UINT_PTR)it.hbmpItem >= 1 && (UINT_PTR)it.hbmpItem <= 6;
+}
+
 // Puts an item before a position (past the end, or -1, appends) or before a command's item, in
-// whichever menu holds it (an unknown command appends).
+// whichever menu holds it (an unknown command appends); never after the MDI buttons at the end.
 void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& it)
 {
     size_t nAt = m->items.size();
@@ -540,6 +547,8 @@ void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& i
             nAt = (size_t)i;
         }
     }
+    while (nAt > 0 && IsMdiButton(m->items[nAt - 1]))
+        nAt--;
     m->items.insert(m->items.begin() + (ptrdiff_t)nAt, it);
 }
 

@@ -250,6 +250,60 @@ TEST_F(Menus, ABitmapItemsPointerIsItsBitmapAnOwnerDrawnItemsItsData)
     DeleteObject(hbm);
 }
 
+// The bitmaps 1 to 6 of a menu bar are the buttons of a maximised MDI child: they stay at the end,
+// whatever is appended or inserted after them; other bitmaps are items like any other.
+TEST_F(Menus, ItemsGoBeforeTheMdiButtonsAtTheEnd)
+{
+    HBITMAP hbm = CreateBitmap(1, 1, 1, 1, nullptr);
+    struct Case {
+        const char* what;
+        HBITMAP hbmButton;
+        bool bByItemInfo;
+        std::vector<UINT> ids;
+    } cases[] = {
+        {"a button appended", (HBITMAP)1, false, {1, 3, 2}},
+        {"the last button", (HBITMAP)6, false, {1, 3, 2}},
+        {"a button's bitmap through MIIM_BITMAP", (HBITMAP)2, true, {1, 3, 2}},
+        {"bitmap 7 is no button", (HBITMAP)7, false, {1, 2, 3}},
+        {"a bitmap of its own", hbm, false, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HMENU hBar = CreateMenu();
+        ASSERT_TRUE(AppendMenuA(hBar, MF_STRING, 1, "File"));
+        if (c.bByItemInfo) {
+            MENUITEMINFOA mii = {};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_ID | MIIM_BITMAP | MIIM_FTYPE;
+            mii.fType = MFT_RIGHTJUSTIFY;
+            mii.wID = 2;
+            mii.hbmpItem = c.hbmButton;
+            ASSERT_TRUE(InsertMenuItemA(hBar, (UINT)-1, TRUE, &mii));
+        } else
+            ASSERT_TRUE(AppendMenuA(hBar, MF_BITMAP | MF_RIGHTJUSTIFY, 2, (LPCSTR)c.hbmButton));
+        ASSERT_TRUE(AppendMenuA(hBar, MF_STRING | MF_RIGHTJUSTIFY, 3, "Help"));
+        std::vector<UINT> ids;
+        for (int i = 0; i < GetMenuItemCount(hBar); i++)
+            ids.push_back(GetMenuItemID(hBar, i));
+        EXPECT_EQ(c.ids, ids);
+        DestroyMenu(hBar);
+    }
+    // Several buttons: each new one goes before those already there, as any item does; by
+    // position or command past them, too.
+    HMENU hBar = CreateMenu();
+    AppendMenuA(hBar, MF_STRING, 1, "File");
+    AppendMenuA(hBar, MF_BITMAP, 10, (LPCSTR)5);
+    AppendMenuA(hBar, MF_BITMAP, 11, (LPCSTR)2);
+    InsertMenuA(hBar, 5, MF_BYPOSITION | MF_STRING, 4, "Pos5");
+    InsertMenuA(hBar, 10, MF_BYCOMMAND | MF_STRING, 3, "Cmd");
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(hBar); i++)
+        ids.push_back(GetMenuItemID(hBar, i));
+    EXPECT_EQ((std::vector<UINT>{1, 4, 3, 11, 10}), ids);
+    DestroyMenu(hBar);
+    DeleteObject(hbm);
+}
+
 TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
 {
     host::QueueMenuAnswer(103);
