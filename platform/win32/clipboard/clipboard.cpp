@@ -273,6 +273,21 @@ void Close(Clipboard& c)
 }
 
 // Calls that need the clipboard open fail with ERROR_CLIPBOARD_NOT_OPEN otherwise.
+// Windows ends a text block set on the clipboard with a zero in its last character, written into
+// the caller's block: a text whose count left the zero out still reads as a string.
+void EndTextWithZero(UINT uFormat, HANDLE hMem)
+{
+    SIZE_T cb = GlobalSize((HGLOBAL)hMem);
+    auto* p = static_cast<BYTE*>(GlobalLock((HGLOBAL)hMem));
+    if (!p)
+        return;
+    // A character is one byte, or two of a wide text, the last of an odd size cut short.
+    SIZE_T nAt = uFormat == CF_UNICODETEXT ? ((cb + 1) / 2 - 1) * 2 : cb - 1;
+    for (SIZE_T i = nAt; i < cb; ++i)
+        p[i] = 0;
+    GlobalUnlock((HGLOBAL)hMem);
+}
+
 bool CheckOpen(const Clipboard& c)
 {
     if (!c.bOpen)
@@ -352,6 +367,8 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (uFormat == CF_TEXT || uFormat == CF_UNICODETEXT)
+        EndTextWithZero(uFormat, hMem);
     c.bChanged = true;
     // What was made from the formats before is stale; it is made again at the close.
     if (InGroup(kTextGroup, uFormat) || InGroup(kBitmapGroup, uFormat))

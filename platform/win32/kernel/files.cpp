@@ -1103,9 +1103,9 @@ std::map<const void*, View>& g_views = *new std::map<const void*, View>;
 // zeros up to the end of its block (SIGBUS). Blocks, not single pages, keep the number of
 // mappings a written picture splits into small. A write in the view's first page copies that
 // page alone: that is where a file's header is written (a picture's, as it loads), and fresh
-// pages cost far more than the copying on some virtual machines. The handlers read this table without a lock: a
-// slot's end and protection are written before its start, and its start is cleared before the
-// view is unmapped.
+// pages cost far more than the copying on some virtual machines. The handlers read this table
+// without a lock: a slot's end and protection are written before its start, and its start is
+// cleared before the view is unmapped.
 struct ViewSlot {
     std::atomic<uintptr_t> begin {0};
     std::atomic<uintptr_t> end {0};

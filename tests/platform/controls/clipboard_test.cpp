@@ -232,6 +232,36 @@ TEST(Clipboard, RegisteredFormats)
     EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
 }
 
+// A text block set on the clipboard gets a zero in its last character, in the caller's block:
+// Windows' answers for blocks with and without their zero, and with a zero inside.
+TEST(Clipboard, SetTextEndsTheBlockWithAZero)
+{
+    struct Case {
+        UINT uFormat;
+        std::string in, out;
+    } aCases[] = {
+        {CF_TEXT, std::string("foo", 3), std::string("fo\0", 3)},
+        {CF_TEXT, std::string("foo\0", 4), std::string("foo\0", 4)},
+        {CF_TEXT, std::string("foo\0bar", 7), std::string("foo\0ba\0", 7)},
+        {CF_TEXT, std::string("x", 1), std::string("\0", 1)},
+        {CF_UNICODETEXT, std::string("f\0o\0o\0", 6), std::string("f\0o\0\0\0", 6)},
+        {CF_UNICODETEXT, std::string("f\0o\0o\0\0\0", 8), std::string("f\0o\0o\0\0\0", 8)},
+        {CF_UNICODETEXT, std::string("f\0o\0o", 5), std::string("f\0o\0\0", 5)},
+        {CF_UNICODETEXT, std::string("f\0o\0o\0\0", 7), std::string("f\0o\0o\0\0", 7)},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.uFormat << ", " << c.in.size() << " bytes");
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL h = Block(c.in.data(), c.in.size());
+        ASSERT_EQ(SetClipboardData(c.uFormat, h), h);
+        std::string got((const char*)GlobalLock(h), c.in.size());
+        GlobalUnlock(h);
+        EXPECT_EQ(got, c.out);
+        CloseClipboard();
+    }
+}
+
 TEST(Clipboard, NeedsToBeOpen)
 {
     // Closed: reading and writing fail and the block stays the caller's.
