@@ -389,6 +389,21 @@ zelk_stubret zelk_stub_method(const char *name)
     return zelk_stubret();
 }
 
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE *, DWORD, DWORD mask, DWORD)
+{
+    if (count) {
+        zelk_stub_called("MsgWaitForMultipleObjects");
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return 0;
+    }
+    return LOWORD(GetQueueStatus(mask)) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD ms, DWORD mask)
+{
+    return MsgWaitForMultipleObjectsEx(count, handles, ms, mask, 0);
+}
+
 // The ids of the COM interfaces and classes the subset lacks that the files name (Windows' values).
 extern "C" const GUID IID_IImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
 extern "C" const GUID CLSID_FileOperation = {0x3ad05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xb8, 0x5b, 0xdb, 0x8e, 0x09}};

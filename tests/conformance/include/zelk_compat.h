@@ -181,4 +181,11 @@ LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes);
 BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
 
+// A wait for the thread's messages alone. The subset has one thread and nothing that posts from
+// outside it, so no message can come while the wait would last but a timer falling due: the wait
+// answers at once, input when the queue holds some of the kinds asked for, else its time out. A
+// wait on handles is the subset's lack, reported as the other stubs are.
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL all, DWORD ms, DWORD mask);
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE *handles, DWORD ms, DWORD mask, DWORD flags);
+
 #include "zelk_missing.h"
