@@ -3,6 +3,7 @@
 // after them (CF_LOCALE and the other text formats for a text, the other bitmap formats for a
 // bitmap) and made when first asked for.
 #include "clipboard_state.h"
+#include "gdi/gdi_internal.h"
 
 #include <cstdint>
 #include <cstring>
@@ -136,29 +137,6 @@ HGLOBAL RenderText(const Entry& from, UINT uFormat)
     return BlockOf(ansi.data(), ansi.size());
 }
 
-// The bytes of a packed DIB's header and colour table (or masks) before its bits.
-size_t DibHeaderBytes(const BITMAPINFOHEADER& bih)
-{
-    size_t cb = bih.biSize;
-    if (bih.biSize == sizeof(BITMAPINFOHEADER) && bih.biCompression == BI_BITFIELDS)
-        cb += 3 * sizeof(DWORD);
-    UINT nColors = bih.biClrUsed;
-    if (!nColors && bih.biBitCount <= 8)
-        nColors = 1u << bih.biBitCount;
-    return cb + size_t(nColors) * sizeof(RGBQUAD);
-}
-
-// The bytes of its bits a DIB's header claims: a block shorter than header and bits is refused.
-size_t DibBitsBytes(const BITMAPINFOHEADER& bih)
-{
-    if (bih.biCompression != BI_RGB && bih.biCompression != BI_BITFIELDS)
-        return bih.biSizeImage ? bih.biSizeImage : SIZE_MAX / 2;
-    uint64_t cbRow = (uint64_t(uint32_t(bih.biWidth)) * bih.biBitCount + 31) / 32 * 4;
-    uint64_t cy = bih.biHeight < 0 ? 0 - uint64_t(int64_t(bih.biHeight)) : uint64_t(bih.biHeight);
-    uint64_t cb = cbRow * cy;
-    return cb > SIZE_MAX / 2 ? SIZE_MAX / 2 : size_t(cb);
-}
-
 HBITMAP BitmapFromDib(const Entry& from)
 {
     SIZE_T cb = GlobalSize(from.hData);
@@ -166,10 +144,13 @@ HBITMAP BitmapFromDib(const Entry& from)
     if (!pbmi)
         return nullptr;
     HBITMAP h = nullptr;
-    if (cb >= sizeof(BITMAPINFOHEADER) && pbmi->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER) &&
-        DibHeaderBytes(pbmi->bmiHeader) + DibBitsBytes(pbmi->bmiHeader) <= cb) {
+    // A block shorter than the header and bits it claims is refused.
+    gdi::PackedDibSizes dib;
+    if (cb >= sizeof(BITMAPINFOHEADER) && pbmi->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER))
+        dib = gdi::PackedDibLayout(pbmi->bmiHeader);
+    if (dib.cbHeader && dib.cbHeader <= cb && dib.cbBits <= cb - dib.cbHeader) {
         HDC hdc = GetDC(nullptr);
-        const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + DibHeaderBytes(pbmi->bmiHeader);
+        const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + dib.cbHeader;
         h = CreateDIBitmap(hdc, &pbmi->bmiHeader, CBM_INIT, pBits, pbmi, DIB_RGB_COLORS);
         ReleaseDC(nullptr, hdc);
     }
@@ -194,8 +175,8 @@ HGLOBAL DibFromBitmap(HBITMAP hbm, bool bV5)
         v5.bV5CSType = 0x73524742;   // 'sRGB'
     BITMAPINFOHEADER bih;   // the V5 header begins with it
     std::memcpy(&bih, &v5, sizeof(bih));
-    size_t cbHead = DibHeaderBytes(bih);
-    size_t cbBits = size_t((bm.bmWidth * bm.bmBitsPixel + 31) / 32) * 4 * size_t(bm.bmHeight);
+    const gdi::PackedDibSizes dib = gdi::PackedDibLayout(bih);
+    const size_t cbHead = dib.cbHeader, cbBits = dib.cbBits;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbHead + cbBits);
     if (!h)
         return nullptr;

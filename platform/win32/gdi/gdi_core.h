@@ -50,7 +50,14 @@ int  StrideFor(int cx, int nBpp);   // DIB rows: 4-byte aligned
 bool InitSurface(Surface& s, Format fmt, int cx, int cy, bool bBottomUp, BYTE* pExternal = nullptr,
                  int nStride = 0, bool bWholePages = false);
 Format FormatFor(int nBpp, DWORD dwCompression, const DWORD* pMasks);   // from a DIB header
-bool   FormatSupported(int nBpp, DWORD dwCompression, const DWORD* pMasks);
+// The bit counts and compressions surfaces are made of (any bit-field masks are read as 5-5-5,
+// 5-6-5 or 8-8-8).
+bool   FormatSupported(int nBpp, DWORD dwCompression);
+// The calls that take a DIB header; GetDIBits is asked for no rows (GetHeader), rows but no bits
+// (GetNoBits) or rows into bits (GetBits).
+enum class DibCall { CreateSection, CreateBitmap, GetHeader, GetNoBits, GetBits, SetBits, Draw };
+// Whether a call takes a header with a colour use, as Windows decides.
+bool DibHeaderTaken(const BITMAPINFO* pbmi, UINT uUsage, DibCall call);
 
 uint32_t PixelFromColor(const Surface& s, COLORREF cr);   // nearest entry for indexed formats
 COLORREF ColorFromPixel(const Surface& s, uint32_t u);
@@ -100,6 +107,10 @@ struct DC;
 DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc);
 // A surface over caller memory holding nRows rows of a DIB (in the DIB's own order).
 bool DibView(const DibInfo& info, const void* pBits, int nRows, Surface* pView);
+// Bits holding the scan lines [uStart, uStart + cLines) of a DIB: a view of those that lie within
+// it, its top row scan *pnEnd - 1. Scan lines count from the DIB's bottom row however it is
+// stored, so a top-down DIB's bits begin with the lines past its top. False when none lie in it.
+bool ScanLinesView(const DibInfo& info, const void* pBits, UINT uStart, UINT cLines, Surface* pView, int* pnEnd);
 // Copies a rectangle between surfaces by colour, no DC rules (GetDIBits, SetDIBits).
 void CopyPixels(const Surface& src, int xs, int ys, Surface& dst, int xd, int yd, int cx, int cy);
 // The colour table GetDIBits gives for a depth (the source's own when it has that depth).

@@ -134,6 +134,18 @@ private:
     uint32_t    m_uBk = 0;
 };
 
+// ---- packed DIBs --------------------------------------------------------------------------------
+// A packed DIB is its header, the bit-field masks of a 40-byte header, its colour table, then its
+// bits. The table has biClrUsed entries, or for 8 bits or fewer 1 << bits when that is 0 (a
+// 12-byte core header: always those, of three bytes each); an entry is a WORD for DIB_PAL_COLORS.
+struct PackedDibSizes {
+    size_t cbHeader = 0;   // header, masks and colour table: where the bits begin
+    size_t cbBits = 0;     // the rows of an uncompressed or bit-field DIB, else biSizeImage;
+                           // SIZE_MAX when that is 0 or the size does not fit
+    UINT   nColors = 0;    // entries of the colour table
+};
+PackedDibSizes PackedDibLayout(const BITMAPINFOHEADER& bih, UINT uUsage = DIB_RGB_COLORS);
+
 // ---- for the window manager -------------------------------------------------------------------
 // The screen: one 32-bpp top-down surface of host::ScreenWidth() x ScreenHeight(), created on
 // first use and resized when the host screen size changed.

@@ -1,6 +1,8 @@
 // Icons and cursors as a pair of bitmaps: an AND mask and a colour (XOR) image.
 #include "gdi_core.h"
 
+#include <algorithm>
+
 namespace gdi {
 namespace {
 
@@ -125,8 +127,8 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE presbits, DWORD dwResSize, BOOL fIco
     if (cx <= 0 || cy <= 0)
         return nullptr;
     int nBpp = pbih->biBitCount;
-    int nColors = nBpp <= 8 ? int(pbih->biClrUsed ? pbih->biClrUsed : (1u << nBpp)) : 0;
-    size_t cbTable = size_t(nColors) * 4;
+    // The colour table as in any packed DIB; at most 256 entries of it are used.
+    size_t cbTable = PackedDibLayout(*pbih).cbHeader - pbih->biSize;
     size_t cbXor = size_t(StrideFor(cx, nBpp)) * size_t(cy);
     size_t cbAnd = size_t(StrideFor(cx, 1)) * size_t(cy);
     if (pbih->biSize + cbTable + cbXor + cbAnd > dwResSize)
@@ -137,7 +139,7 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE presbits, DWORD dwResSize, BOOL fIco
     pbmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     pbmi->bmiHeader.biHeight = cy;
     pbmi->bmiHeader.biSizeImage = 0;
-    memcpy(pbmi->bmiColors, presbits + pbih->biSize, cbTable);
+    memcpy(pbmi->bmiColors, presbits + pbih->biSize, std::min<size_t>(cbTable, 256 * sizeof(RGBQUAD)));
     const BYTE* pXor = presbits + pbih->biSize + cbTable;
     HDC hdc = GetDC(nullptr);
     HBITMAP hbmColor = CreateCompatibleBitmap(hdc, cx, cy);

@@ -24,15 +24,13 @@ HBITMAP BitmapFromPackedDib(const BYTE* pIn, size_t cb, const BYTE* pBitsIn, siz
     DWORD cbHeader = pbmi->bmiHeader.biSize;
     if (cbHeader > cb || (cbHeader != sizeof(BITMAPCOREHEADER) && cbHeader < sizeof(BITMAPINFOHEADER)))
         return nullptr;
+    // Header and colour table must be there before anything reads them.
+    const size_t cbTable = PackedDibLayout(pbmi->bmiHeader).cbHeader - cbHeader;
+    if (cbTable > cb - cbHeader)
+        return nullptr;
     DibInfo info = ReadDibInfo(pbmi, DIB_RGB_COLORS, nullptr);
     if (!info.bValid)
         return nullptr;
-    size_t cbTable = cbHeader == sizeof(BITMAPCOREHEADER) ? 3 * info.aColors.size() : 4 * info.aColors.size();
-    if (cbHeader == sizeof(BITMAPINFOHEADER) && info.dwCompression == BI_BITFIELDS)
-        cbTable = 12;
-    if (info.nBpp <= 8 && cbHeader >= sizeof(BITMAPINFOHEADER) && pbmi->bmiHeader.biClrUsed &&
-        pbmi->bmiHeader.biClrUsed < info.aColors.size())
-        cbTable = 4 * size_t(pbmi->bmiHeader.biClrUsed);
     if (!pBits) {
         cbBits = cb >= cbHeader + cbTable ? cb - cbHeader - cbTable : 0;
         bits.assign((cbBits + 3) / 4, 0);
@@ -42,8 +40,6 @@ HBITMAP BitmapFromPackedDib(const BYTE* pIn, size_t cb, const BYTE* pBitsIn, siz
     }
     // The rows must all be there.
     if (uint64_t(info.nStride) * uint64_t(info.cy) > cbBits)
-        return nullptr;
-    if (cbHeader + cbTable > cb)
         return nullptr;
     HDC hdc = GetDC(nullptr);
     HBITMAP hbm;

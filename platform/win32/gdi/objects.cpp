@@ -401,16 +401,13 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
     const BITMAPINFOHEADER& h = pbmi->bmiHeader;
     if (iUsage > DIB_PAL_COLORS)
         iUsage = DIB_PAL_COLORS;
-    int nColors = h.biBitCount <= 8 ? int(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
-    if (h.biCompression == BI_BITFIELDS)
-        nColors = 3;
-    const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + h.biSize +
-                        nColors * (iUsage == DIB_PAL_COLORS ? 2 : 4);
+    const PackedDibSizes dib = PackedDibLayout(h, iUsage);
+    const BYTE* pBits = reinterpret_cast<const BYTE*>(pbmi) + dib.cbHeader;
     void* pv = nullptr;
     HBITMAP hbm = CreateDIBSection(nullptr, pbmi, iUsage, &pv, nullptr, 0);
     if (!hbm)
         return nullptr;
-    memcpy(pv, pBits, size_t(StrideFor(h.biWidth, h.biBitCount)) * size_t(h.biHeight < 0 ? -h.biHeight : h.biHeight));
+    memcpy(pv, pBits, dib.cbBits);
     HBRUSH hbr = CreatePatternBrush(hbm);
     if (auto* p = LookupAs<BrushObject>(hbr, OBJ_BRUSH)) {
         p->uStyle = BS_DIBPATTERN;   // what GetObject reports for both kinds
@@ -418,7 +415,7 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
         p->uHatch = ULONG_PTR(lpPackedDIB);
         if (iUsage == DIB_PAL_COLORS && h.biCompression != BI_BITFIELDS) {
             const WORD* pIndexes = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(pbmi) + h.biSize);
-            p->aPalIndexes.assign(pIndexes, pIndexes + nColors);
+            p->aPalIndexes.assign(pIndexes, pIndexes + dib.nColors);
         }
     }
     DeleteObject(hbm);

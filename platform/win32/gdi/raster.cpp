@@ -708,16 +708,14 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     return DoStretchBlt(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, nullptr, 0, 0);
 }
 
-// A DIB's rows drawn onto a DC; ySrc counts from the DIB's first stored row (its bottom for a
-// bottom-up DIB), as Windows does.
-static bool DibBlit(DC& dc, const DibInfo& info, const void* pBits, int nFirstScan, int nScans, int xDst, int yDst,
-                    int cxDst, int cyDst, int xSrc, int ySrc, int cxSrc, int cySrc, BYTE byRop)
+// A DIB's rows drawn onto a DC. Scan lines count from the DIB's bottom row whichever way it is
+// stored, and so does ySrc; the bits hold scans [nFirstScan, nFirstScan + nScans) in the DIB's
+// own order, so the top row of the view is scan nFirstScan + nScans - 1 either way.
+static bool DibBlit(DC& dc, const Surface& view, int nEnd, int xDst, int yDst, int cxDst, int cyDst, int xSrc,
+                    int ySrc, int cxSrc, int cySrc, BYTE byRop)
 {
     Surface* pDst = dc.Target();
     if (!pDst)
-        return false;
-    Surface view;
-    if (!DibView(info, pBits, nScans, &view))
         return false;
     BlitParams p;
     p.pDst = pDst;
@@ -731,11 +729,7 @@ static bool DibBlit(DC& dc, const DibInfo& info, const void* pBits, int nFirstSc
     p.pSrc = &view;
     p.xSrc = xSrc;
     p.cxSrc = cxSrc;
-    // The view holds scans [nFirstScan, nFirstScan + nScans) in the DIB's storage order.
-    if (info.bTopDown)
-        p.ySrc = ySrc - nFirstScan;
-    else
-        p.ySrc = (nFirstScan + nScans) - (ySrc + cySrc);
+    p.ySrc = int(std::max<int64_t>(INT_MIN / 2, std::min<int64_t>(INT_MAX / 2, int64_t(nEnd) - (int64_t(ySrc) + cySrc))));
     p.cySrc = cySrc;
     Pattern pat;
     if (RopUsesPattern(byRop)) {
@@ -751,20 +745,24 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                              UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpvBits)
+    if (!pdc || !lpvBits || !DibHeaderTaken(lpbmi, ColorUse, DibCall::Draw))
         return 0;
     DibInfo info = ReadDibInfo(lpbmi, ColorUse, pdc);
     if (!info.bValid || cLines == 0)
         return 0;
-    if (int64_t(StartScan) >= info.cy)
+    Surface view;
+    int nEnd;
+    if (!ScanLinesView(info, lpvBits, StartScan, cLines, &view, &nEnd))
         return 0;
-    int nScans = int(std::min<int64_t>(cLines, int64_t(info.cy) - StartScan));
     POINT pt = pdc->ToDevice(xDest, yDest);
     // Extents are device pixels here: no scaling by the mapping mode.
     int cx = int(std::min<DWORD>(w, 1u << 30)), cy = int(std::min<DWORD>(h, 1u << 30));
-    DibBlit(*pdc, info, lpvBits, int(StartScan), nScans, pt.x + pdc->ptOrigin.x, pt.y + pdc->ptOrigin.y, cx, cy, xSrc,
-            ySrc, cx, cy, 0xCC);
-    return nScans;
+    DibBlit(*pdc, view, nEnd, pt.x + pdc->ptOrigin.x, pt.y + pdc->ptOrigin.y, cx, cy, xSrc, ySrc, cx, cy, 0xCC);
+    // A top-down DIB answers the lines given; a bottom-up one those within it up to the source
+    // rectangle's top, whatever was clipped.
+    if (info.bTopDown)
+        return int(std::min<UINT>(cLines, INT_MAX));
+    return int(std::max<int64_t>(0, std::min<int64_t>(view.cy, int64_t(ySrc) + cy - StartScan)));
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
@@ -772,7 +770,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          DWORD rop)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpBits)
+    if (!pdc || !lpBits || !DibHeaderTaken(lpbmi, iUsage, DibCall::Draw))
         return 0;
     DibInfo info = ReadDibInfo(lpbmi, iUsage, pdc);
     if (!info.bValid || SrcWidth < 0 || SrcHeight < 0)
@@ -781,9 +779,14 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     DeviceExtent(*pdc, xDest, yDest, DestWidth, DestHeight, &x, &y, &cx, &cy);
     // ySrc counts from the bottom of a top-down DIB too, save for an unstretched copy from
     // ySrc 0, which starts at its top row.
-    if (info.bTopDown && !(ySrc == 0 && SrcHeight == DestHeight))
-        ySrc = int(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, int64_t(info.cy) - ySrc - SrcHeight)));
-    if (!DibBlit(*pdc, info, lpBits, 0, info.cy, x, y, cx, cy, xSrc, ySrc, SrcWidth, SrcHeight, BYTE(rop >> 16)))
+    if (info.bTopDown && ySrc == 0 && SrcHeight == DestHeight)
+        ySrc = info.cy - SrcHeight;
+    Surface view;
+    if (!DibView(info, lpBits, info.cy, &view) ||
+        !DibBlit(*pdc, view, info.cy, x, y, cx, cy, xSrc, ySrc, SrcWidth, SrcHeight, BYTE(rop >> 16)))
         return 0;
+    // An unstretched copy answers the rows it copies, a stretched one the DIB's height.
+    if (DestWidth == SrcWidth && DestHeight == SrcHeight)
+        return std::min(SrcHeight, info.cy);
     return info.cy;
 }

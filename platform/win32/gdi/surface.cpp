@@ -1,6 +1,8 @@
 // Surfaces: the per-depth pixel routines, colour conversion, bitmaps and DIB sections.
 #include "gdi_core.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -267,16 +269,104 @@ Format FormatFor(int nBpp, DWORD dwCompression, const DWORD* pMasks)
     }
 }
 
-bool FormatSupported(int nBpp, DWORD dwCompression, const DWORD* pMasks)
+bool FormatSupported(int nBpp, DWORD dwCompression)
 {
     if (dwCompression == BI_RGB)
         return nBpp == 1 || nBpp == 4 || nBpp == 8 || nBpp == 16 || nBpp == 24 || nBpp == 32;
-    if (dwCompression != BI_BITFIELDS || !pMasks)
+    return dwCompression == BI_BITFIELDS && (nBpp == 16 || nBpp == 32);
+}
+
+// ---- which DIB headers each call takes ----------------------------------------------------------
+namespace {
+
+// Whether a bit count of 0, asking for the bitmap's own format, is taken without other checks.
+enum class Describe { No, NotJpegOrPng, Any };
+
+// The checks of one call. Windows checks the header of each call its own way: CreateDIBitmap
+// hardly at all, the drawing calls not the masks, the section the most.
+struct DibCallRules {
+    UINT uMaxUsage;     // the highest colour use taken (DIB_PAL_COLORS + 1: palette indices)
+    bool bEmpty;        // a header of no columns or no rows is taken
+    bool bPlanes;       // no planes is refused
+    bool bFormat;       // the bit count must go with the compression, and the size fit 32 bits
+    bool bRle;          // RLE4 with 4 bits and RLE8 with 8 bits go together (only the header is read)
+    bool bMasks;        // bit fields with a zero mask are refused
+    bool bSection;      // planes times bits past 16, and bit fields of palette indexes, are refused
+    Describe describe;  // a bit count of 0 (the bitmap's own format) is taken
+};
+
+// Indexed by DibCall.
+constexpr DibCallRules kDibCallRules[] = {
+    /* CreateSection */ {DIB_PAL_COLORS,     false, true,  true,  false, true,  true,  Describe::No},
+    /* CreateBitmap  */ {DIB_PAL_COLORS + 1, true,  false, false, false, false, false, Describe::No},
+    /* GetHeader     */ {DIB_PAL_COLORS,     false, false, true,  true,  false, false, Describe::NotJpegOrPng},
+    /* GetNoBits     */ {DIB_PAL_COLORS,     false, true,  true,  true,  false, false, Describe::Any},
+    /* GetBits       */ {DIB_PAL_COLORS,     false, true,  true,  false, false, false, Describe::No},
+    /* SetBits       */ {DIB_PAL_COLORS,     false, true,  true,  false, true,  false, Describe::No},
+    /* Draw          */ {DIB_PAL_COLORS + 1, false, true,  true,  false, false, false, Describe::No},
+};
+
+} // namespace
+
+bool DibHeaderTaken(const BITMAPINFO* pbmi, UINT uUsage, DibCall call)
+{
+    const DibCallRules& r = kDibCallRules[int(call)];
+    if (!pbmi || uUsage > r.uMaxUsage)
         return false;
-    if (nBpp == 16)
-        return (pMasks[0] == 0x7C00 && pMasks[1] == 0x03E0 && pMasks[2] == 0x001F) ||
-               (pMasks[0] == 0xF800 && pMasks[1] == 0x07E0 && pMasks[2] == 0x001F);
-    return nBpp == 32 && pMasks[0] == 0xFF0000 && pMasks[1] == 0x00FF00 && pMasks[2] == 0x0000FF;
+    // Copied out byte-wise: the header need not be aligned.
+    DWORD cbHeader;
+    memcpy(&cbHeader, pbmi, sizeof(cbHeader));
+    int64_t cx, cy;
+    int nPlanes, nBpp;
+    DWORD dwCompression = BI_RGB;
+    if (cbHeader == sizeof(BITMAPCOREHEADER)) {
+        BITMAPCOREHEADER c;
+        memcpy(&c, pbmi, sizeof(c));
+        cx = c.bcWidth;
+        cy = c.bcHeight;
+        nPlanes = c.bcPlanes;
+        nBpp = c.bcBitCount;
+    } else if (cbHeader >= sizeof(BITMAPINFOHEADER)) {
+        BITMAPINFOHEADER h;
+        memcpy(&h, pbmi, sizeof(h));
+        cx = h.biWidth;
+        cy = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
+        nPlanes = h.biPlanes;
+        nBpp = h.biBitCount;
+        dwCompression = h.biCompression;
+    } else {
+        return false;
+    }
+    const bool bJpegOrPng = dwCompression == BI_JPEG || dwCompression == BI_PNG;
+    if (nBpp == 0 && (r.describe == Describe::Any || (r.describe == Describe::NotJpegOrPng && !bJpegOrPng)))
+        return true;
+    if (bJpegOrPng)
+        return false;
+    if (cx < 0 || (!r.bEmpty && (cx == 0 || cy == 0)))
+        return false;
+    if (r.bRle && ((nBpp == 4 && dwCompression == BI_RLE4) || (nBpp == 8 && dwCompression == BI_RLE8)))
+        return true;
+    if (r.bPlanes && nPlanes == 0)
+        return false;
+    if (r.bSection && nPlanes != 1 && nPlanes * nBpp > 16)
+        return false;
+    if (r.bFormat) {
+        if (!FormatSupported(nBpp, dwCompression))
+            return false;
+        if (uint64_t(cx) * uint64_t(nBpp) > UINT_MAX || uint64_t(StrideFor(int(cx), nBpp)) * uint64_t(cy) > UINT_MAX)
+            return false;
+    }
+    if (dwCompression == BI_BITFIELDS && (r.bMasks || r.bSection)) {
+        if (r.bSection && uUsage == DIB_PAL_COLORS)
+            return false;
+        // The masks follow an info header, or are its fields in the longer ones.
+        DWORD adw[3];
+        memcpy(adw, reinterpret_cast<const BYTE*>(pbmi) + (cbHeader >= sizeof(BITMAPV4HEADER) ? 40 : cbHeader),
+               sizeof(adw));
+        if (!adw[0] || !adw[1] || !adw[2])
+            return false;
+    }
+    return true;
 }
 
 uint32_t PixelFromColor(const Surface& s, COLORREF cr)
@@ -445,6 +535,38 @@ void CopyPixels(const Surface& src, int xs, int ys, Surface& dst, int xd, int yd
 
 // ---- DIB headers ------------------------------------------------------------------------------
 
+PackedDibSizes PackedDibLayout(const BITMAPINFOHEADER& bih, UINT uUsage)
+{
+    PackedDibSizes l;
+    const size_t cbEntry = uUsage == DIB_PAL_COLORS ? sizeof(WORD) : sizeof(RGBQUAD);
+    uint64_t cx, cy;
+    int nBpp;
+    if (bih.biSize == sizeof(BITMAPCOREHEADER)) {
+        BITMAPCOREHEADER c;
+        memcpy(&c, &bih, sizeof(c));
+        nBpp = c.bcBitCount;
+        cx = c.bcWidth;
+        cy = c.bcHeight;
+        l.nColors = nBpp <= 8 ? 1u << nBpp : 0;
+        l.cbHeader = sizeof(c) + l.nColors * (uUsage == DIB_PAL_COLORS ? sizeof(WORD) : sizeof(RGBTRIPLE));
+    } else {
+        nBpp = bih.biBitCount;
+        cx = uint32_t(bih.biWidth);
+        cy = bih.biHeight < 0 ? 0 - uint64_t(int64_t(bih.biHeight)) : uint64_t(bih.biHeight);
+        l.nColors = bih.biClrUsed ? bih.biClrUsed : nBpp <= 8 ? 1u << nBpp : 0;
+        l.cbHeader = size_t(bih.biSize) + size_t(l.nColors) * cbEntry;
+        if (bih.biSize == sizeof(BITMAPINFOHEADER) && bih.biCompression == BI_BITFIELDS)
+            l.cbHeader += 3 * sizeof(DWORD);
+        if (bih.biCompression != BI_RGB && bih.biCompression != BI_BITFIELDS) {
+            l.cbBits = bih.biSizeImage ? bih.biSizeImage : SIZE_MAX;
+            return l;
+        }
+    }
+    const uint64_t cbRow = (cx * uint64_t(nBpp) + 31) / 32 * 4, cbMax = SIZE_MAX / 2;
+    l.cbBits = cy && cbRow > cbMax / cy ? SIZE_MAX : size_t(cbRow * cy);
+    return l;
+}
+
 DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
 {
     DibInfo info;
@@ -468,13 +590,16 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
         pTable = reinterpret_cast<const BYTE*>(pbmi) + cbHeader;
         for (int i = 0; i < nColorsUsed; ++i) {
             const BYTE* p = pTable + (uUsage == DIB_PAL_COLORS ? 2 : 3) * i;
-            if (uUsage == DIB_PAL_COLORS)
-                info.aColors.push_back({0, 0, 0, BYTE(p[0] | (p[1] << 8))});
+            // Palette indexes are kept in blue and green until resolved below.
+            if (uUsage > DIB_PAL_COLORS)
+                info.aColors.push_back({BYTE(i), BYTE(i >> 8), 0, 0});
+            else if (uUsage == DIB_PAL_COLORS)
+                info.aColors.push_back({p[0], p[1], 0, 0});
             else
                 info.aColors.push_back({p[0], p[1], p[2], 0});
         }
     } else if (cbHeader >= sizeof(BITMAPINFOHEADER)) {
-        if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
+        if (h.biWidth <= 0 || h.biHeight == 0)
             return info;
         info.cx = h.biWidth;
         info.bTopDown = h.biHeight < 0;
@@ -495,7 +620,10 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
                 nColorsUsed = 1 << info.nBpp;
         }
         for (int i = 0; i < nColorsUsed; ++i) {
-            if (uUsage == DIB_PAL_COLORS) {
+            if (uUsage > DIB_PAL_COLORS) {
+                // Palette indices: the bits are entries of the palette, no table follows.
+                info.aColors.push_back({BYTE(i), BYTE(i >> 8), 0, 0});
+            } else if (uUsage == DIB_PAL_COLORS) {
                 const BYTE* p = pTable + 2 * i;
                 info.aColors.push_back({0, 0, 0, 0});
                 info.aColors.back().rgbReserved = 0;
@@ -510,14 +638,15 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
     } else {
         return info;
     }
-    if (uUsage == DIB_PAL_COLORS && !info.aColors.empty()) {
+    if (uUsage >= DIB_PAL_COLORS && !info.aColors.empty()) {
         // Entries are indexes into the DC's palette.
         std::vector<WORD> aIndexes;
         for (const RGBQUAD& q : info.aColors)
             aIndexes.push_back(WORD(q.rgbBlue | (q.rgbGreen << 8)));
         info.aColors = PaletteColors(pdc, aIndexes);
     }
-    if (!FormatSupported(info.nBpp, info.dwCompression, info.adwMasks) || info.cx <= 0 || info.cy <= 0)
+    if (!FormatSupported(info.nBpp, info.dwCompression) || info.cx <= 0 || info.cy <= 0 ||
+        uint64_t(info.cx) * uint64_t(info.nBpp) > UINT_MAX)
         return info;
     info.fmt = FormatFor(info.nBpp, info.dwCompression, info.adwMasks);
     info.nStride = StrideFor(info.cx, info.nBpp);
@@ -535,6 +664,18 @@ bool DibView(const DibInfo& info, const void* pBits, int nRows, Surface* pView)
     pView->aColors = info.aColors;
     return InitSurface(*pView, info.fmt, info.cx, nRows, !info.bTopDown,
                        const_cast<BYTE*>(static_cast<const BYTE*>(pBits)), info.nStride);
+}
+
+bool ScanLinesView(const DibInfo& info, const void* pBits, UINT uStart, UINT cLines, Surface* pView, int* pnEnd)
+{
+    if (!info.bValid || int64_t(uStart) >= info.cy || cLines == 0)
+        return false;
+    const int64_t nEnd = std::min<int64_t>(int64_t(uStart) + cLines, info.cy);
+    const uint64_t nSkip = info.bTopDown ? uint64_t(uStart) + cLines - uint64_t(nEnd) : 0;
+    if (nSkip > (uint64_t(1) << 40) / uint64_t(info.nStride))
+        return false;   // no buffer is that large
+    *pnEnd = int(nEnd);
+    return DibView(info, static_cast<const BYTE*>(pBits) + nSkip * uint64_t(info.nStride), int(nEnd - uStart), pView);
 }
 
 // ---- bitmaps ------------------------------------------------------------------------------------
@@ -599,17 +740,20 @@ static HBITMAP NewDdb(int nBpp, int cx, int cy)
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 {
-    if (nWidth < 0 || nHeight < 0 || nPlanes != 1)
+    // Rows of more than 0x7FFFFFF pixels are refused whatever their depth, as on Windows.
+    if (nWidth < 0 || nHeight < 0 || nWidth > 0x7FFFFFF || nPlanes != 1 || nBitCount > 32) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
     if (nWidth == 0 || nHeight == 0)
         return DefaultBitmap();
     int nBpp = nBitCount <= 1 ? 1 : nBitCount <= 4 ? 4 : nBitCount <= 8 ? 8 : nBitCount <= 16 ? 16
-             : nBitCount <= 24 ? 24 : nBitCount <= 32 ? 32 : 0;
-    if (!nBpp)
-        return nullptr;
+             : nBitCount <= 24 ? 24 : 32;
     HBITMAP h = NewDdb(nBpp, nWidth, nHeight);
+    if (!h)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     if (h && lpBits)
-        SetBitmapBits(h, DWORD(((nWidth * nBpp + 15) / 16) * 2 * nHeight), lpBits);
+        SetBitmapBits(h, DWORD((int64_t(nWidth) * nBpp + 15) / 16 * 2 * nHeight), lpBits);
     return h;
 }
 
@@ -657,7 +801,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
 {
     if (ppvBits)
         *ppvBits = nullptr;
-    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)
+    if (!DibHeaderTaken(pbmi, usage, DibCall::CreateSection))
         return nullptr;
     DibInfo info = ReadDibInfo(pbmi, usage, LookupDC(hdc));
     if (!info.bValid)
@@ -689,21 +833,6 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     return h;
 }
 
-// Scan lines [uStart, uStart + cLines) of a DIB counted from its first stored row map onto
-// bitmap rows; gives the first bitmap row and the row count actually covered.
-static bool ScanRange(const DibInfo& info, int cyBitmap, UINT uStart, UINT cLines, int* pyFirst, int* pnRows)
-{
-    int cy = cyBitmap;
-    if (int64_t(uStart) >= cy)
-        return false;
-    int n = int(cLines > UINT(cy) - uStart ? UINT(cy) - uStart : cLines);
-    if (n <= 0)
-        return false;
-    *pyFirst = info.bTopDown ? int(uStart) : cy - int(uStart) - n;
-    *pnRows = n;
-    return true;
-}
-
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
 {
     auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
@@ -711,37 +840,32 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         return 0;
     const Surface& s = pbm->surf;
     BITMAPINFOHEADER& h = lpbmi->bmiHeader;
+    if (!DibHeaderTaken(lpbmi, usage, !cLines ? DibCall::GetHeader : lpvBits ? DibCall::GetBits : DibCall::GetNoBits))
+        return 0;
+    // No rows asked for: the header is filled in as without bits.
+    if (cLines == 0)
+        lpvBits = nullptr;
     if (h.biBitCount == 0) {
         // Describe the bitmap itself.
-        if (lpvBits)
-            return 0;
         h.biWidth = s.cx;
         h.biHeight = pbm->bDib ? pbm->bih.biHeight : s.cy;
         h.biPlanes = 1;
         h.biBitCount = WORD(s.nBpp);
-        h.biCompression = pbm->bDib ? pbm->bih.biCompression : (s.nBpp == 16 ? BI_BITFIELDS : BI_RGB);
+        // 16 and 32 bits are described as bit fields, of sections made without them too.
+        h.biCompression = s.nBpp == 16 || s.nBpp == 32 ? BI_BITFIELDS : BI_RGB;
         h.biSizeImage = DWORD(StrideFor(s.cx, s.nBpp)) * DWORD(s.cy);
         h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
         h.biClrUsed = h.biClrImportant = 0;
-        return s.cy;
-    }
-    if (h.biWidth < 0)
-        return 0;   // no DIB is a negative number of pixels wide
-    if (h.biWidth == 0 && !lpvBits) {
-        h.biWidth = s.cx;
-        h.biHeight = s.cy;
+        return 1;
     }
     int nBpp = h.biBitCount;
-    if (!FormatSupported(nBpp, h.biCompression == BI_BITFIELDS ? BI_RGB : h.biCompression, nullptr) &&
-        h.biCompression != BI_BITFIELDS)
-        return 0;
     if (h.biCompression == BI_BITFIELDS) {
+        // A bit-field section of the depth asked for gives its own masks.
         DWORD* pm = reinterpret_cast<DWORD*>(lpbmi->bmiColors);
-        if (nBpp == 16) {
+        if (pbm->bDib && pbm->bih.biCompression == BI_BITFIELDS && s.nBpp == nBpp) {
+            memcpy(pm, pbm->adwMasks, sizeof(pbm->adwMasks));
+        } else if (nBpp == 16) {
             pm[0] = 0x7C00; pm[1] = 0x03E0; pm[2] = 0x001F;
-            if (pbm->bDib && s.fmt == Format::Rgb565) {
-                pm[0] = 0xF800; pm[1] = 0x07E0;
-            }
         } else if (nBpp == 32) {
             pm[0] = 0xFF0000; pm[1] = 0x00FF00; pm[2] = 0x0000FF;
         } else {
@@ -761,10 +885,10 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         }
     }
     h.biSizeImage = DWORD(StrideFor(h.biWidth ? h.biWidth : s.cx, nBpp)) * DWORD(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+    h.biClrUsed = 0;   // the whole table was written
+    // The header filled in without rows answers 1.
     if (!lpvBits)
-        return s.cy;
-    if (h.biWidth == 0)
-        return 0;
+        return 1;
     // Rows go out at the caller's width (pixels past the bitmap's right edge as zeros); the
     // header's height gives the direction.
     const int cxOut = int(h.biWidth);
@@ -811,43 +935,28 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* 
                      UINT ColorUse)
 {
     auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
-    if (!pbm || !lpBits)
+    if (!pbm || !lpBits || !DibHeaderTaken(lpbmi, ColorUse, DibCall::SetBits))
         return 0;
     DibInfo info = ReadDibInfo(lpbmi, ColorUse, LookupDC(hdc));
     if (!info.bValid)
         return 0;
     Surface& s = pbm->surf;
-    int yFirst, nRows;
-    // The DIB's rows are placed from the bitmap's bottom (or top for a top-down DIB).
-    if (int64_t(start) >= info.cy)
-        return 0;
-    int n = int(cLines > UINT(info.cy) - start ? UINT(info.cy) - start : cLines);
-    if (n <= 0)
-        return 0;
+    // The DIB's top row lies on the bitmap's top row; scan line k is its row k from the bottom.
     Surface view;
-    if (!DibView(info, lpBits, n, &view))
+    int nEnd;
+    if (!ScanLinesView(info, lpBits, start, cLines, &view, &nEnd))
         return 0;
-    yFirst = info.bTopDown ? int(start) : s.cy - int(start) - n;
-    nRows = n;
-    int cx = info.cx < s.cx ? info.cx : s.cx;
-    int yView = 0;
-    if (yFirst < 0) {
-        yView = -yFirst;
-        nRows += yFirst;
-        yFirst = 0;
-    }
-    if (yFirst + nRows > s.cy)
-        nRows = s.cy - yFirst;
-    if (nRows <= 0)
-        return 0;
-    CopyPixels(view, 0, yView, s, 0, yFirst, cx, nRows);
-    return n;
+    const int n = view.cy, yFirst = info.cy - nEnd;
+    if (yFirst < s.cy)
+        CopyPixels(view, 0, 0, s, 0, yFirst, std::min(info.cx, s.cx), std::min(n, s.cy - yFirst));
+    // A top-down DIB answers the lines given, a bottom-up one those within it.
+    return info.bTopDown ? int(std::min<UINT>(cLines, INT_MAX)) : n;
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
                               const BITMAPINFO* pbmi, UINT iUsage)
 {
-    if (!pbmih)
+    if (!DibHeaderTaken(reinterpret_cast<const BITMAPINFO*>(pbmih), iUsage, DibCall::CreateBitmap))
         return nullptr;
     int cx = pbmih->biWidth, cy = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
     if (pbmih->biSize == sizeof(BITMAPCOREHEADER)) {

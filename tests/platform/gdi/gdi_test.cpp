@@ -270,8 +270,9 @@ TEST(Bitmaps, SetDIBitsToDeviceCountsSourceRowsFromTheBottom)
         for (int x = 0; x < 2; ++x)
             bits[size_t(r * 8 + x * 3 + 2)] = GetRValue(kRows[r]);
     DibDC d(2, 4);
-    // Source rectangle: 2 rows starting 1 row above the bottom -> stored rows 1 and 2.
-    EXPECT_EQ(4, SetDIBitsToDevice(d.hdc, 0, 0, 2, 2, 0, 1, 0, 4, bits.data(), &bmi, DIB_RGB_COLORS));
+    // Source rectangle: 2 rows starting 1 row above the bottom -> stored rows 1 and 2. The answer
+    // counts the scans up to the rectangle's top.
+    EXPECT_EQ(3, SetDIBitsToDevice(d.hdc, 0, 0, 2, 2, 0, 1, 0, 4, bits.data(), &bmi, DIB_RGB_COLORS));
     EXPECT_EQ(kRows[2], d.At(0, 0)) << "the top destination row shows the upper source row";
     EXPECT_EQ(kRows[1], d.At(0, 1));
     EXPECT_EQ(kWhite, d.At(0, 2)) << "rows below the rectangle are untouched";

@@ -133,3 +133,46 @@ TEST(GdiInternal, ScreenDcWithOriginAndVisibleRegion)
     DeleteDC(hdc);
     host::SetScreenSize(1024, 768);
 }
+
+// Where a packed DIB's bits begin and how many bytes they take, for the header kinds and the
+// sizes that do not fit.
+TEST(GdiInternal, PackedDibLayout)
+{
+    struct Case {
+        const char* pszName;
+        DWORD cbHeader;
+        LONG cx, cy;
+        WORD nBpp;
+        DWORD dwCompression, cbImage, nUsed;
+        UINT uUsage;
+        size_t cbBefore, cbBits;
+        UINT nColors;
+    };
+    const Case kCases[] = {
+        {"8 bits, full table", 40, 3, 2, 8, BI_RGB, 0, 0, DIB_RGB_COLORS, 40 + 1024, 8, 256},
+        {"8 bits, two colours used", 40, 3, 2, 8, BI_RGB, 0, 2, DIB_RGB_COLORS, 40 + 8, 8, 2},
+        {"4 bits of palette indexes", 40, 9, 1, 4, BI_RGB, 0, 0, DIB_PAL_COLORS, 40 + 32, 8, 16},
+        {"24 bits with an optional table", 40, 1, 1, 24, BI_RGB, 0, 3, DIB_RGB_COLORS, 40 + 12, 4, 3},
+        {"16-bit fields after the header", 40, 2, -2, 16, BI_BITFIELDS, 0, 0, DIB_RGB_COLORS, 40 + 12, 8, 0},
+        {"bit fields inside a V5 header", 124, 2, 2, 32, BI_BITFIELDS, 0, 0, DIB_RGB_COLORS, 124, 16, 0},
+        {"RLE8 of a given size", 40, 4, 4, 8, BI_RLE8, 100, 0, DIB_RGB_COLORS, 40 + 1024, 100, 256},
+        {"RLE8 of no size", 40, 4, 4, 8, BI_RLE8, 0, 0, DIB_RGB_COLORS, 40 + 1024, SIZE_MAX, 256},
+        {"rows past any memory", 40, 0x7FFFFFFF, 0x7FFFFFFF, 32, BI_RGB, 0, 0, DIB_RGB_COLORS, 40, SIZE_MAX, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        BITMAPINFOHEADER bih = {c.cbHeader, c.cx, c.cy, 1, c.nBpp, c.dwCompression, c.cbImage, 0, 0, c.nUsed, 0};
+        gdi::PackedDibSizes l = gdi::PackedDibLayout(bih, c.uUsage);
+        EXPECT_EQ(c.cbBefore, l.cbHeader);
+        EXPECT_EQ(c.cbBits, l.cbBits);
+        EXPECT_EQ(c.nColors, l.nColors);
+    }
+    // A core header: three-byte entries, always as many as the bit count allows.
+    BITMAPINFOHEADER bih = {};
+    BITMAPCOREHEADER core = {sizeof(BITMAPCOREHEADER), 5, 3, 1, 4};
+    memcpy(&bih, &core, sizeof(core));
+    gdi::PackedDibSizes l = gdi::PackedDibLayout(bih);
+    EXPECT_EQ(12u + 16 * 3, l.cbHeader);
+    EXPECT_EQ(12u, l.cbBits);
+    EXPECT_EQ(16u, l.nColors);
+}
