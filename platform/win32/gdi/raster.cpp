@@ -709,8 +709,7 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 }
 
 // A DIB's rows drawn onto a DC. Scan lines count from the DIB's bottom row whichever way it is
-// stored, and so does ySrc; the bits hold scans [nFirstScan, nFirstScan + nScans) in the DIB's
-// own order, so the top row of the view is scan nFirstScan + nScans - 1 either way.
+// stored, and so does ySrc; the view's top row is scan nEnd - 1 (see ScanLinesView).
 static bool DibBlit(DC& dc, const Surface& view, int nEnd, int xDst, int yDst, int cxDst, int cyDst, int xSrc,
                     int ySrc, int cxSrc, int cySrc, BYTE byRop)
 {

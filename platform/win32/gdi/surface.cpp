@@ -348,7 +348,7 @@ bool DibHeaderTaken(const BITMAPINFO* pbmi, UINT uUsage, DibCall call)
         return true;
     if (r.bPlanes && nPlanes == 0)
         return false;
-    if (r.bSection && nPlanes != 1 && nPlanes * nBpp > 16)
+    if (r.bSection && nPlanes != 1 && int64_t(nPlanes) * nBpp > 16)
         return false;
     if (r.bFormat) {
         if (!FormatSupported(nBpp, dwCompression))

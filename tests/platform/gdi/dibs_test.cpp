@@ -249,6 +249,22 @@ struct Placed {
     int yTop, nRows, xLeft, nCols, nDataRow, nDataCol, nStep;
 };
 
+// The caller's bits: 16 rows of 8 pixels numbered from 0 in the order stored, and their header.
+std::vector<DWORD> Numbered()
+{
+    std::vector<DWORD> data(128);
+    for (DWORD i = 0; i < 128; ++i)
+        data[i] = i;
+    return data;
+}
+
+BITMAPINFO EightWide(LONG cy)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return bmi;
+}
+
 void ExpectPlaced(const Target& t, const Placed& p)
 {
     for (int y = 0; y < 8; ++y) {
@@ -286,13 +302,10 @@ TEST(DibCopies, SetDIBitsToDevicePlacesPartialCopies)
         {"top-down, lines past its top", -5, 5, 4, 2, 2, 6, 3, 1, 5, 5, {4, 2, 5, 2, 1, 6, 1}},
         {"top-down, all below the destination", -5, 0, 0, 16, 16, 0, 0, 0, 5, 5, {0, 0, 0, 0, 0, 0, 0}},
     };
-    std::vector<DWORD> data(128);
-    for (DWORD i = 0; i < 128; ++i)
-        data[i] = i;
+    const std::vector<DWORD> data = Numbered();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.pszName);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, c.cyDib, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        const BITMAPINFO bmi = EightWide(c.cyDib);
         Target t;
         EXPECT_EQ(c.nAnswer, SetDIBitsToDevice(t.hdc, c.xDst, c.yDst, DWORD(c.cx), DWORD(c.cy), c.xSrc, c.ySrc,
                                                c.uStart, c.cLines, data.data(), &bmi, DIB_RGB_COLORS));
@@ -319,13 +332,10 @@ TEST(DibCopies, SetDIBitsPlacesTheDibsTopOnTheBitmapsTop)
         {"top-down, lines past its top", -16, 5, 12, 12, {0, 8, 0, 8, 1, 0, 1}},
         {"top-down, lower", -5, 1, 2, 2, {2, 2, 0, 8, 0, 0, 1}},
     };
-    std::vector<DWORD> data(128);
-    for (DWORD i = 0; i < 128; ++i)
-        data[i] = i;
+    const std::vector<DWORD> data = Numbered();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.pszName);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, c.cyDib, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        const BITMAPINFO bmi = EightWide(c.cyDib);
         Target t;
         EXPECT_EQ(c.nAnswer, SetDIBits(t.hdc, t.hbm, c.uStart, c.cLines, data.data(), &bmi, DIB_RGB_COLORS));
         ExpectPlaced(t, c.placed);
