@@ -527,6 +527,18 @@ protected:
         BOOL bEnglish = FALSE;
         // The glyph's start and its cell's far end; FALSE where it starts past the margin.
         BOOL At(int i, int* pX, int* pEnd) const;
+        // The same in one direction, given the flags of the entry after the glyph.
+        template <bool bLeftToRight>
+        BOOL AtIn(int i, BYTE bNext, int* pX, int* pEnd) const;
+        // The common glyphs of a plain run straight into the run's buffers (DrawPlainRun).
+        struct Run {
+            const char* p;
+            int  e, n, x, nEndX;
+            BYTE chBase;
+        };
+        template <bool bLeftToRight>
+        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, BOOL bKashida, char* pch,
+                        int* px, int nRoom) const;
     };
     GlyphPlace           gpCur;
     int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute

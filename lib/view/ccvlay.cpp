@@ -531,6 +531,10 @@ void CCView::PlacePlainRun(CCVState* pState)
     int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
     BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
                   && arImageRects.GetSize() == 0;
+    // Without the widths every character goes to PlaceChar: no width is within reach.
+    static const int s_anNoWidths[256] = {};
+    if (!pWidths)
+        pWidths = s_anNoWidths;
     while (!bLineEnded) {
         // The characters PlaceChar would only place, with the line's fields in locals: only
         // PlaceChar changes the break, the width and the end of the line.
@@ -538,7 +542,7 @@ void CCView::PlacePlainRun(CCVState* pState)
         const char* p = pStart;
         const char* const pText = pchText;
         // Past the width the line breaks at its last space, when it has one.
-        const int nWidth = nBreakCount > 0 ? nTextWidth : INT_MAX;
+        const int nWidth = !bPlain ? INT_MIN : nBreakCount > 0 ? nTextWidth : INT_MAX;
         int i = nLineIdx, x = nLineX;
         // Only the first entry can hold an offset already: a code's before the character.
         const int iFirst = i, nFirstOffset = aCharInfo[i].nOffset;
@@ -550,9 +554,8 @@ void CCView::PlacePlainRun(CCVState* pState)
             CCCharInfo& ci = aCharInfo[i];
             ci.nOffset = (int)(p - pText);
             int nClass = pClasses[ch];
-            int nNewX = bPlain ? x + pWidths[ch] - nOverhang : 0;
-            if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
-                || nNewX > nWidth) {
+            int nNewX = x + pWidths[ch] - nOverhang;
+            if ((nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238 || nNewX > nWidth) {
                 bOther = TRUE;
                 break;
             }
