@@ -529,40 +529,43 @@ static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStret
 
 // At most nSteps glyphs from the run's place while each is the common kind: no mark image
 // before it or the next one, no gap after it, not a mark over the previous glyph, and room in
-// the run for it and its kashida. Stops at the first that is not.
-template <bool bLeftToRight>
-inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses,
-                                           BOOL bKashida, char* pch, int* px, int nRoom) const
+// the run for it and its kashida. Stops at the first that is not. Only what the next glyph
+// needs is kept in the loop; the pen and the last glyph are taken after it.
+template <bool bLeftToRight, bool bKashida>
+inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch,
+                                           int* px, int nRoom) const
 {
     const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
     const CCCharInfo* const ci = pCharInfo;
-    const char* p = pRun->p;
-    int e = pRun->e, n = pRun->n, x = pRun->x, nEndX = pRun->nEndX;
-    BYTE chBase = pRun->chBase;
-    if (nSteps > 0 && !(ci[e].bFlags & byMarks)) {
-        for (; nSteps > 0; nSteps--) {
-            BYTE ch = (BYTE)*p;
-            if ((ci[e + 1].bFlags & (byMarks | CHF_GAP)) | (pClasses[ch] & CCFontManager::kNonSpacing))
+    const char* const pFirst = pRun->p;
+    int e = pRun->e;
+    if (nSteps <= 0 || (ci[e].bFlags & byMarks))
+        return;
+    const char* p = pFirst;
+    const char* const pLast = p + nSteps;
+    int n = pRun->n, nEndX = pRun->nEndX;
+    for (; p < pLast; p++, e++) {
+        BYTE ch = (BYTE)*p;
+        if ((ci[e + 1].bFlags & (byMarks | CHF_GAP)) | (pClasses[ch] & CCFontManager::kNonSpacing))
+            break;
+        int x, nEnd;
+        if (AtIn<bLeftToRight>(e, 0, &x, &nEnd)) {
+            int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
+            if (n + nStretch >= nRoom)
                 break;
-            int nEnd;
-            if (AtIn<bLeftToRight>(e, 0, &x, &nEnd)) {
-                int nStretch = !bLeftToRight && bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
-                if (n + nStretch >= nRoom)
-                    break;
-                n = PutGlyph(pch, px, n, x, ch, nStretch);
-                nEndX = nEnd;
-            }
-            chBase = ch;
-            p++;
-            e++;
+            n = PutGlyph(pch, px, n, x, ch, nStretch);
+            nEndX = nEnd;
         }
+    }
+    if (p > pFirst) {
+        int nEnd;
+        AtIn<bLeftToRight>(e - 1, 0, &pRun->x, &nEnd);
+        pRun->chBase = (BYTE)p[-1];
     }
     pRun->p = p;
     pRun->e = e;
     pRun->n = n;
-    pRun->x = x;
     pRun->nEndX = nEndX;
-    pRun->chBase = chBase;
 }
 
 // The plain characters that come next on the line, up to a code, an escape or the line's end:
@@ -633,9 +636,11 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
                 GlyphPlace::Run run = {p, e, n, x, nEndX, chBase};
                 int nSteps = eFast > e ? (int)std::min<ptrdiff_t>(pStop - p, eFast - e) : 0;
                 if (gp.bEnglish)
-                    gp.TakeCommon<true>(&run, nSteps, pClasses, bKashida, pch, px, nRoom);
+                    gp.TakeCommon<true, false>(&run, nSteps, pClasses, pch, px, nRoom);
+                else if (bKashida)
+                    gp.TakeCommon<false, true>(&run, nSteps, pClasses, pch, px, nRoom);
                 else
-                    gp.TakeCommon<false>(&run, nSteps, pClasses, bKashida, pch, px, nRoom);
+                    gp.TakeCommon<false, false>(&run, nSteps, pClasses, pch, px, nRoom);
                 p = run.p;
                 e = run.e;
                 n = run.n;
