@@ -578,27 +578,28 @@ void CCView::PlacePlainRun(CCVState* pState)
         // Only the first entry can hold an offset already: a code's before the character.
         const int iFirst = i, nFirstOffset = aCharInfo[i].nOffset;
         BOOL bOther = FALSE;
-        while (i < kMaxChars - 2) {
+        CCCharInfo* pci = aCharInfo + i;
+        CCCharInfo* const pciEnd = aCharInfo + (kMaxChars - 2);
+        int nOffset = (int)(p - pText);
+        for (; pci < pciEnd; pci++, p++, nOffset++) {
             BYTE ch = (BYTE)*p;
             BYTE byKind = abyRunKind[ch];
             int nNewX = x + pWidths[ch] - nOverhang;
-            CCCharInfo& ci = aCharInfo[i];
             if ((byKind & kRunEnds) || nNewX > nWidth) {
                 if (ch == '\\' || ch == 0)
                     break;
-                ci.nOffset = (int)(p - pText);
+                pci->nOffset = nOffset;
                 bOther = TRUE;
                 break;
             }
-            ci.nOffset = (int)(p - pText);
-            p++;
-            ci.nX = (short)x;
-            ci.chCode = ch;
+            pci->nOffset = nOffset;
+            pci->nX = (short)x;
+            pci->chCode = ch;
             x = nNewX;
             if (byKind & kRunStretches)
-                ci.nStretch = 0;
-            i++;
+                pci->nStretch = 0;
         }
+        i = (int)(pci - aCharInfo);
         if (nFirstOffset != -1)
             aCharInfo[iFirst].nOffset = nFirstOffset;
         nLineIdx = i;
