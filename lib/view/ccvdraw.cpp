@@ -432,10 +432,11 @@ inline BOOL CCView::IsNonSpacing(BYTE ch) const
     return (pDrawClasses[ch] & CCFontManager::kNonSpacing) != 0;
 }
 
-inline BOOL CCView::GlyphPlace::At(int i, int* pX, int* pEnd) const
+template <bool bLeftToRight>
+inline BOOL CCView::GlyphPlace::AtIn(int i, BYTE bNext, int* pX, int* pEnd) const
 {
     const CCCharInfo* ci = pCharInfo;
-    if (bEnglish) {
+    if (bLeftToRight) {
         int x = nBaseX + ci[i].nX - nOverhangA;
         *pEnd = nBaseX + ci[i + 1].nX + nOverhangB;
         *pX = x;
@@ -444,12 +445,17 @@ inline BOOL CCView::GlyphPlace::At(int i, int* pX, int* pEnd) const
     *pEnd = nBaseX - ci[i + 1].nX - nOverhangA;
     int x = *pEnd + (ci[i].nStretch > 0 ? ci[i].nStretch : 0);
     // The mark images of the next character stand between this glyph and that one.
-    BYTE bNext = ci[i + 1].bFlags;
     if (bNext & (CHF_MARK1 | CHF_MARK16 | CHF_MARK2))
         x += ((bNext & CHF_MARK1) ? anMarkWidth[0] : 0) + ((bNext & CHF_MARK16) ? anMarkWidth[1] : 0)
              + ((bNext & CHF_MARK2) ? anMarkWidth[2] : 0);
     *pX = x;
     return x + nOverhangA >= nLimitX;
+}
+
+inline BOOL CCView::GlyphPlace::At(int i, int* pX, int* pEnd) const
+{
+    BYTE bNext = pCharInfo[i + 1].bFlags;
+    return bEnglish ? AtIn<true>(i, bNext, pX, pEnd) : AtIn<false>(i, bNext, pX, pEnd);
 }
 
 void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
@@ -521,6 +527,47 @@ static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStret
     return n;
 }
 
+// At most nSteps glyphs from the run's place while each is the common kind: no mark image
+// before it or the next one, no gap after it, not a mark over the previous glyph, and room in
+// the run for it and its kashida. Stops at the first that is not. Only what the next glyph
+// needs is kept in the loop; the pen and the last glyph are taken after it.
+template <bool bLeftToRight, bool bKashida>
+inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch,
+                                           int* px, int nRoom) const
+{
+    const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
+    const CCCharInfo* const ci = pCharInfo;
+    const char* const pFirst = pRun->p;
+    int e = pRun->e;
+    if (nSteps <= 0 || (ci[e].bFlags & byMarks))
+        return;
+    const char* p = pFirst;
+    const char* const pLast = p + nSteps;
+    int n = pRun->n, nEndX = pRun->nEndX;
+    for (; p < pLast; p++, e++) {
+        BYTE ch = (BYTE)*p;
+        if ((ci[e + 1].bFlags & (byMarks | CHF_GAP)) | (pClasses[ch] & CCFontManager::kNonSpacing))
+            break;
+        int x, nEnd;
+        if (AtIn<bLeftToRight>(e, 0, &x, &nEnd)) {
+            int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
+            if (n + nStretch >= nRoom)
+                break;
+            n = PutGlyph(pch, px, n, x, ch, nStretch);
+            nEndX = nEnd;
+        }
+    }
+    if (p > pFirst) {
+        int nEnd;
+        AtIn<bLeftToRight>(e - 1, 0, &pRun->x, &nEnd);
+        pRun->chBase = (BYTE)p[-1];
+    }
+    pRun->p = p;
+    pRun->e = e;
+    pRun->n = n;
+    pRun->nEndX = nEndX;
+}
+
 // The plain characters that come next on the line, up to a code, an escape or the line's end:
 // what the loop of DrawLine and DrawChar do for each, with the state read once. A mark, a
 // selected, highlighted or marked character, a gap, or a colour to set again goes to DrawChar.
@@ -543,6 +590,19 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
     const int y = ptPen.y, nFont = fiCur.nFont;
     const char* p = fsm.GetCurPtr();
     const char* const pStart = p;
+    // The run ends at the first code or escape, or at the line's end.
+    const char* pStop = pEnd;
+    if (p < pEnd) {
+        if (const void* pCode = memchr(p, '\\', pEnd - p))
+            pStop = (const char*)pCode;
+        if (const void* pZero = memchr(p, 0, pStop - p))
+            pStop = (const char*)pZero;
+    } else {
+        pStop = p;
+    }
+    // Glyphs that go straight into the run by the common way (below).
+    const BOOL bFast = bDirect && bVisible;
+    const BYTE* const pClasses = pDrawClasses;
     int e = *pIdx;
     BYTE ch = 0;
     BYTE chBase = 0;   // the last plain glyph met since the members were written
@@ -568,7 +628,28 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
             eFast = nCount;
         enum { kEnd, kChar, kGlyph } next = kEnd;
         int nEnd = 0;
-        while (p < pEnd && *p != '\\' && *p != 0) {
+        while (p < pStop) {
+            // The common glyph: below eFast, no mark image before it or the next one, no gap
+            // after it, not a mark over the previous glyph, and room in the run. Whatever is
+            // not goes one character at a time below, as does a run drawn otherwise.
+            if (bFast) {
+                GlyphPlace::Run run = {p, e, n, x, nEndX, chBase};
+                int nSteps = eFast > e ? (int)std::min<ptrdiff_t>(pStop - p, eFast - e) : 0;
+                if (gp.bEnglish)
+                    gp.TakeCommon<true, false>(&run, nSteps, pClasses, pch, px, nRoom);
+                else if (bKashida)
+                    gp.TakeCommon<false, true>(&run, nSteps, pClasses, pch, px, nRoom);
+                else
+                    gp.TakeCommon<false, false>(&run, nSteps, pClasses, pch, px, nRoom);
+                p = run.p;
+                e = run.e;
+                n = run.n;
+                x = run.x;
+                nEndX = run.nEndX;
+                chBase = run.chBase;
+                if (p >= pStop)
+                    break;
+            }
             ch = (BYTE)*p++;
             if (e + 1 <= nCount && (ci[e + 1].bFlags & CHF_GAP))
                 e++;

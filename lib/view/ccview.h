@@ -442,6 +442,14 @@ protected:
     int                  nBorder;
     CCCharInfo           aCharInfo[kMaxChars];
     int                  nCharsDirty = kMaxChars;   // entries a line may have changed since the last reset
+    // What the layout's plain runs ask of each code (PlacePlainRun), made from a font's classes
+    // and the rule of which characters stretch: whether it ends the run, and whether it is a
+    // stretch point. Made again when either differs (a font's classes are made with its font
+    // manager and never change).
+    enum { kRunEnds = 1, kRunStretches = 2 };
+    BYTE                 abyRunKind[256];
+    const BYTE*          pRunKindClasses = NULL;
+    int                  nRunKindRule = -1;
     CCColor              clrHilitIter;
     CCColor              clrScrollBar;
     int                  nColorMode;
@@ -527,6 +535,18 @@ protected:
         BOOL bEnglish = FALSE;
         // The glyph's start and its cell's far end; FALSE where it starts past the margin.
         BOOL At(int i, int* pX, int* pEnd) const;
+        // The same in one direction, given the flags of the entry after the glyph.
+        template <bool bLeftToRight>
+        BOOL AtIn(int i, BYTE bNext, int* pX, int* pEnd) const;
+        // The common glyphs of a plain run straight into the run's buffers (DrawPlainRun).
+        struct Run {
+            const char* p;
+            int  e, n, x, nEndX;
+            BYTE chBase;
+        };
+        template <bool bLeftToRight, bool bKashida>
+        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch, int* px,
+                        int nRoom) const;
     };
     GlyphPlace           gpCur;
     int                  nSelFrom = 0, nSelTo = 0;   // the line's selected characters, absolute

@@ -133,9 +133,16 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
 void CCView::ResetCharInfo()
 {
     // A line writes no entry past the one after its last character: those keep their reset.
-    static const CCCharInfo kReset = {0, 0, 0, ' ', -1, -1, -1};
-    for (int i = 0; i < nCharsDirty; i++)
-        aCharInfo[i] = kReset;
+    // Copied from a table of reset entries in one block, not an entry at a time.
+    static const struct Table {
+        CCCharInfo a[kMaxChars];
+        Table()
+        {
+            for (CCCharInfo& ci : a)
+                ci = CCCharInfo {0, 0, 0, ' ', -1, -1, -1};
+        }
+    } s_reset;
+    memcpy(aCharInfo, s_reset.a, sizeof(CCCharInfo) * (size_t)nCharsDirty);
 }
 
 void CCView::GetLineStartX(CCVState* pState, int* pX)
@@ -472,14 +479,24 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
                             : nMaxAscent + nMaxDescent + pState->GetDynamicLineSpace();
         // A mark that follows the space goes with it into the break.
         if (pState->GetCurLanguage() != 2) {
-            CCFSMToken tk;
             const char* pBefore = fsm.GetCurPtr();
-            fsm.NextToken(&tk);
-            if (!(tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
-                  && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing)))
-                fsm.SetCurPtr(pBefore);
-            else if (aCharInfo[i].chErab1 == 0)
-                aCharInfo[i].chErab1 = (BYTE)tk.nArg1;
+            BYTE chMark = 0;
+            if (fsm.IsPlainCharNext()) {
+                // A plain character is a token of its own: read only when it is a mark.
+                BYTE chNext = (BYTE)*pBefore;
+                if ((pClasses[chNext] & CCFontManager::kNonSpacing) && fsm.NextPlainChar(&chNext))
+                    chMark = chNext;
+            } else {
+                CCFSMToken tk;
+                fsm.NextToken(&tk);
+                if (tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
+                    && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing))
+                    chMark = (BYTE)tk.nArg1;
+                else
+                    fsm.SetCurPtr(pBefore);
+            }
+            if (chMark && aCharInfo[i].chErab1 == 0)
+                aCharInfo[i].chErab1 = chMark;
         }
         pchBreak = fsm.GetCurPtr();
     }
@@ -529,8 +546,26 @@ void CCView::PlacePlainRun(CCVState* pState)
     // right-to-left text, none where the two mix.
     BOOL bStretchAll = nParagLang == 2 && nCurLang == 2;
     int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
+    int nRule = bStretchAll ? 2 : nStretchMask ? 1 : 0;
+    if (pClasses != pRunKindClasses || nRule != nRunKindRule) {
+        for (int c = 0; c < 256; c++) {
+            BYTE byKind = (pClasses[c] & CCFontManager::kNonSpacing) || c == ' ' || c == 238
+                                  || c == '\\' || c == 0
+                              ? kRunEnds
+                              : 0;
+            if (bStretchAll || (pClasses[c] & nStretchMask))
+                byKind |= kRunStretches;
+            abyRunKind[c] = byKind;
+        }
+        pRunKindClasses = pClasses;
+        nRunKindRule = nRule;
+    }
     BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
                   && arImageRects.GetSize() == 0;
+    // Without the widths every character goes to PlaceChar: no width is within reach.
+    static const int s_anNoWidths[256] = {};
+    if (!pWidths)
+        pWidths = s_anNoWidths;
     while (!bLineEnded) {
         // The characters PlaceChar would only place, with the line's fields in locals: only
         // PlaceChar changes the break, the width and the end of the line.
@@ -538,32 +573,33 @@ void CCView::PlacePlainRun(CCVState* pState)
         const char* p = pStart;
         const char* const pText = pchText;
         // Past the width the line breaks at its last space, when it has one.
-        const int nWidth = nBreakCount > 0 ? nTextWidth : INT_MAX;
+        const int nWidth = !bPlain ? INT_MIN : nBreakCount > 0 ? nTextWidth : INT_MAX;
         int i = nLineIdx, x = nLineX;
         // Only the first entry can hold an offset already: a code's before the character.
         const int iFirst = i, nFirstOffset = aCharInfo[i].nOffset;
         BOOL bOther = FALSE;
-        while (i < kMaxChars - 2) {
+        CCCharInfo* pci = aCharInfo + i;
+        CCCharInfo* const pciEnd = aCharInfo + (kMaxChars - 2);
+        int nOffset = (int)(p - pText);
+        for (; pci < pciEnd; pci++, p++, nOffset++) {
             BYTE ch = (BYTE)*p;
-            if (ch == '\\' || ch == 0)
-                break;
-            CCCharInfo& ci = aCharInfo[i];
-            ci.nOffset = (int)(p - pText);
-            int nClass = pClasses[ch];
-            int nNewX = bPlain ? x + pWidths[ch] - nOverhang : 0;
-            if (!bPlain || (nClass & CCFontManager::kNonSpacing) || ch == ' ' || ch == 238
-                || nNewX > nWidth) {
+            BYTE byKind = abyRunKind[ch];
+            int nNewX = x + pWidths[ch] - nOverhang;
+            if ((byKind & kRunEnds) || nNewX > nWidth) {
+                if (ch == '\\' || ch == 0)
+                    break;
+                pci->nOffset = nOffset;
                 bOther = TRUE;
                 break;
             }
-            p++;
-            ci.nX = (short)x;
-            ci.chCode = ch;
+            pci->nOffset = nOffset;
+            pci->nX = (short)x;
+            pci->chCode = ch;
             x = nNewX;
-            if (bStretchAll || (nClass & nStretchMask))
-                ci.nStretch = 0;
-            i++;
+            if (byKind & kRunStretches)
+                pci->nStretch = 0;
         }
+        i = (int)(pci - aCharInfo);
         if (nFirstOffset != -1)
             aCharInfo[iFirst].nOffset = nFirstOffset;
         nLineIdx = i;
