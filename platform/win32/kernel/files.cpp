@@ -1311,9 +1311,27 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DW
     return p;
 }
 
+namespace {
+
+// Unmapping pages that were read costs some virtual machines a third of a millisecond and more
+// a call (the page tables and the TLB go through the host), where the end of the process drops
+// every mapping at once. So a released view stops being a view at once (its file is let go, the
+// address is no view's) while its pages stay mapped until the released views together pass
+// kReleasedBound; then the oldest go. The pages of a file deleted meanwhile, and its disk space,
+// wait with them: that keeps the bound small.
+constexpr size_t kReleasedBound = 32u << 20;
+struct Released {
+    void* p;
+    size_t cb;
+};
+std::vector<Released>& g_released = *new std::vector<Released>;
+size_t g_cbReleased = 0;
+
+} // namespace
+
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
 {
-    View view;
+    std::vector<Released> drop;
     {
         std::lock_guard<std::mutex> guard(g_viewLock);
         auto it = g_views.find(lpBaseAddress);
@@ -1321,11 +1339,20 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
-        view = it->second;
+        View view = it->second;
         g_views.erase(it);
         UncoverView(lpBaseAddress);
         UnholdLocked(view.dev, view.ino);
+        g_released.push_back({const_cast<void*>(lpBaseAddress), view.cb});
+        g_cbReleased += view.cb;
+        size_t nDrop = 0;
+        while (g_cbReleased > kReleasedBound) {
+            g_cbReleased -= g_released[nDrop].cb;
+            drop.push_back(g_released[nDrop++]);
+        }
+        g_released.erase(g_released.begin(), g_released.begin() + nDrop);
     }
-    munmap(const_cast<void*>(lpBaseAddress), view.cb);
+    for (const Released& r : drop)
+        munmap(r.p, r.cb);
     return TRUE;
 }

@@ -13,9 +13,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <set>
 #include <string>
+#include <vector>
 #include <time.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -613,6 +616,41 @@ TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
         EXPECT_EQ(0, p[kFar + 65536]) << "a deleted file's view reads on";
         EXPECT_TRUE(UnmapViewOfFile(p));
     }
+}
+
+// A released view lets its file go at once; its pages may stay mapped a while (unmapping is
+// costly on some virtual machines), but only up to a bound: views released one after another
+// do not pile up.
+TEST(Files, ReleasedViewsLetTheFileGoAndDoNotPileUp)
+{
+    host::TemporaryRoot root;
+    const size_t kSize = 4u << 20;
+    HANDLE h = CreateFileA("C:\\big.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    std::string content(kSize, 'v');
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, content.data(), (DWORD)content.size(), &n, NULL));
+    CloseHandle(h);
+    std::vector<char*> released;
+    for (int i = 0; i < 24; i++) {
+        h = CreateFileA("C:\\big.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE m = CreateFileMappingA(h, NULL, PAGE_READONLY, 0, 0, NULL);
+        CloseHandle(h);
+        char* p = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0);
+        CloseHandle(m);
+        ASSERT_NE(nullptr, p);
+        ASSERT_EQ('v', p[0]);
+        ASSERT_EQ('v', p[kSize - 1]);
+        ASSERT_TRUE(UnmapViewOfFile(p));
+        EXPECT_FALSE(UnmapViewOfFile(p)) << "no longer a view";
+        released.push_back(p);
+    }
+    EXPECT_TRUE(DeleteFileA("C:\\big.bin")) << "the file is let go with its last view";
+    std::set<char*> mapped;
+    for (char* p : released)
+        if (msync(p, 4096, MS_ASYNC) == 0)
+            mapped.insert(p);
+    EXPECT_LE(mapped.size(), 8u) << "96 MB of released views still mapped";
 }
 
 TEST(CRuntime, RandIsTheWindowsSequence)
