@@ -619,8 +619,8 @@ TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
 }
 
 // A released view lets its file go at once; its pages may stay mapped a while (unmapping is
-// costly on some virtual machines), but only up to a bound: views released one after another
-// do not pile up.
+// costly on some virtual machines), but only up to a bound, and the next view made takes their
+// place: released views do not pile up.
 TEST(Files, ReleasedViewsLetTheFileGoAndDoNotPileUp)
 {
     host::TemporaryRoot root;
@@ -631,26 +631,48 @@ TEST(Files, ReleasedViewsLetTheFileGoAndDoNotPileUp)
     DWORD n;
     ASSERT_TRUE(WriteFile(h, content.data(), (DWORD)content.size(), &n, NULL));
     CloseHandle(h);
-    std::vector<char*> released;
-    for (int i = 0; i < 24; i++) {
-        h = CreateFileA("C:\\big.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        HANDLE m = CreateFileMappingA(h, NULL, PAGE_READONLY, 0, 0, NULL);
-        CloseHandle(h);
+    auto view = [] {
+        HANDLE hFile = CreateFileA("C:\\big.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE m = CreateFileMappingA(hFile, NULL, PAGE_READONLY, 0, 0, NULL);
+        CloseHandle(hFile);
         char* p = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0);
         CloseHandle(m);
-        ASSERT_NE(nullptr, p);
-        ASSERT_EQ('v', p[0]);
-        ASSERT_EQ('v', p[kSize - 1]);
+        return p;
+    };
+    auto stillMapped = [](const std::vector<char*>& views) {
+        size_t k = 0;
+        for (char* p : views)
+            k += msync(p, 4096, MS_ASYNC) == 0;
+        return k;
+    };
+    std::vector<char*> views;
+    for (int i = 0; i < 24; i++) {
+        views.push_back(view());
+        ASSERT_NE(nullptr, views.back());
+        ASSERT_EQ('v', views.back()[kSize - 1]);
+    }
+    for (char* p : views) {
         ASSERT_TRUE(UnmapViewOfFile(p));
         EXPECT_FALSE(UnmapViewOfFile(p)) << "no longer a view";
-        released.push_back(p);
     }
     EXPECT_TRUE(DeleteFileA("C:\\big.bin")) << "the file is let go with its last view";
-    std::set<char*> mapped;
-    for (char* p : released)
-        if (msync(p, 4096, MS_ASYNC) == 0)
-            mapped.insert(p);
-    EXPECT_LE(mapped.size(), 8u) << "96 MB of released views still mapped";
+    EXPECT_LE(stillMapped(views), 8u) << "96 MB of released views still mapped";
+
+    HANDLE hOther = CreateFileA("C:\\other.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_TRUE(WriteFile(hOther, "w", 1, &n, NULL));
+    CloseHandle(hOther);
+    hOther = CreateFileA("C:\\other.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE m = CreateFileMappingA(hOther, NULL, PAGE_READONLY, 0, 0, NULL);
+    CloseHandle(hOther);
+    char* pOther = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0);
+    CloseHandle(m);
+    ASSERT_NE(nullptr, pOther);
+    std::vector<char*> released;
+    for (char* p : views)
+        if (p != pOther)
+            released.push_back(p);
+    EXPECT_EQ(0u, stillMapped(released)) << "a new view takes the released ones' place";
+    EXPECT_TRUE(UnmapViewOfFile(pOther));
 }
 
 TEST(CRuntime, RandIsTheWindowsSequence)
