@@ -1204,10 +1204,42 @@ void UncoverView(const void* p)
         }
 }
 
+// Unmapping pages that were read costs some virtual machines a third of a millisecond and more
+// a call (the page tables and the TLB go through the host), where the end of the process drops
+// every mapping at once. So a released view stops being a view at once (its file is let go, the
+// address is no view's) while its pages stay mapped until the next view is made, which takes
+// their place and their page tables as it would have, or until the released views together pass
+// kReleasedBound. The pages of a file deleted meanwhile, and its disk space, wait with them.
+constexpr size_t kReleasedBound = 32u << 20;
+struct Released {
+    void* p;
+    size_t cb;
+};
+std::vector<Released>& g_released = *new std::vector<Released>;
+size_t g_cbReleased = 0;
+
+// Unmaps the oldest released views until no more than cbKeep bytes of them are left.
+void DropReleased(size_t cbKeep)
+{
+    std::vector<Released> drop;
+    {
+        std::lock_guard<std::mutex> guard(g_viewLock);
+        size_t n = 0;
+        while (g_cbReleased > cbKeep) {
+            g_cbReleased -= g_released[n].cb;
+            drop.push_back(g_released[n++]);
+        }
+        g_released.erase(g_released.begin(), g_released.begin() + n);
+    }
+    for (const Released& r : drop)
+        munmap(r.p, r.cb);
+}
+
 // A private view of cb bytes of fd from ullOffset, holding its file, used with prot (a writable
 // one is mapped read-only until each page's first write); null when mmap fails.
 void* MakeView(int fd, unsigned long long ullOffset, size_t cb, int prot, dev_t dev, ino_t ino)
 {
+    DropReleased(0);
     void* p = mmap(nullptr, cb, PROT_READ, MAP_PRIVATE, fd, off_t(ullOffset));
     if (p == MAP_FAILED)
         return nullptr;
@@ -1313,7 +1345,6 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DW
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
 {
-    View view;
     {
         std::lock_guard<std::mutex> guard(g_viewLock);
         auto it = g_views.find(lpBaseAddress);
@@ -1321,11 +1352,13 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
-        view = it->second;
+        View view = it->second;
         g_views.erase(it);
         UncoverView(lpBaseAddress);
         UnholdLocked(view.dev, view.ino);
+        g_released.push_back({const_cast<void*>(lpBaseAddress), view.cb});
+        g_cbReleased += view.cb;
     }
-    munmap(const_cast<void*>(lpBaseAddress), view.cb);
+    DropReleased(kReleasedBound);
     return TRUE;
 }

@@ -35,6 +35,8 @@ struct Key {
 // Keys by upper-cased path; the root key is "".
 struct HiveData {
     std::map<std::string, Key> keys;
+    std::string text;   // the hive file as read
+    bool bRead = false;
 };
 
 struct RegKeyObject : KernelObject {
@@ -91,8 +93,8 @@ HiveData Load(host::Hive hive)
 {
     HiveData h;
     h.keys[""] = Key{"", {}};
-    std::string text;
-    ReadWholeFile(host::HiveFile(hive), &text);
+    h.bRead = ReadWholeFile(host::HiveFile(hive), &h.text);
+    const std::string& text = h.text;
     Key* cur = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -139,6 +141,10 @@ LONG Save(host::Hive hive, const HiveData& h)
             text += "\n";
         }
     }
+    // A value set again as it stands leaves the file as it is: the installer marks its state at
+    // every start.
+    if (h.bRead && text == h.text)
+        return ERROR_SUCCESS;
     std::string folder = host::RegistryFolder();
     mkdir(folder.c_str(), 0777);
     if (!WriteFileAtomic(host::HiveFile(hive), text))

@@ -5,6 +5,7 @@
 #include "child.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -113,6 +114,41 @@ TEST(Registry, FailingWritesChangeNothing)
     host::SetRegistryWriteFails(host::Hive::LocalMachine, false);
     DWORD type;
     EXPECT_EQ(std::string("\x01\0\0\0", 4), QueryRaw(hKey, "Kept", &type));
+    RegCloseKey(hKey);
+}
+
+// A value set again as it stands rewrites nothing, while an unwritable hive still refuses it and
+// an open key made again (an existing one) writes nothing either.
+TEST(Registry, AnUnchangedWriteLeavesTheHiveAsItIs)
+{
+    host::TemporaryRoot root;
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Zelk\\Setup", &hKey));
+    DWORD dw = 2;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "ProgramStatus", 0, REG_DWORD, (const BYTE*)&dw, 4));
+    const std::string hive = host::HiveFile(host::Hive::LocalMachine);
+    struct stat before, after;
+    ASSERT_EQ(0, stat(hive.c_str(), &before));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "ProgramStatus", 0, REG_DWORD, (const BYTE*)&dw, 4));
+    HKEY hAgain;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zelk\\setup", &hAgain));
+    RegCloseKey(hAgain);
+    ASSERT_EQ(0, stat(hive.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the hive was written again";
+
+    host::SetRegistryWriteFails(host::Hive::LocalMachine);
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExA(hKey, "ProgramStatus", 0, REG_DWORD, (const BYTE*)&dw, 4));
+    host::SetRegistryWriteFails(host::Hive::LocalMachine, false);
+
+    const std::string text = ReadHive();
+    ASSERT_EQ(0, stat(hive.c_str(), &before));
+    dw = 3;
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "ProgramStatus", 0, REG_DWORD, (const BYTE*)&dw, 4));
+    ASSERT_EQ(0, stat(hive.c_str(), &after));
+    EXPECT_NE(before.st_ino, after.st_ino) << "a changed value is written through";
+    EXPECT_NE(text, ReadHive());
+    DWORD type = 0;
+    EXPECT_EQ(std::string("\x03\0\0\0", 4), QueryRaw(hKey, "ProgramStatus", &type));
     RegCloseKey(hKey);
 }
 

@@ -13,9 +13,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <set>
 #include <string>
+#include <vector>
 #include <time.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -613,6 +616,63 @@ TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
         EXPECT_EQ(0, p[kFar + 65536]) << "a deleted file's view reads on";
         EXPECT_TRUE(UnmapViewOfFile(p));
     }
+}
+
+// A released view lets its file go at once; its pages may stay mapped a while (unmapping is
+// costly on some virtual machines), but only up to a bound, and the next view made takes their
+// place: released views do not pile up.
+TEST(Files, ReleasedViewsLetTheFileGoAndDoNotPileUp)
+{
+    host::TemporaryRoot root;
+    const size_t kSize = 4u << 20;
+    HANDLE h = CreateFileA("C:\\big.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    std::string content(kSize, 'v');
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, content.data(), (DWORD)content.size(), &n, NULL));
+    CloseHandle(h);
+    auto view = [] {
+        HANDLE hFile = CreateFileA("C:\\big.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE m = CreateFileMappingA(hFile, NULL, PAGE_READONLY, 0, 0, NULL);
+        CloseHandle(hFile);
+        char* p = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0);
+        CloseHandle(m);
+        return p;
+    };
+    auto stillMapped = [](const std::vector<char*>& views) {
+        size_t k = 0;
+        for (char* p : views)
+            k += msync(p, 4096, MS_ASYNC) == 0;
+        return k;
+    };
+    std::vector<char*> views;
+    for (int i = 0; i < 24; i++) {
+        views.push_back(view());
+        ASSERT_NE(nullptr, views.back());
+        ASSERT_EQ('v', views.back()[kSize - 1]);
+    }
+    for (char* p : views) {
+        ASSERT_TRUE(UnmapViewOfFile(p));
+        EXPECT_FALSE(UnmapViewOfFile(p)) << "no longer a view";
+    }
+    EXPECT_TRUE(DeleteFileA("C:\\big.bin")) << "the file is let go with its last view";
+    EXPECT_LE(stillMapped(views), 8u) << "96 MB of released views still mapped";
+
+    HANDLE hOther = CreateFileA("C:\\other.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_TRUE(WriteFile(hOther, "w", 1, &n, NULL));
+    CloseHandle(hOther);
+    hOther = CreateFileA("C:\\other.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE m = CreateFileMappingA(hOther, NULL, PAGE_READONLY, 0, 0, NULL);
+    CloseHandle(hOther);
+    char* pOther = (char*)MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0);
+    CloseHandle(m);
+    ASSERT_NE(nullptr, pOther);
+    std::vector<char*> released;
+    for (char* p : views)
+        if (p != pOther)
+            released.push_back(p);
+    EXPECT_EQ(0u, stillMapped(released)) << "a new view takes the released ones' place";
+    EXPECT_TRUE(UnmapViewOfFile(pOther));
 }
 
 TEST(CRuntime, RandIsTheWindowsSequence)
