@@ -612,7 +612,11 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
     DC* pdc = LookupDC(hdc);
     Object* p = Lookup(h);
-    if (!pdc || !p)
+    if (!pdc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!p)
         return nullptr;
     HGDIOBJ hOld = nullptr;
     switch (p->Kind()) {
