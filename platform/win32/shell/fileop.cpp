@@ -59,19 +59,6 @@ struct DeleteItem {
     std::string full, hostPath;
 };
 
-// Whether the name resolves to an entry of the disk (a link that leads nowhere counts).
-bool OnDisk(const std::string& name, DeleteItem* pItem)
-{
-    DWORD dwError = 0;
-    struct stat st;
-    return host::ResolvePath(name.c_str(), &pItem->hostPath, &dwError, &pItem->full) &&
-           lstat(pItem->hostPath.c_str(), &st) == 0;
-}
-
-// The items one name of FO_DELETE's list stands for, checked: the name itself, or when it does
-// not exist as written and its last part has wildcards, what they match in its folder (none is
-// no error; with FOF_FILESONLY folders do not match). 0 or the error the whole operation fails
-// with.
 // Whether the host has a file of exactly this name (the host allows the characters Windows
 // keeps for wildcards). Such a name is that file alone: no Windows path reaches it, so the
 // operation fails on it and deletes nothing.
@@ -84,6 +71,10 @@ bool OnHostAsWritten(const std::string& folder, const std::string& last)
            lstat((hostFolder + "/" + last).c_str(), &st) == 0;
 }
 
+// The items one name of FO_DELETE's list stands for, checked: the name itself, or when it does
+// not exist as written and its last part has wildcards, what they match in its folder (none is
+// no error; with FOF_FILESONLY folders do not match). 0 or the error the whole operation fails
+// with.
 int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pItems)
 {
     std::vector<std::string> names;
@@ -114,7 +105,8 @@ int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pI
             return (int)dwError;
         if (item.full.size() <= 3)
             return ERROR_ACCESS_DENIED;   // a drive's root stays
-        if (!OnDisk(n, &item))
+        struct stat st;
+        if (lstat(item.hostPath.c_str(), &st) != 0)   // a link that leads nowhere is there
             return GetFileAttributesA(item.full.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_PATH_NOT_FOUND
                        ? kInvalidFiles
                        : ERROR_FILE_NOT_FOUND;
