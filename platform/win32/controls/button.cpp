@@ -162,14 +162,17 @@ void PaintContent(HWND hwnd, Button& b, HDC hdc, UINT uAction)
         }
     } else if (dwType == BS_GROUPBOX) {
         FillRect(hdc, &rc, hbr);
-        SIZE sz = {0, 0};
-        GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &sz);
+        // The frame runs through the middle of a line of the font, with or without a text.
+        TEXTMETRICA tm = {};
+        GetTextMetricsA(hdc, &tm);
         RECT frame = rc;
-        frame.top += sz.cy / 2;
+        frame.top += tm.tmHeight / 2;
         HBRUSH hbrShadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
         FrameRect(hdc, &frame, hbrShadow);
         DeleteObject(hbrShadow);
         if (!text.empty()) {
+            SIZE sz = {0, 0};
+            GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &sz);
             RECT rcText = {rc.left + 8, rc.top, rc.left + 8 + sz.cx + 4, rc.top + sz.cy};
             FillRect(hdc, &rcText, hbr);
             rcText.left += 2;

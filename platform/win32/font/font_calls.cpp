@@ -20,8 +20,8 @@ struct StockFont {
 };
 const StockFont kStockFonts[] = {
     {OEM_FIXED_FONT, "Terminal", 12, FW_NORMAL, OEM_CHARSET},
-    {ANSI_FIXED_FONT, "Courier", 13, FW_NORMAL, ANSI_CHARSET},
-    {ANSI_VAR_FONT, "MS Sans Serif", 13, FW_NORMAL, ANSI_CHARSET},
+    {ANSI_FIXED_FONT, "Courier", 12, FW_NORMAL, ANSI_CHARSET},
+    {ANSI_VAR_FONT, "MS Sans Serif", 12, FW_NORMAL, ANSI_CHARSET},
     {SYSTEM_FONT, "System", 16, FW_BOLD, ANSI_CHARSET},
     {DEVICE_DEFAULT_FONT, "System", 16, FW_BOLD, ANSI_CHARSET},
     {SYSTEM_FIXED_FONT, "Fixedsys", 15, FW_NORMAL, ANSI_CHARSET},
@@ -151,7 +151,10 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::shared_ptr<font::Font> pFont = font::Engine::Get().Realize(*lplf);
+    // A face name fills at most 31 characters and its null, whatever the caller left in the last.
+    LOGFONTA lf = *lplf;
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    std::shared_ptr<font::Font> pFont = font::Engine::Get().Realize(lf);
     if (!pFont) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -248,8 +251,9 @@ BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int
     }
     if (lpnFit)
         *lpnFit = nFit;
+    // No characters measure nothing, not even the font's height.
     lpSize->cx = font::LogicalX(dc, nDev);
-    lpSize->cy = font::LogicalY(dc, dc.pFont->Metrics().tmHeight);
+    lpSize->cy = cchString == 0 ? 0 : font::LogicalY(dc, dc.pFont->Metrics().tmHeight);
     return TRUE;
 }
 
@@ -268,14 +272,16 @@ int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName)
     DcFont dc;
     if (!font::GetDcFont(hdc, &dc))
         return 0;
+    // Without a buffer the size it needs, null included; else the characters copied before the
+    // null that ends them.
     const char* psz = dc.pFont->FaceName();
-    int n = int(strlen(psz)) + 1;
+    int n = int(strlen(psz));
     if (!lpName)
-        return n;
+        return n + 1;
     if (c <= 0)
         return 0;
-    n = std::min(n, c);
-    memcpy(lpName, psz, size_t(n - 1));
-    lpName[n - 1] = 0;
+    n = std::min(n, c - 1);
+    memcpy(lpName, psz, size_t(n));
+    lpName[n] = 0;
     return n;
 }

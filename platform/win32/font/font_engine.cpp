@@ -584,11 +584,12 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
         font.m_anAdvance[b] = 0;
         if (FT_Load_Glyph(ft, gi, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP))
             continue;
+        // A synthetic bold glyph advances one pixel more than the plain one, as on Windows.
+        int nAdvance = int((ft->glyph->advance.x + 32) >> 6) + (bBold ? 1 : 0);
         if (bBold)
             FT_GlyphSlot_Embolden(ft->glyph);
         if (bItalic)
             FT_GlyphSlot_Oblique(ft->glyph);
-        int nAdvance = int((ft->glyph->advance.x + 32) >> 6);
         font.m_anAdvance[b] = nAdvance;
         if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO))
             continue;
@@ -609,8 +610,10 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
         }
     }
     int nAvg = os2 && os2->xAvgCharWidth ? int(std::lround(os2->xAvgCharWidth * dScale)) : 0;
+    if (nAvg > 0 && bBold)
+        nAvg++;
     tm.tmAveCharWidth = nAvg > 0 ? nAvg : (nCount ? nSum / nCount : 0);
-    tm.tmMaxCharWidth = std::max(nMax, int(std::lround((ft->bbox.xMax - ft->bbox.xMin) * dScale)));
+    tm.tmMaxCharWidth = std::max(nMax, int(std::lround((ft->bbox.xMax - ft->bbox.xMin) * dScale)) + (bBold ? 1 : 0));
 }
 
 int Font::TextWidth(const BYTE* pby, size_t n) const

@@ -158,7 +158,25 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     bool bNeedsInfo = (uFlags & (SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_ATTRIBUTES)) != 0;
     if ((bNeedsInfo || !(uFlags & SHGFI_SYSICONINDEX)) && (!psfi || cbFileInfo < sizeof(SHFILEINFOA)))
         return 0;
+    bool bSmall = (uFlags & SHGFI_SMALLICON) != 0;
+    if (cbFileInfo < sizeof(SHFILEINFOA))
+        psfi = nullptr;
+    // The names and the icon handle are always cleared; the icon index and the attributes are
+    // written only when asked for.
+    if (psfi) {
+        psfi->hIcon = nullptr;
+        psfi->szDisplayName[0] = 0;
+        psfi->szTypeName[0] = 0;
+    }
     Location loc;
+    char szCurrent[MAX_PATH];
+    if (!(uFlags & SHGFI_PIDL) && !*pszPath) {
+        // An empty path is the current folder.
+        DWORD cch = GetCurrentDirectoryA(sizeof szCurrent, szCurrent);
+        if (cch == 0 || cch >= sizeof szCurrent)
+            return 0;
+        pszPath = szCurrent;
+    }
     if (uFlags & SHGFI_PIDL) {
         // Finding the desktop folder looks at the disk; items under My Computer never need it,
         // and a folder list asks for every row.
@@ -171,12 +189,13 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     } else if (!LocationOfPath(pszPath, dwFileAttributes, uFlags, &loc)) {
         return 0;
     }
-    bool bSmall = (uFlags & SHGFI_SMALLICON) != 0;
     int nIcon = IconOf(loc, (uFlags & SHGFI_OPENICON) != 0);
     if (psfi) {
         ULONG ulAsked = (uFlags & SHGFI_ATTR_SPECIFIED) ? psfi->dwAttributes : 0xFFFFFFFF;
-        memset(psfi, 0, sizeof(SHFILEINFOA));
-        psfi->iIcon = nIcon;
+        memset(psfi->szDisplayName, 0, sizeof(psfi->szDisplayName));
+        memset(psfi->szTypeName, 0, sizeof(psfi->szTypeName));
+        if (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX | SHGFI_ICONLOCATION))
+            psfi->iIcon = nIcon;
         if (uFlags & SHGFI_DISPLAYNAME) {
             std::string name = DisplayName(loc, SHGDN_NORMAL);
             strncpy(psfi->szDisplayName, name.c_str(), MAX_PATH - 1);

@@ -3,6 +3,12 @@
 
 #include <host.h>
 
+#include "../kernel/files.h"
+
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+
 namespace {
 
 // The parsing name of an absolute list, for the record.
@@ -44,34 +50,97 @@ void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID 
     host::RecordShellChange(change);
 }
 
+namespace {
+
+// What FO_DELETE answers for a name whose folder does not exist (DE_INVALIDFILES).
+const int kInvalidFiles = 0x7C;
+
+struct DeleteItem {
+    std::string full, hostPath;
+};
+
+// Whether the host has a file of exactly this name (the host allows the characters Windows
+// keeps for wildcards). Such a name is that file alone: no Windows path reaches it, so the
+// operation fails on it and deletes nothing.
+bool OnHostAsWritten(const std::string& folder, const std::string& last)
+{
+    std::string hostFolder;
+    DWORD dwError = 0;
+    struct stat st;
+    return host::ResolvePath(folder.empty() ? "." : folder.c_str(), &hostFolder, &dwError) &&
+           lstat((hostFolder + "/" + last).c_str(), &st) == 0;
+}
+
+// The items one name of FO_DELETE's list stands for, checked: the name itself, or when it does
+// not exist as written and its last part has wildcards, what they match in its folder (none is
+// no error; with FOF_FILESONLY folders do not match). 0 or the error the whole operation fails
+// with.
+int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pItems)
+{
+    std::vector<std::string> names;
+    std::string name = pszName;
+    size_t cut = name.find_last_of("\\/:");
+    std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    std::string folder = name.substr(0, cut == std::string::npos ? 0 : cut + 1);
+    if (last.find_first_of("*?") != std::string::npos && !OnHostAsWritten(folder, last)) {
+        std::vector<zelk::FolderName> found;
+        if (!zelk::ListNames(pszName, &found))
+            return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : kInvalidFiles;
+        for (const zelk::FolderName& f : found) {
+            if (f.name == "." || f.name == "..")
+                continue;
+            if ((fFlags & FOF_FILESONLY) && (f.dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            if (f.name.find_first_of("*?") != std::string::npos)
+                continue;   // a host name no Windows path can reach
+            names.push_back(folder + f.name);
+        }
+    } else {
+        names.push_back(name);
+    }
+    for (const std::string& n : names) {
+        DeleteItem item;
+        DWORD dwError = 0;
+        if (!host::ResolvePath(n.c_str(), &item.hostPath, &dwError, &item.full))
+            return (int)dwError;
+        if (item.full.size() <= 3)
+            return ERROR_ACCESS_DENIED;   // a drive's root stays
+        struct stat st;
+        if (lstat(item.hostPath.c_str(), &st) != 0)   // a link that leads nowhere is there
+            return GetFileAttributesA(item.full.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_PATH_NOT_FOUND
+                       ? kInvalidFiles
+                       : ERROR_FILE_NOT_FOUND;
+        if (host::IsReadOnlyPath(item.full))
+            return ERROR_ACCESS_DENIED;
+        bool bNamedTwice = false;
+        for (const DeleteItem& other : *pItems)
+            bNamedTwice = bNamedTwice || strcasecmp(other.full.c_str(), item.full.c_str()) == 0;
+        if (!bNamedTwice)
+            pItems->push_back(item);
+    }
+    return 0;
+}
+
+} // namespace
+
 int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp)
 {
     if (!lpFileOp || !lpFileOp->pFrom)
         return ERROR_INVALID_PARAMETER;
     lpFileOp->fAnyOperationsAborted = FALSE;
+    if (lpFileOp->wFunc < FO_MOVE || lpFileOp->wFunc > FO_RENAME)
+        return ERROR_INVALID_PARAMETER;
     if (lpFileOp->wFunc != FO_DELETE)
         return ERROR_CALL_NOT_IMPLEMENTED;
-    // Every name is checked before anything moves.
-    struct Item {
-        std::string full, hostPath;
-    };
-    std::vector<Item> items;
-    for (LPCSTR p = lpFileOp->pFrom; *p; p += strlen(p) + 1) {
-        Item item;
-        DWORD dwError = 0;
-        if (!host::ResolvePath(p, &item.hostPath, &dwError, &item.full))
-            return (int)dwError;
-        if (item.full.size() <= 3)
-            return ERROR_ACCESS_DENIED;   // a drive's root stays
-        if (GetFileAttributesA(item.full.c_str()) == INVALID_FILE_ATTRIBUTES)
-            return ERROR_FILE_NOT_FOUND;
-        if (host::IsReadOnlyPath(item.full))
-            return ERROR_ACCESS_DENIED;
-        items.push_back(item);
-    }
-    if (items.empty())
+    if (!*lpFileOp->pFrom)
         return ERROR_INVALID_PARAMETER;
-    for (const Item& item : items) {
+    // Every name is checked before anything moves.
+    std::vector<DeleteItem> items;
+    for (LPCSTR p = lpFileOp->pFrom; *p; p += strlen(p) + 1) {
+        if (int nError = ItemsOfName(p, lpFileOp->fFlags, &items))
+            return nError;
+    }
+    for (const DeleteItem& item : items) {
         DWORD dwError = 0;
         if (!host::MoveToTrash(item.full, item.hostPath, (lpFileOp->fFlags & FOF_ALLOWUNDO) != 0, &dwError)) {
             lpFileOp->fAnyOperationsAborted = TRUE;

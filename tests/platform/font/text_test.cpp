@@ -99,10 +99,20 @@ TEST(TextMetrics, FaceObjectAndStockFonts)
 {
     TextCanvas c("arial", -20);
     char szFace[LF_FACESIZE];
-    EXPECT_EQ(6, GetTextFaceA(c.Dc(), sizeof szFace, szFace)) << "characters copied with the NUL";
+    // The characters copied before the NUL; without a buffer, the size it needs.
+    const struct {
+        int cb;
+        int nResult;
+        const char* pszCopied;
+    } faces[] = {{LF_FACESIZE, 5, "arial"}, {6, 5, "arial"}, {3, 2, "ar"}, {2, 1, "a"}, {1, 0, ""}, {0, 0, "x"}};
+    for (const auto& f : faces) {
+        strcpy(szFace, "x");
+        EXPECT_EQ(f.nResult, GetTextFaceA(c.Dc(), f.cb, szFace)) << f.cb;
+        EXPECT_STREQ(f.pszCopied, szFace) << f.cb;
+    }
+    EXPECT_EQ(6, GetTextFaceA(c.Dc(), 0, nullptr));
+    GetTextFaceA(c.Dc(), sizeof szFace, szFace);
     EXPECT_STREQ("arial", szFace) << "a substituted face answers to the name asked for";
-    EXPECT_EQ(3, GetTextFaceA(c.Dc(), 3, szFace));
-    EXPECT_STREQ("ar", szFace);
 
     LOGFONTA lf = {};
     EXPECT_EQ(int(sizeof(LOGFONTA)), GetObjectA(c.hFont, sizeof lf, &lf));
@@ -125,11 +135,84 @@ TEST(TextMetrics, FaceObjectAndStockFonts)
     EXPECT_STREQ("MS Shell Dlg", lf.lfFaceName);
     EXPECT_EQ(-11, lf.lfHeight);
 
+    // The stock bitmap fonts ask for 12 pixels and get their 13-pixel sizes.
+    for (int nStock : {ANSI_VAR_FONT, ANSI_FIXED_FONT}) {
+        HGDIOBJ hStock = GetStockObject(nStock);
+        ASSERT_EQ(int(sizeof(LOGFONTA)), GetObjectA(hStock, sizeof lf, &lf));
+        EXPECT_EQ(12, lf.lfHeight) << nStock;
+        HGDIOBJ hOld = SelectObject(c.Dc(), hStock);
+        TEXTMETRICA tm;
+        GetTextMetricsA(c.Dc(), &tm);
+        EXPECT_EQ(13, tm.tmHeight) << nStock;
+        SelectObject(c.Dc(), hOld);
+    }
+
+    // A face name of 32 characters keeps 31 and the null.
+    memset(lf.lfFaceName, 'A', sizeof lf.lfFaceName);
+    HFONT hLong = CreateFontIndirectA(&lf);
+    ASSERT_NE(nullptr, hLong);
+    LOGFONTA lfLong;
+    memset(&lfLong, 'x', sizeof lfLong);
+    GetObjectA(hLong, sizeof lfLong, &lfLong);
+    EXPECT_EQ(std::string(LF_FACESIZE - 1, 'A'), lfLong.lfFaceName);
+    DeleteObject(hLong);
+
     // A new DC starts with the system font.
     HDC hdc = CreateCompatibleDC(nullptr);
     EXPECT_GT(GetTextFaceA(hdc, sizeof szFace, szFace), 0);
     EXPECT_STREQ("System", szFace);
     DeleteDC(hdc);
+}
+
+TEST(TextMetrics, SyntheticBoldOutlineIsOnePixelWider)
+{
+    // Wingdings has no bold file: FW_BOLD makes it bold.
+    TEXTMETRICA tm[2];
+    int anWidth[2][256];
+    for (int i = 0; i < 2; i++) {
+        TextCanvas c("Wingdings", 0);
+        HFONT hFont = MakeFont("Wingdings", 0, SYMBOL_CHARSET, i ? FW_BOLD : FW_NORMAL);
+        SelectObject(c.Dc(), hFont);
+        ASSERT_TRUE(GetTextMetricsA(c.Dc(), &tm[i]));
+        ASSERT_TRUE(GetCharWidth32A(c.Dc(), 0, 255, anWidth[i]));
+        SelectObject(c.Dc(), c.hFont);
+        DeleteObject(hFont);
+    }
+    ASSERT_TRUE(tm[0].tmPitchAndFamily & TMPF_TRUETYPE);
+    EXPECT_EQ(FW_BOLD, tm[1].tmWeight);
+    EXPECT_EQ(tm[0].tmHeight, tm[1].tmHeight);
+    EXPECT_EQ(tm[0].tmAscent, tm[1].tmAscent);
+    EXPECT_EQ(tm[0].tmAveCharWidth + 1, tm[1].tmAveCharWidth);
+    EXPECT_EQ(tm[0].tmMaxCharWidth + 1, tm[1].tmMaxCharWidth);
+    EXPECT_EQ(tm[0].tmOverhang, tm[1].tmOverhang);
+    for (int b = 0x20; b < 256; b++)
+        if (anWidth[0][b])
+            EXPECT_EQ(anWidth[0][b] + 1, anWidth[1][b]) << "code " << b;
+}
+
+TEST(TextMetrics, NoCharactersMeasureNothing)
+{
+    TextCanvas c("MS Sans Serif", 13);
+    for (const char* psz : {"o", ""}) {
+        SIZE sz;
+        memset(&sz, 0xcc, sizeof sz);
+        EXPECT_TRUE(GetTextExtentPointA(c.Dc(), psz, 0, &sz));
+        EXPECT_EQ(0, sz.cx);
+        EXPECT_EQ(0, sz.cy);
+        memset(&sz, 0xcc, sizeof sz);
+        EXPECT_TRUE(GetTextExtentPoint32A(c.Dc(), psz, 0, &sz));
+        EXPECT_EQ(0, sz.cx);
+        EXPECT_EQ(0, sz.cy);
+        int nFit = -1;
+        memset(&sz, 0xcc, sizeof sz);
+        EXPECT_TRUE(GetTextExtentExPointA(c.Dc(), psz, 0, 100, &nFit, nullptr, &sz));
+        EXPECT_EQ(0, nFit);
+        EXPECT_EQ(0, sz.cx);
+        EXPECT_EQ(0, sz.cy);
+    }
+    SIZE sz;
+    EXPECT_TRUE(GetTextExtentPointA(c.Dc(), "o", 1, &sz));
+    EXPECT_EQ(13, sz.cy) << "one character measures the font's height";
 }
 
 TEST(TextMetrics, BadArgumentsFailAsOnWindows)
@@ -147,6 +230,10 @@ TEST(TextMetrics, BadArgumentsFailAsOnWindows)
     TextCanvas c("MS Sans Serif", 13);
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 5, 4, an)) << "last before first";
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 0, 256, an)) << "codes are bytes";
+
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(nullptr, SelectObject(nullptr, c.hFont)) << "no DC";
+    EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
 }
 
 TEST(TextOutput, AlignmentPlacesTheCell)

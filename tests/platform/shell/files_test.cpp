@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -140,6 +142,107 @@ TEST_F(ShellTest, DeleteGoesToTheTrashAndCanBeRestored)
     // A restore refuses to overwrite what is there now.
     MakeFile("C:\\tree\\alpha.txt", "new");
     EXPECT_FALSE(host::RestoreFromTrash(0));
+}
+
+// Each case deletes in a fresh C:\cN\w holding test1.txt, test2.txt, test_5.txt, the folder
+// test4.txt, the folder sub with sub\test9.txt, and the host file "lit?.txt" beside lit1.txt;
+// C:\cN\test3.txt lies outside. Names are relative to C:\cN.
+TEST_F(ShellTest, DeleteMatchesWildcardsOnlyInsideTheNamedFolder)
+{
+    const char* const kAll[] = {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\test4.txt", "w\\sub",
+                                "w\\sub\\test9.txt", "w\\lit?.txt", "w\\lit1.txt", "test3.txt", "w"};
+    struct Case {
+        std::vector<std::string> from;
+        FILEOP_FLAGS fFlags;
+        int nResult;
+        std::vector<std::string> gone;
+    };
+    const Case cases[] = {
+        {{"w\\test?.txt"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt"}},
+        {{"w\\test?.txt"}, 0, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test4.txt"}},
+        {{"w\\*.txt"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\lit1.txt"}},
+        {{"w\\test_?.txt", "w\\test4.txt"}, FOF_FILESONLY, 0, {"w\\test_5.txt", "w\\test4.txt"}},
+        {{"w\\test?.txt", "w\\TEST1.txt"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt"}},
+        {{"w\\nothing*.txt"}, 0, 0, {}},
+        // The host's "lit?.txt" is out of reach of Windows paths: no wildcard takes it, and
+        // naming it deletes nothing else.
+        {{"w\\*"}, 0, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\test4.txt", "w\\sub",
+                          "w\\sub\\test9.txt", "w\\lit1.txt"}},
+        {{"w\\*.*"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\lit1.txt"}},
+        {{"w\\lit?.txt"}, 0, ERROR_INVALID_NAME, {}},
+        // One bad name and nothing moves.
+        {{"w\\test1.txt", "w\\missing.txt", "w\\test2.txt"}, 0, ERROR_FILE_NOT_FOUND, {}},
+        {{"w\\test?.txt", "nowhere\\one.txt"}, 0, 0x7C, {}},
+        {{"nowhere\\*.txt"}, 0, 0x7C, {}},
+        {{"w*\\test1.txt"}, 0, ERROR_INVALID_NAME, {}},
+        {{"w*\\*.txt"}, 0, 0x7C, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string base = "C:\\c" + std::to_string(n++) + "\\";
+        ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((base + "w").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((base + "w\\test4.txt").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((base + "w\\sub").c_str(), nullptr));
+        for (const char* f : {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\sub\\test9.txt", "w\\lit1.txt", "test3.txt"})
+            MakeFile((base + f).c_str());
+        std::ofstream(m_root.Path() + "/c/c" + std::to_string(n - 1) + "/w/lit?.txt") << "x";
+        std::string from;
+        for (const std::string& f : c.from)
+            from += base + f + '\0';
+        from += '\0';
+        SHFILEOPSTRUCTA op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = c.fFlags | FOF_NOCONFIRMATION | FOF_SILENT;
+        EXPECT_EQ(c.nResult, SHFileOperationA(&op)) << from.c_str() << " flags " << c.fFlags;
+        for (const char* f : kAll) {
+            bool bGone = false;
+            for (const std::string& g : c.gone)
+                bGone = bGone || g == f || (std::string(f).rfind(g + "\\", 0) == 0);
+            std::string host = m_root.Path() + "/c/c" + std::to_string(n - 1) + "/" + f;
+            for (char& ch : host)
+                ch = ch == '\\' ? '/' : ch;
+            struct stat st;
+            EXPECT_EQ(bGone, lstat(host.c_str(), &st) != 0)
+                << from.c_str() << " flags " << c.fFlags << ": " << f;
+        }
+    }
+
+    SHFILEOPSTRUCTA op = {};
+    op.pFrom = "C:\\c0\\test3.txt\0";
+    op.wFunc = 0;
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, SHFileOperationA(&op)) << "no operation";
+    op.wFunc = FO_RENAME + 1;
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, SHFileOperationA(&op)) << "no operation";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\c0\\test3.txt"));
+}
+
+TEST_F(ShellTest, FileInfoClearsTheNamesAndWritesOnlyWhatIsAskedFor)
+{
+    SHFILEINFOA sfi;
+    memset(&sfi, 0xcf, sizeof(sfi));
+    EXPECT_EQ(1u, SHGetFileInfoA("", 0, &sfi, sizeof(sfi), 0)) << "an empty path";
+    EXPECT_EQ(nullptr, sfi.hIcon);
+    EXPECT_EQ(0, sfi.szDisplayName[0]);
+    EXPECT_EQ(0, sfi.szTypeName[0]);
+    EXPECT_EQ((int)0xcfcfcfcf, sfi.iIcon);
+    EXPECT_EQ(0xcfcfcfcfu, sfi.dwAttributes);
+
+    memset(&sfi, 0xcf, sizeof(sfi));
+    EXPECT_EQ(1u, SHGetFileInfoA("C:\\nowhere", FILE_ATTRIBUTE_DIRECTORY, &sfi, sizeof(sfi),
+                                 SHGFI_ATTRIBUTES | SHGFI_USEFILEATTRIBUTES));
+    EXPECT_NE(0xcfcfcfcfu, sfi.dwAttributes);
+    EXPECT_EQ(nullptr, sfi.hIcon);
+    EXPECT_EQ(0, sfi.szDisplayName[0]);
+    EXPECT_EQ(0, sfi.szTypeName[0]);
+    EXPECT_EQ((int)0xcfcfcfcf, sfi.iIcon) << "no icon was asked for";
+
+    memset(&sfi, 0xcf, sizeof(sfi));
+    EXPECT_EQ(1u, SHGetFileInfoA("C:\\nowhere", FILE_ATTRIBUTE_DIRECTORY, &sfi, sizeof(sfi),
+                                 SHGFI_ICONLOCATION | SHGFI_USEFILEATTRIBUTES));
+    EXPECT_NE((int)0xcfcfcfcf, sfi.iIcon);
+    EXPECT_EQ(0xcfcfcfcfu, sfi.dwAttributes);
 }
 
 TEST_F(ShellTest, ChangeNotificationsAreRecordedWithTheirItems)
