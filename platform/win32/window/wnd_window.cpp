@@ -548,8 +548,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     s.nNextHandle += 4;
     w->pClass = c;
     w->pfnProc = c->pfnProc;
-    w->dwStyle = dwStyle;
-    w->dwExStyle = dwExStyle;
+    // The CBT hook sees the styles as asked for; the window manager's own bits come after it.
+    w->dwStyle = dwCsStyle & ~WS_VISIBLE;
+    w->dwExStyle = dwCsExStyle;
     w->pOwner = pOwner;
     w->nId = (LONG_PTR)hMenu;
     w->hInstance = hInstance;
@@ -585,6 +586,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     }
     if (!Alive(hwnd))
         return nullptr;
+    w->dwStyle = dwStyle;
+    w->dwExStyle = dwExStyle;
     // New children go last, so sibling order is creation order (the dialog tab and group order).
     LinkAt(w, pParent, bChild ? HWND_BOTTOM : HWND_TOP);
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {

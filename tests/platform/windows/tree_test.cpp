@@ -139,6 +139,7 @@ TEST_F(Windows, ChildrenEnumerateInCreationOrder)
 
 struct CbtSeen {
     HWND hwndInsertAfter, hwndNext, hwndPrev, hwndParent;
+    DWORD dwStyle, dwCsStyle;
 };
 std::vector<CbtSeen> g_cbtSeen;
 
@@ -147,7 +148,8 @@ LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HCBT_CREATEWND) {
         HWND hwnd = (HWND)wParam;
         g_cbtSeen.push_back({((CBT_CREATEWNDA*)lParam)->hwndInsertAfter, GetWindow(hwnd, GW_HWNDNEXT),
-                             GetWindow(hwnd, GW_HWNDPREV), GetParent(hwnd)});
+                             GetWindow(hwnd, GW_HWNDPREV), GetParent(hwnd), (DWORD)GetWindowLong(hwnd, GWL_STYLE),
+                             (DWORD)((CBT_CREATEWNDA*)lParam)->lpcs->style});
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
@@ -162,7 +164,8 @@ TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
     g_cbtSeen.clear();
     HHOOK hHook = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, hHook);
-    HWND hwndTop = CreateWindowEx(0, "Log", "top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndTop = CreateWindowEx(0, "Log", "top", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                  nullptr);
     HWND hwndSecond = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndParent, nullptr, nullptr, nullptr);
     UnhookWindowsHookEx(hHook);
     ASSERT_EQ(2u, g_cbtSeen.size());
@@ -170,6 +173,7 @@ TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
         EXPECT_EQ(HWND_TOP, c.hwndInsertAfter);
         EXPECT_EQ(nullptr, c.hwndNext);
         EXPECT_EQ(nullptr, c.hwndPrev);
+        EXPECT_EQ(c.dwCsStyle & ~WS_VISIBLE, c.dwStyle) << "the styles as asked, before WS_CLIPSIBLINGS";
     }
     EXPECT_EQ(hwndParent, g_cbtSeen[1].hwndParent) << "the parent is known already";
     // Placed afterwards: a top-level window on top, a child after its older siblings.
