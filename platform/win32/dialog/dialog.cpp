@@ -494,14 +494,16 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     }
     pi->bEnded = true;
     pi->nResult = nResult;
-    // The owner comes back before the dialog hides, so that it takes the activation and the
-    // keys. Any dialog's owner, not only one DialogBox disabled: a framework's own modal loop
-    // (MFC's DoModal over CreateDialog) disables the owner itself and relies on this.
-    if (pi->hwndDisabledOwner) {
-        EnableWindow(pi->hwndDisabledOwner, TRUE);
-        pi->hwndDisabledOwner = NULL;
-    }
-    if (HWND hwndOwner = GetWindow(hDlg, GW_OWNER))
+    // The window the dialog hangs from now (its owner, or a child dialog's parent) comes back
+    // before the dialog hides, so that it takes the activation and the keys; the one DialogBox
+    // disabled stays as it is if the dialog has moved since. Any dialog's, not only one DialogBox
+    // disabled: a framework's own modal loop (MFC's DoModal over CreateDialog) disables the owner
+    // itself and relies on this.
+    pi->hwndDisabledOwner = NULL;
+    HWND hwndOwner = GetWindow(hDlg, GW_OWNER);
+    if (!hwndOwner && (GetWindowLongA(hDlg, GWL_STYLE) & WS_CHILD))
+        hwndOwner = GetParent(hDlg);
+    if (hwndOwner)
         EnableWindow(hwndOwner, TRUE);
     SetWindowPos(hDlg, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PostMessageA(hDlg, WM_NULL, 0, 0);   // wake the modal loop

@@ -663,3 +663,22 @@ TEST_F(Dialogs, TheOwnerAModalDialogWasMadeForHearsEnterIdle)
     DestroyWindow(hFrame);
     DestroyWindow(hOther);
 }
+
+TEST_F(Dialogs, EndDialogGivesBackTheWindowTheDialogHangsFrom)
+{
+    HWND hParent = CreateWindowExA(0, "STATIC", NULL, WS_POPUP, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    struct {
+        DLGTEMPLATE dt;
+        WORD wMenu, wClass, wTitle;
+    } tmpl = {};
+    tmpl.dt.style = WS_CHILD;
+    tmpl.dt.cx = tmpl.dt.cy = 50;
+    g_hNewParent = NULL;
+    HWND hDlg = CreateDialogIndirectParamA(Module(), &tmpl.dt, hParent, ReparentingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    EnableWindow(hParent, FALSE);
+    EXPECT_TRUE(EndDialog(hDlg, 0));
+    EXPECT_TRUE(IsWindowEnabled(hParent)) << "a child dialog's parent is enabled as an owner is";
+    DestroyWindow(hDlg);
+    DestroyWindow(hParent);
+}
