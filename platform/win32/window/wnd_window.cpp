@@ -1267,7 +1267,6 @@ int WINAPI MapWindowPoints(HWND hwndFrom, HWND hwndTo, LPPOINT ppt, UINT cPoints
         ppt[i].x += dx;
         ppt[i].y += dy;
     }
-    SetError(0);
     return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
 }
 

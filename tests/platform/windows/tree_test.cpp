@@ -256,6 +256,10 @@ TEST_F(Windows, GeometryAndCoordinateMapping)
     MapWindowPoints(hwndChild, hwndTop, pts, 2);
     EXPECT_EQ(15, pts[1].x);
     EXPECT_EQ(25, pts[1].y);
+    // Success leaves the last error alone, even when the offset, and so the answer, is zero.
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, MapWindowPoints(hwndTop, hwndTop, pts, 2));
+    EXPECT_EQ(0xdeadbeefu, GetLastError());
     // Negative sizes are taken as empty, negative origins kept.
     EXPECT_TRUE(SetWindowPos(hwndChild, nullptr, -10, -10, -10, -10, SWP_NOZORDER));
     GetClientRect(hwndChild, &rc);
