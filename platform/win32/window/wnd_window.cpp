@@ -786,8 +786,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL bEnable)
         // inactive by a modal box still finds it to save.
         if (GetFocus() == hwnd)
             SetFocus(nullptr);
-        if (S().hwndCapture == hwnd)
-            ReleaseCapture();
+        // The capture went with WM_CANCELMODE's default handling, or stays where the window
+        // answered that message itself, as on Windows.
         if (Alive(hwnd))
             Send(hwnd, WM_ENABLE, FALSE, 0);
     }

@@ -404,6 +404,27 @@ TEST_F(Windows, AMinimizedWindowKeepsWsMinimizeAndStyleChangedTellsIt)
     DestroyWindow(hwnd);
 }
 
+// Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
+// capture go, a window that answers the message itself keeps it.
+TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    for (bool bSwallow : {false, true}) {
+        SCOPED_TRACE(bSwallow ? "answered by the window" : "default");
+        Handler() = [bSwallow](HWND, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+            *pResult = 0;
+            return bSwallow && msg == WM_CANCELMODE;
+        };
+        EnableWindow(hwnd, TRUE);
+        SetCapture(hwnd);
+        EnableWindow(hwnd, FALSE);
+        EXPECT_EQ(bSwallow ? hwnd : nullptr, GetCapture());
+        Handler() = nullptr;
+        ReleaseCapture();
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, SubclassingThroughTheWindowProcedure)
 {
     static WNDPROC s_pfnOld;
