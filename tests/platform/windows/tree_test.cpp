@@ -425,6 +425,24 @@ TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
     DestroyWindow(hwnd);
 }
 
+// The default procedure carries out no system command for a disabled window: it is not closed,
+// minimized or maximized.
+TEST_F(Windows, ADisabledWindowIgnoresSystemCommands)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE, 10,
+                           10, 100, 100);
+    EnableWindow(hwnd, FALSE);
+    for (WPARAM sc : {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+        EXPECT_EQ(0, DefWindowProc(hwnd, WM_SYSCOMMAND, sc, 0));
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_FALSE(IsIconic(hwnd) || IsZoomed(hwnd)) << sc;
+    }
+    EnableWindow(hwnd, TRUE);
+    DefWindowProc(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hwnd));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, SubclassingThroughTheWindowProcedure)
 {
     static WNDPROC s_pfnOld;
