@@ -259,6 +259,10 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
         style &= ~(WS_CAPTION | WS_SYSMENU);
         exStyle |= WS_EX_CONTROLPARENT;
     }
+    // Windows gives every dialog DS_3DLOOK, and WS_EX_CONTROLPARENT to those that are no child.
+    style |= DS_3DLOOK;
+    if (!(style & WS_CHILD))
+        exStyle |= WS_EX_CONTROLPARENT;
     AdjustWindowRectEx(&rc, style, t.bMenuOrd || !t.menu.empty(), exStyle);
     POINT pos = {rc.left, rc.top};
     SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
@@ -377,7 +381,9 @@ const void* FindTemplate(HINSTANCE hInst, LPCSTR pszName, size_t* pnSize)
     return h ? LockResource(h) : NULL;
 }
 
-INT_PTR RunModal(HWND hDlg)
+// hOwner is the window the dialog was made for: it hears WM_ENTERIDLE even when the dialog's
+// procedure gives it another parent or owner.
+INT_PTR RunModal(HWND hDlg, HWND hOwner)
 {
     Info* pi = nullptr;
     MSG msg;
@@ -386,15 +392,16 @@ INT_PTR RunModal(HWND hDlg)
         ReleaseCapture();
     while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
         if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-            // The dialog shows when its queue first runs dry.
+            // The dialog shows whenever its queue runs dry and it is not visible (a child of a
+            // hidden window stays so: the run goes on to wait all the same).
             if (!IsWindowVisible(hDlg)) {
                 ShowWindow(hDlg, SW_SHOWNORMAL);
                 UpdateWindow(hDlg);
-                continue;
+                if (PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+                    continue;
             }
-            if (HWND hwndOwner = GetWindow(hDlg, GW_OWNER))
-                if (!(GetWindowLongA(hDlg, GWL_STYLE) & DS_NOIDLEMSG))
-                    SendMessageA(hwndOwner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, (LPARAM)hDlg);
+            if (hOwner && IsWindow(hOwner) && !(GetWindowLongA(hDlg, GWL_STYLE) & DS_NOIDLEMSG))
+                SendMessageA(hOwner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, (LPARAM)hDlg);
             if ((pi = Find(hDlg)) == nullptr || pi->bEnded)
                 break;
         }
@@ -422,13 +429,13 @@ INT_PTR RunModal(HWND hDlg)
     return nResult;
 }
 
-// A modal dialog's owner is the top-level window of the one given.
+// A modal dialog's owner is the first window up from the one given that is not a child window.
 HWND ModalOwner(HWND hParent)
 {
-    if (!hParent)
-        return NULL;
-    HWND hRoot = GetAncestor(hParent, GA_ROOT);
-    return hRoot ? hRoot : hParent;
+    HWND h = hParent;
+    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD))
+        h = GetAncestor(h, GA_PARENT);
+    return h && h != GetDesktopWindow() ? h : hParent;
 }
 
 } // namespace
@@ -461,9 +468,9 @@ HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
-    HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, SIZE_MAX, ModalOwner(hWndParent), lpDialogFunc,
-                                   dwInitParam, true);
-    return hDlg ? RunModal(hDlg) : -1;
+    HWND hOwner = ModalOwner(hWndParent);
+    HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, SIZE_MAX, hOwner, lpDialogFunc, dwInitParam, true);
+    return hDlg ? RunModal(hDlg, hOwner) : -1;
 }
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
@@ -473,8 +480,9 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
     const void* p = FindTemplate(hInstance, lpTemplateName, &nSize);
     if (!p)
         return -1;
-    HWND hDlg = CreateFromTemplate(hInstance, p, nSize, ModalOwner(hWndParent), lpDialogFunc, dwInitParam, true);
-    return hDlg ? RunModal(hDlg) : -1;
+    HWND hOwner = ModalOwner(hWndParent);
+    HWND hDlg = CreateFromTemplate(hInstance, p, nSize, hOwner, lpDialogFunc, dwInitParam, true);
+    return hDlg ? RunModal(hDlg, hOwner) : -1;
 }
 
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
@@ -486,14 +494,16 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     }
     pi->bEnded = true;
     pi->nResult = nResult;
-    // The owner comes back before the dialog hides, so that it takes the activation and the
-    // keys. Any dialog's owner, not only one DialogBox disabled: a framework's own modal loop
-    // (MFC's DoModal over CreateDialog) disables the owner itself and relies on this.
-    if (pi->hwndDisabledOwner) {
-        EnableWindow(pi->hwndDisabledOwner, TRUE);
-        pi->hwndDisabledOwner = NULL;
-    }
-    if (HWND hwndOwner = GetWindow(hDlg, GW_OWNER))
+    // The window the dialog hangs from now (its owner, or a child dialog's parent) comes back
+    // before the dialog hides, so that it takes the activation and the keys; the one DialogBox
+    // disabled stays as it is if the dialog has moved since. Any dialog's, not only one DialogBox
+    // disabled: a framework's own modal loop (MFC's DoModal over CreateDialog) disables the owner
+    // itself and relies on this.
+    pi->hwndDisabledOwner = NULL;
+    HWND hwndOwner = GetWindow(hDlg, GW_OWNER);
+    if (!hwndOwner && (GetWindowLongA(hDlg, GWL_STYLE) & WS_CHILD))
+        hwndOwner = GetParent(hDlg);
+    if (hwndOwner)
         EnableWindow(hwndOwner, TRUE);
     SetWindowPos(hDlg, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PostMessageA(hDlg, WM_NULL, 0, 0);   // wake the modal loop

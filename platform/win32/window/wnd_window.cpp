@@ -98,16 +98,28 @@ void RecalcClient(Window* w)
     w->rcClient = rc;
 }
 
-void AdjustCreateStyles(DWORD& dwStyle, DWORD& dwExStyle, bool bChild)
+// WS_EX_WINDOWEDGE follows the frame, whatever the caller asks: on with a modal frame, or with a
+// dialog or sizing frame and no static edge; off otherwise.
+DWORD WithWindowEdge(DWORD dwStyle, DWORD dwExStyle)
 {
+    if ((dwExStyle & WS_EX_DLGMODALFRAME) ||
+        ((dwStyle & (WS_DLGFRAME | WS_THICKFRAME)) && !(dwExStyle & WS_EX_STATICEDGE)))
+        return dwExStyle | WS_EX_WINDOWEDGE;
+    return dwExStyle & ~WS_EX_WINDOWEDGE;
+}
+
+// The creation structure carries the styles asked for with the window edge settled; the window
+// itself gets WS_CLIPSIBLINGS when top-level and, when overlapped, a caption and the window edge.
+void AdjustCreateStyles(DWORD& dwStyle, DWORD& dwExStyle, DWORD& dwCsExStyle, bool bChild)
+{
+    dwCsExStyle = dwExStyle = WithWindowEdge(dwStyle, dwExStyle);
     if (!bChild) {
         dwStyle |= WS_CLIPSIBLINGS;
-        if (!(dwStyle & (WS_POPUP | WS_CHILD)))
+        if (!(dwStyle & (WS_POPUP | WS_CHILD))) {
             dwStyle |= WS_CAPTION;
+            dwExStyle |= WS_EX_WINDOWEDGE;
+        }
     }
-    if ((dwStyle & WS_THICKFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME) ||
-        (!(dwStyle & (WS_CHILD | WS_POPUP)) && (dwStyle & WS_DLGFRAME)))
-        dwExStyle |= WS_EX_WINDOWEDGE;
 }
 
 void DestroyTree(HWND hwnd);
@@ -527,7 +539,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         cy = 0;
     DWORD dwVisible = dwStyle & WS_VISIBLE;
     dwStyle &= ~WS_VISIBLE;
-    AdjustCreateStyles(dwStyle, dwExStyle, bChild);
+    DWORD dwCsStyle = dwStyle | dwVisible, dwCsExStyle = 0;
+    AdjustCreateStyles(dwStyle, dwExStyle, dwCsExStyle, bChild);
 
     auto owned = std::make_unique<Window>();
     Window* w = owned.get();
@@ -535,8 +548,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     s.nNextHandle += 4;
     w->pClass = c;
     w->pfnProc = c->pfnProc;
-    w->dwStyle = dwStyle;
-    w->dwExStyle = dwExStyle;
+    // The CBT hook sees the styles as asked for; the window manager's own bits come after it.
+    w->dwStyle = dwCsStyle & ~WS_VISIBLE;
+    w->dwExStyle = dwCsExStyle;
     w->pOwner = pOwner;
     w->nId = (LONG_PTR)hMenu;
     w->hInstance = hInstance;
@@ -560,10 +574,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     cs.cy = cy;
     cs.x = x;
     cs.y = y;
-    cs.style = (LONG)(dwStyle | dwVisible);
+    cs.style = (LONG)dwCsStyle;
     cs.lpszName = pszName;
     cs.lpszClass = pszClass;
-    cs.dwExStyle = dwExStyle;
+    cs.dwExStyle = dwCsExStyle;
 
     CBT_CREATEWNDA cbt = {&cs, HWND_TOP};
     if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&cbt)) {
@@ -572,6 +586,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     }
     if (!Alive(hwnd))
         return nullptr;
+    w->dwStyle = dwStyle;
+    w->dwExStyle = dwExStyle;
     // New children go last, so sibling order is creation order (the dialog tab and group order).
     LinkAt(w, pParent, bChild ? HWND_BOTTOM : HWND_TOP);
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
@@ -770,8 +786,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL bEnable)
         // inactive by a modal box still finds it to save.
         if (GetFocus() == hwnd)
             SetFocus(nullptr);
-        if (S().hwndCapture == hwnd)
-            ReleaseCapture();
+        // The capture went with WM_CANCELMODE's default handling, or stays where the window
+        // answered that message itself, as on Windows.
         if (Alive(hwnd))
             Send(hwnd, WM_ENABLE, FALSE, 0);
     }
@@ -1003,15 +1019,22 @@ static void ChangeStyle(HWND hwnd, int nIndex, DWORD dwNew)
         return;
     DWORD dwOld = ss.styleOld;
     if (nIndex == GWL_STYLE) {
+        // A top-level window keeps WS_CLIPSIBLINGS and a minimized one WS_MINIMIZE; WM_STYLECHANGED
+        // tells the style the window got.
+        if (IsTopLevel(w))
+            ss.styleNew |= WS_CLIPSIBLINGS;
+        if (dwOld & WS_MINIMIZE)
+            ss.styleNew |= WS_MINIMIZE;
         // Visibility follows the bit without any message, as on Windows; a WS_DISABLED set here
         // disables input without WM_ENABLE.
         w->dwStyle = ss.styleNew;
+        w->dwExStyle = WithWindowEdge(w->dwStyle, w->dwExStyle);
         if ((dwOld ^ ss.styleNew) & WS_VISIBLE)
             MarkScreenChanged();
         if ((ss.styleNew & WS_DISABLED) && !(dwOld & WS_DISABLED) && S().hwndCapture == hwnd)
             S().hwndCapture = nullptr;
     } else
-        w->dwExStyle = ss.styleNew;
+        w->dwExStyle = ss.styleNew = WithWindowEdge(w->dwStyle, ss.styleNew);
     Send(hwnd, WM_STYLECHANGED, (WPARAM)nIndex, (LPARAM)&ss);
 }
 
@@ -1022,7 +1045,11 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
         return 0;
     LONG_PTR old = GetWindowLongPtrA(hwnd, nIndex);
     switch (nIndex) {
-    case GWL_WNDPROC: w->pfnProc = (WNDPROC)nNew; break;
+    case GWL_WNDPROC:
+        // A null procedure is not taken: the window keeps the one it has.
+        if (nNew)
+            w->pfnProc = (WNDPROC)nNew;
+        break;
     case GWL_HINSTANCE: w->hInstance = (HINSTANCE)nNew; break;
     case GWL_HWNDPARENT: {
         Window* p = GetQuiet((HWND)nNew);
@@ -1240,7 +1267,6 @@ int WINAPI MapWindowPoints(HWND hwndFrom, HWND hwndTo, LPPOINT ppt, UINT cPoints
         ppt[i].x += dx;
         ppt[i].y += dy;
     }
-    SetError(0);
     return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
 }
 

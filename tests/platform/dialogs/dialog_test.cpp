@@ -589,3 +589,96 @@ TEST_F(Dialogs, AModalDialogReleasesTheCapture)
 }
 
 } // namespace
+
+// The window a modal dialog was made for hears WM_ENTERIDLE whenever the dialog's queue runs dry,
+// even when the dialog is a child window or its procedure moved it under another parent.
+struct Idle {
+    HWND hDialog = NULL;
+    WPARAM wParam = 99;
+    int nCount = 0;
+};
+Idle g_idle;
+
+LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE) {
+        g_idle.hDialog = (HWND)lParam;
+        g_idle.wParam = wParam;
+        g_idle.nCount++;
+        EndDialog((HWND)lParam, 9);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND g_hNewParent = NULL;
+HWND g_hModal = NULL;
+
+INT_PTR CALLBACK ReparentingProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        g_hModal = hDlg;
+        if (g_hNewParent) {
+            SetWindowLongA(hDlg, GWL_STYLE, (GetWindowLongA(hDlg, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+            SetParent(hDlg, g_hNewParent);
+        }
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, TheOwnerAModalDialogWasMadeForHearsEnterIdle)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = IdleOwnerProc;
+    wc.hInstance = Module();
+    wc.lpszClassName = "IdleOwner";
+    RegisterClassA(&wc);
+    // top is a top-level window made the child of another without WS_CHILD; inner is its child.
+    HWND hOther = CreateWindowExA(0, "STATIC", NULL, WS_POPUP, 0, 0, 50, 50, NULL, NULL, Module(), NULL);
+    HWND hTop = CreateWindowExA(0, "IdleOwner", NULL, WS_POPUP, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    HWND hFrame = CreateWindowExA(0, "STATIC", NULL, WS_POPUP, 0, 0, 300, 300, NULL, NULL, Module(), NULL);
+    SetParent(hTop, hFrame);
+    HWND hInner = CreateWindowExA(0, "STATIC", NULL, WS_CHILD, 0, 0, 20, 20, hTop, NULL, Module(), NULL);
+
+    struct {
+        DWORD style;
+        HWND hNewParent;
+    } cases[] = {{WS_CHILD, NULL}, {WS_POPUP, NULL}, {WS_POPUP, hOther}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style == WS_CHILD ? "child template" : c.hNewParent ? "reparented popup" : "popup");
+        struct {
+            DLGTEMPLATE dt;
+            WORD wMenu, wClass, wTitle;
+        } tmpl = {};
+        tmpl.dt.style = c.style;
+        tmpl.dt.cx = tmpl.dt.cy = 50;
+        g_idle = Idle();
+        g_hNewParent = c.hNewParent;
+        host::StartScript(host::Script());   // a loop that waits fails the test
+        EXPECT_EQ(9, DialogBoxIndirectParamA(Module(), &tmpl.dt, hInner, ReparentingProc, 0));
+        EXPECT_EQ(1, g_idle.nCount);
+        EXPECT_EQ(g_hModal, g_idle.hDialog);
+        EXPECT_EQ(0u, g_idle.wParam);   // MSGF_DIALOGBOX
+    }
+    DestroyWindow(hFrame);
+    DestroyWindow(hOther);
+}
+
+TEST_F(Dialogs, EndDialogGivesBackTheWindowTheDialogHangsFrom)
+{
+    HWND hParent = CreateWindowExA(0, "STATIC", NULL, WS_POPUP, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    struct {
+        DLGTEMPLATE dt;
+        WORD wMenu, wClass, wTitle;
+    } tmpl = {};
+    tmpl.dt.style = WS_CHILD;
+    tmpl.dt.cx = tmpl.dt.cy = 50;
+    g_hNewParent = NULL;
+    HWND hDlg = CreateDialogIndirectParamA(Module(), &tmpl.dt, hParent, ReparentingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    EnableWindow(hParent, FALSE);
+    EXPECT_TRUE(EndDialog(hDlg, 0));
+    EXPECT_TRUE(IsWindowEnabled(hParent)) << "a child dialog's parent is enabled as an owner is";
+    DestroyWindow(hDlg);
+    DestroyWindow(hParent);
+}

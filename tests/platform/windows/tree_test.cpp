@@ -139,6 +139,7 @@ TEST_F(Windows, ChildrenEnumerateInCreationOrder)
 
 struct CbtSeen {
     HWND hwndInsertAfter, hwndNext, hwndPrev, hwndParent;
+    DWORD dwStyle, dwCsStyle;
 };
 std::vector<CbtSeen> g_cbtSeen;
 
@@ -147,7 +148,8 @@ LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HCBT_CREATEWND) {
         HWND hwnd = (HWND)wParam;
         g_cbtSeen.push_back({((CBT_CREATEWNDA*)lParam)->hwndInsertAfter, GetWindow(hwnd, GW_HWNDNEXT),
-                             GetWindow(hwnd, GW_HWNDPREV), GetParent(hwnd)});
+                             GetWindow(hwnd, GW_HWNDPREV), GetParent(hwnd), (DWORD)GetWindowLong(hwnd, GWL_STYLE),
+                             (DWORD)((CBT_CREATEWNDA*)lParam)->lpcs->style});
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
@@ -162,7 +164,8 @@ TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
     g_cbtSeen.clear();
     HHOOK hHook = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, hHook);
-    HWND hwndTop = CreateWindowEx(0, "Log", "top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hwndTop = CreateWindowEx(0, "Log", "top", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                  nullptr);
     HWND hwndSecond = CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, hwndParent, nullptr, nullptr, nullptr);
     UnhookWindowsHookEx(hHook);
     ASSERT_EQ(2u, g_cbtSeen.size());
@@ -170,6 +173,7 @@ TEST_F(Windows, TheCreationHookSeesTheWindowBeforeItIsPlaced)
         EXPECT_EQ(HWND_TOP, c.hwndInsertAfter);
         EXPECT_EQ(nullptr, c.hwndNext);
         EXPECT_EQ(nullptr, c.hwndPrev);
+        EXPECT_EQ(c.dwCsStyle & ~WS_VISIBLE, c.dwStyle) << "the styles as asked, before WS_CLIPSIBLINGS";
     }
     EXPECT_EQ(hwndParent, g_cbtSeen[1].hwndParent) << "the parent is known already";
     // Placed afterwards: a top-level window on top, a child after its older siblings.
@@ -252,6 +256,10 @@ TEST_F(Windows, GeometryAndCoordinateMapping)
     MapWindowPoints(hwndChild, hwndTop, pts, 2);
     EXPECT_EQ(15, pts[1].x);
     EXPECT_EQ(25, pts[1].y);
+    // Success leaves the last error alone, even when the offset, and so the answer, is zero.
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, MapWindowPoints(hwndTop, hwndTop, pts, 2));
+    EXPECT_EQ(0xdeadbeefu, GetLastError());
     // Negative sizes are taken as empty, negative origins kept.
     EXPECT_TRUE(SetWindowPos(hwndChild, nullptr, -10, -10, -10, -10, SWP_NOZORDER));
     GetClientRect(hwndChild, &rc);
@@ -322,6 +330,119 @@ TEST_F(Windows, StylesThroughWindowLongsAndDisabledByStyle)
     DestroyWindow(hwnd);
 }
 
+// The styles a window gets: what the creation structure carries, what the window holds, and what
+// stays when the program sets the styles again.
+TEST_F(Windows, TheWindowManagerSettlesTheFrameStyles)
+{
+    const DWORD kEdge = WS_EX_WINDOWEDGE, kStatic = WS_EX_STATICEDGE, kModal = WS_EX_DLGMODALFRAME;
+    struct {
+        DWORD style, ex;           // asked for
+        DWORD csEx;                // in the creation structure
+        DWORD styleOut, exOut;     // held
+        DWORD styleSet, exSet;     // after setting the extended style, then the style, as asked
+    } cases[] = {
+        {0, 0, 0, WS_CLIPSIBLINGS | WS_CAPTION, kEdge, WS_CLIPSIBLINGS, 0},
+        {WS_THICKFRAME, kStatic, kStatic, WS_THICKFRAME | WS_CLIPSIBLINGS | WS_CAPTION, kEdge | kStatic,
+         WS_THICKFRAME | WS_CLIPSIBLINGS, kStatic},
+        {WS_OVERLAPPEDWINDOW, 0, kEdge, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, kEdge,
+         WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, kEdge},
+        {WS_POPUP, kEdge, 0, WS_POPUP | WS_CLIPSIBLINGS, 0, WS_POPUP | WS_CLIPSIBLINGS, 0},
+        {WS_POPUP | WS_DLGFRAME, 0, kEdge, WS_POPUP | WS_DLGFRAME | WS_CLIPSIBLINGS, kEdge,
+         WS_POPUP | WS_DLGFRAME | WS_CLIPSIBLINGS, kEdge},
+        {WS_POPUP | WS_DLGFRAME, kStatic, kStatic, WS_POPUP | WS_DLGFRAME | WS_CLIPSIBLINGS, kStatic,
+         WS_POPUP | WS_DLGFRAME | WS_CLIPSIBLINGS, kStatic},
+        {WS_CHILD, kEdge, 0, WS_CHILD, 0, WS_CHILD, 0},
+        {WS_CHILD | WS_CAPTION, 0, kEdge, WS_CHILD | WS_CAPTION, kEdge, WS_CHILD | WS_CAPTION, kEdge},
+        {WS_CHILD, kModal | kStatic, kModal | kStatic | kEdge, WS_CHILD, kModal | kStatic | kEdge, WS_CHILD,
+         kModal | kStatic | kEdge},
+    };
+    static DWORD s_csStyle, s_csEx;
+    HWND hwndParent = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "style " << c.style << " ex " << c.ex);
+        s_csStyle = s_csEx = 0xdead;
+        Handler() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (msg == WM_NCCREATE) {
+                s_csStyle = (DWORD)((CREATESTRUCTA*)lParam)->style;
+                s_csEx = ((CREATESTRUCTA*)lParam)->dwExStyle;
+            }
+            return false;
+        };
+        HWND hwnd = MakeWindow(c.style, 0, 0, 10, 10, (c.style & WS_CHILD) ? hwndParent : nullptr, 0, c.ex);
+        Handler() = nullptr;
+        EXPECT_EQ(c.style, s_csStyle);
+        EXPECT_EQ(c.csEx, s_csEx);
+        EXPECT_EQ(c.styleOut, (DWORD)GetWindowLong(hwnd, GWL_STYLE));
+        EXPECT_EQ(c.exOut, (DWORD)GetWindowLong(hwnd, GWL_EXSTYLE));
+        SetWindowLong(hwnd, GWL_EXSTYLE, c.ex);
+        SetWindowLong(hwnd, GWL_STYLE, c.style);
+        EXPECT_EQ(c.styleSet, (DWORD)GetWindowLong(hwnd, GWL_STYLE));
+        EXPECT_EQ(c.exSet, (DWORD)GetWindowLong(hwnd, GWL_EXSTYLE));
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(hwndParent);
+}
+
+TEST_F(Windows, AMinimizedWindowKeepsWsMinimizeAndStyleChangedTellsIt)
+{
+    static STYLESTRUCT s_changing, s_changed;
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION, 0, 0, 100, 100);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Handler() = [](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
+        if (wParam == (WPARAM)GWL_STYLE && msg == WM_STYLECHANGING)
+            s_changing = *(STYLESTRUCT*)lParam;
+        if (wParam == (WPARAM)GWL_STYLE && msg == WM_STYLECHANGED)
+            s_changed = *(STYLESTRUCT*)lParam;
+        return false;
+    };
+    SetWindowLong(hwnd, GWL_STYLE, WS_POPUP | WS_CAPTION);
+    Handler() = nullptr;
+    DWORD dwHeld = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_MINIMIZE;
+    EXPECT_EQ(dwHeld, (DWORD)GetWindowLong(hwnd, GWL_STYLE));
+    EXPECT_EQ((DWORD)(WS_POPUP | WS_CAPTION), s_changing.styleNew);
+    EXPECT_EQ(dwHeld, s_changed.styleNew);
+    DestroyWindow(hwnd);
+}
+
+// Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
+// capture go, a window that answers the message itself keeps it.
+TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    for (bool bSwallow : {false, true}) {
+        SCOPED_TRACE(bSwallow ? "answered by the window" : "default");
+        Handler() = [bSwallow](HWND, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+            *pResult = 0;
+            return bSwallow && msg == WM_CANCELMODE;
+        };
+        EnableWindow(hwnd, TRUE);
+        SetCapture(hwnd);
+        EnableWindow(hwnd, FALSE);
+        EXPECT_EQ(bSwallow ? hwnd : nullptr, GetCapture());
+        Handler() = nullptr;
+        ReleaseCapture();
+    }
+    DestroyWindow(hwnd);
+}
+
+// The default procedure carries out no system command for a disabled window: it is not closed,
+// minimized or maximized.
+TEST_F(Windows, ADisabledWindowIgnoresSystemCommands)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE, 10,
+                           10, 100, 100);
+    EnableWindow(hwnd, FALSE);
+    for (WPARAM sc : {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+        EXPECT_EQ(0, DefWindowProc(hwnd, WM_SYSCOMMAND, sc, 0));
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_FALSE(IsIconic(hwnd) || IsZoomed(hwnd)) << sc;
+    }
+    EnableWindow(hwnd, TRUE);
+    DefWindowProc(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hwnd));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, SubclassingThroughTheWindowProcedure)
 {
     static WNDPROC s_pfnOld;
@@ -341,6 +462,13 @@ TEST_F(Windows, SubclassingThroughTheWindowProcedure)
     SendMessage(hwnd, WM_USER, 0, 0);
     EXPECT_EQ(1, s_nSeen);
     EXPECT_EQ("USER", Names(Messages(hwnd)));   // the old procedure still runs
+    // A null procedure is refused without an error: the call answers the current one and keeps it.
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ((LONG_PTR)Sub::Proc, SetWindowLongPtr(hwnd, GWL_WNDPROC, 0));
+    EXPECT_EQ(0xdeadbeefu, GetLastError());
+    EXPECT_EQ((LONG_PTR)Sub::Proc, GetWindowLongPtr(hwnd, GWL_WNDPROC));
+    SendMessage(hwnd, WM_USER, 0, 0);
+    EXPECT_EQ(2, s_nSeen);
     DestroyWindow(hwnd);
 }
 
