@@ -398,7 +398,9 @@ bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
             Relayout(hwnd, probe);
             return (int)probe.lines.size() <= nVisible;
         };
-        if (bMulti && !fits(add.size())) {   // nothing changes, the selection stays
+        if (bMulti && !fits(add.size())) {
+            // Nothing changes and the selection stays, but the edit reports as after a change.
+            Changed(hwnd, e, bNotify);
             Notify(hwnd, e, EN_MAXTEXT);
             return false;
         }
