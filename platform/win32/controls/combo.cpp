@@ -197,6 +197,8 @@ int RowAt(HWND hwndList, const Combo& c, POINT pt)
     return i < Count(c) ? i : -1;
 }
 
+void OnMouse(HWND hwnd, Combo& c, UINT msg, POINT pt);
+
 LRESULT CALLBACK ListProc(HWND hwndList, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND hwndCombo = OwnerOf(hwndList);
@@ -234,6 +236,13 @@ LRESULT CALLBACK ListProc(HWND hwndList, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE: {
+        // The mouse on the list itself (not through the combo's capture) works as over the list.
+        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        MapWindowPoints(hwndList, hwndCombo, &pt, 1);
+        OnMouse(hwndCombo, *c, msg, pt);
+        return 0;
+    }
     case WM_VSCROLL: {
         int nTop = c->nTop, nPage = RowsShown(hwndList, *c);
         switch (LOWORD(wParam)) {

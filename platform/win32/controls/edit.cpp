@@ -40,6 +40,8 @@ struct Edit {
     int nUndoAnchor = 0, nUndoCaret = 0;
     int nLeftMargin = kMargin, nRightMargin = kMargin;
     bool bVScroll = false;           // made with WS_VSCROLL: the bar comes and goes with the lines
+    bool bBorder = false;            // made with WS_BORDER: drawn by the edit inside its client area
+    mutable int nLineHeight = 0;     // of the font; 0 until measured
     HWND hwndNotify = nullptr;       // the parent (or owner) given at creation gets the EN_ codes
 };
 
@@ -58,10 +60,36 @@ int SelEnd(const Edit& e) { return std::max(e.nAnchor, e.nCaret); }
 // The text as shown (password characters for each byte).
 std::string Shown(const Edit& e) { return e.chPassword ? std::string(e.text.size(), e.chPassword) : e.text; }
 
+int LineHeight(HWND hwnd, const Edit& e);
+
+// The format rectangle: the client area inside the edit's own border (two pixels for WS_BORDER,
+// one for WS_EX_CLIENTEDGE; at the top and bottom only where a line still fits between them),
+// one line high, or as many whole lines as fit in a multi-line edit (at least one), less the
+// margins at the sides.
 RECT FormatRect(HWND hwnd, const Edit& e)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
+    if (IsRectEmpty(&rc))   // no client area yet (before WM_NCCALCSIZE), or none at all
+        return RECT{0, 0, 0, 0};
+    int cx = 0, cy = 0;
+    if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+        cx = cy = 1;
+    else if (e.bBorder) {
+        cx = GetSystemMetrics(SM_CXBORDER) + 1;
+        cy = GetSystemMetrics(SM_CYBORDER) + 1;
+    }
+    int h = LineHeight(hwnd, e);
+    rc.left += cx;
+    rc.right -= cx;
+    if (rc.bottom - rc.top >= h + 2 * cy) {
+        rc.top += cy;
+        rc.bottom -= cy;
+    }
+    if (IsMulti(hwnd))
+        rc.bottom = rc.top + std::max(1, (int)(rc.bottom - rc.top) / h) * h;
+    else
+        rc.bottom = std::min<LONG>(rc.bottom, rc.top + h);
     rc.left += e.nLeftMargin;
     rc.right -= e.nRightMargin;
     if (rc.right < rc.left)
@@ -189,7 +217,12 @@ int LineOf(const Edit& e, int c)
 
 int LineEnd(const Line& l) { return l.nStart + l.nLen; }
 
-int LineHeight(HWND hwnd, const Edit& e) { return std::max(Measure(hwnd, e).Height(), 1); }
+int LineHeight(HWND hwnd, const Edit& e)
+{
+    if (!e.nLineHeight)
+        e.nLineHeight = std::max(Measure(hwnd, e).Height(), 1);
+    return e.nLineHeight;
+}
 
 int VisibleLines(HWND hwnd, const Edit& e)
 {
@@ -345,8 +378,9 @@ bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
         add.resize(e.uLimit > nKeep ? e.uLimit - nKeep : 0);
         bTruncated = true;
     }
-    // Without horizontal scrolling a single line must fit the width; without ES_AUTOVSCROLL the
-    // lines of a multi-line edit must fit the height. The longest part of the input that fits is kept.
+    // Without horizontal scrolling a single line must fit the width: the longest part of the input
+    // that fits is kept. Without ES_AUTOVSCROLL the lines of a multi-line edit must fit the height:
+    // an input that needs more lines is refused whole.
     bool bMulti = (dwStyle & ES_MULTILINE) != 0;
     if (!add.empty() && (bMulti ? !(dwStyle & ES_AUTOVSCROLL) : !(dwStyle & ES_AUTOHSCROLL))) {
         RECT rc = FormatRect(hwnd, e);
@@ -357,12 +391,19 @@ bool Replace(HWND hwnd, Edit& e, std::string add, bool bCanUndo, bool bNotify)
             probe.chPassword = e.chPassword;
             probe.nLeftMargin = e.nLeftMargin;
             probe.nRightMargin = e.nRightMargin;
+            probe.bBorder = e.bBorder;
             probe.text = e.text.substr(0, nStart) + add.substr(0, k) + e.text.substr(nEnd);
             if (!bMulti)
                 return Measure(hwnd, probe).X((int)probe.text.size()) <= rc.right - rc.left;
             Relayout(hwnd, probe);
             return (int)probe.lines.size() <= nVisible;
         };
+        if (bMulti && !fits(add.size())) {
+            // Nothing changes and the selection stays, but the edit reports as after a change.
+            Changed(hwnd, e, bNotify);
+            Notify(hwnd, e, EN_MAXTEXT);
+            return false;
+        }
         if (!fits(add.size())) {
             size_t lo = 0, hi = add.size() - 1;
             while (lo < hi) {
@@ -661,6 +702,8 @@ void Paint(HWND hwnd, Edit& e)
     // Read-only and disabled edits are coloured as statics, as on Windows.
     HBRUSH hbr = ControlColor(hwnd, hdc, bEnabled && !ReadOnly(hwnd) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(hdc, &rcClient, hbr);
+    if (e.bBorder)
+        FrameRect(hdc, &rcClient, GetSysColorBrush(COLOR_WINDOWFRAME));
     if (!bEnabled)
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     HGDIOBJ hOld = SelectObject(hdc, ControlFont(e.hFont));
@@ -705,6 +748,25 @@ LRESULT OnSetText(HWND hwnd, Edit& e, LPCSTR psz)
     return TRUE;
 }
 
+// The margin the font asks for: half the font's average character width (none without a font),
+// given only where the text keeps room for two characters between the margins.
+bool FontMargin(HWND hwnd, const Edit& e, int& nMargin)
+{
+    int nAverage = 0;
+    if (e.hFont) {
+        Measure m(hwnd, e);
+        SIZE sz = {0, 0};
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        GetTextExtentPoint32A(m.Dc(), kLetters, 52, &sz);
+        nAverage = (sz.cx / 26 + 1) / 2;
+    }
+    nMargin = nAverage / 2;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int nNeed = 2 * nMargin + 2 * nAverage;
+    return IsRectEmpty(&rc) ? nNeed <= 80 : rc.right - rc.left >= nNeed;
+}
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -713,6 +775,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (cs && (cs->style & ES_PASSWORD))
             e->chPassword = '*';
         e->bVScroll = cs && (cs->style & WS_VSCROLL);
+        if (cs && (cs->style & WS_BORDER) && !(cs->style & WS_DLGFRAME)) {
+            e->bBorder = !(cs->dwExStyle & WS_EX_CLIENTEDGE);   // the sunken edge stands for it
+            SetWindowLongA(hwnd, GWL_STYLE, (LONG)(StyleOf(hwnd) & ~WS_BORDER));
+        }
         e->hwndNotify = cs ? cs->hwndParent : nullptr;
         if (cs && cs->lpszName)
             e->text = cs->lpszName;
@@ -761,8 +827,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return (LRESULT)e->text.size();
-    case WM_SETFONT:
+    case WM_SETFONT: {
         e->hFont = (HFONT)wParam;
+        e->nLineHeight = 0;
+        // A new font brings its own margins, where the edit is wide enough for them.
+        int nMargin;
+        if (e->hFont && FontMargin(hwnd, *e, nMargin))
+            e->nLeftMargin = e->nRightMargin = nMargin;
         Relayout(hwnd, *e);
         UpdateBars(hwnd, *e);
         if (e->bFocus) {
@@ -774,6 +845,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    }
     case WM_GETFONT:
         return (LRESULT)e->hFont;
     case WM_SETFOCUS: {
@@ -984,21 +1056,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int nLeft = LOWORD(lParam), nRight = HIWORD(lParam);
         if (((wParam & EC_LEFTMARGIN) && nLeft == EC_USEFONTINFO) ||
             ((wParam & EC_RIGHTMARGIN) && nRight == EC_USEFONTINFO)) {
-            // Half the font's average character width (none without a font), given only where the
-            // text keeps room for two characters between the margins.
-            int nAverage = 0;
-            if (e->hFont) {
-                Measure m(hwnd, *e);
-                SIZE sz = {0, 0};
-                static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-                GetTextExtentPoint32A(m.Dc(), kLetters, 52, &sz);
-                nAverage = (sz.cx / 26 + 1) / 2;
-            }
-            int nFont = nAverage / 2;
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            int nNeed = 2 * nFont + 2 * nAverage;
-            if (IsRectEmpty(&rc) ? nNeed > 80 : rc.right - rc.left < nNeed)
+            int nFont;
+            if (!FontMargin(hwnd, *e, nFont))
                 return 0;
             if (nLeft == EC_USEFONTINFO)
                 nLeft = nFont;

@@ -119,8 +119,6 @@ void Paint(HWND hwnd, Static& s)
         break;
     }
     }
-    if (dwStyle & SS_SUNKEN)
-        DrawSunkenEdge(hdc, rc);
     EndPaint(hwnd, &ps);
 }
 
@@ -145,6 +143,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NCCREATE) {
         Static* s = g_statics.Make(hwnd);
         const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        // An etched line and a sunken static are drawn by the static edge round them.
+        DWORD dwType = cs ? (DWORD)cs->style & SS_TYPEMASK : 0;
+        if (cs && (dwType == SS_ETCHEDHORZ || dwType == SS_ETCHEDVERT || (cs->style & SS_SUNKEN)))
+            SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_STATICEDGE);
         // An icon static's text names its icon in the module.
         if (cs && (cs->style & SS_TYPEMASK) == SS_ICON && cs->lpszName &&
             (((ULONG_PTR)cs->lpszName >> 16) == 0 || *cs->lpszName)) {
@@ -158,10 +160,21 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE:
-        if ((GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+    case WM_CREATE: {
+        DWORD dwType = (DWORD)GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK;
+        if (dwType == SS_ICON)
             FitToIcon(hwnd, (HICON)s->hImage);
+        // An etched line is its edge alone: the client area keeps the length asked for and has
+        // no thickness.
+        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        if (cs && (dwType == SS_ETCHEDHORZ || dwType == SS_ETCHEDVERT)) {
+            int cxEdge = 2 * GetSystemMetrics(SM_CXBORDER), cyEdge = 2 * GetSystemMetrics(SM_CYBORDER);
+            bool bHorz = dwType == SS_ETCHEDHORZ;
+            SetWindowPos(hwnd, nullptr, 0, 0, bHorz ? cs->cx + cxEdge : cxEdge, bHorz ? cyEdge : cs->cy + cyEdge,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return 0;
+    }
     case WM_NCDESTROY:
         g_statics.Drop(hwnd);
         break;

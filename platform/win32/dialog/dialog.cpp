@@ -329,8 +329,13 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
             text += (char)(it.textOrd & 0xFF);
             text += (char)(it.textOrd >> 8);
         }
-        HWND hCtl = CreateWindowExA(it.exStyle | WS_EX_NOPARENTNOTIFY, it.cls.c_str(), text.c_str(),
-                                    (it.style & ~WS_POPUP) | WS_CHILD, MulDiv(it.x, units.cx, 4), MulDiv(it.y, units.cy, 8),
+        // A control's plain border becomes the sunken edge of the dialogs' three-dimensional look.
+        DWORD ctlStyle = (it.style & ~WS_POPUP) | WS_CHILD, ctlExStyle = it.exStyle | WS_EX_NOPARENTNOTIFY;
+        if ((ctlStyle & WS_CAPTION) == WS_BORDER) {
+            ctlStyle &= ~WS_BORDER;
+            ctlExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND hCtl = CreateWindowExA(ctlExStyle, it.cls.c_str(), text.c_str(), ctlStyle, MulDiv(it.x, units.cx, 4), MulDiv(it.y, units.cy, 8),
                                     MulDiv(it.cx, units.cx, 4), MulDiv(it.cy, units.cy, 8), hDlg,
                                     (HMENU)(UINT_PTR)it.id, hInst, (LPVOID)it.pData);
         if (!hCtl) {

@@ -26,6 +26,8 @@ DLGPROC TakePendingProc();
 SIZE BaseUnitsOf(HFONT hFont);
 // Focus to a control of the dialog: the default push button follows, an edit's text is selected.
 void SetDialogFocus(HWND hDlg, HWND hwndCtl);
+// The tab stop after (before) the focus; from outside the dialog, its first (last) one.
+HWND NextTabStop(HWND hDlg, bool bPrevious);
 // The control a dialog's focus starts on: the first tab stop or, without one, the first control.
 HWND FirstFocus(HWND hDlg);
 

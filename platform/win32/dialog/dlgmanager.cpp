@@ -6,7 +6,13 @@
 #include <stdlib.h>
 #include <vector>
 
+namespace wnd {
+LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
+}
+
 namespace {
+
+const int kMsgfDialogBox = 0;   // the code a WH_MSGFILTER hook is called with for a dialog
 
 bool IsUsable(HWND hwnd)
 {
@@ -80,75 +86,105 @@ bool Mnemonic(HWND hDlg, HWND hwndFocus, WPARAM ch)
     return false;
 }
 
-} // namespace
+// The controls of a dialog in the order Tab and the arrows walk them. A visible, enabled child
+// with WS_EX_CONTROLPARENT is not a control itself: its own controls stand in its place. The
+// windows that hold hCtl are walked into the same way, even where they lack the style, so that a
+// control out of the dialog's reach still has its place in the order.
+void ControlsInto(HWND hParent, HWND hCtl, std::vector<HWND>& v)
+{
+    for (HWND h = GetWindow(hParent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        bool bContainer = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && IsUsable(h);
+        if ((bContainer && h != hCtl) || (hCtl && IsChild(h, hCtl)))
+            ControlsInto(h, hCtl, v);
+        else
+            v.push_back(h);
+    }
+}
 
-HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+struct DialogOrder {
+    std::vector<HWND> v;
+    int nAt = -1;   // where hCtl stands; -1 without one
+    DialogOrder(HWND hDlg, HWND hCtl)
+    {
+        ControlsInto(hDlg, hCtl, v);
+        for (int i = 0; i < (int)v.size(); i++)
+            if (v[(size_t)i] == hCtl)
+                nAt = i;
+    }
+    int Size() const { return (int)v.size(); }
+    HWND At(int i) const { int n = Size(); return v[(size_t)(((i % n) + n) % n)]; }
+    bool Group(int i) const { return (GetWindowLongA(At(i), GWL_STYLE) & WS_GROUP) != 0; }
+};
+
+// Where hCtl cannot be walked from: the dialog's own handle stands for no control, and a window
+// outside the dialog has no place.
+bool CheckDialog(HWND hDlg, HWND& hCtl)
 {
     if (!IsWindow(hDlg)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return NULL;
+        return false;
     }
-    std::vector<HWND> v = Children(hDlg);
-    if (v.empty())
+    if (hCtl == hDlg)
+        hCtl = NULL;
+    return !hCtl || IsChild(hDlg, hCtl);
+}
+
+} // namespace
+
+// The next (previous) visible, enabled tab stop round the dialog; hCtl when there is none.
+// Without a control, the first one, and no previous one.
+HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    if (!CheckDialog(hDlg, hCtl) || (!hCtl && bPrevious))
         return NULL;
-    int n = (int)v.size(), start;
-    HWND hChild = hCtl ? DirectChild(hDlg, hCtl) : NULL;
-    if (hCtl && !hChild)
-        return NULL;
-    if (!hChild)
-        start = bPrevious ? 0 : n - 1;   // so that the first step lands on the first (last) child
-    else {
-        start = 0;
-        while (start < n && v[start] != hChild)
-            start++;
-    }
-    int step = bPrevious ? -1 : 1;
+    DialogOrder o(hDlg, hCtl);
+    int n = o.Size(), step = bPrevious ? -1 : 1;
+    int start = hCtl ? o.nAt : -1;
     for (int k = 1; k <= n; k++) {
-        HWND h = v[(size_t)(((start + step * k) % n + n) % n)];
+        HWND h = o.At(start + step * k);
         if (IsUsable(h) && (GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP))
             return h;
     }
-    return hChild;
+    return hCtl;
 }
 
+// The next (previous) visible, enabled control of hCtl's group, round the group; hCtl when there
+// is none. A group runs from a WS_GROUP control up to the next one, round the end of the dialog.
+// Without a control, the first visible, enabled one, and no previous one.
 HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
-    if (!IsWindow(hDlg)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!CheckDialog(hDlg, hCtl) || (!hCtl && bPrevious))
+        return NULL;
+    DialogOrder o(hDlg, hCtl);
+    int n = o.Size();
+    if (!hCtl) {
+        for (int i = 0; i < n; i++)
+            if (IsUsable(o.At(i)))
+                return o.At(i);
         return NULL;
     }
-    std::vector<HWND> v = Children(hDlg);
-    if (v.empty())
-        return NULL;
-    int n = (int)v.size(), at = 0;
-    HWND hChild = hCtl ? DirectChild(hDlg, hCtl) : v[0];
-    if (!hChild)
-        return NULL;
-    while (at < n && v[at] != hChild)
-        at++;
-    if (at == n)
-        return NULL;
-    // The group runs from a WS_GROUP control up to the next one.
-    int first = at;
-    while (first > 0 && !(GetWindowLongA(v[first], GWL_STYLE) & WS_GROUP))
+    int at = o.nAt, first = at;
+    while (first > at - n + 1 && !o.Group(first))
         first--;
-    int end = at + 1;
-    while (end < n && !(GetWindowLongA(v[end], GWL_STYLE) & WS_GROUP))
-        end++;
-    int size = end - first;
+    int size = 1;
+    while (size < n && !o.Group(first + size))
+        size++;
     int step = bPrevious ? -1 : 1;
     for (int k = 1; k < size; k++) {
-        HWND h = v[(size_t)(first + (((at - first) + step * k) % size + size) % size)];
+        HWND h = o.At(first + (((at - first) + step * k) % size + size) % size);
         if (IsUsable(h))
             return h;
     }
-    return hChild;
+    return hCtl;
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
 {
     if (!lpMsg || !IsWindow(hDlg))
         return FALSE;
+    // A message filter sees the message first and may take it.
+    if (wnd::CallHooks(WH_MSGFILTER, kMsgfDialogBox, 0, (LPARAM)lpMsg))
+        return TRUE;
     HWND hwnd = lpMsg->hwnd;
     if (!hwnd || (hwnd != hDlg && !IsChild(hDlg, hwnd)))
         return FALSE;
@@ -160,7 +196,10 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
             case VK_TAB:
                 if (code & DLGC_WANTTAB)
                     break;
-                SendMessageA(hDlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+                if (dlg::Find(hDlg))
+                    SendMessageA(hDlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+                else   // a window of another class does not know WM_NEXTDLGCTL: the focus moves here
+                    dlg::SetDialogFocus(hDlg, dlg::NextTabStop(hDlg, GetKeyState(VK_SHIFT) < 0));
                 return TRUE;
             case VK_LEFT:
             case VK_RIGHT:
@@ -170,8 +209,10 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
                     break;
                 BOOL bPrev = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
                 HWND hwndNext = GetNextDlgGroupItem(hDlg, GetFocus(), bPrev);
-                if (hwndNext)
+                if (hwndNext && dlg::Find(hDlg))
                     SendMessageA(hDlg, WM_NEXTDLGCTL, (WPARAM)hwndNext, TRUE);
+                else if (hwndNext)
+                    dlg::SetDialogFocus(hDlg, hwndNext);
                 return TRUE;
             }
             case VK_ESCAPE:
@@ -180,16 +221,20 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
                 return TRUE;
             case VK_RETURN:
             case VK_EXECUTE: {
-                if (code & DLGC_DEFPUSHBUTTON) {
-                    // The focused button is the default one: it is the one pressed.
-                    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), (LPARAM)hwnd);
+                // The default push button with the focus is the one pressed, whatever window the
+                // key came to; then the dialog's default id; then IDOK.
+                HWND hwndFocus = GetFocus();
+                if (IsChild(hDlg, hwndFocus) && (SendMessageA(hwndFocus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+                    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwndFocus), BN_CLICKED), (LPARAM)hwndFocus);
                     return TRUE;
                 }
                 DWORD dw = (DWORD)SendMessageA(hDlg, DM_GETDEFID, 0, 0);
-                int id = HIWORD(dw) == DC_HASDEFID ? LOWORD(dw) : IDOK;
-                HWND hwndDef = GetDlgItem(hDlg, id);
-                if (!hwndDef || IsWindowEnabled(hwndDef))
-                    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hwndDef);
+                if (HIWORD(dw) == DC_HASDEFID) {
+                    HWND hwndDef = GetDlgItem(hDlg, LOWORD(dw));
+                    if (!hwndDef || IsWindowEnabled(hwndDef))
+                        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(LOWORD(dw), BN_CLICKED), (LPARAM)hwndDef);
+                } else
+                    SendMessageA(hDlg, WM_COMMAND, IDOK, (LPARAM)GetDlgItem(hDlg, IDOK));
                 return TRUE;
             }
             default:

@@ -86,6 +86,18 @@ HWND FirstFocus(HWND hDlg)
     return hwnd ? hwnd : GetWindow(hDlg, GW_CHILD);
 }
 
+HWND NextTabStop(HWND hDlg, bool bPrevious)
+{
+    HWND hwndFocus = GetFocus();
+    if (!IsChild(hDlg, hwndFocus)) {
+        // From outside the dialog, forward is the first tab stop and backward the last one.
+        hwndFocus = GetNextDlgTabItem(hDlg, NULL, FALSE);
+        if (!bPrevious || !hwndFocus)
+            return hwndFocus;
+    }
+    return GetNextDlgTabItem(hDlg, hwndFocus, bPrevious);
+}
+
 void SetDialogFocus(HWND hDlg, HWND hwndCtl)
 {
     if (!hwndCtl || !IsWindow(hwndCtl))
@@ -162,12 +174,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         HWND hwndNext;
         if (LOWORD(lParam))
             hwndNext = (HWND)wParam;
-        else {
-            HWND hwndFocus = GetFocus();
-            if (!IsChild(hDlg, hwndFocus))
-                hwndFocus = NULL;
-            hwndNext = GetNextDlgTabItem(hDlg, hwndFocus, wParam != 0);
-        }
+        else
+            hwndNext = NextTabStop(hDlg, wParam != 0);
         if (hwndNext && IsChild(hDlg, hwndNext))
             SetDialogFocus(hDlg, hwndNext);
         return 0;

@@ -577,7 +577,7 @@ int KeyChar(UINT vk, const BYTE* state)
         case VK_OEM_4: return 27;
         case VK_OEM_5: return 28;
         case VK_OEM_6: return 29;
-        case VK_RETURN: return 10;
+        case VK_RETURN: return bShift ? 0 : 10;   // Shift with it makes no character
         case VK_BACK: return 127;
         case VK_SPACE: return ' ';
         case VK_ESCAPE: return 27;
@@ -618,8 +618,9 @@ BOOL WINAPI TranslateMessage(const MSG* pMsg)
 
 int WINAPI ToAscii(UINT vk, UINT, const BYTE* pState, LPWORD pch, UINT)
 {
-    BYTE none[256] = {};
-    int c = KeyChar(vk, pState ? pState : none);
+    if (!pState)   // no key state: no character
+        return 0;
+    int c = KeyChar(vk, pState);
     if (!c || !pch)
         return 0;
     *pch = (WORD)c;

@@ -557,7 +557,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     w->extra.assign((size_t)c->cbWndExtra, 0);
     w->strText = pszName && !IsAtom(pszName) ? pszName : "";
     w->rcWindow = RECT{x, y, x + cx, y + cy};
-    w->rcClient = w->rcWindow;
+    w->rcClient = RECT{x, y, x, y};   // empty until WM_NCCALCSIZE, after WM_NCCREATE
     c->nWindows++;
     HWND hwnd = w->hwnd;
     s.windows[hwnd] = std::move(owned);

@@ -147,6 +147,40 @@ TEST_F(Buttons, EveryStaticAsksForItsColours)
     }
 }
 
+// An etched line is a static edge round an empty client area that keeps the length asked for;
+// with nothing inside, its own invalidation paints nothing. A sunken static has the edge too.
+TEST_F(Buttons, EtchedLinesAreTheirEdgeAlone)
+{
+    struct Case {
+        DWORD dwStyle;
+        SIZE window, client;
+        bool bEdge;
+    } cases[] = {
+        {SS_ETCHEDHORZ, {102, 2}, {100, 0}, true},
+        {SS_ETCHEDVERT, {2, 102}, {0, 100}, true},
+        {SS_ETCHEDFRAME, {100, 100}, {100, 100}, false},
+        {SS_LEFT | SS_SUNKEN, {100, 100}, {98, 98}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwStyle);
+        HWND hwnd = Make("STATIC", "", c.dwStyle, 10, 10, 100, 100, 54);
+        RECT rcWin, rcCli;
+        GetWindowRect(hwnd, &rcWin);
+        GetClientRect(hwnd, &rcCli);
+        EXPECT_EQ(c.window.cx, rcWin.right - rcWin.left);
+        EXPECT_EQ(c.window.cy, rcWin.bottom - rcWin.top);
+        EXPECT_EQ(c.client.cx, rcCli.right);
+        EXPECT_EQ(c.client.cy, rcCli.bottom);
+        EXPECT_EQ(c.bEdge, (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_STATICEDGE) != 0);
+        Pump();
+        Take();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        EXPECT_EQ(c.client.cx && c.client.cy ? 1u : 0u, Take({WM_CTLCOLORSTATIC}).size());
+        DestroyWindow(hwnd);
+    }
+}
+
 // An image of a static's own kind is shown at once (so its colours are asked for there); an
 // image of another kind waits for the next paint.
 TEST_F(Buttons, AnImageOfTheStaticsKindShowsAtOnce)

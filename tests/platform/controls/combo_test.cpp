@@ -305,6 +305,31 @@ TEST_F(ControlTest, ComboBoxPassesColourQuestionsToItsParent)
     DeleteObject(hbrRed);
 }
 
+// Mouse messages sent to the dropped list itself choose as a click through the combo does.
+TEST_F(ControlTest, ComboBoxListTakesTheMouseSentToItself)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 120, 150, 82);
+    for (const char* psz : {"a", "b", "c", "d", "e", "f"})
+        SendMessageA(h, CB_ADDSTRING, 0, (LPARAM)psz);
+    COMBOBOXINFO cbi = {};
+    cbi.cbSize = sizeof(cbi);
+    ASSERT_TRUE(GetComboBoxInfo(h, &cbi));
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((cbi.rcButton.left + cbi.rcButton.right) / 2,
+                                                           (cbi.rcButton.top + cbi.rcButton.bottom) / 2));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM((cbi.rcButton.left + cbi.rcButton.right) / 2,
+                                                (cbi.rcButton.top + cbi.rcButton.bottom) / 2));
+    ASSERT_TRUE(SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0));
+    int cy = (int)SendMessageA(h, CB_GETITEMHEIGHT, 0, 0);
+    LPARAM at = MAKELPARAM(10, cy * 4 + cy / 2);
+    EXPECT_EQ(0, SendMessageA(cbi.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at));
+    EXPECT_EQ(0, SendMessageA(cbi.hwndList, WM_MOUSEMOVE, MK_LBUTTON, at));
+    EXPECT_TRUE(SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0)) << "still dropped while the button is down";
+    EXPECT_EQ(0, SendMessageA(cbi.hwndList, WM_LBUTTONUP, 0, at));
+    EXPECT_FALSE(SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(4, SendMessageA(h, CB_GETCURSEL, 0, 0));
+    DestroyWindow(h);
+}
+
 // What GetComboBoxInfo tells: the field's item and button, the list made with the combo (hidden
 // until dropped, and asked for its rows), the pressed button while dropped; a short size or a
 // window that is no combo is refused.

@@ -25,6 +25,8 @@ struct MultiLine : ControlTest {
         cyLine = tm.tmHeight;
         hwndEdit = Make("EDIT", "", ES_MULTILINE | dwStyle, 10, 10, nChars * cxChar + 2, nLines * cyLine, 30);
         SendMessageA(hwndEdit, WM_SETFONT, (WPARAM)GetStockObject(ANSI_FIXED_FONT), TRUE);
+        // One pixel each side, whatever the font brought: nChars characters fill a line.
+        SendMessageA(hwndEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
         Take();
         return hwndEdit;
     }
@@ -163,9 +165,12 @@ TEST_F(MultiLine, WithoutAutoVScrollTheTextMustFitTheLines)
     for (const Sent& s : Take({WM_COMMAND}))
         codes.push_back(HIWORD(s.wParam));
     EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), (UINT)EN_MAXTEXT));
-    // A paste is cut to what fits, never in the middle of a line break.
+    // An insertion that needs more lines than are shown is refused whole, as on Windows; one
+    // that fits goes in.
     Send(EM_SETSEL, 0, -1);
     Send(EM_REPLACESEL, FALSE, (LPARAM) "1\r\n2\r\n3\r\n4");
+    EXPECT_EQ("ab\r\ncd", Text());
+    Send(EM_REPLACESEL, FALSE, (LPARAM) "1\r\n2");
     EXPECT_EQ("1\r\n2", Text());
 }
 

@@ -172,6 +172,78 @@ TEST_F(Edit, MarginsFromTheFont)
     DeleteObject(hFont);
 }
 
+// A new font brings its margins with it where the edit is wide enough; a narrow edit keeps its own.
+TEST_F(Edit, AFontChangeSetsTheFontsMargins)
+{
+    HFONT hFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    SendMessageA(hwndEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO));
+    SendMessageA(hwndEdit, WM_SETFONT, (WPARAM)hFont, FALSE);
+    LRESULT fromFont = SendMessageA(hwndEdit, EM_GETMARGINS, 0, 0);
+    ASSERT_GT(LOWORD(fromFont), 0);
+    SendMessageA(hwndEdit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 0));
+    SendMessageA(hwndEdit, WM_SETFONT, (WPARAM)hFont, FALSE);
+    EXPECT_EQ(fromFont, SendMessageA(hwndEdit, EM_GETMARGINS, 0, 0));
+    HWND hwndNarrow = Make("EDIT", "", 0, 10, 40, 8, 20, 21);
+    SendMessageA(hwndNarrow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 0));
+    SendMessageA(hwndNarrow, WM_SETFONT, (WPARAM)hFont, FALSE);
+    EXPECT_EQ(MAKELONG(1, 0), SendMessageA(hwndNarrow, EM_GETMARGINS, 0, 0));
+    DestroyWindow(hwndNarrow);
+    DestroyWindow(hwndEdit);
+    DeleteObject(hFont);
+}
+
+// The format rectangle is one line high (whole lines in a multi-line edit) inside the border the
+// edit draws itself: two pixels for WS_BORDER, one for the sunken edge, at the top only where a
+// line still fits. A WS_BORDER edit's border is inside its client area.
+TEST_F(Edit, TheFormatRectangleIsLinesInsideTheEditsOwnBorder)
+{
+    HFONT hFont = (HFONT)GetStockObject(SYSTEM_FONT);
+    HDC hdc = GetDC(NULL);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    TEXTMETRICA tm;
+    GetTextMetricsA(hdc, &tm);
+    SelectObject(hdc, hOld);
+    ReleaseDC(NULL, hdc);
+    const int h = tm.tmHeight, b = GetSystemMetrics(SM_CYBORDER) + 1;
+    struct Case {
+        DWORD dwStyle, dwExStyle;
+        int nClient;            // client height
+        int nTop, nHeight, nLeft;
+    };
+    const Case cases[] = {
+        {0, 0, h - 1, 0, h - 1, 0},
+        {0, 0, h + 10, 0, h, 0},
+        {WS_BORDER, 0, h - 1, 0, h - 1, b},
+        {WS_BORDER, 0, h + 2 * b - 1, 0, h, b},
+        {WS_BORDER, 0, h + 2 * b, b, h, b},
+        {0, WS_EX_CLIENTEDGE, h + 1, 0, h, 1},
+        {0, WS_EX_CLIENTEDGE, h + 2, 1, h, 1},
+        {WS_BORDER, WS_EX_CLIENTEDGE, h + 10, 1, h, 1},
+        {ES_MULTILINE, 0, h, 0, h, 0},
+        {ES_MULTILINE, 0, 2 * h + 3, 0, 2 * h, 0},
+        {ES_MULTILINE | WS_BORDER, 0, 3 * h + 2 * b - 1, b, 2 * h, b},
+        {ES_MULTILINE, WS_EX_CLIENTEDGE, 3 * h + 1, 1, 2 * h, 1},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make("EDIT", "text", c.dwStyle, 10, 40, 100, 30, 21, c.dwExStyle);
+        SendMessageA(hwnd, WM_SETFONT, (WPARAM)hFont, FALSE);
+        RECT rcWin, rcCli;
+        GetWindowRect(hwnd, &rcWin);
+        GetClientRect(hwnd, &rcCli);
+        int cyFrame = (rcWin.bottom - rcWin.top) - rcCli.bottom;
+        EXPECT_EQ(c.dwExStyle ? 4 : 0, cyFrame) << "a plain border is drawn inside the client area";
+        SetWindowPos(hwnd, NULL, 0, 0, 100, c.nClient + cyFrame, SWP_NOMOVE | SWP_NOZORDER);
+        RECT rc;
+        SendMessageA(hwnd, EM_GETRECT, 0, (LPARAM)&rc);
+        int nMargin = LOWORD(SendMessageA(hwnd, EM_GETMARGINS, 0, 0));
+        EXPECT_EQ(c.nTop, rc.top) << c.dwStyle << " " << c.dwExStyle << " client " << c.nClient;
+        EXPECT_EQ(c.nHeight, rc.bottom - rc.top) << c.dwStyle << " " << c.dwExStyle << " client " << c.nClient;
+        EXPECT_EQ(c.nLeft, rc.left - nMargin) << c.dwStyle << " " << c.dwExStyle << " client " << c.nClient;
+        EXPECT_EQ(0, GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER);
+        DestroyWindow(hwnd);
+    }
+}
+
 // An edit that is not a child still reports to the window given as its parent at creation.
 TEST_F(Edit, APopupEditNotifiesTheWindowItWasMadeFor)
 {

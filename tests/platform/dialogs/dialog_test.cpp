@@ -6,6 +6,8 @@
 #include <host.h>
 #include <windows.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,10 +114,11 @@ TEST_F(Dialogs, ItemsHaveTheirIdsClassesStylesTextsAndPlaces)
         RECT rc;   // pixels in the dialog's client area
     } cases[] = {
         {IDC_LABEL, "STATIC", "&Name:", kChild | WS_GROUP | SS_LEFT, {11, 15, 71, 28}},
-        {IDC_NAME, "EDIT", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 11, 255, 34}},
+        // WS_BORDER of the template becomes WS_EX_CLIENTEDGE.
+        {IDC_NAME, "EDIT", "", kChild | WS_TABSTOP | ES_AUTOHSCROLL, {75, 11, 255, 34}},
         {IDC_REMEMBER, "BUTTON", "Remember", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, {75, 42, 195, 58}},
         // Empty, the list box hides its bar (WS_VSCROLL goes), as Windows does.
-        {IDC_LIST, "LISTBOX", "", kChild | WS_BORDER | LBS_NOTIFY | LBS_SORT | WS_TABSTOP, {11, 65, 256, 163}},
+        {IDC_LIST, "LISTBOX", "", kChild | LBS_NOTIFY | LBS_SORT | WS_TABSTOP, {11, 65, 256, 163}},
         {IDC_SCROLL, "SCROLLBAR", "", kChild | SBS_HORZ, {11, 171, 256, 187}},
         {IDC_PICTURE, "STATIC", nullptr, kChild | SS_ICON, {}},   // the control sizes itself to the icon
         {IDOK, "BUTTON", "OK", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {308, 293, 383, 316}},
@@ -224,13 +227,159 @@ TEST_F(Dialogs, NextDlgCtlMovesTheFocusInBothForms)
 
     // Tab order and groups, without the keyboard.
     EXPECT_EQ(hName, GetNextDlgTabItem(hDlg, NULL, FALSE));
-    EXPECT_EQ(hCancel, GetNextDlgTabItem(hDlg, NULL, TRUE));
+    EXPECT_EQ(NULL, GetNextDlgTabItem(hDlg, NULL, TRUE)) << "no previous one without a control";
     EXPECT_EQ(hName, GetNextDlgTabItem(hDlg, hCancel, FALSE)) << "wraps";
     HWND hRadio1 = GetDlgItem(hDlg, IDC_RADIO1), hRadio3 = GetDlgItem(hDlg, IDC_RADIO3);
     EXPECT_EQ(hRadio1, GetNextDlgGroupItem(hDlg, hRadio3, FALSE)) << "wraps inside the group";
     EXPECT_EQ(hRadio3, GetNextDlgGroupItem(hDlg, hRadio1, TRUE));
     EXPECT_EQ(hCancel, GetNextDlgGroupItem(hDlg, hOk, FALSE)) << "OK starts the next group";
     DestroyWindow(hDlg);
+}
+
+// Windows nested in a plain top-level window, each a "static" with the styles given.
+struct Nested {
+    std::map<int, HWND> w;
+    explicit Nested(const std::vector<std::array<DWORD, 4>>& rows)   // id, parent, style, ex style
+    {
+        w[1] = CreateWindowExA(0, "static", "top", WS_OVERLAPPED, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+        for (const auto& r : rows)
+            w[(int)r[0]] = CreateWindowExA(r[3], "static", "c", WS_CHILD | r[2], 0, 0, 10, 10, w[(int)r[1]],
+                                           (HMENU)(UINT_PTR)r[0], NULL, NULL);
+    }
+    ~Nested() { DestroyWindow(w[1]); }
+    int Id(HWND h) const
+    {
+        for (const auto& kv : w)
+            if (kv.second == h)
+                return kv.first;
+        return h ? -1 : 0;
+    }
+};
+
+TEST_F(Dialogs, NextItemsWalkIntoControlParentsAndRoundGroupsAsWindowsDoes)
+{
+    const DWORD V = WS_VISIBLE, T = WS_TABSTOP, G = WS_GROUP, D = WS_DISABLED, CP = WS_EX_CONTROLPARENT;
+    // 1 > 10 (G), 2 (CP) > {20 T, 21 G, 22 T}, 3 (no CP) > {30 T, 4 (CP) > {40 T, 41}, 31}, 11 T,
+    // 5 (CP, disabled) > 50 T, 6 (CP, hidden) > 60 T, 12 D T, 13 hidden T, 14.
+    Nested n({{10, 1, V | G, 0},    {2, 1, V, CP},      {20, 2, V | T, 0},   {21, 2, V | G, 0},
+              {22, 2, V | T, 0},    {3, 1, V, 0},       {30, 3, V | T, 0},   {4, 3, V, CP},
+              {40, 4, V | T, 0},    {41, 4, V, 0},      {31, 3, V, 0},       {11, 1, V | T, 0},
+              {5, 1, V | D, CP},    {50, 5, V | T, 0},  {6, 1, 0, CP},       {60, 6, V | T, 0},
+              {12, 1, V | D | T, 0}, {13, 1, T, 0},     {14, 1, V, 0}});
+    struct Case {
+        bool bTab;
+        int nDlg, nCtl;
+        BOOL bPrev;
+        int nWant;
+    };
+    const Case cases[] = {
+        {true, 1, 0, FALSE, 20},   // the first tab stop, inside the control parent
+        {true, 1, 0, TRUE, 0},     // no previous one without a control
+        {true, 1, 1, TRUE, 0},     // the dialog itself stands for no control
+        {true, 1, 20, FALSE, 22},
+        {true, 1, 22, FALSE, 11},  // out of the control parent; 3 is not one, so 30 is passed over
+        {true, 1, 11, FALSE, 20},  // round the end: disabled, hidden and disabled parents skipped
+        {true, 1, 20, TRUE, 11},
+        {true, 1, 30, FALSE, 40},  // from inside 3, its windows are walked, then on in 1
+        {true, 1, 40, FALSE, 11},
+        {true, 3, 40, FALSE, 30},  // round the end of 3, the dialog asked about
+        {true, 3, 30, TRUE, 40},
+        {true, 4, 41, FALSE, 40},
+        {true, 4, 40, FALSE, 40},  // the only tab stop: itself
+        {true, 1, 99, FALSE, 0},   // a window outside the dialog
+        {false, 1, 0, FALSE, 10},  // the first visible, enabled control
+        {false, 1, 0, TRUE, 0},
+        {false, 1, 20, FALSE, 10}, // 21 starts another group: round to the start of 20's
+        {false, 1, 10, FALSE, 20},
+        {false, 1, 10, TRUE, 20},  // round the group backwards: 20 is its last control
+        {false, 1, 21, FALSE, 22},
+        {false, 1, 22, FALSE, 3},  // 3 is no control parent: a control of its own
+        {false, 1, 14, FALSE, 21}, // 21's group runs to the end, where 10 starts the next one
+        {false, 1, 31, FALSE, 11}, // from inside 3, as if it could be reached
+        {false, 1, 22, TRUE, 21},
+        {false, 1, 21, TRUE, 14},  // backwards from a group's first control: its last one
+    };
+    for (const Case& c : cases) {
+        HWND hCtl = c.nCtl == 99 ? GetDesktopWindow() : n.w[c.nCtl];
+        HWND h = (c.bTab ? GetNextDlgTabItem : GetNextDlgGroupItem)(n.w[c.nDlg], c.nCtl ? hCtl : NULL, c.bPrev);
+        EXPECT_EQ(c.nWant, n.Id(h)) << (c.bTab ? "tab" : "group") << (c.bPrev ? " before " : " after ") << c.nCtl
+                                    << " in " << c.nDlg;
+    }
+}
+
+HWND g_hwndFiltered;
+LRESULT CALLBACK FilterHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pm = (const MSG*)lParam;
+    if (nCode == 0 /* MSGF_DIALOGBOX */)
+        g_hwndFiltered = pm->hwnd;
+    return pm->wParam == VK_F1 ? 1 : CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+// A window of any class can be walked as a dialog: Tab moves the focus itself (the window does
+// not know WM_NEXTDLGCTL) and the focused push button becomes the default one; Enter presses the
+// default button that has the focus, whatever window the key was sent to. A message filter sees
+// each message first and can take it.
+TEST_F(Dialogs, IsDialogMessageWalksAWindowThatIsNoDialog)
+{
+    static std::vector<WPARAM> commands;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_COMMAND)
+            commands.push_back(wParam);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    };
+    wc.lpszClassName = "PlainKeysHost";
+    RegisterClassA(&wc);
+    HWND hMain = CreateWindowA("PlainKeysHost", "plain", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL, NULL, NULL);
+    HWND hDef = CreateWindowA("button", "&1", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 80, 20,
+                              hMain, (HMENU)100, NULL, NULL);
+    CreateWindowA("button", "&2", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 10, 80, 20, hMain, (HMENU)200, NULL, NULL);
+    HWND hCancel = CreateWindowA("button", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 190, 10,
+                                 80, 20, hMain, (HMENU)IDCANCEL, NULL, NULL);
+    auto key = [](HWND hwnd, WPARAM vk) {
+        MSG m = {};
+        m.hwnd = hwnd;
+        m.message = WM_KEYDOWN;
+        m.wParam = vk;
+        return m;
+    };
+    HHOOK hHook = SetWindowsHookExA(WH_MSGFILTER, FilterHook, NULL, GetCurrentThreadId());
+    MSG m = key((HWND)(ULONG_PTR)0xbeef0, VK_TAB);
+    g_hwndFiltered = NULL;
+    EXPECT_FALSE(IsDialogMessageA(hMain, &m)) << "a message of no window of it";
+    EXPECT_EQ(m.hwnd, g_hwndFiltered) << "the filter saw it all the same";
+    g_hwndFiltered = NULL;
+    EXPECT_FALSE(IsDialogMessageA(NULL, &m));
+    EXPECT_EQ(NULL, g_hwndFiltered) << "no dialog, no filter";
+    m = key(hMain, VK_F1);
+    EXPECT_TRUE(IsDialogMessageA(hMain, &m)) << "the filter took it";
+
+    m = key(hMain, VK_TAB);
+    EXPECT_TRUE(IsDialogMessageA(hMain, &m));
+    EXPECT_EQ(hDef, GetFocus()) << "from nowhere, the first tab stop";
+    m = key(hDef, VK_TAB);
+    EXPECT_TRUE(IsDialogMessageA(hMain, &m));
+    EXPECT_EQ(hCancel, GetFocus()) << "past the button without WS_TABSTOP";
+    EXPECT_EQ(BS_DEFPUSHBUTTON, GetWindowLongA(hCancel, GWL_STYLE) & BS_TYPEMASK);
+    EXPECT_EQ(BS_PUSHBUTTON, GetWindowLongA(hDef, GWL_STYLE) & BS_TYPEMASK);
+    m = key(hCancel, VK_RETURN);
+    EXPECT_TRUE(IsDialogMessageA(hMain, &m));
+    EXPECT_EQ(std::vector<WPARAM>{IDCANCEL}, commands);
+    UnhookWindowsHookEx(hHook);
+
+    // Enter sent to the window or another control presses the focused default button.
+    SendMessageA(hCancel, BM_SETSTYLE, BS_PUSHBUTTON, FALSE);
+    SendMessageA(hDef, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+    SetFocus(hDef);
+    SetWindowLongPtrA(hDef, GWLP_ID, 0x1FFFF);
+    for (HWND hTo : {hDef, hMain, hCancel}) {
+        commands.clear();
+        m = key(hTo, VK_RETURN);
+        EXPECT_TRUE(IsDialogMessageA(hMain, &m));
+        EXPECT_EQ(std::vector<WPARAM>{0xFFFF}, commands) << "the id's low word";
+    }
+    DestroyWindow(hMain);
 }
 
 // One key, then the control that should have the focus (0: the dialog has ended).

@@ -190,6 +190,34 @@ TEST_F(Input, KeyStateIsThatOfTheMessageBeingProcessed)
     EXPECT_TRUE(bSys);
 }
 
+// The characters of keys under a key state, as the US layout makes them.
+TEST(KeyChars, ToAsciiAsTheUsLayout)
+{
+    struct Case {
+        UINT vk;
+        bool bCtrl, bShift;
+        int nWant;   // the character; -1 none
+    } cases[] = {
+        {VK_RETURN, false, false, '\r'}, {'A', false, false, 'a'},  {'A', false, true, 'A'},
+        {VK_RETURN, true, false, '\n'},  {'A', true, false, 1},     {VK_RETURN, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        BYTE state[256] = {};
+        if (c.bCtrl)
+            state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+        if (c.bShift)
+            state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+        WORD ch = 0;
+        int n = ToAscii(c.vk, 0, state, &ch, 0);
+        EXPECT_EQ(c.nWant < 0 ? 0 : 1, n) << c.vk << " ctrl " << c.bCtrl << " shift " << c.bShift;
+        if (c.nWant >= 0)
+            EXPECT_EQ(c.nWant, ch) << c.vk << " ctrl " << c.bCtrl << " shift " << c.bShift;
+    }
+    WORD ch = 0;
+    EXPECT_EQ(0, ToAscii(VK_RETURN, 0, nullptr, &ch, 0)) << "no key state, no character";
+    EXPECT_EQ(0, ToAscii('A', 0, nullptr, &ch, 0));
+}
+
 TEST_F(Input, FocusMovesWithKillFocusThenSetFocus)
 {
     HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndTop, 1);

@@ -459,6 +459,22 @@ TEST_F(Modal, TimersOfADisabledOwnerFireInsideTheModalLoop)
     EXPECT_EQ(3, nTimers) << "Windows: a disabled window's timers go on firing; timers are not input";
 }
 
+// A template's control with a plain border is made with the sunken edge instead.
+TEST_F(Modal, ATemplatesBorderedControlGetsTheClientEdge)
+{
+    std::vector<WORD> t = Template({{0x81, WS_BORDER, 10, 5, 5, 60, 12}, {0x81, 0, 11, 5, 20, 60, 12},
+                                    {0x80, BS_PUSHBUTTON | WS_BORDER, 12, 5, 40, 40, 14}});
+    HWND hDlg = CreateDialogIndirectParamA(nullptr, Tpl(t), nullptr,
+                                           [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; }, 0);
+    ASSERT_TRUE(hDlg != nullptr);
+    for (int id : {10, 11, 12}) {
+        HWND h = GetDlgItem(hDlg, id);
+        EXPECT_EQ(0, GetWindowLongA(h, GWL_STYLE) & WS_BORDER) << id;
+        EXPECT_EQ(id == 11 ? 0 : WS_EX_CLIENTEDGE, GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << id;
+    }
+    DestroyWindow(hDlg);
+}
+
 TEST_F(Modal, IsDialogMessageHandsTabEnterAndEscapeAsTheControlsCodeSays)
 {
     MakeOwner();
