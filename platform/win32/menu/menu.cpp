@@ -42,14 +42,18 @@ Menus& All()
     return *p;
 }
 
-Menu* Find(HMENU h)
+Menu* Lookup(HMENU h)
 {
     auto it = All().menus.find(h);
-    if (it == All().menus.end()) {
+    return it == All().menus.end() ? nullptr : it->second.get();
+}
+
+Menu* Find(HMENU h)
+{
+    Menu* m = Lookup(h);
+    if (!m)
         SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return nullptr;
-    }
-    return it->second.get();
+    return m;
 }
 
 HMENU NewMenu()
@@ -62,12 +66,6 @@ HMENU NewMenu()
 
 // A menu tree holds at most this many levels: a menu and 30 levels of submenus below it.
 const int kMaxLevels = 31;
-
-Menu* Lookup(HMENU h)
-{
-    auto it = All().menus.find(h);
-    return it == All().menus.end() ? nullptr : it->second.get();
-}
 
 // The items of the menu in order, each submenu searched where it stands: the first command item
 // with the id wins; a submenu's own item with the id (its handle, unless set otherwise) only when
