@@ -213,6 +213,7 @@
 #define SC_CLOSE                0xF060
 #define SC_KEYMENU              0xF100
 #define SC_RESTORE              0xF120
+#define SC_TASKLIST             0xF130
 
 // key flags in the lParam of key messages (high word)
 #define KF_EXTENDED             0x0100

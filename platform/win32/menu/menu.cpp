@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ struct MenuItem {
     UINT wID = 0;
     HMENU hSubMenu = nullptr;
     std::string text;
+    bool bText = false;             // a string was given (an empty one counts, a null pointer not)
     ULONG_PTR dwItemData = 0;
     HBITMAP hbmpItem = nullptr;
 };
@@ -40,14 +42,18 @@ Menus& All()
     return *p;
 }
 
-Menu* Find(HMENU h)
+Menu* Lookup(HMENU h)
 {
     auto it = All().menus.find(h);
-    if (it == All().menus.end()) {
+    return it == All().menus.end() ? nullptr : it->second.get();
+}
+
+Menu* Find(HMENU h)
+{
+    Menu* m = Lookup(h);
+    if (!m)
         SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return nullptr;
-    }
-    return it->second.get();
+    return m;
 }
 
 HMENU NewMenu()
@@ -58,63 +64,119 @@ HMENU NewMenu()
     return h;
 }
 
-// The menu and index of an item, by position or by command (searching submenus too).
-bool Locate(HMENU hMenu, UINT uItem, bool bByPos, Menu** ppMenu, int* pnIndex, int nDepth = 0)
+// A menu tree holds at most this many levels: a menu and 30 levels of submenus below it.
+const int kMaxLevels = 31;
+
+// The items of the menu in order, each submenu searched where it stands: the first command item
+// with the id wins; a submenu's own item with the id (its handle, unless set otherwise) only when
+// nothing after it in its menu has the id.
+bool FindCommand(HMENU hMenu, UINT uId, Menu** ppMenu, int* pnIndex, int nDepth)
 {
-    Menu* m = nDepth ? All().menus.count(hMenu) ? All().menus[hMenu].get() : nullptr : Find(hMenu);
-    if (!m || nDepth > 16)
+    Menu* m = Lookup(hMenu);
+    if (!m || nDepth >= kMaxLevels)
         return false;
-    if (bByPos) {
-        if (uItem >= m->items.size())
-            return false;
-        *ppMenu = m;
-        *pnIndex = (int)uItem;
-        return true;
-    }
+    int nPopup = -1;
     for (size_t i = 0; i < m->items.size(); i++) {
         const MenuItem& it = m->items[i];
-        if (!it.hSubMenu && !(it.fType & MFT_SEPARATOR) && it.wID == uItem) {
+        if (it.hSubMenu) {
+            if (FindCommand(it.hSubMenu, uId, ppMenu, pnIndex, nDepth + 1))
+                return true;
+            if (it.wID == uId && nPopup < 0)
+                nPopup = (int)i;
+        } else if (!(it.fType & MFT_SEPARATOR) && it.wID == uId) {
             *ppMenu = m;
             *pnIndex = (int)i;
             return true;
         }
     }
-    for (size_t i = 0; i < m->items.size(); i++)
-        if (m->items[i].hSubMenu && Locate(m->items[i].hSubMenu, uItem, false, ppMenu, pnIndex, nDepth + 1))
+    if (nPopup < 0)
+        return false;
+    *ppMenu = m;
+    *pnIndex = nPopup;
+    return true;
+}
+
+// The menu and index of an item, by position or by command (searching submenus too).
+bool Locate(HMENU hMenu, UINT uItem, bool bByPos, Menu** ppMenu, int* pnIndex)
+{
+    Menu* m = Find(hMenu);
+    if (!m)
+        return false;
+    if (!bByPos)
+        return FindCommand(hMenu, uItem, ppMenu, pnIndex, 0);
+    if (uItem >= m->items.size())
+        return false;
+    *ppMenu = m;
+    *pnIndex = (int)uItem;
+    return true;
+}
+
+// The levels of a menu tree (1 for a menu without submenus).
+int Levels(HMENU h, int nDepth)
+{
+    Menu* m = Lookup(h);
+    int n = 0;
+    for (size_t i = 0; m && nDepth < kMaxLevels && i < m->items.size(); i++)
+        if (m->items[i].hSubMenu)
+            n = std::max(n, Levels(m->items[i].hSubMenu, nDepth + 1));
+    return m ? n + 1 : 0;
+}
+
+bool Holds(HMENU hTree, const Menu* pMenu, int nDepth)
+{
+    Menu* m = Lookup(hTree);
+    if (!m || m == pMenu)
+        return m != nullptr;
+    for (size_t i = 0; nDepth < kMaxLevels && i < m->items.size(); i++)
+        if (m->items[i].hSubMenu && Holds(m->items[i].hSubMenu, pMenu, nDepth + 1))
             return true;
-    // A submenu is found by its handle given as the command, as Windows allows.
-    for (size_t i = 0; i < m->items.size(); i++)
-        if (m->items[i].hSubMenu && (UINT)(UINT_PTR)m->items[i].hSubMenu == uItem) {
-            *ppMenu = m;
-            *pnIndex = (int)i;
-            return true;
-        }
     return false;
 }
 
-// An item from the flags of AppendMenu/InsertMenu/ModifyMenu.
-bool MakeItem(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem* pItem)
+// A menu may not hold itself, directly or below, nor grow a tree deeper than the limit.
+bool CanHold(const Menu* pHolder, HMENU hSub)
+{
+    return !Holds(hSub, pHolder, 0) && Levels(hSub, 0) < kMaxLevels;
+}
+
+void SetText(MenuItem& it, LPCSTR psz)
+{
+    it.bText = psz != nullptr;
+    it.text = psz ? psz : "";
+}
+
+// An item with neither a string nor a bitmap, and not drawn by its owner, is a separator.
+void Settle(MenuItem& it)
+{
+    if (!it.bText && !it.hbmpItem && !(it.fType & (MFT_OWNERDRAW | MFT_BITMAP)))
+        it.fType |= MFT_SEPARATOR;
+}
+
+// An item from the flags of AppendMenu/InsertMenu/ModifyMenu (MF_DEFAULT is not taken: only
+// SetMenuDefaultItem and MFS_DEFAULT make the default item). A submenu item's command is its
+// handle. A popup whose handle is no menu is a plain command item with that number, as on
+// Windows, which reports the bad handle but succeeds.
+void MakeItem(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem* pItem)
 {
     MenuItem it;
     it.fType = uFlags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY);
-    it.fState = uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT);
+    it.fState = uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE);
+    it.wID = (UINT)uIDNewItem;
     if (uFlags & MF_POPUP) {
-        if (!All().menus.count((HMENU)uIDNewItem)) {
+        if (Lookup((HMENU)uIDNewItem))
+            it.hSubMenu = (HMENU)uIDNewItem;
+        else
             SetLastError(ERROR_INVALID_MENU_HANDLE);
-            return false;
-        }
-        it.hSubMenu = (HMENU)uIDNewItem;
-    } else
-        it.wID = (UINT)uIDNewItem;
+    }
     // An owner-drawn item's pointer is its data; a bitmap item's is its bitmap.
     if (uFlags & MF_OWNERDRAW)
         it.dwItemData = (ULONG_PTR)lpNewItem;
     else if (uFlags & MF_BITMAP)
         it.hbmpItem = (HBITMAP)lpNewItem;
-    else if (!(uFlags & MF_SEPARATOR) && lpNewItem)
-        it.text = lpNewItem;
+    else if (!(uFlags & MF_SEPARATOR))
+        SetText(it, lpNewItem);
+    Settle(it);
     *pItem = it;
-    return true;
 }
 
 bool IsEnabledCommand(const MenuItem& it)
@@ -138,7 +200,7 @@ UINT StateOf(const MenuItem& it)
 void Destroy(HMENU h, int nDepth)
 {
     auto node = All().menus.find(h);
-    if (node == All().menus.end() || nDepth > 16)
+    if (node == All().menus.end() || nDepth >= kMaxLevels)
         return;
     std::unique_ptr<Menu> m = std::move(node->second);
     All().menus.erase(node);
@@ -533,7 +595,8 @@ bool IsMdiButton(const MenuItem& it)
 
 // Puts an item before a position (past the end, or -1, appends) or before a command's item, in
 // whichever menu holds it (an unknown command appends); never after the MDI buttons at the end.
-void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& it)
+// A submenu that would hold its own menu or go too deep is refused.
+bool InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& it)
 {
     size_t nAt = m->items.size();
     if (bByPos) {
@@ -542,14 +605,23 @@ void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& i
     } else {
         Menu* pIn;
         int i;
-        if (Locate(hMenu, uItem, false, &pIn, &i)) {
+        if (FindCommand(hMenu, uItem, &pIn, &i, 0)) {
             m = pIn;
             nAt = (size_t)i;
         }
     }
+    if (it.hSubMenu && !CanHold(m, it.hSubMenu))
+        return false;
     while (nAt > 0 && IsMdiButton(m->items[nAt - 1]))
         nAt--;
     m->items.insert(m->items.begin() + (ptrdiff_t)nAt, it);
+    return true;
+}
+
+// Windows answers TRUE for SC_TASKLIST by command on any menu, though no item has it.
+bool IsTaskList(HMENU hMenu, UINT uItem, bool bByPos)
+{
+    return !bByPos && uItem == SC_TASKLIST && Lookup(hMenu);
 }
 
 } // namespace
@@ -557,11 +629,11 @@ void InsertItem(HMENU hMenu, Menu* m, UINT uItem, bool bByPos, const MenuItem& i
 BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
     Menu* m = Find(hMenu);
-    MenuItem it;
-    if (!m || !MakeItem(uFlags, uIDNewItem, lpNewItem, &it))
+    if (!m)
         return FALSE;
-    InsertItem(hMenu, m, uPosition, (uFlags & MF_BYPOSITION) != 0, it);
-    return TRUE;
+    MenuItem it;
+    MakeItem(uFlags, uIDNewItem, lpNewItem, &it);
+    return InsertItem(hMenu, m, uPosition, (uFlags & MF_BYPOSITION) != 0, it);
 }
 
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
@@ -573,10 +645,19 @@ BOOL WINAPI ModifyMenuA(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNew
 {
     Menu* m;
     int i;
+    bool bByPos = (uFlags & MF_BYPOSITION) != 0;
+    if (!Locate(hMnu, uPosition, bByPos, &m, &i))
+        return IsTaskList(hMnu, uPosition, bByPos) ? TRUE : FALSE;
     MenuItem it;
-    if (!Locate(hMnu, uPosition, (uFlags & MF_BYPOSITION) != 0, &m, &i) || !MakeItem(uFlags, uIDNewItem, lpNewItem, &it))
+    MakeItem(uFlags, uIDNewItem, lpNewItem, &it);
+    if (it.hSubMenu && !CanHold(m, it.hSubMenu))
         return FALSE;
     MenuItem& old = m->items[(size_t)i];
+    if (uFlags & MF_OWNERDRAW) {   // an owner-drawn item keeps its string and bitmap
+        it.text = old.text;
+        it.bText = old.bText;
+        it.hbmpItem = old.hbmpItem;
+    }
     if (old.hSubMenu && old.hSubMenu != it.hSubMenu)
         Destroy(old.hSubMenu, 0);
     old = it;
@@ -722,13 +803,37 @@ namespace {
 // MIIM_BITMAP is neither read from it nor written into it.
 bool HasItemBitmap(UINT cbSize) { return cbSize >= sizeof(MENUITEMINFOA); }
 
-// Applies the fields a MENUITEMINFO's mask names.
-bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
+// What Windows refuses in a MENUITEMINFO before it looks at the menu: no structure, a size of
+// neither form, MIIM_TYPE together with the masks that replace it, and (when setting) MFT_BITMAP
+// through MIIM_FTYPE.
+bool IsValidInfo(LPCMENUITEMINFOA lpmi, bool bSetting)
+{
+    const UINT kReplacesType = MIIM_STRING | MIIM_FTYPE | MIIM_BITMAP;
+    if (lpmi && (lpmi->cbSize == sizeof(MENUITEMINFOA) || lpmi->cbSize == offsetof(MENUITEMINFOA, hbmpItem)) &&
+        !((lpmi->fMask & MIIM_TYPE) && (lpmi->fMask & kReplacesType)) &&
+        !(bSetting && (lpmi->fMask & MIIM_FTYPE) && (lpmi->fType & MFT_BITMAP)))
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// Applies the fields a MENUITEMINFO's mask names, to an item of the menu pHolder.
+bool ApplyInfo(const Menu* pHolder, MenuItem& it, LPCMENUITEMINFOA lpmi)
 {
     UINT f = lpmi->fMask;
+    if (f & MIIM_SUBMENU) {
+        if (lpmi->hSubMenu && !Lookup(lpmi->hSubMenu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return false;
+        }
+        if (lpmi->hSubMenu && !CanHold(pHolder, lpmi->hSubMenu))
+            return false;
+        it.hSubMenu = lpmi->hSubMenu;
+    }
     if (f & MIIM_TYPE) {
         it.fType = lpmi->fType;
-        it.text = (!(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) && lpmi->dwTypeData) ? lpmi->dwTypeData : "";
+        bool bString = !(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW));
+        SetText(it, bString ? lpmi->dwTypeData : nullptr);
         // a bitmap item's dwTypeData is its bitmap
         if (lpmi->fType & MFT_BITMAP)
             it.hbmpItem = (HBITMAP)lpmi->dwTypeData;
@@ -738,21 +843,22 @@ bool ApplyInfo(MenuItem& it, LPCMENUITEMINFOA lpmi)
     if (f & MIIM_FTYPE)
         it.fType = lpmi->fType;
     if (f & MIIM_STRING)
-        it.text = lpmi->dwTypeData ? lpmi->dwTypeData : "";
+        SetText(it, lpmi->dwTypeData);
     if (f & MIIM_STATE)
         it.fState = lpmi->fState;
     if (f & MIIM_ID)
         it.wID = lpmi->wID;
     if (f & MIIM_DATA)
         it.dwItemData = lpmi->dwItemData;
-    if (f & MIIM_SUBMENU) {
-        if (lpmi->hSubMenu && !All().menus.count(lpmi->hSubMenu)) {
-            SetLastError(ERROR_INVALID_MENU_HANDLE);
-            return false;
-        }
-        it.hSubMenu = lpmi->hSubMenu;
-    }
+    Settle(it);
     return true;
+}
+
+// HBMMENU_CALLBACK (-1) and HBMMENU_SYSTEM to HBMMENU_POPUP_MINIMIZE (1 to 11) stand for bitmaps
+// the system draws; an item with one of them stays a string item to MIIM_TYPE.
+bool IsOwnBitmap(HBITMAP hbm)
+{
+    return (UINT_PTR)hbm > 11 && hbm != (HBITMAP)(INT_PTR)-1;
 }
 
 } // namespace
@@ -761,22 +867,26 @@ BOOL WINAPI InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
 {
     Menu* m = Find(hmenu);
     MenuItem it;
-    if (!m || !lpmi || !ApplyInfo(it, lpmi))
+    if (!m || !IsValidInfo(lpmi, true) || !ApplyInfo(m, it, lpmi))
         return FALSE;
-    InsertItem(hmenu, m, item, fByPosition != 0, it);
-    return TRUE;
+    return InsertItem(hmenu, m, item, fByPosition != 0, it);
 }
 
 BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA lpmii)
 {
     Menu* m;
     int i;
-    if (!lpmii || !Locate(hmenu, item, fByPosition != 0, &m, &i))
+    if (!IsValidInfo(lpmii, false) || !Locate(hmenu, item, fByPosition != 0, &m, &i))
         return FALSE;
     const MenuItem& it = m->items[(size_t)i];
     UINT f = lpmii->fMask;
     if (f & (MIIM_TYPE | MIIM_FTYPE))
         lpmii->fType = it.fType;
+    if (f & MIIM_TYPE) {   // as Windows does, MIIM_TYPE also gives the item bitmap and no submenu
+        if (HasItemBitmap(lpmii->cbSize))
+            lpmii->hbmpItem = it.hbmpItem;
+        lpmii->hSubMenu = nullptr;
+    }
     if (f & MIIM_STATE)
         lpmii->fState = it.fState;
     if (f & MIIM_ID)
@@ -789,7 +899,8 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
     // no text: dwTypeData is no buffer then and stays as it is.
     // An item with a bitmap is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData (the length
     // of its text still given).
-    bool bBitmap = (it.fType & MFT_BITMAP) || it.hbmpItem;
+    // A string cut to the buffer gives the characters copied in cch; without a buffer, the length.
+    bool bBitmap = (it.fType & MFT_BITMAP) || IsOwnBitmap(it.hbmpItem);
     bool bNoText = !(f & MIIM_STRING) && (bBitmap || (it.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)));
     if ((f & MIIM_BITMAP) && HasItemBitmap(lpmii->cbSize))
         lpmii->hbmpItem = it.hbmpItem;
@@ -797,16 +908,16 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->fType |= MFT_BITMAP;
         lpmii->dwTypeData = (LPSTR)it.hbmpItem;
     }
-    if (bNoText)
+    if (!(f & (MIIM_TYPE | MIIM_STRING)))
+        return TRUE;
+    if (bNoText || !lpmii->dwTypeData || lpmii->cch == 0) {
         lpmii->cch = (UINT)it.text.size();
-    else if (f & (MIIM_TYPE | MIIM_STRING)) {
-        if (lpmii->dwTypeData && lpmii->cch > 0) {
-            size_t n = std::min(it.text.size(), (size_t)lpmii->cch - 1);
-            memcpy(lpmii->dwTypeData, it.text.data(), n);
-            lpmii->dwTypeData[n] = 0;
-        }
-        lpmii->cch = (UINT)it.text.size();
+        return TRUE;
     }
+    size_t n = std::min(it.text.size(), (size_t)lpmii->cch - 1);
+    memcpy(lpmii->dwTypeData, it.text.data(), n);
+    lpmii->dwTypeData[n] = 0;
+    lpmii->cch = (UINT)n;
     return TRUE;
 }
 
@@ -814,9 +925,11 @@ BOOL WINAPI SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITE
 {
     Menu* m;
     int i;
-    if (!lpmii || !Locate(hmenu, item, fByPositon != 0, &m, &i))
+    if (!IsValidInfo(lpmii, true))
         return FALSE;
-    return ApplyInfo(m->items[(size_t)i], lpmii) ? TRUE : FALSE;
+    if (!Locate(hmenu, item, fByPositon != 0, &m, &i))
+        return IsTaskList(hmenu, item, fByPositon != 0) ? TRUE : FALSE;
+    return ApplyInfo(m, m->items[(size_t)i], lpmii) ? TRUE : FALSE;
 }
 
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*)
@@ -828,20 +941,29 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (g_pTracker)   // one menu at a time
+    if (g_pTracker) {   // one menu at a time
+        SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
         return FALSE;
+    }
     Tracker t;
     t.hMenu = hMenu;
     t.hwndOwner = hWnd;
     t.uFlags = uFlags;
     g_pTracker = &t;
     Notify(t, WM_ENTERMENULOOP, TRUE, 0);
+    Notify(t, WM_INITMENU, (WPARAM)hMenu, 0);
     Notify(t, WM_INITMENUPOPUP, (WPARAM)hMenu, MAKELPARAM(0, FALSE));
+    // A menu still empty (or destroyed by its owner) once prepared is not shown: nothing is
+    // selected or chosen, and the call answers FALSE with or without TPM_RETURNCMD.
+    if (!(m = Lookup(hMenu)) || m->items.empty()) {
+        Notify(t, WM_EXITMENULOOP, TRUE, 0);
+        g_pTracker = nullptr;
+        SetLastError(NO_ERROR);
+        return FALSE;
+    }
     host::MenuRecord record = {};
     UINT nAnswer = 0;
-    if (!(m = Find(hMenu)))
-        ;   // the owner destroyed it while it was being prepared: nothing to choose
-    else if (host::TakeMenuAnswer(&nAnswer)) {
+    if (host::TakeMenuAnswer(&nAnswer)) {
         record = RecordOf(*m, x, y, uFlags);
         if (nAnswer && !CanChoose(hMenu, nAnswer)) {
             host::ReportFailure("menu answer " + std::to_string(nAnswer) + " is not an item that can be chosen: " +
@@ -857,12 +979,12 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
         host::ReportFailure("popup menu with no answer queued: " + Describe(*m));
     }
     record.nAnswer = t.nResult;
-    if (m)
-        host::RecordMenu(record);
+    host::RecordMenu(record);
     Notify(t, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     Notify(t, WM_UNINITMENUPOPUP, (WPARAM)hMenu, 0);
     Notify(t, WM_EXITMENULOOP, TRUE, 0);
     g_pTracker = nullptr;
+    SetLastError(NO_ERROR);
     if (uFlags & TPM_RETURNCMD)
         return (BOOL)t.nResult;
     if (t.nResult)

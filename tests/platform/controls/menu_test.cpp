@@ -4,6 +4,7 @@
 #include <afxwin.h>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -138,7 +139,231 @@ TEST_F(Menus, MenuItemInfoAndDefaultItem)
     EXPECT_EQ(110u, got.wID);
     EXPECT_EQ(77u, got.dwItemData);
     EXPECT_STREQ("&Proper", sz) << "cut to the buffer";
-    EXPECT_EQ(11u, got.cch) << "the whole length";
+    EXPECT_EQ(7u, got.cch) << "the characters copied";
+}
+
+// What AppendMenu, InsertMenu and ModifyMenu make of their flags, as Windows makes it.
+TEST_F(Menus, ItemsFromFlagsAsWindowsMakesThem)
+{
+    HMENU hSub = CreatePopupMenu();
+    HMENU hBad = (HMENU)(UINT_PTR)0x7654;   // no menu
+    ASSERT_FALSE(IsMenu(hBad));
+    HMENU h = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(h, MF_STRING | MF_HILITE | MF_DEFAULT, 1, "a"));
+    ASSERT_TRUE(InsertMenuA(h, 1, MF_BYPOSITION | MF_STRING | MF_DEFAULT, 2, "b"));
+    ASSERT_TRUE(AppendMenuA(h, MF_STRING, 3, "c"));
+    ASSERT_TRUE(ModifyMenuA(h, 2, MF_BYPOSITION | MF_STRING | MF_DEFAULT, 3, "c"));
+    ASSERT_TRUE(AppendMenuA(h, MF_POPUP, (UINT_PTR)hSub, "sub"));
+    SetLastError(0);
+    EXPECT_TRUE(AppendMenuA(h, MF_POPUP, (UINT_PTR)hBad, "bad")) << "a popup of no menu is a command";
+    EXPECT_EQ((DWORD)ERROR_INVALID_MENU_HANDLE, GetLastError());
+    ASSERT_TRUE(AppendMenuA(h, MF_STRING, 6, nullptr));
+    ASSERT_TRUE(AppendMenuA(h, MF_STRING, 7, "keeps"));
+    ASSERT_TRUE(ModifyMenuA(h, 7, MF_BYCOMMAND | MF_OWNERDRAW, 7, (LPCSTR)(UINT_PTR)0x55));
+    struct {
+        UINT fType, fState, wID;
+        HMENU hSubMenu;
+        const char* text;
+    } expected[] = {
+        {MFT_STRING, MFS_HILITE, 1, nullptr, "a"},   // MF_DEFAULT is not taken from flags
+        {MFT_STRING, 0, 2, nullptr, "b"},
+        {MFT_STRING, 0, 3, nullptr, "c"},
+        {MFT_STRING, 0, (UINT)(UINT_PTR)hSub, hSub, "sub"},   // a submenu's command is its handle
+        {MFT_STRING, 0, 0x7654, nullptr, "bad"},
+        {MFT_SEPARATOR, 0, 6, nullptr, ""},                  // no string: a separator
+        {MFT_OWNERDRAW, 0, 7, nullptr, "keeps"},             // owner-drawn, its string kept
+    };
+    ASSERT_EQ((int)std::size(expected), GetMenuItemCount(h));
+    for (UINT i = 0; i < std::size(expected); i++) {
+        char sz[16] = "";
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        got.dwTypeData = sz;
+        got.cch = sizeof(sz);
+        ASSERT_TRUE(GetMenuItemInfoA(h, i, TRUE, &got)) << i;
+        EXPECT_EQ(expected[i].fType, got.fType) << i;
+        EXPECT_EQ(expected[i].fState, got.fState) << i;
+        EXPECT_EQ(expected[i].wID, got.wID) << i;
+        EXPECT_EQ(expected[i].hSubMenu, got.hSubMenu) << i;
+        EXPECT_STREQ(expected[i].text, sz) << i;
+    }
+    DestroyMenu(h);
+}
+
+// By command, each submenu is searched where it stands; a submenu's own item (whose command is
+// its handle unless set otherwise) answers only when nothing after it in its menu has the command.
+TEST_F(Menus, ACommandIsSearchedInEachSubmenuWhereItStands)
+{
+    HMENU hTop = CreateMenu(), hSub = CreatePopupMenu(), hSub2 = CreatePopupMenu();
+    UINT idSub = (UINT)(UINT_PTR)hSub, idSub2 = (UINT)(UINT_PTR)hSub2;
+    AppendMenuA(hTop, MF_STRING, idSub, "before");
+    AppendMenuA(hTop, MF_POPUP, (UINT_PTR)hSub, "Sub");
+    AppendMenuA(hTop, MF_POPUP, (UINT_PTR)hSub2, "Sub2");
+    AppendMenuA(hTop, MF_STRING, idSub2, "after");
+    AppendMenuA(hSub, MF_STRING, 102, "inner");
+    AppendMenuA(hSub2, MF_STRING, 101, "in two");
+    MENUITEMINFOA set = {};
+    set.cbSize = sizeof(set);
+    set.fMask = MIIM_ID;
+    set.wID = 101;
+    ASSERT_TRUE(SetMenuItemInfoA(hTop, 1, TRUE, &set));   // Sub's own command becomes 101
+    struct {
+        UINT id;
+        const char* found;
+    } cases[] = {
+        {idSub, "before"},     // the first item with it
+        {idSub2, "after"},     // an item after the submenu's own
+        {101, "in two"},       // inside a later submenu, before Sub's own item
+        {102, "inner"},
+    };
+    for (const auto& c : cases) {
+        char sz[16] = "";
+        EXPECT_LT(0, GetMenuStringA(hTop, c.id, sz, sizeof(sz), MF_BYCOMMAND)) << c.found;
+        EXPECT_STREQ(c.found, sz);
+    }
+    // Without the later items, the submenus' own items answer.
+    DeleteMenu(hTop, 3, MF_BYPOSITION);
+    DeleteMenu(hSub2, 0, MF_BYPOSITION);
+    char sz[16] = "";
+    GetMenuStringA(hTop, idSub2, sz, sizeof(sz), MF_BYCOMMAND);
+    EXPECT_STREQ("Sub2", sz);
+    GetMenuStringA(hTop, 101, sz, sizeof(sz), MF_BYCOMMAND);
+    EXPECT_STREQ("Sub", sz);
+    DestroyMenu(hTop);
+}
+
+// A menu cannot hold itself, directly or below, and a tree has at most 31 levels.
+TEST_F(Menus, SubmenusNeitherLoopNorGoDeeperThan31Levels)
+{
+    std::vector<HMENU> chain(40);
+    for (HMENU& h : chain)
+        h = CreatePopupMenu();
+    SetLastError(12345);
+    size_t n = 1;
+    while (n < chain.size() && AppendMenuA(chain[n], MF_POPUP, (UINT_PTR)chain[n - 1], "down"))
+        n++;
+    EXPECT_EQ(31u, n) << "the menu 31 holds 30 levels below it";
+    EXPECT_EQ(12345u, GetLastError()) << "refused without an error";
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_SUBMENU;
+    mii.hSubMenu = chain[30];
+    EXPECT_FALSE(InsertMenuItemA(chain[35], 0, TRUE, &mii));
+
+    HMENU hA = CreatePopupMenu(), hB = CreatePopupMenu();
+    AppendMenuA(hA, MF_POPUP, (UINT_PTR)hB, "B");
+    AppendMenuA(hA, MF_STRING | MF_HILITE, 123, "x");
+    AppendMenuA(hB, MF_STRING, (UINT_PTR)hB, "clash");   // a command equal to its own menu
+    EXPECT_FALSE(ModifyMenuA(hA, (UINT)(UINT_PTR)hB, MF_POPUP, (UINT_PTR)hB, "loop"));
+    EXPECT_FALSE(AppendMenuA(hB, MF_POPUP, (UINT_PTR)hA, "loop"));
+    mii.hSubMenu = hA;
+    EXPECT_FALSE(SetMenuItemInfoA(hB, 0, TRUE, &mii));
+    mii.hSubMenu = hB;
+    EXPECT_FALSE(InsertMenuItemA(hB, 0, TRUE, &mii));
+    EXPECT_EQ((UINT)MF_HILITE, GetMenuState(hA, 123, MF_BYCOMMAND));
+    DestroyMenu(hA);
+    for (size_t i = n - 1; i < chain.size(); i++)   // the chain's top and the menus left alone
+        DestroyMenu(chain[i]);
+}
+
+// MENUITEMINFO arguments Windows refuses with ERROR_INVALID_PARAMETER, and SC_TASKLIST, which
+// Windows lets one modify by command on any menu.
+TEST_F(Menus, ItemInfoArgumentsWindowsRefuses)
+{
+    const UINT cbOld = UINT(offsetof(MENUITEMINFOA, hbmpItem));
+    struct {
+        const char* what;
+        UINT cbSize, fMask, fType;
+        bool bGet;
+    } cases[] = {
+        {"a size of neither form", 1000, MIIM_ID, 0, false},
+        {"size 0", 0, MIIM_ID, 0, true},
+        {"MIIM_TYPE with MIIM_STRING", sizeof(MENUITEMINFOA), MIIM_TYPE | MIIM_STRING, 0, false},
+        {"MIIM_TYPE with MIIM_FTYPE", sizeof(MENUITEMINFOA), MIIM_TYPE | MIIM_FTYPE, 0, true},
+        {"MIIM_TYPE with MIIM_BITMAP", cbOld, MIIM_TYPE | MIIM_BITMAP, MFT_BITMAP, false},
+        {"MFT_BITMAP through MIIM_FTYPE", sizeof(MENUITEMINFOA), MIIM_FTYPE, MFT_BITMAP, false},
+    };
+    char sz[8] = "x";
+    for (const auto& c : cases) {
+        MENUITEMINFOA mii = {};
+        mii.cbSize = c.cbSize;
+        mii.fMask = c.fMask;
+        mii.fType = c.fType;
+        mii.dwTypeData = sz;
+        mii.cch = sizeof(sz);
+        SetLastError(0);
+        EXPECT_FALSE(InsertMenuItemA(hMenu, 0, TRUE, &mii)) << c.what;
+        EXPECT_FALSE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii)) << c.what;
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError()) << c.what;
+        if (c.bGet)
+            EXPECT_FALSE(GetMenuItemInfoA(hMenu, 0, TRUE, &mii)) << c.what;
+    }
+    SetLastError(0);
+    EXPECT_FALSE(SetMenuItemInfoA(hMenu, 0, TRUE, nullptr));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+    EXPECT_EQ(5, GetMenuItemCount(hMenu));
+
+    EXPECT_TRUE(ModifyMenuA(hMenu, SC_TASKLIST, MF_BYCOMMAND, SC_TASKLIST, "Tasks"));
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_ID;
+    mii.wID = SC_TASKLIST;
+    EXPECT_TRUE(SetMenuItemInfoA(hMenu, SC_TASKLIST, FALSE, &mii));
+    EXPECT_FALSE(SetMenuItemInfoA(hMenu, SC_TASKLIST + 1, FALSE, &mii));
+    EXPECT_FALSE(ModifyMenuA(hMenu, SC_TASKLIST, MF_BYPOSITION, SC_TASKLIST, "Tasks"));
+    EXPECT_EQ((UINT)-1, GetMenuState(hMenu, SC_TASKLIST, MF_BYCOMMAND)) << "and no item was made";
+}
+
+// GetMenuItemInfo writes only what its mask asks; MIIM_TYPE also gives the item bitmap and no
+// submenu, and takes a system-drawn bitmap (HBMMENU_*) for no bitmap of the item's own.
+TEST_F(Menus, ItemInfoWritesWhatTheMaskAsks)
+{
+    HMENU hSub = CreatePopupMenu();
+    HBITMAP hbm = CreateBitmap(1, 1, 1, 1, nullptr);
+    AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hSub, "Sub");
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_STRING | MIIM_BITMAP;
+    mii.dwTypeData = (LPSTR) "Restore";
+    mii.hbmpItem = hbm;
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    mii.hbmpItem = (HBITMAP)(UINT_PTR)3;   // HBMMENU_POPUP_RESTORE's number
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    const UINT nSub = (UINT)GetMenuItemCount(hMenu) - 1;
+    char sz[16];
+    struct {
+        UINT pos, fMask;
+        UINT fType, cch;
+        LPSTR pszData;
+        HBITMAP hbmpItem;
+        HMENU hSubMenu;
+    } cases[] = {
+        {0, MIIM_TYPE, MFT_STRING, 7, sz, (HBITMAP)(UINT_PTR)3, nullptr},
+        {1, MIIM_TYPE, MFT_BITMAP, 7, (LPSTR)hbm, hbm, nullptr},
+        {nSub, MIIM_TYPE, MFT_STRING, 3, sz, nullptr, nullptr},
+        {nSub, MIIM_TYPE | MIIM_SUBMENU, MFT_STRING, 3, sz, nullptr, hSub},
+        {0, MIIM_FTYPE | MIIM_BITMAP, MFT_STRING, 80, sz, (HBITMAP)(UINT_PTR)3, (HMENU)(UINT_PTR)0x81},
+        {0, 0, 0x81, 80, sz, (HBITMAP)(UINT_PTR)0x81, (HMENU)(UINT_PTR)0x81},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos << " " << c.fMask);
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = c.fMask;
+        got.fType = 0x81;
+        got.hbmpItem = (HBITMAP)(UINT_PTR)0x81;
+        got.hSubMenu = (HMENU)(UINT_PTR)0x81;
+        got.dwTypeData = sz;
+        got.cch = 80;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, c.pos, TRUE, &got));
+        EXPECT_EQ(c.fType, got.fType);
+        EXPECT_EQ(c.cch, got.cch);
+        EXPECT_EQ(c.pszData, got.dwTypeData);
+        EXPECT_EQ(c.hbmpItem, got.hbmpItem);
+        EXPECT_EQ(c.hSubMenu, got.hSubMenu);
+    }
+    DeleteObject(hbm);
 }
 
 TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
@@ -340,6 +565,50 @@ TEST_F(Menus, AnsweredMenuReturnsTheCommandOrPostsIt)
     EXPECT_EQ((UINT)MF_CHECKED, records[0].items[3].uState);
     EXPECT_EQ((UINT)MF_SEPARATOR, records[0].items[2].uState);
     EXPECT_EQ(103u, records[0].nAnswer);
+}
+
+// The owner gets WM_INITMENU before WM_INITMENUPOPUP; a second menu while one is tracked is
+// refused; a menu still empty once prepared is not shown and answers FALSE, whatever the flags.
+TEST_F(Menus, TrackingNotifiesRefusesASecondMenuAndSkipsAnEmptyOne)
+{
+    struct Owner {
+        static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+        {
+            if (msg == WM_INITMENU || msg == WM_INITMENUPOPUP || msg == WM_MENUSELECT || msg == WM_EXITMENULOOP)
+                g_owner.push_back(Sent{msg, wParam, lParam});
+            if (msg == WM_ENTERMENULOOP) {
+                SetLastError(0);
+                BOOL b = TrackPopupMenu((HMENU)GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0, 1, 1, 0, hwnd, nullptr);
+                g_owner.push_back(Sent{WM_NULL, (WPARAM)b, (LPARAM)GetLastError()});
+            }
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+    };
+    SetWindowLongPtrA(hwndOwner, GWLP_WNDPROC, (LONG_PTR)Owner::Proc);
+    SetWindowLongPtrA(hwndOwner, GWLP_USERDATA, (LONG_PTR)hMenu);
+    host::QueueMenuAnswer(0);
+    SetLastError(12345);
+    EXPECT_EQ(0, TrackPopupMenu(hMenu, TPM_RETURNCMD, 1, 1, 0, hwndOwner, nullptr));
+    EXPECT_EQ((DWORD)NO_ERROR, GetLastError());
+    ASSERT_LE(3u, g_owner.size());
+    EXPECT_EQ((UINT)WM_NULL, g_owner[0].msg);
+    EXPECT_EQ(0u, g_owner[0].wParam) << "the nested call fails";
+    EXPECT_EQ((LPARAM)ERROR_POPUP_ALREADY_ACTIVE, g_owner[0].lParam);
+    EXPECT_EQ((UINT)WM_INITMENU, g_owner[1].msg);
+    EXPECT_EQ((WPARAM)hMenu, g_owner[1].wParam);
+    EXPECT_EQ((UINT)WM_INITMENUPOPUP, g_owner[2].msg);
+
+    HMENU hEmpty = CreatePopupMenu();
+    SetWindowLongPtrA(hwndOwner, GWLP_USERDATA, 0);
+    for (UINT uFlags : {(UINT)TPM_RETURNCMD, 0u}) {
+        g_owner.clear();
+        EXPECT_FALSE(TrackPopupMenu(hEmpty, uFlags, 1, 1, 0, hwndOwner, nullptr)) << uFlags;
+        for (const Sent& s : g_owner)
+            EXPECT_NE((UINT)WM_MENUSELECT, s.msg) << "nothing was selected";
+        EXPECT_EQ((UINT)WM_EXITMENULOOP, g_owner.back().msg);
+    }
+    EXPECT_EQ("", failure) << "an empty menu asks the host nothing";
+    DestroyMenu(hEmpty);
 }
 
 TEST_F(Menus, MissingOrWrongAnswersFailInsteadOfHanging)
