@@ -138,8 +138,11 @@ std::vector<RGBQUAD> PaletteColors(const DC* pdc, const std::vector<WORD>& aInde
 COLORREF ResolveColor(const DC& dc, COLORREF cr)
 {
     if ((cr & 0xFF000000) == 0x01000000) {
+        // An index past the palette's end takes its first entry.
         PALETTEENTRY e = {0, 0, 0, 0};
-        GetPaletteEntries(dc.st.hPalette ? dc.st.hPalette : DefaultPalette(), cr & 0xFFFF, 1, &e);
+        HPALETTE hpal = dc.st.hPalette ? dc.st.hPalette : DefaultPalette();
+        if (!GetPaletteEntries(hpal, cr & 0xFFFF, 1, &e))
+            GetPaletteEntries(hpal, 0, 1, &e);
         return RGB(e.peRed, e.peGreen, e.peBlue);
     }
     return cr & 0x00FFFFFF;
@@ -711,7 +714,9 @@ UINT WINAPI SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD*
     UINT n = UINT(pbm->surf.aColors.size()) - iStart;
     if (cEntries < n)
         n = cEntries;
-    memcpy(&pbm->surf.aColors[iStart], prgbq, n * sizeof(RGBQUAD));
+    // The table keeps colours only: the reserved byte reads back as 0.
+    for (UINT i = 0; i < n; ++i)
+        pbm->surf.aColors[iStart + i] = {prgbq[i].rgbBlue, prgbq[i].rgbGreen, prgbq[i].rgbRed, 0};
     return n;
 }
 
