@@ -770,15 +770,17 @@ bool FontMargin(HWND hwnd, const Edit& e, int& nMargin)
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
-        Edit* e = g_edits.Make(hwnd);
         const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+        // The edit draws its border itself; the style goes before the edit is made, so that the
+        // change lays nothing out before the window has its client area.
+        bool bBorder = cs && (cs->style & WS_BORDER) && !(cs->style & WS_DLGFRAME);
+        if (bBorder)
+            SetWindowLongA(hwnd, GWL_STYLE, (LONG)(StyleOf(hwnd) & ~WS_BORDER));
+        Edit* e = g_edits.Make(hwnd);
         if (cs && (cs->style & ES_PASSWORD))
             e->chPassword = '*';
         e->bVScroll = cs && (cs->style & WS_VSCROLL);
-        if (cs && (cs->style & WS_BORDER) && !(cs->style & WS_DLGFRAME)) {
-            e->bBorder = !(cs->dwExStyle & WS_EX_CLIENTEDGE);   // the sunken edge stands for it
-            SetWindowLongA(hwnd, GWL_STYLE, (LONG)(StyleOf(hwnd) & ~WS_BORDER));
-        }
+        e->bBorder = bBorder && !(cs->dwExStyle & WS_EX_CLIENTEDGE);   // the sunken edge stands for it
         e->hwndNotify = cs ? cs->hwndParent : nullptr;
         if (cs && cs->lpszName)
             e->text = cs->lpszName;
