@@ -1089,6 +1089,8 @@ LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     switch (msg) {
     case WM_SETTEXT:
+        if (lParam && IS_INTRESOURCE(lParam))   // a number where the text belongs: refused, as on Windows
+            return FALSE;
         w->strText = lParam ? (LPCSTR)lParam : "";
         if ((w->dwStyle & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);

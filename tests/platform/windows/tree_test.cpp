@@ -322,6 +322,22 @@ TEST_F(Windows, StylesThroughWindowLongsAndDisabledByStyle)
     DestroyWindow(hwnd);
 }
 
+// A number where the text belongs (a resource-style value, high word zero) is refused, as on
+// Windows, instead of being read as a string; a null pointer still empties the text.
+TEST_F(Windows, DefaultSetTextRefusesANumberForTheText)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    ASSERT_TRUE(SetWindowText(hwnd, "kept"));
+    char sz[16] = "";
+    EXPECT_EQ(0, DefWindowProc(hwnd, WM_SETTEXT, 0, 0x1234));
+    EXPECT_FALSE(SetWindowText(hwnd, (LPCSTR)0x1234));
+    GetWindowText(hwnd, sz, sizeof sz);
+    EXPECT_STREQ("kept", sz);
+    EXPECT_EQ(TRUE, DefWindowProc(hwnd, WM_SETTEXT, 0, 0));
+    EXPECT_EQ(0, GetWindowTextLength(hwnd));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, SubclassingThroughTheWindowProcedure)
 {
     static WNDPROC s_pfnOld;
