@@ -1607,6 +1607,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         if (!Alive(hwnd))
             return bWasVisible;
     }
+    // A child of a hidden parent that keeps its place only takes or drops WS_VISIBLE: nothing of
+    // it is on the screen, so Windows sends no WM_WINDOWPOSCHANGING/CHANGED either.
+    if ((w->dwStyle & WS_CHILD) && w->pParent && !IsVisibleUpward(w->pParent) && !bResize &&
+        !(uSwp & SWP_FRAMECHANGED)) {
+        if (bShow)
+            w->dwStyle |= WS_VISIBLE;
+        else if (bWasVisible) {
+            w->dwStyle &= ~WS_VISIBLE;
+            OnWindowHiddenOrGone(hwnd, false);
+        }
+        return bWasVisible;
+    }
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);
     return bWasVisible;

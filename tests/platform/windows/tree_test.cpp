@@ -267,10 +267,24 @@ TEST_F(Windows, ShowReturnsThePreviousVisibilityAndSendsItsSequence)
     HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
     HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop);
     Log().clear();
-    EXPECT_FALSE(ShowWindow(hwndChild, SW_SHOW));
-    EXPECT_EQ("SHOWWINDOW POSCHANGING POSCHANGED", Names(Messages(hwndChild)));
-    EXPECT_FALSE(IsWindowVisible(hwndChild));   // the parent is hidden
+    // Under a hidden parent a child only takes or drops WS_VISIBLE, as on Windows: no
+    // WM_WINDOWPOSCHANGING/CHANGED, and nothing at all when it is already so.
+    for (int nCmd : {SW_SHOW, SW_SHOWNA, SW_RESTORE, SW_HIDE}) {
+        bool bShow = nCmd != SW_HIDE;
+        if (bShow)
+            ShowWindow(hwndChild, SW_HIDE);
+        else
+            ShowWindow(hwndChild, SW_SHOW);
+        Log().clear();
+        EXPECT_EQ(!bShow, ShowWindow(hwndChild, nCmd) != FALSE) << nCmd;
+        EXPECT_EQ("SHOWWINDOW", Names(Messages(hwndChild))) << nCmd;
+        EXPECT_EQ(bShow, (GetWindowLongA(hwndChild, GWL_STYLE) & WS_VISIBLE) != 0) << nCmd;
+        EXPECT_FALSE(IsWindowVisible(hwndChild));   // the parent is hidden
+    }
+    ShowWindow(hwndChild, SW_SHOW);
+    Log().clear();
     EXPECT_TRUE(ShowWindow(hwndChild, SW_SHOW));
+    EXPECT_EQ("", Names(Messages(hwndChild)));
     ShowWindow(hwndTop, SW_SHOWNA);
     EXPECT_TRUE(IsWindowVisible(hwndChild));
     EXPECT_TRUE(ShowWindow(hwndChild, SW_HIDE));
