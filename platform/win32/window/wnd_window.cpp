@@ -1594,6 +1594,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         uSwp |= SWP_SHOWWINDOW;
         break;
     case SW_SHOW:
+        if (bWasVisible)   // as on Windows: no message, and no activation either
+            return TRUE;
+        uSwp |= SWP_SHOWWINDOW;
+        break;
     default:
         uSwp |= SWP_SHOWWINDOW;
         break;

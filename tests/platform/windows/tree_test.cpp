@@ -285,6 +285,15 @@ TEST_F(Windows, ShowReturnsThePreviousVisibilityAndSendsItsSequence)
     Log().clear();
     EXPECT_TRUE(ShowWindow(hwndChild, SW_SHOW));
     EXPECT_EQ("", Names(Messages(hwndChild)));
+    // SW_SHOW on a shown window sends nothing and does not activate it, as on Windows.
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 0, 50, 50);
+    ShowWindow(hwndTop, SW_SHOW);
+    SetActiveWindow(hwndOther);
+    Log().clear();
+    EXPECT_TRUE(ShowWindow(hwndTop, SW_SHOW));
+    EXPECT_EQ("", Names(Messages(hwndTop)));
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    DestroyWindow(hwndOther);
     ShowWindow(hwndTop, SW_SHOWNA);
     EXPECT_TRUE(IsWindowVisible(hwndChild));
     EXPECT_TRUE(ShowWindow(hwndChild, SW_HIDE));
