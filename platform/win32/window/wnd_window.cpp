@@ -1183,8 +1183,9 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     if (!w || !p)
         return FALSE;
     p->flags = 0;
-    p->showCmd = !(w->dwStyle & WS_VISIBLE) ? SW_HIDE : w->bMinimized ? SW_SHOWMINIMIZED
-                                                      : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    // The state to restore, hidden or not, as on Windows: a placement saved from a hidden window
+    // brings it back shown.
+    p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     p->ptMinPosition = POINT{-1, -1};
     p->ptMaxPosition = POINT{-1, -1};
     p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;

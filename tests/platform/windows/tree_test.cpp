@@ -301,6 +301,24 @@ TEST_F(Windows, ShowReturnsThePreviousVisibilityAndSendsItsSequence)
     DestroyWindow(hwndTop);
 }
 
+// The placement's show state is the state to restore, whether the window is shown or hidden.
+TEST_F(Windows, PlacementShowStateIgnoresVisibility)
+{
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    struct Case {
+        int nCmd;
+        UINT showCmd;
+    } cases[] = {{SW_HIDE, SW_SHOWNORMAL},       {SW_SHOWNORMAL, SW_SHOWNORMAL}, {SW_MINIMIZE, SW_SHOWMINIMIZED},
+                 {SW_HIDE, SW_SHOWMINIMIZED},    {SW_MAXIMIZE, SW_SHOWMAXIMIZED}, {SW_HIDE, SW_SHOWMAXIMIZED}};
+    for (const Case& c : cases) {
+        ShowWindow(hwnd, c.nCmd);
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.showCmd, wp.showCmd) << "after " << c.nCmd;
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 100, 100);
