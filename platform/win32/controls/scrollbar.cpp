@@ -467,8 +467,8 @@ bool CheckBar(HWND hwnd, int nBar)
 {
     if (!IsWindow(hwnd))
         return false;
-    if (nBar == SB_CTL)
-        return IsScrollBarControl(hwnd);
+    if (nBar == SB_CTL)   // asked of the window itself, whatever its class: it answers the messages
+        return true;
     if (nBar != SB_HORZ && nBar != SB_VERT) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -662,8 +662,10 @@ BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi)
 {
     if (!lpsi || !CheckBar(hwnd, nBar))
         return FALSE;
-    if (nBar == SB_CTL)
-        return (BOOL)SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, (LPARAM)lpsi);
+    if (nBar == SB_CTL) {   // as on Windows, what the window answers is not the result
+        SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, (LPARAM)lpsi);
+        return TRUE;
+    }
     Bar* b = WindowBar(hwnd, nBar, false);
     if (!b || !(lpsi->fMask & SIF_ALL))
         return FALSE;
@@ -691,6 +693,8 @@ int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 
 int WINAPI GetScrollPos(HWND hWnd, int nBar)
 {
+    if (nBar == SB_CTL)
+        return CheckBar(hWnd, nBar) ? (int)SendMessageA(hWnd, SBM_GETPOS, 0, 0) : 0;
     SCROLLINFO si = {sizeof(si), SIF_POS, 0, 0, 0, 0, 0};
     return GetScrollInfo(hWnd, nBar, &si) ? si.nPos : 0;
 }
@@ -703,10 +707,6 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
     }
     if (!CheckBar(hWnd, nBar))
         return FALSE;
-    if (nBar == SB_CTL) {
-        SendMessageA(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos);
-        return TRUE;
-    }
     SCROLLINFO si = {sizeof(si), SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
     SetScrollInfo(hWnd, nBar, &si, bRedraw);
     return TRUE;
@@ -714,6 +714,12 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 {
+    if (nBar == SB_CTL) {   // as on Windows, the window's answer fills the two
+        if (!CheckBar(hWnd, nBar))
+            return FALSE;
+        SendMessageA(hWnd, SBM_GETRANGE, (WPARAM)lpMinPos, (LPARAM)lpMaxPos);
+        return TRUE;
+    }
     // A window without bars has the range 0 to 0; that is no failure.
     SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
     BOOL bOk = GetScrollInfo(hWnd, nBar, &si);
@@ -721,7 +727,7 @@ BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
         *lpMinPos = bOk ? si.nMin : 0;
     if (lpMaxPos)
         *lpMaxPos = bOk ? si.nMax : 0;
-    return bOk || (nBar != SB_CTL && CheckBar(hWnd, nBar));
+    return bOk || CheckBar(hWnd, nBar);
 }
 
 BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)

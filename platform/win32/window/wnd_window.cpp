@@ -1116,6 +1116,8 @@ LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     switch (msg) {
     case WM_SETTEXT:
+        if (lParam && IS_INTRESOURCE(lParam))   // a number where the text belongs: refused, as on Windows
+            return FALSE;
         w->strText = lParam ? (LPCSTR)lParam : "";
         if ((w->dwStyle & WS_CAPTION) == WS_CAPTION)
             RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
@@ -1208,8 +1210,9 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     if (!w || !p)
         return FALSE;
     p->flags = 0;
-    p->showCmd = !(w->dwStyle & WS_VISIBLE) ? SW_HIDE : w->bMinimized ? SW_SHOWMINIMIZED
-                                                      : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    // The state to restore, hidden or not, as on Windows: a placement saved from a hidden window
+    // brings it back shown.
+    p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     p->ptMinPosition = POINT{-1, -1};
     p->ptMaxPosition = POINT{-1, -1};
     p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;
@@ -1618,6 +1621,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         uSwp |= SWP_SHOWWINDOW;
         break;
     case SW_SHOW:
+        if (bWasVisible)   // as on Windows: no message, and no activation either
+            return TRUE;
+        uSwp |= SWP_SHOWWINDOW;
+        break;
     default:
         uSwp |= SWP_SHOWWINDOW;
         break;
@@ -1630,6 +1637,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         Send(hwnd, WM_SHOWWINDOW, bShow, 0);
         if (!Alive(hwnd))
             return bWasVisible;
+    }
+    // A child of a hidden parent that keeps its place only takes or drops WS_VISIBLE: nothing of
+    // it is on the screen, so Windows sends no WM_WINDOWPOSCHANGING/CHANGED either.
+    if ((w->dwStyle & WS_CHILD) && w->pParent && !IsVisibleUpward(w->pParent) && !bResize &&
+        !(uSwp & SWP_FRAMECHANGED)) {
+        if (bShow)
+            w->dwStyle |= WS_VISIBLE;
+        else if (bWasVisible) {
+            w->dwStyle &= ~WS_VISIBLE;
+            OnWindowHiddenOrGone(hwnd, false);
+        }
+        return bWasVisible;
     }
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);

@@ -1,6 +1,8 @@
 // The SCROLLBAR control and windows' own bars: values, mouse, repeat, keys, orientation.
 #include "ctl_fixture.h"
 
+#include <functional>
+
 namespace {
 
 struct ScrollBar : ControlTest {
@@ -242,7 +244,7 @@ TEST_F(ScrollBar, AClassOnTheScrollBarsProcedureIsAScrollBar)
         HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | SBS_HORZ, 0, 0, 100, 17, m_hwndParent,
                                     nullptr, nullptr, bSkipCreate ? reinterpret_cast<void*>(1) : nullptr);
         ASSERT_TRUE(hwnd);
-        EXPECT_EQ(!bSkipCreate, SetScrollRange(hwnd, SB_CTL, 0, 100, FALSE) != FALSE);
+        EXPECT_TRUE(SetScrollRange(hwnd, SB_CTL, 0, 100, FALSE)) << "asked of the window, whatever it answers";
         SetScrollPos(hwnd, SB_CTL, 2, FALSE);
         EXPECT_EQ(bSkipCreate ? 0 : 2, SetScrollPos(hwnd, SB_CTL, 1, FALSE));
         DestroyWindow(hwnd);
@@ -286,6 +288,49 @@ TEST_F(ScrollBar, SetScrollPosGoesThroughSetScrollInfo)
     }
 }
 
+std::vector<UINT> g_sbmSeen;
+WNDPROC g_pfnPlainBefore = nullptr;
+
+LRESULT CALLBACK SbmLoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg >= SBM_SETPOS && msg <= SBM_GETSCROLLINFO)
+        g_sbmSeen.push_back(msg);
+    return CallWindowProcA(g_pfnPlainBefore, hwnd, msg, wParam, lParam);
+}
+
+// SB_CTL asks the window itself with a message, whatever its class, as Windows does: a window that
+// is no scroll bar answers with its default procedure, and the Get functions still succeed.
+TEST_F(ScrollBar, BarFunctionsOnSbCtlAskAnyWindow)
+{
+    HWND hwnd = Make("STATIC", "", 0, 10, 40, 100, 60, 35);
+    g_pfnPlainBefore = (WNDPROC)SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)SbmLoggingProc);
+    int nMin = 7, nMax = 7;
+    SCROLLINFO si = {sizeof(si), SIF_RANGE, 20, 160, 0, 0, 0};
+    struct Case {
+        const char* pszCall;
+        std::function<LRESULT()> call;
+        LRESULT result;
+        UINT msg;
+    } cases[] = {
+        {"GetScrollRange", [&] { return (LRESULT)GetScrollRange(hwnd, SB_CTL, &nMin, &nMax); }, TRUE, SBM_GETRANGE},
+        {"SetScrollRange", [&] { return (LRESULT)SetScrollRange(hwnd, SB_CTL, 10, 150, FALSE); }, TRUE,
+         SBM_SETSCROLLINFO},
+        {"SetScrollInfo", [&] { return (LRESULT)SetScrollInfo(hwnd, SB_CTL, &si, FALSE); }, 0, SBM_SETSCROLLINFO},
+        {"GetScrollInfo", [&] { return (LRESULT)GetScrollInfo(hwnd, SB_CTL, &si); }, TRUE, SBM_GETSCROLLINFO},
+        {"SetScrollPos", [&] { return (LRESULT)SetScrollPos(hwnd, SB_CTL, 3, FALSE); }, 0, SBM_SETSCROLLINFO},
+        {"GetScrollPos", [&] { return (LRESULT)GetScrollPos(hwnd, SB_CTL); }, 0, SBM_GETPOS},
+    };
+    for (const Case& c : cases) {
+        g_sbmSeen.clear();
+        EXPECT_EQ(c.result, c.call()) << c.pszCall;
+        EXPECT_EQ(std::vector<UINT>{c.msg}, g_sbmSeen) << c.pszCall;
+    }
+    EXPECT_EQ(7, nMin) << "the window answered nothing into them";
+    EXPECT_EQ(7, nMax);
+    EXPECT_FALSE(EnableScrollBar(hwnd, SB_CTL, ESB_ENABLE_BOTH)) << "this one needs a scroll bar";
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)g_pfnPlainBefore);
+}
+
 TEST_F(ScrollBar, PaintingAsksTheParentForTheBrush)
 {
     InvalidateRect(hwndBar, nullptr, TRUE);
@@ -325,7 +370,7 @@ TEST_F(ScrollBar, WindowsOwnBarsKeepTheirValues)
     // Stale and wrong handles fail.
     EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);
     EXPECT_FALSE(GetScrollRange(hwnd, SB_VERT, &nMin, &nMax));
-    EXPECT_FALSE(SetScrollRange(m_hwndParent, SB_CTL, 0, 10, TRUE)) << "not a scroll-bar control";
+    EXPECT_TRUE(SetScrollRange(m_hwndParent, SB_CTL, 0, 10, TRUE)) << "asked of any window, as on Windows";
 }
 
 // A window's own bar takes the mouse: the window gets WM_VSCROLL with no bar handle, as a

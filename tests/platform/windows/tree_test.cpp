@@ -275,15 +275,56 @@ TEST_F(Windows, ShowReturnsThePreviousVisibilityAndSendsItsSequence)
     HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
     HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop);
     Log().clear();
-    EXPECT_FALSE(ShowWindow(hwndChild, SW_SHOW));
-    EXPECT_EQ("SHOWWINDOW POSCHANGING POSCHANGED", Names(Messages(hwndChild)));
-    EXPECT_FALSE(IsWindowVisible(hwndChild));   // the parent is hidden
+    // Under a hidden parent a child only takes or drops WS_VISIBLE, as on Windows: no
+    // WM_WINDOWPOSCHANGING/CHANGED, and nothing at all when it is already so.
+    for (int nCmd : {SW_SHOW, SW_SHOWNA, SW_RESTORE, SW_HIDE}) {
+        bool bShow = nCmd != SW_HIDE;
+        if (bShow)
+            ShowWindow(hwndChild, SW_HIDE);
+        else
+            ShowWindow(hwndChild, SW_SHOW);
+        Log().clear();
+        EXPECT_EQ(!bShow, ShowWindow(hwndChild, nCmd) != FALSE) << nCmd;
+        EXPECT_EQ("SHOWWINDOW", Names(Messages(hwndChild))) << nCmd;
+        EXPECT_EQ(bShow, (GetWindowLongA(hwndChild, GWL_STYLE) & WS_VISIBLE) != 0) << nCmd;
+        EXPECT_FALSE(IsWindowVisible(hwndChild));   // the parent is hidden
+    }
+    ShowWindow(hwndChild, SW_SHOW);
+    Log().clear();
     EXPECT_TRUE(ShowWindow(hwndChild, SW_SHOW));
+    EXPECT_EQ("", Names(Messages(hwndChild)));
+    // SW_SHOW on a shown window sends nothing and does not activate it, as on Windows.
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 200, 0, 50, 50);
+    ShowWindow(hwndTop, SW_SHOW);
+    SetActiveWindow(hwndOther);
+    Log().clear();
+    EXPECT_TRUE(ShowWindow(hwndTop, SW_SHOW));
+    EXPECT_EQ("", Names(Messages(hwndTop)));
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    DestroyWindow(hwndOther);
     ShowWindow(hwndTop, SW_SHOWNA);
     EXPECT_TRUE(IsWindowVisible(hwndChild));
     EXPECT_TRUE(ShowWindow(hwndChild, SW_HIDE));
     EXPECT_FALSE(IsWindowVisible(hwndChild));
     DestroyWindow(hwndTop);
+}
+
+// The placement's show state is the state to restore, whether the window is shown or hidden.
+TEST_F(Windows, PlacementShowStateIgnoresVisibility)
+{
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    struct Case {
+        int nCmd;
+        UINT showCmd;
+    } cases[] = {{SW_HIDE, SW_SHOWNORMAL},       {SW_SHOWNORMAL, SW_SHOWNORMAL}, {SW_MINIMIZE, SW_SHOWMINIMIZED},
+                 {SW_HIDE, SW_SHOWMINIMIZED},    {SW_MAXIMIZE, SW_SHOWMAXIMIZED}, {SW_HIDE, SW_SHOWMAXIMIZED}};
+    for (const Case& c : cases) {
+        ShowWindow(hwnd, c.nCmd);
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.showCmd, wp.showCmd) << "after " << c.nCmd;
+    }
+    DestroyWindow(hwnd);
 }
 
 TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
@@ -440,6 +481,22 @@ TEST_F(Windows, ADisabledWindowIgnoresSystemCommands)
     EnableWindow(hwnd, TRUE);
     DefWindowProc(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(hwnd));
+    DestroyWindow(hwnd);
+}
+
+// A number where the text belongs (a resource-style value, high word zero) is refused, as on
+// Windows, instead of being read as a string; a null pointer still empties the text.
+TEST_F(Windows, DefaultSetTextRefusesANumberForTheText)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    ASSERT_TRUE(SetWindowText(hwnd, "kept"));
+    char sz[16] = "";
+    EXPECT_EQ(0, DefWindowProc(hwnd, WM_SETTEXT, 0, 0x1234));
+    EXPECT_FALSE(SetWindowText(hwnd, (LPCSTR)0x1234));
+    GetWindowText(hwnd, sz, sizeof sz);
+    EXPECT_STREQ("kept", sz);
+    EXPECT_EQ(TRUE, DefWindowProc(hwnd, WM_SETTEXT, 0, 0));
+    EXPECT_EQ(0, GetWindowTextLength(hwnd));
     DestroyWindow(hwnd);
 }
 
