@@ -10,9 +10,12 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 struct ClockState {
-    Steady::time_point start = Steady::now();
-    long long startUnix = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
+    // From the machine's start (the steady clock's), as Windows counts its ticks: a program's first
+    // millisecond does not read 0, which a message's time would then say was never set.
+    Steady::time_point start{};
+    long long startUnixMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch() -
+                                Steady::now().time_since_epoch()).count();
     bool bVirtual = false;
     unsigned long long virtualMs = 0;   // since start, not wrapped
 };
@@ -64,12 +67,14 @@ void SetClockMs(DWORD dwMs)
         State().virtualMs = dwMs;
 }
 
-long long ClockUnixTime() { return State().startUnix + (long long)(ElapsedMs() / 1000); }
+long long ClockUnixMs() { return State().startUnixMs + (long long)ElapsedMs(); }
+
+long long ClockUnixTime() { return ClockUnixMs() / 1000; }
 
 void SetClockUnixTime(long long tSeconds)
 {
     if (State().bVirtual)
-        State().startUnix = tSeconds - (long long)(State().virtualMs / 1000);
+        State().startUnixMs = tSeconds * 1000 - (long long)State().virtualMs;
 }
 
 } // namespace host

@@ -24,12 +24,6 @@ void WINAPI Sleep(DWORD dwMilliseconds)
 
 namespace {
 
-// Milliseconds since 1970 (UTC) of the clock's current reading.
-long long ClockUnixMs()
-{
-    return host::ClockUnixTime() * 1000 + (long long)(host::ClockMs() % 1000);
-}
-
 void FromUnixMs(long long ms, bool bLocal, LPSYSTEMTIME st)
 {
     time_t t = (time_t)(ms / 1000);
@@ -55,13 +49,13 @@ const long long kFileTimeEpochDiff = 11644473600LL;   // seconds from 1601 to 19
 void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime)
 {
     if (lpSystemTime)
-        FromUnixMs(ClockUnixMs(), false, lpSystemTime);
+        FromUnixMs(host::ClockUnixMs(), false, lpSystemTime);
 }
 
 void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime)
 {
     if (lpSystemTime)
-        FromUnixMs(ClockUnixMs(), true, lpSystemTime);
+        FromUnixMs(host::ClockUnixMs(), true, lpSystemTime);
 }
 
 BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime)

@@ -1,6 +1,9 @@
 #include <host.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 TEST(HostClock, VirtualClockMovesOnlyWhenAdvanced)
 {
     host::UseVirtualClock();
@@ -13,4 +16,20 @@ TEST(HostClock, VirtualClockMovesOnlyWhenAdvanced)
     EXPECT_EQ(86403, host::ClockUnixTime());
     host::UseVirtualClock(false);
     EXPECT_GE(host::ClockMs(), 4250u);   // the real clock goes on from the virtual reading
+}
+
+// The real clock counts from the machine's start, as Windows' ticks do (a program's first
+// millisecond is no tick 0), and its time of day is the system's, to the millisecond.
+TEST(HostClock, RealClockCountsFromTheMachinesStart)
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    unsigned long long nUptimeMs = (unsigned long long)ts.tv_sec * 1000 + (unsigned long long)ts.tv_nsec / 1000000;
+    long long nDiff = (long long)(DWORD)(host::ClockMs() - (DWORD)nUptimeMs);
+    EXPECT_LE(std::llabs(nDiff), 100);
+    timespec tsReal;
+    clock_gettime(CLOCK_REALTIME, &tsReal);
+    long long nRealMs = (long long)tsReal.tv_sec * 1000 + tsReal.tv_nsec / 1000000;
+    EXPECT_LE(std::llabs(host::ClockUnixMs() - nRealMs), 100);
+    EXPECT_EQ(host::ClockUnixMs() / 1000, host::ClockUnixTime());
 }
