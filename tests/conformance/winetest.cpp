@@ -404,6 +404,11 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL,
     return MsgWaitForMultipleObjectsEx(count, handles, ms, mask, 0);
 }
 
+void WINAPI InitializeCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
+void WINAPI DeleteCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
+void WINAPI EnterCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
+void WINAPI LeaveCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
+
 // The ids of the COM interfaces and classes the subset lacks that the files name (Windows' values).
 extern "C" const GUID IID_IImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
 extern "C" const GUID CLSID_FileOperation = {0x3ad05575, 0x8857, 0x4850, {0x92, 0x77, 0x11, 0xb8, 0x5b, 0xdb, 0x8e, 0x09}};

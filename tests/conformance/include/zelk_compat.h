@@ -188,4 +188,12 @@ BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID mem);
 DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL all, DWORD ms, DWORD mask);
 DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE *handles, DWORD ms, DWORD mask, DWORD flags);
 
+// A lock of the files' own with one thread: taking and leaving it is nothing to do (as stubs, a
+// check after them was counted against the lock).
+struct _RTL_CRITICAL_SECTION;
+void WINAPI InitializeCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
+void WINAPI DeleteCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
+void WINAPI EnterCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
+void WINAPI LeaveCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
+
 #include "zelk_missing.h"
