@@ -392,16 +392,44 @@ void Blit(const BlitParams& p)
     int xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
     int xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
     bool bFlipX = false, bFlipY = false;
-    // A negative extent runs back from its start pixel, which it includes (as Windows does).
-    if (cxd < 0) { xd += cxd + 1; cxd = -cxd; bFlipX = !bFlipX; }
-    if (cyd < 0) { yd += cyd + 1; cyd = -cyd; bFlipY = !bFlipY; }
-    if (cxs < 0) { xs += cxs + 1; cxs = -cxs; bFlipX = !bFlipX; }
-    if (cys < 0) { ys += cys + 1; cys = -cys; bFlipY = !bFlipY; }
-    if (cxd == 0 || cyd == 0)
-        return;
     Surface& dst = *p.pDst;
     const Surface* pSrc = RopUsesSource(p.byRop) || (p.pMask && RopUsesSource(p.byRopBack)) ? p.pSrc : nullptr;
+    // A negative extent mirrors and runs back from its start pixel, which it includes; when
+    // source and destination both run back, there is no mirror and both are the plain
+    // rectangles before their start pixels (as Windows does).
+    auto normalize = [&](int& d, int& cd, int& s, int& cs, bool& bFlip) {
+        if (pSrc && cd < 0 && cs < 0) {
+            d += cd;
+            cd = -cd;
+            s += cs;
+            cs = -cs;
+            return;
+        }
+        if (cd < 0) { d += cd + 1; cd = -cd; bFlip = !bFlip; }
+        if (cs < 0) { s += cs + 1; cs = -cs; bFlip = !bFlip; }
+    };
+    normalize(xd, cxd, xs, cxs, bFlipX);
+    normalize(yd, cyd, ys, cys, bFlipY);
+    if (cxd == 0 || cyd == 0)
+        return;
     if (pSrc && (cxs == 0 || cys == 0))
+        return;
+    // A mirrored copy whose source rectangle reaches past the source is cut on the same side of
+    // the destination as of the source, as if it were not mirrored (Windows does so), and only
+    // then mirrored into what is left.
+    auto clipMirrored = [](int& d, int& cd, int& s, int& cs, int cSurf) {
+        int64_t cutLo = std::max<int64_t>(0, -int64_t(s)), cutHi = std::max<int64_t>(0, int64_t(s) + cs - cSurf);
+        if (cutLo + cutHi >= cs)
+            return false;
+        int64_t dLo = cutLo * cd / cs, dHi = cutHi * cd / cs;
+        d += int(dLo);
+        cd -= int(dLo + dHi);
+        s += int(cutLo);
+        cs -= int(cutLo + cutHi);
+        return cd > 0;
+    };
+    if (pSrc && ((bFlipX && !clipMirrored(xd, cxd, xs, cxs, pSrc->cx)) ||
+                 (bFlipY && !clipMirrored(yd, cyd, ys, cys, pSrc->cy))))
         return;
     if (!pSrc) {
         cxs = cxd;

@@ -608,6 +608,58 @@ TEST(RasterOps, WholeRowBlitsGiveTheRowByRowResult)
                 }
 }
 
+TEST(RasterOps, MirroredBlitsCutTheirSourceUnmirrored)
+{
+    // A row of six pixels 1..6 into a black row of eight; each case gives the eight values after.
+    // A mirrored copy whose source reaches past the source loses the destination on the side the
+    // source lost, as if it were not mirrored; the destination's own edge cuts the mirrored picture.
+    // Both extents negative: no mirror, both rectangles end before their start pixels.
+    struct Case { int xd, wd, xs, ws; int aExpected[8]; };
+    const Case kCases[] = {
+        {3, -4, 0, 4, {4, 3, 2, 1, 0, 0, 0, 0}},   {0, 4, 3, -4, {4, 3, 2, 1, 0, 0, 0, 0}},
+        {7, -8, 2, 8, {6, 5, 4, 3, 0, 0, 0, 0}},   {7, -8, 0, 8, {6, 5, 4, 3, 2, 1, 0, 0}},
+        {0, 8, 8, -8, {6, 5, 4, 3, 2, 0, 0, 0}},   {0, 8, 5, -8, {0, 0, 6, 5, 4, 3, 2, 1}},
+        {3, -4, -1, 4, {0, 3, 2, 1, 0, 0, 0, 0}},  {2, -6, 0, 6, {3, 2, 1, 0, 0, 0, 0, 0}},
+        {0, 8, 2, -4, {0, 0, 3, 3, 2, 2, 1, 1}},   {7, -8, -2, 4, {0, 0, 0, 0, 2, 2, 1, 1}},
+        {6, -8, 0, 4, {4, 3, 3, 2, 2, 1, 1, 0}},   {0, 4, 7, -8, {6 & 5, 4 & 3, 2 & 1, 0, 0, 0, 0, 0}},
+        {1, -2, 1, -2, {1, 0, 0, 0, 0, 0, 0, 0}},  {4, -4, 4, -4, {1, 2, 3, 4, 0, 0, 0, 0}},
+        {0, 4, -1, 4, {0, 1, 2, 3, 0, 0, 0, 0}},
+    };
+    DibDC src(6, 1);
+    for (int i = 0; i < 6; ++i)
+        SetPixel(src.hdc, i, 0, RGB(i + 1, 0, 0));
+    const uint32_t aDib[6] = {1u << 16, 2u << 16, 3u << 16, 4u << 16, 5u << 16, 6u << 16};
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 6, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    DibDC dst(8, 1);
+    for (const Case& c : kCases)
+        for (bool bDib : {false, true}) {
+            if (bDib && c.ws < 0)
+                continue;   // StretchDIBits draws nothing from a source given backwards
+            SCOPED_TRACE(testing::Message() << (bDib ? "StretchDIBits" : "StretchBlt") << " x " << c.xd << " width "
+                                            << c.wd << " from x " << c.xs << " width " << c.ws);
+            PatBlt(dst.hdc, 0, 0, 8, 1, BLACKNESS);
+            if (bDib)
+                StretchDIBits(dst.hdc, c.xd, 0, c.wd, 1, c.xs, 0, c.ws, 1, aDib, &bi, DIB_RGB_COLORS, SRCCOPY);
+            else
+                StretchBlt(dst.hdc, c.xd, 0, c.wd, 1, src.hdc, c.xs, 0, c.ws, 1, SRCCOPY);
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(COLORREF(RGB(c.aExpected[i], 0, 0)), dst.At(i, 0)) << "pixel " << i;
+        }
+
+    // Upwards too, where a DIB's source rows count from its bottom: a 2 x 2 top-down DIB from
+    // (1, 1), half outside it, mirrored onto (1, 1) backwards keeps its one pixel in the bottom
+    // left corner.
+    const uint32_t aQuad[4] = {0x10, 0x20, 0x30, 0x40};
+    bi.bmiHeader.biWidth = 2;
+    bi.bmiHeader.biHeight = -2;
+    DibDC quad(2, 2);
+    PatBlt(quad.hdc, 0, 0, 2, 2, BLACKNESS);
+    StretchDIBits(quad.hdc, 1, 1, -2, -2, 1, 1, 2, 2, aQuad, &bi, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(COLORREF(RGB(0, 0, 0x20)), quad.At(0, 1));
+    EXPECT_EQ(COLORREF(0), quad.At(0, 0) | quad.At(1, 0) | quad.At(1, 1));
+}
+
 TEST(RasterOps, AllBinaryMixModes)
 {
     // Pen P over destination D: R2 code - 1 holds the result in bit (P << 1 | D).
