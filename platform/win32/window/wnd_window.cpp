@@ -1625,9 +1625,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             return TRUE;
         uSwp |= SWP_SHOWWINDOW;
         break;
-    default:
-        uSwp |= SWP_SHOWWINDOW;
-        break;
+    default:   // a command Windows does not know: nothing happens
+        return bWasVisible;
     }
     if (bChild)
         uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;

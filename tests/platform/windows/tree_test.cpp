@@ -341,6 +341,7 @@ TEST_F(Windows, ShowCommandsRestoreAndThePlacementKeepsTheMinimizedPosition)
         LONG nMin;        // the placement's minimized position (x and y)
         bool bSilent;     // no message at all
     } cases[] = {
+        {0xCC, false, 0, SW_SHOWNORMAL, -1, true},   // no command of Windows'
         {SW_SHOWNORMAL, false, WS_VISIBLE, SW_SHOWNORMAL, -1, false},
         {SW_SHOWNORMAL, true, WS_VISIBLE, SW_SHOWNORMAL, -1, true},
         {SW_SHOWMINIMIZED, true, WS_VISIBLE | WS_MINIMIZE, SW_SHOWMINIMIZED, -32000, false},
