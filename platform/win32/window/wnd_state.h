@@ -56,6 +56,7 @@ struct Window {
     bool        bMinimized = false;
     bool        bMaximized = false;
     RECT        rcRestore = {};       // before minimise or maximise
+    POINT       ptMin = {-1, -1};     // where it was last minimised (GetWindowPlacement)
     // layered windows
     bool        bLayeredSet = false;  // SetLayeredWindowAttributes or UpdateLayeredWindow called
     BYTE        byAlpha = 255;

@@ -1213,7 +1213,7 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     // The state to restore, hidden or not, as on Windows: a placement saved from a hidden window
     // brings it back shown.
     p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    p->ptMinPosition = POINT{-1, -1};
+    p->ptMinPosition = w->ptMin;
     p->ptMaxPosition = POINT{-1, -1};
     p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;
     return TRUE;
@@ -1567,12 +1567,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         uSwp |= SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
         uSwp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
-        if (nCmdShow == SW_SHOWNOACTIVATE && (w->bMinimized || w->bMaximized)) {
-            rcNew = w->rcRestore;
-            bResize = true;
-        }
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -1585,6 +1580,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
             rcNew = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+            w->ptMin = POINT{rcNew.left, rcNew.top};
             bResize = true;
         }
         uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
@@ -1608,6 +1604,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         }
         uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
         break;
+    case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
@@ -1617,17 +1614,19 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             bResize = true;
             uSwp |= SWP_FRAMECHANGED;
-        }
+        } else if (bWasVisible)   // shown and in its normal state already: Windows sends nothing
+            return TRUE;
         uSwp |= SWP_SHOWWINDOW;
+        if (nCmdShow == SW_SHOWNOACTIVATE)
+            uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     case SW_SHOW:
         if (bWasVisible)   // as on Windows: no message, and no activation either
             return TRUE;
         uSwp |= SWP_SHOWWINDOW;
         break;
-    default:
-        uSwp |= SWP_SHOWWINDOW;
-        break;
+    default:   // a command Windows does not know: nothing happens
+        return bWasVisible;
     }
     if (bChild)
         uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;

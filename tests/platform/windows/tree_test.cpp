@@ -327,6 +327,53 @@ TEST_F(Windows, PlacementShowStateIgnoresVisibility)
     DestroyWindow(hwnd);
 }
 
+// ShowWindow in a row of commands: the state it leaves, the placement it reports, and nothing sent
+// when a normal window is shown again.
+TEST_F(Windows, ShowCommandsRestoreAndThePlacementKeepsTheMinimizedPosition)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 120, 120, 90, 90);
+    const DWORD kState = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE;
+    struct Case {
+        int nCmd;
+        bool bRet;        // was visible
+        DWORD dwState;    // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE after
+        UINT showCmd;
+        LONG nMin;        // the placement's minimized position (x and y)
+        bool bSilent;     // no message at all
+    } cases[] = {
+        {0xCC, false, 0, SW_SHOWNORMAL, -1, true},   // no command of Windows'
+        {SW_SHOWNORMAL, false, WS_VISIBLE, SW_SHOWNORMAL, -1, false},
+        {SW_SHOWNORMAL, true, WS_VISIBLE, SW_SHOWNORMAL, -1, true},
+        {SW_SHOWMINIMIZED, true, WS_VISIBLE | WS_MINIMIZE, SW_SHOWMINIMIZED, -32000, false},
+        {SW_HIDE, true, WS_MINIMIZE, SW_SHOWMINIMIZED, -32000, false},
+        {SW_SHOWMAXIMIZED, false, WS_VISIBLE | WS_MAXIMIZE, SW_SHOWMAXIMIZED, -32000, false},
+        {SW_HIDE, true, WS_MAXIMIZE, SW_SHOWMAXIMIZED, -32000, false},
+        {SW_SHOWNOACTIVATE, false, WS_VISIBLE, SW_SHOWNORMAL, -32000, false},
+        {SW_SHOWNOACTIVATE, true, WS_VISIBLE, SW_SHOWNORMAL, -32000, true},
+        {SW_RESTORE, true, WS_VISIBLE, SW_SHOWNORMAL, -32000, true},
+        {SW_SHOW, true, WS_VISIBLE, SW_SHOWNORMAL, -32000, true},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep << ", command " << c.nCmd);
+        Log().clear();
+        EXPECT_EQ(c.bRet, ShowWindow(hwnd, c.nCmd) != FALSE);
+        EXPECT_EQ(c.dwState, (DWORD)GetWindowLong(hwnd, GWL_STYLE) & kState);
+        if (c.bSilent)
+            EXPECT_EQ("", Names(Messages(hwnd)));
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.showCmd, wp.showCmd);
+        EXPECT_EQ(c.nMin, wp.ptMinPosition.x);
+        EXPECT_EQ(c.nMin, wp.ptMinPosition.y);
+    }
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    RECT rcWant = {120, 120, 210, 210};
+    EXPECT_TRUE(EqualRect(&rcWant, &rc));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 100, 100);
