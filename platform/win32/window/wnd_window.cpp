@@ -1375,6 +1375,8 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 15;
     case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMINIMIZED: return 160;
+    case SM_CYMINIMIZED: return 24;
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 112;
@@ -1584,7 +1586,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = true;
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
-            rcNew = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+            rcNew = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                           -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
             bResize = true;
         }
         uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
@@ -1650,7 +1653,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         }
         return bWasVisible;
     }
+    bool bMinimizing = bResize && w->bMinimized;
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);
+    if (bMinimizing && Alive(hwnd))
+        OnWindowMinimized(hwnd, nCmdShow == SW_SHOWMINIMIZED);
     return bWasVisible;
 }
