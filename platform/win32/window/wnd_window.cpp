@@ -1535,6 +1535,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
         if (a->pParent != w->pParent || a == w)
             uFlags |= SWP_NOZORDER;
     }
+    if (w->bMinimized)   // a minimized window keeps the minimized size
+        uFlags |= SWP_NOSIZE;
     SetWindowPosInternal(hwnd, hwndAfter, x, y, cx, cy, uFlags);
     return TRUE;
 }

@@ -456,6 +456,9 @@ TEST_F(Windows, MinimizedWindowsTakeTheSizeOfTheMetrics)
     EXPECT_TRUE(EqualRect(&rcWant, &rc));
     EXPECT_GT(rc.right - rc.left, 0);
     EXPECT_GT(rc.bottom - rc.top, 0);
+    SetWindowPos(hwnd, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(hwnd, &rc);
+    EXPECT_TRUE(EqualRect(&rcWant, &rc));
     DestroyWindow(hwnd);
 }
 
