@@ -397,17 +397,37 @@ void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
         HWND hwndNext = nullptr;
         if (w->pOwner && (w->pOwner->dwStyle & WS_VISIBLE) && !(w->pOwner->dwStyle & WS_DISABLED))
             hwndNext = w->pOwner->hwnd;
-        for (Window* k : s.pDesktop->children) {
-            if (hwndNext)
-                break;
-            if (k != w && (k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && !k->bDestroying &&
-                !(k->dwExStyle & WS_EX_NOACTIVATE))
-                hwndNext = k->hwnd;
-        }
-        ActivateWindow(hwndNext, WA_ACTIVE);
+        ActivateWindow(hwndNext ? hwndNext : NextToActivate(w, false), WA_ACTIVE);
     }
     if (s.hwndFocus && Alive(hwnd) && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus)))
         SetFocus(nullptr);
+}
+
+HWND NextToActivate(const Window* w, bool bSkipMinimized)
+{
+    for (Window* k : S().pDesktop->children)
+        if (k != w && (k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && !k->bDestroying &&
+            !(k->dwExStyle & WS_EX_NOACTIVATE) && !(bSkipMinimized && k->bMinimized))
+            return k->hwnd;
+    return nullptr;
+}
+
+// A minimized child gives the focus inside it to its parent; the active top-level window minimized
+// without activation gives the activation to the topmost window not minimized (or to none), not to
+// its owner.
+void OnWindowMinimized(HWND hwnd, bool bKeepActive)
+{
+    State& s = S();
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    if (!IsActivatable(w)) {
+        if (s.hwndFocus && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus)))
+            SetFocus(w->pParent == s.pDesktop ? nullptr : w->pParent->hwnd);
+        return;
+    }
+    if (s.hwndActive == hwnd && !bKeepActive)
+        ActivateWindow(NextToActivate(w, true), WA_ACTIVE);
 }
 
 // ---- default handling of input messages -----------------------------------------------------------------

@@ -176,10 +176,13 @@ bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
     return true;
 }
 
+// Posted and input messages carry the time and cursor of their making; those made at retrieval
+// (timers, paint, quit) take them now.
 void Stamp(MSG& msg)
 {
-    if (!msg.time)
-        msg.time = Now();
+    if (msg.time)
+        return;
+    msg.time = Now();
     if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
         msg.pt = S().ptCursor;
 }

@@ -994,16 +994,19 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
     if (hdc)
         ReleaseDC(hwnd, hdc);
     w = GetQuiet(hwnd);
-    // A pending update region moves with the pixels.
+    // A pending update region inside the scrolled rectangle stays and is copied where its pixels
+    // went; as on Windows, both are reported with what the scroll uncovered.
     if (w && w->hrgnUpdate) {
         HRGN moved = CreateRectRgn(0, 0, 0, 0);
         HRGN sc = NewRgn(rcScroll);
-        CombineRgn(moved, w->hrgnUpdate, sc, RGN_AND);
-        CombineRgn(w->hrgnUpdate, w->hrgnUpdate, sc, RGN_DIFF);
-        OffsetRgn(moved, dx, dy);
         HRGN cl = NewRgn(rcClip);
+        CombineRgn(moved, w->hrgnUpdate, sc, RGN_AND);
+        CombineRgn(moved, moved, cl, RGN_AND);
+        CombineRgn(out, out, moved, RGN_OR);
+        OffsetRgn(moved, dx, dy);
         CombineRgn(moved, moved, cl, RGN_AND);
         CombineRgn(w->hrgnUpdate, w->hrgnUpdate, moved, RGN_OR);
+        CombineRgn(out, out, moved, RGN_OR);
         DeleteObject(cl);
         DeleteObject(sc);
         DeleteObject(moved);

@@ -164,6 +164,8 @@ void    PurgeMessages(HWND hwnd);
 // Timers, focus, activation, input (wnd_input.cpp, wnd_message.cpp).
 void    KillWindowTimers(HWND hwnd);
 void    OnWindowHiddenOrGone(HWND hwnd, bool bDestroying);
+void    OnWindowMinimized(HWND hwnd, bool bKeepActive);
+HWND    NextToActivate(const Window* w, bool bSkipMinimized);   // topmost other window that may take the activation
 void    ActivateWindow(HWND hwnd, UINT uHow);
 bool    RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove);
 void    DrainHostInput();

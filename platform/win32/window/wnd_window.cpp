@@ -1375,6 +1375,8 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 15;
     case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMINIMIZED: return 160;
+    case SM_CYMINIMIZED: return 24;
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 112;
@@ -1533,6 +1535,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
         if (a->pParent != w->pParent || a == w)
             uFlags |= SWP_NOZORDER;
     }
+    if (w->bMinimized)   // a minimized window keeps the minimized size
+        uFlags |= SWP_NOSIZE;
     SetWindowPosInternal(hwnd, hwndAfter, x, y, cx, cy, uFlags);
     return TRUE;
 }
@@ -1579,7 +1583,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = true;
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
-            rcNew = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+            rcNew = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                           -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
             w->ptMin = POINT{rcNew.left, rcNew.top};
             bResize = true;
         }
@@ -1649,7 +1654,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         }
         return bWasVisible;
     }
+    bool bMinimizing = bResize && w->bMinimized;
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);
+    if (bMinimizing && Alive(hwnd))
+        OnWindowMinimized(hwnd, nCmdShow == SW_SHOWMINIMIZED);
     return bWasVisible;
 }

@@ -269,6 +269,37 @@ TEST_F(Input, ActivationSequenceBetweenTopLevelWindows)
     DestroyWindow(hwndOther);
 }
 
+// Minimizing the active window passes the activation down the z-order, past its owner and past
+// minimized windows; a minimized child gives the focus to its parent.
+TEST_F(Input, MinimizingTheActiveWindowActivatesTheNextNotMinimized)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    HWND hwndOwned = MakeWindow(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, hwndTop);
+    ASSERT_EQ(hwndOwned, GetActiveWindow());
+    BringWindowToTop(hwndOther);
+    SetActiveWindow(hwndOwned);
+    ShowWindow(hwndOwned, SW_MINIMIZE);
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    EXPECT_EQ(hwndOther, GetFocus());
+    ShowWindow(hwndOther, SW_MINIMIZE);
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    ShowWindow(hwndTop, SW_MINIMIZE);
+    EXPECT_EQ(nullptr, GetActiveWindow());
+    EXPECT_EQ(nullptr, GetFocus());
+    ShowWindow(hwndTop, SW_RESTORE);
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    // SW_SHOWMINIMIZED keeps the activation.
+    ShowWindow(hwndTop, SW_SHOWMINIMIZED);
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    ShowWindow(hwndTop, SW_RESTORE);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hwndTop, 1);
+    SetFocus(hwndChild);
+    ShowWindow(hwndChild, SW_MINIMIZE);
+    EXPECT_EQ(hwndTop, GetFocus());
+    DestroyWindow(hwndOwned);
+    DestroyWindow(hwndOther);
+}
+
 TEST_F(Input, HooksSwallowWhatTheyAnswerNonZero)
 {
     static HHOOK s_hhkMouse, s_hhkKey;

@@ -90,6 +90,28 @@ TEST_F(Queue, PostedMessagesComeInOrderAfterTheCurrentOne)
     EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(Queue, PostedMessageCarriesTheCursorPositionOfItsPosting)
+{
+    ShowWindow(hwnd, SW_SHOWNA);
+    Pump();
+    SetCursorPos(40, 50);
+    PostMessage(hwnd, WM_USER, 0, 0);
+    SetCursorPos(60, 70);
+    PostMessage(hwnd, WM_USER + 1, 0, 0);
+    SetCursorPos(80, 90);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, hwnd, WM_USER, WM_USER + 1));
+    EXPECT_EQ(40, m.pt.x);
+    EXPECT_EQ(MAKELONG(40, 50), (LONG)GetMessagePos());
+    ASSERT_TRUE(GetMessage(&m, hwnd, WM_USER, WM_USER + 1));
+    EXPECT_EQ(MAKELONG(60, 70), (LONG)GetMessagePos());
+    // A message made at retrieval takes the cursor where it is then.
+    InvalidateRect(hwnd, nullptr, FALSE);
+    ASSERT_TRUE(GetMessage(&m, hwnd, WM_PAINT, WM_PAINT));
+    EXPECT_EQ(MAKELONG(80, 90), (LONG)GetMessagePos());
+    ValidateRect(hwnd, nullptr);
+}
+
 TEST_F(Queue, LibraryNumbersBelowWmUserPassUntouched)
 {
     for (UINT msg : {0x297u, 0x900u}) {

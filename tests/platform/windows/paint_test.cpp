@@ -209,6 +209,34 @@ TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
     EXPECT_EQ(40, rc.bottom);
 }
 
+TEST_F(Painting, ScrollReportsAPendingUpdateRegionWhereItWasAndWhereItWent)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 100, 100);
+    Pump();
+    RECT rcBad = {40, 40, 50, 50};
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0), hrgnWant = CreateRectRgn(90, 0, 100, 100);
+    HRGN hrgnPart = CreateRectRgn(30, 40, 50, 50), hrgnNow = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(hrgnWant, hrgnWant, hrgnPart, RGN_OR);
+    InvalidateRect(hwnd, &rcBad, TRUE);
+    RECT rcUpdate;
+    EXPECT_EQ(COMPLEXREGION, ScrollWindowEx(hwnd, -10, 0, nullptr, nullptr, hrgn, &rcUpdate, SW_INVALIDATE));
+    EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
+    GetUpdateRgn(hwnd, hrgnNow, FALSE);
+    EXPECT_TRUE(EqualRgn(hrgnWant, hrgnNow));
+    // Scrolled by more than its size, the bad part lands outside the scrolled rectangle.
+    ValidateRect(hwnd, nullptr);
+    InvalidateRect(hwnd, &rcBad, TRUE);
+    ScrollWindowEx(hwnd, -20, 0, &rcBad, nullptr, hrgn, &rcUpdate, SW_INVALIDATE);
+    SetRectRgn(hrgnWant, 20, 40, 30, 50);
+    SetRectRgn(hrgnPart, 40, 40, 50, 50);
+    CombineRgn(hrgnWant, hrgnWant, hrgnPart, RGN_OR);
+    EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
+    RECT rcWant = {20, 40, 50, 50};
+    EXPECT_TRUE(EqualRect(&rcWant, &rcUpdate));
+    for (HRGN h : {hrgn, hrgnWant, hrgnPart, hrgnNow})
+        DeleteObject(h);
+}
+
 } // namespace
 
 namespace {

@@ -492,6 +492,23 @@ TEST_F(Windows, AMinimizedWindowKeepsWsMinimizeAndStyleChangedTellsIt)
     DestroyWindow(hwnd);
 }
 
+TEST_F(Windows, MinimizedWindowsTakeTheSizeOfTheMetrics)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION, 0, 0, 100, 100);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    RECT rcWant = {-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                   -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+    EXPECT_TRUE(EqualRect(&rcWant, &rc));
+    EXPECT_GT(rc.right - rc.left, 0);
+    EXPECT_GT(rc.bottom - rc.top, 0);
+    SetWindowPos(hwnd, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(hwnd, &rc);
+    EXPECT_TRUE(EqualRect(&rcWant, &rc));
+    DestroyWindow(hwnd);
+}
+
 // Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
 // capture go, a window that answers the message itself keeps it.
 TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
