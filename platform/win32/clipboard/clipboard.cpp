@@ -253,7 +253,6 @@ void Close(Clipboard& c)
     c.hwndOpener = nullptr;
 }
 
-// Calls that need the clipboard open fail with ERROR_CLIPBOARD_NOT_OPEN otherwise.
 // Windows ends a text block set on the clipboard with a zero in its last character, written into
 // the caller's block: a text whose count left the zero out still reads as a string.
 void EndTextWithZero(UINT uFormat, HANDLE hMem)
@@ -269,6 +268,7 @@ void EndTextWithZero(UINT uFormat, HANDLE hMem)
     GlobalUnlock((HGLOBAL)hMem);
 }
 
+// Calls that need the clipboard open fail with ERROR_CLIPBOARD_NOT_OPEN otherwise.
 bool CheckOpen(const Clipboard& c)
 {
     if (!c.bOpen)

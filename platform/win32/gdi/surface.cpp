@@ -625,11 +625,7 @@ DibInfo ReadDibInfo(const BITMAPINFO* pbmi, UINT uUsage, DC* pdc)
                 info.aColors.push_back({BYTE(i), BYTE(i >> 8), 0, 0});
             } else if (uUsage == DIB_PAL_COLORS) {
                 const BYTE* p = pTable + 2 * i;
-                info.aColors.push_back({0, 0, 0, 0});
-                info.aColors.back().rgbReserved = 0;
-                WORD w = WORD(p[0] | (p[1] << 8));
-                info.aColors.back().rgbBlue = BYTE(w);   // resolved below
-                info.aColors.back().rgbGreen = BYTE(w >> 8);
+                info.aColors.push_back({p[0], p[1], 0, 0});   // the index, resolved below
             } else {
                 info.aColors.push_back(reinterpret_cast<const RGBQUAD*>(pTable)[i]);
                 info.aColors.back().rgbReserved = 0;
