@@ -1,6 +1,9 @@
 // Bitmap font files: NE executables holding RT_FONT resources, or a bare FNT resource.
 #include "fnt_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace font {
 namespace {
 
@@ -15,36 +18,48 @@ struct Reader {
     DWORD Dword(size_t off) const { return DWORD(Word(off)) | (DWORD(Word(off + 2)) << 16); }
 };
 
-bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace& f)
+// The n bytes of the data at p, read through pfnRead where it can.
+std::vector<uint8_t> Copied(const uint8_t* p, size_t n, ReadBytes pfnRead)
+{
+    std::vector<uint8_t> a(n);
+    if (n && !(pfnRead && pfnRead(p, n, a.data())))
+        memcpy(a.data(), p, n);
+    return a;
+}
+
+bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, ReadBytes pfnRead, FntFace& f)
 {
     if (!r.Has(0, 118))
         return false;
-    f.wVersion = r.Word(0);
+    // The header and the width table (of 256 entries at most) read at once.
+    const std::vector<uint8_t> aHead = Copied(r.p, std::min<size_t>(r.n, 148 + 256 * 6), pfnRead);
+    const Reader h {aHead.data(), aHead.size()};
+    f.wVersion = h.Word(0);
     if (f.wVersion != 0x200 && f.wVersion != 0x300)
         return false;
-    if (r.Word(66) & 1)   // vector font: not drawn here
+    if (h.Word(66) & 1)   // vector font: not drawn here
         return false;
-    f.wPoints = r.Word(68);
-    f.wVertRes = r.Word(70);
-    f.wHorizRes = r.Word(72);
-    f.wAscent = r.Word(74);
-    f.wInternalLeading = r.Word(76);
-    f.wExternalLeading = r.Word(78);
-    f.byItalic = r.Byte(80);
-    f.byUnderline = r.Byte(81);
-    f.byStrikeOut = r.Byte(82);
-    f.wWeight = r.Word(83);
-    f.byCharSet = r.Byte(85);
-    f.wPixWidth = r.Word(86);
-    f.wPixHeight = r.Word(88);
-    f.byPitchAndFamily = r.Byte(90);
-    f.wAvgWidth = r.Word(91);
-    f.wMaxWidth = r.Word(93);
-    f.byFirstChar = r.Byte(95);
-    f.byLastChar = r.Byte(96);
-    f.byDefaultChar = r.Byte(97);
-    f.byBreakChar = r.Byte(98);
-    DWORD dwFace = r.Dword(105);
+    f.wPoints = h.Word(68);
+    f.wVertRes = h.Word(70);
+    f.wHorizRes = h.Word(72);
+    f.wAscent = h.Word(74);
+    f.wInternalLeading = h.Word(76);
+    f.wExternalLeading = h.Word(78);
+    f.byItalic = h.Byte(80);
+    f.byUnderline = h.Byte(81);
+    f.byStrikeOut = h.Byte(82);
+    f.wWeight = h.Word(83);
+    f.byCharSet = h.Byte(85);
+    f.wPixWidth = h.Word(86);
+    f.wPixHeight = h.Word(88);
+    f.byPitchAndFamily = h.Byte(90);
+    f.wAvgWidth = h.Word(91);
+    f.wMaxWidth = h.Word(93);
+    f.byFirstChar = h.Byte(95);
+    f.byLastChar = h.Byte(96);
+    f.byDefaultChar = h.Byte(97);
+    f.byBreakChar = h.Byte(98);
+    DWORD dwFace = h.Dword(105);
     if (f.byLastChar < f.byFirstChar || f.wPixHeight == 0 || f.wPixHeight > 1024)
         return false;
     if (BYTE(f.byFirstChar + f.byDefaultChar) > f.byLastChar ||
@@ -63,8 +78,8 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
     size_t nAll = 0;
     for (size_t i = 0; i < nChars; i++) {
         size_t e = nTable + i * nEntry;
-        WORD wWidth = r.Word(e);
-        size_t off = bV3 ? r.Dword(e + 2) : r.Word(e + 2);
+        WORD wWidth = h.Word(e);
+        size_t off = bV3 ? h.Dword(e + 2) : h.Word(e + 2);
         size_t nBytes = size_t((wWidth + 7) / 8) * f.wPixHeight;
         if (wWidth > 4096 || !r.Has(off, nBytes))
             return false;
@@ -83,7 +98,7 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
         pCopy->reserve(nAll);
         for (size_t i = 0; i < nChars; i++) {
             size_t e = nTable + i * nEntry;
-            size_t off = bV3 ? r.Dword(e + 2) : r.Word(e + 2);
+            size_t off = bV3 ? h.Dword(e + 2) : h.Word(e + 2);
             size_t nBytes = size_t((f.aWidth[i] + 7) / 8) * f.wPixHeight;
             pCopy->insert(pCopy->end(), r.p + off, r.p + off + nBytes);
         }
@@ -91,15 +106,18 @@ bool ReadFnt(const Reader& r, const std::shared_ptr<const void>& pKeep, FntFace&
         f.nBits = nAll;
     }
     if (dwFace && dwFace < r.n) {
-        for (size_t i = dwFace; i < r.n && r.p[i] && f.strFace.size() < LF_FACESIZE - 1; i++)
-            f.strFace += char(r.p[i]);
+        const std::vector<uint8_t> aName =
+            Copied(r.p + dwFace, std::min<size_t>(r.n - dwFace, LF_FACESIZE - 1), pfnRead);
+        for (size_t i = 0; i < aName.size() && aName[i]; i++)
+            f.strFace += char(aName[i]);
     }
     return !f.strFace.empty();
 }
 
 } // namespace
 
-std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize, std::shared_ptr<const void> pKeep)
+std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize, std::shared_ptr<const void> pKeep,
+                                        ReadBytes pfnRead)
 {
     std::vector<FntFace> faces;
     Reader r {pData, nSize};
@@ -131,14 +149,14 @@ std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize, std:
                     continue;
                 len = std::min(len, r.n - off);
                 FntFace f;
-                if (ReadFnt(Reader {r.p + off, len}, pKeep, f))
+                if (ReadFnt(Reader {r.p + off, len}, pKeep, pfnRead, f))
                     faces.push_back(std::move(f));
             }
         }
         return faces;
     }
     FntFace f;
-    if (ReadFnt(r, pKeep, f))
+    if (ReadFnt(r, pKeep, pfnRead, f))
         faces.push_back(std::move(f));
     return faces;
 }

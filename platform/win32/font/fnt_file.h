@@ -80,11 +80,16 @@ struct FntFace {
     }
 };
 
+// Copies cb bytes at p of the data into pOut, false when it cannot (the bytes are then taken
+// from the data as they lie).
+using ReadBytes = bool (*)(const void* p, size_t cb, void* pOut);
+
 // Faces of a bitmap font file, empty when the data is not one. With pKeep, which keeps pData
 // alive, the faces' glyphs stay in the data (a mapped file's pages are touched only for the
-// glyphs drawn); without, they are copied.
+// glyphs drawn); without, they are copied. A face's header, width table and name are read
+// through pfnRead where given (a mapped file's reader, which need not map its pages in).
 std::vector<FntFace> ReadBitmapFontFile(const uint8_t* pData, size_t nSize,
-                                        std::shared_ptr<const void> pKeep = nullptr);
+                                        std::shared_ptr<const void> pKeep = nullptr, ReadBytes pfnRead = nullptr);
 inline std::vector<FntFace> ReadBitmapFontFile(const std::vector<uint8_t>& data)
 {
     return ReadBitmapFontFile(data.data(), data.size());

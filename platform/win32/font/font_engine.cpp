@@ -237,7 +237,7 @@ std::vector<std::shared_ptr<Face>> Engine::Impl::LoadFile(const std::string& str
     {
         auto pMap = std::make_shared<MappedFile>(strPath);
         if (pMap->Data())
-            aFnt = ReadBitmapFontFile(pMap->Data(), pMap->Size(), pMap);
+            aFnt = ReadBitmapFontFile(pMap->Data(), pMap->Size(), pMap, zelk::ReadViewed);
     }
     for (FntFace& fnt : aFnt) {
         auto f = std::make_shared<Face>();

@@ -1,11 +1,13 @@
 // The raster engine: ternary raster operations compiled per operation code, brush patterns,
 // blits with conversion, mirroring and stretching, and the blit and DIB-to-device calls.
 #include "gdi_core.h"
+#include "../kernel/files.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 namespace gdi {
@@ -736,6 +738,61 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     return DoStretchBlt(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, nullptr, 0, 0);
 }
 
+// A DIB that lies in a file view (a picture viewed in its file) is drawn in bands of rows read
+// from the file into one block that every band reuses, where the view's pages still show the
+// file: its pages are then not mapped in, and on some virtual machines a page's first touch
+// costs far more than reading it. Only an unstretched, unmirrored blit inside the DIB, whose
+// every pixel is made from the pixels at its own place alone, so that band by band gives the same
+// pixels; and only the rows and columns that can be seen are read. False where it does not apply
+// (nothing drawn then).
+static bool BlitViewedRows(const BlitParams& p, const Surface& view)
+{
+    const Surface& dst = *p.pDst;
+    if (!RopUsesSource(p.byRop) || p.pMask || p.cxSrc != p.cxDst || p.cySrc != p.cyDst || p.cxDst <= 0 ||
+        p.cyDst <= 0 || p.xSrc < 0 || p.ySrc < 0 || p.cxSrc > view.cx - p.xSrc || p.cySrc > view.cy - p.ySrc)
+        return false;
+    RECT rcVis = {0, 0, dst.cx, dst.cy};
+    if (p.pClip)
+        rcVis = IntersectRects(rcVis, p.pClip->rcBound);
+    int64_t x0 = std::max<int64_t>(p.xDst, rcVis.left), x1 = std::min<int64_t>(int64_t(p.xDst) + p.cxDst, rcVis.right);
+    int64_t y0 = std::max<int64_t>(p.yDst, rcVis.top), y1 = std::min<int64_t>(int64_t(p.yDst) + p.cyDst, rcVis.bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    constexpr size_t kBlock = 65536;
+    const size_t cbRowTo = (size_t(p.xSrc + (x1 - p.xDst)) * size_t(view.nBpp) + 7) / 8;   // a row's bytes seen
+    if (cbRowTo > kBlock || view.nStride <= 0)
+        return false;
+    // Not into the memory it reads (a DIB section over the same view).
+    const uintptr_t srcLo = uintptr_t(view.pMem), srcHi = srcLo + size_t(view.nStride) * size_t(view.cy);
+    const uintptr_t dstLo = uintptr_t(dst.pMem), dstHi = dstLo + size_t(dst.nStride) * size_t(dst.cy);
+    if ((srcLo < dstHi && dstLo < srcHi) || !zelk::InReadableView(view.pMem, srcHi - srcLo))
+        return false;
+    static std::mutex s_lock;
+    std::unique_lock<std::mutex> guard(s_lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return false;
+    alignas(16) static BYTE s_block[kBlock];
+    const int nBand = int(1 + (kBlock - cbRowTo) / size_t(view.nStride));
+    const int sy0 = int(p.ySrc + (y0 - p.yDst)), sy1 = int(p.ySrc + (y1 - p.yDst));
+    for (int sy = sy0; sy < sy1; sy += nBand) {
+        const int n = std::min(nBand, sy1 - sy);
+        BlitParams band = p;
+        band.yDst = p.yDst + (sy - p.ySrc);
+        band.cyDst = band.cySrc = n;
+        band.ySrc = sy;
+        const BYTE* pLo = std::min(view.Row(sy), view.Row(sy + n - 1));   // the band's lowest row
+        Surface rows;
+        rows.aColors = view.aColors;
+        if (zelk::ReadViewed(pLo, size_t(n - 1) * size_t(view.nStride) + cbRowTo, s_block) &&
+            InitSurface(rows, view.fmt, view.cx, n, view.nPitch < 0, s_block, view.nStride)) {
+            band.pSrc = &rows;
+            band.ySrc = 0;
+        }
+        Blit(band);
+    }
+    return true;
+}
+
 // A DIB's rows drawn onto a DC. Scan lines count from the DIB's bottom row whichever way it is
 // stored, and so does ySrc; the view's top row is scan nEnd - 1 (see ScanLinesView).
 static bool DibBlit(DC& dc, const Surface& view, int nEnd, int xDst, int yDst, int cxDst, int cyDst, int xSrc,
@@ -764,7 +821,8 @@ static bool DibBlit(DC& dc, const Surface& view, int nEnd, int xDst, int yDst, i
             return false;
         p.pPat = &pat;
     }
-    Blit(p);
+    if (!BlitViewedRows(p, view))
+        Blit(p);
     return true;
 }
 

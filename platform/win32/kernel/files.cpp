@@ -1087,13 +1087,20 @@ struct MappingObject : KernelObject {
     }
 };
 
-// Views by base address, with their lengths for munmap and the file they hold.
+// Views by base address, with their lengths for munmap, the file they hold and, for a view
+// with a slot (below), its own descriptor of the file and the offset it starts at, from which
+// ReadViewed reads what the view's pages show.
 struct View {
     size_t cb;
     dev_t dev;
     ino_t ino;
+    int fd;
+    off_t offset;
+    int nSlot;
 };
 std::map<const void*, View>& g_views = *new std::map<const void*, View>;
+constexpr int kViewFds = 64;
+int g_nViewFds = 0;   // views holding a descriptor; g_viewLock held
 
 // Another process can cut or rewrite a file under a view, and Linux has no way to refuse it:
 // reading a page past the new end raises SIGBUS, and a cut takes even the pages a copy view had
@@ -1110,6 +1117,10 @@ struct ViewSlot {
     std::atomic<uintptr_t> begin {0};
     std::atomic<uintptr_t> end {0};
     std::atomic<int> prot {0};   // as the program uses the view: a copy view is writable
+    // The span of the pages made anonymous so far (empty while ownedBegin >= ownedEnd): these
+    // no longer show the file.
+    std::atomic<uintptr_t> ownedBegin {UINTPTR_MAX};
+    std::atomic<uintptr_t> ownedEnd {0};
 };
 constexpr size_t kViewSlots = 4096;   // views beyond these are plain private mappings
 constexpr uintptr_t kOwnBlock = 65536;
@@ -1137,6 +1148,11 @@ bool OwnViewPages(uintptr_t a, bool bWrite)
         if (bWrite && a < begin + g_cbPage)
             to = begin + g_cbPage < viewEnd ? begin + g_cbPage : viewEnd;
         size_t cb = to - from;
+        // Marked before the pages change, so that ReadViewed reads the file no more for them.
+        for (uintptr_t u = slot.ownedBegin.load(); from < u && !slot.ownedBegin.compare_exchange_weak(u, from);) {
+        }
+        for (uintptr_t u = slot.ownedEnd.load(); to > u && !slot.ownedEnd.compare_exchange_weak(u, to);) {
+        }
         // A copy fills every page: made in one call rather than a fault a page.
         void* fresh = mmap(nullptr, cb, PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS | (bWrite ? MAP_POPULATE : 0), -1, 0);
@@ -1171,7 +1187,8 @@ void OnViewFault(int nSignal, siginfo_t* pInfo, void* pContext)
         PassOn(bSegv ? g_segvBefore : g_busBefore, nSignal, pInfo, pContext);
 }
 
-bool CoverView(void* p, size_t cb, int prot)
+// The slot given to the view, -1 when every slot is taken.
+int CoverView(void* p, size_t cb, int prot)
 {
     static std::once_flag s_installed;
     std::call_once(s_installed, [] {
@@ -1184,15 +1201,18 @@ bool CoverView(void* p, size_t cb, int prot)
         sigaction(SIGBUS, &sa, &g_busBefore);
         sigaction(SIGSEGV, &sa, &g_segvBefore);
     });
-    for (ViewSlot& slot : g_viewSlots) {
+    for (size_t i = 0; i < kViewSlots; ++i) {
+        ViewSlot& slot = g_viewSlots[i];
         if (slot.begin.load(std::memory_order_relaxed))
             continue;
         slot.end.store((uintptr_t)p + cb, std::memory_order_relaxed);
         slot.prot.store(prot, std::memory_order_relaxed);
+        slot.ownedBegin.store(UINTPTR_MAX, std::memory_order_relaxed);
+        slot.ownedEnd.store(0, std::memory_order_relaxed);
         slot.begin.store((uintptr_t)p, std::memory_order_release);
-        return true;
+        return int(i);
     }
-    return false;
+    return -1;
 }
 
 void UncoverView(const void* p)
@@ -1244,10 +1264,14 @@ void* MakeView(int fd, unsigned long long ullOffset, size_t cb, int prot, dev_t 
     if (p == MAP_FAILED)
         return nullptr;
     std::lock_guard<std::mutex> guard(g_viewLock);
-    g_views[p] = View {cb, dev, ino};
     g_mapped[{dev, ino}]++;
-    if (!CoverView(p, cb, prot) && prot != PROT_READ)
+    int nSlot = CoverView(p, cb, prot);
+    if (nSlot < 0 && prot != PROT_READ)
         mprotect(p, cb, prot);
+    // Descriptors for the first views only: a program may hold more views than it may open files.
+    int fdOwn = nSlot >= 0 && g_nViewFds < kViewFds ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    g_nViewFds += fdOwn >= 0;
+    g_views[p] = View {cb, dev, ino, fdOwn, off_t(ullOffset), nSlot};
     return p;
 }
 
@@ -1274,6 +1298,54 @@ const void* zelk::ViewHostFile(const std::string& hostPath, size_t* pcbSize)
     }
     close(fd);
     return p;
+}
+
+namespace {
+
+// The view whose pages hold [p, p + cb) and that ReadViewed can read; null for none.
+// g_viewLock held.
+const std::pair<const void* const, View>* ReadableView(const void* p, size_t cb)
+{
+    auto it = g_views.upper_bound(p);
+    if (it == g_views.begin())
+        return nullptr;
+    --it;
+    uintptr_t base = (uintptr_t)it->first, a = (uintptr_t)p;
+    if (it->second.fd < 0 || a - base >= it->second.cb || cb > it->second.cb - (a - base))
+        return nullptr;
+    return &*it;
+}
+
+} // namespace
+
+bool zelk::InReadableView(const void* p, size_t cb)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    return ReadableView(p, cb) != nullptr;
+}
+
+bool zelk::ReadViewed(const void* p, size_t cb, void* pOut)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    auto* entry = ReadableView(p, cb);
+    if (!entry)
+        return false;
+    const View& view = entry->second;
+    uintptr_t base = (uintptr_t)entry->first, a = (uintptr_t)p;
+    const ViewSlot& slot = g_viewSlots[view.nSlot];
+    if (a < slot.ownedEnd.load() && a + cb > slot.ownedBegin.load())
+        return false;
+    // Read under the lock: the descriptor is closed with the view.
+    size_t cbDone = 0;
+    while (cbDone < cb) {
+        ssize_t n = pread(view.fd, (char*)pOut + cbDone, cb - cbDone, view.offset + off_t(a - base + cbDone));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;   // past the file's end: the view's pages decide what is read there
+        cbDone += size_t(n);
+    }
+    return true;
 }
 
 HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
@@ -1355,6 +1427,10 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
         View view = it->second;
         g_views.erase(it);
         UncoverView(lpBaseAddress);
+        if (view.fd >= 0) {
+            close(view.fd);
+            --g_nViewFds;
+        }
         UnholdLocked(view.dev, view.ino);
         g_released.push_back({const_cast<void*>(lpBaseAddress), view.cb});
         g_cbReleased += view.cb;

@@ -31,6 +31,15 @@ bool HostFileMapped(const std::string& hostPath);
 // or empty file. Freed with UnmapViewOfFile.
 const void* ViewHostFile(const std::string& hostPath, size_t* pcbSize);
 
+// Copies cb bytes at p, all in one view, as reading them there would give them, but read from the
+// view's file where its pages still show the file, so that the view's pages are not mapped in
+// (first touches of pages cost far more than reading a file on some virtual machines). False,
+// and nothing to rely on in pOut, where the view's own pages must be read: p not in a view, a
+// page the program wrote or that lies past the file's end.
+bool ReadViewed(const void* p, size_t cb, void* pOut);
+// Whether [p, p + cb) lies in one view that ReadViewed reads from its file (where its pages allow).
+bool InReadableView(const void* p, size_t cb);
+
 // The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
 // folder's entries tell without a stat of each: directory and hidden, never read-only. False
 // (and the error set) as FindFirstFile fails.

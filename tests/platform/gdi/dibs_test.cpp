@@ -1,8 +1,12 @@
 // Which DIB headers the calls that take one accept, how partial copies of a DIB's scan lines are
 // placed, and the errors of refused bitmaps; each expectation is what Windows answers.
 #include <windows.h>
+#include <host.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -353,6 +357,105 @@ TEST(DibCopies, StretchDIBitsAnswersTheRowsOfAnUnstretchedCopy)
     EXPECT_EQ(1, StretchDIBits(t.hdc, 0, 0, 1, 1, 0, 0, 1, 1, data, &bmi, DIB_RGB_COLORS, SRCCOPY));
     EXPECT_EQ(2, StretchDIBits(t.hdc, 0, 0, 1, 1, 0, 0, 2, 2, data, &bmi, DIB_RGB_COLORS, SRCCOPY));
     EXPECT_EQ(2, StretchDIBits(t.hdc, 0, 0, 2, 2, 0, 0, 1, 1, data, &bmi, DIB_RGB_COLORS, SRCCOPY));
+}
+
+// A DIB that lies in a copy view of its file draws what the view shows: the file's bytes, the
+// program's own writes into the view, a rewrite of the file by another program, zeros past the
+// end of a file cut by another program. The rows the view still shares with the file are read
+// without mapping its pages in (a first touch of a page costs far more than a read on some
+// virtual machines).
+TEST(DibCopies, ADibInAFileViewDrawsWhatTheViewShows)
+{
+    const int kCx = 400, kCy = 600, kStride = kCx * 3;
+    const size_t kSize = size_t(kStride) * kCy;
+    auto fileByte = [](size_t i) { return BYTE((i * 2654435761u) >> 24); };
+    struct Case {
+        const char* pszName;
+        size_t cbCut;          // the file cut to this size after the view is made (0: not cut)
+        size_t offRewrite;     // bytes rewritten in the file by another program (0: none)
+        size_t offWrite;       // bytes the program writes into its view (0: none)
+    };
+    const Case kCases[] = {
+        {"the file as it is", 0, 0, 0},
+        {"a page the program wrote", 0, 0, 300 * size_t(kStride) + 30},
+        {"the file rewritten", 0, 123457, 0},
+        {"the file cut", 200001, 0, 0},
+    };
+    host::TemporaryRoot root;
+    const std::string strHost = root.Path() + "/c/rows.bin";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<BYTE> want(kSize);
+        for (size_t i = 0; i < kSize; ++i)
+            want[i] = fileByte(i);
+        FILE* f = fopen("C:\\rows.bin", "wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(want.data(), 1, want.size(), f);
+        fclose(f);
+        HANDLE h = CreateFileA("C:\\rows.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE m = CreateFileMappingA(h, NULL, PAGE_WRITECOPY, 0, 0, NULL);
+        BYTE* pView = (BYTE*)MapViewOfFile(m, FILE_MAP_COPY, 0, 0, 0);
+        CloseHandle(m);
+        CloseHandle(h);
+        ASSERT_NE(nullptr, pView);
+        const BYTE abNew[5] = {1, 2, 3, 4, 5};
+        if (c.offWrite) {
+            memcpy(pView + c.offWrite, abNew, sizeof(abNew));
+            memcpy(&want[c.offWrite], abNew, sizeof(abNew));
+        }
+        if (c.offRewrite) {
+            int fd = open(strHost.c_str(), O_WRONLY);
+            ASSERT_EQ(ssize_t(sizeof(abNew)), pwrite(fd, abNew, sizeof(abNew), off_t(c.offRewrite)));
+            close(fd);
+            memcpy(&want[c.offRewrite], abNew, sizeof(abNew));
+        }
+        if (c.cbCut) {
+            ASSERT_EQ(0, truncate(strHost.c_str(), off_t(c.cbCut)));
+            std::fill(want.begin() + ptrdiff_t(c.cbCut), want.end(), BYTE(0));
+        }
+
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), kCx, kCy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        BITMAPINFO bmiTarget = {};
+        bmiTarget.bmiHeader = {sizeof(BITMAPINFOHEADER), kCx, -kCy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HDC hdc = CreateCompatibleDC(nullptr);
+        void* pv = nullptr;
+        HBITMAP hbm = CreateDIBSection(hdc, &bmiTarget, DIB_RGB_COLORS, &pv, nullptr, 0);
+        ASSERT_NE(nullptr, pv);
+        HGDIOBJ hOld = SelectObject(hdc, hbm);
+        EXPECT_EQ(kCy, SetDIBitsToDevice(hdc, 0, 0, kCx, kCy, 0, 0, 0, kCy, pView, &bmi, DIB_RGB_COLORS));
+
+        const DWORD* pdw = static_cast<const DWORD*>(pv);
+        int nWrong = 0;
+        for (int y = 0; y < kCy && nWrong < 5; ++y) {
+            for (int x = 0; x < kCx && nWrong < 5; ++x) {
+                const BYTE* pb = &want[size_t(kCy - 1 - y) * kStride + size_t(x) * 3];
+                DWORD dwWant = DWORD(pb[0]) | DWORD(pb[1]) << 8 | DWORD(pb[2]) << 16;
+                if (pdw[size_t(y) * kCx + x] != dwWant) {
+                    ++nWrong;
+                    ADD_FAILURE() << "pixel " << x << ", " << y;
+                }
+            }
+        }
+        if (!c.cbCut && !c.offWrite) {
+            // No page of the view is in the process's page table.
+            int fdMap = open("/proc/self/pagemap", O_RDONLY);
+            ASSERT_GE(fdMap, 0);
+            const uintptr_t cbPage = uintptr_t(sysconf(_SC_PAGESIZE));
+            int nMapped = 0;
+            for (uintptr_t a = uintptr_t(pView); a < uintptr_t(pView) + kSize; a += cbPage) {
+                uint64_t u = 0;
+                ASSERT_EQ(8, pread(fdMap, &u, 8, off_t(a / cbPage * 8)));
+                nMapped += int(u >> 63);
+            }
+            close(fdMap);
+            EXPECT_EQ(0, nMapped);
+        }
+        SelectObject(hdc, hOld);
+        DeleteObject(hbm);
+        DeleteDC(hdc);
+        EXPECT_TRUE(UnmapViewOfFile(pView));
+    }
 }
 
 // A palette index past the end of the DC's palette takes its first entry.
