@@ -10,6 +10,16 @@
 
 namespace {
 
+void ExpectWindowRect(HWND hwnd, const RECT& rcExpected)
+{
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rcExpected.left, rc.left);
+    EXPECT_EQ(rcExpected.top, rc.top);
+    EXPECT_EQ(rcExpected.right, rc.right);
+    EXPECT_EQ(rcExpected.bottom, rc.bottom);
+}
+
 struct Windows : testing::Test {
     void SetUp() override
     {
@@ -87,12 +97,7 @@ TEST_F(Windows, CreationBoundsTheSizeByTheMinMaxInfoAndKeepsTheSizeAsked)
         HWND hwnd = MakeWindow(c.dwStyle, c.x, c.y, c.cx, c.cy, c.bChild ? hwndParent : nullptr);
         ASSERT_TRUE(IsWindow(hwnd));
         Handler() = nullptr;
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        EXPECT_EQ(c.rcExpected.left, rc.left);
-        EXPECT_EQ(c.rcExpected.top, rc.top);
-        EXPECT_EQ(c.rcExpected.right, rc.right);
-        EXPECT_EQ(c.rcExpected.bottom, rc.bottom);
+        ExpectWindowRect(hwnd, c.rcExpected);
         EXPECT_EQ(c.cx, cxNcCreate);
         if ((c.dwStyle & WS_THICKFRAME)) {
             EXPECT_TRUE(IsRectEmpty(&rcAtMinMax) && rcAtMinMax.left == 0 && rcAtMinMax.top == 0);
@@ -170,12 +175,7 @@ TEST_F(Windows, SetWindowPosLimitsPositionsAndSizesTo16Bits)
         };
         SetWindowPos(hwnd, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         Handler() = nullptr;
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        EXPECT_EQ(c.rcExpected.left, rc.left);
-        EXPECT_EQ(c.rcExpected.top, rc.top);
-        EXPECT_EQ(c.rcExpected.right, rc.right);
-        EXPECT_EQ(c.rcExpected.bottom, rc.bottom);
+        ExpectWindowRect(hwnd, c.rcExpected);
         EXPECT_EQ(c.rcExpected.left, wpSeen.x);
         EXPECT_EQ(c.rcExpected.right - c.rcExpected.left, wpSeen.cx);
     }
