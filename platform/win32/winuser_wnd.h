@@ -478,6 +478,8 @@ typedef struct _BLENDFUNCTION {
 #define SM_CYSMCAPTION          51
 #define SM_CXMINIMIZED          57
 #define SM_CYMINIMIZED          58
+#define SM_CXMAXTRACK           59
+#define SM_CYMAXTRACK           60
 #define SM_CXMAXIMIZED          61
 #define SM_CYMAXIMIZED          62
 #define SM_MOUSEPRESENT         19

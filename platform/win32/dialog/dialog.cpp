@@ -511,6 +511,9 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     if (hwndOwner)
         EnableWindow(hwndOwner, TRUE);
     SetWindowPos(hDlg, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // That hiding leaves the activation where it is: the owner takes it back.
+    if (hwndOwner && GetActiveWindow() == hDlg)
+        SetForegroundWindow(hwndOwner);
     PostMessageA(hDlg, WM_NULL, 0, 0);   // wake the modal loop
     return TRUE;
 }

@@ -384,7 +384,9 @@ void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
     if (!Alive(hwnd))
         return;
     if (!IsActivatable(w)) {
-        if (s.hwndFocus && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus))) {
+        // A hidden child gives up the focus it holds itself; one held further down stays there
+        // until the window goes.
+        if (s.hwndFocus && (s.hwndFocus == hwnd || (bDestroying && IsChild(hwnd, s.hwndFocus)))) {
             HWND hwndParent = w->pParent == s.pDesktop ? nullptr : w->pParent->hwnd;
             SetFocus(hwndParent);
             if (s.hwndFocus == hwnd || (s.hwndFocus && IsChild(hwnd, s.hwndFocus)))
@@ -578,9 +580,11 @@ HWND WINAPI GetActiveWindow() { return S().hwndActive; }
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd)
 {
-    if (!Get(hwnd))
+    Window* w = Get(hwnd);
+    if (!w || (IsTopLevel(w) && w != S().pDesktop && !IsActivatable(w)))
         return FALSE;
-    SetActiveWindow(hwnd);
+    // The desktop taking the foreground leaves no window of the program active.
+    SetActiveWindow(w == S().pDesktop ? nullptr : hwnd);
     return TRUE;
 }
 

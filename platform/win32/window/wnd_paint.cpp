@@ -701,6 +701,18 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
             DeleteObject(hrgnUpdate);
         return nullptr;
     }
+    // The update region is validated after WM_NCPAINT: what its handler invalidated joins this
+    // paint rather than asking for another.
+    if (w->hrgnUpdate) {
+        if (hrgnUpdate) {
+            CombineRgn(hrgnUpdate, hrgnUpdate, w->hrgnUpdate, RGN_OR);
+            DeleteObject(w->hrgnUpdate);
+        } else
+            hrgnUpdate = w->hrgnUpdate;
+        w->hrgnUpdate = nullptr;
+        bErase = bErase || w->bErase;
+        w->bErase = false;
+    }
     HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
     HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
                      DCX_INTERSECTRGN);

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace wnd {
 namespace {
 
 DWORD g_dwLastError = 0;
+
+// Set by ShowWindow and DestroyWindow for the hiding they do: only their hiding passes the
+// activation and the focus on; SetWindowPos(SWP_HIDEWINDOW) of its own leaves both where they are.
+bool g_bHidePassesActivation = false;
 
 std::string Upper(LPCSTR psz)
 {
@@ -54,6 +59,23 @@ void Unlink(Window* w)
         return;
     auto& v = w->pParent->children;
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
+}
+
+// A top-level window's owned windows follow it up or down the stack: they go just above it, in
+// their own order, those of another band (topmost or not) staying in theirs.
+void RaiseOwned(Window* w, int nDepth = 0)
+{
+    auto& v = w->pParent->children;
+    std::vector<Window*> owned;
+    for (Window* o : v)
+        if (o->pOwner == w && o != w && !(o->dwExStyle & WS_EX_TOPMOST) == !(w->dwExStyle & WS_EX_TOPMOST))
+            owned.push_back(o);
+    for (Window* o : owned)
+        v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    v.insert(std::find(v.begin(), v.end(), w), owned.begin(), owned.end());
+    if (nDepth < 32)
+        for (Window* o : owned)
+            RaiseOwned(o, nDepth + 1);
 }
 
 // Top-level windows with WS_EX_TOPMOST stay above the others.
@@ -155,7 +177,11 @@ bool Alive(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
 
 bool IsTopLevel(const Window* w) { return w->pParent == S().pDesktop; }
 
-bool IsActivatable(const Window* w) { return w && IsTopLevel(w) && !(w->dwStyle & WS_CHILD); }
+// A top-level window given WS_CHILD is activated only if it keeps WS_POPUP too.
+bool IsActivatable(const Window* w)
+{
+    return w && IsTopLevel(w) && (w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD;
+}
 
 bool IsChildStyle(const Window* w) { return (w->dwStyle & WS_CHILD) && w->pParent && w->pParent != S().pDesktop; }
 
@@ -248,13 +274,37 @@ static RECT NcInsets(DWORD dwStyle, DWORD dwExStyle)
     return rc;
 }
 
+// What a window may be sized to before WM_GETMINMAXINFO has its say: maximized, its frame lies
+// just outside its parent's client area (a caption counts as a dialog frame); a window with no
+// border of its own may be tracked down to its frame alone.
+static MINMAXINFO DefaultMinMaxInfo(const Window* w)
+{
+    DWORD dwStyle = w->dwStyle;
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        dwStyle &= ~WS_BORDER;
+    RECT rc = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    if (w->pParent && w->pParent != S().pDesktop)
+        rc = RECT{0, 0, w->pParent->rcClient.right - w->pParent->rcClient.left,
+                  w->pParent->rcClient.bottom - w->pParent->rcClient.top};
+    RECT in = NcInsets(dwStyle & ~(WS_VSCROLL | WS_HSCROLL), w->dwExStyle);
+    MINMAXINFO mmi = {};
+    mmi.ptMaxSize = POINT{rc.right + in.left + in.right, rc.bottom + in.top + in.bottom};
+    mmi.ptMaxPosition = POINT{-in.left, -in.top};
+    if (w->dwStyle & (WS_DLGFRAME | WS_BORDER))
+        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    else
+        mmi.ptMinTrackSize = POINT{in.left * 2, in.top * 2};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    return mmi;
+}
+
 LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
 {
     Window* w = GetQuiet(hwnd);
     if (!w || !lParam)
         return 0;
     RECT* prc = (RECT*)lParam;   // rgrc[0] of NCCALCSIZE_PARAMS too
-    RECT in = NcInsets(w->dwStyle, w->dwExStyle);
+    RECT in = NcInsets(w->dwStyle & ~(WS_VSCROLL | WS_HSCROLL), w->dwExStyle);
     if (w->bMinimized) {
         prc->right = prc->left;
         prc->bottom = prc->top;
@@ -264,6 +314,12 @@ LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
     prc->top += in.top;
     prc->right -= in.right;
     prc->bottom -= in.bottom;
+    // A scroll bar takes its room only where there is enough: the full width for the vertical
+    // one, more than the height for the horizontal one.
+    if ((w->dwStyle & WS_VSCROLL) && prc->right - prc->left >= GetSystemMetrics(SM_CXVSCROLL))
+        prc->right -= GetSystemMetrics(SM_CXVSCROLL);
+    if ((w->dwStyle & WS_HSCROLL) && prc->bottom - prc->top > GetSystemMetrics(SM_CYHSCROLL))
+        prc->bottom -= GetSystemMetrics(SM_CYHSCROLL);
     return 0;
 }
 
@@ -533,10 +589,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         if (cx == CW_USEDEFAULT)
             cx = cy = 0;
     }
-    if (cx < 0)
-        cx = 0;
-    if (cy < 0)
-        cy = 0;
     DWORD dwVisible = dwStyle & WS_VISIBLE;
     dwStyle &= ~WS_VISIBLE;
     DWORD dwCsStyle = dwStyle | dwVisible, dwCsExStyle = 0;
@@ -552,12 +604,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     w->dwStyle = dwCsStyle & ~WS_VISIBLE;
     w->dwExStyle = dwCsExStyle;
     w->pOwner = pOwner;
+    if (pOwner && (pOwner->dwExStyle & WS_EX_TOPMOST))
+        dwExStyle |= WS_EX_TOPMOST;   // a topmost window's owned windows stay above it
     w->nId = (LONG_PTR)hMenu;
     w->hInstance = hInstance;
     w->extra.assign((size_t)c->cbWndExtra, 0);
     w->strText = pszName && !IsAtom(pszName) ? pszName : "";
-    w->rcWindow = RECT{x, y, x + cx, y + cy};
-    w->rcClient = RECT{x, y, x, y};   // empty until WM_NCCALCSIZE, after WM_NCCREATE
+    // Empty until WM_GETMINMAXINFO has bounded the size; the client area until WM_NCCALCSIZE.
+    w->rcWindow = RECT{0, 0, 0, 0};
+    w->rcClient = RECT{0, 0, 0, 0};
     c->nWindows++;
     HWND hwnd = w->hwnd;
     s.windows[hwnd] = std::move(owned);
@@ -591,13 +646,19 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     // New children go last, so sibling order is creation order (the dialog tab and group order).
     LinkAt(w, pParent, bChild ? HWND_BOTTOM : HWND_TOP);
     if (bOverlapped || (dwStyle & WS_THICKFRAME)) {
-        MINMAXINFO mmi = {};
-        mmi.ptMaxSize = POINT{host::ScreenWidth(), host::ScreenHeight()};
-        mmi.ptMaxTrackSize = mmi.ptMaxSize;
+        MINMAXINFO mmi = DefaultMinMaxInfo(w);
         Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+        cx = std::max(std::min(cx, (int)mmi.ptMaxTrackSize.x), (int)mmi.ptMinTrackSize.x);
+        cy = std::max(std::min(cy, (int)mmi.ptMaxTrackSize.y), (int)mmi.ptMinTrackSize.y);
     }
     if (!Alive(hwnd))
         return nullptr;
+    // A negative size makes an empty window (the creation structure keeps it as asked); the far
+    // edges stop at the largest coordinate rather than wrap.
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    w->rcWindow = RECT{x, y, x > INT_MAX - cx ? INT_MAX : x + cx, y > INT_MAX - cy ? INT_MAX : y + cy};
+    w->rcClient = RECT{x, y, x, y};
     if (!Send(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -703,9 +764,11 @@ void DestroyTree(HWND hwnd)
         Send(w->pParent->hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->nId), (LPARAM)hwnd);
     if (!Alive(hwnd))
         return;
-    if (w->dwStyle & WS_VISIBLE)
+    if (w->dwStyle & WS_VISIBLE) {
+        g_bHidePassesActivation = true;
         SetWindowPosInternal(hwnd, nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     OnWindowHiddenOrGone(hwnd, true);
     if (!Alive(hwnd))
         return;
@@ -1381,6 +1444,8 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 112;
     case SM_CYMINTRACK: return 27;
+    case SM_CXMAXTRACK: return cx + 12;
+    case SM_CYMAXTRACK: return cy + 12;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     case SM_CXDRAG: case SM_CYDRAG: return 4;
     case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: case SM_CMONITORS: return 1;
@@ -1395,6 +1460,8 @@ namespace wnd {
 
 void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags)
 {
+    bool bPassActivation = g_bHidePassesActivation;
+    g_bHidePassesActivation = false;
     State& s = S();
     Window* w = GetQuiet(hwnd);
     if (!w)
@@ -1466,6 +1533,8 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
             w->dwExStyle &= ~WS_EX_TOPMOST;
         std::vector<Window*> before = w->pParent->children;
         LinkAt(w, w->pParent, wp.hwndInsertAfter);
+        if (w->pParent == s.pDesktop && !(uFlags & SWP_NOOWNERZORDER))
+            RaiseOwned(w);
         bRestacked = before != w->pParent->children;
     }
     if (uFlags & SWP_SHOWWINDOW)
@@ -1484,7 +1553,7 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     }
     if (bChanged)
         MarkScreenChanged();
-    if ((uFlags & SWP_HIDEWINDOW))
+    if ((uFlags & SWP_HIDEWINDOW) && bPassActivation)
         OnWindowHiddenOrGone(hwnd, false);
     if (!Alive(hwnd))
         return;
@@ -1537,6 +1606,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
     }
     if (w->bMinimized)   // a minimized window keeps the minimized size
         uFlags |= SWP_NOSIZE;
+    // Positions and sizes asked for stay within 16 bits.
+    x = std::min(std::max(x, -32768), 32767);
+    y = std::min(std::max(y, -32768), 32767);
+    cx = std::min(std::max(cx, 0), 32767);
+    cy = std::min(std::max(cy, 0), 32767);
     SetWindowPosInternal(hwnd, hwndAfter, x, y, cx, cy, uFlags);
     return TRUE;
 }
@@ -1655,6 +1729,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         return bWasVisible;
     }
     bool bMinimizing = bResize && w->bMinimized;
+    g_bHidePassesActivation = !bShow;
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);
     if (bMinimizing && Alive(hwnd))

@@ -300,6 +300,63 @@ TEST_F(Input, MinimizingTheActiveWindowActivatesTheNextNotMinimized)
     DestroyWindow(hwndOther);
 }
 
+// Hiding by SetWindowPos leaves the activation, the focus and the foreground where they are, with
+// or without SWP_NOACTIVATE; hiding by ShowWindow passes them on.
+TEST_F(Input, HidingBySetWindowPosKeepsTheActivationAndTheFocus)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwndOther, 1);
+    for (UINT uExtra : {(UINT)SWP_NOACTIVATE, 0u}) {
+        SCOPED_TRACE(uExtra);
+        SetForegroundWindow(hwndOther);
+        SetFocus(hwndChild);
+        SetWindowPos(hwndChild, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | uExtra);
+        EXPECT_EQ(hwndChild, GetFocus());
+        SetWindowPos(hwndOther, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | uExtra);
+        EXPECT_FALSE(IsWindowVisible(hwndOther));
+        EXPECT_EQ(hwndOther, GetActiveWindow());
+        EXPECT_EQ(hwndOther, GetForegroundWindow());
+        EXPECT_EQ(hwndChild, GetFocus());
+        ShowWindow(hwndOther, SW_SHOW);
+        ShowWindow(hwndChild, SW_SHOW);
+    }
+    // ShowWindow hiding a child moves the focus only when the child holds it itself.
+    HWND hwndInner = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndChild, 2);
+    SetFocus(hwndInner);
+    ShowWindow(hwndChild, SW_HIDE);
+    EXPECT_EQ(hwndInner, GetFocus());
+    ShowWindow(hwndChild, SW_SHOW);
+    SetFocus(hwndChild);
+    ShowWindow(hwndChild, SW_HIDE);
+    EXPECT_EQ(hwndOther, GetFocus());
+    ShowWindow(hwndOther, SW_HIDE);
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    // The desktop taking the foreground leaves nothing active.
+    EXPECT_TRUE(SetForegroundWindow(GetDesktopWindow()));
+    EXPECT_EQ(nullptr, GetActiveWindow());
+    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_NE(hwndTop, GetForegroundWindow());
+    DestroyWindow(hwndOther);
+}
+
+// A top-level window given WS_CHILD may still take the foreground while it keeps WS_POPUP;
+// without WS_POPUP it is refused and the activation stays.
+TEST_F(Input, SetForegroundWindowRefusesATopLevelWindowStyledAsAChildOnly)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    SetForegroundWindow(hwndTop);
+    SetWindowLong(hwndOther, GWL_STYLE, GetWindowLong(hwndOther, GWL_STYLE) | WS_CHILD);
+    EXPECT_TRUE(SetForegroundWindow(hwndOther));
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    EXPECT_EQ(hwndOther, GetFocus());
+    SetForegroundWindow(hwndTop);
+    SetWindowLong(hwndOther, GWL_STYLE, GetWindowLong(hwndOther, GWL_STYLE) & ~WS_POPUP);
+    EXPECT_FALSE(SetForegroundWindow(hwndOther));
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    EXPECT_EQ(hwndTop, GetFocus());
+    DestroyWindow(hwndOther);
+}
+
 TEST_F(Input, HooksSwallowWhatTheyAnswerNonZero)
 {
     static HHOOK s_hhkMouse, s_hhkKey;

@@ -89,6 +89,43 @@ TEST_F(Painting, UpdateRegionAndEraseFollowTheInvalidation)
     EXPECT_EQ("", Names(Messages(hwnd)));
 }
 
+// BeginPaint validates after WM_NCPAINT: what a WM_NCPAINT handler invalidates is painted now,
+// with no further WM_PAINT, whatever RedrawWindow flags it used.
+TEST_F(Painting, InvalidatingFromNcPaintAsksForNoFurtherPaint)
+{
+    for (UINT uFlags : {(UINT)(RDW_INVALIDATE | RDW_FRAME), (UINT)RDW_INVALIDATE}) {
+        SCOPED_TRACE(uFlags);
+        HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+        Pump();
+        int nPaints = 0;
+        RECT rcPaint = {};
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+            if (msg == WM_NCPAINT)
+                RedrawWindow(h, nullptr, nullptr, uFlags);
+            if (msg != WM_PAINT)
+                return false;
+            nPaints++;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            rcPaint = ps.rcPaint;
+            EndPaint(h, &ps);
+            return true;
+        };
+        RECT rcSmall = {0, 0, 5, 5};
+        InvalidateRect(hwnd, &rcSmall, TRUE);
+        MSG m;
+        for (int i = 0; i < 10 && PeekMessage(&m, hwnd, 0, 0, PM_REMOVE); i++)
+            DispatchMessage(&m);
+        Handler() = nullptr;
+        EXPECT_EQ(1, nPaints);
+        RECT rcClient;
+        GetClientRect(hwnd, &rcClient);
+        EXPECT_TRUE(EqualRect(&rcClient, &rcPaint));
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(Painting, DefaultEraseFillsTheClassBrushAndPaintingIsClippedToTheUpdate)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 60, 40);

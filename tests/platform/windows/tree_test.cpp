@@ -4,9 +4,21 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace {
+
+void ExpectWindowRect(HWND hwnd, const RECT& rcExpected)
+{
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rcExpected.left, rc.left);
+    EXPECT_EQ(rcExpected.top, rc.top);
+    EXPECT_EQ(rcExpected.right, rc.right);
+    EXPECT_EQ(rcExpected.bottom, rc.bottom);
+}
 
 struct Windows : testing::Test {
     void SetUp() override
@@ -42,6 +54,131 @@ TEST_F(Windows, CreationSendsNcCreateCreateSizeMoveWithTheCreateStruct)
     char sz[32];
     EXPECT_EQ(5, GetWindowText(hwnd, sz, sizeof(sz)));
     EXPECT_STREQ("title", sz);
+    DestroyWindow(hwnd);
+}
+
+// A sizing frame (or an overlapped window) lets WM_GETMINMAXINFO bound the size asked for, on a
+// window that has no rectangle yet; the creation structure keeps the size as asked, a negative
+// size makes an empty window and far edges stop at the largest coordinate.
+TEST_F(Windows, CreationBoundsTheSizeByTheMinMaxInfoAndKeepsTheSizeAsked)
+{
+    const int cxMax = GetSystemMetrics(SM_CXMAXTRACK), cyMax = GetSystemMetrics(SM_CYMAXTRACK);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) + 12, cxMax);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) + 12, cyMax);
+    HWND hwndParent = MakeWindow(WS_POPUP, 0, 0, 300, 200);
+    struct Case {
+        DWORD dwStyle;
+        bool bChild;
+        int x, y, cx, cy;
+        RECT rcExpected;
+    } cases[] = {
+        {WS_CHILD | WS_THICKFRAME, true, 0, 0, 0, 0, {0, 0, 8, 8}},   // down to the frame alone
+        {WS_CHILD | WS_THICKFRAME | WS_BORDER, true, 0, 0, 0, 0, {0, 0, 112, 27}},
+        {WS_CHILD | WS_THICKFRAME, true, 5, 5, 500, 500, {5, 5, 505, 505}},
+        {WS_CHILD, true, -20, -20, -10, -10, {-20, -20, -20, -20}},
+        {WS_CHILD, true, 20, 10, INT_MAX, INT_MAX, {20, 10, INT_MAX, INT_MAX}},
+        {WS_OVERLAPPEDWINDOW, false, 10, 10, 20, 20, {10, 10, 122, 37}},
+        {WS_POPUP, false, 10, 10, 20, 20, {10, 10, 30, 30}},
+        {WS_OVERLAPPEDWINDOW, false, 300000, 300000, 200000, 200000, {300000, 300000, 300000 + cxMax, 300000 + cyMax}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.dwStyle << std::dec << " " << c.cx << "x" << c.cy);
+        RECT rcAtMinMax = {1, 1, 1, 1};
+        MINMAXINFO mmi = {};
+        int cxNcCreate = 0;
+        Handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (msg == WM_GETMINMAXINFO) {
+                GetWindowRect(hwnd, &rcAtMinMax);
+                mmi = *(MINMAXINFO*)lParam;
+            } else if (msg == WM_NCCREATE)
+                cxNcCreate = ((CREATESTRUCT*)lParam)->cx;
+            return false;
+        };
+        HWND hwnd = MakeWindow(c.dwStyle, c.x, c.y, c.cx, c.cy, c.bChild ? hwndParent : nullptr);
+        ASSERT_TRUE(IsWindow(hwnd));
+        Handler() = nullptr;
+        ExpectWindowRect(hwnd, c.rcExpected);
+        EXPECT_EQ(c.cx, cxNcCreate);
+        if ((c.dwStyle & WS_THICKFRAME)) {
+            EXPECT_TRUE(IsRectEmpty(&rcAtMinMax) && rcAtMinMax.left == 0 && rcAtMinMax.top == 0);
+            EXPECT_EQ(cxMax, mmi.ptMaxTrackSize.x);
+            EXPECT_EQ(cyMax, mmi.ptMaxTrackSize.y);
+        }
+        DestroyWindow(hwnd);
+    }
+    // A bordered child's maximized frame lies just outside its parent's client area.
+    MINMAXINFO mmi = {};
+    Handler() = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_GETMINMAXINFO)
+            mmi = *(MINMAXINFO*)lParam;
+        return false;
+    };
+    DestroyWindow(MakeWindow(WS_CHILD | WS_THICKFRAME, 0, 0, 50, 50, hwndParent));
+    Handler() = nullptr;
+    EXPECT_EQ(308, mmi.ptMaxSize.x);
+    EXPECT_EQ(208, mmi.ptMaxSize.y);
+    EXPECT_EQ(-4, mmi.ptMaxPosition.x);
+    EXPECT_EQ(-4, mmi.ptMaxPosition.y);
+    EXPECT_EQ(8, mmi.ptMinTrackSize.x);
+    EXPECT_EQ(8, mmi.ptMinTrackSize.y);
+    DestroyWindow(hwndParent);
+}
+
+// A scroll bar takes its room only where the window has enough: the vertical one needs the full
+// width (left by the borders), the horizontal one more than the height.
+TEST_F(Windows, ScrollBarsTakeRoomOnlyWhereThereIsEnough)
+{
+    const int cxBar = GetSystemMetrics(SM_CXVSCROLL), cyBar = GetSystemMetrics(SM_CYHSCROLL);
+    HWND hwndParent = MakeWindow(WS_POPUP, 0, 0, 300, 300);
+    HWND hwnd = MakeWindow(WS_CHILD | WS_VSCROLL | WS_HSCROLL, 10, 10, 200, 200, hwndParent);
+    struct Case {
+        DWORD dwExStyle;
+        int cx, cy, cxClient, cyClient;
+    } cases[] = {
+        {0, 100, cyBar, 100 - cxBar, cyBar},
+        {0, 100, cyBar + 1, 100 - cxBar, 1},
+        {0, cxBar - 1, 100, cxBar - 1, 100 - cyBar},
+        {0, cxBar, 100, 0, 100 - cyBar},
+        {WS_EX_CLIENTEDGE, cxBar, 100, cxBar - 4, 96 - cyBar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy << " ex " << c.dwExStyle);
+        SetWindowLong(hwnd, GWL_EXSTYLE, c.dwExStyle);
+        MoveWindow(hwnd, 0, 0, c.cx, c.cy, FALSE);
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        EXPECT_EQ(0, DefWindowProc(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc));
+        EXPECT_EQ(c.cxClient, rc.right - rc.left);
+        EXPECT_EQ(c.cyClient, rc.bottom - rc.top);
+    }
+    DestroyWindow(hwndParent);
+}
+
+// SetWindowPos and MoveWindow keep positions and sizes within 16 bits.
+TEST_F(Windows, SetWindowPosLimitsPositionsAndSizesTo16Bits)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    struct Case {
+        int x, y, cx, cy;
+        RECT rcExpected;
+    } cases[] = {
+        {-32769, -40000, 40000, 90000, {-32768, -32768, -1, -1}},
+        {32768, 40000, -5, -90000, {32767, 32767, 32767, 32767}},
+        {70000, -70000, 10, 10, {32767, -32768, 32777, -32758}},
+    };
+    for (const Case& c : cases) {
+        WINDOWPOS wpSeen = {};
+        Handler() = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (msg == WM_WINDOWPOSCHANGING)
+                wpSeen = *(WINDOWPOS*)lParam;
+            return false;
+        };
+        SetWindowPos(hwnd, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        Handler() = nullptr;
+        ExpectWindowRect(hwnd, c.rcExpected);
+        EXPECT_EQ(c.rcExpected.left, wpSeen.x);
+        EXPECT_EQ(c.rcExpected.right - c.rcExpected.left, wpSeen.cx);
+    }
     DestroyWindow(hwnd);
 }
 
@@ -115,6 +252,42 @@ TEST_F(Windows, RelationsParentOwnerAndZOrder)
     // Destroying the owner destroys the owned window first.
     DestroyWindow(hwndTop);
     EXPECT_FALSE(IsWindow(hwndOwned));
+}
+
+// Owned windows stay just above their owner when it moves up, a topmost one in the topmost band;
+// a window owned by a topmost window is topmost itself.
+TEST_F(Windows, OwnedWindowsFollowTheirOwnerUpTheStack)
+{
+    HWND d = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    HWND f = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    HWND c = MakeWindow(WS_POPUP, 0, 0, 10, 10, f);
+    HWND b = MakeWindow(WS_POPUP, 0, 0, 10, 10, f, 0, WS_EX_TOPMOST);
+    HWND e = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    HWND a = MakeWindow(WS_POPUP, 0, 0, 10, 10, nullptr, 0, WS_EX_TOPMOST);
+    auto order = [&]() {
+        std::string str;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            for (auto [hw, ch] : {std::pair{a, 'A'}, {b, 'B'}, {c, 'C'}, {d, 'D'}, {e, 'E'}, {f, 'F'}})
+                if (h == hw)
+                    str += ch;
+        return str;
+    };
+    EXPECT_EQ("ABECFD", order());
+    SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_EQ("ABCFED", order());
+    SetWindowPos(e, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    EXPECT_EQ("ABFECD", order());
+    // Hidden owned windows follow too.
+    ShowWindow(c, SW_HIDE);
+    SetWindowPos(d, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    EXPECT_EQ("ABCFDE", order());
+    HWND g = MakeWindow(WS_POPUP, 0, 0, 10, 10, a);
+    EXPECT_TRUE(GetWindowLong(g, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(g, GetTopWindow(nullptr));
+    for (HWND h : {g, a, b, c, d, e, f})
+        DestroyWindow(h);
 }
 
 // New children go last (creation order is the dialog tab order); new top-level windows go first.
