@@ -27,6 +27,8 @@ thread_local DLGPROC t_pendingProc = nullptr;
 
 const char kDialogClass[] = "#32770";
 
+} // namespace
+
 void RegisterDialogClass()
 {
     static bool s_done = false;
@@ -40,6 +42,8 @@ void RegisterDialogClass()
     wc.lpszClassName = kDialogClass;
     s_done = RegisterClassA(&wc) != 0;
 }
+
+namespace {
 
 // ---- template reading ---------------------------------------------------------------------------
 // Reads a template of nLeft bytes (SIZE_MAX when the caller gave no size): reads past its end
@@ -392,6 +396,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
 {
     Info* pi = nullptr;
     MSG msg;
+    bool bQuit = false;
     // The mouse belongs to the dialog now: whatever window held it lets it go.
     if (GetCapture())
         ReleaseCapture();
@@ -413,6 +418,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
         if (!GetMessageA(&msg, NULL, 0, 0)) {
             // WM_QUIT ends the dialog and stays for the outer loop.
             PostQuitMessage((int)msg.wParam);
+            bQuit = true;
             break;
         }
         if (!IsDialogMessageA(hDlg, &msg)) {
@@ -420,14 +426,14 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
             DispatchMessageA(&msg);
         }
     }
-    // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT -1.
+    // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT IDOK, its owner left
+    // disabled.
     INT_PTR nResult = IsWindow(hDlg) ? -1 : 0;
     if ((pi = Find(hDlg)) != nullptr) {
-        nResult = pi->bEnded ? pi->nResult : -1;
-        if (pi->hwndDisabledOwner) {
+        nResult = pi->bEnded ? pi->nResult : bQuit ? IDOK : -1;
+        if (pi->hwndDisabledOwner && !bQuit)
             EnableWindow(pi->hwndDisabledOwner, TRUE);
-            pi->hwndDisabledOwner = NULL;
-        }
+        pi->hwndDisabledOwner = NULL;
     }
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
@@ -438,7 +444,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
 HWND ModalOwner(HWND hParent)
 {
     HWND h = hParent;
-    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD))
+    while (h && (GetWindowLongA(h, GWL_STYLE) & (WS_CHILD | WS_POPUP)) == WS_CHILD)
         h = GetAncestor(h, GA_PARENT);
     return h && h != GetDesktopWindow() ? h : hParent;
 }

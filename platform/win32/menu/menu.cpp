@@ -582,7 +582,13 @@ BOOL WINAPI DestroyMenu(HMENU hMenu)
     return TRUE;
 }
 
-BOOL WINAPI IsMenu(HMENU hMenu) { return All().menus.count(hMenu) ? TRUE : FALSE; }
+BOOL WINAPI IsMenu(HMENU hMenu)
+{
+    if (All().menus.count(hMenu))
+        return TRUE;
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+}
 
 namespace {
 

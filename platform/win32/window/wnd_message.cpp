@@ -1,6 +1,7 @@
 // The message queue: sending, posting, retrieval in Windows' order (posted, input, quit, paint,
 // timers), waiting on the host clock, hooks, timers and the default window procedure.
 #include "controls/ctl_common.h"
+#include "dialog/dialog_state.h"
 #include "wnd_state.h"
 
 #include <host_clock.h>
@@ -300,6 +301,7 @@ State& S()
         host::SetInputListener(Wake);
         StartPaintHooks();
         ctl::RegisterControlClasses();
+        dlg::RegisterDialogClass();
     }
     return *s;
 }

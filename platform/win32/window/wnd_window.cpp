@@ -233,6 +233,15 @@ Window* TopLevelOf(Window* w)
     return w == S().pDesktop ? nullptr : w;
 }
 
+// The owner a window made for p gets: the first window up from p that is no child window (one
+// given a parent by SetParent without WS_CHILD counts), not necessarily the top-level one.
+static Window* OwnerFrom(Window* p)
+{
+    while (p && (p->dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD && p->pParent && p->pParent != S().pDesktop)
+        p = p->pParent;
+    return p;
+}
+
 bool IsDescendant(const Window* pAncestor, const Window* w)
 {
     for (const Window* p = w ? w->pParent : nullptr; p; p = p->pParent)
@@ -358,6 +367,20 @@ LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam)
 }
 
 // ---- classes -------------------------------------------------------------------------------------
+// A name "#n" (n decimal, 1 to 0xBFFF) stands for the integer atom n, as the dialog class's
+// "#32770"; any other name gets a string atom.
+static ATOM IntegerAtom(LPCSTR pszName)
+{
+    if (pszName[0] != '#' || !pszName[1])
+        return 0;
+    unsigned long n = 0;
+    for (LPCSTR p = pszName + 1; *p; p++) {
+        if (*p < '0' || *p > '9' || (n = n * 10 + (unsigned long)(*p - '0')) >= 0xC000)
+            return 0;
+    }
+    return (ATOM)n;
+}
+
 static ATOM AddClass(const WNDCLASSEXA& wc)
 {
     State& s = S();
@@ -372,7 +395,9 @@ static ATOM AddClass(const WNDCLASSEXA& wc)
     }
     auto c = std::make_unique<WndClass>();
     c->strName = wc.lpszClassName;
-    c->atom = s.nNextAtom++;
+    c->atom = IntegerAtom(wc.lpszClassName);
+    if (!c->atom)
+        c->atom = s.nNextAtom++;
     c->style = wc.style;
     c->pfnProc = wc.lpfnWndProc;
     c->cbClsExtra = wc.cbClsExtra;
@@ -558,16 +583,23 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
     }
     Window* pParent = nullptr;
     Window* pOwner = nullptr;
+    // WS_CHILD with WS_POPUP makes an owned top-level window, not a child.
+    bool bChildStyle = (dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD;
     if (hwndParent && hwndParent != HWND_MESSAGE) {
         Window* p = Get(hwndParent);
         if (!p)
             return nullptr;
-        if (dwStyle & WS_CHILD)
+        if (bChildStyle)
             pParent = p;
         else
-            pOwner = p == s.pDesktop ? nullptr : TopLevelOf(p);
-    } else if (dwStyle & WS_CHILD) {
+            pOwner = p == s.pDesktop ? nullptr : OwnerFrom(p);
+    } else if (bChildStyle) {
         SetError(1406 /* ERROR_TLW_WITH_WSCHILD */);
+        return nullptr;
+    }
+    // A window that is no child takes hMenu as its menu: it must be one.
+    if (!bChildStyle && hMenu && !IsMenu(hMenu)) {
+        SetError(ERROR_INVALID_MENU_HANDLE);
         return nullptr;
     }
     if (!pParent)
@@ -727,6 +759,14 @@ void FreeWindow(HWND hwnd)
     w = GetQuiet(hwnd);
     if (!w)
         return;
+    // A window that is no child goes with its menu (an id set through GWL_ID is no menu).
+    if ((w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD && w->nId) {
+        DWORD dwError = GetLastError();
+        if (IsMenu((HMENU)w->nId))
+            DestroyMenu((HMENU)w->nId);
+        else
+            SetLastError(dwError);
+    }
     clip::WindowDestroyed(hwnd);
     KillWindowTimers(hwnd);
     PurgeMessages(hwnd);
@@ -863,9 +903,13 @@ HWND WINAPI GetParent(HWND hwnd)
     Window* w = Get(hwnd);
     if (!w || w == S().pDesktop)
         return nullptr;
+    // A popup answers its owner, even with WS_CHILD too; a child its parent (the desktop for a
+    // child of the desktop); any other window none.
+    if (w->dwStyle & WS_POPUP)
+        return w->pOwner ? w->pOwner->hwnd : nullptr;
     if (w->dwStyle & WS_CHILD)
-        return w->pParent->hwnd;   // the desktop for a child of the desktop
-    return (w->dwStyle & WS_POPUP) && w->pOwner ? w->pOwner->hwnd : nullptr;
+        return w->pParent->hwnd;
+    return nullptr;
 }
 
 HWND WINAPI GetAncestor(HWND hwnd, UINT uFlags)
@@ -879,10 +923,15 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT uFlags)
     case GA_ROOT:
         return TopLevelOf(w)->hwnd;
     case GA_ROOTOWNER: {
-        Window* r = TopLevelOf(w);
-        while (r->pOwner)
-            r = r->pOwner;
-        return r->hwnd;
+        // Up the chain GetParent answers: parents of child windows, owners of popups.
+        HWND r = hwnd;
+        for (size_t n = 0; n <= S().windows.size(); n++) {
+            HWND up = GetParent(r);
+            if (!up)
+                break;
+            r = up;
+        }
+        return r;
     }
     default:
         SetError(ERROR_INVALID_PARAMETER);
@@ -1051,7 +1100,10 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int nIndex)
     switch (nIndex) {
     case GWL_WNDPROC: return (LONG_PTR)w->pfnProc;
     case GWL_HINSTANCE: return (LONG_PTR)w->hInstance;
-    case GWL_HWNDPARENT: return (LONG_PTR)GetParent(hwnd);
+    case GWL_HWNDPARENT:   // the parent of a window inside another, else the owner
+        if (w->pParent && w->pParent != S().pDesktop)
+            return (LONG_PTR)w->pParent->hwnd;
+        return w->pOwner ? (LONG_PTR)w->pOwner->hwnd : 0;
     case GWL_STYLE: return (LONG_PTR)(LONG)w->dwStyle;
     case GWL_EXSTYLE: return (LONG_PTR)(LONG)w->dwExStyle;
     case GWL_USERDATA: return w->nUserData;
@@ -1115,9 +1167,13 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
         break;
     case GWL_HINSTANCE: w->hInstance = (HINSTANCE)nNew; break;
     case GWL_HWNDPARENT: {
+        // A window inside another moves to the new parent; a top-level window is owned by the
+        // top-level window of the one given (never by itself; see docs/decisions/windows.md).
+        if (!IsTopLevel(w))
+            return SetParent(hwnd, (HWND)nNew) ? old : 0;
         Window* p = GetQuiet((HWND)nNew);
-        if (IsTopLevel(w))
-            w->pOwner = p ? TopLevelOf(p) : nullptr;
+        p = p && p != S().pDesktop ? TopLevelOf(p) : nullptr;
+        w->pOwner = p != w ? p : nullptr;
         break;
     }
     case GWL_STYLE:

@@ -831,3 +831,92 @@ TEST_F(Dialogs, EndDialogGivesBackTheWindowTheDialogHangsFrom)
     DestroyWindow(hDlg);
     DestroyWindow(hParent);
 }
+
+// A template of the given style with no items, menu, class or title.
+struct EmptyTemplate {
+    DLGTEMPLATE dt = {};
+    WORD wMenu = 0, wClass = 0, wTitle = 0;
+    explicit EmptyTemplate(DWORD style)
+    {
+        dt.style = style;
+        dt.cx = dt.cy = 50;
+    }
+};
+
+// A modal dialog disables the first window up from the one it was made for that is no child
+// window; a window with WS_CHILD and WS_POPUP is such a window (an owned top-level window), and so
+// is a dialog of that style, owned and not inside the window it was made for.
+struct ModalSeen {
+    HWND hOwner = NULL, hParent = NULL;
+    bool bMadeForEnabled = false, bAboveEnabled = false;
+    HWND hMadeFor = NULL, hAbove = NULL;
+};
+ModalSeen g_modalSeen;
+
+INT_PTR CALLBACK ModalSeenProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        g_modalSeen.hOwner = GetWindow(hDlg, GW_OWNER);
+        g_modalSeen.hParent = GetAncestor(hDlg, GA_PARENT);
+        g_modalSeen.bMadeForEnabled = IsWindowEnabled(g_modalSeen.hMadeFor) != FALSE;
+        g_modalSeen.bAboveEnabled = IsWindowEnabled(g_modalSeen.hAbove) != FALSE;
+        EndDialog(hDlg, 3);
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, AModalDialogDisablesTheFirstWindowUpThatIsNoChild)
+{
+    HWND hAbove = CreateWindowExA(0, "STATIC", NULL, WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    struct {
+        const char* name;
+        DWORD madeForStyle, dialogStyle;
+        bool bMadeForDisabled, bOwnedByMadeFor;
+    } cases[] = {
+        {"popup for a child and popup", WS_CHILD | WS_POPUP, WS_POPUP, true, true},
+        {"child and popup for a child and popup", WS_CHILD | WS_POPUP, WS_CHILD | WS_POPUP, true, true},
+        {"child and popup for a child", WS_CHILD, WS_CHILD | WS_POPUP, false, false},
+        {"popup for a child", WS_CHILD, WS_POPUP, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hMadeFor = CreateWindowExA(0, "STATIC", NULL, c.madeForStyle, 0, 0, 50, 50, hAbove, NULL, Module(), NULL);
+        ASSERT_TRUE(hMadeFor != NULL);
+        EmptyTemplate tmpl(c.dialogStyle);
+        g_modalSeen = ModalSeen();
+        g_modalSeen.hMadeFor = hMadeFor;
+        g_modalSeen.hAbove = hAbove;
+        host::StartScript(host::Script());   // a loop that waits fails the test
+        EXPECT_EQ(3, DialogBoxIndirectParamA(Module(), &tmpl.dt, hMadeFor, ModalSeenProc, 0));
+        EXPECT_EQ(!c.bMadeForDisabled, g_modalSeen.bMadeForEnabled);
+        EXPECT_EQ(c.bMadeForDisabled, g_modalSeen.bAboveEnabled);
+        EXPECT_EQ(c.bOwnedByMadeFor ? hMadeFor : hAbove, g_modalSeen.hOwner);
+        EXPECT_EQ(GetDesktopWindow(), g_modalSeen.hParent);
+        EXPECT_TRUE(IsWindowEnabled(hMadeFor));
+        EXPECT_TRUE(IsWindowEnabled(hAbove));
+        DestroyWindow(hMadeFor);
+    }
+    DestroyWindow(hAbove);
+}
+
+// WM_QUIT ends a modal dialog with IDOK and stays in the queue for the outer loop; the owner the
+// dialog disabled stays disabled.
+INT_PTR CALLBACK QuitProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        PostQuitMessage(6);
+    return FALSE;
+}
+
+TEST_F(Dialogs, AModalDialogLeftByQuitAnswersOkAndLeavesItsOwnerDisabled)
+{
+    HWND hOwner = CreateWindowExA(0, "STATIC", NULL, WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    EmptyTemplate tmpl(WS_POPUP);
+    host::StartScript(host::Script());   // a loop that waits fails the test
+    EXPECT_EQ(IDOK, DialogBoxIndirectParamA(Module(), &tmpl.dt, hOwner, QuitProc, 0));
+    EXPECT_FALSE(IsWindowEnabled(hOwner));
+    MSG msg = {};
+    EXPECT_TRUE(PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(6u, msg.wParam);
+    DestroyWindow(hOwner);
+}

@@ -202,6 +202,27 @@ TEST_F(Windows, ChildWithoutParentFailsAndUnknownClassFails)
     EXPECT_EQ((DWORD)ERROR_CANNOT_FIND_WND_CLASS, GetLastError());
 }
 
+// A window that is no child takes hMenu as its menu, so it must be one, and it goes with the
+// window; a child takes an id.
+TEST_F(Windows, ATopLevelWindowsMenuMustBeAMenuAndGoesWithTheWindow)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    for (DWORD dwStyle : {(DWORD)WS_POPUP, (DWORD)WS_OVERLAPPED, (DWORD)(WS_CHILD | WS_POPUP)}) {
+        SetLastError(0);
+        EXPECT_EQ(nullptr, MakeWindow(dwStyle, 0, 0, 10, 10, hwndTop, 1)) << dwStyle;
+        EXPECT_EQ((DWORD)ERROR_INVALID_MENU_HANDLE, GetLastError());
+    }
+    HMENU hMenu = CreateMenu();
+    HWND hwndWithMenu = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 10, 10, nullptr, hMenu, nullptr, nullptr);
+    EXPECT_TRUE(hwndWithMenu != nullptr);
+    DestroyWindow(hwndWithMenu);
+    SetLastError(0);
+    EXPECT_FALSE(IsMenu(hMenu)) << "destroyed with its window";
+    EXPECT_EQ((DWORD)ERROR_INVALID_MENU_HANDLE, GetLastError());
+    EXPECT_TRUE(MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndTop, 1) != nullptr);
+    DestroyWindow(hwndTop);
+}
+
 TEST_F(Windows, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
 {
     HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
@@ -287,6 +308,67 @@ TEST_F(Windows, OwnedWindowsFollowTheirOwnerUpTheStack)
     EXPECT_TRUE(GetWindowLong(g, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(g, GetTopWindow(nullptr));
     for (HWND h : {g, a, b, c, d, e, f})
+
+// What each relation function answers, as Windows does: a window with WS_CHILD and WS_POPUP is an
+// owned top-level window; the owner a window gets at creation is the first window up that is no
+// child window (here one moved inside another by SetParent without WS_CHILD); GWLP_HWNDPARENT
+// answers the parent of a window inside another and else the owner; GA_ROOTOWNER follows the chain
+// GetParent answers.
+TEST_F(Windows, ParentOwnerAndRootAnswersFollowStyleAndPlace)
+{
+    HWND hwndDesk = GetDesktopWindow();
+    HWND hwndTop = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 50, 50, hwndTop, 1);
+    HWND hwndInner = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    SetParent(hwndInner, hwndTop);
+    HWND hwndInInner = MakeWindow(WS_CHILD, 0, 0, 20, 20, hwndInner, 2);
+    HWND hwndGrand = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndInInner, 3);
+    HWND hwndBoth = MakeWindow(WS_CHILD | WS_POPUP, 0, 0, 10, 10, hwndInInner);
+    HWND hwndBothAlone = MakeWindow(WS_CHILD | WS_POPUP, 0, 0, 10, 10);
+    HWND hwndOwned = MakeWindow(WS_POPUP, 0, 0, 10, 10, hwndInInner);
+    HWND hwndMoved = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    ASSERT_EQ(hwndDesk, SetParent(hwndMoved, hwndChild));
+    ASSERT_TRUE(hwndBoth && hwndBothAlone);
+
+    struct {
+        const char* name;
+        HWND hwnd, gaParent, gwlParent, getParent, owner, gaRoot, gaRootOwner;
+    } cases[] = {
+        {"top", hwndTop, hwndDesk, nullptr, nullptr, nullptr, hwndTop, hwndTop},
+        {"child", hwndChild, hwndTop, hwndTop, hwndTop, nullptr, hwndTop, hwndTop},
+        {"moved inside", hwndInner, hwndTop, hwndTop, nullptr, nullptr, hwndTop, hwndInner},
+        {"child of moved", hwndGrand, hwndInInner, hwndInInner, hwndInInner, nullptr, hwndTop, hwndInner},
+        {"child and popup", hwndBoth, hwndDesk, hwndInner, hwndInner, hwndInner, hwndBoth, hwndInner},
+        {"child and popup, no parent", hwndBothAlone, hwndDesk, nullptr, nullptr, nullptr, hwndBothAlone,
+         hwndBothAlone},
+        {"popup for a child", hwndOwned, hwndDesk, hwndInner, hwndInner, hwndInner, hwndOwned, hwndInner},
+        {"popup moved inside", hwndMoved, hwndChild, hwndChild, nullptr, nullptr, hwndTop, hwndMoved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.gaParent, GetAncestor(c.hwnd, GA_PARENT));
+        EXPECT_EQ(c.gwlParent, (HWND)GetWindowLongPtr(c.hwnd, GWLP_HWNDPARENT));
+        EXPECT_EQ(c.getParent, GetParent(c.hwnd));
+        EXPECT_EQ(c.owner, GetWindow(c.hwnd, GW_OWNER));
+        EXPECT_EQ(c.gaRoot, GetAncestor(c.hwnd, GA_ROOT));
+        EXPECT_EQ(c.gaRootOwner, GetAncestor(c.hwnd, GA_ROOTOWNER));
+    }
+    EXPECT_FALSE(IsChild(hwndInInner, hwndBoth));
+    EXPECT_TRUE(GetWindowLong(hwndBoth, GWL_STYLE) & WS_CLIPSIBLINGS) << "top-level";
+
+    // GWLP_HWNDPARENT moves a window inside another to the new parent; a top-level window takes
+    // an owner, never itself.
+    EXPECT_EQ(hwndInInner, (HWND)SetWindowLongPtr(hwndGrand, GWLP_HWNDPARENT, (LONG_PTR)hwndChild));
+    EXPECT_EQ(hwndChild, GetAncestor(hwndGrand, GA_PARENT));
+    EXPECT_EQ(nullptr, GetWindow(hwndGrand, GW_OWNER));
+    SetWindowLongPtr(hwndBothAlone, GWLP_HWNDPARENT, (LONG_PTR)hwndBothAlone);
+    EXPECT_EQ(nullptr, GetWindow(hwndBothAlone, GW_OWNER));
+    EXPECT_EQ(hwndBothAlone, GetAncestor(hwndBothAlone, GA_ROOTOWNER));
+    SetWindowLongPtr(hwndBothAlone, GWLP_HWNDPARENT, (LONG_PTR)hwndTop);
+    EXPECT_EQ(hwndTop, GetAncestor(hwndBothAlone, GA_ROOTOWNER));
+    EXPECT_EQ(hwndDesk, GetAncestor(hwndBothAlone, GA_PARENT));
+
+    for (HWND h : {hwndBoth, hwndOwned, hwndBothAlone, hwndTop})
         DestroyWindow(h);
 }
 
@@ -402,6 +484,44 @@ TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
     EXPECT_EQ(hwndDesk, GetTopWindow(nullptr)); // but it is in the top-level z-order
     DestroyWindow(hwndDesk);
     DestroyWindow(hwndChild);
+    DestroyWindow(hwndTop);
+}
+
+// A window asked for its tracking sizes at creation (overlapped, or with a sizing frame) takes
+// them, while the creation structure keeps the size asked for; edges stop at the largest
+// coordinate instead of wrapping round.
+TEST_F(Windows, CreationTakesTheTrackingSizesAndStopsAtTheLargestCoordinate)
+{
+    int cxCreate = 0;
+    Handler() = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* pr) {
+        if (msg == WM_CREATE)
+            cxCreate = ((CREATESTRUCT*)lParam)->cx;
+        if (msg != WM_GETMINMAXINFO)
+            return false;
+        MINMAXINFO* p = (MINMAXINFO*)lParam;
+        p->ptMaxTrackSize = POINT{200, 200};
+        p->ptMinTrackSize = POINT{100, 100};
+        *pr = 0;
+        return true;
+    };
+    HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
+    struct {
+        DWORD dwStyle;
+        int cx, cy, cxWant, cyWant;
+    } cases[] = {
+        {WS_CHILD | WS_THICKFRAME, 500, 50, 200, 100},
+        {WS_CHILD, 500, 50, 500, 50},   // no sizing frame: not asked
+        {WS_CHILD, 100, INT_MAX, 100, INT_MAX - 10},
+    };
+    for (const auto& c : cases) {
+        HWND hwnd = MakeWindow(c.dwStyle, 10, 10, c.cx, c.cy, hwndTop, 1);
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        EXPECT_EQ(c.cxWant, rc.right - rc.left) << c.cx;
+        EXPECT_EQ(c.cyWant, rc.bottom - rc.top) << c.cy;
+        EXPECT_EQ(c.cx, cxCreate);
+        DestroyWindow(hwnd);
+    }
     DestroyWindow(hwndTop);
 }
 
@@ -783,6 +903,40 @@ TEST_F(Windows, ClassesRegisterOnceAndKeepTheirStyle)
     EXPECT_FALSE(UnregisterClass("Twice", nullptr));   // a window still uses it
     DestroyWindow(hwnd);
     EXPECT_TRUE(UnregisterClass("Twice", nullptr));
+}
+
+// A class named "#n" has the integer atom n, so a program may name it either way; the dialog class
+// is "#32770" and there from the start, as Windows' own classes are.
+TEST_F(Windows, ClassNamesOfTheFormHashNumberAreIntegerAtoms)
+{
+    HWND hwndDlg = CreateWindowEx(0, (LPCSTR)(ULONG_PTR)32770, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_TRUE(hwndDlg != nullptr);
+    char sz[16];
+    GetClassName(hwndDlg, sz, sizeof(sz));
+    EXPECT_STREQ("#32770", sz);
+    DestroyWindow(hwndDlg);
+
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    struct {
+        const char* name;
+        ATOM atom;   // 0: a string atom
+    } cases[] = {{"#123", 123}, {"#49151", 0xBFFF}, {"#49152", 0}, {"#12a", 0}, {"#", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wc.lpszClassName = c.name;
+        ATOM atom = RegisterClass(&wc);
+        ASSERT_NE(0, atom);
+        if (c.atom)
+            EXPECT_EQ(c.atom, atom);
+        else
+            EXPECT_GE(atom, 0xC000);
+        HWND hwnd = CreateWindow((LPCSTR)(ULONG_PTR)atom, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(hwnd != nullptr);
+        DestroyWindow(hwnd);
+        EXPECT_TRUE(UnregisterClass(c.name, nullptr));
+    }
 }
 
 TEST_F(Windows, RegisteredMessagesAreSharedByName)
