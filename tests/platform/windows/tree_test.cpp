@@ -308,6 +308,8 @@ TEST_F(Windows, OwnedWindowsFollowTheirOwnerUpTheStack)
     EXPECT_TRUE(GetWindowLong(g, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(g, GetTopWindow(nullptr));
     for (HWND h : {g, a, b, c, d, e, f})
+        DestroyWindow(h);
+}
 
 // What each relation function answers, as Windows does: a window with WS_CHILD and WS_POPUP is an
 // owned top-level window; the owner a window gets at creation is the first window up that is no
