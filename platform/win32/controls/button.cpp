@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ctl {
 namespace {
@@ -12,11 +13,15 @@ struct Button {
     UINT uState = 0;          // BST_* check bits, BST_PUSHED, BST_FOCUS
     HFONT hFont = nullptr;
     HANDLE hImage = nullptr;
+    WPARAM nImageType = IMAGE_BITMAP;   // what hImage is
     bool bTracking = false;   // the left button went down on us and is held
     bool bSpace = false;      // the space bar is held
 };
 
 StateMap<Button> g_buttons;
+
+// A user button's press and release notifications (16-bit Windows' codes).
+const UINT kNotifyHilite = 2, kNotifyUnhilite = 3;
 
 DWORD TypeOf(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK; }
 
@@ -26,9 +31,12 @@ bool IsCheckType(DWORD t)
            t == BS_3STATE || t == BS_AUTO3STATE;
 }
 
+// BS_USERBUTTON, the old user button, looks like a push button.
+bool IsPushType(DWORD t) { return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_USERBUTTON; }
+
 bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 
-void Paint(HWND hwnd, Button& b, HDC hdcGiven = nullptr);
+void PaintContent(HWND hwnd, Button& b, HDC hdc, UINT uAction);
 
 void Redraw(HWND hwnd, Button& b)
 {
@@ -36,33 +44,40 @@ void Redraw(HWND hwnd, Button& b)
     (void)b;
 }
 
-// The other automatic radio buttons of the group lose their check.
-void UncheckGroup(HWND hwnd)
+// A change of state is drawn at once through a DC of the button's own, as Windows draws it (the
+// parent hears WM_CTLCOLOR* or WM_DRAWITEM before the message returns); a hidden button draws
+// nothing.
+void PaintNow(HWND hwnd, Button& b, UINT uAction)
 {
-    HWND hwndParent = GetParent(hwnd);
-    if (!hwndParent)
+    if (!IsWindowVisible(hwnd))
         return;
-    // The group starts at the nearest WS_GROUP sibling at or before us and ends before the next.
-    HWND hwndFirst = hwnd;
-    for (HWND h = hwnd; h; h = GetWindow(h, GW_HWNDPREV)) {
-        hwndFirst = h;
-        if (GetWindowLongA(h, GWL_STYLE) & WS_GROUP)
-            break;
-    }
-    for (HWND h = hwndFirst; h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (h != hwndFirst && (GetWindowLongA(h, GWL_STYLE) & WS_GROUP))
-            break;
-        if (h == hwnd)
-            continue;
-        char sz[16];
-        if (GetClassNameA(h, sz, sizeof(sz)) && lstrcmpiA(sz, "Button") == 0 &&
-            (GetWindowLongA(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            SendMessageA(h, BM_SETCHECK, BST_UNCHECKED, 0);
+    HDC hdc = GetDC(hwnd);
+    if (hdc) {
+        PaintContent(hwnd, b, hdc, uAction);
+        ReleaseDC(hwnd, hdc);
     }
 }
 
-// What a completed click does before it is reported.
-void Click(HWND hwnd, Button& b)
+// An automatic radio button takes the check from every radio button of its group (those that
+// answer WM_GETDLGCODE with DLGC_RADIOBUTTON, in the order the dialog manager walks the group).
+void CheckInGroup(HWND hwnd)
+{
+    HWND hwndParent = GetParent(hwnd);
+    if (!hwndParent || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+        return;
+    }
+    std::vector<HWND> seen;
+    for (HWND h = hwnd; h && std::find(seen.begin(), seen.end(), h) == seen.end();
+         h = GetNextDlgGroupItem(hwndParent, h, FALSE)) {
+        seen.push_back(h);
+        if (SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+            SendMessageA(h, BM_SETCHECK, h == hwnd ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+// What a completed click does to an automatic button's check.
+void CheckOnClick(HWND hwnd, Button& b)
 {
     switch (TypeOf(hwnd)) {
     case BS_AUTOCHECKBOX:
@@ -72,11 +87,22 @@ void Click(HWND hwnd, Button& b)
         SendMessageA(hwnd, BM_SETCHECK, ((b.uState & 3) + 1) % 3, 0);
         break;
     case BS_AUTORADIOBUTTON:
-        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-        UncheckGroup(hwnd);
+        CheckInGroup(hwnd);
         break;
     }
-    NotifyParent(hwnd, BN_CLICKED);
+}
+
+// The press ends (mouse button or space bar up): the button comes up, an automatic one changes
+// its check, the mouse is let go, and a click over the button is reported.
+void Release(HWND hwnd, Button& b, bool bClick)
+{
+    SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
+    if (bClick && IsWindow(hwnd))
+        CheckOnClick(hwnd, b);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (bClick && IsWindow(hwnd))
+        NotifyParent(hwnd, BN_CLICKED);
 }
 
 void SetPushed(HWND hwnd, Button& b, bool bPushed)
@@ -85,18 +111,18 @@ void SetPushed(HWND hwnd, Button& b, bool bPushed)
     if (uNew == b.uState)
         return;
     b.uState = uNew;
-    if (TypeOf(hwnd) == BS_OWNERDRAW) {
-        Paint(hwnd, b, (HDC)1);   // ODA_SELECT at once, as Windows sends it
-        return;
-    }
-    Redraw(hwnd, b);
+    PaintNow(hwnd, b, ODA_SELECT);
+    // A user button tells its parent as the old notifications did.
+    if (TypeOf(hwnd) == BS_USERBUTTON)
+        NotifyParent(hwnd, bPushed ? kNotifyHilite : kNotifyUnhilite);
 }
 
 std::string TextOf(HWND hwnd)
 {
-    int n = GetWindowTextLengthA(hwnd);
+    // Read as the window keeps it: a button asks itself nothing to draw.
+    int n = (int)DefWindowProcA(hwnd, WM_GETTEXTLENGTH, 0, 0);
     std::string s(n + 1, '\0');
-    GetWindowTextA(hwnd, &s[0], n + 1);
+    DefWindowProcA(hwnd, WM_GETTEXT, n + 1, (LPARAM)&s[0]);
     s.resize(n);
     return s;
 }
@@ -120,7 +146,10 @@ void PaintContent(HWND hwnd, Button& b, HDC hdc, UINT uAction)
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
     DWORD dwType = dwStyle & BS_TYPEMASK;
     bool bEnabled = IsWindowEnabled(hwnd) != FALSE;
+    // The font stays selected in the DC afterwards, as Windows leaves it in one it was given.
+    SelectObject(hdc, ControlFont(b.hFont));
     if (dwType == BS_OWNERDRAW) {
+        ControlColor(hwnd, hdc, WM_CTLCOLORBTN);
         UINT uItemState = 0;
         if (b.uState & BST_PUSHED)
             uItemState |= ODS_SELECTED;
@@ -134,9 +163,8 @@ void PaintContent(HWND hwnd, Button& b, HDC hdc, UINT uAction)
             SendMessageA(hwndParent, WM_DRAWITEM, (WPARAM)dis.CtlID, (LPARAM)&dis);
         return;
     }
-    bool bPush = dwType == BS_PUSHBUTTON || dwType == BS_DEFPUSHBUTTON || (dwStyle & BS_PUSHLIKE);
+    bool bPush = IsPushType(dwType) || (dwStyle & BS_PUSHLIKE);
     HBRUSH hbr = ControlColor(hwnd, hdc, bPush ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-    HGDIOBJ hOldFont = SelectObject(hdc, ControlFont(b.hFont));
     SetBkMode(hdc, TRANSPARENT);
     if (!bEnabled)
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
@@ -221,25 +249,22 @@ void PaintContent(HWND hwnd, Button& b, HDC hdc, UINT uAction)
             DrawFocusRect(hdc, &rcFocus);
         }
     }
-    SelectObject(hdc, hOldFont);
 }
 
-// hdcGiven (HDC)1: draw now through a DC of our own with ODA_SELECT (owner-drawn state changes).
+// WM_PAINT: into the DC wParam gives, if any, else the update region's.
 void Paint(HWND hwnd, Button& b, HDC hdcGiven)
 {
-    if (hdcGiven == (HDC)1) {
-        HDC hdc = GetDC(hwnd);
-        if (hdc) {
-            PaintContent(hwnd, b, hdc, ODA_SELECT);
-            ReleaseDC(hwnd, hdc);
-        }
-        return;
+    if (hdcGiven)
+        PaintContent(hwnd, b, hdcGiven, ODA_DRAWENTIRE);
+    else {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc)
+            PaintContent(hwnd, b, hdc, ODA_DRAWENTIRE);
+        EndPaint(hwnd, &ps);
     }
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc)
-        PaintContent(hwnd, b, hdc, ODA_DRAWENTIRE);
-    EndPaint(hwnd, &ps);
+    if (TypeOf(hwnd) == BS_USERBUTTON && IsWindow(hwnd))
+        NotifyParent(hwnd, BN_PAINT);
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -254,8 +279,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         g_buttons.Drop(hwnd);
         break;
+    case WM_CREATE:
+        // A user button is made a push button (BM_SETSTYLE may give the type back).
+        if (dwType == BS_USERBUTTON)
+            SetWindowLongA(hwnd, GWL_STYLE, (GetWindowLongA(hwnd, GWL_STYLE) & ~BS_TYPEMASK) | BS_PUSHBUTTON);
+        break;
     case WM_PAINT:
-        Paint(hwnd, *b);
+    case WM_PRINTCLIENT:
+        Paint(hwnd, *b, (HDC)wParam);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -273,16 +304,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (dwType == BS_GROUPBOX)
-            return 0;
+        // A group box lets the mouse through (HTTRANSPARENT); one sent the press takes it as any button.
         if (msg == WM_LBUTTONDBLCLK && (dwType == BS_OWNERDRAW || dwType == BS_RADIOBUTTON || (GetWindowLongA(hwnd, GWL_STYLE) & BS_NOTIFY))) {
             NotifyParent(hwnd, BN_DOUBLECLICKED);
             return 0;
         }
-        SetFocus(hwnd);
         SetCapture(hwnd);
+        SetFocus(hwnd);
         b->bTracking = true;
-        SetPushed(hwnd, *b, true);
+        SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
         return 0;
     case WM_MOUSEMOVE:
         if (b->bTracking && GetCapture() == hwnd) {
@@ -298,35 +328,32 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT rc;
         GetClientRect(hwnd, &rc);
         bool bInside = PtInRect(&rc, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}) != FALSE;
-        SetPushed(hwnd, *b, false);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (bInside)
-            Click(hwnd, *b);
+        Release(hwnd, *b, bInside);
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (b->bTracking && (HWND)lParam != hwnd) {
-            b->bTracking = false;
+        if ((b->bTracking || b->bSpace) && (HWND)lParam != hwnd) {
+            b->bTracking = b->bSpace = false;
             SetPushed(hwnd, *b, false);
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && dwType != BS_GROUPBOX) {
+        // The space bar presses the button and holds the mouse, as a press of the mouse does.
+        if (wParam == VK_SPACE && dwType != BS_GROUPBOX && !b->bSpace) {
+            SetCapture(hwnd);
             b->bSpace = true;
-            SetPushed(hwnd, *b, true);
+            SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
         }
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE && b->bSpace) {
             b->bSpace = false;
-            SetPushed(hwnd, *b, false);
-            Click(hwnd, *b);
+            Release(hwnd, *b, true);
         }
         return 0;
     case WM_SETFOCUS:
         b->uState |= BST_FOCUS;
-        Redraw(hwnd, *b);
+        PaintNow(hwnd, *b, ODA_FOCUS);
         if (GetWindowLongA(hwnd, GWL_STYLE) & BS_NOTIFY)
             NotifyParent(hwnd, BN_SETFOCUS);
         return 0;
@@ -338,13 +365,25 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (GetCapture() == hwnd)
                 ReleaseCapture();
         }
-        Redraw(hwnd, *b);
+        // The focus mark goes at once; the whole button is drawn again later.
+        PaintNow(hwnd, *b, ODA_FOCUS);
         if (GetWindowLongA(hwnd, GWL_STYLE) & BS_NOTIFY)
             NotifyParent(hwnd, BN_KILLFOCUS);
+        Redraw(hwnd, *b);
         return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        Redraw(hwnd, *b);
+        // The old text is wiped with the parent's brush, then the button is drawn at once.
+        if (IsWindowVisible(hwnd)) {
+            HDC hdc = GetDC(hwnd);
+            if (hdc) {
+                RECT rc;
+                GetClientRect(hwnd, &rc);
+                FillRect(hdc, &rc, ControlColor(hwnd, hdc, IsPushType(dwType) || dwType == BS_OWNERDRAW ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC));
+                ReleaseDC(hwnd, hdc);
+            }
+            PaintNow(hwnd, *b, ODA_DRAWENTIRE);
+        }
         return r;
     }
     case WM_SETFONT:
@@ -369,7 +408,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             uCheck = BST_CHECKED;
         if ((b->uState & 3) != uCheck) {
             b->uState = (b->uState & ~3u) | uCheck;
-            Redraw(hwnd, *b);
+            PaintNow(hwnd, *b, ODA_SELECT);
         }
         // A radio button that gets the check becomes the group's tab stop, as Windows does.
         if (IsRadio(dwType)) {
@@ -386,8 +425,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetPushed(hwnd, *b, wParam != 0);
         return 0;
     case BM_SETSTYLE: {
+        // Only the type changes; the other button styles stay as they are.
         LONG lStyle = GetWindowLongA(hwnd, GWL_STYLE);
-        SetWindowLongA(hwnd, GWL_STYLE, (lStyle & ~0xFFFF) | (LONG)(wParam & 0xFFFF));
+        SetWindowLongA(hwnd, GWL_STYLE, (lStyle & ~BS_TYPEMASK) | (LONG)(wParam & BS_TYPEMASK));
         if (lParam)
             Redraw(hwnd, *b);
         return 0;
@@ -395,17 +435,22 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         if (!IsWindowEnabled(hwnd) || dwType == BS_GROUPBOX)
             return 0;
-        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
         SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
         return 0;
     case BM_SETIMAGE: {
         HANDLE hOld = b->hImage;
         b->hImage = (HANDLE)lParam;
+        b->nImageType = wParam;
         Redraw(hwnd, *b);
         return (LRESULT)hOld;
     }
-    case BM_GETIMAGE:
-        return (LRESULT)b->hImage;
+    case BM_GETIMAGE: {
+        // Only a button of the image's kind (BS_BITMAP, BS_ICON) shows it, and tells of it.
+        DWORD dwKind = wParam == IMAGE_BITMAP ? BS_BITMAP : wParam == IMAGE_ICON ? BS_ICON : 0;
+        bool bShown = (GetWindowLongA(hwnd, GWL_STYLE) & dwKind) && wParam == b->nImageType;
+        return bShown ? (LRESULT)b->hImage : 0;
+    }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -40,10 +40,9 @@ void NotifyParent(HWND hwnd, UINT uCode)
 
 HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT uMsg)
 {
+    // A control with no parent asks itself, as on Windows.
     HWND hwndParent = GetParent(hwnd);
-    HBRUSH hbr = nullptr;
-    if (hwndParent)
-        hbr = (HBRUSH)SendMessageA(hwndParent, uMsg, (WPARAM)hdc, (LPARAM)hwnd);
+    HBRUSH hbr = (HBRUSH)SendMessageA(hwndParent ? hwndParent : hwnd, uMsg, (WPARAM)hdc, (LPARAM)hwnd);
     if (!hbr)
         hbr = (HBRUSH)DefWindowProcA(hwnd, uMsg, (WPARAM)hdc, (LPARAM)hwnd);
     return hbr;

@@ -56,7 +56,8 @@ private:
 void NotifyParent(HWND hwnd, UINT uCode);
 // Sends the notification code as WM_COMMAND to hwndTo (nothing when it is no window).
 void NotifyWindow(HWND hwndTo, HWND hwnd, UINT uCode);
-// Asks the parent for the colours and brush (WM_CTLCOLOR*); the default's if it gives none.
+// Asks the parent (a control with none: itself) for the colours and brush (WM_CTLCOLOR*); the
+// default's if it gives none.
 HBRUSH ControlColor(HWND hwnd, HDC hdc, UINT uMsg);
 // The font the control was given by WM_SETFONT, or the system font.
 HFONT ControlFont(HFONT hFont);

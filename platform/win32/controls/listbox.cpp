@@ -327,9 +327,11 @@ int Compare(HWND hwnd, const List& l, const Item& a, int ib, const Item& b)
 {
     if (HasStrings(StyleOf(hwnd)))
         return lstrcmpiA(a.text.c_str(), b.text.c_str());
-    COMPAREITEMSTRUCT cis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), hwnd, (UINT)-1, a.data, (UINT)ib, b.data, 0};
+    // The listed item comes first and the new one (no index) second, as on Windows; the answer is
+    // turned round for the new one.
+    COMPAREITEMSTRUCT cis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), hwnd, (UINT)ib, b.data, (UINT)-1, a.data, 0};
     HWND hwndParent = GetParent(hwnd);
-    return hwndParent ? (int)SendMessageA(hwndParent, WM_COMPAREITEM, cis.CtlID, (LPARAM)&cis) : 0;
+    return hwndParent ? -(int)SendMessageA(hwndParent, WM_COMPAREITEM, cis.CtlID, (LPARAM)&cis) : 0;
 }
 
 int Insert(HWND hwnd, List& l, int nIndex, LPARAM lParam, bool bSorted)

@@ -21,10 +21,6 @@ Info* Find(HWND hDlg)
 
 namespace {
 
-// The dialog procedure handed to the creation call, installed when WM_NCCREATE arrives so that
-// the procedure sees WM_CREATE too.
-thread_local DLGPROC t_pendingProc = nullptr;
-
 const char kDialogClass[] = "#32770";
 
 } // namespace
@@ -302,11 +298,8 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
     LPCSTR pszClass = t.bClsOrd ? MAKEINTRESOURCEA(t.clsOrd) : (cls.empty() ? kDialogClass : cls.c_str());
     if (t.bClsOrd && t.clsOrd == 0x8002)
         pszClass = kDialogClass;
-    DLGPROC pfnOld = t_pendingProc;
-    t_pendingProc = pfnDlg;
     HWND hDlg = CreateWindowExA(exStyle, pszClass, t.caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y, size.cx,
                                 size.cy, hOwner, NULL, hInst, (LPVOID)lParam);
-    t_pendingProc = pfnOld;
     if (!hDlg) {
         if (hwndDisabled)
             EnableWindow(hwndDisabled, TRUE);
@@ -320,6 +313,8 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
     info.units = units;
     info.bModal = bModal;
     info.hwndDisabledOwner = hwndDisabled;
+    // The dialog procedure comes in once the window is made: its first message is WM_SETFONT (or
+    // WM_INITDIALOG), never WM_CREATE, as on Windows.
     if (!GetWindowLongPtrA(hDlg, DWLP_DLGPROC))
         SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)pfnDlg);
     if (hFont)
@@ -450,13 +445,6 @@ HWND ModalOwner(HWND hParent)
 }
 
 } // namespace
-
-DLGPROC TakePendingProc()
-{
-    DLGPROC p = t_pendingProc;
-    t_pendingProc = nullptr;
-    return p;
-}
 
 } // namespace dlg
 

@@ -22,8 +22,6 @@ std::map<HWND, Info>& Infos();
 Info* Find(HWND hDlg);
 // The dialog class, "#32770" (its atom 32770); registered with the standard controls' classes.
 void RegisterDialogClass();
-// The dialog procedure the creation call is installing (taken once, at WM_NCCREATE).
-DLGPROC TakePendingProc();
 // Dialog base units of a font (NULL: the system font).
 SIZE BaseUnitsOf(HFONT hFont);
 // Focus to a control of the dialog: the default push button follows, an edit's text is selected.

@@ -44,8 +44,14 @@ void UpdateDefaultButton(HWND hDlg, HWND hwndFocus)
 // dialog's own focus (WM_SETFOCUS) goes as far as its first control, and selects an edit's text.
 void RestoreFocus(HWND hDlg, bool bSetFocus)
 {
-    if (IsChild(hDlg, GetFocus()))
+    HWND hwndFocus = GetFocus();
+    if (IsChild(hDlg, hwndFocus)) {
+        // WM_SETFOCUS sent to the dialog while a control has the focus: that control is focused
+        // again (an edit's text selected anew), as on Windows.
+        if (bSetFocus)
+            SetDialogFocus(hDlg, hwndFocus);
         return;
+    }
     Info* pi = Find(hDlg);
     HWND hwnd = pi ? pi->hwndFocusSave : NULL;
     if (!hwnd || !IsWindow(hwnd) || !IsChild(hDlg, hwnd))
@@ -118,11 +124,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (msg == WM_NCCREATE) {
+    if (msg == WM_NCCREATE)
         Infos()[hDlg];
-        if (DLGPROC p = TakePendingProc())
-            SetWindowLongPtrA(hDlg, DWLP_DLGPROC, (LONG_PTR)p);
-    }
     if (DLGPROC pfn = (DLGPROC)GetWindowLongPtrA(hDlg, DWLP_DLGPROC)) {
         SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
         INT_PTR r = pfn(hDlg, msg, wParam, lParam);
@@ -182,6 +185,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case DM_GETDEFID: {   // without a default push button, IDOK: what Enter sends
         Info* pi = Find(hDlg);
+        if (pi && pi->bEnded)   // an ended dialog has no default any more, as on Windows
+            return 0;
         return MAKELRESULT(pi && pi->nDefId ? pi->nDefId : IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID: {

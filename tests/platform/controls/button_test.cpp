@@ -65,6 +65,14 @@ TEST_F(Buttons, AutomaticBoxesAndRadioGroupsKeepTheirChecks)
     EXPECT_EQ(SendMessageA(hwndR3, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group";
     EXPECT_EQ(SendMessageA(hwndR2, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
     EXPECT_EQ(Clicks().size(), 7u);
+    // Any radio button of the group loses its check, also one that is not automatic.
+    HWND hwndPlain = Make("BUTTON", "Plain", BS_RADIOBUTTON | WS_GROUP, 150, 60, 100, 20, 7);
+    HWND hwndAuto = Make("BUTTON", "Auto", BS_AUTORADIOBUTTON, 150, 85, 100, 20, 8);
+    SendMessageA(hwndPlain, BM_SETCHECK, BST_CHECKED, 0);
+    Click(hwndAuto, 5, 10);
+    EXPECT_EQ(SendMessageA(hwndPlain, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(hwndAuto, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Take();
     // A push button has no check.
     HWND hwndPush = Make("BUTTON", "Push", BS_PUSHBUTTON, 150, 10, 80, 20, 6);
     SendMessageA(hwndPush, BM_SETCHECK, BST_CHECKED, 0);
@@ -94,6 +102,130 @@ TEST_F(Buttons, OwnerDrawnButtonsAskTheParentToDraw)
     EXPECT_TRUE(bSelected);
     host::InjectMouseUp(pt.x, pt.y);
     Pump();
+}
+
+// A change of a button's state is drawn before the message returns: the parent hears the colour
+// question (and WM_DRAWITEM, a user button's old notification) at once, not at the next paint.
+TEST_F(Buttons, StateChangesAreDrawnAtOnce)
+{
+    struct Case {
+        const char* pszWhat;
+        DWORD dwStyle;
+        UINT msg;
+        WPARAM wParam;
+        std::vector<UINT> heard;   // WM_COMMAND as 0x10000 | its code
+    };
+    const UINT kCommand = 0x10000;
+    const Case cases[] = {
+        {"pressed push button", BS_PUSHBUTTON, BM_SETSTATE, TRUE, {WM_CTLCOLORBTN}},
+        {"checked box", BS_AUTOCHECKBOX, BM_SETCHECK, BST_CHECKED, {WM_CTLCOLORSTATIC}},
+        {"check box given the focus", BS_CHECKBOX | BS_NOTIFY, WM_SETFOCUS, 0, {WM_CTLCOLORSTATIC, kCommand | BN_SETFOCUS}},
+        {"pressed owner-drawn button", BS_OWNERDRAW, BM_SETSTATE, TRUE, {WM_CTLCOLORBTN, WM_DRAWITEM}},
+        {"pressed user button", BS_USERBUTTON, BM_SETSTATE, TRUE, {WM_CTLCOLORBTN, kCommand | 2 /* its press */}},
+        {"text of a radio button", BS_RADIOBUTTON, WM_SETTEXT, 0, {WM_CTLCOLORSTATIC, WM_CTLCOLORSTATIC}},
+        {"unchanged check", BS_AUTOCHECKBOX, BM_SETCHECK, BST_UNCHECKED, {}},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make("BUTTON", "text", c.dwStyle, 10, 10, 80, 20, 7);
+        if ((c.dwStyle & BS_TYPEMASK) == BS_USERBUTTON)
+            SendMessageA(hwnd, BM_SETSTYLE, BS_USERBUTTON, FALSE);
+        UpdateWindow(hwnd);
+        Take();
+        SendMessageA(hwnd, c.msg, c.wParam, c.msg == WM_SETTEXT ? (LPARAM) "other" : 0);
+        std::vector<UINT> heard;
+        for (const Sent& s : Take())
+            heard.push_back(s.msg == WM_COMMAND ? kCommand | HIWORD(s.wParam) : s.msg);
+        EXPECT_EQ(heard, c.heard) << c.pszWhat;
+        // Hidden, it draws nothing.
+        ShowWindow(hwnd, SW_HIDE);
+        SendMessageA(hwnd, c.msg == WM_SETFOCUS ? WM_KILLFOCUS : c.msg, 0, c.msg == WM_SETTEXT ? (LPARAM) "x" : 0);
+        for (const Sent& s : Take())
+            EXPECT_EQ(s.msg, (UINT)WM_COMMAND) << c.pszWhat << ": hidden, heard " << s.msg;
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(Buttons, SetStyleChangesTheTypeAlone)
+{
+    HWND hwnd = Make("BUTTON", "OK", BS_PUSHBUTTON | BS_MULTILINE | BS_NOTIFY, 10, 10, 80, 24, 1);
+    SendMessageA(hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_BOTTOM, TRUE);
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & 0xFFFF, BS_DEFPUSHBUTTON | BS_MULTILINE | BS_NOTIFY);
+    // A user button is made a push button.
+    HWND hwndUser = Make("BUTTON", "User", BS_USERBUTTON, 10, 40, 80, 24, 2);
+    EXPECT_EQ(GetWindowLongA(hwndUser, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+}
+
+TEST_F(Buttons, TheSpaceBarHoldsTheMouseUntilItIsReleased)
+{
+    HWND hwnd = Make("BUTTON", "OK", BS_PUSHBUTTON, 10, 10, 80, 24, 3);
+    SetFocus(hwnd);
+    SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(GetCapture(), hwnd);
+    EXPECT_TRUE(SendMessageA(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    Take();
+    SendMessageA(hwnd, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Clicks(), (std::vector<std::pair<int, UINT>>{{3, BN_CLICKED}}));
+}
+
+// WM_PRINTCLIENT and WM_PAINT with a DC draw into it and leave the button's font selected there.
+TEST_F(Buttons, DrawingIntoAGivenDCLeavesTheButtonsFontInIt)
+{
+    HFONT hFont = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+    for (DWORD dwStyle : {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_GROUPBOX, BS_OWNERDRAW}) {
+        HWND hwnd = Make("BUTTON", "text", dwStyle, 10, 10, 80, 24, 4);
+        SendMessageA(hwnd, WM_SETFONT, (WPARAM)hFont, FALSE);
+        HDC hdc = CreateCompatibleDC(nullptr);
+        for (UINT msg : {WM_PRINTCLIENT, WM_PAINT}) {
+            HGDIOBJ hOld = SelectObject(hdc, GetStockObject(ANSI_VAR_FONT));
+            SendMessageA(hwnd, msg, (WPARAM)hdc, 0);
+            EXPECT_EQ(GetCurrentObject(hdc, OBJ_FONT), (HGDIOBJ)hFont) << dwStyle << " " << msg;
+            SelectObject(hdc, hOld);
+        }
+        DeleteDC(hdc);
+        DestroyWindow(hwnd);
+    }
+}
+
+// BM_GETIMAGE tells of an image only on a button of its kind.
+TEST_F(Buttons, OnlyAButtonOfTheImagesKindTellsOfIt)
+{
+    HBITMAP hbm = CreateBitmap(1, 1, 1, 1, nullptr);
+    struct Case {
+        DWORD dwStyle;
+        WPARAM nType;
+        bool bTold;
+    } cases[] = {
+        {BS_BITMAP, IMAGE_BITMAP, true},
+        {0, IMAGE_BITMAP, false},
+        {BS_ICON, IMAGE_BITMAP, false},
+        {BS_BITMAP, IMAGE_ICON, false},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make("BUTTON", "image", BS_PUSHBUTTON | c.dwStyle, 10, 10, 80, 24, 5);
+        EXPECT_EQ(SendMessageA(hwnd, BM_SETIMAGE, c.nType, (LPARAM)hbm), 0);
+        EXPECT_EQ(SendMessageA(hwnd, BM_GETIMAGE, c.nType, 0), c.bTold ? (LRESULT)hbm : 0) << c.dwStyle << " " << c.nType;
+        DestroyWindow(hwnd);
+    }
+    DeleteObject(hbm);
+}
+
+// A button with no parent asks itself for its colours.
+TEST_F(Buttons, AButtonWithoutParentAsksItselfForItsColours)
+{
+    static int s_nAsked;
+    static WNDPROC s_pfnButton;
+    s_nAsked = 0;
+    HWND hwnd = CreateWindowExA(0, "BUTTON", "top", BS_PUSHBUTTON | WS_POPUP | WS_VISIBLE, 0, 0, 60, 20, nullptr,
+                                nullptr, nullptr, nullptr);
+    s_pfnButton = (WNDPROC)SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)(WNDPROC)[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CTLCOLORBTN)
+            s_nAsked++;
+        return CallWindowProcA(s_pfnButton, h, m, w, l);
+    });
+    SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(s_nAsked, 1);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(Buttons, StaticsPassClicksThroughUnlessTheyNotify)

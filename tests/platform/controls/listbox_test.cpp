@@ -463,8 +463,10 @@ class CSortedList : public CListBox {
 public:
     std::vector<DWORD_PTR> deleted;
     std::vector<UINT> keys;
+    std::vector<std::pair<UINT, UINT>> compared;   // the item ids compared
     int CompareItem(LPCOMPAREITEMSTRUCT lpcis) override
     {
+        compared.push_back({lpcis->itemID1, lpcis->itemID2});
         return lpcis->itemData1 < lpcis->itemData2 ? -1 : lpcis->itemData1 > lpcis->itemData2 ? 1 : 0;
     }
     void DeleteItem(LPDELETEITEMSTRUCT lpdis) override { deleted.push_back(lpdis->itemData); }
@@ -486,6 +488,12 @@ TEST_F(ListBoxMfc, CompareDeleteAndKeysAreReflectedToTheControl)
     for (int i = 0; i < list.GetCount(); i++)
         order.push_back(list.GetItemData(i));
     EXPECT_EQ(order, (std::vector<DWORD_PTR>{10, 20, 30}));
+    // The listed item is the first of a comparison, the new one (no index yet) the second.
+    ASSERT_FALSE(list.compared.empty());
+    for (const auto& c : list.compared) {
+        EXPECT_NE(c.first, (UINT)-1);
+        EXPECT_EQ(c.second, (UINT)-1);
+    }
     list.DeleteString(1);
     EXPECT_EQ(list.deleted, (std::vector<DWORD_PTR>{20}));
     list.SetCurSel(1);

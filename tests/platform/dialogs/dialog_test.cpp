@@ -48,7 +48,7 @@ std::vector<UINT>& Seen()
 
 INT_PTR CALLBACK RecordingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_CREATE || msg == WM_INITDIALOG || msg == WM_SETFONT)
+    if (msg == WM_NCCREATE || msg == WM_CREATE || msg == WM_INITDIALOG || msg == WM_SETFONT)
         Seen().push_back(msg);
     if (msg == WM_INITDIALOG)
         return TRUE;
@@ -148,13 +148,44 @@ TEST_F(Dialogs, ItemsHaveTheirIdsClassesStylesTextsAndPlaces)
     DestroyWindow(hDlg);
 }
 
-TEST_F(Dialogs, TheDialogGetsCreateAndFontBeforeInitDialog)
+TEST_F(Dialogs, TheDialogProcedureGetsTheFontThenInitDialogButNoCreation)
 {
     HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, RecordingProc, 0);
     ASSERT_TRUE(hDlg != NULL);
-    std::vector<UINT> expected = {WM_CREATE, WM_SETFONT, WM_INITDIALOG};
+    std::vector<UINT> expected = {WM_SETFONT, WM_INITDIALOG};
     EXPECT_EQ(expected, Seen());
     EXPECT_EQ(GetDlgItem(hDlg, IDC_NAME), GetFocus()) << "TRUE from WM_INITDIALOG focuses the first tab stop";
+    DestroyWindow(hDlg);
+}
+
+TEST_F(Dialogs, AProcedureAnsweringTrueToEveryMessageStillGetsItsDialog)
+{
+    DLGPROC pfnAll = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return TRUE; };
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, pfnAll, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    EXPECT_TRUE(GetDlgItem(hDlg, IDC_NAME) != NULL);
+    DestroyWindow(hDlg);
+}
+
+// WM_SETFOCUS sent to a dialog whose edit has the focus selects the edit's text anew; an ended
+// dialog has no default button any more.
+TEST_F(Dialogs, FocusSentByHandSelectsAnewAndAnEndedDialogHasNoDefault)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_MAIN), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    HWND hwndName = GetDlgItem(hDlg, IDC_NAME);
+    SetWindowTextA(hwndName, "abcdef");
+    SetFocus(hwndName);
+    SendMessageA(hwndName, EM_SETSEL, 2, 2);
+    DefDlgProcA(hDlg, WM_SETFOCUS, 0, 0);
+    DWORD dwStart = 9, dwEnd = 9;
+    SendMessageA(hwndName, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+    EXPECT_EQ(dwStart, 0u);
+    EXPECT_EQ(dwEnd, 6u);
+    EXPECT_EQ(GetFocus(), hwndName);
+    EXPECT_NE(SendMessageA(hDlg, DM_GETDEFID, 0, 0), 0);
+    EndDialog(hDlg, IDOK);
+    EXPECT_EQ(SendMessageA(hDlg, DM_GETDEFID, 0, 0), 0);
     DestroyWindow(hDlg);
 }
 
