@@ -559,6 +559,9 @@ protected:
     int                  nLineCount;
     int                  nBreakCount;
     const char*          pchBreak;
+    // The state's saved block holds the format state as it is now: no code was read since the
+    // last save or restore, so a space need not save it again.
+    BOOL                 bFontStateSaved = FALSE;
     int                  nMaxAscent;
     int                  nMaxDescent;
     BOOL                 bEndAlign;

@@ -87,6 +87,7 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
     liCur.nParagNo = nParag;
     liCur.nLineNo = 0;
     pState->ActivateFont();
+    bFontStateSaved = FALSE;
     nTextWidth = pState->GetViewSize().cx - pState->GetRightMargin() - pState->GetLeftMargin();
     psPoem.bPoem = FALSE;
     liCur.nTop = 0;
@@ -123,8 +124,10 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
             delete[] liCur.pCharInfo;
         }
         liCur.pCharInfo = NULL;
-        if (!bEnded)
+        if (!bEnded) {
             pState->RestoreFontState(stState);
+            bFontStateSaved = TRUE;
+        }
     }
     stState.RemoveAll();
     arImageRects.RemoveAll();
@@ -165,6 +168,7 @@ void CCView::EndLineHere(CCVState* pState)
     aCharInfo[nLineIdx].nX = (short)nLineX;
     nLineCount = nLineIdx;
     pState->SaveFontState(stState);
+    bFontStateSaved = TRUE;
     bLineEnded = TRUE;
 }
 
@@ -222,6 +226,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             continue;
         }
         const char* pRaw = fsm.NextToken(&tkCur);
+        bFontStateSaved = FALSE;
         csCur.nCode = tkCur.nId;
         if (aCharInfo[nLineIdx].nOffset == -1)
             aCharInfo[nLineIdx].nOffset = (int)(fsm.GetTokenStart() - pchText);
@@ -471,7 +476,10 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
 
     if (ch == ' ') {
         nBreakCount = i + 1;
-        pState->SaveFontState(stState);
+        if (!bFontStateSaved) {
+            pState->SaveFontState(stState);
+            bFontStateSaved = TRUE;
+        }
         liCur.nDescent = nMaxDescent;
         liCur.nAscent = nMaxAscent;
         liCur.nHeight = pState->IsStaticLineSpace()

@@ -355,6 +355,35 @@ TEST_F(LayoutTest, RunsOfPlainCharactersLayOutAsCharacterByCharacter)
     TakeReports();
 }
 
+// A line broken at a space takes up the font that space left, also when a font code came
+// after the previous line's last space or just before a space.
+TEST_F(LayoutTest, NextLineStartsInTheFontOfItsBreak)
+{
+    std::string strX, strY;
+    for (int i = 0; i < 40; i++) {
+        strX += "x ";
+        strY += "y ";
+    }
+    // The code after the first line's last space, then just before a space; then the y in
+    // font 10 and in the paragraph's own font alone.
+    Show({("xxxxxxxxxx " + strX + "\\T\\010" + strY).c_str(),
+          ("xxxxxxxxxx x\\T\\010 " + strY).c_str(), ("\\T\\010" + strY).c_str(),
+          strY.c_str()});
+    auto pitch = [&](int nParag, bool bLast) {
+        view.SetTopLine(0, CCLineInfo(nParag, 0));
+        std::vector<const CCLineInfo*> lines = Lines(nParag);
+        const CCLineInfo* p = bLast ? lines.back() : lines.front();
+        EXPECT_GE(lines.size(), bLast ? 3u : 1u);
+        EXPECT_EQ('y', p->pCharInfo[0].chCode);
+        return p->pCharInfo[2].nX - p->pCharInfo[0].nX;
+    };
+    int nFont10 = pitch(2, false);
+    ASSERT_NE(pitch(3, false), nFont10);
+    // The last line is all y, laid out after the line that holds the code.
+    EXPECT_EQ(nFont10, pitch(0, true));
+    EXPECT_EQ(nFont10, pitch(1, true));
+}
+
 TEST_F(LayoutTest, MarksTakeRoomBeforeTheirCharacter)
 {
     CCImage mark;
