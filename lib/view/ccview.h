@@ -510,13 +510,19 @@ protected:
     const char*          pchText;
     // Glyphs waiting to be drawn in one call: one font, colour and pen height, each at its
     // own x, in the order they were met. Anything else drawn on the page draws them first.
-    // The first nRunLen entries are the run; the buffers only grow (RunRoom).
+    // The first nRunLen glyphs are the run. Their places are kept as the steps the device is
+    // handed: anRunX[0] is the first glyph's x, anRunX[i] the step from glyph i - 1 to glyph i,
+    // and nRunLastX the last glyph's x (0 in an empty run, so that the first step written is
+    // the x itself). anRunX has a slot more than the glyphs, for the last step. The buffers
+    // only grow (RunRoom).
     std::vector<char>    achRun;
     std::vector<int>     anRunX;
     int                  nRunLen = 0;
+    int                  nRunLastX = 0;
     int                  nRunY;
     BOOL                 bRuns;
     int                  nRunFontLines = -1;   // the selected font underlines or strikes out; -1 unknown
+    CFont*               pDCFont = NULL;       // the font SelectCurFont selected last; NULL unknown
     // What drawing a character takes from the state, read once after each code of the text
     // (PrepareChars) rather than for every character.
     BOOL                 bCharsReady = FALSE;
@@ -532,6 +538,7 @@ protected:
         int  nOverhangA = 0, nOverhangB = 0;
         int  nLimitX = 0;       // the margin a glyph must start within
         int  anMarkWidth[3] = {};   // the mark images of kinds 1, 16 and 2, 0 without one
+        int  nKashidaStep = -1;     // from a kashida pixel to the next, left (PutGlyph)
         BOOL bEnglish = FALSE;
         // The glyph's start and its cell's far end; FALSE where it starts past the margin.
         BOOL At(int i, int* pX, int* pEnd) const;
@@ -541,11 +548,11 @@ protected:
         // The common glyphs of a plain run straight into the run's buffers (DrawPlainRun).
         struct Run {
             const char* p;
-            int  e, n, x, nEndX;
+            int  e, n, x, nEndX, xLast;
             BYTE chBase;
         };
         template <bool bLeftToRight, bool bKashida>
-        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch, int* px,
+        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch, int* pnStep,
                         int nRoom) const;
     };
     GlyphPlace           gpCur;

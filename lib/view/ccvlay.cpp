@@ -52,6 +52,9 @@ void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
     if (bActivated && nMode == 1 && pDC && pState->GetCurFont().pFont) {
         FlushRun();
         pDC->SelectObject(pState->GetCurFont().pFont);
+        // It keeps the remembered answer of the font before (nRunFontLines): the next font
+        // selected by SelectCurFont is selected and asked again, whichever it is.
+        pDCFont = NULL;
     }
 }
 
