@@ -387,6 +387,9 @@ protected:
     BOOL FillPage(int nDir, CCLineInfo line);
     void EndLineHere(CCVState* pState);
     void BreakLineAtLimit(CCVState* pState);
+    void EndLineAtBreak();
+    void KeepBreak(CCVState* pState, int i);
+    void BreakAfterSpace(CCVState* pState, int i, const BYTE* pClasses);
     // Inline: layout and drawing ask for every character.
     int  Advance(const CCFontInfo& fi, BYTE ch) const
     {
@@ -442,14 +445,23 @@ protected:
     int                  nBorder;
     CCCharInfo           aCharInfo[kMaxChars];
     int                  nCharsDirty = kMaxChars;   // entries a line may have changed since the last reset
-    // What the layout's plain runs ask of each code (PlacePlainRun), made from a font's classes
-    // and the rule of which characters stretch: whether it ends the run, and whether it is a
-    // stretch point. Made again when either differs (a font's classes are made with its font
-    // manager and never change).
-    enum { kRunEnds = 1, kRunStretches = 2 };
-    BYTE                 abyRunKind[256];
-    const BYTE*          pRunKindClasses = NULL;
-    int                  nRunKindRule = -1;
+    // What the layout's plain runs ask of each code (PlacePlainRun), made from a font's classes,
+    // widths and overhang and the rule of which characters stretch: the pen's advance, or
+    // kRunEnds for a code that ends the run, and what the entry's stretch starts as (0 for a
+    // stretch point, else -1). Made again for another font, another cache slot of its widths
+    // (a slot's widths change only with the font in it; English fonts share one class table)
+    // or another rule.
+    struct RunCode {
+        int   nAdvance;
+        short nStretch;
+    };
+    enum { kRunEnds = 1 << 30 };
+    RunCode              aRunCode[256];
+    const BYTE*          pRunCodeClasses = NULL;
+    const int*           pRunCodeWidths = NULL;
+    int                  nRunCodeFont = -1, nRunCodeLang = -1;
+    int                  nRunCodeOverhang = 0;
+    int                  nRunCodeRule = -1;
     CCColor              clrHilitIter;
     CCColor              clrScrollBar;
     int                  nColorMode;
