@@ -40,7 +40,7 @@ static void SetFolder(char* pszDest, LPCSTR lpszFolder)
 }
 
 CCFontManager::CCFontManager(LPCSTR lpszFontFolder, LPCSTR lpszErabFolder)
-    : pErabFile1(NULL), pErabFile2(NULL), bErabLoaded(false), chVariant(0)
+    : pErabFile1(NULL), pErabFile2(NULL), bErabLoaded(false), nYoungest(-1), chVariant(0)
 {
     achPath[0] = 0;
     SetFolder(achFontFolder, lpszFontFolder);
@@ -205,7 +205,16 @@ bool CCFontManager::GetFont(int nFont, CCFontInfo* pInfo, bool bTakeUse, int nLa
                           nFont, LanguageName(nLang));
         return false;
     }
-    int nSlot = FindCachedFont(nFont, nLang);
+    // A font is cached in one slot at most, so the slot handed out last, when it holds the
+    // font, is the one the search would find.
+    int nSlot = -1;
+    if (nYoungest >= 0) {
+        const CCFontCacheSlot& last = aCache[nYoungest];
+        if (last.nFont == nFont && last.pFont && IsSameLanguage(last.nLang, nLang))
+            nSlot = nYoungest;
+    }
+    if (nSlot < 0)
+        nSlot = FindCachedFont(nFont, nLang);
     if (nSlot < 0) {
         for (int i = 0; i < kCacheSize; i++)
             if (aCache[i].nUse == 0 && (nSlot < 0 || aCache[i].nAge > aCache[nSlot].nAge))
@@ -239,9 +248,13 @@ bool CCFontManager::GetFont(int nFont, CCFontInfo* pInfo, bool bTakeUse, int nLa
     pInfo->pFont = slot.pFont;
     pInfo->pCharWidths = slot.anWidths;
     GetFontMetrics(nFont, pInfo, nLang);
-    for (CCFontCacheSlot& s : aCache)
-        s.nAge++;
-    slot.nAge = 0;
+    // Ages are only compared: the youngest slot handed out again leaves their order as it is.
+    if (nSlot != nYoungest) {
+        for (CCFontCacheSlot& s : aCache)
+            s.nAge++;
+        slot.nAge = 0;
+        nYoungest = nSlot;
+    }
     return true;
 }
 

@@ -96,6 +96,7 @@ protected:
     bool            abEnglishGroupAdded[kEnglishGroups];
     bool            bErabLoaded;
     CCFontCacheSlot aCache[kCacheSize];
+    int             nYoungest;   // the slot GetFont handed out last, -1 before the first
     CCFontRow       aEnglishRows[kEnglishFonts];
     CCFontRow       aRtlRows[kRtlFonts];
     BYTE            aabyRtlClasses[kRtlFonts][256];

@@ -58,6 +58,7 @@ void CCView::DrawPage(CDC* pDrawDC)
         wndText.HideCaret();
     nCurY = 0;
     CGdiObject* pOldFont = pDC->SelectStockObject(SYSTEM_FONT);
+    pDCFont = NULL;
     int nParags = dm.GetParagInfoCount();
     for (int k = 0; k < nParags; k++) {
         piCur = dm.GetParagInfo(k);
@@ -104,9 +105,12 @@ void CCView::DrawParag()
 
 void CCView::SelectCurFont(CCVState* pState)
 {
-    if (pState->GetCurFont().pFont) {
+    // Each paragraph starts by selecting its font: most often the one the DC holds already.
+    CFont* pFont = pState->GetCurFont().pFont;
+    if (pFont && pFont != pDCFont) {
         FlushRun();
-        pDC->SelectObject(pState->GetCurFont().pFont);
+        pDC->SelectObject(pFont);
+        pDCFont = pFont;
         nRunFontLines = -1;
     }
 }
@@ -515,15 +519,20 @@ void CCView::DrawChar(CCVState* pState, BOOL bVisible, int* pIdx, BYTE ch)
 }
 
 // A glyph into the run's buffers at n, then its stretch pixels as kashida, one a pixel to its
-// left; returns the run's new length.
-static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStretch)
+// left; returns the run's new length. The places go in as steps from the glyph before, whose x
+// *pxLast holds (0 for the first, whose step is then its x). nBack is the kashida's step, -1,
+// taken from a field: a loop that stores only constants is made into calls of memset, which
+// cost more than the loop at the few pixels a glyph stretches.
+static inline int PutGlyph(char* pch, int* pnStep, int n, int* pxLast, int x, BYTE ch,
+                           int nStretch, int nBack)
 {
     pch[n] = (char)ch;
-    px[n++] = x;
+    pnStep[n++] = x - *pxLast;
     for (int k = 1; k <= nStretch; k++, n++) {
         pch[n] = (char)176;
-        px[n] = x - k;
+        pnStep[n] = nBack;
     }
+    *pxLast = x - nStretch;
     return n;
 }
 
@@ -533,7 +542,7 @@ static inline int PutGlyph(char* pch, int* px, int n, int x, BYTE ch, int nStret
 // needs is kept in the loop; the pen and the last glyph are taken after it.
 template <bool bLeftToRight, bool bKashida>
 inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch,
-                                           int* px, int nRoom) const
+                                           int* pnStep, int nRoom) const
 {
     const BYTE byMarks = CHF_MARK1 | CHF_MARK16 | CHF_MARK2;
     const CCCharInfo* const ci = pCharInfo;
@@ -543,7 +552,7 @@ inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pC
         return;
     const char* p = pFirst;
     const char* const pLast = p + nSteps;
-    int n = pRun->n, nEndX = pRun->nEndX;
+    int n = pRun->n, nEndX = pRun->nEndX, xLast = pRun->xLast;
     for (; p < pLast; p++, e++) {
         BYTE ch = (BYTE)*p;
         if ((ci[e + 1].bFlags & (byMarks | CHF_GAP)) | (pClasses[ch] & CCFontManager::kNonSpacing))
@@ -553,7 +562,7 @@ inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pC
             int nStretch = bKashida && ci[e].nStretch > 0 ? ci[e].nStretch : 0;
             if (n + nStretch >= nRoom)
                 break;
-            n = PutGlyph(pch, px, n, x, ch, nStretch);
+            n = PutGlyph(pch, pnStep, n, &xLast, x, ch, nStretch, nKashidaStep);
             nEndX = nEnd;
         }
     }
@@ -566,6 +575,7 @@ inline void CCView::GlyphPlace::TakeCommon(Run* pRun, int nSteps, const BYTE* pC
     pRun->e = e;
     pRun->n = n;
     pRun->nEndX = nEndX;
+    pRun->xLast = xLast;
 }
 
 // The plain characters that come next on the line, up to a code, an escape or the line's end:
@@ -612,10 +622,11 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
         if (nRunLen > 0 && nRunY != y)
             FlushRun();
         nRunY = y;
-        int n = nRunLen;
+        int n = nRunLen, xLast = nRunLastX;
         char* const pch = achRun.data();
-        int* const px = anRunX.data();
-        const int nRoom = (int)anRunX.size();
+        int* const pnStep = anRunX.data();
+        // Glyphs the buffers take: the last step needs a slot of its own.
+        const int nRoom = (int)anRunX.size() - 1;
         // Entries below eFast are neither highlighted nor selected and the colour is set.
         // Entries only grow: the selection's start ends the plain ones ahead, its end the ones
         // inside it.
@@ -633,19 +644,20 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
             // after it, not a mark over the previous glyph, and room in the run. Whatever is
             // not goes one character at a time below, as does a run drawn otherwise.
             if (bFast) {
-                GlyphPlace::Run run = {p, e, n, x, nEndX, chBase};
+                GlyphPlace::Run run = {p, e, n, x, nEndX, xLast, chBase};
                 int nSteps = eFast > e ? (int)std::min<ptrdiff_t>(pStop - p, eFast - e) : 0;
                 if (gp.bEnglish)
-                    gp.TakeCommon<true, false>(&run, nSteps, pClasses, pch, px, nRoom);
+                    gp.TakeCommon<true, false>(&run, nSteps, pClasses, pch, pnStep, nRoom);
                 else if (bKashida)
-                    gp.TakeCommon<false, true>(&run, nSteps, pClasses, pch, px, nRoom);
+                    gp.TakeCommon<false, true>(&run, nSteps, pClasses, pch, pnStep, nRoom);
                 else
-                    gp.TakeCommon<false, false>(&run, nSteps, pClasses, pch, px, nRoom);
+                    gp.TakeCommon<false, false>(&run, nSteps, pClasses, pch, pnStep, nRoom);
                 p = run.p;
                 e = run.e;
                 n = run.n;
                 x = run.x;
                 nEndX = run.nEndX;
+                xLast = run.xLast;
                 chBase = run.chBase;
                 if (p >= pStop)
                     break;
@@ -664,7 +676,7 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
                     next = kGlyph;
                     break;
                 }
-                n = PutGlyph(pch, px, n, x, ch, nStretch);
+                n = PutGlyph(pch, pnStep, n, &xLast, x, ch, nStretch, gp.nKashidaStep);
                 nEndX = nEnd;
             }
             e++;
@@ -672,6 +684,7 @@ void CCView::DrawPlainRun(CCVState* pState, BOOL bVisible, int* pIdx)
         ptPen.x = x;
         nLineEndX = nEndX;
         nRunLen = n;
+        nRunLastX = xLast;
         if (chBase) {
             chLastBase = chBase;
             nLastBaseFont = nFont;
@@ -769,7 +782,8 @@ inline void CCView::DrawGlyph(int nIdx, BYTE ch)
     if (nRunLen > 0 && ptPen.y != nRunY)
         FlushRun();
     RunRoom(1 + nStretch);
-    nRunLen = PutGlyph(achRun.data(), anRunX.data(), nRunLen, ptPen.x, ch, nStretch);
+    nRunLen = PutGlyph(achRun.data(), anRunX.data(), nRunLen, &nRunLastX, ptPen.x, ch, nStretch,
+                       gpCur.nKashidaStep);
     nRunY = ptPen.y;
 }
 
@@ -795,16 +809,17 @@ inline void CCView::RunGlyph(int x, int y, BYTE ch)
         FlushRun();
     RunRoom(1);
     achRun[nRunLen] = (char)ch;
-    anRunX[nRunLen++] = x;
+    anRunX[nRunLen++] = x - nRunLastX;
+    nRunLastX = x;
     nRunY = y;
     if (!bRuns)
         FlushRun();
 }
 
-// Room in the run's buffers for n more glyphs.
+// Room in the run's buffers for n more glyphs and the last step.
 void CCView::RunRoom(int n)
 {
-    size_t nNeed = (size_t)nRunLen + (size_t)n;
+    size_t nNeed = (size_t)nRunLen + (size_t)n + 1;
     if (nNeed <= anRunX.size())
         return;
     size_t nSize = std::max(nNeed, std::max<size_t>(2 * anRunX.size(), 256));
@@ -823,17 +838,18 @@ void CCView::FlushRun()
         nRunFontLines = !pDC->GetTextMetrics(&tm) || tm.tmUnderlined || tm.tmStruckOut;
     }
     if (n > 1 && nRunFontLines) {
-        for (int i = 0; i < n; i++)
-            pDC->TextOut(anRunX[i], nRunY, &achRun[i], 1);
+        int x = 0;
+        for (int i = 0; i < n; i++) {
+            x += anRunX[i];
+            pDC->TextOut(x, nRunY, &achRun[i], 1);
+        }
     } else {
-        // Each glyph's step to the next one's pen; the last step moves nothing.
-        int x = anRunX[0];
-        for (int i = 0; i + 1 < n; i++)
-            anRunX[i] = anRunX[i + 1] - anRunX[i];
-        anRunX[n - 1] = 0;
-        pDC->ExtTextOut(x, nRunY, 0, NULL, achRun.data(), (UINT)n, anRunX.data());
+        // The steps are the run's places already; the last one moves nothing.
+        anRunX[n] = 0;
+        pDC->ExtTextOut(anRunX[0], nRunY, 0, NULL, achRun.data(), (UINT)n, anRunX.data() + 1);
     }
     nRunLen = 0;
+    nRunLastX = 0;
 }
 
 // ---- inline figures ------------------------------------------------------------------------------

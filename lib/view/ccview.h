@@ -387,6 +387,9 @@ protected:
     BOOL FillPage(int nDir, CCLineInfo line);
     void EndLineHere(CCVState* pState);
     void BreakLineAtLimit(CCVState* pState);
+    void EndLineAtBreak();
+    void KeepBreak(CCVState* pState, int i);
+    void BreakAfterSpace(CCVState* pState, int i, const BYTE* pClasses);
     // Inline: layout and drawing ask for every character.
     int  Advance(const CCFontInfo& fi, BYTE ch) const
     {
@@ -442,14 +445,23 @@ protected:
     int                  nBorder;
     CCCharInfo           aCharInfo[kMaxChars];
     int                  nCharsDirty = kMaxChars;   // entries a line may have changed since the last reset
-    // What the layout's plain runs ask of each code (PlacePlainRun), made from a font's classes
-    // and the rule of which characters stretch: whether it ends the run, and whether it is a
-    // stretch point. Made again when either differs (a font's classes are made with its font
-    // manager and never change).
-    enum { kRunEnds = 1, kRunStretches = 2 };
-    BYTE                 abyRunKind[256];
-    const BYTE*          pRunKindClasses = NULL;
-    int                  nRunKindRule = -1;
+    // What the layout's plain runs ask of each code (PlacePlainRun), made from a font's classes,
+    // widths and overhang and the rule of which characters stretch: the pen's advance, or
+    // kRunEnds for a code that ends the run, and what the entry's stretch starts as (0 for a
+    // stretch point, else -1). Made again for another font, another cache slot of its widths
+    // (a slot's widths change only with the font in it; English fonts share one class table)
+    // or another rule.
+    struct RunCode {
+        int   nAdvance;
+        short nStretch;
+    };
+    enum { kRunEnds = 1 << 30 };
+    RunCode              aRunCode[256];
+    const BYTE*          pRunCodeClasses = NULL;
+    const int*           pRunCodeWidths = NULL;
+    int                  nRunCodeFont = -1, nRunCodeLang = -1;
+    int                  nRunCodeOverhang = 0;
+    int                  nRunCodeRule = -1;
     CCColor              clrHilitIter;
     CCColor              clrScrollBar;
     int                  nColorMode;
@@ -510,13 +522,19 @@ protected:
     const char*          pchText;
     // Glyphs waiting to be drawn in one call: one font, colour and pen height, each at its
     // own x, in the order they were met. Anything else drawn on the page draws them first.
-    // The first nRunLen entries are the run; the buffers only grow (RunRoom).
+    // The first nRunLen glyphs are the run. Their places are kept as the steps the device is
+    // handed: anRunX[0] is the first glyph's x, anRunX[i] the step from glyph i - 1 to glyph i,
+    // and nRunLastX the last glyph's x (0 in an empty run, so that the first step written is
+    // the x itself). anRunX has a slot more than the glyphs, for the last step. The buffers
+    // only grow (RunRoom).
     std::vector<char>    achRun;
     std::vector<int>     anRunX;
     int                  nRunLen = 0;
+    int                  nRunLastX = 0;
     int                  nRunY;
     BOOL                 bRuns;
     int                  nRunFontLines = -1;   // the selected font underlines or strikes out; -1 unknown
+    CFont*               pDCFont = NULL;       // the font SelectCurFont selected last; NULL unknown
     // What drawing a character takes from the state, read once after each code of the text
     // (PrepareChars) rather than for every character.
     BOOL                 bCharsReady = FALSE;
@@ -532,6 +550,7 @@ protected:
         int  nOverhangA = 0, nOverhangB = 0;
         int  nLimitX = 0;       // the margin a glyph must start within
         int  anMarkWidth[3] = {};   // the mark images of kinds 1, 16 and 2, 0 without one
+        int  nKashidaStep = -1;     // from a kashida pixel to the next, left (PutGlyph)
         BOOL bEnglish = FALSE;
         // The glyph's start and its cell's far end; FALSE where it starts past the margin.
         BOOL At(int i, int* pX, int* pEnd) const;
@@ -541,11 +560,11 @@ protected:
         // The common glyphs of a plain run straight into the run's buffers (DrawPlainRun).
         struct Run {
             const char* p;
-            int  e, n, x, nEndX;
+            int  e, n, x, nEndX, xLast;
             BYTE chBase;
         };
         template <bool bLeftToRight, bool bKashida>
-        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch, int* px,
+        void TakeCommon(Run* pRun, int nSteps, const BYTE* pClasses, char* pch, int* pnStep,
                         int nRoom) const;
     };
     GlyphPlace           gpCur;
@@ -559,6 +578,9 @@ protected:
     int                  nLineCount;
     int                  nBreakCount;
     const char*          pchBreak;
+    // The state's saved block holds the format state as it is now: no code was read since the
+    // last save or restore, so a space need not save it again.
+    BOOL                 bFontStateSaved = FALSE;
     int                  nMaxAscent;
     int                  nMaxDescent;
     BOOL                 bEndAlign;

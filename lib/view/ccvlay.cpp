@@ -6,6 +6,7 @@
 #include "ccparag.h"
 #include "ccfntman.h"
 #include "ccimage.h"
+#include <algorithm>
 #include <climits>
 
 void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
@@ -52,6 +53,9 @@ void CCView::ApplyFormatCode(CCVState* pState, int nMode, int nWhere)
     if (bActivated && nMode == 1 && pDC && pState->GetCurFont().pFont) {
         FlushRun();
         pDC->SelectObject(pState->GetCurFont().pFont);
+        // It keeps the remembered answer of the font before (nRunFontLines): the next font
+        // selected by SelectCurFont is selected and asked again, whichever it is.
+        pDCFont = NULL;
     }
 }
 
@@ -87,6 +91,7 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
     liCur.nParagNo = nParag;
     liCur.nLineNo = 0;
     pState->ActivateFont();
+    bFontStateSaved = FALSE;
     nTextWidth = pState->GetViewSize().cx - pState->GetRightMargin() - pState->GetLeftMargin();
     psPoem.bPoem = FALSE;
     liCur.nTop = 0;
@@ -123,8 +128,10 @@ void CCView::LayoutLines(CCVState* pState, int nParag)
             delete[] liCur.pCharInfo;
         }
         liCur.pCharInfo = NULL;
-        if (!bEnded)
+        if (!bEnded) {
             pState->RestoreFontState(stState);
+            bFontStateSaved = TRUE;
+        }
     }
     stState.RemoveAll();
     arImageRects.RemoveAll();
@@ -165,6 +172,17 @@ void CCView::EndLineHere(CCVState* pState)
     aCharInfo[nLineIdx].nX = (short)nLineX;
     nLineCount = nLineIdx;
     pState->SaveFontState(stState);
+    bFontStateSaved = TRUE;
+    bLineEnded = TRUE;
+}
+
+void CCView::EndLineAtBreak()
+{
+    // The trailing space does not count in the line's width.
+    aCharInfo[nBreakCount].nX = aCharInfo[nBreakCount - 1].nX;
+    nLineCount = nBreakCount;
+    fsm.SetCurPtr(pchBreak);
+    nRepeatLeft = 0;
     bLineEnded = TRUE;
 }
 
@@ -172,11 +190,7 @@ void CCView::BreakLineAtLimit(CCVState* pState)
 {
     // The character table is full: end at the last space when there is one, else here.
     if (nBreakCount > 0) {
-        aCharInfo[nBreakCount].nX = aCharInfo[nBreakCount - 1].nX;
-        nLineCount = nBreakCount;
-        fsm.SetCurPtr(pchBreak);
-        nRepeatLeft = 0;
-        bLineEnded = TRUE;
+        EndLineAtBreak();
         return;
     }
     EndLineHere(pState);
@@ -222,6 +236,7 @@ BOOL CCView::LayoutParag(CCVState* pState, BOOL* pbNoNewLine)
             continue;
         }
         const char* pRaw = fsm.NextToken(&tkCur);
+        bFontStateSaved = FALSE;
         csCur.nCode = tkCur.nId;
         if (aCharInfo[nLineIdx].nOffset == -1)
             aCharInfo[nLineIdx].nOffset = (int)(fsm.GetTokenStart() - pchText);
@@ -469,45 +484,11 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
             aCharInfo[k].nStretch = -1;
     }
 
-    if (ch == ' ') {
-        nBreakCount = i + 1;
-        pState->SaveFontState(stState);
-        liCur.nDescent = nMaxDescent;
-        liCur.nAscent = nMaxAscent;
-        liCur.nHeight = pState->IsStaticLineSpace()
-                            ? pState->GetStaticLineSpace()
-                            : nMaxAscent + nMaxDescent + pState->GetDynamicLineSpace();
-        // A mark that follows the space goes with it into the break.
-        if (pState->GetCurLanguage() != 2) {
-            const char* pBefore = fsm.GetCurPtr();
-            BYTE chMark = 0;
-            if (fsm.IsPlainCharNext()) {
-                // A plain character is a token of its own: read only when it is a mark.
-                BYTE chNext = (BYTE)*pBefore;
-                if ((pClasses[chNext] & CCFontManager::kNonSpacing) && fsm.NextPlainChar(&chNext))
-                    chMark = chNext;
-            } else {
-                CCFSMToken tk;
-                fsm.NextToken(&tk);
-                if (tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
-                    && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing))
-                    chMark = (BYTE)tk.nArg1;
-                else
-                    fsm.SetCurPtr(pBefore);
-            }
-            if (chMark && aCharInfo[i].chErab1 == 0)
-                aCharInfo[i].chErab1 = chMark;
-        }
-        pchBreak = fsm.GetCurPtr();
-    }
+    if (ch == ' ')
+        BreakAfterSpace(pState, i, pClasses);
 
     if (nLineX > nTextWidth && nBreakCount > 0) {
-        // The trailing space does not count in the line's width.
-        aCharInfo[nBreakCount].nX = aCharInfo[nBreakCount - 1].nX;
-        nLineCount = nBreakCount;
-        fsm.SetCurPtr(pchBreak);
-        nRepeatLeft = 0;
-        bLineEnded = TRUE;
+        EndLineAtBreak();
         return;
     }
 
@@ -523,6 +504,51 @@ void CCView::PlaceChar(CCVState* pState, BYTE ch)
         CenterErabRun(pState, i, &nLineX);
 
     nLineIdx = i + 1;
+}
+
+// The space just placed at entry i is where the line may break: the break, the line's height
+// up to it and the format state there are kept.
+inline void CCView::KeepBreak(CCVState* pState, int i)
+{
+    nBreakCount = i + 1;
+    if (!bFontStateSaved) {
+        pState->SaveFontState(stState);
+        bFontStateSaved = TRUE;
+    }
+    liCur.nDescent = nMaxDescent;
+    liCur.nAscent = nMaxAscent;
+    liCur.nHeight = pState->IsStaticLineSpace()
+                        ? pState->GetStaticLineSpace()
+                        : nMaxAscent + nMaxDescent + pState->GetDynamicLineSpace();
+}
+
+// The same, with a mark after the space that goes with it into the break; the tokenizer stands
+// after the space.
+void CCView::BreakAfterSpace(CCVState* pState, int i, const BYTE* pClasses)
+{
+    KeepBreak(pState, i);
+    // A mark that follows the space goes with it into the break.
+    if (pState->GetCurLanguage() != 2) {
+        const char* pBefore = fsm.GetCurPtr();
+        BYTE chMark = 0;
+        if (fsm.IsPlainCharNext()) {
+            // A plain character is a token of its own: read only when it is a mark.
+            BYTE chNext = (BYTE)*pBefore;
+            if ((pClasses[chNext] & CCFontManager::kNonSpacing) && fsm.NextPlainChar(&chNext))
+                chMark = chNext;
+        } else {
+            CCFSMToken tk;
+            fsm.NextToken(&tk);
+            if (tk.nId == 0 && tk.chSymbol == 0 && tk.nArg1 != 0
+                && (pClasses[(BYTE)tk.nArg1] & CCFontManager::kNonSpacing))
+                chMark = (BYTE)tk.nArg1;
+            else
+                fsm.SetCurPtr(pBefore);
+        }
+        if (chMark && aCharInfo[i].chErab1 == 0)
+            aCharInfo[i].chErab1 = chMark;
+    }
+    pchBreak = fsm.GetCurPtr();
 }
 
 // The plain characters that come next, up to a code, an escape, the end of the text or the end
@@ -547,34 +573,46 @@ void CCView::PlacePlainRun(CCVState* pState)
     BOOL bStretchAll = nParagLang == 2 && nCurLang == 2;
     int nStretchMask = nParagLang != 2 && nCurLang != 2 ? CCFontManager::kFillChar : 0;
     int nRule = bStretchAll ? 2 : nStretchMask ? 1 : 0;
-    if (pClasses != pRunKindClasses || nRule != nRunKindRule) {
-        for (int c = 0; c < 256; c++) {
-            BYTE byKind = (pClasses[c] & CCFontManager::kNonSpacing) || c == ' ' || c == 238
-                                  || c == '\\' || c == 0
-                              ? kRunEnds
-                              : 0;
-            if (bStretchAll || (pClasses[c] & nStretchMask))
-                byKind |= kRunStretches;
-            abyRunKind[c] = byKind;
-        }
-        pRunKindClasses = pClasses;
-        nRunKindRule = nRule;
-    }
     BOOL bPlain = pWidths && !pMark1Image && !pMark16Image && !pMark2Image
                   && arImageRects.GetSize() == 0;
+    // A space in such a run needs of PlaceChar only its advance, its break and its stretch.
+    const BOOL bPlainSpace = bPlain && !(pClasses[' '] & CCFontManager::kNonSpacing);
+    // English text takes no mark after a space into the break.
+    const BOOL bSpaceMarks = nCurLang != 2;
     // Without the widths every character goes to PlaceChar: no width is within reach.
     static const int s_anNoWidths[256] = {};
     if (!pWidths)
         pWidths = s_anNoWidths;
+    const int nFontLang = FontLang(pState);
+    if (pClasses != pRunCodeClasses || pWidths != pRunCodeWidths || fi.nFont != nRunCodeFont
+        || nFontLang != nRunCodeLang || nOverhang != nRunCodeOverhang || nRule != nRunCodeRule) {
+        for (int c = 0; c < 256; c++) {
+            BOOL bEnds = (pClasses[c] & CCFontManager::kNonSpacing) || c == ' ' || c == 238
+                         || c == '\\' || c == 0;
+            aRunCode[c].nAdvance = bEnds ? kRunEnds : pWidths[c] - nOverhang;
+            aRunCode[c].nStretch = bStretchAll || (pClasses[c] & nStretchMask) ? 0 : -1;
+        }
+        pRunCodeClasses = pClasses;
+        pRunCodeWidths = pWidths;
+        nRunCodeFont = fi.nFont;
+        nRunCodeLang = nFontLang;
+        nRunCodeOverhang = nOverhang;
+        nRunCodeRule = nRule;
+    }
+    const int nSpaceAdvance = pWidths[' '] - nOverhang;
     while (!bLineEnded) {
         // The characters PlaceChar would only place, with the line's fields in locals: only
         // PlaceChar changes the break, the width and the end of the line.
         const char* const pStart = fsm.GetCurPtr();
         const char* p = pStart;
         const char* const pText = pchText;
-        // Past the width the line breaks at its last space, when it has one.
-        const int nWidth = !bPlain ? INT_MIN : nBreakCount > 0 ? nTextWidth : INT_MAX;
+        // Past the width the line breaks at its last space, when it has one. A code that ends
+        // the run advances past any width: the pen stays far below it.
         int i = nLineIdx, x = nLineX;
+        const int nBreakWidth = std::min<int>(nTextWidth, kRunEnds / 2);
+        int nWidth = !bPlain || x < -kRunEnds / 4 ? INT_MIN
+                     : nBreakCount > 0             ? nBreakWidth
+                                                   : kRunEnds / 2;
         // Only the first entry can hold an offset already: a code's before the character.
         const int iFirst = i, nFirstOffset = aCharInfo[i].nOffset;
         BOOL bOther = FALSE;
@@ -583,9 +621,26 @@ void CCView::PlacePlainRun(CCVState* pState)
         int nOffset = (int)(p - pText);
         for (; pci < pciEnd; pci++, p++, nOffset++) {
             BYTE ch = (BYTE)*p;
-            BYTE byKind = abyRunKind[ch];
-            int nNewX = x + pWidths[ch] - nOverhang;
-            if ((byKind & kRunEnds) || nNewX > nWidth) {
+            const RunCode rc = aRunCode[ch];
+            int nNewX = x + rc.nAdvance;
+            if (nNewX > nWidth) {
+                // A space the line goes on after, with no mark, escape or code after it, keeps
+                // its break here; any other goes to PlaceChar's part for it below.
+                if (ch == ' ' && bPlainSpace && nWidth != INT_MIN
+                    && x + nSpaceAdvance <= nTextWidth
+                    && (!bSpaceMarks
+                        || (p[1] != '\\' && p[1] != 0
+                            && !(pClasses[(BYTE)p[1]] & CCFontManager::kNonSpacing)))) {
+                    pci->nOffset = nOffset;
+                    pci->nX = (short)x;
+                    pci->chCode = ' ';
+                    pci->nStretch = aRunCode[' '].nStretch;
+                    x += nSpaceAdvance;
+                    KeepBreak(pState, (int)(pci - aCharInfo));
+                    pchBreak = p + 1;
+                    nWidth = nBreakWidth;
+                    continue;
+                }
                 if (ch == '\\' || ch == 0)
                     break;
                 pci->nOffset = nOffset;
@@ -595,9 +650,9 @@ void CCView::PlacePlainRun(CCVState* pState)
             pci->nOffset = nOffset;
             pci->nX = (short)x;
             pci->chCode = ch;
+            // Entries past the line's last are reset: a character not stretching keeps -1.
+            pci->nStretch = rc.nStretch;
             x = nNewX;
-            if (byKind & kRunStretches)
-                pci->nStretch = 0;
         }
         i = (int)(pci - aCharInfo);
         if (nFirstOffset != -1)
@@ -605,7 +660,7 @@ void CCView::PlacePlainRun(CCVState* pState)
         nLineIdx = i;
         nLineX = x;
         // The tokenizer stands after the last character taken, as if it had read each.
-        BYTE ch;
+        BYTE ch = 0;
         if (p > pStart) {
             fsm.SetCurPtr(p - 1);
             fsm.NextPlainChar(&ch);
@@ -613,7 +668,20 @@ void CCView::PlacePlainRun(CCVState* pState)
         if (!bOther)
             return;
         fsm.NextPlainChar(&ch);
-        PlaceChar(pState, ch);
+        if (ch != ' ' || !bPlainSpace) {
+            PlaceChar(pState, ch);
+            continue;
+        }
+        aCharInfo[i].nX = (short)x;
+        aCharInfo[i].chCode = ' ';
+        nLineX = x + nSpaceAdvance;
+        BreakAfterSpace(pState, i, pClasses);
+        if (nLineX > nTextWidth) {
+            EndLineAtBreak();
+            return;
+        }
+        aCharInfo[i].nStretch = aRunCode[' '].nStretch;
+        nLineIdx = i + 1;
     }
 }
 

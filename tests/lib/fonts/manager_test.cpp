@@ -140,6 +140,30 @@ TEST_F(FontManagerTest, LeastRecentlyHandedOutUnheldFontIsEvicted)
     EXPECT_EQ(0, host::CountDebugRecords(host::DebugKind::Report));
 }
 
+// The same font asked for over and over (the view asks at every line) keeps the order in
+// which the others were handed out; a font handed out once between stays younger than them.
+TEST_F(FontManagerTest, RepeatedRequestsKeepTheEvictionOrder)
+{
+    CCFontInfo info;
+    for (int n = 0; n < 20; n++)
+        ASSERT_TRUE(man.GetFont(n, &info, false, 0));
+    for (int k = 0; k < 3; k++)
+        ASSERT_TRUE(man.GetFont(19, &info, false, 0));
+    ASSERT_TRUE(man.GetFont(0, &info, false, 1));
+    for (int k = 0; k < 3; k++)
+        ASSERT_TRUE(man.GetFont(19, &info, false, 0));
+    EXPECT_EQ(19, info.nFont);
+    // Oldest first: 1, 2, then 3; 0 and 19 stay.
+    for (int n = 20; n < 23; n++) {
+        ASSERT_TRUE(man.GetFont(n, &info, false, 0));
+        EXPECT_EQ(-1, man.FindCachedFont(n - 19, 0)) << n;
+    }
+    for (int n : { 0, 4, 19, 20, 21, 22 })
+        EXPECT_GE(man.FindCachedFont(n, 0), 0) << n;
+    ASSERT_TRUE(man.GetFont(23, &info, false, 2));
+    EXPECT_EQ(-1, man.FindCachedFont(4, 0));
+}
+
 TEST_F(FontManagerTest, LanguagesZeroAndOneShareFontsAndReleases)
 {
     CCFontInfo info0, info1, info2;

@@ -355,6 +355,64 @@ TEST_F(LayoutTest, RunsOfPlainCharactersLayOutAsCharacterByCharacter)
     TakeReports();
 }
 
+// English fonts share one class table: a plain run in another English font that now holds the
+// cache slot of the font laid out before is placed with its own widths, not that font's.
+TEST_F(LayoutTest, PlainRunsTakeTheWidthsOfTheFontNowInTheirCacheSlot)
+{
+    Show({"\\G\\002abcd efgh"}, 200);
+    CCFontInfo fiFirst;
+    ASSERT_TRUE(pFonts->GetFont(3, &fiFirst, false, 2));
+    const int nFirst = Advance(fiFirst, "abcd efgh");
+    // Other English fonts until one takes that slot.
+    int nOther = -1;
+    CCFontInfo fiOther;
+    for (int f = 0; f < CCFontManager::kEnglishFonts && nOther < 0; f++)
+        if (f != 3 && CCFontManager::IsValidFont(f, 2) && pFonts->GetFont(f, &fiOther, false, 2)
+            && fiOther.pCharWidths == fiFirst.pCharWidths)
+            nOther = f;
+    ASSERT_GE(nOther, 0);
+    const int nOwn = Advance(fiOther, "abcd efgh");
+    ASSERT_NE(nFirst, nOwn);
+    char achText[40];
+    snprintf(achText, sizeof(achText), "\\G\\002\\T\\%03dabcd efgh", nOther);
+    src.AddParagraph(achText);
+    view.SetTopLine(0, CCLineInfo(1, 0));
+    std::vector<const CCLineInfo*> lines = Lines(1);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("abcd efgh", Text(lines[0]));
+    EXPECT_EQ(nOwn, End(lines[0]));
+    TakeReports();
+}
+
+// A line broken at a space takes up the font that space left, also when a font code came
+// after the previous line's last space or just before a space.
+TEST_F(LayoutTest, NextLineStartsInTheFontOfItsBreak)
+{
+    std::string strX, strY;
+    for (int i = 0; i < 40; i++) {
+        strX += "x ";
+        strY += "y ";
+    }
+    // The code after the first line's last space, then just before a space; then the y in
+    // font 10 and in the paragraph's own font alone.
+    Show({("xxxxxxxxxx " + strX + "\\T\\010" + strY).c_str(),
+          ("xxxxxxxxxx x\\T\\010 " + strY).c_str(), ("\\T\\010" + strY).c_str(),
+          strY.c_str()});
+    auto pitch = [&](int nParag, bool bLast) {
+        view.SetTopLine(0, CCLineInfo(nParag, 0));
+        std::vector<const CCLineInfo*> lines = Lines(nParag);
+        const CCLineInfo* p = bLast ? lines.back() : lines.front();
+        EXPECT_GE(lines.size(), bLast ? 3u : 1u);
+        EXPECT_EQ('y', p->pCharInfo[0].chCode);
+        return p->pCharInfo[2].nX - p->pCharInfo[0].nX;
+    };
+    int nFont10 = pitch(2, false);
+    ASSERT_NE(pitch(3, false), nFont10);
+    // The last line is all y, laid out after the line that holds the code.
+    EXPECT_EQ(nFont10, pitch(0, true));
+    EXPECT_EQ(nFont10, pitch(1, true));
+}
+
 TEST_F(LayoutTest, MarksTakeRoomBeforeTheirCharacter)
 {
     CCImage mark;
