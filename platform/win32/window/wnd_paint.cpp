@@ -376,7 +376,8 @@ void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
     if (uFlags & RDW_NOERASE)
         w->bErase = false;
     bool bChildren = (uFlags & RDW_ALLCHILDREN) || (!(uFlags & RDW_NOCHILDREN) && !(w->dwStyle & WS_CLIPCHILDREN));
-    if (!bChildren)
+    // The desktop window's own invalidation stays its own; RedrawWindow(NULL) reaches the windows.
+    if (!bChildren || w == S().pDesktop)
         return;
     for (Window* k : w->children) {
         if (!(k->dwStyle & WS_VISIBLE))

@@ -371,6 +371,23 @@ TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
     }
 }
 
+TEST_F(Painting, TheScreenReachesTheWindowsAndTheDesktopWindowDoesNot)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    const UINT kAll = RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ERASENOW;
+    Log().clear();
+    RedrawWindow(GetDesktopWindow(), &rc, nullptr, kAll);
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ("", PaintTrail(hwnd));
+    RedrawWindow(nullptr, &rc, nullptr, kAll);
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ("N1 E", PaintTrail(hwnd));
+    Pump();
+}
+
 TEST_F(Painting, WindowFunctionsRefuseNoWindow)
 {
     SetLastError(0);
