@@ -1025,7 +1025,9 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* pptDst, SIZE* psize, HDC 
                                 COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags)
 {
     Window* w = Get(hwnd);
-    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || (w->bLayeredSet && !w->bLayerPerPixel)) {
+    // An empty or negative size is refused, as on Windows; the window keeps its own.
+    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || (w->bLayeredSet && !w->bLayerPerPixel) ||
+        (psize && (psize->cx <= 0 || psize->cy <= 0))) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -488,4 +488,20 @@ TEST_F(Painting, LayeredWindowsLargerThanTheScreenPaintAScreenAtMost)
     EXPECT_EQ(kRed, host::DisplayPixel(cxScreen - 1, cyScreen - 1));
 }
 
+// A size with no width or a negative height is refused, and the window keeps its own.
+TEST_F(Painting, UpdateLayeredWindowRefusesAnEmptySize)
+{
+    HWND hwnd = CreateWindowEx(WS_EX_LAYERED, "Log", "", WS_POPUP, 10, 10, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    for (SIZE size : {SIZE{0, 10}, SIZE{1, -1}}) {
+        SetLastError(0);
+        EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, nullptr, nullptr, 0, nullptr, ULW_OPAQUE));
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        EXPECT_EQ(40, rc.right - rc.left);
+        EXPECT_EQ(30, rc.bottom - rc.top);
+    }
+}
+
 } // namespace
