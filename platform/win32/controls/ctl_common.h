@@ -14,6 +14,8 @@ namespace ctl {
 void RegisterControlClasses();
 
 void RegisterScrollBarClass();
+// DefWindowProc's WM_NCCREATE makes a window's own bars when its style has either.
+void MakeWindowBars(HWND hwnd);
 // A window's own bars (WS_HSCROLL/WS_VSCROLL) beside its client area, in window coordinates;
 // the window manager's non-client painting calls it.
 void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient);

@@ -2,6 +2,7 @@
 // control reports to its parent, a window's own bar to the window; they move the thumb with
 // SetScrollPos, except while the thumb is dragged.
 #include "ctl_common.h"
+#include "window/wnd_state.h"
 
 #include <algorithm>
 #include <utility>
@@ -450,10 +451,9 @@ Bar* WindowBar(HWND hwnd, int nBar, bool bMake)
     auto it = g_windowBars.find(key);
     if (it != g_windowBars.end())
         return &it->second;
-    // A window's two bars are made together, each 0 to 100: when the window has either style, or
-    // when either is first set.
-    DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
-    if (!bMake && !(dwStyle & (WS_HSCROLL | WS_VSCROLL)))
+    // A window's two bars are made together, each 0 to 100: by WM_NCCREATE when the window has
+    // either style, or when either is first set.
+    if (!bMake)
         return nullptr;
     // Windows never reuse handles here, but a stale entry of a destroyed window is dropped anyway.
     for (auto i = g_windowBars.begin(); i != g_windowBars.end();)
@@ -481,9 +481,11 @@ void ShowWindowBar(HWND hwnd, int nBar, bool bShow)
     DWORD dwBits = nBar == SB_HORZ ? WS_HSCROLL : nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
     DWORD dwNew = bShow ? dwStyle | dwBits : dwStyle & ~dwBits;
-    if (dwNew == dwStyle)
+    wnd::Window* w = wnd::GetQuiet(hwnd);
+    if (dwNew == dwStyle || !w)
         return;
-    SetWindowLongA(hwnd, GWL_STYLE, (LONG)dwNew);
+    // The bars' bits change without WM_STYLECHANGING; the frame change tells the window.
+    w->dwStyle = dwNew;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -495,6 +497,11 @@ void RedrawFrame(HWND hwnd)
 }
 
 } // namespace
+
+void MakeWindowBars(HWND hwnd)
+{
+    WindowBar(hwnd, SB_VERT, true);
+}
 
 void DrawWindowScrollBars(HWND hwnd, HDC hdcWindow, const RECT& rcClient)
 {
@@ -643,16 +650,19 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
         return 0;
     if (nBar == SB_CTL)
         return (int)SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, (LPARAM)lpsi);
+    bool bNew = !WindowBar(hwnd, nBar, false);
     Bar* b = WindowBar(hwnd, nBar, true);
     int nOld = b->nPos;
-    if (ApplyInfo(*b, *lpsi) && redraw)
+    bool bChanged = ApplyInfo(*b, *lpsi) || bNew;
+    if (bChanged && redraw)
         RedrawFrame(hwnd);
-    // A window's bar with nothing to scroll goes away, or is disabled when asked to stay.
+    // A window's bar with nothing to scroll goes away, or is disabled when asked to stay; one given
+    // something to scroll comes back, unless only its page changed. Values set again change nothing.
     if (lpsi->fMask & (SIF_RANGE | SIF_PAGE)) {
         bool bEmpty = b->nMin >= MaxPos(*b);
         if (lpsi->fMask & SIF_DISABLENOSCROLL)
             b->uArrows = bEmpty ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
-        else
+        else if (bChanged && (bEmpty || lpsi->fMask != SIF_PAGE))
             ShowWindowBar(hwnd, nBar, !bEmpty);
     }
     return (lpsi->fMask & kReturnPreviousPos) ? nOld : b->nPos;

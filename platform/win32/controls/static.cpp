@@ -21,6 +21,8 @@ void Paint(HWND hwnd, Static& s)
         return;
     RECT rc;
     GetClientRect(hwnd, &rc);
+    // The painting is clipped to the client area; the parent asked for colours sees that clip.
+    IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     DWORD dwStyle = GetWindowLongA(hwnd, GWL_STYLE);
     DWORD dwType = dwStyle & SS_TYPEMASK;
     // Every kind asks its parent for its colours, also those that draw in system colours.

@@ -519,7 +519,12 @@ LRESULT WINAPI DispatchMessageA(const MSG* pMsg)
     }
     if (!pMsg->hwnd || !GetQuiet(pMsg->hwnd))
         return 0;
-    return Send(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
+    LRESULT r = Send(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
+    // A WM_PAINT that left the frame invalid (no BeginPaint) has the frame and background done here.
+    Window* w = pMsg->message == WM_PAINT ? GetQuiet(pMsg->hwnd) : nullptr;
+    if (w && w->bNcPaint)
+        RedrawWindow(pMsg->hwnd, nullptr, nullptr, RDW_NOINTERNALPAINT | RDW_ERASENOW | RDW_NOCHILDREN);
+    return r;
 }
 
 // ---- keyboard translation (US layout) ---------------------------------------------------------------
@@ -833,6 +838,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCCREATE:
         if (lParam && ((CREATESTRUCTA*)lParam)->lpszName)
             w->strText = ((CREATESTRUCTA*)lParam)->lpszName;
+        if (w->dwStyle & (WS_HSCROLL | WS_VSCROLL))
+            ctl::MakeWindowBars(hwnd);
         return TRUE;
     case WM_NCCALCSIZE:
         return DefNcCalcSize(hwnd, lParam);

@@ -39,6 +39,20 @@ RECT ClientRectOf(const Window* w)
     return RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
 }
 
+// The whole window in its client coordinates.
+RECT WholeRectOf(const Window* w)
+{
+    return RECT{w->rcWindow.left - w->rcClient.left, w->rcWindow.top - w->rcClient.top,
+                w->rcWindow.right - w->rcClient.left, w->rcWindow.bottom - w->rcClient.top};
+}
+
+// A window whose frame is drawn: only such a window is sent WM_NCPAINT.
+bool PaintsFrame(const Window* w)
+{
+    return !IsRectEmpty(&w->rcWindow) && ((w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) ||
+                                          (w->dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)));
+}
+
 // What a layered top-level window paints into, in screen coordinates: the window from its
 // top-left corner, at most a screen's size. Windows paints only what can be on the screen, and a
 // window of a damaged size (a dialog template declaring thousands of units) must not cost a
@@ -272,15 +286,72 @@ void AddUpdate(Window* w, HRGN hrgnClient)
 
 void SubtractUpdate(Window* w, HRGN hrgnClient)
 {
+    RECT box;
+    if (w->hrgnFrame && CombineRgn(w->hrgnFrame, w->hrgnFrame, hrgnClient, RGN_DIFF) == NULLREGION) {
+        DeleteObject(w->hrgnFrame);
+        w->hrgnFrame = nullptr;
+    }
     if (!w->hrgnUpdate)
         return;
     CombineRgn(w->hrgnUpdate, w->hrgnUpdate, hrgnClient, RGN_DIFF);
-    RECT box;
     if (GetRgnBox(w->hrgnUpdate, &box) == NULLREGION) {
         DeleteObject(w->hrgnUpdate);
         w->hrgnUpdate = nullptr;
         w->bErase = false;
     }
+}
+
+// The frame's share of an invalidation with RDW_FRAME: what of the region lies outside the client
+// area is kept, and WM_NCPAINT is owed while anything of the window is invalid.
+void AddFrameUpdate(Window* w, HRGN hrgnClient)
+{
+    if (!PaintsFrame(w))
+        return;
+    RECT rcWhole = WholeRectOf(w), rcCli = ClientRectOf(w);
+    if (!RectInRegion(hrgnClient, &rcWhole))
+        return;
+    HRGN r = NewRgn(rcWhole), cl = NewRgn(rcCli);
+    CombineRgn(r, r, hrgnClient, RGN_AND);
+    if (CombineRgn(r, r, cl, RGN_DIFF) != NULLREGION) {
+        if (!w->hrgnFrame)
+            std::swap(w->hrgnFrame, r);
+        else
+            CombineRgn(w->hrgnFrame, w->hrgnFrame, r, RGN_OR);
+    }
+    if (r)
+        DeleteObject(r);
+    DeleteObject(cl);
+    w->bNcPaint = w->hrgnUpdate || w->hrgnFrame;
+}
+
+void DropFrameUpdate(Window* w)
+{
+    if (w->hrgnFrame)
+        DeleteObject(w->hrgnFrame);
+    w->hrgnFrame = nullptr;
+    w->bNcPaint = false;
+}
+
+// WM_NCPAINT, when the frame is owed one, and the frame valid again. Its wParam is 1 for the
+// whole window, else the invalid part in screen coordinates.
+void SendNcPaint(HWND hwnd)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !w->bNcPaint || !PaintsFrame(w) || !(w->hrgnUpdate || w->hrgnFrame))
+        return;
+    RECT rcWhole = WholeRectOf(w);
+    HRGN r = CreateRectRgn(0, 0, 0, 0), whole = NewRgn(rcWhole);
+    if (w->hrgnFrame)
+        CombineRgn(r, r, w->hrgnFrame, RGN_OR);
+    if (w->hrgnUpdate)
+        CombineRgn(r, r, w->hrgnUpdate, RGN_OR);
+    bool bWhole = EqualRgn(r, whole) != FALSE;
+    DeleteObject(whole);
+    POINT o = ClientOrigin(w);
+    OffsetRgn(r, o.x, o.y);
+    DropFrameUpdate(w);
+    SendMessageA(hwnd, WM_NCPAINT, bWhole ? 1 : (WPARAM)r, 0);
+    DeleteObject(r);
 }
 
 // Invalidates or validates a region given in the window's client coordinates, and its children.
@@ -290,17 +361,23 @@ void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
         AddUpdate(w, hrgnClient);
         if ((uFlags & RDW_ERASE) && w->hrgnUpdate)
             w->bErase = true;
+        if (uFlags & RDW_FRAME)
+            AddFrameUpdate(w, hrgnClient);
     }
     if (uFlags & RDW_INTERNALPAINT)
         w->bInternalPaint = true;
     if (uFlags & RDW_NOINTERNALPAINT)
         w->bInternalPaint = false;
-    if (uFlags & RDW_VALIDATE)
+    if (uFlags & RDW_VALIDATE) {
         SubtractUpdate(w, hrgnClient);
+        if ((uFlags & RDW_NOFRAME) || (!w->hrgnUpdate && !w->hrgnFrame))
+            DropFrameUpdate(w);
+    }
     if (uFlags & RDW_NOERASE)
         w->bErase = false;
     bool bChildren = (uFlags & RDW_ALLCHILDREN) || (!(uFlags & RDW_NOCHILDREN) && !(w->dwStyle & WS_CLIPCHILDREN));
-    if (!bChildren)
+    // The desktop window's own invalidation stays its own; RedrawWindow(NULL) reaches the windows.
+    if (!bChildren || w == S().pDesktop)
         return;
     for (Window* k : w->children) {
         if (!(k->dwStyle & WS_VISIBLE))
@@ -308,7 +385,8 @@ void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
         HRGN r = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(r, hrgnClient, nullptr, RGN_COPY);
         OffsetRgn(r, -k->rcClient.left, -k->rcClient.top);
-        Redraw(k, r, uFlags);
+        // What a parent invalidates reaches its children's frames and is erased there.
+        Redraw(k, r, (uFlags & RDW_INVALIDATE) ? uFlags | RDW_FRAME | RDW_ERASE : uFlags);
         DeleteObject(r);
     }
 }
@@ -325,16 +403,18 @@ bool NeedsPaintWindow(const Window* w)
 {
     if (w->bInternalPaint)
         return true;
-    return w->hrgnUpdate != nullptr;
+    return w->hrgnUpdate || w->hrgnFrame;
 }
 
 Window* FindPaint(Window* w, HWND hwndFilter)
 {
     if (!(w->dwStyle & WS_VISIBLE) && w != S().pDesktop)
         return nullptr;
-    if (w != S().pDesktop && !w->bLayerPerPixel && NeedsPaintWindow(w) &&
-        (!hwndFilter || w->hwnd == hwndFilter || IsChild(hwndFilter, w->hwnd)))
-        return w;
+    if (w != S().pDesktop && !w->bLayerPerPixel && NeedsPaintWindow(w)) {
+        if (!hwndFilter || w->hwnd == hwndFilter || IsChild(hwndFilter, w->hwnd))
+            return w;
+        return nullptr;   // a parent paints before its children
+    }
     for (Window* k : w->children)
         if (Window* f = FindPaint(k, hwndFilter))
             return f;
@@ -478,6 +558,35 @@ void PresentIfChanged()
     host::PresentScreen();
 }
 
+// RDW_ERASENOW: the frame and the background owed, sent at once. The children are done when the
+// call asks for all of them or the window clips them; a child named whose parent does not clip
+// it waits for that parent's painting.
+void EraseNow(HWND hwnd, UINT uFlags, bool bNamed)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w)
+        return;
+    Window* p = w->pParent;
+    if (!bNamed || IsTopLevel(w) || !p || (p->dwStyle & WS_CLIPCHILDREN) || !NeedsPaintWindow(p)) {
+        SendNcPaint(hwnd);
+        w = GetQuiet(hwnd);
+        if (w && w->bErase && w->hrgnUpdate) {
+            HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
+            w->bErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
+            ReleaseDC(hwnd, hdc);
+        }
+        w = GetQuiet(hwnd);
+    }
+    if (!w || (uFlags & RDW_NOCHILDREN) || !((uFlags & RDW_ALLCHILDREN) || (w->dwStyle & WS_CLIPCHILDREN)))
+        return;
+    std::vector<HWND> kids;
+    for (Window* k : w->children)
+        if (k->dwStyle & WS_VISIBLE)
+            kids.push_back(k->hwnd);
+    for (HWND k : kids)
+        EraseNow(k, uFlags, false);
+}
+
 void DropUpdate(Window* w)
 {
     if (w->hrgnUpdate)
@@ -485,6 +594,7 @@ void DropUpdate(Window* w)
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
+    DropFrameUpdate(w);
     for (auto it = g_dcs.begin(); it != g_dcs.end();) {
         if (it->second.hwnd == w->hwnd) {
             // The window's DCs die with it, so a stale DC fails instead of drawing. The record
@@ -530,7 +640,9 @@ void InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uF
         MarkScreenChanged();
         return;
     }
-    HRGN r = hrgnClient ? CreateRectRgn(0, 0, 0, 0) : NewRgn(prcClient ? *prcClient : ClientRectOf(w));
+    // No rectangle and no region: the client area, or the whole window with its frame.
+    RECT rcAll = (uFlags & (RDW_FRAME | RDW_VALIDATE)) ? WholeRectOf(w) : ClientRectOf(w);
+    HRGN r = hrgnClient ? CreateRectRgn(0, 0, 0, 0) : NewRgn(prcClient ? *prcClient : rcAll);
     if (hrgnClient)
         CombineRgn(r, hrgnClient, nullptr, RGN_COPY);
     Redraw(w, r, uFlags);
@@ -539,14 +651,8 @@ void InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uF
         MarkScreenChanged();
     if (uFlags & RDW_UPDATENOW)
         UpdateNow(hwnd, !(uFlags & RDW_NOCHILDREN));
-    else if (uFlags & RDW_ERASENOW) {
-        Window* x = GetQuiet(hwnd);
-        if (x && x->bErase && x->hrgnUpdate) {
-            HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
-            x->bErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
-            ReleaseDC(hwnd, hdc);
-        }
-    }
+    else if (uFlags & RDW_ERASENOW)
+        EraseNow(hwnd, uFlags, true);
 }
 
 void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
@@ -562,7 +668,7 @@ void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
             POINT o = ClientOrigin(k);
             OffsetRect(&rcI, -o.x, -o.y);
             HRGN rr = NewRgn(rcI);
-            Redraw(k, rr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            Redraw(k, rr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             DeleteObject(rr);
         }
         MarkScreenChanged();
@@ -681,38 +787,27 @@ using namespace wnd;
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
     Window* w = Get(hwnd);
-    if (!w || !ps)
+    if (!w)
         return nullptr;
+    if (!ps) {   // the painting is done all the same, and the window valid; there is no DC to give
+        PAINTSTRUCT psOwn;
+        if (BeginPaint(hwnd, &psOwn))
+            EndPaint(hwnd, &psOwn);
+        return nullptr;
+    }
     std::memset(ps, 0, sizeof(*ps));
     bool bCaret = S().caret.hwnd == hwnd;
     if (bCaret)
         HideCaret(hwnd);
+    SendNcPaint(hwnd);
+    w = GetQuiet(hwnd);
+    if (!w)
+        return nullptr;
     HRGN hrgnUpdate = w->hrgnUpdate;
     bool bErase = w->bErase;
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
-    if (!IsRectEmpty(&w->rcWindow) && (w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL) ||
-                                       (w->dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME))))
-        SendMessageA(hwnd, WM_NCPAINT, hrgnUpdate ? (WPARAM)hrgnUpdate : 1, 0);
-    w = GetQuiet(hwnd);
-    if (!w) {
-        if (hrgnUpdate)
-            DeleteObject(hrgnUpdate);
-        return nullptr;
-    }
-    // The update region is validated after WM_NCPAINT: what its handler invalidated joins this
-    // paint rather than asking for another.
-    if (w->hrgnUpdate) {
-        if (hrgnUpdate) {
-            CombineRgn(hrgnUpdate, hrgnUpdate, w->hrgnUpdate, RGN_OR);
-            DeleteObject(w->hrgnUpdate);
-        } else
-            hrgnUpdate = w->hrgnUpdate;
-        w->hrgnUpdate = nullptr;
-        bErase = bErase || w->bErase;
-        w->bErase = false;
-    }
     HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
     HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
                      DCX_INTERSECTRGN);
@@ -721,7 +816,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (hdc)
         GetClipBox(hdc, &rcBox);
     ps->rcPaint = rcBox;
-    if (bErase && hdc)
+    // Nothing of the update region to be seen (children clipped over it, say): nothing to erase.
+    if (bErase && hdc && !IsRectEmpty(&rcBox))
         ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0);
     return hdc;
 }
@@ -760,13 +856,33 @@ HWND WINAPI WindowFromDC(HDC hdc)
 BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* prc, HRGN hrgn, UINT uFlags)
 {
     if (!hwnd) {
-        // The whole screen.
+        // The screen; the windows on it only when RDW_ALLCHILDREN asks, reached as children are.
         RECT rc = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
-        if (uFlags & RDW_INVALIDATE)
-            InvalidateParentArea(S().pDesktop, rc);
-        if (uFlags & RDW_UPDATENOW)
-            for (Window* k : std::vector<Window*>(S().pDesktop->children))
-                RedrawWindow(k->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        std::vector<HWND> tops;
+        for (Window* k : S().pDesktop->children)
+            if (k->dwStyle & WS_VISIBLE)
+                tops.push_back(k->hwnd);
+        if (uFlags & RDW_INVALIDATE) {
+            HRGN r = hrgn ? CreateRectRgn(0, 0, 0, 0) : NewRgn(prc ? *prc : rc);
+            if (hrgn)
+                CombineRgn(r, hrgn, nullptr, RGN_COPY);
+            PaintDesktop(r);
+            for (HWND h : (uFlags & RDW_ALLCHILDREN) ? tops : std::vector<HWND>()) {
+                Window* k = GetQuiet(h);
+                POINT o = ClientOrigin(k);
+                OffsetRgn(r, -o.x, -o.y);
+                Redraw(k, r, uFlags | RDW_FRAME | RDW_ERASE);
+                OffsetRgn(r, o.x, o.y);
+            }
+            DeleteObject(r);
+            MarkScreenChanged();
+        }
+        for (HWND h : tops) {
+            if (uFlags & RDW_UPDATENOW)
+                RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            else if ((uFlags & (RDW_ERASENOW | RDW_ALLCHILDREN)) == (RDW_ERASENOW | RDW_ALLCHILDREN))
+                EraseNow(h, uFlags, false);
+        }
         return TRUE;
     }
     if (!Get(hwnd))
@@ -777,11 +893,18 @@ BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* prc, HRGN hrgn, UINT uFlags)
 
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* prc, BOOL bErase)
 {
+    // No window: every window wholly, its frame and background painted before the return.
+    if (!hwnd)
+        return RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
     return RedrawWindow(hwnd, prc, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
 }
 
 BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
 {
+    if (!hwnd) {
+        SetError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
     if (!hrgn)
         return InvalidateRect(hwnd, nullptr, bErase);
     return RedrawWindow(hwnd, nullptr, hrgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
@@ -794,11 +917,15 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* prc)
 
 BOOL WINAPI ValidateRgn(HWND hwnd, HRGN hrgn)
 {
+    if (!Get(hwnd))
+        return FALSE;
     return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
+    if (!Get(hwnd))
+        return FALSE;
     return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -812,9 +939,12 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT prc, BOOL bErase)
         GetRgnBox(w->hrgnUpdate, &rc);
     if (prc)
         *prc = rc;
-    if (bErase && w->bErase && w->hrgnUpdate)
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
-    return !IsRectEmpty(&rc);
+    if (bErase && (w->bNcPaint || (w->bErase && w->hrgnUpdate))) {
+        EraseNow(hwnd, RDW_NOCHILDREN, false);
+        w = GetQuiet(hwnd);
+    }
+    // An invalid frame alone still counts until WM_NCPAINT has been sent.
+    return !IsRectEmpty(&rc) || (w && w->hrgnFrame);
 }
 
 int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
@@ -827,8 +957,8 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
         return NULLREGION;
     }
     int n = CombineRgn(hrgn, w->hrgnUpdate, nullptr, RGN_COPY);
-    if (bErase && w->bErase)
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+    if (bErase && (w->bErase || w->bNcPaint))
+        EraseNow(hwnd, RDW_NOCHILDREN, false);
     return n;
 }
 
@@ -895,7 +1025,9 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* pptDst, SIZE* psize, HDC 
                                 COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags)
 {
     Window* w = Get(hwnd);
-    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || (w->bLayeredSet && !w->bLayerPerPixel)) {
+    // An empty or negative size is refused, as on Windows; the window keeps its own.
+    if (!w || !(w->dwExStyle & WS_EX_LAYERED) || (w->bLayeredSet && !w->bLayerPerPixel) ||
+        (psize && (psize->cx <= 0 || psize->cy <= 0))) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

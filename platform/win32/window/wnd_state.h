@@ -50,6 +50,8 @@ struct Window {
     HRGN        hrgnWindow = nullptr; // owned; window coordinates
     HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
     bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
+    HRGN        hrgnFrame = nullptr;  // client coordinates: the invalid part of the frame, outside the client
+    bool        bNcPaint = false;     // WM_NCPAINT owed: invalidated with RDW_FRAME
     bool        bInternalPaint = false;
     bool        bDestroying = false;
     bool        bDead = false;        // after WM_NCDESTROY; the handle is invalid

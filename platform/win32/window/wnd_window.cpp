@@ -109,10 +109,12 @@ void LinkAt(Window* w, Window* pParent, HWND hwndAfter)
     w->pParent = pParent;
 }
 
-void RecalcClient(Window* w)
+// A window moved by SetWindowPos (pwp) is asked with the new and old rectangles, as on Windows.
+void RecalcClient(Window* w, WINDOWPOS* pwp = nullptr, const RECT* prcOld = nullptr, const RECT* prcOldClient = nullptr)
 {
-    RECT rc = w->rcWindow;
-    Send(w->hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc);
+    NCCALCSIZE_PARAMS ncp = {{w->rcWindow, prcOld ? *prcOld : w->rcWindow, prcOldClient ? *prcOldClient : w->rcClient}, pwp};
+    Send(w->hwnd, WM_NCCALCSIZE, pwp ? TRUE : FALSE, (LPARAM)&ncp);
+    RECT rc = ncp.rgrc[0];
     if (rc.right < rc.left)
         rc.right = rc.left;
     if (rc.bottom < rc.top)
@@ -1144,6 +1146,8 @@ static void ChangeStyle(HWND hwnd, int nIndex, DWORD dwNew)
         // disables input without WM_ENABLE.
         w->dwStyle = ss.styleNew;
         w->dwExStyle = WithWindowEdge(w->dwStyle, w->dwExStyle);
+        if (dwOld != ss.styleNew)   // the frame may look otherwise: it is painted with the next update
+            w->bNcPaint = true;
         if ((dwOld ^ ss.styleNew) & WS_VISIBLE)
             MarkScreenChanged();
         if ((ss.styleNew & WS_DISABLED) && !(dwOld & WS_DISABLED) && S().hwndCapture == hwnd)
@@ -1574,7 +1578,7 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     bool bSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
                   (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
     if (bSized || (uFlags & SWP_FRAMECHANGED)) {
-        RecalcClient(w);
+        RecalcClient(w, &wp, &rcOld, &rcOldClient);
         w = GetQuiet(hwnd);
         if (!w)
             return;

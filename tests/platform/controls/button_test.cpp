@@ -254,9 +254,14 @@ TEST_F(Buttons, StaticsPassClicksThroughUnlessTheyNotify)
 // bitmap does not paint the parent's brush over its place.
 TEST_F(Buttons, EveryStaticAsksForItsColours)
 {
-    Answer() = [](UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+    int nUnclipped = 0;
+    Answer() = [&](UINT msg, WPARAM wParam, LPARAM, LRESULT* pResult) {
         if (msg != WM_CTLCOLORSTATIC)
             return false;
+        // The static paints clipped to its client area, and the parent sees that clip.
+        HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
+        nUnclipped += GetClipRgn((HDC)wParam, hrgn) != 1;
+        DeleteObject(hrgn);
         *pResult = (LRESULT)GetStockObject(BLACK_BRUSH);
         return true;
     };
@@ -277,6 +282,8 @@ TEST_F(Buttons, EveryStaticAsksForItsColours)
         }
         DestroyWindow(hwnd);
     }
+    EXPECT_EQ(0, nUnclipped);
+    Answer() = nullptr;
 }
 
 // An etched line is a static edge round an empty client area that keeps the length asked for;
@@ -309,6 +316,9 @@ TEST_F(Buttons, EtchedLinesAreTheirEdgeAlone)
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
         EXPECT_EQ(c.client.cx && c.client.cy ? 1u : 0u, Take({WM_CTLCOLORSTATIC}).size());
+        // The parent's invalidation over it reaches its edge, which is painted: it asks then.
+        RedrawWindow(m_hwndParent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_EQ(1u, Take({WM_CTLCOLORSTATIC}).size());
         DestroyWindow(hwnd);
     }
 }

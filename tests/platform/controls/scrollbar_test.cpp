@@ -221,6 +221,55 @@ TEST_F(ScrollBar, AWindowsTwoBarsAreMadeTogether)
     }
 }
 
+// A window procedure that answers WM_NCCREATE itself, so DefWindowProc never sees it.
+LRESULT CALLBACK OwnNcCreateProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE)
+        return TRUE;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ScrollBar, AWindowsBarsAreMadeByDefWindowProcsNcCreate)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = OwnNcCreateProc;
+    wc.lpszClassName = "OwnNcCreate";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hwnd = CreateWindowExA(0, "OwnNcCreate", "", WS_POPUP | WS_HSCROLL | WS_VSCROLL, 0, 0, 50, 50, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    SCROLLINFO si = {sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(GetScrollInfo(hwnd, SB_VERT, &si)) << "the style alone makes no bar";
+    EXPECT_TRUE(SetScrollRange(hwnd, SB_VERT, 0, 20, FALSE));
+    EXPECT_TRUE(GetScrollInfo(hwnd, SB_HORZ, &si)) << "setting one makes both";
+    DestroyWindow(hwnd);
+    UnregisterClassA("OwnNcCreate", nullptr);
+}
+
+TEST_F(ScrollBar, ARangeSetAgainLeavesTheStyle)
+{
+    // The bars of a window with either style exist with 0 to 100, so setting that changes nothing;
+    // a window without them has its bar made and shown.
+    struct Case {
+        DWORD dwStyle;
+        int nBar;
+        DWORD dwAfter;
+    } kCases[] = {
+        {WS_HSCROLL, SB_VERT, WS_HSCROLL},
+        {WS_VSCROLL, SB_HORZ, WS_VSCROLL},
+        {0, SB_VERT, WS_VSCROLL},
+        {0, SB_HORZ, WS_HSCROLL},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle << " bar " << c.nBar);
+        HWND hwnd = CreateWindowExA(0, "static", "", WS_POPUP | c.dwStyle, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hwnd);
+        EXPECT_TRUE(SetScrollRange(hwnd, c.nBar, 0, 100, FALSE));
+        EXPECT_EQ(c.dwAfter, (DWORD)GetWindowLongA(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+        DestroyWindow(hwnd);
+    }
+}
+
 WNDPROC g_pfnScrollBar = nullptr;
 LRESULT CALLBACK SuperclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

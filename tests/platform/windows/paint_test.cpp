@@ -274,6 +274,170 @@ TEST_F(Painting, ScrollReportsAPendingUpdateRegionWhereItWasAndWhereItWent)
         DeleteObject(h);
 }
 
+// The painting messages of one window, in order, taken from the log: P (WM_PAINT), N (WM_NCPAINT
+// with a region; N1 for the whole window), E (WM_ERASEBKGND).
+std::string PaintTrail(HWND hwnd)
+{
+    std::string s;
+    std::vector<LoggedMsg> others;
+    for (const LoggedMsg& m : Log()) {
+        if (m.hwnd != hwnd)
+            others.push_back(m);
+        else if (m.msg == WM_PAINT)
+            s += "P ";
+        else if (m.msg == WM_NCPAINT)
+            s += m.wParam == 1 ? "N1 " : "N ";
+        else if (m.msg == WM_ERASEBKGND)
+            s += "E ";
+    }
+    if (!s.empty())
+        s.pop_back();
+    Log() = others;
+    return s;
+}
+
+TEST_F(Painting, TheFrameIsPaintedWhenItWasInvalidatedAndNotWithEveryPaint)
+{
+    struct Case {
+        const char* what;
+        bool bRect;
+        RECT rc;          // client coordinates; a rectangle outside the client area lies on the frame
+        UINT uFlags;
+        const char* now;  // sent before RedrawWindow returns
+        const char* later;
+    } kCases[] = {
+        {"client area only", true, {10, 10, 20, 20}, RDW_INVALIDATE | RDW_ERASE, "", "P E"},
+        {"whole window", false, {}, RDW_INVALIDATE | RDW_FRAME, "", "P N1"},
+        {"frame only", true, {-1, -1, 0, 0}, RDW_INVALIDATE | RDW_FRAME, "", "P N"},
+        {"client area with the frame flag", true, {10, 10, 20, 20}, RDW_INVALIDATE | RDW_FRAME, "", "P N"},
+        {"erased at once", false, {}, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ERASENOW, "N1 E", "P"},
+        {"frame only erased at once", true, {-1, -1, 0, 0}, RDW_INVALIDATE | RDW_FRAME | RDW_ERASENOW, "N", ""},
+        {"painted at once", false, {}, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW, "P N1", ""},
+    };
+    HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        RedrawWindow(hwnd, c.bRect ? &c.rc : nullptr, nullptr, c.uFlags);
+        EXPECT_EQ(c.now, PaintTrail(hwnd));
+        Pump();
+        EXPECT_EQ(c.later, PaintTrail(hwnd));
+    }
+    // A new style may change the frame: it is painted with the next update, which it does not make.
+    SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    Pump();
+    EXPECT_EQ("", PaintTrail(hwnd));
+    RECT rc = {10, 10, 20, 20};
+    InvalidateRect(hwnd, &rc, FALSE);
+    Pump();
+    EXPECT_EQ("P N", PaintTrail(hwnd));
+}
+
+TEST_F(Painting, AnInvalidFrameAloneIsReportedAndValidatedLikeTheClientArea)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    HRGN hrgn = CreateRectRgn(-1, -1, 0, 0);
+    RedrawWindow(hwnd, nullptr, hrgn, RDW_INVALIDATE | RDW_FRAME);
+    // The update region is the client area's; the frame still counts as something to paint.
+    EXPECT_EQ(NULLREGION, GetUpdateRgn(hwnd, hrgn, FALSE));
+    RECT rc;
+    EXPECT_TRUE(GetUpdateRect(hwnd, &rc, FALSE));
+    Log().clear();
+    EXPECT_FALSE(GetUpdateRect(hwnd, &rc, TRUE));   // paints the frame, which is valid then
+    EXPECT_EQ("N", PaintTrail(hwnd));
+    Pump();
+    EXPECT_EQ("", PaintTrail(hwnd));
+    // RDW_NOFRAME drops what the frame was owed.
+    SetRectRgn(hrgn, -1, -1, 0, 0);
+    RedrawWindow(hwnd, nullptr, hrgn, RDW_INVALIDATE | RDW_FRAME);
+    SetRectRgn(hrgn, 50, 50, 51, 51);
+    RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE | RDW_NOFRAME);
+    Pump();
+    EXPECT_EQ("", PaintTrail(hwnd));
+    DeleteObject(hrgn);
+}
+
+TEST_F(Painting, ChildrenReachedThroughTheParentGetTheirFrameAndWaitForIt)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 200, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_BORDER | WS_VISIBLE, 10, 10, 100, 100, hwndParent);
+    Pump();
+    RECT rc = {0, 0, 50, 50};
+    Log().clear();
+    // Without RDW_ERASE and RDW_FRAME the child is still given both.
+    RedrawWindow(hwndParent, &rc, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    MSG msg;
+    // The parent, which does not clip its children, paints first.
+    EXPECT_FALSE(PeekMessage(&msg, hwndChild, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    Pump();
+    EXPECT_EQ("P", PaintTrail(hwndParent));
+    EXPECT_EQ("P N E", PaintTrail(hwndChild));
+    // RDW_ERASENOW reaches the children when asked for all of them.
+    RedrawWindow(hwndParent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    RedrawWindow(hwndParent, nullptr, nullptr, RDW_ERASENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ("N E", PaintTrail(hwndParent));
+    EXPECT_EQ("N E", PaintTrail(hwndChild));
+    Pump();
+    // Under a child it clips, the parent has nothing to be seen to erase; it still paints.
+    SetWindowLongA(hwndParent, GWL_STYLE, GetWindowLongA(hwndParent, GWL_STYLE) | WS_CLIPCHILDREN);
+    Log().clear();
+    RECT rcUnder = {20, 20, 30, 30};
+    RedrawWindow(hwndParent, &rcUnder, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    EXPECT_FALSE(PeekMessage(&msg, hwndChild, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    Pump();
+    EXPECT_EQ("P N", PaintTrail(hwndParent));
+    EXPECT_EQ("P N E", PaintTrail(hwndChild));
+}
+
+TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    for (int nMax : {10, 0}) {   // shown by a range, taken away by an empty one
+        SCOPED_TRACE(nMax);
+        Log().clear();
+        SetScrollRange(hwnd, SB_HORZ, 0, nMax, FALSE);
+        EXPECT_EQ(nMax != 0, (GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL) != 0);
+        std::vector<UINT> sent = Messages(hwnd, true);
+        EXPECT_EQ("POSCHANGING NCCALCSIZE POSCHANGED", Names(std::vector<UINT>(sent.begin(), sent.begin() + std::min<size_t>(3, sent.size()))));
+        for (const LoggedMsg& m : Log())
+            if (m.msg == WM_NCCALCSIZE)
+                EXPECT_EQ(TRUE, (BOOL)m.wParam) << "a moved frame is asked with the old and new rectangles";
+    }
+}
+
+TEST_F(Painting, TheScreenReachesTheWindowsAndTheDesktopWindowDoesNot)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    const UINT kAll = RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ERASENOW;
+    Log().clear();
+    RedrawWindow(GetDesktopWindow(), &rc, nullptr, kAll);
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ("", PaintTrail(hwnd));
+    RedrawWindow(nullptr, &rc, nullptr, kAll);
+    EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+    EXPECT_EQ("N1 E", PaintTrail(hwnd));
+    Pump();
+}
+
+TEST_F(Painting, WindowFunctionsRefuseNoWindow)
+{
+    SetLastError(0);
+    EXPECT_FALSE(InvalidateRgn(nullptr, nullptr, FALSE));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    SetLastError(0);
+    EXPECT_FALSE(ValidateRgn(nullptr, nullptr));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    SetLastError(0);
+    EXPECT_FALSE(UpdateWindow(nullptr));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+}
+
 } // namespace
 
 namespace {
@@ -359,6 +523,22 @@ TEST_F(Painting, LayeredWindowsLargerThanTheScreenPaintAScreenAtMost)
     // The class brush, composed over the whole screen.
     EXPECT_EQ(kRed, host::DisplayPixel(0, 0));
     EXPECT_EQ(kRed, host::DisplayPixel(cxScreen - 1, cyScreen - 1));
+}
+
+// A size with no width or a negative height is refused, and the window keeps its own.
+TEST_F(Painting, UpdateLayeredWindowRefusesAnEmptySize)
+{
+    HWND hwnd = CreateWindowEx(WS_EX_LAYERED, "Log", "", WS_POPUP, 10, 10, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    for (SIZE size : {SIZE{0, 10}, SIZE{1, -1}}) {
+        SetLastError(0);
+        EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, nullptr, nullptr, 0, nullptr, ULW_OPAQUE));
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        EXPECT_EQ(40, rc.right - rc.left);
+        EXPECT_EQ(30, rc.bottom - rc.top);
+    }
 }
 
 } // namespace
