@@ -803,6 +803,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     w = GetQuiet(hwnd);
     if (!w)
         return nullptr;
+    // The whole update region is validated after WM_NCPAINT, the frame too: what its handler
+    // invalidated joins this paint rather than asking for another.
+    DropFrameUpdate(w);
     HRGN hrgnUpdate = w->hrgnUpdate;
     bool bErase = w->bErase;
     w->hrgnUpdate = nullptr;

@@ -111,8 +111,9 @@ TEST_F(Painting, InvalidatingFromNcPaintAsksForNoFurtherPaint)
             EndPaint(h, &ps);
             return true;
         };
-        RECT rcSmall = {0, 0, 5, 5};
-        InvalidateRect(hwnd, &rcSmall, TRUE);
+        // A corner of the client area and of the frame: WM_NCPAINT comes with this paint.
+        RECT rcSmall = {-3, -3, 5, 5};
+        RedrawWindow(hwnd, &rcSmall, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         MSG m;
         for (int i = 0; i < 10 && PeekMessage(&m, hwnd, 0, 0, PM_REMOVE); i++)
             DispatchMessage(&m);
