@@ -2,8 +2,9 @@
 // rows with their icons and names, the sort by the shell's order and the folder combo's refill,
 // and the same folder through a pattern that keeps one file in ten; beside them the host's own
 // listing of the folder (readdir and a stat per file by its name in the open folder), the
-// reference. Then names found without case in that folder, and files made one by one in a new
-// folder, beside the host's own calls.
+// reference, and the host's listing by names and kinds alone (no stat), the listing's floor.
+// Then names found without case in that folder, and files made one by one in a new folder,
+// beside the host's own calls.
 #include <afxwin.h>
 #include <shlobj.h>
 
@@ -101,6 +102,24 @@ void BM_ReaddirAndStat20000Files(benchmark::State& state)
     state.counters["entries"] = nFiles;
 }
 
+// The same folder listed by the host with nothing but the entries' names and kinds, which is all
+// the list's open reads of the disk (it states no entry): the listing's own floor.
+void BM_Readdir20000Files(benchmark::State& state)
+{
+    const std::string folder = TheMachine().root.Path() + "/c/big";
+    long nFiles = 0;
+    for (auto _ : state) {
+        nFiles = 0;
+        DIR* d = opendir(folder.c_str());
+        while (struct dirent* e = readdir(d)) {
+            benchmark::DoNotOptimize(e->d_type);
+            nFiles++;
+        }
+        closedir(d);
+    }
+    state.counters["entries"] = nFiles;
+}
+
 // A name in the folder of 20,000 spelled in another case than on the disk.
 void BM_ResolveNameWithoutCase(benchmark::State& state)
 {
@@ -154,6 +173,7 @@ void BM_MakeFilesOnTheHost(benchmark::State& state) { MakeFiles(state, true); }
 BENCHMARK(BM_OpenFolderOf20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFolderOf20000FilesFiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaddirAndStat20000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Readdir20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResolveNameWithoutCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeFiles)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeFilesOnTheHost)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

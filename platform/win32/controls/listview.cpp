@@ -52,6 +52,7 @@ struct ListView {
     bool bFocus = false;
     bool bLButtonDown = false, bRButtonDown = false;
     bool bInBars = false;
+    bool bRedraw = true;             // off (WM_SETREDRAW): the bars wait until it is on again
     HWND hwndEdit = nullptr;         // the label being edited
     int nEditItem = -1;
     HWND hwndEditSub = nullptr;      // the edit subclassed, and its own procedure
@@ -356,7 +357,7 @@ POINT MaxOrigin(HWND hwnd, ListView& lv)
 
 void UpdateBars(HWND hwnd, ListView& lv)
 {
-    if ((StyleOf(hwnd) & LVS_NOSCROLL) || lv.bInBars)
+    if ((StyleOf(hwnd) & LVS_NOSCROLL) || lv.bInBars || !lv.bRedraw)
         return;
     lv.bInBars = true;
     // Again when a bar came or went: that changes the other's page.
@@ -1309,6 +1310,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_STYLECHANGED:
         Relaid(hwnd, lv);
         break;
+    case WM_SETREDRAW: {   // rows added meanwhile get their bars at once when it is on again
+        lv.bRedraw = wParam != 0;
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        if (lv.bRedraw)
+            Relaid(hwnd, lv);
+        return r;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:

@@ -379,6 +379,35 @@ TEST_F(ListView, ABarThatComesMakesRoomForTheOther)
     EXPECT_EQ((UINT)(rc.bottom / h), si.nPage) << "the page the horizontal bar left";
 }
 
+// With redrawing off, rows inserted leave the bars as they were; turning it on sets them.
+TEST_F(ListView, BarsWaitForRedrawingToComeBack)
+{
+    struct Case {
+        DWORD dwView;
+        int nBar;
+        DWORD dwBarStyle;
+    };
+    for (const Case& c : {Case{LVS_REPORT | LVS_NOCOLUMNHEADER, SB_VERT, WS_VSCROLL}, Case{LVS_LIST, SB_HORZ, WS_HSCROLL}}) {
+        MakeList(c.dwView, 200, 170);
+        LVCOLUMNA col = {};
+        col.mask = LVCF_WIDTH;
+        col.cx = 50;
+        Send(LVM_INSERTCOLUMNA, 0, (LPARAM)&col);
+        Send(WM_SETREDRAW, FALSE);
+        for (int i = 0; i < 300; i++)
+            Insert(i, "file0000.txt");
+        SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwndList, c.nBar, &si);
+        EXPECT_EQ(0, si.nMax) << c.dwView;
+        EXPECT_FALSE(GetWindowLongA(hwndList, GWL_STYLE) & c.dwBarStyle) << c.dwView;
+        Send(WM_SETREDRAW, TRUE);
+        EXPECT_TRUE(GetWindowLongA(hwndList, GWL_STYLE) & c.dwBarStyle) << c.dwView;
+        ASSERT_TRUE(GetScrollInfo(hwndList, c.nBar, &si));
+        EXPECT_GT(si.nMax, 0) << c.dwView;
+        DestroyWindow(hwndList);
+    }
+}
+
 TEST_F(ListView, LabelEditsCommitOnEnterAndCancelOnEscape)
 {
     MakeList(LVS_LIST | LVS_SINGLESEL | LVS_EDITLABELS);
