@@ -392,6 +392,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
 {
     Info* pi = nullptr;
     MSG msg;
+    bool bQuit = false;
     // The mouse belongs to the dialog now: whatever window held it lets it go.
     if (GetCapture())
         ReleaseCapture();
@@ -413,6 +414,7 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
         if (!GetMessageA(&msg, NULL, 0, 0)) {
             // WM_QUIT ends the dialog and stays for the outer loop.
             PostQuitMessage((int)msg.wParam);
+            bQuit = true;
             break;
         }
         if (!IsDialogMessageA(hDlg, &msg)) {
@@ -420,10 +422,10 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
             DispatchMessageA(&msg);
         }
     }
-    // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT -1.
-    INT_PTR nResult = IsWindow(hDlg) ? -1 : 0;
+    // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT IDOK, as on Windows.
+    INT_PTR nResult = IsWindow(hDlg) ? (bQuit ? IDOK : -1) : 0;
     if ((pi = Find(hDlg)) != nullptr) {
-        nResult = pi->bEnded ? pi->nResult : -1;
+        nResult = pi->bEnded ? pi->nResult : bQuit ? IDOK : -1;
         if (pi->hwndDisabledOwner) {
             EnableWindow(pi->hwndDisabledOwner, TRUE);
             pi->hwndDisabledOwner = NULL;
