@@ -1411,7 +1411,7 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
 
     // WM_WINDOWPOSCHANGING gets the place and flags as asked; only afterwards is what stays the
     // same found (SWP_NOMOVE, SWP_NOSIZE) and SWP_SHOWWINDOW for a shown window dropped.
-    WINDOWPOS wp = {hwnd, hwndAfter, x, y, cx, cy, uFlags};
+    WINDOWPOS wp = {hwnd, hwndAfter, x, y, std::max(cx, 0), std::max(cy, 0), uFlags};
     if (!(uFlags & SWP_NOSENDCHANGING) &&
         (uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) !=
             (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
