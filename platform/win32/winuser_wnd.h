@@ -124,6 +124,7 @@
 #define WM_EXITMENULOOP         0x0212
 #define WM_CAPTURECHANGED       0x0215
 #define WM_MOVING               0x0216
+#define WM_DEVICECHANGE         0x0219   // wParam 0x8000 and up: lParam points to data
 #define WM_ENTERSIZEMOVE        0x0231
 #define WM_EXITSIZEMOVE         0x0232
 #define WM_DROPFILES            0x0233
@@ -706,6 +707,7 @@ typedef struct tagWINDOWPLACEMENT {
     POINT ptMaxPosition;
     RECT  rcNormalPosition;
 } WINDOWPLACEMENT, *PWINDOWPLACEMENT, *LPWINDOWPLACEMENT;
+#define WPF_RESTORETOMAXIMIZED  0x0002   // flags: restoring the minimised window maximises it
 
 typedef struct tagNMHDR {
     HWND     hwndFrom;
@@ -801,8 +803,18 @@ typedef struct tagTRACKMOUSEEVENT {
 #define WH_MOUSE_LL             14
 #define HC_ACTION               0
 #define HC_NOREMOVE             3
+#define HCBT_MINMAX             1
 #define HCBT_CREATEWND          3
 #define HCBT_DESTROYWND         4
+#define HCBT_ACTIVATE           5
+#define HCBT_SYSCOMMAND         8
+#define HCBT_SETFOCUS           9
+
+// WH_CBT with HCBT_ACTIVATE: wParam the window to activate, lParam this; non-zero stops it.
+typedef struct tagCBTACTIVATESTRUCT {
+    BOOL fMouse;
+    HWND hWndActive;
+} CBTACTIVATESTRUCT, *LPCBTACTIVATESTRUCT;
 
 // WH_CBT with HCBT_CREATEWND: the window exists, WM_NCCREATE has not been sent; non-zero fails it.
 typedef struct tagCBT_CREATEWNDA {

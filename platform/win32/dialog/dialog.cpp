@@ -422,8 +422,8 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
         }
     }
     // A dialog destroyed without EndDialog answers 0; one left by WM_QUIT IDOK, its owner left
-    // disabled.
-    INT_PTR nResult = IsWindow(hDlg) ? -1 : 0;
+    // disabled, as on Windows.
+    INT_PTR nResult = IsWindow(hDlg) ? (bQuit ? IDOK : -1) : 0;
     if ((pi = Find(hDlg)) != nullptr) {
         nResult = pi->bEnded ? pi->nResult : bQuit ? IDOK : -1;
         if (pi->hwndDisabledOwner && !bQuit)

@@ -329,6 +329,14 @@ void ActivateWindow(HWND hwnd, UINT uHow)
     HWND hwndOld = s.hwndActive;
     if (hwndOld == hwnd)
         return;
+    if (hwnd) {   // the CBT hook may stop the activation
+        CBTACTIVATESTRUCT cbt = {uHow == WA_CLICKACTIVE, hwndOld};
+        if (CallHooks(WH_CBT, HCBT_ACTIVATE, (WPARAM)hwnd, (LPARAM)&cbt) || !Alive(hwnd))
+            return;
+        hwndOld = s.hwndActive;
+        if (hwndOld == hwnd)
+            return;
+    }
     s.hwndActive = hwnd;
     if (hwndOld && Alive(hwndOld)) {
         SendMessageA(hwndOld, WM_NCACTIVATE, FALSE, (LPARAM)hwnd);
@@ -459,9 +467,9 @@ LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
             SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return FALSE;
     case WM_CONTEXTMENU:
-        // A child's unhandled request for a context menu goes to its parent.
+        // A child's unhandled request for a context menu goes to its parent, naming the child.
         if (IsChildStyle(w))
-            return SendMessageA(w->pParent->hwnd, msg, wParam, lParam);
+            return SendMessageA(w->pParent->hwnd, msg, (WPARAM)hwnd, lParam);
         return 0;
     case WM_MOUSEWHEEL:
         // Unhandled wheel input goes up the parent chain.
@@ -535,6 +543,13 @@ HWND WINAPI SetFocus(HWND hwnd)
         Window* w = Get(hwnd);
         if (!w)
             return nullptr;
+        if (w == s.pDesktop) {
+            SetError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        // The CBT hook hears of the change first (even to the focus window itself) and may stop it.
+        if (CallHooks(WH_CBT, HCBT_SETFOCUS, (WPARAM)hwnd, (LPARAM)s.hwndFocus) || !(w = GetQuiet(hwnd)))
+            return nullptr;
         // A disabled or minimised window, or one inside such a window, cannot take the focus.
         for (Window* p = w; p && p != s.pDesktop; p = IsTopLevel(p) ? nullptr : p->pParent)
             if (p->dwStyle & (WS_DISABLED | WS_MINIMIZE))
@@ -549,6 +564,9 @@ HWND WINAPI SetFocus(HWND hwnd)
     HWND hwndOld = s.hwndFocus;
     if (hwndOld == hwnd)
         return hwndOld;
+    if (!hwnd && CallHooks(WH_CBT, HCBT_SETFOCUS, 0, (LPARAM)hwndOld))
+        return nullptr;
+    hwndOld = s.hwndFocus;
     s.hwndFocus = hwnd;
     if (hwndOld && Alive(hwndOld))
         SendMessageA(hwndOld, WM_KILLFOCUS, (WPARAM)hwnd, 0);
@@ -583,8 +601,10 @@ BOOL WINAPI SetForegroundWindow(HWND hwnd)
     Window* w = Get(hwnd);
     if (!w || (IsTopLevel(w) && w != S().pDesktop && !IsActivatable(w)))
         return FALSE;
-    // The desktop taking the foreground leaves no window of the program active.
-    SetActiveWindow(w == S().pDesktop ? nullptr : hwnd);
+    if (hwnd == S().pDesktop->hwnd)   // the desktop to the front: this application is left
+        ActivateWindow(nullptr, WA_INACTIVE);
+    else
+        SetActiveWindow(hwnd);
     return TRUE;
 }
 

@@ -400,11 +400,28 @@ static void Post(const MSG& m)
     Wake();
 }
 
+// A message whose parameters point to data is only sent, never posted.
+static bool SendOnly(UINT msg, WPARAM wParam)
+{
+    if (msg == WM_DEVICECHANGE && (wParam & 0x8000)) {
+        SetError(ERROR_MESSAGE_SYNC_ONLY);
+        return true;
+    }
+    return false;
+}
+
 BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (hwnd == HWND_BROADCAST) {
+    if (SendOnly(msg, wParam))
+        return FALSE;
+    if (hwnd == HWND_BROADCAST || hwnd == HWND_TOPMOST) {
+        // To every top-level window but child style ones; a private message (WM_USER up to the
+        // registered ones) is broadcast to none.
+        if (msg >= WM_USER && msg < 0xC000)
+            return TRUE;
         for (Window* k : S().pDesktop->children)
-            PostMessageA(k->hwnd, msg, wParam, lParam);
+            if ((k->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD)
+                PostMessageA(k->hwnd, msg, wParam, lParam);
         return TRUE;
     }
     // Other threads may post, but the window tree is the UI thread's to look at.
@@ -723,7 +740,7 @@ LRESULT WINAPI CallWindowProcA(WNDPROC pfn, HWND hwnd, UINT msg, WPARAM wParam, 
 }
 
 // ---- hooks ---------------------------------------------------------------------------------------
-HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD)
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD dwThreadId)
 {
     State& s = S();
     if (!pfn || (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
@@ -736,8 +753,13 @@ HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD)
     s.nNextHook += 4;
     h->idHook = idHook;
     h->pfnProc = pfn;
+    h->bGlobal = dwThreadId == 0;
     HHOOK hhk = h->hhk;
-    s.hooks.insert(s.hooks.begin(), std::move(h));   // the newest hook runs first
+    // The newest hook runs first, the thread's own hooks before the global ones.
+    auto it = s.hooks.begin();
+    if (h->bGlobal)
+        it = std::find_if(s.hooks.begin(), s.hooks.end(), [](const std::unique_ptr<Hook>& k) { return k->bGlobal; });
+    s.hooks.insert(it, std::move(h));
     return hhk;
 }
 
@@ -857,6 +879,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         if (!IsWindowEnabled(hwnd))   // a disabled window takes no system command, as on Windows
+            return 0;
+        if (CallHooks(WH_CBT, HCBT_SYSCOMMAND, wParam, lParam))   // the CBT hook may stop it
             return 0;
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;

@@ -57,6 +57,7 @@ struct Window {
     bool        bDead = false;        // after WM_NCDESTROY; the handle is invalid
     bool        bMinimized = false;
     bool        bMaximized = false;
+    bool        bRestoreToMax = false; // minimised from the maximised state: restoring maximises
     RECT        rcRestore = {};       // before minimise or maximise
     POINT       ptMin = {-1, -1};     // where it was last minimised (GetWindowPlacement)
     // layered windows
@@ -81,6 +82,7 @@ struct Hook {
     HHOOK    hhk = nullptr;
     int      idHook = 0;
     HOOKPROC pfnProc = nullptr;
+    bool     bGlobal = false;   // set for every thread (thread id 0)
 };
 
 struct Caret {

@@ -109,11 +109,13 @@ void LinkAt(Window* w, Window* pParent, HWND hwndAfter)
     w->pParent = pParent;
 }
 
-// A window moved by SetWindowPos (pwp) is asked with the new and old rectangles, as on Windows.
-void RecalcClient(Window* w, WINDOWPOS* pwp = nullptr, const RECT* prcOld = nullptr, const RECT* prcOldClient = nullptr)
+// With the move that asks for it (SetWindowPos), WM_NCCALCSIZE carries the new and old window
+// rectangles, the old client rectangle and the move itself (wParam TRUE); at creation, only the
+// window rectangle.
+void RecalcClient(Window* w, const RECT* prcOld = nullptr, WINDOWPOS* pwp = nullptr)
 {
-    NCCALCSIZE_PARAMS ncp = {{w->rcWindow, prcOld ? *prcOld : w->rcWindow, prcOldClient ? *prcOldClient : w->rcClient}, pwp};
-    Send(w->hwnd, WM_NCCALCSIZE, pwp ? TRUE : FALSE, (LPARAM)&ncp);
+    NCCALCSIZE_PARAMS ncp = {{w->rcWindow, prcOld ? *prcOld : w->rcWindow, w->rcClient}, pwp};
+    Send(w->hwnd, WM_NCCALCSIZE, pwp != nullptr, (LPARAM)&ncp);
     RECT rc = ncp.rgrc[0];
     if (rc.right < rc.left)
         rc.right = rc.left;
@@ -831,6 +833,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     if (w->bDestroying)
         return TRUE;
+    if (CallHooks(WH_CBT, HCBT_DESTROYWND, (WPARAM)hwnd, 0))   // the CBT hook may keep it
+        return FALSE;
     DestroyTree(hwnd);
     return TRUE;
 }
@@ -1332,7 +1336,7 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     Window* w = Get(hwnd);
     if (!w || !p)
         return FALSE;
-    p->flags = 0;
+    p->flags = w->bRestoreToMax ? WPF_RESTORETOMAXIMIZED : 0;
     // The state to restore, hidden or not, as on Windows: a placement saved from a hidden window
     // brings it back shown.
     p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
@@ -1526,27 +1530,13 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     Window* w = GetQuiet(hwnd);
     if (!w)
         return;
-    if (uFlags & SWP_NOMOVE) {
-        x = w->rcWindow.left;
-        y = w->rcWindow.top;
-    }
-    if (uFlags & SWP_NOSIZE) {
-        cx = w->rcWindow.right - w->rcWindow.left;
-        cy = w->rcWindow.bottom - w->rcWindow.top;
-    }
-    cx = std::max(cx, 0);
-    cy = std::max(cy, 0);
     bool bVisible = (w->dwStyle & WS_VISIBLE) != 0;
-    if ((uFlags & SWP_SHOWWINDOW) && bVisible)
-        uFlags &= ~SWP_SHOWWINDOW;
     if ((uFlags & SWP_HIDEWINDOW) && !bVisible)
         uFlags &= ~SWP_HIDEWINDOW;
-    if (x == w->rcWindow.left && y == w->rcWindow.top)
-        uFlags |= SWP_NOMOVE;
-    if (cx == w->rcWindow.right - w->rcWindow.left && cy == w->rcWindow.bottom - w->rcWindow.top)
-        uFlags |= SWP_NOSIZE;
 
-    WINDOWPOS wp = {hwnd, hwndAfter, x, y, cx, cy, uFlags};
+    // WM_WINDOWPOSCHANGING gets the place and flags as asked; only afterwards is what stays the
+    // same found (SWP_NOMOVE, SWP_NOSIZE) and SWP_SHOWWINDOW for a shown window dropped.
+    WINDOWPOS wp = {hwnd, hwndAfter, x, y, std::max(cx, 0), std::max(cy, 0), uFlags};
     if (!(uFlags & SWP_NOSENDCHANGING) &&
         (uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) !=
             (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
@@ -1554,12 +1544,25 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         w = GetQuiet(hwnd);
         if (!w)
             return;
-        wp.cx = std::max(wp.cx, 0);
-        wp.cy = std::max(wp.cy, 0);
     } else if ((uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW |
                           SWP_FRAMECHANGED)) == (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER))
         return;
+    wp.cx = std::max(wp.cx, 0);
+    wp.cy = std::max(wp.cy, 0);
     uFlags = wp.flags;
+    if (!(uFlags & SWP_NOMOVE) && wp.x == w->rcWindow.left && wp.y == w->rcWindow.top)
+        uFlags |= SWP_NOMOVE;
+    if (!(uFlags & SWP_NOSIZE) && wp.cx == w->rcWindow.right - w->rcWindow.left &&
+        wp.cy == w->rcWindow.bottom - w->rcWindow.top)
+        uFlags |= SWP_NOSIZE;
+    // Shown already, the window takes nothing from SWP_SHOWWINDOW; when nothing else was asked,
+    // no WM_WINDOWPOSCHANGED follows.
+    if ((uFlags & SWP_SHOWWINDOW) && (w->dwStyle & WS_VISIBLE)) {
+        uFlags &= ~SWP_SHOWWINDOW;
+        if ((wp.flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ==
+            (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER))
+            return;
+    }
     RECT rcOldScreen = ScreenWindowRect(w);
     RECT rcOld = w->rcWindow;
     RECT rcOldClient = w->rcClient;
@@ -1578,7 +1581,9 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     bool bSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
                   (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
     if (bSized || (uFlags & SWP_FRAMECHANGED)) {
-        RecalcClient(w, &wp, &rcOld, &rcOldClient);
+        WINDOWPOS wpNow = {hwnd, wp.hwndInsertAfter, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
+                           rcNew.bottom - rcNew.top, uFlags};
+        RecalcClient(w, &rcOld, &wpNow);
         w = GetQuiet(hwnd);
         if (!w)
             return;
@@ -1697,6 +1702,21 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     bool bShow = true;
     RECT rcNew = w->rcWindow;
     bool bResize = false;
+    // The CBT hook hears of each minimise, maximise and restore first, and may stop it.
+    auto minMaxStopped = [&] {
+        if (!CallHooks(WH_CBT, HCBT_MINMAX, (WPARAM)hwnd, nCmdShow))
+            w = GetQuiet(hwnd);
+        else
+            w = nullptr;
+        return w == nullptr;
+    };
+    auto maximizedRect = [&] {
+        if (!bChild)
+            return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
+        RECT rc;
+        GetClientRect(w->pParent->hwnd, &rc);
+        return rc;
+    };
     switch (nCmdShow) {
     case SW_HIDE:
         if (!bWasVisible)
@@ -1711,9 +1731,14 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
     case SW_FORCEMINIMIZE:
+        if (minMaxStopped())
+            return bWasVisible;
+        if (w->bMinimized && bWasVisible)   // minimised and shown already: nothing more happens
+            return TRUE;
         if (!w->bMinimized) {
             if (!w->bMaximized)
                 w->rcRestore = w->rcWindow;
+            w->bRestoreToMax = w->bMaximized;
             w->bMinimized = true;
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
@@ -1727,35 +1752,48 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             uSwp |= SWP_NOACTIVATE;
         break;
     case SW_MAXIMIZE:
+        if (minMaxStopped())
+            return bWasVisible;
+        if (w->bMaximized && bWasVisible)
+            return TRUE;
         if (!w->bMaximized) {
             if (!w->bMinimized)
                 w->rcRestore = w->rcWindow;
             w->bMaximized = true;
             w->bMinimized = false;
+            w->bRestoreToMax = true;
             w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
-            if (bChild) {
-                RECT rc;
-                GetClientRect(w->pParent->hwnd, &rc);
-                rcNew = rc;
-            } else
-                rcNew = RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
+            rcNew = maximizedRect();
             bResize = true;
         }
-        uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
+        // Minimising says SWP_SHOWWINDOW to a shown window too; maximising and restoring do not.
+        uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
         break;
     case SW_SHOWNOACTIVATE:
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         if (w->bMinimized || w->bMaximized) {
-            rcNew = w->rcRestore;
-            w->bMinimized = w->bMaximized = false;
-            w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            if (minMaxStopped())
+                return bWasVisible;
+            if (nCmdShow == SW_SHOWNOACTIVATE)
+                w->bRestoreToMax = false;
+            if (w->bMinimized && w->bRestoreToMax) {   // minimised from the maximised state
+                rcNew = maximizedRect();
+                w->bMinimized = false;
+                w->bMaximized = true;
+                w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            } else {
+                rcNew = w->rcRestore;
+                w->bMinimized = w->bMaximized = false;
+                w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            }
             bResize = true;
             uSwp |= SWP_FRAMECHANGED;
         } else if (bWasVisible)   // shown and in its normal state already: Windows sends nothing
             return TRUE;
-        uSwp |= SWP_SHOWWINDOW;
+        if (!bWasVisible)
+            uSwp |= SWP_SHOWWINDOW;
         if (nCmdShow == SW_SHOWNOACTIVATE)
             uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
         break;
@@ -1771,7 +1809,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
     if (bResize)
         uSwp &= ~(SWP_NOSIZE | SWP_NOMOVE);
-    if ((bShow ? 1 : 0) != (bWasVisible ? 1 : 0)) {
+    // A change of state (minimise, maximise, restore) shows the window without WM_SHOWWINDOW;
+    // SW_SHOWNA sends it even to a window shown already.
+    if (!bResize && ((bShow ? 1 : 0) != (bWasVisible ? 1 : 0) || nCmdShow == SW_SHOWNA)) {
         Send(hwnd, WM_SHOWWINDOW, bShow, 0);
         if (!Alive(hwnd))
             return bWasVisible;

@@ -549,6 +549,29 @@ TEST_F(Dialogs, AModalDialogDestroyedWithoutEndDialogAnswersZero)
     EXPECT_EQ(0, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, DestroyOnCloseProc, 0));
 }
 
+INT_PTR CALLBACK QuitFirstProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        PostMessageA(hDlg, WM_QUIT, 0x1234, 0x5678);
+        PostMessageA(hDlg, WM_USER, 0, 0);
+    } else if (msg == WM_USER)
+        EndDialog(hDlg, 9);
+    return msg == WM_INITDIALOG;
+}
+
+// WM_QUIT ends a modal dialog before its EndDialog: the run answers IDOK, the quit is posted again
+// (with its exit code, lParam 0) for the loop outside and the messages after it stay unread.
+TEST_F(Dialogs, WmQuitEndsAModalDialogWithIdOkAndStaysForTheOuterLoop)
+{
+    host::StartScript(host::Script());   // a loop that waits fails the test
+    EXPECT_EQ(IDOK, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), NULL, QuitFirstProc, 0));
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, NULL, 0, 0, PM_REMOVE));
+    EXPECT_EQ((UINT)WM_QUIT, m.message);
+    EXPECT_EQ(0x1234u, m.wParam);
+    EXPECT_EQ(0, m.lParam);
+}
+
 // The outer dialog opens the inner one when asked; the inner one checks its owner and ends.
 HWND g_hOuter = NULL;
 std::vector<std::string> g_events;

@@ -4,6 +4,8 @@
 #include <windowsx.h>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 #include <host.h>
 
 namespace {
@@ -248,6 +250,31 @@ TEST_F(Input, FocusMovesWithKillFocusThenSetFocus)
     EXPECT_EQ(hwndTop, GetFocus());
 }
 
+// The desktop never takes the focus; the focus stays where it was.
+TEST_F(Input, TheDesktopTakesNoFocus)
+{
+    SetFocus(hwndTop);
+    Log().clear();
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(nullptr, SetFocus(GetDesktopWindow()));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_EQ(hwndTop, GetFocus());
+    EXPECT_EQ("", Names(Messages()));
+}
+
+// Bringing the desktop to the front deactivates the application: the active window hears of it
+// and loses the focus.
+TEST_F(Input, TheDesktopBroughtToTheFrontLeavesNoActiveWindow)
+{
+    SetActiveWindow(hwndTop);
+    SetFocus(hwndTop);
+    Log().clear();
+    EXPECT_TRUE(SetForegroundWindow(GetDesktopWindow()));
+    EXPECT_EQ(nullptr, GetActiveWindow());
+    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_EQ("NCACTIVATE ACTIVATE ACTIVATEAPP KILLFOCUS", Names(Messages(hwndTop, true)));
+}
+
 TEST_F(Input, ActivationSequenceBetweenTopLevelWindows)
 {
     SetActiveWindow(hwndTop);
@@ -355,6 +382,114 @@ TEST_F(Input, SetForegroundWindowRefusesATopLevelWindowStyledAsAChildOnly)
     EXPECT_EQ(hwndTop, GetActiveWindow());
     EXPECT_EQ(hwndTop, GetFocus());
     DestroyWindow(hwndOther);
+}
+
+// The CBT hook hears of a focus change, an activation, a minimise or maximise, a system command
+// and a destruction before each happens, and stops it with a non-zero answer.
+TEST_F(Input, CbtHookHearsOfChangesFirstAndMayStopThem)
+{
+    struct Seen {
+        int nCode;
+        WPARAM wParam;
+        LPARAM lParam;   // for HCBT_ACTIVATE the window active before
+    };
+    static HHOOK s_hhk;
+    static int s_nStop;
+    static std::vector<Seen> s_seen;
+    struct H {
+        static LRESULT CALLBACK Cbt(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            if (nCode == HCBT_ACTIVATE)
+                lParam = (LPARAM)((CBTACTIVATESTRUCT*)lParam)->hWndActive;
+            if (nCode != HCBT_CREATEWND)
+                s_seen.push_back({nCode, wParam, lParam});
+            if (nCode == s_nStop)
+                return 1;
+            return CallNextHookEx(s_hhk, nCode, wParam, lParam);
+        }
+    };
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndTop, 1);
+    HWND hwndOther = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 100, 100);
+    SetActiveWindow(hwndTop);
+    SetFocus(hwndTop);
+    ASSERT_EQ(hwndTop, GetFocus());
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> act;
+        Seen first;
+        std::function<bool()> done;
+    } cases[] = {
+        {"SetFocus", [&] { SetFocus(hwndChild); }, {HCBT_SETFOCUS, (WPARAM)hwndChild, (LPARAM)hwndTop},
+         [&] { return GetFocus() == hwndChild; }},
+        {"SetActiveWindow", [&] { SetActiveWindow(hwndOther); }, {HCBT_ACTIVATE, (WPARAM)hwndOther, (LPARAM)hwndTop},
+         [&] { return GetActiveWindow() == hwndOther; }},
+        {"ShowWindow", [&] { ShowWindow(hwndOther, SW_MAXIMIZE); }, {HCBT_MINMAX, (WPARAM)hwndOther, SW_MAXIMIZE},
+         [&] { return IsZoomed(hwndOther) != FALSE; }},
+        {"WM_SYSCOMMAND", [&] { DefWindowProc(hwndOther, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         {HCBT_SYSCOMMAND, SC_MINIMIZE, 0}, [&] { return IsIconic(hwndOther) != FALSE; }},
+        {"DestroyWindow", [&] { DestroyWindow(hwndOther); }, {HCBT_DESTROYWND, (WPARAM)hwndOther, 0},
+         [&] { return !IsWindow(hwndOther); }},
+    };
+    s_hhk = SetWindowsHookEx(WH_CBT, H::Cbt, nullptr, GetCurrentThreadId());
+    for (const Case& c : cases)
+        for (bool bStop : {true, false}) {
+            SCOPED_TRACE(std::string(c.pszWhat) + (bStop ? " stopped" : " let through"));
+            s_nStop = bStop ? c.first.nCode : -1;
+            s_seen.clear();
+            c.act();
+            if (s_seen.empty()) {   // not heard at all (the hook is still taken off below)
+                ADD_FAILURE() << "the hook heard nothing";
+                continue;
+            }
+            EXPECT_EQ(c.first.nCode, s_seen[0].nCode);
+            EXPECT_EQ(c.first.wParam, s_seen[0].wParam);
+            EXPECT_EQ(c.first.lParam, s_seen[0].lParam);
+            EXPECT_EQ(!bStop, c.done());
+        }
+    UnhookWindowsHookEx(s_hhk);
+}
+
+// An unhandled WM_CONTEXTMENU climbs the parents, each time naming the child that passed it on.
+TEST_F(Input, ContextMenuRequestGoesUpNamingTheChildItCameFrom)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hwndTop, 1);
+    HWND hwndInner = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndChild, 2);
+    Log().clear();
+    SendMessage(hwndInner, WM_CONTEXTMENU, 0xcafe, MAKELPARAM(5, 5));
+    std::vector<std::pair<HWND, WPARAM>> got;
+    for (const LoggedMsg& m : Log())
+        if (m.msg == WM_CONTEXTMENU)
+            got.push_back({m.hwnd, m.wParam});
+    std::vector<std::pair<HWND, WPARAM>> want = {
+        {hwndInner, 0xcafe}, {hwndChild, (WPARAM)hwndInner}, {hwndTop, (WPARAM)hwndChild}};
+    EXPECT_EQ(want, got);
+}
+
+// Of the hooks of one kind the newest runs first, but the thread's own ones all before the global
+// ones (set for thread 0), each reaching the next through CallNextHookEx.
+TEST_F(Input, ThreadHooksRunBeforeGlobalOnesNewestFirst)
+{
+    static HHOOK s_hhk[3];
+    static std::string s_order;
+    struct H {
+        static LRESULT Log(int i, int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            if (nCode == HCBT_SYSCOMMAND)
+                s_order += (char)('0' + i);
+            return CallNextHookEx(s_hhk[i], nCode, wParam, lParam);
+        }
+        static LRESULT CALLBACK Thread0(int nCode, WPARAM wParam, LPARAM lParam) { return Log(0, nCode, wParam, lParam); }
+        static LRESULT CALLBACK Global1(int nCode, WPARAM wParam, LPARAM lParam) { return Log(1, nCode, wParam, lParam); }
+        static LRESULT CALLBACK Thread2(int nCode, WPARAM wParam, LPARAM lParam) { return Log(2, nCode, wParam, lParam); }
+    };
+    s_order.clear();
+    s_hhk[0] = SetWindowsHookEx(WH_CBT, H::Thread0, nullptr, GetCurrentThreadId());
+    s_hhk[1] = SetWindowsHookEx(WH_CBT, H::Global1, GetModuleHandle(nullptr), 0);
+    s_hhk[2] = SetWindowsHookEx(WH_CBT, H::Thread2, nullptr, GetCurrentThreadId());
+    DefWindowProc(hwndTop, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    EXPECT_EQ("201", s_order);
+    for (HHOOK h : s_hhk)
+        UnhookWindowsHookEx(h);
 }
 
 TEST_F(Input, HooksSwallowWhatTheyAnswerNonZero)

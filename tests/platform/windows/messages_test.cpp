@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -123,6 +124,46 @@ TEST_F(Queue, LibraryNumbersBelowWmUserPassUntouched)
         EXPECT_EQ(5u, Log()[0].wParam);
         EXPECT_EQ(6, Log()[0].lParam);
         EXPECT_EQ(0, DefWindowProc(hwnd, msg, 5, 6));
+    }
+}
+
+// Posted to HWND_BROADCAST or HWND_TOPMOST, a message goes to each top-level window (hidden ones
+// too) but those of child style; a private message (WM_USER up to the registered ones) to none.
+TEST_F(Queue, BroadcastPostsReachTopLevelWindowsButNotPrivateMessages)
+{
+    HWND hwndChildStyle = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwnd);
+    SetParent(hwndChildStyle, GetDesktopWindow());
+    for (HWND hwndTo : {HWND_BROADCAST, HWND_TOPMOST})
+        for (UINT msg : {(UINT)WM_USER - 1, (UINT)WM_USER, 0xBFFFu, 0xC000u}) {
+            SCOPED_TRACE(testing::Message() << "to " << hwndTo << ", message " << std::hex << msg);
+            Log().clear();
+            EXPECT_TRUE(PostMessage(hwndTo, msg, 1, 2));
+            Pump();
+            bool bPrivate = msg >= WM_USER && msg < 0xC000;
+            EXPECT_EQ(bPrivate ? "" : std::to_string(msg), Names(Messages(hwnd)));
+            EXPECT_EQ("", Names(Messages(hwndChildStyle)));
+        }
+    DestroyWindow(hwndChildStyle);
+}
+
+// A device change whose lParam points to data (wParam 0x8000 and up) cannot be posted.
+TEST_F(Queue, DeviceChangeWithDataIsNeverPosted)
+{
+    struct Case {
+        WPARAM wParam;
+        bool bPosted;
+    } cases[] = {{0x0007, true}, {0x7FFF, true}, {0x8000, false}, {0x8006, false}};
+    for (const Case& c : cases) {
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(c.bPosted, PostMessage(hwnd, WM_DEVICECHANGE, c.wParam, 0) != FALSE) << c.wParam;
+        if (!c.bPosted)
+            EXPECT_EQ((DWORD)ERROR_MESSAGE_SYNC_ONLY, GetLastError());
+        EXPECT_EQ(c.bPosted, PostThreadMessage(GetCurrentThreadId(), WM_DEVICECHANGE, c.wParam, 0) != FALSE);
+        MSG m;
+        int n = 0;
+        while (PeekMessage(&m, nullptr, WM_DEVICECHANGE, WM_DEVICECHANGE, PM_REMOVE))
+            n++;
+        EXPECT_EQ(c.bPosted ? 2 : 0, n) << c.wParam;
     }
 }
 

@@ -669,6 +669,65 @@ TEST_F(Windows, ShowCommandsRestoreAndThePlacementKeepsTheMinimizedPosition)
     DestroyWindow(hwnd);
 }
 
+// A window minimised from the maximised state is maximised again by a restore, and its placement
+// says so until it is minimised from the normal state (SW_SHOWNOACTIVATE forgets it). A change of
+// state sends no WM_SHOWWINDOW; SW_SHOWNA sends it even to a shown window, whose
+// WM_WINDOWPOSCHANGING then carries SWP_SHOWWINDOW and no WM_WINDOWPOSCHANGED follows.
+TEST_F(Windows, RestoringAWindowMinimizedFromMaximizedMaximizesIt)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 120, 120, 90, 90);
+    UINT uChanging = 0;
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (h == hwnd && msg == WM_WINDOWPOSCHANGING)
+            uChanging = ((WINDOWPOS*)lParam)->flags;
+        return false;
+    };
+    const DWORD kState = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE;
+    struct Case {
+        int nCmd;
+        DWORD dwState;   // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE after
+        UINT uFlags;     // the placement's flags
+        UINT showCmd;
+        const char* pszFirst;   // the first message the window gets
+    } cases[] = {
+        {SW_SHOWMAXIMIZED, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
+        {SW_MINIMIZE, WS_VISIBLE | WS_MINIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMINIMIZED, "POSCHANGING"},
+        {SW_RESTORE, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
+        {SW_RESTORE, WS_VISIBLE, WPF_RESTORETOMAXIMIZED, SW_SHOWNORMAL, "POSCHANGING"},
+        {SW_MINIMIZE, WS_VISIBLE | WS_MINIMIZE, 0, SW_SHOWMINIMIZED, "POSCHANGING"},
+        {SW_RESTORE, WS_VISIBLE, 0, SW_SHOWNORMAL, "POSCHANGING"},
+        {SW_MAXIMIZE, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
+        {SW_HIDE, WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "SHOWWINDOW"},
+        {SW_SHOWNOACTIVATE, WS_VISIBLE, 0, SW_SHOWNORMAL, "POSCHANGING"},
+        {SW_HIDE, 0, 0, SW_SHOWNORMAL, "SHOWWINDOW"},
+        {SW_SHOWNA, WS_VISIBLE, 0, SW_SHOWNORMAL, "SHOWWINDOW"},
+        {SW_SHOWNA, WS_VISIBLE, 0, SW_SHOWNORMAL, "SHOWWINDOW"},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep << ", command " << c.nCmd);
+        Log().clear();
+        ShowWindow(hwnd, c.nCmd);
+        EXPECT_EQ(c.dwState, (DWORD)GetWindowLong(hwnd, GWL_STYLE) & kState);
+        std::vector<UINT> v = Messages(hwnd);
+        ASSERT_FALSE(v.empty());
+        EXPECT_EQ(c.pszFirst, Names({v[0]}));
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.uFlags, wp.flags);
+        EXPECT_EQ(c.showCmd, wp.showCmd);
+    }
+    // The last SW_SHOWNA found the window shown.
+    EXPECT_EQ("SHOWWINDOW POSCHANGING", Names(Messages(hwnd)));
+    EXPECT_EQ((UINT)(SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE),
+              uChanging & (SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE));
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    RECT rcWant = {120, 120, 210, 210};
+    EXPECT_TRUE(EqualRect(&rcWant, &rc));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 100, 100);
@@ -691,6 +750,65 @@ TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
     RECT rc;
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(33, rc.right - rc.left);
+    DestroyWindow(hwnd);
+}
+
+// WM_WINDOWPOSCHANGING gets the place and the flags as asked (a place that does not change is not
+// yet marked SWP_NOMOVE); a new frame or size brings WM_NCCALCSIZE with the rectangles and the move,
+// which WM_WINDOWPOSCHANGED tells with the place as it is.
+TEST_F(Windows, PosChangingGetsWhatWasAskedAndNcCalcSizeTheMove)
+{
+    HWND hwnd = MakeWindow(WS_OVERLAPPED | WS_CAPTION, 10, 20, 100, 100);
+    struct Got {
+        UINT msg;
+        WPARAM wParam;
+        WINDOWPOS wp;
+        RECT rcNew, rcOld;
+    };
+    std::vector<Got> got;
+    Handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
+        if (h == hwnd && (msg == WM_WINDOWPOSCHANGING || msg == WM_WINDOWPOSCHANGED))
+            got.push_back({msg, wParam, *(WINDOWPOS*)lParam, {}, {}});
+        if (h == hwnd && msg == WM_NCCALCSIZE) {
+            NCCALCSIZE_PARAMS* p = (NCCALCSIZE_PARAMS*)lParam;
+            got.push_back({msg, wParam, wParam && p->lppos ? *p->lppos : WINDOWPOS{}, p->rgrc[0],
+                           wParam ? p->rgrc[1] : RECT{}});
+        }
+        return false;
+    };
+    struct Case {
+        int x, y, cx, cy;
+        UINT uFlags;
+        RECT rcAfter;   // the window rectangle after; NCCALCSIZE comes when the size or frame changes
+    } cases[] = {
+        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {10, 20, 110, 120}},
+        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {0, 0, 100, 100}},
+        {0, 0, 90, 80, SWP_NOZORDER | SWP_NOACTIVATE, {0, 0, 90, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.uFlags);
+        RECT rcBefore;
+        GetWindowRect(hwnd, &rcBefore);
+        got.clear();
+        SetWindowPos(hwnd, nullptr, c.x, c.y, c.cx, c.cy, c.uFlags);
+        ASSERT_EQ(3u, got.size());
+        EXPECT_EQ((UINT)WM_WINDOWPOSCHANGING, got[0].msg);
+        EXPECT_EQ(c.uFlags, got[0].wp.flags);
+        EXPECT_EQ(c.x, got[0].wp.x);
+        EXPECT_EQ(c.cx, got[0].wp.cx);
+        EXPECT_EQ((UINT)WM_NCCALCSIZE, got[1].msg);
+        EXPECT_EQ((WPARAM)TRUE, got[1].wParam);
+        EXPECT_TRUE(EqualRect(&c.rcAfter, &got[1].rcNew));
+        EXPECT_TRUE(EqualRect(&rcBefore, &got[1].rcOld));
+        EXPECT_EQ(c.rcAfter.left, got[1].wp.x);
+        EXPECT_EQ(c.rcAfter.right - c.rcAfter.left, got[1].wp.cx);
+        EXPECT_EQ((UINT)WM_WINDOWPOSCHANGED, got[2].msg);
+        EXPECT_EQ(c.rcAfter.top, got[2].wp.y);
+        EXPECT_EQ(c.rcAfter.bottom - c.rcAfter.top, got[2].wp.cy);
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        EXPECT_TRUE(EqualRect(&c.rcAfter, &rc));
+    }
     DestroyWindow(hwnd);
 }
 
