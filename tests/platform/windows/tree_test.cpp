@@ -758,7 +758,7 @@ TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
 // which WM_WINDOWPOSCHANGED tells with the place as it is.
 TEST_F(Windows, PosChangingGetsWhatWasAskedAndNcCalcSizeTheMove)
 {
-    HWND hwnd = MakeWindow(WS_OVERLAPPED | WS_CAPTION, 10, 20, 100, 100);
+    HWND hwnd = MakeWindow(WS_OVERLAPPED | WS_CAPTION, 10, 20, 200, 150);
     struct Got {
         UINT msg;
         WPARAM wParam;
@@ -781,8 +781,8 @@ TEST_F(Windows, PosChangingGetsWhatWasAskedAndNcCalcSizeTheMove)
         UINT uFlags;
         RECT rcAfter;   // the window rectangle after; NCCALCSIZE comes when the size or frame changes
     } cases[] = {
-        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {10, 20, 110, 120}},
-        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {0, 0, 100, 100}},
+        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {10, 20, 210, 170}},
+        {0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {0, 0, 200, 150}},
         {0, 0, 90, 80, SWP_NOZORDER | SWP_NOACTIVATE, {0, 0, 90, 80}},
     };
     for (const Case& c : cases) {
