@@ -207,9 +207,18 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
             case VK_DOWN: {
                 if (code & DLGC_WANTARROWS)
                     break;
+                // The walk starts at the window the key came to (from the dialog itself: forward
+                // to its first control, backward nowhere). A radio button of the group takes the
+                // focus, and an automatic one not yet checked is clicked: the check follows the
+                // arrows. Any other control gets the focus only.
                 BOOL bPrev = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
-                HWND hwndNext = GetNextDlgGroupItem(hDlg, GetFocus(), bPrev);
-                if (hwndNext && dlg::Find(hDlg))
+                HWND hwndNext = GetNextDlgGroupItem(hDlg, hwnd, bPrev);
+                if (hwndNext && (SendMessageA(hwndNext, WM_GETDLGCODE, lpMsg->wParam, (LPARAM)lpMsg) & DLGC_RADIOBUTTON)) {
+                    dlg::SetDialogFocus(hDlg, hwndNext);
+                    if ((GetWindowLongA(hwndNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+                        SendMessageA(hwndNext, BM_GETCHECK, 0, 0) != BST_CHECKED)
+                        SendMessageA(hwndNext, BM_CLICK, 1, 0);   // wParam 1, as Windows sends it
+                } else if (hwndNext && dlg::Find(hDlg))
                     SendMessageA(hDlg, WM_NEXTDLGCTL, (WPARAM)hwndNext, TRUE);
                 else if (hwndNext)
                     dlg::SetDialogFocus(hDlg, hwndNext);

@@ -449,12 +449,66 @@ TEST_F(Dialogs, TabAndShiftTabMoveOnceOverTabStopsAndEnterEndsWithOk)
         {VK_TAB, false, IDCANCEL},     {VK_TAB, false, IDC_NAME},   {VK_TAB, true, IDCANCEL},
         {VK_TAB, true, IDOK},          {VK_TAB, true, IDC_RADIO1},  {VK_DOWN, false, IDC_RADIO2},
         {VK_DOWN, false, IDC_RADIO3},  {VK_RIGHT, false, IDC_RADIO1}, {VK_UP, false, IDC_RADIO3},
-        {VK_TAB, true, IDC_RADIO1},    // the group's tab stop, not the next control back
+        {VK_TAB, true, IDC_REMEMBER},  // the arrows checked Three: the group's tab stop went with it
+        {VK_TAB, false, IDC_RADIO3},   // into the group at its checked button
         {VK_TAB, true, IDC_REMEMBER},  {VK_TAB, true, IDC_NAME},
         {VK_DOWN, false, IDC_NAME},    // the edit wants the arrows
         {VK_RETURN, false, 0},
     };
     EXPECT_EQ(IDOK, RunKeys(steps, IDC_NAME));
+}
+
+// The arrows walk a group round: a radio button gets the focus and, when automatic, the check
+// by a click; any other control the focus only.
+TEST_F(Dialogs, ArrowsInARadioGroupMoveTheCheckWithTheFocus)
+{
+    HWND hDlg = CreateDialogParamA(Module(), MAKEINTRESOURCEA(IDD_EMPTY), NULL, RecordingProc, 0);
+    ASSERT_TRUE(hDlg != NULL);
+    enum { kAuto1 = 11, kPlain, kPush, kAuto2, kOk };
+    const struct {
+        int id;
+        DWORD dwStyle;
+    } items[] = {
+        {kAuto1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP}, {kPlain, BS_RADIOBUTTON},
+        {kPush, BS_PUSHBUTTON}, {kAuto2, BS_AUTORADIOBUTTON}, {kOk, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
+    };
+    int y = 5;
+    for (const auto& it : items)
+        CreateWindowA("button", "item", WS_CHILD | WS_VISIBLE | it.dwStyle, 5, y += 20, 80, 18, hDlg,
+                      (HMENU)(INT_PTR)it.id, NULL, NULL);
+    SetFocus(GetDlgItem(hDlg, kAuto1));
+
+    struct Step {
+        int idTo;   // the control the key comes to; 0: the dialog itself
+        UINT vk;
+        int idFocus, idChecked;   // 0: none checked
+    };
+    const Step steps[] = {
+        {kAuto1, VK_DOWN, kPlain, 0},        // a plain radio button: the focus only
+        {kPlain, VK_RIGHT, kPush, 0},        // a push button of the group: the focus only
+        {kPush, VK_DOWN, kAuto2, kAuto2},    // an automatic one is clicked
+        {kAuto2, VK_DOWN, kAuto1, kAuto1},   // round the group, not on to OK
+        {kAuto1, VK_UP, kAuto2, kAuto2},
+        {kAuto2, VK_LEFT, kPush, kAuto2},
+        {kPush, VK_DOWN, kAuto2, kAuto2},
+        {0, VK_UP, kAuto2, kAuto2},          // from the dialog: no control before the first
+        {0, VK_DOWN, kAuto1, kAuto1},        // from the dialog: its first control
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << st.vk << " to " << st.idTo);
+        MSG m = {};
+        m.hwnd = st.idTo ? GetDlgItem(hDlg, st.idTo) : hDlg;
+        m.message = WM_KEYDOWN;
+        m.wParam = st.vk;
+        EXPECT_TRUE(IsDialogMessageA(hDlg, &m));
+        EXPECT_EQ(st.idFocus, GetDlgCtrlID(GetFocus()));
+        for (int id : {kAuto1, kPlain, kAuto2})
+            EXPECT_EQ(UINT(id == st.idChecked ? BST_CHECKED : BST_UNCHECKED), IsDlgButtonChecked(hDlg, id)) << id;
+        // The push button is drawn as the default one only while it has the focus.
+        EXPECT_EQ(st.idFocus == kPush ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                  GetWindowLongA(GetDlgItem(hDlg, kPush), GWL_STYLE) & BS_TYPEMASK);
+    }
+    DestroyWindow(hDlg);
 }
 
 TEST_F(Dialogs, EscapeEndsWithCancelAndEnterOnAButtonPressesIt)
