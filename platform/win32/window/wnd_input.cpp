@@ -362,10 +362,10 @@ void ActivateWindow(HWND hwnd, UINT uHow)
     SetWindowPosInternal(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, (LPARAM)hwndOld);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(uHow, IsIconic(hwnd)), (LPARAM)hwndOld);
-    // A focus left in another top-level window goes.
+    // A focus left in another top-level window goes (to no window while the new one is an icon).
     Window* f = GetQuiet(s.hwndFocus);
     if (f && s.hwndActive == hwnd && TopLevelOf(f) && TopLevelOf(f)->hwnd != hwnd)
-        SetFocus(hwnd);
+        SetFocus(IsIconic(hwnd) ? nullptr : hwnd);
 }
 
 void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
@@ -424,7 +424,8 @@ HWND NextToActivate(const Window* w, bool bSkipMinimized)
 
 // A minimized child gives the focus inside it to its parent; the active top-level window minimized
 // without activation gives the activation to the topmost window not minimized (or to none), not to
-// its owner.
+// its owner. A minimized top-level window that stays active keeps no focus: its keys come to it as
+// system keys until it is restored.
 void OnWindowMinimized(HWND hwnd, bool bKeepActive)
 {
     State& s = S();
@@ -438,6 +439,8 @@ void OnWindowMinimized(HWND hwnd, bool bKeepActive)
     }
     if (s.hwndActive == hwnd && !bKeepActive)
         ActivateWindow(NextToActivate(w, true), WA_ACTIVE);
+    if (s.hwndFocus && Alive(hwnd) && (s.hwndFocus == hwnd || IsChild(hwnd, s.hwndFocus)))
+        SetFocus(nullptr);
 }
 
 // ---- default handling of input messages -----------------------------------------------------------------

@@ -1697,6 +1697,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     if (!w || w == S().pDesktop)
         return FALSE;
     BOOL bWasVisible = (w->dwStyle & WS_VISIBLE) != 0;
+    DWORD dwOldStyle = w->dwStyle;
     bool bChild = !IsActivatable(w);
     UINT uSwp = SWP_NOSIZE | SWP_NOMOVE;
     bool bShow = true;
@@ -1829,10 +1830,19 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         return bWasVisible;
     }
     bool bMinimizing = bResize && w->bMinimized;
+    bool bLeavingIcon = bResize && (dwOldStyle & WS_MINIMIZE) && !w->bMinimized;
     g_bHidePassesActivation = !bShow;
     SetWindowPosInternal(hwnd, HWND_TOP, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                          rcNew.bottom - rcNew.top, uSwp);
     if (bMinimizing && Alive(hwnd))
         OnWindowMinimized(hwnd, nCmdShow == SW_SHOWMINIMIZED);
+    // An active top-level window leaving its icon takes the focus back (it held none while it was
+    // one) and hears WM_ACTIVATE once more, also when it was active all along.
+    if (bLeavingIcon && !(uSwp & SWP_NOACTIVATE) && Alive(hwnd) && S().hwndActive == hwnd) {
+        if (!S().hwndFocus)
+            SetFocus(hwnd);
+        if (Alive(hwnd))
+            Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    }
     return bWasVisible;
 }

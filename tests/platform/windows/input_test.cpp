@@ -327,6 +327,61 @@ TEST_F(Input, MinimizingTheActiveWindowActivatesTheNextNotMinimized)
     DestroyWindow(hwndOther);
 }
 
+// A window shown minimized stays active but holds no focus, neither itself nor a child; restored,
+// it hears WM_ACTIVATE again (it was active all along) and takes the focus back, or its handler
+// of WM_ACTIVATE places it.
+TEST_F(Input, AnActiveWindowMinimizedHoldsNoFocusUntilRestored)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hwndTop, 1);
+    SetActiveWindow(hwndTop);
+    struct Case {
+        HWND hwndFocus;         // where the focus is before minimizing
+        bool bActivateToChild;  // WM_ACTIVATE's handler puts the focus on the child
+        HWND hwndAfter;         // where the focus is after the restore
+    } cases[] = {{hwndChild, false, hwndTop}, {hwndTop, false, hwndTop}, {hwndTop, true, hwndChild}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bActivateToChild ? "handler" : c.hwndFocus == hwndChild ? "child" : "window");
+        SetFocus(c.hwndFocus);
+        Log().clear();
+        ShowWindow(hwndTop, SW_SHOWMINIMIZED);
+        EXPECT_EQ(hwndTop, GetActiveWindow());
+        EXPECT_EQ(nullptr, GetFocus());
+        bool bKilled = false;   // the window that had it hears that no window has it now
+        for (const LoggedMsg& m : Log())
+            bKilled |= m.hwnd == c.hwndFocus && m.msg == WM_KILLFOCUS && m.wParam == 0;
+        EXPECT_TRUE(bKilled);
+        EXPECT_EQ(nullptr, SetFocus(hwndChild));   // nothing inside an icon takes it
+        EXPECT_EQ(nullptr, GetFocus());
+        Handler() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* pr) {
+            if (!c.bActivateToChild || hwnd != hwndTop || msg != WM_ACTIVATE || LOWORD(wParam) != WA_ACTIVE)
+                return false;
+            SetFocus(hwndChild);
+            *pr = 0;
+            return true;
+        };
+        Log().clear();
+        ShowWindow(hwndTop, SW_RESTORE);
+        Handler() = nullptr;
+        EXPECT_EQ(hwndTop, GetActiveWindow());
+        EXPECT_EQ(c.hwndAfter, GetFocus());
+        std::vector<LoggedMsg> acts;
+        for (const LoggedMsg& m : Log())
+            if (m.hwnd == hwndTop && m.msg == WM_ACTIVATE)
+                acts.push_back(m);
+        ASSERT_EQ(1u, acts.size());
+        EXPECT_EQ((WPARAM)WA_ACTIVE, acts[0].wParam);
+        EXPECT_EQ(0, acts[0].lParam);
+    }
+    // An icon activated takes the focus from the window that had it, and holds none.
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    ShowWindow(hwndTop, SW_MINIMIZE);
+    SetFocus(hwndOther);
+    SetActiveWindow(hwndTop);
+    EXPECT_EQ(hwndTop, GetActiveWindow());
+    EXPECT_EQ(nullptr, GetFocus());
+    DestroyWindow(hwndOther);
+}
+
 // Hiding by SetWindowPos leaves the activation, the focus and the foreground where they are, with
 // or without SWP_NOACTIVATE; hiding by ShowWindow passes them on.
 TEST_F(Input, HidingBySetWindowPosKeepsTheActivationAndTheFocus)
