@@ -22,8 +22,12 @@ namespace {
 struct DcInfo {
     HWND hwnd = nullptr;
     HRGN hrgnOwned = nullptr;    // DCX_INTERSECTRGN/EXCLUDERGN regions the DC took over
+    HRGN hrgnVisible = nullptr;  // what the DC may draw in when no lock holds it back
+    bool bPastLock = false;      // DCX_LOCKWINDOWUPDATE: draws in a locked window all the same
 };
 std::map<HDC, DcInfo> g_dcs;
+// LockWindowUpdate's window: the DCs of it and of its descendants draw nothing until it ends.
+HWND g_hwndLocked = nullptr;
 // Bitmaps layered windows paint into (SetLayeredWindowAttributes) and their DCs.
 struct Layer {
     HBITMAP hbm = nullptr;
@@ -182,6 +186,34 @@ Layer* LayerOf(const Window* t)
     return l.hbm ? &l : nullptr;
 }
 
+void FreeDcInfo(const DcInfo& info)
+{
+    if (info.hrgnOwned)
+        DeleteObject(info.hrgnOwned);
+    if (info.hrgnVisible)
+        DeleteObject(info.hrgnVisible);
+}
+
+bool HeldByLock(const Window* w)
+{
+    for (; g_hwndLocked && w; w = w->pParent)
+        if (w->hwnd == g_hwndLocked)
+            return true;
+    return false;
+}
+
+// Gives the DC its visible region, or none while a lock holds its window back.
+void ApplyVisible(HDC hdc, const DcInfo& info, const Window* w)
+{
+    if (info.bPastLock || !HeldByLock(w)) {
+        gdi::SetDCVisibleRegion(hdc, info.hrgnVisible);
+        return;
+    }
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    gdi::SetDCVisibleRegion(hdc, none);
+    DeleteObject(none);
+}
+
 HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags)
 {
     RECT rcOrigin = bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
@@ -212,12 +244,13 @@ HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN
     if (hrgnClip && (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
         CombineRgn(vis, vis, hrgnClip, (dwFlags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
     gdi::SetDCOrigin(hdc, ptOrigin);
-    gdi::SetDCVisibleRegion(hdc, vis);
-    DeleteObject(vis);
     DcInfo info;
     info.hwnd = w->hwnd;
     if (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))
         info.hrgnOwned = hrgnClip;
+    info.hrgnVisible = vis;
+    info.bPastLock = (dwFlags & DCX_LOCKWINDOWUPDATE) != 0;
+    ApplyVisible(hdc, info, w);
     g_dcs[hdc] = info;
     return hdc;
 }
@@ -235,8 +268,7 @@ int ReleaseWindowDC(HWND, HDC hdc)
     auto it = g_dcs.find(hdc);
     if (it == g_dcs.end())
         return 0;
-    if (it->second.hrgnOwned)
-        DeleteObject(it->second.hrgnOwned);
+    FreeDcInfo(it->second);
     g_dcs.erase(it);
     DeleteDC(hdc);
     MarkScreenChanged();
@@ -600,8 +632,7 @@ void DropUpdate(Window* w)
             // The window's DCs die with it, so a stale DC fails instead of drawing. The record
             // goes first: DeleteDC on a window's DC asks for it.
             HDC hdc = it->first;
-            if (it->second.hrgnOwned)
-                DeleteObject(it->second.hrgnOwned);
+            FreeDcInfo(it->second);
             it = g_dcs.erase(it);
             DeleteDC(hdc);
         } else
@@ -965,7 +996,21 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
     return n;
 }
 
-BOOL WINAPI LockWindowUpdate(HWND) { return TRUE; }
+BOOL WINAPI LockWindowUpdate(HWND hwnd)
+{
+    // One window at a time; a locked window since destroyed holds nothing.
+    Window* pLocked = g_hwndLocked ? GetQuiet(g_hwndLocked) : nullptr;
+    if (hwnd && (pLocked || !Get(hwnd)))
+        return FALSE;
+    g_hwndLocked = hwnd;
+    for (const auto& [hdc, info] : g_dcs)
+        if (const Window* k = GetQuiet(info.hwnd))
+            ApplyVisible(hdc, info, k);
+    // What was drawn meanwhile never reached the screen: the window paints again, wholly.
+    if (!hwnd && pLocked)
+        RedrawWindow(pLocked->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
 
 int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
 {

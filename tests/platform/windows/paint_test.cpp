@@ -231,6 +231,59 @@ TEST_F(Painting, DeleteDcOnAWindowsDcReleasesIt)
     }
 }
 
+// A locked window and its descendants draw nothing, through DCs taken before the lock or during
+// it, unless DCX_LOCKWINDOWUPDATE asked past it; the locked window's parent draws on. The held
+// DCs draw again when the lock ends, and what the window painted meanwhile is painted again.
+TEST_F(Painting, ALockedWindowDrawsNothingUntilTheLockEnds)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 60, 60);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwndParent, 1);
+    const COLORREF c1 = RGB(0x11, 0x11, 0), c2 = RGB(0x22, 0x22, 0);
+    struct Case {
+        HWND hwndLock, hwndDraw;
+        bool bPastLock;
+        bool bHeld;   // the drawing window is the locked one or inside it
+    };
+    const Case cases[] = {
+        {hwndChild, hwndChild, false, true},   {hwndChild, hwndChild, true, true},
+        {hwndChild, hwndParent, false, false}, {hwndParent, hwndChild, false, true},
+        {hwndParent, hwndChild, true, true},   {hwndParent, hwndParent, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.hwndLock == hwndChild ? "child" : "parent") << " locked, "
+                                        << (c.hwndDraw == hwndChild ? "child" : "parent") << " draws"
+                                        << (c.bPastLock ? " past the lock" : ""));
+        Pump();
+        bool bDrawn = !c.bHeld || c.bPastLock;
+        HDC hdc = GetDCEx(c.hwndDraw, nullptr, c.bPastLock ? DCX_LOCKWINDOWUPDATE : 0);
+        SetPixel(hdc, 10, 10, c1);
+        ASSERT_TRUE(LockWindowUpdate(c.hwndLock));
+        EXPECT_EQ(bDrawn ? c1 : CLR_INVALID, GetPixel(hdc, 10, 10));
+        SetPixel(hdc, 10, 10, c2);
+        EXPECT_EQ(bDrawn ? c2 : CLR_INVALID, GetPixel(hdc, 10, 10));
+        HDC hdcDuring = GetDC(c.hwndDraw);
+        EXPECT_EQ(c.bHeld ? CLR_INVALID : c2, GetPixel(hdcDuring, 10, 10));
+        ReleaseDC(c.hwndDraw, hdcDuring);
+        EXPECT_TRUE(LockWindowUpdate(nullptr));
+        EXPECT_EQ(bDrawn ? c2 : c1, GetPixel(hdc, 10, 10));
+        ReleaseDC(c.hwndDraw, hdc);
+    }
+    // One window at a time. A paint during the lock reaches nothing; the window paints again after.
+    ASSERT_TRUE(LockWindowUpdate(hwndParent));
+    EXPECT_FALSE(LockWindowUpdate(hwndChild));
+    InvalidateRect(hwndChild, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(c1, host::DisplayPixel(10, 10));
+    EXPECT_TRUE(LockWindowUpdate(nullptr));
+    Pump();
+    EXPECT_EQ(kRed, host::DisplayPixel(10, 10));
+    // A locked window that is destroyed holds the lock no longer.
+    ASSERT_TRUE(LockWindowUpdate(hwndChild));
+    DestroyWindow(hwndChild);
+    EXPECT_TRUE(LockWindowUpdate(hwndParent));
+    EXPECT_TRUE(LockWindowUpdate(nullptr));
+}
+
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 40, 40);
