@@ -20,6 +20,7 @@ namespace wnd {
 LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam);
 LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam);
 LRESULT DefText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void    DefPosChanging(HWND hwnd, WINDOWPOS* pwp);
 void    DefPosChanged(HWND hwnd, const WINDOWPOS* pwp);
 LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
 LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
@@ -871,6 +872,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return DefText(hwnd, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+        DefPosChanging(hwnd, (WINDOWPOS*)lParam);
+        return 0;
     case WM_WINDOWPOSCHANGED:
         DefPosChanged(hwnd, (const WINDOWPOS*)lParam);
         return 0;
@@ -893,6 +897,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCACTIVATE:
         return TRUE;
     case WM_QUERYENDSESSION:
+    case kWmQueryOpen:   // an icon may be opened unless its window says no
         return TRUE;
     case WM_GETMINMAXINFO:
     case WM_GETDLGCODE:

@@ -19,6 +19,10 @@ DWORD g_dwLastError = 0;
 // activation and the focus on; SetWindowPos(SWP_HIDEWINDOW) of its own leaves both where they are.
 bool g_bHidePassesActivation = false;
 
+// The flag WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED carry when ShowWindow changes the state
+// (minimised, maximised, normal) as well as the place.
+const UINT kSwpStateChanged = 0x8000;
+
 std::string Upper(LPCSTR psz)
 {
     std::string s(psz ? psz : "");
@@ -1638,6 +1642,24 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     Send(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&wp);
 }
 
+// DefWindowProc's answer to WM_WINDOWPOSCHANGING: a new size of an overlapped window or one with a
+// sizing border is kept within the tracking sizes WM_GETMINMAXINFO gives (an icon keeps its size).
+void DefPosChanging(HWND hwnd, WINDOWPOS* pwp)
+{
+    Window* w = GetQuiet(hwnd);
+    if (!w || !pwp || (pwp->flags & SWP_NOSIZE))
+        return;
+    if (!(w->dwStyle & WS_THICKFRAME) && (w->dwStyle & (WS_POPUP | WS_CHILD)))
+        return;
+    MINMAXINFO mmi = DefaultMinMaxInfo(w);
+    Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    w = GetQuiet(hwnd);
+    if (!w || (w->dwStyle & WS_MINIMIZE))
+        return;
+    pwp->cx = std::max(std::min(pwp->cx, (int)mmi.ptMaxTrackSize.x), (int)mmi.ptMinTrackSize.x);
+    pwp->cy = std::max(std::min(pwp->cy, (int)mmi.ptMaxTrackSize.y), (int)mmi.ptMinTrackSize.y);
+}
+
 // DefWindowProc's answer to WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE.
 void DefPosChanged(HWND hwnd, const WINDOWPOS* pwp)
 {
@@ -1711,6 +1733,22 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w = nullptr;
         return w == nullptr;
     };
+    // An icon is opened (restored or maximised) only when its window agrees; if it does not, the
+    // window keeps its state and only its frame is redrawn.
+    auto iconStaysShut = [&] {
+        if (!w->bMinimized)
+            return false;
+        bool bShut = !Send(hwnd, kWmQueryOpen, 0, 0);
+        w = GetQuiet(hwnd);
+        return bShut;
+    };
+    // Before a window is maximised it hears of the sizes it may take.
+    auto sendMinMaxInfo = [&] {
+        MINMAXINFO mmi = DefaultMinMaxInfo(w);
+        Send(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+        w = GetQuiet(hwnd);
+        return w == nullptr;
+    };
     auto maximizedRect = [&] {
         if (!bChild)
             return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
@@ -1723,7 +1761,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         if (!bWasVisible)
             return FALSE;
         bShow = false;
-        uSwp |= SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+        uSwp |= SWP_HIDEWINDOW | SWP_NOZORDER;
         break;
     case SW_SHOWNA:
         uSwp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
@@ -1732,6 +1770,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
     case SW_FORCEMINIMIZE:
+        // Forcing the minimised state is for top-level windows: a child takes no notice of it.
+        if (nCmdShow == SW_FORCEMINIMIZE && (w->dwStyle & WS_CHILD))
+            return bWasVisible;
         if (minMaxStopped())
             return bWasVisible;
         if (w->bMinimized && bWasVisible)   // minimised and shown already: nothing more happens
@@ -1747,6 +1788,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
                            -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
             w->ptMin = POINT{rcNew.left, rcNew.top};
             bResize = true;
+            uSwp |= SWP_NOCOPYBITS | kSwpStateChanged;
         }
         uSwp |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
         if (nCmdShow != SW_SHOWMINIMIZED)
@@ -1757,6 +1799,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             return bWasVisible;
         if (w->bMaximized && bWasVisible)
             return TRUE;
+        if (iconStaysShut()) {
+            if (!w)
+                return bWasVisible;
+            uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
+            break;
+        }
+        if (!w || sendMinMaxInfo())
+            return bWasVisible;
+        if (w->bMinimized)
+            uSwp |= SWP_NOCOPYBITS;
         if (!w->bMaximized) {
             if (!w->bMinimized)
                 w->rcRestore = w->rcWindow;
@@ -1764,9 +1816,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = false;
             w->bRestoreToMax = true;
             w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
-            rcNew = maximizedRect();
-            bResize = true;
+            uSwp |= kSwpStateChanged;
         }
+        // Shown maximised again, a hidden window takes the maximised place once more.
+        rcNew = maximizedRect();
+        bResize = true;
         // Minimising says SWP_SHOWWINDOW to a shown window too; maximising and restoring do not.
         uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
         break;
@@ -1777,8 +1831,21 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         if (w->bMinimized || w->bMaximized) {
             if (minMaxStopped())
                 return bWasVisible;
+            if (iconStaysShut()) {
+                if (!w)
+                    return bWasVisible;
+                uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
+                if (nCmdShow == SW_SHOWNOACTIVATE)
+                    uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
+                break;
+            }
+            if (!w)
+                return bWasVisible;
             if (nCmdShow == SW_SHOWNOACTIVATE)
                 w->bRestoreToMax = false;
+            if (w->bMinimized && w->bRestoreToMax && sendMinMaxInfo())
+                return bWasVisible;
+            uSwp |= kSwpStateChanged | (w->bMinimized ? SWP_NOCOPYBITS : 0);
             if (w->bMinimized && w->bRestoreToMax) {   // minimised from the maximised state
                 rcNew = maximizedRect();
                 w->bMinimized = false;
@@ -1806,13 +1873,14 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     default:   // a command Windows does not know: nothing happens
         return bWasVisible;
     }
+    // A child says SWP_NOACTIVATE unless its state changes.
     if (bChild)
-        uSwp |= SWP_NOACTIVATE | SWP_NOZORDER;
+        uSwp |= ((uSwp & kSwpStateChanged) ? 0 : SWP_NOACTIVATE) | SWP_NOZORDER;
     if (bResize)
         uSwp &= ~(SWP_NOSIZE | SWP_NOMOVE);
-    // A change of state (minimise, maximise, restore) shows the window without WM_SHOWWINDOW;
-    // SW_SHOWNA sends it even to a window shown already.
-    if (!bResize && ((bShow ? 1 : 0) != (bWasVisible ? 1 : 0) || nCmdShow == SW_SHOWNA)) {
+    // A command of state (minimise, maximise, restore) shows the window without WM_SHOWWINDOW, also
+    // when the state stays; SW_SHOWNA sends it even to a window shown already.
+    if (!(uSwp & SWP_FRAMECHANGED) && ((bShow ? 1 : 0) != (bWasVisible ? 1 : 0) || nCmdShow == SW_SHOWNA)) {
         Send(hwnd, WM_SHOWWINDOW, bShow, 0);
         if (!Alive(hwnd))
             return bWasVisible;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -670,8 +672,9 @@ TEST_F(Windows, ShowCommandsRestoreAndThePlacementKeepsTheMinimizedPosition)
 }
 
 // A window minimised from the maximised state is maximised again by a restore, and its placement
-// says so until it is minimised from the normal state (SW_SHOWNOACTIVATE forgets it). A change of
-// state sends no WM_SHOWWINDOW; SW_SHOWNA sends it even to a shown window, whose
+// says so until it is minimised from the normal state (SW_SHOWNOACTIVATE forgets it); an icon hears
+// WM_QUERYOPEN before it is opened. A change of state sends no WM_SHOWWINDOW; SW_SHOWNA sends it
+// even to a shown window, whose
 // WM_WINDOWPOSCHANGING then carries SWP_SHOWWINDOW and no WM_WINDOWPOSCHANGED follows.
 TEST_F(Windows, RestoringAWindowMinimizedFromMaximizedMaximizesIt)
 {
@@ -692,10 +695,10 @@ TEST_F(Windows, RestoringAWindowMinimizedFromMaximizedMaximizesIt)
     } cases[] = {
         {SW_SHOWMAXIMIZED, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
         {SW_MINIMIZE, WS_VISIBLE | WS_MINIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMINIMIZED, "POSCHANGING"},
-        {SW_RESTORE, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
+        {SW_RESTORE, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "QUERYOPEN"},
         {SW_RESTORE, WS_VISIBLE, WPF_RESTORETOMAXIMIZED, SW_SHOWNORMAL, "POSCHANGING"},
         {SW_MINIMIZE, WS_VISIBLE | WS_MINIMIZE, 0, SW_SHOWMINIMIZED, "POSCHANGING"},
-        {SW_RESTORE, WS_VISIBLE, 0, SW_SHOWNORMAL, "POSCHANGING"},
+        {SW_RESTORE, WS_VISIBLE, 0, SW_SHOWNORMAL, "QUERYOPEN"},
         {SW_MAXIMIZE, WS_VISIBLE | WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "POSCHANGING"},
         {SW_HIDE, WS_MAXIMIZE, WPF_RESTORETOMAXIMIZED, SW_SHOWMAXIMIZED, "SHOWWINDOW"},
         {SW_SHOWNOACTIVATE, WS_VISIBLE, 0, SW_SHOWNORMAL, "POSCHANGING"},
@@ -726,6 +729,148 @@ TEST_F(Windows, RestoringAWindowMinimizedFromMaximizedMaximizesIt)
     RECT rcWant = {120, 120, 210, 210};
     EXPECT_TRUE(EqualRect(&rcWant, &rc));
     DestroyWindow(hwnd);
+}
+
+// A change of state is told before the place changes: WM_QUERYOPEN before an icon opens (a window
+// that says no stays an icon, only its frame redrawn), WM_GETMINMAXINFO before the window is
+// maximised, then WM_WINDOWPOSCHANGING with SWP_STATECHANGED (and SWP_NOCOPYBITS when an icon is
+// made or opened), and no WM_SHOWWINDOW even when the state stays. Hiding a top-level window does
+// not say SWP_NOACTIVATE. (The trace keeps the first
+// WM_WINDOWPOSCHANGING of each command: an activation that follows brings its own.)
+TEST_F(Windows, ShowWindowTellsTheChangeOfStateInItsMessagesAndFlags)
+{
+    const UINT kQueryOpen = 0x0013;   // WM_QUERYOPEN
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 200);
+    bool bOpen = true;
+    std::string strTrace;
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+        if (h != hwnd)
+            return false;
+        char sz[32] = "";
+        if (msg == kQueryOpen)
+            snprintf(sz, sizeof(sz), "QUERYOPEN");
+        else if (msg == WM_SHOWWINDOW)
+            snprintf(sz, sizeof(sz), "SHOWWINDOW");
+        else if (msg == WM_GETMINMAXINFO)
+            snprintf(sz, sizeof(sz), "MINMAX");
+        else if (msg == WM_WINDOWPOSCHANGING && strTrace.find("CHANGING") == std::string::npos)
+            snprintf(sz, sizeof(sz), "CHANGING %04x", ((WINDOWPOS*)lParam)->flags & ~SWP_NOZORDER);
+        if (*sz)
+            strTrace += (strTrace.empty() ? "" : ", ") + std::string(sz);
+        if (msg == kQueryOpen && !bOpen) {
+            *pResult = FALSE;
+            return true;
+        }
+        return false;
+    };
+    const DWORD kState = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE;
+    struct Case {
+        int nCmd;
+        bool bOpen;           // the answer to WM_QUERYOPEN
+        DWORD dwState;        // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE after
+        const char* pszTrace;
+    } cases[] = {
+        {SW_MINIMIZE, true, WS_VISIBLE | WS_MINIMIZE, "CHANGING 8170, MINMAX"},
+        {SW_RESTORE, true, WS_VISIBLE, "QUERYOPEN, CHANGING 8120, MINMAX"},
+        {SW_MAXIMIZE, true, WS_VISIBLE | WS_MAXIMIZE, "MINMAX, CHANGING 8020, MINMAX"},
+        {SW_MINIMIZE, true, WS_VISIBLE | WS_MINIMIZE, "CHANGING 8170, MINMAX"},
+        {SW_RESTORE, true, WS_VISIBLE | WS_MAXIMIZE, "QUERYOPEN, MINMAX, CHANGING 8120, MINMAX"},
+        {SW_RESTORE, true, WS_VISIBLE, "CHANGING 8020, MINMAX"},
+        {SW_MINIMIZE, true, WS_VISIBLE | WS_MINIMIZE, "CHANGING 8170, MINMAX"},
+        {SW_MAXIMIZE, true, WS_VISIBLE | WS_MAXIMIZE, "QUERYOPEN, MINMAX, CHANGING 8120, MINMAX"},
+        {SW_SHOWMAXIMIZED, true, WS_VISIBLE | WS_MAXIMIZE, ""},
+        {SW_RESTORE, true, WS_VISIBLE, "CHANGING 8020, MINMAX"},
+        {SW_MINIMIZE, true, WS_VISIBLE | WS_MINIMIZE, "CHANGING 8170, MINMAX"},
+        {SW_RESTORE, false, WS_VISIBLE | WS_MINIMIZE, "QUERYOPEN, CHANGING 0023"},
+        {SW_MAXIMIZE, false, WS_VISIBLE | WS_MINIMIZE, "QUERYOPEN, CHANGING 0023"},
+        {SW_HIDE, true, WS_MINIMIZE, "SHOWWINDOW, CHANGING 0083"},
+        {SW_SHOWMINNOACTIVE, true, WS_VISIBLE | WS_MINIMIZE, "CHANGING 0073"},
+        {SW_HIDE, true, WS_MINIMIZE, "SHOWWINDOW, CHANGING 0083"},
+        {SW_RESTORE, true, WS_VISIBLE, "QUERYOPEN, CHANGING 8160, MINMAX"},
+        {SW_HIDE, true, 0, "SHOWWINDOW, CHANGING 0083"},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep << ", command " << c.nCmd);
+        strTrace.clear();
+        bOpen = c.bOpen;
+        ShowWindow(hwnd, c.nCmd);
+        EXPECT_EQ(c.pszTrace, strTrace);
+        EXPECT_EQ(c.dwState, (DWORD)GetWindowLong(hwnd, GWL_STYLE) & kState);
+    }
+    ExpectWindowRect(hwnd, RECT{100, 100, 300, 300});
+    DestroyWindow(hwnd);
+}
+
+// A child under a hidden parent changing its state says SWP_NOACTIVATE only for the commands that
+// do not activate; it takes no notice of SW_FORCEMINIMIZE.
+TEST_F(Windows, AChildChangingItsStateSaysNoActivateOnlyWhenTheCommandDoes)
+{
+    HWND hwndParent = MakeWindow(WS_OVERLAPPEDWINDOW, 100, 100, 200, 200);
+    struct Case {
+        int nCmd;
+        const char* pszTrace;   // the messages up to the first WM_WINDOWPOSCHANGING
+        UINT uFlags;            // its flags, but SWP_NOZORDER
+        DWORD dwState;          // WS_VISIBLE, WS_MINIMIZE and WS_MAXIMIZE after
+    } cases[] = {
+        {SW_MINIMIZE, "POSCHANGING", 0x8170, WS_VISIBLE | WS_MINIMIZE},
+        {SW_SHOWMINIMIZED, "POSCHANGING", 0x8160, WS_VISIBLE | WS_MINIMIZE},
+        {SW_SHOWMINNOACTIVE, "POSCHANGING", 0x8170, WS_VISIBLE | WS_MINIMIZE},
+        {SW_MAXIMIZE, "GETMINMAXINFO POSCHANGING", 0x8060, WS_VISIBLE | WS_MAXIMIZE},
+        {SW_FORCEMINIMIZE, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.nCmd);
+        HWND hwnd = MakeWindow(WS_CHILD, 0, 0, 10, 10, hwndParent);
+        UINT uFlags = 0;
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (h == hwnd && msg == WM_WINDOWPOSCHANGING && !uFlags)
+                uFlags = ((WINDOWPOS*)lParam)->flags & ~SWP_NOZORDER;
+            return false;
+        };
+        Log().clear();
+        ShowWindow(hwnd, c.nCmd);
+        Handler() = nullptr;
+        std::vector<UINT> v = Messages(hwnd, true);
+        auto it = std::find(v.begin(), v.end(), (UINT)WM_WINDOWPOSCHANGING);
+        EXPECT_EQ(c.pszTrace, Names(std::vector<UINT>(v.begin(), it == v.end() ? it : it + 1)));
+        EXPECT_EQ(c.uFlags, uFlags);
+        EXPECT_EQ(c.dwState, (DWORD)GetWindowLong(hwnd, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE));
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(hwndParent);
+}
+
+// The default WM_WINDOWPOSCHANGING keeps the new size of an overlapped window, or of one with a
+// sizing border, within the tracking sizes WM_GETMINMAXINFO gives; other popups and children take
+// any size.
+TEST_F(Windows, DefaultPosChangingKeepsTheSizeWithinTheTrackingSizes)
+{
+    const int cxMin = GetSystemMetrics(SM_CXMINTRACK), cyMin = GetSystemMetrics(SM_CYMINTRACK);
+    HWND hwndParent = MakeWindow(WS_POPUP, 0, 0, 300, 300);
+    struct Case {
+        DWORD dwStyle;
+        bool bParent;
+        bool bTracked;
+    } cases[] = {
+        {WS_OVERLAPPED | WS_CAPTION, false, true},
+        {WS_POPUP | WS_CAPTION | WS_THICKFRAME, false, true},
+        {WS_POPUP | WS_CAPTION, false, false},
+        {WS_CHILD | WS_CAPTION, true, false},
+        {WS_CHILD | WS_CAPTION | WS_THICKFRAME, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle);
+        HWND hwnd = MakeWindow(c.dwStyle, 10, 10, 200, 200, c.bParent ? hwndParent : nullptr);
+        Log().clear();
+        SetWindowPos(hwnd, nullptr, 10, 10, 20, 5, SWP_NOZORDER | SWP_NOACTIVATE);
+        ExpectWindowRect(hwnd, c.bTracked ? RECT{10, 10, 10 + cxMin, 10 + cyMin} : RECT{10, 10, 30, 15});
+        EXPECT_EQ("POSCHANGING POSCHANGED SIZE", Names(Messages(hwnd)));
+        std::vector<UINT> v = Messages(hwnd, true);
+        EXPECT_EQ(c.bTracked ? 1 : 0, std::count(v.begin(), v.end(), (UINT)WM_GETMINMAXINFO));
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(hwndParent);
 }
 
 TEST_F(Windows, MoveAndSizeSendPosChangedThenMoveAndSize)
@@ -783,7 +928,7 @@ TEST_F(Windows, PosChangingGetsWhatWasAskedAndNcCalcSizeTheMove)
     } cases[] = {
         {0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {10, 20, 210, 170}},
         {0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, {0, 0, 200, 150}},
-        {0, 0, 90, 80, SWP_NOZORDER | SWP_NOACTIVATE, {0, 0, 90, 80}},
+        {0, 0, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE, {0, 0, 120, 80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.uFlags);

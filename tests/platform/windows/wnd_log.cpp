@@ -79,6 +79,7 @@ std::string Names(const std::vector<UINT>& v)
         {WM_PARENTNOTIFY, "PARENTNOTIFY"}, {WM_MOUSEACTIVATE, "MOUSEACTIVATE"}, {WM_SETCURSOR, "SETCURSOR"},
         {WM_NCACTIVATE, "NCACTIVATE"}, {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_NCHITTEST, "NCHITTEST"},
         {WM_USER, "USER"}, {WM_USER + 1, "USER+1"}, {WM_USER + 2, "USER+2"}, {WM_NCMOUSEMOVE, "NCMOUSEMOVE"}, {WM_MOUSELEAVE, "MOUSELEAVE"},
+        {0x0013, "QUERYOPEN"},   // WM_QUERYOPEN
     };
     std::string s;
     for (UINT m : v) {
