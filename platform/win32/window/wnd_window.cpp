@@ -311,6 +311,32 @@ static MINMAXINFO DefaultMinMaxInfo(const Window* w)
     return mmi;
 }
 
+// Where a window goes when it is minimized. A top-level window that nothing owns leaves the screen,
+// as its place is the taskbar's; an owned window takes the first free place along the bottom of
+// the work area (the screen here), a child along the bottom of its parent's client area: from the
+// left, a row above when the row is full.
+static RECT MinimizedRect(const Window* w)
+{
+    int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    if (w->pParent == S().pDesktop && !w->pOwner)
+        return RECT{-32000, -32000, -32000 + cx, -32000 + cy};
+    int nWidth = host::ScreenWidth(), nHeight = host::ScreenHeight();
+    if (w->pParent != S().pDesktop) {
+        nWidth = w->pParent->rcClient.right - w->pParent->rcClient.left;
+        nHeight = w->pParent->rcClient.bottom - w->pParent->rcClient.top;
+    }
+    int nColumns = std::max(nWidth / cx, 1);
+    for (size_t i = 0;; i++) {
+        POINT pt = {(int)(i % nColumns) * cx, nHeight - (int)(i / nColumns + 1) * cy};
+        bool bTaken = false;
+        for (const Window* k : w->pParent->children)
+            bTaken = bTaken || (k != w && k->bMinimized && (k->dwStyle & WS_VISIBLE) &&
+                                k->rcWindow.left == pt.x && k->rcWindow.top == pt.y);
+        if (!bTaken)
+            return RECT{pt.x, pt.y, pt.x + cx, pt.y + cy};
+    }
+}
+
 LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
 {
     Window* w = GetQuiet(hwnd);
@@ -1712,11 +1738,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         return w == nullptr;
     };
     auto maximizedRect = [&] {
-        if (!bChild)
-            return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
-        RECT rc;
-        GetClientRect(w->pParent->hwnd, &rc);
-        return rc;
+        MINMAXINFO mmi = DefaultMinMaxInfo(w);
+        return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                    mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
     };
     switch (nCmdShow) {
     case SW_HIDE:
@@ -1743,8 +1767,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = true;
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
-            rcNew = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
-                           -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+            rcNew = MinimizedRect(w);
             w->ptMin = POINT{rcNew.left, rcNew.top};
             bResize = true;
         }

@@ -922,6 +922,67 @@ TEST_F(Windows, MinimizedWindowsTakeTheSizeOfTheMetrics)
     DestroyWindow(hwnd);
 }
 
+// Minimized owned windows line up from the bottom-left of the screen, minimized children from the
+// bottom-left of their parent's client area (a row above when one is full); a restored window
+// leaves its place to the next one minimized. Maximized, a child's frame lies outside that area.
+TEST_F(Windows, MinimizedOwnedWindowsAndChildrenLineUpAlongTheBottom)
+{
+    const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    const int nScreen = GetSystemMetrics(SM_CYSCREEN);
+    const DWORD kFramed = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    HWND hwndMain = MakeWindow(WS_OVERLAPPED | kFramed | WS_VISIBLE, 100, 100, 300, 400);
+    RECT rcClient;
+    GetClientRect(hwndMain, &rcClient);
+    ASSERT_LT(rcClient.right, 2 * cx);   // one minimized child to a row
+    POINT ptOrigin = {0, 0};
+    ClientToScreen(hwndMain, &ptOrigin);
+    HWND hwndOwned[3], hwndChild[3];
+    for (int i = 0; i < 3; i++) {
+        hwndOwned[i] = MakeWindow(WS_POPUP | kFramed | WS_VISIBLE, 20, 20, 190, 90, hwndMain);
+        hwndChild[i] = MakeWindow(WS_CHILD | kFramed | WS_VISIBLE, 20, 20, 190, 90, hwndMain);
+    }
+    struct Case {
+        HWND hwnd;
+        int nCmd;
+        int x, y;   // screen; the left and top after the command
+    } cases[] = {
+        {hwndOwned[0], SW_MINIMIZE, 0, nScreen - cy},
+        {hwndOwned[1], SW_MINIMIZE, cx, nScreen - cy},
+        {hwndChild[0], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - cy},
+        {hwndChild[1], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - 2 * cy},
+        {hwndOwned[0], SW_RESTORE, 20, 20},
+        {hwndOwned[2], SW_MINIMIZE, 0, nScreen - cy},
+        {hwndChild[0], SW_RESTORE, ptOrigin.x + 20, ptOrigin.y + 20},
+        {hwndChild[2], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - cy},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep);
+        ShowWindow(c.hwnd, c.nCmd);
+        RECT rc;
+        GetWindowRect(c.hwnd, &rc);
+        EXPECT_EQ(c.x, rc.left);
+        EXPECT_EQ(c.y, rc.top);
+        if (c.nCmd == SW_MINIMIZE) {
+            EXPECT_EQ(c.x + cx, rc.right);
+            EXPECT_EQ(c.y + cy, rc.bottom);
+            WINDOWPLACEMENT wp = {sizeof(wp)};
+            GetWindowPlacement(c.hwnd, &wp);
+            POINT pt = {c.x, c.y};
+            if (GetWindowLong(c.hwnd, GWL_STYLE) & WS_CHILD)
+                ScreenToClient(hwndMain, &pt);
+            EXPECT_EQ(pt.x, wp.ptMinPosition.x);
+            EXPECT_EQ(pt.y, wp.ptMinPosition.y);
+        }
+    }
+    ShowWindow(hwndChild[0], SW_MAXIMIZE);
+    RECT rcMax = rcClient;
+    AdjustWindowRectEx(&rcMax, WS_DLGFRAME, FALSE, 0);
+    OffsetRect(&rcMax, ptOrigin.x, ptOrigin.y);
+    ExpectWindowRect(hwndChild[0], rcMax);
+    DestroyWindow(hwndMain);
+}
+
 // Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
 // capture go, a window that answers the message itself keeps it.
 TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
