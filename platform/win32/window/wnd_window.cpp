@@ -311,6 +311,14 @@ static MINMAXINFO DefaultMinMaxInfo(const Window* w)
     return mmi;
 }
 
+// Where a window goes when it is maximized: as large as WM_GETMINMAXINFO's default allows.
+static RECT MaximizedRect(const Window* w)
+{
+    MINMAXINFO mmi = DefaultMinMaxInfo(w);
+    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+}
+
 // Where a window goes when it is minimized. A top-level window that nothing owns leaves the screen,
 // as its place is the taskbar's; an owned window takes the first free place along the bottom of
 // the work area (the screen here), a child along the bottom of its parent's client area: from the
@@ -740,6 +748,28 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         Send(hwnd, WM_MOVE, 0, MAKELPARAM(w->rcClient.left, w->rcClient.top));
     if (!Alive(hwnd))
         return nullptr;
+    // Made minimized or maximized, it takes that state at once, shown or not; the move puts it
+    // first among its siblings.
+    if (dwStyle & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        bool bMin = (dwStyle & WS_MINIMIZE) != 0;
+        w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        bool bStopped = CallHooks(WH_CBT, HCBT_MINMAX, (WPARAM)hwnd, bMin ? SW_MINIMIZE : SW_MAXIMIZE);
+        if (!Alive(hwnd))
+            return nullptr;
+        if (!bStopped) {
+            w->rcRestore = w->rcWindow;
+            w->bMinimized = bMin;
+            w->bMaximized = w->bRestoreToMax = !bMin;
+            w->dwStyle |= bMin ? WS_MINIMIZE : WS_MAXIMIZE;
+            RECT rc = bMin ? MinimizedRect(w) : MaximizedRect(w);
+            if (bMin)
+                w->ptMin = POINT{rc.left, rc.top};
+            SetWindowPosInternal(hwnd, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                                 SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            if (!Alive(hwnd))
+                return nullptr;
+        }
+    }
     if (bChild && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
         Send(pParent->hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(UINT_PTR)hMenu), (LPARAM)hwnd);
     if (!Alive(hwnd))
@@ -1737,11 +1767,6 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w = nullptr;
         return w == nullptr;
     };
-    auto maximizedRect = [&] {
-        MINMAXINFO mmi = DefaultMinMaxInfo(w);
-        return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
-                    mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
-    };
     switch (nCmdShow) {
     case SW_HIDE:
         if (!bWasVisible)
@@ -1787,9 +1812,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = false;
             w->bRestoreToMax = true;
             w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
-            rcNew = maximizedRect();
-            bResize = true;
         }
+        // Shown maximized, a hidden window maximized already takes the maximized rectangle again.
+        rcNew = MaximizedRect(w);
+        bResize = true;
         // Minimising says SWP_SHOWWINDOW to a shown window too; maximising and restoring do not.
         uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
         break;
@@ -1803,7 +1829,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             if (nCmdShow == SW_SHOWNOACTIVATE)
                 w->bRestoreToMax = false;
             if (w->bMinimized && w->bRestoreToMax) {   // minimised from the maximised state
-                rcNew = maximizedRect();
+                rcNew = MaximizedRect(w);
                 w->bMinimized = false;
                 w->bMaximized = true;
                 w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;

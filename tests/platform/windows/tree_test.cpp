@@ -983,6 +983,59 @@ TEST_F(Windows, MinimizedOwnedWindowsAndChildrenLineUpAlongTheBottom)
     DestroyWindow(hwndMain);
 }
 
+// A window made with WS_MINIMIZE or WS_MAXIMIZE takes that state at creation, shown or not: its
+// rectangle is the minimized or maximized one (a minimized window has no client area), the move
+// puts it first among its siblings, and a restore brings back the rectangle it was made with.
+TEST_F(Windows, CreationWithAMinimizedOrMaximizedStyleTakesTheStateAtOnce)
+{
+    const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    HWND hwndMain = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 300);
+    RECT rcClient;
+    GetClientRect(hwndMain, &rcClient);
+    HWND hwndFirst = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndMain);
+    struct Case {
+        DWORD dwStyle;
+        bool bChild;
+        RECT rc;         // the window rectangle: in the parent's client area for a child
+        bool bIconic;
+    } cases[] = {
+        {WS_POPUP | WS_CAPTION | WS_MINIMIZE, false, {-32000, -32000, -32000 + cx, -32000 + cy}, true},
+        {WS_POPUP | WS_CAPTION | WS_MINIMIZE | WS_VISIBLE, false, {-32000, -32000, -32000 + cx, -32000 + cy}, true},
+        {WS_CHILD | WS_CAPTION | WS_MINIMIZE, true, {0, rcClient.bottom - cy, cx, rcClient.bottom}, true},
+        {WS_CHILD | WS_MAXIMIZE, true, rcClient, false},
+        {WS_CHILD | WS_CAPTION | WS_MAXIMIZE | WS_VISIBLE, true, {-3, -3, rcClient.right + 3, rcClient.bottom + 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle);
+        HWND hwnd = MakeWindow(c.dwStyle, 20, 30, 150, 100, c.bChild ? hwndMain : nullptr);
+        EXPECT_EQ(c.bIconic, IsIconic(hwnd) != FALSE);
+        EXPECT_EQ(!c.bIconic, IsZoomed(hwnd) != FALSE);
+        RECT rc = c.rc;
+        if (c.bChild)
+            MapWindowPoints(hwndMain, nullptr, (POINT*)&rc, 2);
+        ExpectWindowRect(hwnd, rc);
+        RECT rcCli;
+        GetClientRect(hwnd, &rcCli);
+        if (c.bIconic)
+            EXPECT_TRUE(IsRectEmpty(&rcCli));
+        if (c.bChild)
+            EXPECT_EQ(hwnd, GetWindow(hwndMain, GW_CHILD));
+        if (!c.bIconic && !(c.dwStyle & WS_VISIBLE)) {   // moved while hidden, then shown maximized
+            SetWindowPos(hwnd, nullptr, 10, 10, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            ExpectWindowRect(hwnd, rc);
+        }
+        ShowWindow(hwnd, SW_RESTORE);
+        RECT rcMade = {20, 30, 170, 130};
+        if (c.bChild)
+            MapWindowPoints(hwndMain, nullptr, (POINT*)&rcMade, 2);
+        ExpectWindowRect(hwnd, rcMade);
+        DestroyWindow(hwnd);
+        EXPECT_EQ(hwndFirst, GetWindow(hwndMain, GW_CHILD));
+    }
+    DestroyWindow(hwndMain);
+}
+
 // Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
 // capture go, a window that answers the message itself keeps it.
 TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
