@@ -1398,6 +1398,16 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     p->ptMinPosition = w->ptMin;
     p->ptMaxPosition = POINT{-1, -1};
+    // A maximized window moved or sized so that it no longer covers the work area (the screen here,
+    // a child's parent's client area) tells where it is.
+    if (w->bMaximized) {
+        RECT rcArea = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+        if (w->pParent != S().pDesktop)
+            GetClientRect(w->pParent->hwnd, &rcArea);
+        const RECT& rc = w->rcWindow;
+        if (rc.left > rcArea.left || rc.top > rcArea.top || rc.right < rcArea.right || rc.bottom < rcArea.bottom)
+            p->ptMaxPosition = POINT{rc.left, rc.top};
+    }
     p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;
     return TRUE;
 }

@@ -884,6 +884,43 @@ TEST_F(Windows, TheWindowManagerSettlesTheFrameStyles)
     DestroyWindow(hwndParent);
 }
 
+// The placement's maximized position is (-1,-1) while a maximized window covers the screen, and
+// where it is once it has been moved or sized off that; minimized or restored, it is (-1,-1) again.
+TEST_F(Windows, PlacementTellsWhereAMaximizedWindowWasMovedTo)
+{
+    const int nWidth = GetSystemMetrics(SM_CXSCREEN), nHeight = GetSystemMetrics(SM_CYSCREEN);
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 100);
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    struct Case {
+        int nCmd;             // a show command, or 0 to move the window to rc
+        RECT rc;
+        POINT ptMax;
+    } cases[] = {
+        {0, {0, 0, 0, 0}, {-1, -1}},   // maximized just now
+        {0, {100, 100, 200, 200}, {100, 100}},
+        {0, {0, 0, nWidth, nHeight}, {-1, -1}},
+        {0, {0, 0, nWidth - 1, nHeight}, {0, 0}},
+        {0, {-4, -4, nWidth + 4, nHeight - 1}, {-4, -4}},
+        {SW_MINIMIZE, {}, {-1, -1}},
+        {SW_RESTORE, {}, {-1, -1}},   // maximized again
+        {SW_RESTORE, {}, {-1, -1}},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep);
+        if (c.nCmd)
+            ShowWindow(hwnd, c.nCmd);
+        else if (nStep > 1)
+            SetWindowPos(hwnd, nullptr, c.rc.left, c.rc.top, c.rc.right - c.rc.left, c.rc.bottom - c.rc.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.ptMax.x, wp.ptMaxPosition.x);
+        EXPECT_EQ(c.ptMax.y, wp.ptMaxPosition.y);
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, AMinimizedWindowKeepsWsMinimizeAndStyleChangedTellsIt)
 {
     static STYLESTRUCT s_changing, s_changed;
