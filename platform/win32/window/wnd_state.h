@@ -60,6 +60,7 @@ struct Window {
     bool        bRestoreToMax = false; // minimised from the maximised state: restoring maximises
     RECT        rcRestore = {};       // before minimise or maximise
     POINT       ptMin = {-1, -1};     // where it was last minimised (GetWindowPlacement)
+    bool        bHiddenWithOwner = false; // hidden as its owner was minimised: shown again on restore
     // layered windows
     bool        bLayeredSet = false;  // SetLayeredWindowAttributes or UpdateLayeredWindow called
     BYTE        byAlpha = 255;

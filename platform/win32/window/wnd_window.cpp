@@ -311,6 +311,22 @@ static MINMAXINFO DefaultMinMaxInfo(const Window* w)
     return mmi;
 }
 
+// Minimizing a window hides the windows it owns, restoring it shows them again: each hears
+// WM_SHOWWINDOW with SW_PARENTCLOSING or SW_PARENTOPENING, which DefWindowProc answers.
+static void ShowOwnedWindows(HWND hwndOwner, bool bShow)
+{
+    std::vector<HWND> owned;
+    for (auto& p : S().windows) {
+        const Window* k = p.second.get();
+        if (k->pOwner && k->pOwner->hwnd == hwndOwner && !k->bDestroying &&
+            (bShow ? k->bHiddenWithOwner : (k->dwStyle & WS_VISIBLE) != 0))
+            owned.push_back(p.first);
+    }
+    for (HWND h : owned)
+        if (Alive(h))
+            Send(h, WM_SHOWWINDOW, bShow, bShow ? SW_PARENTOPENING : SW_PARENTCLOSING);
+}
+
 // Where a window goes when it is maximized: as large as WM_GETMINMAXINFO's default allows.
 static RECT MaximizedRect(const Window* w)
 {
@@ -1795,6 +1811,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             return bWasVisible;
         if (w->bMinimized && bWasVisible)   // minimised and shown already: nothing more happens
             return TRUE;
+        if (!w->bMinimized && IsActivatable(w)) {
+            ShowOwnedWindows(hwnd, false);
+            if (!(w = GetQuiet(hwnd)))
+                return bWasVisible;
+        }
         if (!w->bMinimized) {
             if (!w->bMaximized)
                 w->rcRestore = w->rcWindow;
@@ -1903,5 +1924,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         if (Alive(hwnd))
             Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
     }
+    if (bLeavingIcon && Alive(hwnd))
+        ShowOwnedWindows(hwnd, true);
     return bWasVisible;
 }
