@@ -181,10 +181,11 @@ bool Alive(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
 
 bool IsTopLevel(const Window* w) { return w->pParent == S().pDesktop; }
 
-// A top-level window given WS_CHILD is activated only if it keeps WS_POPUP too.
+// A window given WS_CHILD is activated only if it keeps WS_POPUP too; inside another window, one
+// without WS_CHILD (a popup put there by SetParent) is activated itself.
 bool IsActivatable(const Window* w)
 {
-    return w && IsTopLevel(w) && (w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD;
+    return w && w->pParent && (w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD;
 }
 
 bool IsChildStyle(const Window* w) { return (w->dwStyle & WS_CHILD) && w->pParent && w->pParent != S().pDesktop; }
@@ -244,6 +245,13 @@ static Window* OwnerFrom(Window* p)
     while (p && (p->dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD && p->pParent && p->pParent != S().pDesktop)
         p = p->pParent;
     return p;
+}
+
+// The same window is the one activated for w.
+Window* ActivationRootOf(Window* w)
+{
+    w = OwnerFrom(w);
+    return w == S().pDesktop ? nullptr : w;
 }
 
 bool IsDescendant(const Window* pAncestor, const Window* w)
@@ -1051,6 +1059,12 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     LinkAt(w, pNew, HWND_TOP);
     if (pNew == s.pDesktop)
         w->dwStyle |= WS_CLIPSIBLINGS;
+    // Put in its new place by SetWindowPos, a window that is no child is activated, shown or not.
+    if (IsActivatable(w) && !(w->dwStyle & WS_DISABLED)) {
+        ActivateWindow(hwnd, WA_ACTIVE);
+        if (!Alive(hwnd))
+            return hwndOld;
+    }
     if (bVisible)
         ShowWindow(hwnd, SW_SHOWNA);
     return hwndOld;

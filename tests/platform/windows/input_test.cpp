@@ -373,6 +373,41 @@ TEST_F(Input, MinimizingAnOwnerHidesItsOwnedWindowsUntilItIsRestored)
     DestroyWindow(hwndOther);
 }
 
+// A popup put inside a child window by SetParent is activated itself: by SetParent (hidden as it
+// is), by SetFocus and SetActiveWindow, whether its parent is disabled or minimized; destroyed, it
+// leaves the activation to the top-level window.
+TEST_F(Input, APopupInsideAChildWindowIsActivatedItself)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hwndTop);
+    HWND hwndPopup = MakeWindow(WS_POPUP, 0, 0, 50, 50);
+    SetActiveWindow(hwndTop);
+    SetFocus(hwndTop);
+    EXPECT_EQ(GetDesktopWindow(), SetParent(hwndPopup, hwndChild));
+    struct Case {
+        const char* pszStep;
+        std::function<void()> step;
+        HWND hwnd;   // active and focused after
+    } cases[] = {
+        {"SetParent", [] {}, hwndPopup},
+        {"SetFocus", [&] { SetActiveWindow(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"parent disabled", [&] { EnableWindow(hwndChild, FALSE); SetFocus(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"parent minimized", [&] { EnableWindow(hwndChild, TRUE); ShowWindow(hwndChild, SW_MINIMIZE);
+                                   SetFocus(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"back to the top", [&] { SetFocus(hwndTop); }, hwndTop},
+        {"SetForegroundWindow", [&] { EXPECT_TRUE(SetForegroundWindow(hwndPopup)); }, hwndPopup},
+        {"SetActiveWindow", [&] { SetActiveWindow(hwndTop); SetActiveWindow(hwndPopup); }, hwndPopup},
+        {"destroyed", [&] { DestroyWindow(hwndPopup); }, hwndTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszStep);
+        c.step();
+        EXPECT_EQ(c.hwnd, GetActiveWindow());
+        EXPECT_EQ(c.hwnd, GetForegroundWindow());
+        EXPECT_EQ(c.hwnd, GetFocus());
+    }
+    DestroyWindow(hwndChild);
+}
+
 // A window shown minimized stays active but holds no focus, neither itself nor a child; restored,
 // it hears WM_ACTIVATE again (it was active all along) and takes the focus back, or its handler
 // of WM_ACTIVATE places it.
