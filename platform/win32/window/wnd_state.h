@@ -158,7 +158,7 @@ bool    IsTopLevel(const Window* w);           // the parent is the desktop
 bool    IsActivatable(const Window* w);        // not WS_CHILD alone: a top-level window, or a popup put inside a window
 bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of the desktop
 Window* TopLevelOf(Window* w);
-Window* ActivationRootOf(Window* w);           // the first window up from w without WS_CHILD: the one activated for it
+Window* ActivationRootOf(Window* w);           // the first window up from w not WS_CHILD alone: the one activated for it
 bool    IsDescendant(const Window* pAncestor, const Window* w);
 bool    PtInWindowShape(const Window* w, POINT ptScreen);
 
