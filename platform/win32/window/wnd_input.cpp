@@ -225,7 +225,7 @@ bool MouseSideEffects(const Pending& p, const MSG& m, LRESULT ht)
         return true;
     if (bDown) {
         Window* w = GetQuiet(hwnd);
-        Window* pTop = w ? TopLevelOf(w) : nullptr;
+        Window* pTop = w ? ActivationRootOf(w) : nullptr;
         // Clicks in a child tell the parents, unless the child asks not to.
         for (Window* c = w; c && IsChildStyle(c) && !(c->dwExStyle & WS_EX_NOPARENTNOTIFY); c = c->pParent) {
             POINT pt = {p.e.x, p.e.y};
@@ -364,7 +364,7 @@ void ActivateWindow(HWND hwnd, UINT uHow)
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(uHow, IsIconic(hwnd)), (LPARAM)hwndOld);
     // A focus left in another top-level window goes (to no window while the new one is an icon).
     Window* f = GetQuiet(s.hwndFocus);
-    if (f && s.hwndActive == hwnd && TopLevelOf(f) && TopLevelOf(f)->hwnd != hwnd)
+    if (f && s.hwndActive == hwnd && ActivationRootOf(f) && ActivationRootOf(f)->hwnd != hwnd)
         SetFocus(IsIconic(hwnd) ? nullptr : hwnd);
 }
 
@@ -553,11 +553,12 @@ HWND WINAPI SetFocus(HWND hwnd)
         // The CBT hook hears of the change first (even to the focus window itself) and may stop it.
         if (CallHooks(WH_CBT, HCBT_SETFOCUS, (WPARAM)hwnd, (LPARAM)s.hwndFocus) || !(w = GetQuiet(hwnd)))
             return nullptr;
-        // A disabled or minimised window, or one inside such a window, cannot take the focus.
-        for (Window* p = w; p && p != s.pDesktop; p = IsTopLevel(p) ? nullptr : p->pParent)
+        // A disabled or minimised window, or one inside such a window up to the one activated for
+        // it, cannot take the focus.
+        Window* pTop = ActivationRootOf(w);
+        for (Window* p = w; p && p != s.pDesktop; p = IsTopLevel(p) || p == pTop ? nullptr : p->pParent)
             if (p->dwStyle & (WS_DISABLED | WS_MINIMIZE))
                 return nullptr;
-        Window* pTop = TopLevelOf(w);
         if (IsActivatable(pTop) && pTop->hwnd != s.hwndActive) {
             ActivateWindow(pTop->hwnd, WA_ACTIVE);
             if (!Alive(hwnd) || s.hwndActive != pTop->hwnd)
@@ -588,7 +589,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     if (hwnd && (!w || (w->dwStyle & WS_DISABLED)))
         return nullptr;
     if (w) {
-        w = TopLevelOf(w);
+        w = ActivationRootOf(w);
         if (!IsActivatable(w))
             return nullptr;
         hwnd = w->hwnd;

@@ -899,6 +899,17 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUERYENDSESSION:
     case kWmQueryOpen:   // an icon may be opened unless its window says no
         return TRUE;
+    case WM_SHOWWINDOW:
+        // The owner is being minimized or restored: the owned window goes and comes back with it.
+        if (lParam == SW_PARENTCLOSING && !wParam && (w->dwStyle & WS_VISIBLE)) {
+            w->bHiddenWithOwner = true;
+            ShowWindow(hwnd, SW_HIDE);
+        } else if (lParam == SW_PARENTOPENING && wParam && w->bHiddenWithOwner) {
+            w->bHiddenWithOwner = false;
+            if (!(w->dwStyle & WS_VISIBLE))
+                ShowWindow(hwnd, SW_SHOWNA);
+        }
+        return 0;
     case WM_GETMINMAXINFO:
     case WM_GETDLGCODE:
         return 0;

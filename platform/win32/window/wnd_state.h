@@ -64,6 +64,7 @@ struct Window {
     bool        bRestoreToMax = false; // minimised from the maximised state: restoring maximises
     RECT        rcRestore = {};       // before minimise or maximise
     POINT       ptMin = {-1, -1};     // where it was last minimised (GetWindowPlacement)
+    bool        bHiddenWithOwner = false; // hidden as its owner was minimised: shown again on restore
     // layered windows
     bool        bLayeredSet = false;  // SetLayeredWindowAttributes or UpdateLayeredWindow called
     BYTE        byAlpha = 255;
@@ -158,9 +159,10 @@ RECT    ScreenWindowRect(const Window* w);
 RECT    ScreenClientRect(const Window* w);
 bool    IsVisibleUpward(const Window* w);      // the window and every ancestor visible
 bool    IsTopLevel(const Window* w);           // the parent is the desktop
-bool    IsActivatable(const Window* w);        // top-level and not WS_CHILD (a desktop child is neither)
+bool    IsActivatable(const Window* w);        // not WS_CHILD alone: a top-level window, or a popup put inside a window
 bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of the desktop
 Window* TopLevelOf(Window* w);
+Window* ActivationRootOf(Window* w);           // the first window up from w not WS_CHILD alone: the one activated for it
 bool    IsDescendant(const Window* pAncestor, const Window* w);
 bool    PtInWindowShape(const Window* w, POINT ptScreen);
 

@@ -185,10 +185,11 @@ bool Alive(HWND hwnd) { return GetQuiet(hwnd) != nullptr; }
 
 bool IsTopLevel(const Window* w) { return w->pParent == S().pDesktop; }
 
-// A top-level window given WS_CHILD is activated only if it keeps WS_POPUP too.
+// A window given WS_CHILD is activated only if it keeps WS_POPUP too; inside another window, one
+// without WS_CHILD (a popup put there by SetParent) is activated itself.
 bool IsActivatable(const Window* w)
 {
-    return w && IsTopLevel(w) && (w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD;
+    return w && w->pParent && (w->dwStyle & (WS_CHILD | WS_POPUP)) != WS_CHILD;
 }
 
 bool IsChildStyle(const Window* w) { return (w->dwStyle & WS_CHILD) && w->pParent && w->pParent != S().pDesktop; }
@@ -248,6 +249,13 @@ static Window* OwnerFrom(Window* p)
     while (p && (p->dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD && p->pParent && p->pParent != S().pDesktop)
         p = p->pParent;
     return p;
+}
+
+// The same window is the one activated for w.
+Window* ActivationRootOf(Window* w)
+{
+    w = OwnerFrom(w);
+    return w == S().pDesktop ? nullptr : w;
 }
 
 bool IsDescendant(const Window* pAncestor, const Window* w)
@@ -313,6 +321,56 @@ static MINMAXINFO DefaultMinMaxInfo(const Window* w)
         mmi.ptMinTrackSize = POINT{in.left * 2, in.top * 2};
     mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     return mmi;
+}
+
+// Minimizing a window hides the windows it owns, restoring it shows them again: each hears
+// WM_SHOWWINDOW with SW_PARENTCLOSING or SW_PARENTOPENING, which DefWindowProc answers.
+static void ShowOwnedWindows(HWND hwndOwner, bool bShow)
+{
+    std::vector<HWND> owned;
+    for (auto& p : S().windows) {
+        const Window* k = p.second.get();
+        if (k->pOwner && k->pOwner->hwnd == hwndOwner && !k->bDestroying &&
+            (bShow ? k->bHiddenWithOwner : (k->dwStyle & WS_VISIBLE) != 0))
+            owned.push_back(p.first);
+    }
+    for (HWND h : owned)
+        if (Alive(h))
+            Send(h, WM_SHOWWINDOW, bShow, bShow ? SW_PARENTOPENING : SW_PARENTCLOSING);
+}
+
+// Where a window goes when it is maximized: as large as WM_GETMINMAXINFO's default allows.
+static RECT MaximizedRect(const Window* w)
+{
+    MINMAXINFO mmi = DefaultMinMaxInfo(w);
+    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+}
+
+// Where a window goes when it is minimized. A top-level window that nothing owns leaves the screen,
+// as its place is the taskbar's; an owned window takes the first free place along the bottom of
+// the work area (the screen here), a child along the bottom of its parent's client area: from the
+// left, a row above when the row is full.
+static RECT MinimizedRect(const Window* w)
+{
+    int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    if (w->pParent == S().pDesktop && !w->pOwner)
+        return RECT{-32000, -32000, -32000 + cx, -32000 + cy};
+    int nWidth = host::ScreenWidth(), nHeight = host::ScreenHeight();
+    if (w->pParent != S().pDesktop) {
+        nWidth = w->pParent->rcClient.right - w->pParent->rcClient.left;
+        nHeight = w->pParent->rcClient.bottom - w->pParent->rcClient.top;
+    }
+    int nColumns = std::max(nWidth / cx, 1);
+    for (size_t i = 0;; i++) {
+        POINT pt = {(int)(i % nColumns) * cx, nHeight - (int)(i / nColumns + 1) * cy};
+        bool bTaken = false;
+        for (const Window* k : w->pParent->children)
+            bTaken = bTaken || (k != w && k->bMinimized && (k->dwStyle & WS_VISIBLE) &&
+                                k->rcWindow.left == pt.x && k->rcWindow.top == pt.y);
+        if (!bTaken)
+            return RECT{pt.x, pt.y, pt.x + cx, pt.y + cy};
+    }
 }
 
 LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
@@ -718,6 +776,28 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         Send(hwnd, WM_MOVE, 0, MAKELPARAM(w->rcClient.left, w->rcClient.top));
     if (!Alive(hwnd))
         return nullptr;
+    // Made minimized or maximized, it takes that state at once, shown or not; the move puts it
+    // first among its siblings.
+    if (dwStyle & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        bool bMin = (dwStyle & WS_MINIMIZE) != 0;
+        w->dwStyle &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        bool bStopped = CallHooks(WH_CBT, HCBT_MINMAX, (WPARAM)hwnd, bMin ? SW_MINIMIZE : SW_MAXIMIZE);
+        if (!Alive(hwnd))
+            return nullptr;
+        if (!bStopped) {
+            w->rcRestore = w->rcWindow;
+            w->bMinimized = bMin;
+            w->bMaximized = w->bRestoreToMax = !bMin;
+            w->dwStyle |= bMin ? WS_MINIMIZE : WS_MAXIMIZE;
+            RECT rc = bMin ? MinimizedRect(w) : MaximizedRect(w);
+            if (bMin)
+                w->ptMin = POINT{rc.left, rc.top};
+            SetWindowPosInternal(hwnd, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                                 SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            if (!Alive(hwnd))
+                return nullptr;
+        }
+    }
     if (bChild && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
         Send(pParent->hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)(UINT_PTR)hMenu), (LPARAM)hwnd);
     if (!Alive(hwnd))
@@ -983,6 +1063,12 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     LinkAt(w, pNew, HWND_TOP);
     if (pNew == s.pDesktop)
         w->dwStyle |= WS_CLIPSIBLINGS;
+    // Put in its new place by SetWindowPos, a window that is no child is activated, shown or not.
+    if (IsActivatable(w) && !(w->dwStyle & WS_DISABLED)) {
+        ActivateWindow(hwnd, WA_ACTIVE);
+        if (!Alive(hwnd))
+            return hwndOld;
+    }
     if (bVisible)
         ShowWindow(hwnd, SW_SHOWNA);
     return hwndOld;
@@ -1346,6 +1432,16 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p)
     p->showCmd = w->bMinimized ? SW_SHOWMINIMIZED : w->bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     p->ptMinPosition = w->ptMin;
     p->ptMaxPosition = POINT{-1, -1};
+    // A maximized window moved or sized so that it no longer covers the work area (the screen here,
+    // a child's parent's client area) tells where it is.
+    if (w->bMaximized) {
+        RECT rcArea = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+        if (w->pParent != S().pDesktop)
+            GetClientRect(w->pParent->hwnd, &rcArea);
+        const RECT& rc = w->rcWindow;
+        if (rc.left > rcArea.left || rc.top > rcArea.top || rc.right < rcArea.right || rc.bottom < rcArea.bottom)
+            p->ptMaxPosition = POINT{rc.left, rc.top};
+    }
     p->rcNormalPosition = (w->bMinimized || w->bMaximized) ? w->rcRestore : w->rcWindow;
     return TRUE;
 }
@@ -1749,13 +1845,6 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         w = GetQuiet(hwnd);
         return w == nullptr;
     };
-    auto maximizedRect = [&] {
-        if (!bChild)
-            return RECT{0, 0, host::ScreenWidth(), host::ScreenHeight()};
-        RECT rc;
-        GetClientRect(w->pParent->hwnd, &rc);
-        return rc;
-    };
     switch (nCmdShow) {
     case SW_HIDE:
         if (!bWasVisible)
@@ -1777,6 +1866,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             return bWasVisible;
         if (w->bMinimized && bWasVisible)   // minimised and shown already: nothing more happens
             return TRUE;
+        if (!w->bMinimized && IsActivatable(w)) {
+            ShowOwnedWindows(hwnd, false);
+            if (!(w = GetQuiet(hwnd)))
+                return bWasVisible;
+        }
         if (!w->bMinimized) {
             if (!w->bMaximized)
                 w->rcRestore = w->rcWindow;
@@ -1784,8 +1878,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->bMinimized = true;
             w->bMaximized = false;
             w->dwStyle = (w->dwStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
-            rcNew = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
-                           -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+            rcNew = MinimizedRect(w);
             w->ptMin = POINT{rcNew.left, rcNew.top};
             bResize = true;
             uSwp |= SWP_NOCOPYBITS | kSwpStateChanged;
@@ -1818,8 +1911,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
             w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
             uSwp |= kSwpStateChanged;
         }
-        // Shown maximised again, a hidden window takes the maximised place once more.
-        rcNew = maximizedRect();
+        // Shown maximized, a hidden window maximized already takes the maximized rectangle again.
+        rcNew = MaximizedRect(w);
         bResize = true;
         // Minimising says SWP_SHOWWINDOW to a shown window too; maximising and restoring do not.
         uSwp |= (bWasVisible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED;
@@ -1847,7 +1940,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
                 return bWasVisible;
             uSwp |= kSwpStateChanged | (w->bMinimized ? SWP_NOCOPYBITS : 0);
             if (w->bMinimized && w->bRestoreToMax) {   // minimised from the maximised state
-                rcNew = maximizedRect();
+                rcNew = MaximizedRect(w);
                 w->bMinimized = false;
                 w->bMaximized = true;
                 w->dwStyle = (w->dwStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
@@ -1912,5 +2005,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
         if (Alive(hwnd))
             Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
     }
+    if (bLeavingIcon && Alive(hwnd))
+        ShowOwnedWindows(hwnd, true);
     return bWasVisible;
 }

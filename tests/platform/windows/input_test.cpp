@@ -327,6 +327,87 @@ TEST_F(Input, MinimizingTheActiveWindowActivatesTheNextNotMinimized)
     DestroyWindow(hwndOther);
 }
 
+// Minimizing a window hides the windows it owns (WM_SHOWWINDOW with SW_PARENTCLOSING), so an
+// active owned window passes the activation on past its owner; restoring the owner shows again
+// those it hid (SW_PARENTOPENING), not one hidden before, and an owned icon stays an icon.
+TEST_F(Input, MinimizingAnOwnerHidesItsOwnedWindowsUntilItIsRestored)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    HWND hwndOwned = MakeWindow(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, hwndTop);
+    HWND hwndIcon = MakeWindow(WS_POPUP | WS_VISIBLE, 30, 30, 50, 50, hwndTop);
+    HWND hwndHidden = MakeWindow(WS_POPUP, 40, 40, 50, 50, hwndTop);
+    ShowWindow(hwndIcon, SW_MINIMIZE);
+    SetActiveWindow(hwndOwned);
+    ASSERT_EQ(hwndOwned, GetActiveWindow());
+    auto showWindow = [](HWND hwnd) {   // the first WM_SHOWWINDOW: wParam,lParam
+        for (const LoggedMsg& m : Log())
+            if (m.hwnd == hwnd && m.msg == WM_SHOWWINDOW)
+                return std::to_string(m.wParam) + "," + std::to_string(m.lParam);
+        return std::string();
+    };
+    Log().clear();
+    ShowWindow(hwndTop, SW_MINIMIZE);
+    EXPECT_EQ(hwndOther, GetActiveWindow());
+    EXPECT_EQ(hwndOther, GetFocus());
+    struct Case {
+        HWND hwnd;
+        bool bVisible;          // while the owner is minimized
+        const char* pszHeard;   // the first WM_SHOWWINDOW
+    } cases[] = {{hwndOwned, false, "0,1"}, {hwndIcon, false, "0,1"}, {hwndHidden, false, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.bVisible, IsWindowVisible(c.hwnd) != FALSE);
+        EXPECT_EQ(c.pszHeard, showWindow(c.hwnd));
+    }
+    Log().clear();
+    ShowWindow(hwndTop, SW_RESTORE);
+    Case restored[] = {{hwndOwned, true, "1,3"}, {hwndIcon, true, "1,3"}, {hwndHidden, false, ""}};
+    for (const Case& c : restored) {
+        EXPECT_EQ(c.bVisible, IsWindowVisible(c.hwnd) != FALSE);
+        EXPECT_EQ(c.pszHeard, showWindow(c.hwnd));
+    }
+    EXPECT_TRUE(IsIconic(hwndIcon));
+    EXPECT_FALSE(IsIconic(hwndOwned));
+    DestroyWindow(hwndHidden);
+    DestroyWindow(hwndIcon);
+    DestroyWindow(hwndOwned);
+    DestroyWindow(hwndOther);
+}
+
+// A popup put inside a child window by SetParent is activated itself: by SetParent (hidden as it
+// is), by SetFocus and SetActiveWindow, whether its parent is disabled or minimized; destroyed, it
+// leaves the activation to the top-level window.
+TEST_F(Input, APopupInsideAChildWindowIsActivatedItself)
+{
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, hwndTop);
+    HWND hwndPopup = MakeWindow(WS_POPUP, 0, 0, 50, 50);
+    SetActiveWindow(hwndTop);
+    SetFocus(hwndTop);
+    EXPECT_EQ(GetDesktopWindow(), SetParent(hwndPopup, hwndChild));
+    struct Case {
+        const char* pszStep;
+        std::function<void()> step;
+        HWND hwnd;   // active and focused after
+    } cases[] = {
+        {"SetParent", [] {}, hwndPopup},
+        {"SetFocus", [&] { SetActiveWindow(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"parent disabled", [&] { EnableWindow(hwndChild, FALSE); SetFocus(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"parent minimized", [&] { EnableWindow(hwndChild, TRUE); ShowWindow(hwndChild, SW_MINIMIZE);
+                                   SetFocus(hwndTop); SetFocus(hwndPopup); }, hwndPopup},
+        {"back to the top", [&] { SetFocus(hwndTop); }, hwndTop},
+        {"SetForegroundWindow", [&] { EXPECT_TRUE(SetForegroundWindow(hwndPopup)); }, hwndPopup},
+        {"SetActiveWindow", [&] { SetActiveWindow(hwndTop); SetActiveWindow(hwndPopup); }, hwndPopup},
+        {"destroyed", [&] { DestroyWindow(hwndPopup); }, hwndTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszStep);
+        c.step();
+        EXPECT_EQ(c.hwnd, GetActiveWindow());
+        EXPECT_EQ(c.hwnd, GetForegroundWindow());
+        EXPECT_EQ(c.hwnd, GetFocus());
+    }
+    DestroyWindow(hwndChild);
+}
+
 // A window shown minimized stays active but holds no focus, neither itself nor a child; restored,
 // it hears WM_ACTIVATE again (it was active all along) and takes the focus back, or its handler
 // of WM_ACTIVATE places it.

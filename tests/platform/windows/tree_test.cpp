@@ -1029,6 +1029,43 @@ TEST_F(Windows, TheWindowManagerSettlesTheFrameStyles)
     DestroyWindow(hwndParent);
 }
 
+// The placement's maximized position is (-1,-1) while a maximized window covers the screen, and
+// where it is once it has been moved or sized off that; minimized or restored, it is (-1,-1) again.
+TEST_F(Windows, PlacementTellsWhereAMaximizedWindowWasMovedTo)
+{
+    const int nWidth = GetSystemMetrics(SM_CXSCREEN), nHeight = GetSystemMetrics(SM_CYSCREEN);
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 100);
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    struct Case {
+        int nCmd;             // a show command, or 0 to move the window to rc
+        RECT rc;
+        POINT ptMax;
+    } cases[] = {
+        {0, {0, 0, 0, 0}, {-1, -1}},   // maximized just now
+        {0, {100, 100, 200, 200}, {100, 100}},
+        {0, {0, 0, nWidth, nHeight}, {-1, -1}},
+        {0, {0, 0, nWidth - 1, nHeight}, {0, 0}},
+        {0, {-4, -4, nWidth + 4, nHeight - 1}, {-4, -4}},
+        {SW_MINIMIZE, {}, {-1, -1}},
+        {SW_RESTORE, {}, {-1, -1}},   // maximized again
+        {SW_RESTORE, {}, {-1, -1}},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep);
+        if (c.nCmd)
+            ShowWindow(hwnd, c.nCmd);
+        else if (nStep > 1)
+            SetWindowPos(hwnd, nullptr, c.rc.left, c.rc.top, c.rc.right - c.rc.left, c.rc.bottom - c.rc.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        ASSERT_TRUE(GetWindowPlacement(hwnd, &wp));
+        EXPECT_EQ(c.ptMax.x, wp.ptMaxPosition.x);
+        EXPECT_EQ(c.ptMax.y, wp.ptMaxPosition.y);
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, AMinimizedWindowKeepsWsMinimizeAndStyleChangedTellsIt)
 {
     static STYLESTRUCT s_changing, s_changed;
@@ -1065,6 +1102,120 @@ TEST_F(Windows, MinimizedWindowsTakeTheSizeOfTheMetrics)
     GetWindowRect(hwnd, &rc);
     EXPECT_TRUE(EqualRect(&rcWant, &rc));
     DestroyWindow(hwnd);
+}
+
+// Minimized owned windows line up from the bottom-left of the screen, minimized children from the
+// bottom-left of their parent's client area (a row above when one is full); a restored window
+// leaves its place to the next one minimized. Maximized, a child's frame lies outside that area.
+TEST_F(Windows, MinimizedOwnedWindowsAndChildrenLineUpAlongTheBottom)
+{
+    const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    const int nScreen = GetSystemMetrics(SM_CYSCREEN);
+    const DWORD kFramed = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    HWND hwndMain = MakeWindow(WS_OVERLAPPED | kFramed | WS_VISIBLE, 100, 100, 300, 400);
+    RECT rcClient;
+    GetClientRect(hwndMain, &rcClient);
+    ASSERT_LT(rcClient.right, 2 * cx);   // one minimized child to a row
+    POINT ptOrigin = {0, 0};
+    ClientToScreen(hwndMain, &ptOrigin);
+    HWND hwndOwned[3], hwndChild[3];
+    for (int i = 0; i < 3; i++) {
+        hwndOwned[i] = MakeWindow(WS_POPUP | kFramed | WS_VISIBLE, 20, 20, 190, 90, hwndMain);
+        hwndChild[i] = MakeWindow(WS_CHILD | kFramed | WS_VISIBLE, 20, 20, 190, 90, hwndMain);
+    }
+    struct Case {
+        HWND hwnd;
+        int nCmd;
+        int x, y;   // screen; the left and top after the command
+    } cases[] = {
+        {hwndOwned[0], SW_MINIMIZE, 0, nScreen - cy},
+        {hwndOwned[1], SW_MINIMIZE, cx, nScreen - cy},
+        {hwndChild[0], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - cy},
+        {hwndChild[1], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - 2 * cy},
+        {hwndOwned[0], SW_RESTORE, 20, 20},
+        {hwndOwned[2], SW_MINIMIZE, 0, nScreen - cy},
+        {hwndChild[0], SW_RESTORE, ptOrigin.x + 20, ptOrigin.y + 20},
+        {hwndChild[2], SW_MINIMIZE, ptOrigin.x, ptOrigin.y + rcClient.bottom - cy},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << ++nStep);
+        ShowWindow(c.hwnd, c.nCmd);
+        RECT rc;
+        GetWindowRect(c.hwnd, &rc);
+        EXPECT_EQ(c.x, rc.left);
+        EXPECT_EQ(c.y, rc.top);
+        if (c.nCmd == SW_MINIMIZE) {
+            EXPECT_EQ(c.x + cx, rc.right);
+            EXPECT_EQ(c.y + cy, rc.bottom);
+            WINDOWPLACEMENT wp = {sizeof(wp)};
+            GetWindowPlacement(c.hwnd, &wp);
+            POINT pt = {c.x, c.y};
+            if (GetWindowLong(c.hwnd, GWL_STYLE) & WS_CHILD)
+                ScreenToClient(hwndMain, &pt);
+            EXPECT_EQ(pt.x, wp.ptMinPosition.x);
+            EXPECT_EQ(pt.y, wp.ptMinPosition.y);
+        }
+    }
+    ShowWindow(hwndChild[0], SW_MAXIMIZE);
+    RECT rcMax = rcClient;
+    AdjustWindowRectEx(&rcMax, WS_DLGFRAME, FALSE, 0);
+    OffsetRect(&rcMax, ptOrigin.x, ptOrigin.y);
+    ExpectWindowRect(hwndChild[0], rcMax);
+    DestroyWindow(hwndMain);
+}
+
+// A window made with WS_MINIMIZE or WS_MAXIMIZE takes that state at creation, shown or not: its
+// rectangle is the minimized or maximized one (a minimized window has no client area), the move
+// puts it first among its siblings, and a restore brings back the rectangle it was made with.
+TEST_F(Windows, CreationWithAMinimizedOrMaximizedStyleTakesTheStateAtOnce)
+{
+    const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    HWND hwndMain = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 300);
+    RECT rcClient;
+    GetClientRect(hwndMain, &rcClient);
+    HWND hwndFirst = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndMain);
+    struct Case {
+        DWORD dwStyle;
+        bool bChild;
+        RECT rc;         // the window rectangle: in the parent's client area for a child
+        bool bIconic;
+    } cases[] = {
+        {WS_POPUP | WS_CAPTION | WS_MINIMIZE, false, {-32000, -32000, -32000 + cx, -32000 + cy}, true},
+        {WS_POPUP | WS_CAPTION | WS_MINIMIZE | WS_VISIBLE, false, {-32000, -32000, -32000 + cx, -32000 + cy}, true},
+        {WS_CHILD | WS_CAPTION | WS_MINIMIZE, true, {0, rcClient.bottom - cy, cx, rcClient.bottom}, true},
+        {WS_CHILD | WS_MAXIMIZE, true, rcClient, false},
+        {WS_CHILD | WS_CAPTION | WS_MAXIMIZE | WS_VISIBLE, true, {-3, -3, rcClient.right + 3, rcClient.bottom + 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle);
+        HWND hwnd = MakeWindow(c.dwStyle, 20, 30, 150, 100, c.bChild ? hwndMain : nullptr);
+        EXPECT_EQ(c.bIconic, IsIconic(hwnd) != FALSE);
+        EXPECT_EQ(!c.bIconic, IsZoomed(hwnd) != FALSE);
+        RECT rc = c.rc;
+        if (c.bChild)
+            MapWindowPoints(hwndMain, nullptr, (POINT*)&rc, 2);
+        ExpectWindowRect(hwnd, rc);
+        RECT rcCli;
+        GetClientRect(hwnd, &rcCli);
+        if (c.bIconic)
+            EXPECT_TRUE(IsRectEmpty(&rcCli));
+        if (c.bChild)
+            EXPECT_EQ(hwnd, GetWindow(hwndMain, GW_CHILD));
+        if (!c.bIconic && !(c.dwStyle & WS_VISIBLE)) {   // moved while hidden, then shown maximized
+            SetWindowPos(hwnd, nullptr, 10, 10, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            ExpectWindowRect(hwnd, rc);
+        }
+        ShowWindow(hwnd, SW_RESTORE);
+        RECT rcMade = {20, 30, 170, 130};
+        if (c.bChild)
+            MapWindowPoints(hwndMain, nullptr, (POINT*)&rcMade, 2);
+        ExpectWindowRect(hwnd, rcMade);
+        DestroyWindow(hwnd);
+        EXPECT_EQ(hwndFirst, GetWindow(hwndMain, GW_CHILD));
+    }
+    DestroyWindow(hwndMain);
 }
 
 // Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
