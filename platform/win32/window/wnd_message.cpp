@@ -162,6 +162,8 @@ Timer* DueTimer(HWND hwndFilter, UINT uMin, UINT uMax)
     return pBest;
 }
 
+void Stamp(MSG& msg);
+
 bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
 {
     Timer* t = DueTimer(hwndFilter, uMin, uMax);
@@ -172,8 +174,15 @@ bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
     msg.message = WM_TIMER;
     msg.wParam = t->id;
     msg.lParam = (LPARAM)t->pfnProc;
-    if (bRemove)
-        t->dwDue = Now() + t->uElapse;   // one pending WM_TIMER per timer, however late
+    t->dwDue = Now() + t->uElapse;   // one pending WM_TIMER per timer, however late
+    if (!bRemove) {
+        // A look that shows it queues it among the posted messages, as on Windows: what is posted
+        // after the look comes after it, what was posted before still comes first.
+        Stamp(msg);
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        s.posted.push_back(msg);
+    }
     return true;
 }
 

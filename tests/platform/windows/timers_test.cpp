@@ -112,6 +112,44 @@ TEST_F(Timers, ABlockedLoopJumpsTheVirtualClockToTheNextTimer)
     KillTimer(hwnd, 3);
 }
 
+// A WM_TIMER that a look without removal has shown joins the posted messages there: what is
+// posted after the look comes after it, what was posted before still comes first; it is not
+// made a second time for the same period.
+TEST_F(Timers, ATimerALookHasShownQueuesBehindWhatWasPostedBefore)
+{
+    struct Case {
+        bool bPostBefore;        // WM_USER posted before the timer falls due
+        UINT uMin, uMax;         // the look's filter
+        std::vector<UINT> order; // what the removals take after WM_USER + 1 is posted
+    };
+    const Case cases[] = {
+        {false, 0, 0, {WM_TIMER, WM_USER + 1}},
+        {false, WM_TIMER, WM_TIMER, {WM_TIMER, WM_USER + 1}},
+        {true, WM_TIMER, WM_TIMER, {WM_USER, WM_TIMER, WM_USER + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "posted before " << c.bPostBefore << ", filter " << c.uMin);
+        if (c.bPostBefore)
+            PostMessage(hwnd, WM_USER, 0, 0);
+        SetTimer(hwnd, 4, 100, nullptr);
+        host::AdvanceClock(100);
+        MSG m;
+        ASSERT_TRUE(PeekMessage(&m, nullptr, c.uMin, c.uMax, PM_NOREMOVE));
+        EXPECT_EQ((UINT)WM_TIMER, m.message);
+        PostMessage(hwnd, WM_USER + 1, 0, 0);
+        std::vector<UINT> got;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            got.push_back(m.message);
+        EXPECT_EQ(c.order, got);
+        host::AdvanceClock(99);
+        EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+        host::AdvanceClock(1);
+        ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ((UINT)WM_TIMER, m.message);
+        KillTimer(hwnd, 4);
+    }
+}
+
 TEST_F(Timers, DestroyingTheWindowKillsItsTimers)
 {
     HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
