@@ -362,9 +362,10 @@ void ActivateWindow(HWND hwnd, UINT uHow)
     SetWindowPosInternal(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, (LPARAM)hwndOld);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(uHow, IsIconic(hwnd)), (LPARAM)hwndOld);
-    // A focus left in another top-level window goes (to no window while the new one is an icon).
+    // A focus left in another top-level window, or none, comes to the window (to no window while
+    // it is an icon).
     Window* f = GetQuiet(s.hwndFocus);
-    if (f && s.hwndActive == hwnd && TopLevelOf(f) && TopLevelOf(f)->hwnd != hwnd)
+    if (s.hwndActive == hwnd && (!f || !TopLevelOf(f) || TopLevelOf(f)->hwnd != hwnd))
         SetFocus(IsIconic(hwnd) ? nullptr : hwnd);
 }
 
@@ -587,6 +588,9 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = hwnd ? Get(hwnd) : nullptr;
     if (hwnd && (!w || (w->dwStyle & WS_DISABLED)))
         return nullptr;
+    // A child window is never activated: the active window stays, and is the answer.
+    if (w && (w->dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD)
+        return hwndOld;
     if (w) {
         w = TopLevelOf(w);
         if (!IsActivatable(w))
