@@ -752,8 +752,12 @@ LRESULT WINAPI CallWindowProcA(WNDPROC pfn, HWND hwnd, UINT msg, WPARAM wParam, 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD dwThreadId)
 {
     State& s = S();
-    if (!pfn || (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
-                 idHook != WH_CALLWNDPROC && idHook != WH_CBT && idHook != WH_MSGFILTER)) {
+    if (!pfn) {
+        SetError(ERROR_INVALID_FILTER_PROC);
+        return nullptr;
+    }
+    if (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
+        idHook != WH_CALLWNDPROC && idHook != WH_CBT && idHook != WH_MSGFILTER) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -231,6 +231,18 @@ TEST_F(Queue, GetMessageHookSeesAndMayChangeMessages)
     EXPECT_FALSE(UnhookWindowsHookEx(s_hhk));
 }
 
+// A hook needs a procedure (ERROR_INVALID_FILTER_PROC) and a kind the system has.
+TEST_F(Queue, HooksWithoutAProcedureOrOfAnUnknownKindFail)
+{
+    HOOKPROC pfn = [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT { return CallNextHookEx(nullptr, nCode, wParam, lParam); };
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWindowsHookEx(WH_CBT, nullptr, nullptr, GetCurrentThreadId()));
+    EXPECT_EQ((DWORD)ERROR_INVALID_FILTER_PROC, GetLastError());
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWindowsHookEx(1234, pfn, nullptr, GetCurrentThreadId()));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+}
+
 TEST_F(Queue, DefaultCloseDestroysTheWindow)
 {
     HWND h = MakeWindow(WS_POPUP, 0, 0, 5, 5);
