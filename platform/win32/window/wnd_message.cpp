@@ -808,6 +808,10 @@ LRESULT WINAPI CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam
 }
 
 // ---- timers ----------------------------------------------------------------------------------------
+namespace {
+const size_t kMaxTimers = 10000;   // Windows' default quota of user objects per process
+} // namespace
+
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT uElapse, TIMERPROC pfn)
 {
     State& s = S();
@@ -832,6 +836,11 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT uElapse, TIMERPROC pfn)
             t.dwDue = Now() + uElapse;
             return hwnd ? (id ? id : 1) : id;
         }
+    // Timers are user objects on Windows: a new one past the quota of a process's objects fails.
+    if (s.timers.size() >= kMaxTimers) {
+        SetError(ERROR_NO_MORE_USER_HANDLES);
+        return 0;
+    }
     Timer t;
     t.hwnd = hwnd;
     t.id = id;

@@ -150,6 +150,32 @@ TEST_F(Timers, ATimerALookHasShownQueuesBehindWhatWasPostedBefore)
     }
 }
 
+// Timers count as user objects: past the quota (10,000) a new one fails with
+// ERROR_NO_MORE_USER_HANDLES; setting one that exists again still works, and killing one makes room.
+TEST_F(Timers, ANewTimerPastTheQuotaOfUserObjectsFails)
+{
+    std::vector<UINT_PTR> ids;
+    for (;;) {
+        SetLastError(0);
+        UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MAXIMUM, nullptr);
+        if (!id)
+            break;
+        ids.push_back(id);
+        ASSERT_LT(ids.size(), 20000u);
+    }
+    EXPECT_EQ((DWORD)ERROR_NO_MORE_USER_HANDLES, GetLastError());
+    EXPECT_GT(ids.size(), 9000u);
+    EXPECT_LE(ids.size(), 10000u);
+    EXPECT_EQ(0u, SetTimer(hwnd, 1, 100, nullptr));
+    EXPECT_EQ(ids[5], SetTimer(nullptr, ids[5], 100, nullptr));
+    EXPECT_TRUE(KillTimer(nullptr, ids.back()));
+    ids.pop_back();
+    EXPECT_EQ(1u, SetTimer(hwnd, 1, 100, nullptr));
+    KillTimer(hwnd, 1);
+    for (UINT_PTR id : ids)
+        KillTimer(nullptr, id);
+}
+
 TEST_F(Timers, DestroyingTheWindowKillsItsTimers)
 {
     HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
