@@ -267,6 +267,8 @@ void DrainHostInput()
         p.bAlt = (s.keyAsync[VK_MENU] & 0x80) != 0;
         p.bCtrl = (s.keyAsync[VK_CONTROL] & 0x80) != 0;
         g_input.push_back(p);
+        bool bKey = e.type == host::InputType::KeyDown || e.type == host::InputType::KeyUp;
+        MarkQueueNew(bKey ? QS_KEY : e.type == host::InputType::MouseMove ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
     }
 }
 
