@@ -389,14 +389,16 @@ zelk_stubret zelk_stub_method(const char *name)
     return zelk_stubret();
 }
 
-DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE *, DWORD, DWORD mask, DWORD)
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE *, DWORD, DWORD mask, DWORD flags)
 {
     if (count) {
         zelk_stub_called("MsgWaitForMultipleObjects");
         SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return 0;
     }
-    return LOWORD(GetQueueStatus(mask)) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    // What came since the queue was last looked at; with MWMO_INPUTAVAILABLE (4) all it holds.
+    DWORD status = GetQueueStatus(mask);
+    return ((flags & 0x0004) ? HIWORD(status) : LOWORD(status)) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD ms, DWORD mask)

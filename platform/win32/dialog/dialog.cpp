@@ -361,6 +361,8 @@ HWND CreateFromTemplate(HINSTANCE hInst, const void* pTemplate, size_t nSize, HW
         HWND hwndFocus = FirstFocus(hDlg);
         if (hwndFocus)
             SetDialogFocus(hDlg, hwndFocus);
+        else if (!(style & WS_CHILD))   // no control to take it: the dialog itself
+            SetFocus(hDlg);
     }
     if (!IsWindow(hDlg)) {   // destroyed by its own procedure
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

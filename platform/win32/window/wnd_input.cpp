@@ -267,6 +267,8 @@ void DrainHostInput()
         p.bAlt = (s.keyAsync[VK_MENU] & 0x80) != 0;
         p.bCtrl = (s.keyAsync[VK_CONTROL] & 0x80) != 0;
         g_input.push_back(p);
+        bool bKey = e.type == host::InputType::KeyDown || e.type == host::InputType::KeyUp;
+        MarkQueueNew(bKey ? QS_KEY : e.type == host::InputType::MouseMove ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
     }
 }
 
@@ -362,9 +364,10 @@ void ActivateWindow(HWND hwnd, UINT uHow)
     SetWindowPosInternal(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, (LPARAM)hwndOld);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(uHow, IsIconic(hwnd)), (LPARAM)hwndOld);
-    // A focus left in another top-level window goes (to no window while the new one is an icon).
+    // A focus left in another top-level window, or none, comes to the window (to no window while
+    // it is an icon).
     Window* f = GetQuiet(s.hwndFocus);
-    if (f && s.hwndActive == hwnd && ActivationRootOf(f) && ActivationRootOf(f)->hwnd != hwnd)
+    if (s.hwndActive == hwnd && (!f || !ActivationRootOf(f) || ActivationRootOf(f)->hwnd != hwnd))
         SetFocus(IsIconic(hwnd) ? nullptr : hwnd);
 }
 
@@ -588,6 +591,9 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = hwnd ? Get(hwnd) : nullptr;
     if (hwnd && (!w || (w->dwStyle & WS_DISABLED)))
         return nullptr;
+    // A child window is never activated: the active window stays, and is the answer.
+    if (w && (w->dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD)
+        return hwndOld;
     if (w) {
         w = ActivationRootOf(w);
         if (!IsActivatable(w))

@@ -163,6 +163,8 @@ Timer* DueTimer(HWND hwndFilter, UINT uMin, UINT uMax)
     return pBest;
 }
 
+void Stamp(MSG& msg);
+
 bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
 {
     Timer* t = DueTimer(hwndFilter, uMin, uMax);
@@ -173,8 +175,16 @@ bool TakeTimer(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
     msg.message = WM_TIMER;
     msg.wParam = t->id;
     msg.lParam = (LPARAM)t->pfnProc;
-    if (bRemove)
-        t->dwDue = Now() + t->uElapse;   // one pending WM_TIMER per timer, however late
+    t->dwDue = Now() + t->uElapse;   // one pending WM_TIMER per timer, however late
+    t->bSeen = false;
+    if (!bRemove) {
+        // A look that shows it queues it among the posted messages, as on Windows: what is posted
+        // after the look comes after it, what was posted before still comes first.
+        Stamp(msg);
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        s.posted.push_back(msg);
+    }
     return true;
 }
 
@@ -397,8 +407,32 @@ static void Post(const MSG& m)
     {
         std::lock_guard<std::mutex> lock(s.mPosted);
         s.posted.push_back(m);
+        s.dwQueueNew |= QS_POSTMESSAGE;
     }
     Wake();
+}
+
+void wnd::MarkQueueNew(DWORD dwQs)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mPosted);
+    s.dwQueueNew |= dwQs;
+}
+
+// A look at the queue (a retrieval, whatever it takes) has seen all that came before it.
+static void SeenQueue(DWORD dwQs)
+{
+    State& s = S();
+    {
+        std::lock_guard<std::mutex> lock(s.mPosted);
+        s.dwQueueNew &= ~dwQs;
+    }
+    if (dwQs & QS_TIMER) {
+        DWORD now = Now();
+        for (Timer& t : s.timers)
+            if ((LONG)(now - t.dwDue) >= 0)
+                t.bSeen = true;
+    }
 }
 
 // A message whose parameters point to data is only sent, never posted.
@@ -453,6 +487,7 @@ VOID WINAPI PostQuitMessage(int nExitCode)
     State& s = S();
     s.bQuit = true;
     s.nQuitCode = nExitCode;
+    MarkQueueNew(QS_POSTMESSAGE);
     Wake();
 }
 
@@ -469,7 +504,9 @@ BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemo
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return FALSE;
     MSG m = {};
-    if (!Retrieve(m, hwnd, uMin, uMax, uRemove))
+    bool bFound = Retrieve(m, hwnd, uMin, uMax, uRemove);
+    SeenQueue(0xFFFF);
+    if (!bFound)
         return FALSE;
     Stamp(m);
     // The hook sees, and may change, the message before the caller does.
@@ -499,25 +536,40 @@ BOOL WINAPI WaitMessage()
     return TRUE;
 }
 
+// The high word: the kinds of message in the queue; the low word: those of them that came since
+// GetQueueStatus last asked for the kind or a retrieval looked. Asking clears the kinds asked for.
 DWORD WINAPI GetQueueStatus(UINT uFlags)
 {
     State& s = S();
+    const UINT kKnown = QS_ALLINPUT | 0x0100 | 0x0400 | 0x8000;   // and QS_ALLPOSTMESSAGE, QS_RAWINPUT, QS_SMRESULT
+    if (uFlags & ~kKnown) {
+        SetError(ERROR_INVALID_FLAGS);
+        return 0;
+    }
     DrainHostInput();
-    DWORD dw = 0;
+    DWORD dw = 0, dwNew;
     {
         std::lock_guard<std::mutex> lock(s.mPosted);
-        if (!s.posted.empty())
+        if (!s.posted.empty() || s.bQuit)
             dw |= QS_POSTMESSAGE;
+        dwNew = s.dwQueueNew;
     }
     MSG m;
     if (RetrieveInput(m, nullptr, 0, 0, false))
-        dw |= (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ? QS_MOUSEBUTTON : QS_KEY;
+        dw |= m.message == WM_MOUSEMOVE ? QS_MOUSEMOVE
+            : (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ? QS_MOUSEBUTTON : QS_KEY;
     if (FindPaintWindow(nullptr, m))
         dw |= QS_PAINT;
-    if (DueTimer(nullptr, 0, 0))
-        dw |= QS_TIMER;
+    DWORD now = Now();
+    for (const Timer& t : s.timers)
+        if ((LONG)(now - t.dwDue) >= 0) {
+            dw |= QS_TIMER;
+            if (!t.bSeen)
+                dwNew |= QS_TIMER;
+        }
+    SeenQueue(uFlags);
     dw &= uFlags;
-    return MAKELONG(dw, dw);
+    return MAKELONG(dwNew & dw, dw);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* pMsg)
@@ -640,6 +692,7 @@ BOOL WINAPI TranslateMessage(const MSG* pMsg)
     {
         std::lock_guard<std::mutex> lock(s.mPosted);
         s.posted.push_front(m);
+        s.dwQueueNew |= QS_POSTMESSAGE;
     }
     return TRUE;
 }
@@ -744,8 +797,12 @@ LRESULT WINAPI CallWindowProcA(WNDPROC pfn, HWND hwnd, UINT msg, WPARAM wParam, 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE, DWORD dwThreadId)
 {
     State& s = S();
-    if (!pfn || (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
-                 idHook != WH_CALLWNDPROC && idHook != WH_CBT && idHook != WH_MSGFILTER)) {
+    if (!pfn) {
+        SetError(ERROR_INVALID_FILTER_PROC);
+        return nullptr;
+    }
+    if (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_GETMESSAGE &&
+        idHook != WH_CALLWNDPROC && idHook != WH_CBT && idHook != WH_MSGFILTER) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -796,6 +853,10 @@ LRESULT WINAPI CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam
 }
 
 // ---- timers ----------------------------------------------------------------------------------------
+namespace {
+const size_t kMaxTimers = 10000;   // Windows' default quota of user objects per process
+} // namespace
+
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT uElapse, TIMERPROC pfn)
 {
     State& s = S();
@@ -818,8 +879,14 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT uElapse, TIMERPROC pfn)
             t.uElapse = uElapse;
             t.pfnProc = pfn;
             t.dwDue = Now() + uElapse;
+            t.bSeen = false;
             return hwnd ? (id ? id : 1) : id;
         }
+    // Timers are user objects on Windows: a new one past the quota of a process's objects fails.
+    if (s.timers.size() >= kMaxTimers) {
+        SetError(ERROR_NO_MORE_USER_HANDLES);
+        return 0;
+    }
     Timer t;
     t.hwnd = hwnd;
     t.id = id;

@@ -308,9 +308,10 @@ void AddUpdate(Window* w, HRGN hrgnClient)
         DeleteObject(r);
         return;
     }
-    if (!w->hrgnUpdate)
+    if (!w->hrgnUpdate) {
         w->hrgnUpdate = r;
-    else {
+        MarkQueueNew(QS_PAINT);
+    } else {
         CombineRgn(w->hrgnUpdate, w->hrgnUpdate, r, RGN_OR);
         DeleteObject(r);
     }
@@ -396,8 +397,10 @@ void Redraw(Window* w, HRGN hrgnClient, UINT uFlags)
         if (uFlags & RDW_FRAME)
             AddFrameUpdate(w, hrgnClient);
     }
-    if (uFlags & RDW_INTERNALPAINT)
+    if ((uFlags & RDW_INTERNALPAINT) && !w->bInternalPaint) {
         w->bInternalPaint = true;
+        MarkQueueNew(QS_PAINT);
+    }
     if (uFlags & RDW_NOINTERNALPAINT)
         w->bInternalPaint = false;
     if (uFlags & RDW_VALIDATE) {

@@ -81,6 +81,7 @@ struct Timer {
     UINT      uElapse = 0;
     TIMERPROC pfnProc = nullptr;
     DWORD     dwDue = 0;
+    bool      bSeen = false;    // due, and GetQueueStatus or a retrieval has looked since
 };
 
 struct Hook {
@@ -113,6 +114,7 @@ struct State {
     bool bQuit = false;
     int nQuitCode = 0;
     MSG current = {};                // the message last retrieved (GetMessageTime/Pos)
+    DWORD dwQueueNew = 0;            // QS_ kinds come since GetQueueStatus or a retrieval looked (under mPosted)
 
     std::vector<Timer> timers;
     UINT_PTR nNextThreadTimer = 0x7FF0;
@@ -170,6 +172,7 @@ bool    PtInWindowShape(const Window* w, POINT ptScreen);
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
 void    PurgeMessages(HWND hwnd);
+void    MarkQueueNew(DWORD dwQs);                 // a message of the QS_ kind came (GetQueueStatus)
 
 // Timers, focus, activation, input (wnd_input.cpp, wnd_message.cpp).
 void    KillWindowTimers(HWND hwnd);

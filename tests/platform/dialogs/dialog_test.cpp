@@ -1007,6 +1007,39 @@ TEST_F(Dialogs, AModalDialogDisablesTheFirstWindowUpThatIsNoChild)
     DestroyWindow(hAbove);
 }
 
+INT_PTR CALLBACK NoFocusAskedProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// With no control to take it, a dialog that asks for the default focus takes it itself, and the
+// activation with it; a child dialog or a hidden page leaves both where they are. A dialog shown
+// active takes the focus though it asked for none.
+TEST_F(Dialogs, ADialogWithoutControlsTakesTheFocusItself)
+{
+    HWND hOther = CreateWindowExA(0, "STATIC", NULL, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, NULL, NULL, Module(), NULL);
+    struct {
+        DWORD style;
+        DLGPROC pfn;
+        bool bTakes;
+    } cases[] = {
+        {WS_POPUP | WS_CAPTION, FocusDefaultProc, true},
+        {WS_POPUP | WS_CAPTION, NoFocusAskedProc, false},
+        {WS_POPUP | WS_CAPTION | WS_VISIBLE, NoFocusAskedProc, true},
+        {WS_CHILD, FocusDefaultProc, false},
+        {WS_POPUP | DS_CONTROL, FocusDefaultProc, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.style << (c.pfn == FocusDefaultProc ? " asks" : ""));
+        SetForegroundWindow(hOther);
+        SetFocus(hOther);
+        EmptyTemplate tmpl(c.style);
+        HWND hDlg = CreateDialogIndirectParamA(Module(), &tmpl.dt, (c.style & WS_CHILD) ? hOther : NULL, c.pfn, 0);
+        ASSERT_NE(nullptr, hDlg);
+        EXPECT_EQ(c.bTakes ? hDlg : hOther, GetFocus());
+        EXPECT_EQ(c.bTakes ? hDlg : hOther, GetActiveWindow());
+        DestroyWindow(hDlg);
+    }
+    DestroyWindow(hOther);
+}
+
 // WM_QUIT ends a modal dialog with IDOK and stays in the queue for the outer loop; the owner the
 // dialog disabled stays disabled.
 INT_PTR CALLBACK QuitProc(HWND hDlg, UINT msg, WPARAM, LPARAM)

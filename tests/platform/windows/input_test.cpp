@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <host.h>
@@ -499,6 +500,51 @@ TEST_F(Input, HidingBySetWindowPosKeepsTheActivationAndTheFocus)
     EXPECT_EQ(nullptr, GetActiveWindow());
     EXPECT_EQ(nullptr, GetFocus());
     EXPECT_NE(hwndTop, GetForegroundWindow());
+    DestroyWindow(hwndOther);
+}
+
+// A window activated while the focus is outside it (or nowhere) takes the focus itself, even when
+// its procedure answers WM_ACTIVATE without the default handling.
+TEST_F(Input, ActivationBringsTheFocusIntoTheActiveWindow)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP, 10, 10, 50, 50);
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT* pr) {
+        *pr = 0;
+        return h == hwndOther && msg == WM_ACTIVATE;
+    };
+    for (bool bFocusNowhere : {true, false}) {
+        SCOPED_TRACE(bFocusNowhere ? "no focus before" : "focus in another window");
+        ShowWindow(hwndOther, SW_HIDE);
+        SetActiveWindow(hwndTop);
+        SetFocus(bFocusNowhere ? nullptr : hwndTop);
+        Log().clear();
+        ShowWindow(hwndOther, SW_SHOW);
+        EXPECT_EQ(hwndOther, GetActiveWindow());
+        EXPECT_EQ(hwndOther, GetFocus());
+        std::vector<UINT> v = Messages(hwndOther, true);
+        auto itActivate = std::find(v.begin(), v.end(), (UINT)WM_ACTIVATE);
+        EXPECT_NE(v.end(), std::find(itActivate, v.end(), (UINT)WM_SETFOCUS)) << "WM_SETFOCUS after WM_ACTIVATE";
+    }
+    DestroyWindow(hwndOther);
+}
+
+// SetActiveWindow on a child window changes nothing, sets no error and answers the active window.
+TEST_F(Input, SetActiveWindowOnAChildKeepsTheActiveWindow)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndTop, 1);
+    HWND hwndDesktopChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndTop, 2);
+    SetParent(hwndDesktopChild, GetDesktopWindow());
+    for (HWND h : {hwndChild, hwndDesktopChild}) {
+        SetActiveWindow(hwndOther);
+        Log().clear();
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(hwndOther, SetActiveWindow(h));
+        EXPECT_EQ((DWORD)0xdeadbeef, GetLastError());
+        EXPECT_EQ(hwndOther, GetActiveWindow());
+        EXPECT_EQ("", Names(Messages()));
+    }
+    DestroyWindow(hwndDesktopChild);
     DestroyWindow(hwndOther);
 }
 

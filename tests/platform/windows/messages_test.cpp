@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -229,6 +230,74 @@ TEST_F(Queue, GetMessageHookSeesAndMayChangeMessages)
     EXPECT_EQ(1u, s_nSeen);
     EXPECT_TRUE(UnhookWindowsHookEx(s_hhk));
     EXPECT_FALSE(UnhookWindowsHookEx(s_hhk));
+}
+
+// GetQueueStatus: the high word is what the queue holds, the low word what of it came since the
+// kind was last asked for or a retrieval looked; flags it does not know fail.
+TEST_F(Queue, QueueStatusTellsWhatCameSinceTheLastLook)
+{
+    SetLastError(0);
+    EXPECT_EQ(0u, GetQueueStatus(0xFFFFFFFF));
+    EXPECT_EQ((DWORD)ERROR_INVALID_FLAGS, GetLastError());
+    EXPECT_EQ(0u, GetQueueStatus(QS_ALLINPUT));
+    MSG m;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        UINT uFlags;
+        DWORD dwWant;
+    };
+    const Step steps[] = {
+        {"a post", [&] { PostMessage(hwnd, WM_USER, 0, 0); }, QS_ALLINPUT, MAKELONG(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"asked again", [] {}, QS_ALLINPUT, MAKELONG(0, QS_POSTMESSAGE)},
+        {"a post, timers asked", [&] { PostMessage(hwnd, WM_USER, 0, 0); }, QS_TIMER, 0},
+        {"posts asked", [] {}, QS_ALLINPUT, MAKELONG(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"a post, then a look that takes nothing",
+         [&] {
+             PostMessage(hwnd, WM_USER, 0, 0);
+             PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+         },
+         QS_ALLINPUT, MAKELONG(0, QS_POSTMESSAGE)},
+        {"shown",
+         [&] {
+             while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+             }
+             ShowWindow(hwnd, SW_SHOWNA);
+         },
+         QS_ALLINPUT, MAKELONG(QS_PAINT, QS_PAINT)},
+        {"invalidated again", [&] { InvalidateRect(hwnd, nullptr, FALSE); }, QS_ALLINPUT, MAKELONG(0, QS_PAINT)},
+        {"a timer due",
+         [&] {
+             UpdateWindow(hwnd);
+             SetTimer(hwnd, 1, 10, nullptr);
+             host::AdvanceClock(10);
+         },
+         QS_ALLINPUT, MAKELONG(QS_TIMER, QS_TIMER)},
+        {"still due", [] { host::AdvanceClock(50); }, QS_ALLINPUT, MAKELONG(0, QS_TIMER)},
+        {"quit",
+         [&] {
+             PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+             KillTimer(hwnd, 1);
+             PostQuitMessage(0);
+         },
+         QS_ALLINPUT, MAKELONG(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+    };
+    for (const Step& st : steps) {
+        st.act();
+        EXPECT_EQ(st.dwWant, GetQueueStatus(st.uFlags)) << st.what;
+    }
+}
+
+// A hook needs a procedure (ERROR_INVALID_FILTER_PROC) and a kind the system has.
+TEST_F(Queue, HooksWithoutAProcedureOrOfAnUnknownKindFail)
+{
+    HOOKPROC pfn = [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT { return CallNextHookEx(nullptr, nCode, wParam, lParam); };
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWindowsHookEx(WH_CBT, nullptr, nullptr, GetCurrentThreadId()));
+    EXPECT_EQ((DWORD)ERROR_INVALID_FILTER_PROC, GetLastError());
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWindowsHookEx(1234, pfn, nullptr, GetCurrentThreadId()));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
 }
 
 TEST_F(Queue, DefaultCloseDestroysTheWindow)

@@ -112,6 +112,70 @@ TEST_F(Timers, ABlockedLoopJumpsTheVirtualClockToTheNextTimer)
     KillTimer(hwnd, 3);
 }
 
+// A WM_TIMER that a look without removal has shown joins the posted messages there: what is
+// posted after the look comes after it, what was posted before still comes first; it is not
+// made a second time for the same period.
+TEST_F(Timers, ATimerALookHasShownQueuesBehindWhatWasPostedBefore)
+{
+    struct Case {
+        bool bPostBefore;        // WM_USER posted before the timer falls due
+        UINT uMin, uMax;         // the look's filter
+        std::vector<UINT> order; // what the removals take after WM_USER + 1 is posted
+    };
+    const Case cases[] = {
+        {false, 0, 0, {WM_TIMER, WM_USER + 1}},
+        {false, WM_TIMER, WM_TIMER, {WM_TIMER, WM_USER + 1}},
+        {true, WM_TIMER, WM_TIMER, {WM_USER, WM_TIMER, WM_USER + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "posted before " << c.bPostBefore << ", filter " << c.uMin);
+        if (c.bPostBefore)
+            PostMessage(hwnd, WM_USER, 0, 0);
+        SetTimer(hwnd, 4, 100, nullptr);
+        host::AdvanceClock(100);
+        MSG m;
+        ASSERT_TRUE(PeekMessage(&m, nullptr, c.uMin, c.uMax, PM_NOREMOVE));
+        EXPECT_EQ((UINT)WM_TIMER, m.message);
+        PostMessage(hwnd, WM_USER + 1, 0, 0);
+        std::vector<UINT> got;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            got.push_back(m.message);
+        EXPECT_EQ(c.order, got);
+        host::AdvanceClock(99);
+        EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+        host::AdvanceClock(1);
+        ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ((UINT)WM_TIMER, m.message);
+        KillTimer(hwnd, 4);
+    }
+}
+
+// Timers count as user objects: past the quota (10,000) a new one fails with
+// ERROR_NO_MORE_USER_HANDLES; setting one that exists again still works, and killing one makes room.
+TEST_F(Timers, ANewTimerPastTheQuotaOfUserObjectsFails)
+{
+    std::vector<UINT_PTR> ids;
+    for (;;) {
+        SetLastError(0);
+        UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MAXIMUM, nullptr);
+        if (!id)
+            break;
+        ids.push_back(id);
+        ASSERT_LT(ids.size(), 20000u);
+    }
+    EXPECT_EQ((DWORD)ERROR_NO_MORE_USER_HANDLES, GetLastError());
+    EXPECT_GT(ids.size(), 9000u);
+    EXPECT_LE(ids.size(), 10000u);
+    EXPECT_EQ(0u, SetTimer(hwnd, 1, 100, nullptr));
+    EXPECT_EQ(ids[5], SetTimer(nullptr, ids[5], 100, nullptr));
+    EXPECT_TRUE(KillTimer(nullptr, ids.back()));
+    ids.pop_back();
+    EXPECT_EQ(1u, SetTimer(hwnd, 1, 100, nullptr));
+    KillTimer(hwnd, 1);
+    for (UINT_PTR id : ids)
+        KillTimer(nullptr, id);
+}
+
 TEST_F(Timers, DestroyingTheWindowKillsItsTimers)
 {
     HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
