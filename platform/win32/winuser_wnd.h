@@ -135,6 +135,7 @@
 #define WM_PASTE                0x0302
 #define WM_CLEAR                0x0303
 #define WM_UNDO                 0x0304
+#define WM_DESTROYCLIPBOARD     0x0307
 #define WM_QUERYNEWPALETTE      0x030F
 #define WM_PALETTEISCHANGING    0x0310
 #define WM_PALETTECHANGED       0x0311

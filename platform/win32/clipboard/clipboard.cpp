@@ -323,6 +323,9 @@ BOOL WINAPI EmptyClipboard()
     std::lock_guard<std::recursive_mutex> lock(c.m);
     if (!CheckOpen(c))
         return FALSE;
+    // The owner (even the window emptying it) hears of it first, while its data is still there.
+    if (c.hwndOwner && IsWindow(c.hwndOwner))
+        SendMessageA(c.hwndOwner, WM_DESTROYCLIPBOARD, 0, 0);
     for (const Entry& e : c.formats)
         FreeData(e);
     c.formats.clear();

@@ -212,7 +212,6 @@ void RedrawRows(HWND hwnd, List& l, const std::vector<int>& rows, UINT uAction)
     HDC hdc = GetDC(hwnd);
     if (!hdc)
         return;
-    HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORLISTBOX);
     int h = ClientHeight(hwnd);
     for (int i : rows) {
         if (i >= Count(l) || (i < 0 && Count(l)))
@@ -220,8 +219,13 @@ void RedrawRows(HWND hwnd, List& l, const std::vector<int>& rows, UINT uAction)
         RECT rc = ItemRect(hwnd, l, i);
         if (i >= 0 && (rc.bottom <= 0 || rc.top >= h))
             continue;
-        if (!IsOwnerDraw(StyleOf(hwnd)) && uAction != ODA_FOCUS)
-            FillRect(hdc, &rc, hbr);
+        // Each row drawn for its selection asks the parent for its colours first, as on Windows;
+        // a focus rectangle alone does not.
+        if (uAction != ODA_FOCUS) {
+            HBRUSH hbr = ControlColor(hwnd, hdc, WM_CTLCOLORLISTBOX);
+            if (!IsOwnerDraw(StyleOf(hwnd)))
+                FillRect(hdc, &rc, hbr);
+        }
         DrawItem(hwnd, l, hdc, i, uAction);
     }
     ReleaseDC(hwnd, hdc);
@@ -353,8 +357,13 @@ int Insert(HWND hwnd, List& l, int nIndex, LPARAM lParam, bool bSorted)
     }
     item.height = l.uItemHeight;
     if (IsVariable(s)) {
+        // A row with a string is measured with its text in UTF-16, as Windows' list keeps it.
+        std::u16string text(item.text.size() + 1, u'\0');
+        if (HasStrings(s))
+            text.resize((size_t)std::max(1, MultiByteToWideChar(CP_ACP, 0, item.text.c_str(), -1, (LPWSTR)&text[0],
+                                                                (int)text.size())));
         MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)nIndex, 0, l.uItemHeight,
-                                 HasStrings(s) ? 0 : item.data};
+                                 HasStrings(s) ? (ULONG_PTR)text.c_str() : item.data};
         RECT rc;
         GetClientRect(hwnd, &rc);
         mis.itemWidth = (UINT)rc.right;
@@ -364,10 +373,9 @@ int Insert(HWND hwnd, List& l, int nIndex, LPARAM lParam, bool bSorted)
         item.height = std::min<UINT>(mis.itemHeight, 255);   // a row is at most 255 pixels, as on Windows
     }
     l.items.insert(l.items.begin() + nIndex, item);
+    // The selection moves with its row; the caret stays where it was, as on Windows.
     if (l.nSel >= nIndex)
         l.nSel++;
-    if (l.nCaret >= nIndex && Count(l) > 1)
-        l.nCaret++;
     UpdateScrollBar(hwnd, l);
     Invalidate(hwnd, l);
     return nIndex;

@@ -942,6 +942,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING:
         DefPosChanging(hwnd, (WINDOWPOS*)lParam);
         return 0;
+    case WM_NCDESTROY:   // the text goes with it, as on Windows (even sent by hand)
+        w->strText.clear();
+        return 0;
     case WM_WINDOWPOSCHANGED:
         DefPosChanged(hwnd, (const WINDOWPOS*)lParam);
         return 0;

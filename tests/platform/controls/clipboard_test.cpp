@@ -317,3 +317,53 @@ TEST(Clipboard, ADestroyedWindowNeitherOwnsNorHoldsItOpen)
     EmptyClipboard();
     CloseClipboard();
 }
+
+// Emptying tells the owner first (the window emptying it too, each time): the owner and its data
+// are still there then, the clipboard open by the new window. With no owner, nobody is told.
+TEST(Clipboard, EmptyingTellsTheOwnerBeforeItsDataGoes)
+{
+    struct Told { HWND hwnd; HWND hwndOwner; HWND hwndOpen; int nFormats; };
+    static std::vector<Told> told;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_DESTROYCLIPBOARD)
+            told.push_back({hwnd, GetClipboardOwner(), GetOpenClipboardWindow(), CountClipboardFormats()});
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    };
+    wc.lpszClassName = "ClipTold";
+    RegisterClassA(&wc);
+    HWND a = CreateWindowA("ClipTold", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND b = CreateWindowA("ClipTold", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();   // no owner after this
+    CloseClipboard();
+    told.clear();
+
+    struct Step { HWND hwndOpen; bool bSetText; std::vector<Told> expected; } steps[] = {
+        {a, true, {}},                       // nobody owned it
+        {a, false, {{a, a, a, 1}}},          // its own owner, told too
+        {a, true, {{a, a, a, 0}}},
+        {b, false, {{a, a, b, 1}}},          // the old owner, the new window has it open
+        {nullptr, false, {{b, b, nullptr, 0}}},
+        {nullptr, false, {}},                // emptied with no window: no owner left
+    };
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); i++) {
+        SCOPED_TRACE(i);
+        const Step& s = steps[i];
+        ASSERT_TRUE(OpenClipboard(s.hwndOpen));
+        EXPECT_TRUE(EmptyClipboard());
+        if (s.bSetText)
+            SetClipboardData(CF_TEXT, Block("x", 2));
+        CloseClipboard();
+        ASSERT_EQ(told.size(), s.expected.size());
+        for (size_t k = 0; k < told.size(); k++) {
+            EXPECT_EQ(told[k].hwnd, s.expected[k].hwnd);
+            EXPECT_EQ(told[k].hwndOwner, s.expected[k].hwndOwner);
+            EXPECT_EQ(told[k].hwndOpen, s.expected[k].hwndOpen);
+            EXPECT_EQ(told[k].nFormats > 0, s.expected[k].nFormats > 0);
+        }
+        told.clear();
+    }
+    DestroyWindow(a);
+    DestroyWindow(b);
+}

@@ -348,6 +348,74 @@ TEST_F(ListBox, SelectedRangesStopAtTheLastRow)
     EXPECT_EQ(2, SendMessageA(hwnd, LB_GETSELCOUNT, 0, 0));
 }
 
+// Adding or inserting rows moves the selection with its row but leaves the caret where it was, in
+// every selection style (as Windows keeps it).
+TEST_F(ListBox, InsertedRowsMoveTheSelectionButNotTheCaret)
+{
+    struct Case { DWORD dwStyle; int nSelAfter; } cases[] = {
+        {0, 3}, {LBS_SORT, 3}, {LBS_EXTENDEDSEL, 2}, {LBS_MULTIPLESEL, 2}};   // the multiple ones answer the caret
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwStyle);
+        HWND hwnd = Make("LISTBOX", "", c.dwStyle | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 100, 44);
+        // Sorted adds that land before the caret row.
+        for (const char* psz : {"item 2", "item 0", "item 1"})
+            SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)psz);
+        EXPECT_EQ(0, SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0));
+        SendMessageA(hwnd, LB_SETCARETINDEX, 1, 0);
+        SendMessageA(hwnd, LB_INSERTSTRING, 0, (LPARAM)"a");
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0));
+        if (c.dwStyle & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL))
+            SendMessageA(hwnd, LB_SETSEL, TRUE, 2);
+        else
+            SendMessageA(hwnd, LB_SETCURSEL, 2, 0);
+        SendMessageA(hwnd, LB_INSERTSTRING, 0, (LPARAM)"b");
+        EXPECT_EQ(2, SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0));
+        EXPECT_EQ(c.nSelAfter, SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+        EXPECT_EQ(1, SendMessageA(hwnd, LB_GETSEL, 3, 0)) << "the selected row moved down";
+        DestroyWindow(hwnd);
+    }
+}
+
+// A selection drawn by LB_SETCURSEL asks the parent for the colours before each row it draws.
+TEST_F(ListBox, EachRowDrawnForTheSelectionAsksForItsColours)
+{
+    for (int i = 0; i < 3; i++)
+        SendMessageA(hwndList, LB_ADDSTRING, 0, (LPARAM)i);
+    ASSERT_NE(GetFocus(), hwndList);
+    struct Case { int nSel; std::vector<int> drawn; } cases[] = {{0, {0}}, {1, {0, 1}}, {2, {1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSel);
+        Take();
+        SendMessageA(hwndList, LB_SETCURSEL, c.nSel, 0);
+        std::vector<Sent> v = Take({WM_CTLCOLORLISTBOX, WM_DRAWITEM});
+        ASSERT_EQ(v.size(), 2 * c.drawn.size());
+        for (size_t k = 0; k < c.drawn.size(); k++) {
+            EXPECT_EQ(v[2 * k].msg, (UINT)WM_CTLCOLORLISTBOX) << k;
+            EXPECT_EQ(v[2 * k + 1].msg, (UINT)WM_DRAWITEM) << k;
+        }
+    }
+}
+
+// A variable list with strings measures each row with its text (in UTF-16) as the item data.
+TEST_F(ListBox, RowsWithStringsAreMeasuredWithTheirText)
+{
+    std::vector<std::u16string> texts;
+    Answer() = [&](UINT msg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+        if (msg != WM_MEASUREITEM)
+            return false;
+        MEASUREITEMSTRUCT* mis = (MEASUREITEMSTRUCT*)lParam;
+        texts.push_back(mis->itemData ? std::u16string((const char16_t*)mis->itemData) : u"(none)");
+        mis->itemHeight = 12;
+        *pResult = TRUE;
+        return true;
+    };
+    HWND hwnd = Make("LISTBOX", "", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_SORT, 200, 10, 100, 100, 45);
+    for (const char* psz : {"item 1", "", "item 0"})
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)psz);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"item 1", u"", u"item 0"}));
+    DestroyWindow(hwnd);
+}
+
 // Owner-drawn heights: a fixed height wins over a variable one when both styles are given; a row a
 // variable list does not have answers the list's height. A count is only for lists without data.
 TEST_F(ListBox, HeightsOfOwnerDrawnStyles)

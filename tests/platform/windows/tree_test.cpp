@@ -1273,6 +1273,29 @@ TEST_F(Windows, DefaultSetTextRefusesANumberForTheText)
     DestroyWindow(hwnd);
 }
 
+// The default procedure drops the window's text at WM_NCDESTROY, even one sent by hand: the
+// window (a control too) then answers an empty text until a new one is set.
+TEST_F(Windows, TheTextGoesWithNcDestroy)
+{
+    for (const char* pszClass : {"", "EDIT", "STATIC", "BUTTON"}) {
+        SCOPED_TRACE(pszClass);
+        HWND hwnd = *pszClass ? CreateWindowA(pszClass, "Test", WS_POPUP, 10, 10, 40, 20, nullptr, nullptr, nullptr, nullptr)
+                              : MakeWindow(WS_POPUP, 0, 0, 10, 10);
+        ASSERT_TRUE(hwnd);
+        SetWindowText(hwnd, "test\r\ntest");
+        char sz[32] = "x";
+        EXPECT_EQ(0, SendMessage(hwnd, WM_NCDESTROY, 0, 0));
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_EQ(0, SendMessage(hwnd, WM_GETTEXT, sizeof sz, (LPARAM)sz));
+        EXPECT_STREQ("", sz);
+        EXPECT_EQ(0, GetWindowTextLength(hwnd));
+        EXPECT_TRUE(SetWindowText(hwnd, "again"));
+        EXPECT_EQ(5, SendMessage(hwnd, WM_GETTEXT, sizeof sz, (LPARAM)sz));
+        EXPECT_STREQ("again", sz);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(Windows, SubclassingThroughTheWindowProcedure)
 {
     static WNDPROC s_pfnOld;
