@@ -24,6 +24,7 @@
 #define WM_CLOSE                0x0010
 #define WM_QUERYENDSESSION      0x0011
 #define WM_QUIT                 0x0012
+#define WM_QUERYOPEN            0x0013
 #define WM_ERASEBKGND           0x0014
 #define WM_SYSCOLORCHANGE       0x0015
 #define WM_ENDSESSION           0x0016

@@ -967,7 +967,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCACTIVATE:
         return TRUE;
     case WM_QUERYENDSESSION:
-    case kWmQueryOpen:   // an icon may be opened unless its window says no
+    case WM_QUERYOPEN:   // an icon may be opened unless its window says no
         return TRUE;
     case WM_SHOWWINDOW:
         // The owner is being minimized or restored: the owned window goes and comes back with it.

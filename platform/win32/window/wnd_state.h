@@ -12,10 +12,6 @@
 
 namespace wnd {
 
-// The message an icon gets before it is opened (restored or maximised); it stays an icon when the
-// answer is FALSE. The public headers do not name it yet.
-const UINT kWmQueryOpen = 0x0013;
-
 struct WndClass {
     std::string strName;
     ATOM        atom = 0;

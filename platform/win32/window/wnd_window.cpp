@@ -1834,7 +1834,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow)
     auto iconStaysShut = [&] {
         if (!w->bMinimized)
             return false;
-        bool bShut = !Send(hwnd, kWmQueryOpen, 0, 0);
+        bool bShut = !Send(hwnd, WM_QUERYOPEN, 0, 0);
         w = GetQuiet(hwnd);
         return bShut;
     };

@@ -739,7 +739,6 @@ TEST_F(Windows, RestoringAWindowMinimizedFromMaximizedMaximizesIt)
 // WM_WINDOWPOSCHANGING of each command: an activation that follows brings its own.)
 TEST_F(Windows, ShowWindowTellsTheChangeOfStateInItsMessagesAndFlags)
 {
-    const UINT kQueryOpen = 0x0013;   // WM_QUERYOPEN
     HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 200);
     bool bOpen = true;
     std::string strTrace;
@@ -747,7 +746,7 @@ TEST_F(Windows, ShowWindowTellsTheChangeOfStateInItsMessagesAndFlags)
         if (h != hwnd)
             return false;
         char sz[32] = "";
-        if (msg == kQueryOpen)
+        if (msg == WM_QUERYOPEN)
             snprintf(sz, sizeof(sz), "QUERYOPEN");
         else if (msg == WM_SHOWWINDOW)
             snprintf(sz, sizeof(sz), "SHOWWINDOW");
@@ -757,7 +756,7 @@ TEST_F(Windows, ShowWindowTellsTheChangeOfStateInItsMessagesAndFlags)
             snprintf(sz, sizeof(sz), "CHANGING %04x", ((WINDOWPOS*)lParam)->flags & ~SWP_NOZORDER);
         if (*sz)
             strTrace += (strTrace.empty() ? "" : ", ") + std::string(sz);
-        if (msg == kQueryOpen && !bOpen) {
+        if (msg == WM_QUERYOPEN && !bOpen) {
             *pResult = FALSE;
             return true;
         }
