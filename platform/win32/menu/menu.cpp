@@ -325,6 +325,10 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCCALCSIZE: {
         RECT* prc = (RECT*)lParam;
         InflateRect(prc, -kBorder, -kBorder);
+        if (prc->right < prc->left)   // not sized yet: no client area rather than an inverted one
+            prc->right = prc->left;
+        if (prc->bottom < prc->top)
+            prc->bottom = prc->top;
         return 0;
     }
     case WM_MOUSEACTIVATE:

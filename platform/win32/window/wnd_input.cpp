@@ -458,7 +458,8 @@ LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
             if (r)
                 return r;
         }
-        return MA_ACTIVATE;
+        // A left click on the caption activates through WM_NCLBUTTONDOWN instead.
+        return LOWORD(lParam) == HTCAPTION && HIWORD(lParam) == WM_LBUTTONDOWN ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_SETCURSOR:
         if (IsChildStyle(w) && SendMessageA(w->pParent->hwnd, WM_SETCURSOR, wParam, lParam))
             return TRUE;
@@ -490,6 +491,14 @@ LRESULT DefInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTCLOSE && msg == WM_NCLBUTTONDOWN)
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTCAPTION && msg == WM_NCLBUTTONDOWN) {
+            // Pressed on the caption, the window's top-level window becomes active (there is no
+            // move loop to follow).
+            Window* pTop = TopLevelOf(w);
+            if (IsActivatable(pTop) && pTop->hwnd != S().hwndActive && !(pTop->dwExStyle & WS_EX_NOACTIVATE) &&
+                !(pTop->dwStyle & WS_DISABLED))
+                ActivateWindow(pTop->hwnd, WA_CLICKACTIVE);
+        }
         else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
             ctl::TrackWindowScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

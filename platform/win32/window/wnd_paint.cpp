@@ -1020,14 +1020,14 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
     Window* w = Get(hwnd);
     if (!w)
         return 0;
-    RECT rcOld = ScreenWindowRect(w);
     if (w->hrgnWindow)
         DeleteObject(w->hrgnWindow);
     w->hrgnWindow = hrgn;   // the window owns it from now on
-    if (bRedraw && IsVisibleUpward(w)) {
-        InvalidateParentArea(w->pParent, rcOld);
-        InvalidateWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
+    // The new shape is a new frame: the window hears of it as of any frame change, and with the
+    // redraw asked for, what it covered and what it covers now are repainted.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | kSwpNoClientSize |
+                     kSwpNoClientMove | (bRedraw ? 0 : SWP_NOREDRAW));
     MarkScreenChanged();
     return 1;
 }
@@ -1206,17 +1206,16 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
         DeleteObject(sc);
         DeleteObject(moved);
     }
+    // The children go with the pixels, as Windows moves them: quietly, with no message.
     if (w && (uFlags & SW_SCROLLCHILDREN)) {
-        std::vector<HWND> kids;
         for (Window* k : w->children) {
             RECT rcK = k->rcWindow, rcI;
-            if (!prcScroll || IntersectRect(&rcI, &rcK, &rcScroll))
-                kids.push_back(k->hwnd);
+            if (!prcScroll || IntersectRect(&rcI, &rcK, &rcScroll)) {
+                OffsetRect(&k->rcWindow, dx, dy);
+                OffsetRect(&k->rcClient, dx, dy);
+            }
         }
-        for (HWND k : kids)
-            if (Window* pk = GetQuiet(k))
-                SetWindowPos(k, nullptr, pk->rcWindow.left + dx, pk->rcWindow.top + dy, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        MarkScreenChanged();
     }
     int nType = ERROR;
     RECT box = {0, 0, 0, 0};

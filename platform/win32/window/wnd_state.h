@@ -12,6 +12,10 @@
 
 namespace wnd {
 
+// What WM_WINDOWPOSCHANGED adds to the flags of a move: the client area kept its size, its place.
+constexpr UINT kSwpNoClientSize = 0x0800;
+constexpr UINT kSwpNoClientMove = 0x1000;
+
 struct WndClass {
     std::string strName;
     ATOM        atom = 0;

@@ -114,18 +114,19 @@ void LinkAt(Window* w, Window* pParent, HWND hwndAfter)
 }
 
 // With the move that asks for it (SetWindowPos), WM_NCCALCSIZE carries the new and old window
-// rectangles, the old client rectangle and the move itself (wParam TRUE); at creation, only the
-// window rectangle.
+// rectangles, the old client rectangle and the move itself (wParam TRUE), in the parent's client
+// coordinates; at creation, only the window rectangle, on the screen. The client rectangle is
+// taken as the window gives it, even turned inside out.
 void RecalcClient(Window* w, const RECT* prcOld = nullptr, WINDOWPOS* pwp = nullptr)
 {
-    NCCALCSIZE_PARAMS ncp = {{w->rcWindow, prcOld ? *prcOld : w->rcWindow, w->rcClient}, pwp};
+    POINT ptParent = {0, 0};
+    if (!pwp && w->pParent && w->pParent != S().pDesktop)
+        ptParent = ClientOrigin(w->pParent);
+    NCCALCSIZE_PARAMS ncp = {{Offset(w->rcWindow, ptParent.x, ptParent.y), prcOld ? *prcOld : w->rcWindow,
+                              w->rcClient},
+                             pwp};
     Send(w->hwnd, WM_NCCALCSIZE, pwp != nullptr, (LPARAM)&ncp);
-    RECT rc = ncp.rgrc[0];
-    if (rc.right < rc.left)
-        rc.right = rc.left;
-    if (rc.bottom < rc.top)
-        rc.bottom = rc.top;
-    w->rcClient = rc;
+    w->rcClient = Offset(ncp.rgrc[0], -ptParent.x, -ptParent.y);
 }
 
 // WS_EX_WINDOWEDGE follows the frame, whatever the caller asks: on with a modal frame, or with a
@@ -395,6 +396,11 @@ LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam)
         prc->right -= GetSystemMetrics(SM_CXVSCROLL);
     if ((w->dwStyle & WS_HSCROLL) && prc->bottom - prc->top > GetSystemMetrics(SM_CYHSCROLL))
         prc->bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    // A window smaller than its frame has an empty client area at the frame's inner corner.
+    if (prc->right < prc->left)
+        prc->right = prc->left;
+    if (prc->bottom < prc->top)
+        prc->bottom = prc->top;
     return 0;
 }
 
@@ -983,7 +989,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL bEnable)
         // answered that message itself, as on Windows.
         if (Alive(hwnd))
             Send(hwnd, WM_ENABLE, FALSE, 0);
-    }
+    } else if (!bEnable)   // disabled already: its modes are cancelled all the same
+        Send(hwnd, WM_CANCELMODE, 0, 0);
     return bWasDisabled;
 }
 
@@ -1663,6 +1670,27 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
             (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER))
             return;
     }
+    // A child window not kept from activation hears WM_CHILDACTIVATE once it is in its place. One
+    // left in its place in its siblings' order has nothing more to change in it; when nothing else
+    // changes either, no WM_WINDOWPOSCHANGED follows.
+    bool bChildActivate = IsChildStyle(w) && !(w->dwStyle & WS_POPUP) && !(uFlags & SWP_NOACTIVATE);
+    if (IsChildStyle(w) && !(uFlags & SWP_NOZORDER)) {
+        std::vector<Window*> order = w->pParent->children;
+        LinkAt(w, w->pParent, wp.hwndInsertAfter);
+        if (order == w->pParent->children)
+            uFlags |= SWP_NOZORDER;
+        w->pParent->children = order;
+    }
+    if ((uFlags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ==
+            (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER) &&
+        IsChildStyle(w)) {
+        if (bChildActivate)
+            Send(hwnd, WM_CHILDACTIVATE, 0, 0);
+        return;
+    }
+    // A hidden window that is not being shown draws nothing: the move says so.
+    if (!(w->dwStyle & WS_VISIBLE) && !(uFlags & SWP_SHOWWINDOW))
+        uFlags |= SWP_NOREDRAW;
     RECT rcOldScreen = ScreenWindowRect(w);
     RECT rcOld = w->rcWindow;
     RECT rcOldClient = w->rcClient;
@@ -1728,8 +1756,16 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     else if (!(uFlags & SWP_NOACTIVATE) && !(uFlags & SWP_NOZORDER) && IsActivatable(w) && bShown &&
              s.hwndActive != hwnd)
         ActivateWindow(hwnd, WA_ACTIVE);
+    if (bChildActivate && Alive(hwnd))
+        Send(hwnd, WM_CHILDACTIVATE, 0, 0);
     if (!Alive(hwnd))
         return;
+    // WM_WINDOWPOSCHANGED also tells whether the client area kept its size and its place.
+    if (w->rcClient.right - w->rcClient.left == rcOldClient.right - rcOldClient.left &&
+        w->rcClient.bottom - w->rcClient.top == rcOldClient.bottom - rcOldClient.top)
+        uFlags |= kSwpNoClientSize;
+    if (w->rcClient.left == rcOldClient.left && w->rcClient.top == rcOldClient.top)
+        uFlags |= kSwpNoClientMove;
     wp.flags = uFlags;
     wp.x = w->rcWindow.left;
     wp.y = w->rcWindow.top;

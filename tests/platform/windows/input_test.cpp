@@ -57,6 +57,30 @@ TEST_F(Input, ClicksGoToTheWindowUnderTheMouseInClientCoordinates)
     EXPECT_EQ(0u, v[2].wParam);
 }
 
+// A left click on the caption does not activate through WM_MOUSEACTIVATE (MA_NOACTIVATE) but
+// through the default WM_NCLBUTTONDOWN: a window that answers that message itself stays inactive.
+TEST_F(Input, APressOnTheCaptionActivatesThroughNcLButtonDown)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 100, 200, 150);
+    EXPECT_EQ(MA_NOACTIVATE, DefWindowProc(hwnd, WM_MOUSEACTIVATE, (WPARAM)hwnd, MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN)));
+    EXPECT_EQ(MA_ACTIVATE, DefWindowProc(hwnd, WM_MOUSEACTIVATE, (WPARAM)hwnd, MAKELPARAM(HTCAPTION, 0)));
+    EXPECT_EQ(MA_ACTIVATE, DefWindowProc(hwnd, WM_MOUSEACTIVATE, (WPARAM)hwnd, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+    for (bool bAnswered : {true, false}) {
+        SCOPED_TRACE(bAnswered);
+        SetActiveWindow(hwndTop);
+        Pump();
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+            *pResult = 0;
+            return bAnswered && h == hwnd && msg == WM_NCLBUTTONDOWN;
+        };
+        host::InjectClick(400, 110);   // on the caption
+        Pump();
+        Handler() = nullptr;
+        EXPECT_EQ(bAnswered ? hwndTop : hwnd, GetActiveWindow());
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Input, MouseInputOverADisabledChildGoesToItsParent)
 {
     HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 10, 50, 50, hwndTop, 101);

@@ -203,6 +203,42 @@ TEST_F(Painting, WindowRegionClipsPaintingAndHitTesting)
     EXPECT_EQ(hwnd, WindowFromPoint(ptCorner));
 }
 
+// A new shape is a frame change: WM_WINDOWPOSCHANGING, WM_NCCALCSIZE and WM_WINDOWPOSCHANGED come
+// with the client area said to stay (0x0800, 0x1000), and SWP_NOREDRAW when no redraw is asked.
+TEST_F(Painting, AWindowRegionComesThroughAFrameChange)
+{
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 200);
+    Pump();
+    const UINT kFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | 0x1800;
+    struct Case {
+        HRGN hrgn;
+        BOOL bRedraw;
+        UINT uFlags;
+    } cases[] = {
+        {CreateRectRgn(0, 0, 150, 150), TRUE, kFlags},
+        {CreateRectRgn(30, 30, 160, 160), FALSE, kFlags | SWP_NOREDRAW},
+        {nullptr, TRUE, kFlags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bRedraw);
+        Log().clear();
+        std::vector<UINT> flags;
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (h == hwnd && (msg == WM_WINDOWPOSCHANGING || msg == WM_WINDOWPOSCHANGED))
+                flags.push_back(((WINDOWPOS*)lParam)->flags);
+            return false;
+        };
+        EXPECT_NE(0, SetWindowRgn(hwnd, c.hrgn, c.bRedraw));
+        Handler() = nullptr;
+        std::vector<UINT> sent = Messages(hwnd, true);
+        EXPECT_EQ("POSCHANGING NCCALCSIZE POSCHANGED",
+                  Names(std::vector<UINT>(sent.begin(), sent.begin() + std::min<size_t>(3, sent.size()))));
+        EXPECT_EQ((std::vector<UINT>{c.uFlags, c.uFlags}), flags);
+        Pump();
+    }
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Painting, ADestroyedWindowsDcIsGone)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
@@ -298,6 +334,31 @@ TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
     EXPECT_EQ(0, rc.left);
     EXPECT_EQ(10, rc.right);
     EXPECT_EQ(40, rc.bottom);
+}
+
+// Scrolled with SW_SCROLLCHILDREN, the children in the scrolled rectangle go with the pixels
+// without a message; the others stay.
+TEST_F(Painting, ScrolledChildrenMoveQuietly)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 100, 100);
+    HWND hwndIn = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, hwnd);
+    HWND hwndOut = MakeWindow(WS_CHILD | WS_VISIBLE, 70, 70, 20, 20, hwnd);
+    Pump();
+    Log().clear();
+    RECT rcScroll = {0, 0, 50, 50};
+    ScrollWindowEx(hwnd, 5, 6, &rcScroll, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE);
+    EXPECT_EQ("", Names(Messages(hwnd)));
+    EXPECT_EQ("", Names(Messages(hwndIn)));
+    RECT rc;
+    GetWindowRect(hwndIn, &rc);
+    EXPECT_EQ(315, rc.left);
+    EXPECT_EQ(16, rc.top);
+    POINT pt = {0, 0};
+    ClientToScreen(hwndIn, &pt);
+    EXPECT_EQ(315, pt.x);
+    GetWindowRect(hwndOut, &rc);
+    EXPECT_EQ(370, rc.left);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(Painting, ScrollReportsAPendingUpdateRegionWhereItWasAndWhereItWent)

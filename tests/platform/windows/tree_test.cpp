@@ -956,6 +956,138 @@ TEST_F(Windows, PosChangingGetsWhatWasAskedAndNcCalcSizeTheMove)
     DestroyWindow(hwnd);
 }
 
+// WM_WINDOWPOSCHANGED adds to the flags asked for what the move left as it was: 0x0800 when the
+// client area kept its size, 0x1000 when it kept its place; a hidden window not being shown
+// gets SWP_NOREDRAW as well.
+TEST_F(Windows, PosChangedTellsWhatTheClientAreaKept)
+{
+    const UINT kNoClientSize = 0x0800, kNoClientMove = 0x1000;
+    const UINT kFrame = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    struct Case {
+        DWORD dwStyle;
+        int x, y, cx, cy;
+        UINT uFlags, uChanged;
+    } cases[] = {
+        {0, 0, 0, 0, 0, kFrame, kFrame | SWP_NOREDRAW | kNoClientSize | kNoClientMove},
+        {0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
+         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW | kNoClientSize},
+        {0, 0, 0, 90, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE,
+         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | kNoClientMove},
+        {WS_VISIBLE, 0, 0, 0, 0, kFrame | SWP_DEFERERASE, kFrame | SWP_DEFERERASE | kNoClientSize | kNoClientMove},
+        {WS_VISIBLE, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | kNoClientSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << std::hex << c.dwStyle << " flags " << c.uFlags);
+        HWND hwnd = MakeWindow(WS_OVERLAPPED | WS_CAPTION | c.dwStyle, 10, 20, 200, 150);
+        UINT uChanging = 0, uChanged = 0;
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (h == hwnd && msg == WM_WINDOWPOSCHANGING)
+                uChanging = ((WINDOWPOS*)lParam)->flags;
+            if (h == hwnd && msg == WM_WINDOWPOSCHANGED)
+                uChanged = ((WINDOWPOS*)lParam)->flags;
+            return false;
+        };
+        SetWindowPos(hwnd, nullptr, c.x, c.y, c.cx, c.cy, c.uFlags);
+        Handler() = nullptr;
+        EXPECT_EQ(c.uFlags, uChanging);
+        EXPECT_EQ(c.uChanged, uChanged);
+        DestroyWindow(hwnd);
+    }
+}
+
+// A child window moved, sized or shown without SWP_NOACTIVATE hears WM_CHILDACTIVATE before
+// WM_WINDOWPOSCHANGED; one shown already and left in its place hears only that.
+TEST_F(Windows, AChildWindowPlacedHearsChildActivate)
+{
+    HWND hwndParent = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 200);
+    struct Case {
+        int x, y, cx, cy;
+        UINT uFlags;
+        const char* pszSent;
+    } cases[] = {
+        {0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE, "POSCHANGING CHILDACTIVATE"},
+        {10, 10, 120, 130, SWP_NOZORDER, "POSCHANGING CHILDACTIVATE POSCHANGED MOVE SIZE"},
+        {10, 10, 120, 130, SWP_NOZORDER | SWP_NOACTIVATE, "POSCHANGING POSCHANGED MOVE SIZE"},
+        {5, 5, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE, "POSCHANGING POSCHANGED MOVE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszSent);
+        HWND hwnd = MakeWindow(WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 0, 10, 10, hwndParent);
+        Log().clear();
+        SetWindowPos(hwnd, nullptr, c.x, c.y, c.cx, c.cy, c.uFlags);
+        EXPECT_EQ(c.pszSent, Names(Messages(hwnd)));
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(hwndParent);
+}
+
+// WM_NCCALCSIZE at creation carries the window rectangle on the screen (a child's too); the
+// client area it gives back is kept in the parent's coordinates.
+TEST_F(Windows, NcCalcSizeAtCreationIsOnTheScreen)
+{
+    HWND hwndParent = MakeWindow(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 300, 300);
+    RECT rcPassed = {}, rcWindow = {};
+    Handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
+        if (h != hwndParent && msg == WM_NCCALCSIZE && !wParam) {
+            rcPassed = *(RECT*)lParam;
+            GetWindowRect(h, &rcWindow);
+        }
+        return false;
+    };
+    HWND hwnd = MakeWindow(WS_CHILD | WS_BORDER, 10, 10, 50, 50, hwndParent);
+    Handler() = nullptr;
+    EXPECT_TRUE(EqualRect(&rcWindow, &rcPassed));
+    POINT pt = {0, 0};
+    ClientToScreen(hwndParent, &pt);
+    EXPECT_EQ(pt.x + 10, rcPassed.left);
+    EXPECT_EQ(pt.y + 10, rcPassed.top);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    EXPECT_EQ(48, rc.right);
+    EXPECT_EQ(48, rc.bottom);
+    pt = POINT{0, 0};
+    ClientToScreen(hwnd, &pt);
+    EXPECT_EQ(rcPassed.left + 1, pt.x);
+    EXPECT_EQ(rcPassed.top + 1, pt.y);
+    DestroyWindow(hwndParent);
+}
+
+// A window sized smaller than its frame: the default WM_NCCALCSIZE gives an empty client area at
+// the frame's inner corner, and GetClientRect agrees; a client area the window itself gives back
+// turned inside out is kept as it is.
+TEST_F(Windows, AWindowSizedToNothingHasTheClientAreaItsNcCalcSizeGives)
+{
+    struct Case {
+        int nDeflate;   // taken off each side by the window's own WM_NCCALCSIZE; 0: the default
+        RECT rcClient;  // on the screen, after the window is sized to nothing at (200, 200)
+    } cases[] = {
+        {0, {203, 222, 203, 222}},
+        {10, {210, 210, 190, 190}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nDeflate);
+        HWND hwnd = MakeWindow(WS_POPUP | WS_CAPTION, 100, 100, 200, 200);
+        Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+            if (h != hwnd || msg != WM_NCCALCSIZE || !c.nDeflate)
+                return false;
+            InflateRect((RECT*)lParam, -c.nDeflate, -c.nDeflate);
+            *pResult = 0;
+            return true;
+        };
+        SetWindowPos(hwnd, nullptr, 200, 200, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        Handler() = nullptr;
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        MapWindowPoints(hwnd, nullptr, (POINT*)&rc, 2);
+        EXPECT_TRUE(EqualRect(&c.rcClient, &rc))
+            << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+        GetWindowRect(hwnd, &rc);
+        DefWindowProc(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&rc);
+        EXPECT_TRUE(rc.left == rc.right && rc.top == rc.bottom);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(Windows, StylesThroughWindowLongsAndDisabledByStyle)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
@@ -1218,7 +1350,8 @@ TEST_F(Windows, CreationWithAMinimizedOrMaximizedStyleTakesTheStateAtOnce)
 }
 
 // Disabling a window cancels its modes through WM_CANCELMODE: the default procedure lets the
-// capture go, a window that answers the message itself keeps it.
+// capture go, a window that answers the message itself keeps it. A window disabled already
+// hears WM_CANCELMODE again (and no WM_ENABLE).
 TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
@@ -1235,6 +1368,11 @@ TEST_F(Windows, DisablingCancelsTheCaptureThroughCancelMode)
         Handler() = nullptr;
         ReleaseCapture();
     }
+    SetCapture(hwnd);
+    Log().clear();
+    EXPECT_TRUE(EnableWindow(hwnd, FALSE));
+    EXPECT_EQ("CANCELMODE CAPTURECHANGED", Names(Messages(hwnd)));
+    EXPECT_EQ(nullptr, GetCapture());
     DestroyWindow(hwnd);
 }
 

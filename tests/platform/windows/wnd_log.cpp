@@ -80,6 +80,7 @@ std::string Names(const std::vector<UINT>& v)
         {WM_NCACTIVATE, "NCACTIVATE"}, {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_NCHITTEST, "NCHITTEST"},
         {WM_USER, "USER"}, {WM_USER + 1, "USER+1"}, {WM_USER + 2, "USER+2"}, {WM_NCMOUSEMOVE, "NCMOUSEMOVE"}, {WM_MOUSELEAVE, "MOUSELEAVE"},
         {WM_QUERYOPEN, "QUERYOPEN"},
+        {WM_CHILDACTIVATE, "CHILDACTIVATE"},
     };
     std::string s;
     for (UINT m : v) {
