@@ -294,6 +294,20 @@ bool WhollyInvalid(Window* w)
         && rcUpdate.top <= rcCli.top && rcUpdate.right >= rcCli.right && rcUpdate.bottom >= rcCli.bottom;
 }
 
+// Keeps of a region in the window's client coordinates what its ancestors' client areas show.
+// The screen does not crop it: a top-level window partly off the screen still owes all of it.
+void CropToParents(const Window* w, HRGN h)
+{
+    POINT o = ClientOrigin(w);
+    for (const Window* p = w->pParent; p && p != S().pDesktop; p = p->pParent) {
+        RECT rc = ScreenClientRect(p);
+        OffsetRect(&rc, -o.x, -o.y);
+        HRGN pc = NewRgn(rc);
+        CombineRgn(h, h, pc, RGN_AND);
+        DeleteObject(pc);
+    }
+}
+
 void AddUpdate(Window* w, HRGN hrgnClient)
 {
     if (WhollyInvalid(w))
@@ -303,6 +317,7 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     HRGN cl = NewRgn(rcCli);
     CombineRgn(r, hrgnClient, cl, RGN_AND);
     DeleteObject(cl);
+    CropToParents(w, r);
     RECT box;
     if (GetRgnBox(r, &box) == NULLREGION) {
         DeleteObject(r);
@@ -442,7 +457,7 @@ Window* FindPaint(Window* w, HWND hwndFilter)
 {
     if (!(w->dwStyle & WS_VISIBLE) && w != S().pDesktop)
         return nullptr;
-    if (w != S().pDesktop && !w->bLayerPerPixel && NeedsPaintWindow(w)) {
+    if (w != S().pDesktop && !w->bLayerPerPixel && !w->bPaintDispatched && NeedsPaintWindow(w)) {
         if (!hwndFilter || w->hwnd == hwndFilter || IsChild(hwndFilter, w->hwnd))
             return w;
         return nullptr;   // a parent paints before its children
@@ -714,6 +729,51 @@ void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
     MarkScreenChanged();
 }
 
+void CropUpdateToParents(Window* w)
+{
+    if (w->hrgnUpdate) {
+        CropToParents(w, w->hrgnUpdate);
+        RECT box;
+        if (GetRgnBox(w->hrgnUpdate, &box) == NULLREGION) {
+            DeleteObject(w->hrgnUpdate);
+            w->hrgnUpdate = nullptr;
+            w->bErase = false;
+        }
+    }
+    for (Window* k : w->children)
+        CropUpdateToParents(k);
+}
+
+bool InSight(const Window* w)
+{
+    RECT rc = ScreenWindowRect(w);
+    RECT rcScreen = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    IntersectRect(&rc, &rc, &rcScreen);
+    for (const Window* p = w->pParent; p && p != S().pDesktop; p = p->pParent) {
+        RECT rcP = ScreenClientRect(p);
+        IntersectRect(&rc, &rc, &rcP);
+    }
+    return !IsRectEmpty(&rc);
+}
+
+// A child's painting covers what lies under it in each parent up the chain that does not clip
+// its children: that parent owes nothing there any more.
+void ValidateUnder(const Window* w)
+{
+    RECT rcChild = ScreenWindowRect(w);
+    for (Window* p = w->pParent; p && p != S().pDesktop && !(p->dwStyle & WS_CLIPCHILDREN); p = p->pParent) {
+        if (!p->hrgnUpdate)
+            continue;
+        POINT o = ClientOrigin(p);
+        RECT rc = rcChild, rcCli = ClientRectOf(p);
+        OffsetRect(&rc, -o.x, -o.y);
+        IntersectRect(&rc, &rc, &rcCli);
+        HRGN r = NewRgn(rc);
+        SubtractUpdate(p, r);
+        DeleteObject(r);
+    }
+}
+
 // WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_SETREDRAW as DefWindowProc answers them.
 LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled)
 {
@@ -842,6 +902,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
+    w->bPaintDispatched = false;
+    ValidateUnder(w);
     HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
     HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
                      DCX_INTERSECTRGN);
@@ -946,14 +1008,14 @@ BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
 
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* prc)
 {
-    return RedrawWindow(hwnd, prc, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    return RedrawWindow(hwnd, prc, nullptr, RDW_VALIDATE);
 }
 
 BOOL WINAPI ValidateRgn(HWND hwnd, HRGN hrgn)
 {
     if (!Get(hwnd))
         return FALSE;
-    return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE | RDW_NOCHILDREN);
+    return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE);
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
@@ -1151,6 +1213,9 @@ void ScrollBits(HDC hdc, int dx, int dy, const RECT& rcScroll, const RECT& rcCli
     HRGN all = NewRgn(rcClip);
     HRGN sc = NewRgn(rcScroll);
     CombineRgn(all, all, sc, RGN_AND);
+    // What cannot be seen is not reported: it is painted when it comes into sight.
+    if (hrgnVisible)
+        CombineRgn(all, all, hrgnVisible, RGN_AND);
     if (hrgnOut)
         CombineRgn(hrgnOut, all, src, RGN_DIFF);
     DeleteObject(all);
@@ -1177,7 +1242,9 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
         HideCaret(hwnd);
     HRGN out = CreateRectRgn(0, 0, 0, 0);
     HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
-    HRGN vis = VisibleRgn(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0);
+    // Children scrolled along move with the pixels: their places are scrolled too.
+    bool bClipChildren = (w->dwStyle & WS_CLIPCHILDREN) && !(uFlags & SW_SCROLLCHILDREN);
+    HRGN vis = VisibleRgn(w, false, bClipChildren, (w->dwStyle & WS_CLIPSIBLINGS) != 0);
     POINT o = ClientOrigin(w);
     OffsetRgn(vis, -o.x, -o.y);
     if (hdc)
@@ -1247,7 +1314,20 @@ BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT* prcScroll, const RECT*
     RECT rcScroll = prcScroll ? *prcScroll : rcBox;
     RECT rcClip = prcClip ? *prcClip : rcScroll;
     HRGN out = CreateRectRgn(0, 0, 0, 0);
-    ScrollBits(hdc, dx, dy, rcScroll, rcClip, nullptr, out);
+    // A window's DC scrolls within what it can show: its visible region and its clipping region.
+    HRGN vis = nullptr;
+    auto it = g_dcs.find(hdc);
+    if (it != g_dcs.end() && it->second.hrgnVisible) {
+        vis = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(vis, it->second.hrgnVisible, nullptr, RGN_COPY);
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        if (GetClipRgn(hdc, clip) == 1)
+            CombineRgn(vis, vis, clip, RGN_AND);
+        DeleteObject(clip);
+    }
+    ScrollBits(hdc, dx, dy, rcScroll, rcClip, vis, out);
+    if (vis)
+        DeleteObject(vis);
     if (hrgnUpdate)
         CombineRgn(hrgnUpdate, out, nullptr, RGN_COPY);
     if (prcUpdate)
