@@ -214,10 +214,13 @@ void ApplyVisible(HDC hdc, const DcInfo& info, const Window* w)
     DeleteObject(none);
 }
 
-HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags)
+// bParentClip: the DC draws in what its parent's client area shows, the window's origin kept.
+HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags,
+           bool bParentClip = false)
 {
     RECT rcOrigin = bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
-    HRGN vis = VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
+    HRGN vis = bParentClip ? VisibleRgn(w->pParent, false, false, (w->pParent->dwStyle & WS_CLIPSIBLINGS) != 0)
+                           : VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
     HDC hdc = nullptr;
     POINT ptOrigin = {rcOrigin.left, rcOrigin.top};
     if (IsRedirected(w)) {
@@ -323,6 +326,19 @@ void AddUpdate(Window* w, HRGN hrgnClient)
         DeleteObject(r);
         return;
     }
+    // A CS_PARENTDC child keeps how far past it the invalidation went, up to what its parents
+    // show: its paint DC reaches that far into its parent, as on Windows.
+    if ((w->pClass->style & CS_PARENTDC) && !IsTopLevel(w)) {
+        HRGN reach = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(reach, hrgnClient, nullptr, RGN_COPY);
+        CropToParents(w, reach);
+        if (!w->hrgnReach)
+            std::swap(w->hrgnReach, reach);
+        else
+            CombineRgn(w->hrgnReach, w->hrgnReach, reach, RGN_OR);
+        if (reach)
+            DeleteObject(reach);
+    }
     if (!w->hrgnUpdate)
         w->hrgnUpdate = r;
     else {
@@ -331,9 +347,18 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     }
 }
 
+void DropReach(Window* w)
+{
+    if (w->hrgnReach)
+        DeleteObject(w->hrgnReach);
+    w->hrgnReach = nullptr;
+}
+
 void SubtractUpdate(Window* w, HRGN hrgnClient)
 {
     RECT box;
+    if (w->hrgnReach)
+        CombineRgn(w->hrgnReach, w->hrgnReach, hrgnClient, RGN_DIFF);
     if (w->hrgnFrame && CombineRgn(w->hrgnFrame, w->hrgnFrame, hrgnClient, RGN_DIFF) == NULLREGION) {
         DeleteObject(w->hrgnFrame);
         w->hrgnFrame = nullptr;
@@ -345,6 +370,7 @@ void SubtractUpdate(Window* w, HRGN hrgnClient)
         DeleteObject(w->hrgnUpdate);
         w->hrgnUpdate = nullptr;
         w->bErase = false;
+        DropReach(w);
     }
 }
 
@@ -641,6 +667,7 @@ void DropUpdate(Window* w)
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
+    DropReach(w);
     DropFrameUpdate(w);
     for (auto it = g_dcs.begin(); it != g_dcs.end();) {
         if (it->second.hwnd == w->hwnd) {
@@ -731,6 +758,7 @@ void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
 
 void CropUpdateToParents(Window* w)
 {
+    DropReach(w);   // moved: its own update region is all it paints
     if (w->hrgnUpdate) {
         CropToParents(w, w->hrgnUpdate);
         RECT box;
@@ -897,6 +925,12 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     // The whole update region is validated after WM_NCPAINT, the frame too: what its handler
     // invalidated joins this paint rather than asking for another.
     DropFrameUpdate(w);
+    // A child of a CS_PARENTDC class paints with its parent's clipping, as on Windows: all of it
+    // when the child is invalid wholly, else as far as its invalidations reached; its paint
+    // rectangle stays within its client area.
+    bool bParentClip = (w->pClass->style & CS_PARENTDC) && !IsTopLevel(w) && IsVisibleUpward(w) && WhollyInvalid(w);
+    HRGN hrgnReach = w->hrgnReach;
+    w->hrgnReach = nullptr;
     HRGN hrgnUpdate = w->hrgnUpdate;
     bool bErase = w->bErase;
     w->hrgnUpdate = nullptr;
@@ -905,12 +939,25 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     w->bPaintDispatched = false;
     ValidateUnder(w);
     HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
+    if (bParentClip) {
+        DeleteObject(hrgnClip);
+        hrgnClip = nullptr;
+    } else if (hrgnReach && IsVisibleUpward(w)) {
+        CombineRgn(hrgnClip, hrgnClip, hrgnReach, RGN_OR);
+        bParentClip = true;
+    }
+    if (hrgnReach)
+        DeleteObject(hrgnReach);
     HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
-                     DCX_INTERSECTRGN);
+                     hrgnClip ? DCX_INTERSECTRGN : 0, bParentClip);
     ps->hdc = hdc;
     RECT rcBox = {0, 0, 0, 0};
     if (hdc)
         GetClipBox(hdc, &rcBox);
+    if (bParentClip) {
+        RECT rcCli = ClientRectOf(w);
+        IntersectRect(&rcBox, &rcBox, &rcCli);
+    }
     ps->rcPaint = rcBox;
     // Nothing of the update region to be seen (children clipped over it, say): nothing to erase.
     if (bErase && hdc && !IsRectEmpty(&rcBox))

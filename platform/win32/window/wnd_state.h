@@ -49,6 +49,7 @@ struct Window {
     DWORD       dwHelpId = 0;
     HRGN        hrgnWindow = nullptr; // owned; window coordinates
     HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
+    HRGN        hrgnReach = nullptr;  // a CS_PARENTDC child's invalidations past its client area
     bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
     HRGN        hrgnFrame = nullptr;  // client coordinates: the invalid part of the frame, outside the client
     bool        bNcPaint = false;     // WM_NCPAINT owed: invalidated with RDW_FRAME

@@ -5,7 +5,6 @@
 #include <host.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -449,17 +448,24 @@ TEST_F(Painting, ChildrenReachedThroughTheParentGetTheirFrameAndWaitForIt)
     EXPECT_EQ("P N E", PaintTrail(hwndChild));
 }
 
-// The update region of a window as a region of its client coordinates, compared with the
-// rectangles expected (none: no update region).
-bool UpdateIs(HWND hwnd, std::initializer_list<RECT> rects)
+// A new region made of the rectangles given.
+HRGN UnionOf(const std::vector<RECT>& rects)
 {
-    HRGN hrgnGot = CreateRectRgn(0, 0, 0, 0), hrgnWant = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(hwnd, hrgnGot, FALSE);
+    HRGN h = CreateRectRgn(0, 0, 0, 0);
     for (const RECT& rc : rects) {
         HRGN r = CreateRectRgnIndirect(&rc);
-        CombineRgn(hrgnWant, hrgnWant, r, RGN_OR);
+        CombineRgn(h, h, r, RGN_OR);
         DeleteObject(r);
     }
+    return h;
+}
+
+// The update region of a window as a region of its client coordinates, compared with the
+// rectangles expected (none: no update region).
+bool UpdateIs(HWND hwnd, const std::vector<RECT>& rects)
+{
+    HRGN hrgnGot = CreateRectRgn(0, 0, 0, 0), hrgnWant = UnionOf(rects);
+    GetUpdateRgn(hwnd, hrgnGot, FALSE);
     bool bSame = EqualRgn(hrgnGot, hrgnWant) != FALSE;
     DeleteObject(hrgnGot);
     DeleteObject(hrgnWant);
@@ -554,55 +560,45 @@ TEST_F(Painting, ScrollDcReportsOnlyWhatTheDcCanShow)
     Pump();
     HDC hdc = GetDC(hwnd);
     RECT rc = {0, 0, 100, 100};
-    HRGN hrgn = CreateRectRgn(0, 0, 0, 0), hrgnWant = CreateRectRgn(0, 0, 0, 0);
-    auto Want = [&](std::initializer_list<RECT> rects) {
-        SetRectRgn(hrgnWant, 0, 0, 0, 0);
-        for (const RECT& r : rects) {
-            HRGN h = CreateRectRgnIndirect(&r);
-            CombineRgn(hrgnWant, hrgnWant, h, RGN_OR);
-            DeleteObject(h);
-        }
-        return hrgnWant;
-    };
-    ASSERT_TRUE(ScrollDC(hdc, -10, -5, &rc, &rc, hrgn, nullptr));
-    EXPECT_TRUE(EqualRgn(Want({{40, 0, 50, 45}, {90, 50, 100, 95}, {0, 95, 100, 100}}), hrgn));
-    // The DC's clipping region narrows it further.
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
     HRGN hrgnClip = CreateRectRgn(10, 10, 90, 90);
-    SelectClipRgn(hdc, hrgnClip);
-    ASSERT_TRUE(ScrollDC(hdc, -10, -5, &rc, &rc, hrgn, nullptr));
-    EXPECT_TRUE(EqualRgn(Want({{40, 10, 50, 45}, {80, 50, 90, 85}, {10, 85, 90, 90}}), hrgn));
+    const std::vector<RECT> kWant = {{40, 0, 50, 45}, {90, 50, 100, 95}, {0, 95, 100, 100}};
+    // The DC's clipping region narrows it further.
+    const std::vector<RECT> kWantClipped = {{40, 10, 50, 45}, {80, 50, 90, 85}, {10, 85, 90, 90}};
+    for (const std::vector<RECT>* pWant : {&kWant, &kWantClipped}) {
+        if (pWant == &kWantClipped)
+            SelectClipRgn(hdc, hrgnClip);
+        ASSERT_TRUE(ScrollDC(hdc, -10, -5, &rc, &rc, hrgn, nullptr));
+        HRGN hrgnWant = UnionOf(*pWant);
+        EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
+        DeleteObject(hrgnWant);
+    }
     ReleaseDC(hwnd, hdc);
-    for (HRGN h : {hrgn, hrgnWant, hrgnClip})
-        DeleteObject(h);
+    DeleteObject(hrgn);
+    DeleteObject(hrgnClip);
 }
 
 TEST_F(Painting, ScrollingAParentThatClipsItsChildLeavesTheChildsPlaceAloneUnlessItMovesToo)
 {
-    const RECT kStrips[] = {{90, 0, 100, 90}, {0, 90, 100, 100}};
-    const RECT kRing[] = {{90, 0, 100, 20}, {20, 20, 100, 30}, {20, 30, 30, 90}, {0, 90, 30, 100}};
+    const std::vector<RECT> kStrips = {{90, 0, 100, 90}, {0, 90, 100, 100}};
+    const std::vector<RECT> kRing = {{90, 0, 100, 20}, {20, 20, 100, 30}, {20, 30, 30, 90}, {0, 90, 30, 100}};
     struct Case {
         DWORD dwClip;
         UINT uScroll;
-        bool bRing;
+        const std::vector<RECT>& want;
     } cases[] = {
-        {0, 0, false},
-        {0, SW_SCROLLCHILDREN, false},
-        {WS_CLIPCHILDREN, SW_SCROLLCHILDREN, false},
-        {WS_CLIPCHILDREN, 0, true},
+        {0, 0, kStrips},
+        {0, SW_SCROLLCHILDREN, kStrips},
+        {WS_CLIPCHILDREN, SW_SCROLLCHILDREN, kStrips},
+        {WS_CLIPCHILDREN, 0, kRing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dwClip << " " << c.uScroll);
         HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE | c.dwClip, 300, 300, 100, 100);
         MakeWindow(WS_CHILD | WS_VISIBLE, 30, 30, 100, 100, hwnd);
         Pump();
-        HRGN hrgn = CreateRectRgn(0, 0, 0, 0), hrgnWant = CreateRectRgn(0, 0, 0, 0);
+        HRGN hrgn = CreateRectRgn(0, 0, 0, 0), hrgnWant = UnionOf(c.want);
         ScrollWindowEx(hwnd, -10, -10, nullptr, nullptr, hrgn, nullptr, SW_INVALIDATE | c.uScroll);
-        for (const RECT& r : c.bRing ? std::vector<RECT>(std::begin(kRing), std::end(kRing))
-                                     : std::vector<RECT>(std::begin(kStrips), std::end(kStrips))) {
-            HRGN h = CreateRectRgnIndirect(&r);
-            CombineRgn(hrgnWant, hrgnWant, h, RGN_OR);
-            DeleteObject(h);
-        }
         EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
         DeleteObject(hrgn);
         DeleteObject(hrgnWant);
@@ -638,6 +634,56 @@ TEST_F(Painting, APeekInsideWmPaintBeforeBeginPaintIsNotGivenThatPaintAgain)
     EXPECT_EQ(1, nDeepest);
     EXPECT_TRUE(bAgain);
     EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+}
+
+// What a window of the class "ParentDc" saw in its last WM_PAINT.
+RECT g_rcParentDcClip, g_rcParentDcPaint;
+
+LRESULT CALLBACK ParentDcProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    GetClipBox(ps.hdc, &g_rcParentDcClip);
+    g_rcParentDcPaint = ps.rcPaint;
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
+{
+    WNDCLASS wc = {};
+    wc.style = CS_PARENTDC;
+    wc.lpfnWndProc = ParentDcProc;
+    wc.lpszClassName = "ParentDc";
+    RegisterClass(&wc);
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 150, 150);
+    HWND hwndChild = CreateWindowEx(0, "ParentDc", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, hwndParent, nullptr,
+                                    nullptr, nullptr);
+    Pump();
+    struct Case {
+        bool bParent;     // the parent is invalidated, else the child
+        RECT rcInvalid;   // the client coordinates of the window invalidated
+        RECT rcClip, rcPaint;
+    } cases[] = {
+        {false, {-5, -5, 65, 65}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        {false, {0, 0, 40, 40}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        {false, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}},   // a part: clipped to it
+        {true, {0, 0, 150, 150}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        // A part reaching past the child: as far as it reached.
+        {true, {0, 0, 50, 50}, {-20, -20, 30, 30}, {0, 0, 30, 30}},
+        {true, {40, 40, 50, 50}, {20, 20, 30, 30}, {20, 20, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bParent << " " << c.rcInvalid.right);
+        InvalidateRect(c.bParent ? hwndParent : hwndChild, &c.rcInvalid, TRUE);
+        Pump();
+        EXPECT_TRUE(EqualRect(&c.rcClip, &g_rcParentDcClip));
+        EXPECT_TRUE(EqualRect(&c.rcPaint, &g_rcParentDcPaint));
+    }
+    DestroyWindow(hwndParent);
+    UnregisterClass("ParentDc", nullptr);
 }
 
 TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
