@@ -258,7 +258,7 @@ void Paint(HWND hwnd, Button& b, HDC hdcGiven)
         PaintContent(hwnd, b, hdcGiven, ODA_DRAWENTIRE);
     else {
         PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
+        HDC hdc = BeginControlPaint(hwnd, &ps);
         if (hdc)
             PaintContent(hwnd, b, hdc, ODA_DRAWENTIRE);
         EndPaint(hwnd, &ps);

@@ -566,7 +566,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
+        HDC hdc = BeginControlPaint(hwnd, &ps);
         PaintField(hwnd, c, hdc);
         EndPaint(hwnd, &ps);
         return 0;

@@ -53,6 +53,15 @@ HFONT ControlFont(HFONT hFont)
     return hFont ? hFont : (HFONT)GetStockObject(SYSTEM_FONT);
 }
 
+HDC BeginControlPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    HDC hdc = BeginPaint(hwnd, ps);
+    RECT rc;
+    if (hdc && GetClientRect(hwnd, &rc))
+        IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    return hdc;
+}
+
 void FillSolid(HDC hdc, const RECT& rc, COLORREF cr)
 {
     HBRUSH hbr = CreateSolidBrush(cr);

@@ -71,5 +71,8 @@ void DrawSunkenEdge(HDC hdc, const RECT& rc);
 enum class Arrow { Left, Right, Up, Down };
 void DrawArrowButton(HDC hdc, const RECT& rc, Arrow dir, bool bPressed, bool bEnabled);
 void FillSolid(HDC hdc, const RECT& rc, COLORREF cr);
+// BeginPaint for a control. Its class has CS_PARENTDC, so the paint DC reaches into the parent;
+// the control draws within its own client area, as Windows' controls do.
+HDC BeginControlPaint(HWND hwnd, PAINTSTRUCT* ps);
 
 } // namespace ctl

@@ -693,7 +693,7 @@ void OnMouse(HWND hwnd, Edit& e, UINT msg, int x, int y)
 void Paint(HWND hwnd, Edit& e)
 {
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    HDC hdc = BeginControlPaint(hwnd, &ps);
     if (!hdc)
         return;
     RECT rcClient;

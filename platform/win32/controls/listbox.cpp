@@ -606,7 +606,7 @@ void OnButtonUp(HWND hwnd, List& l)
 void Paint(HWND hwnd, List& l)
 {
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    HDC hdc = BeginControlPaint(hwnd, &ps);
     if (!hdc)
         return;
     if (!l.bRedraw) {   // not drawn while redrawing is off; what changes is drawn when it resumes

@@ -183,7 +183,7 @@ void PaintBar(HDC hdc, const RECT& rcBar, bool bVert, const Bar& b, int nPos, Pa
 void Paint(HWND hwnd, Control& c)
 {
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    HDC hdc = BeginControlPaint(hwnd, &ps);
     if (!hdc)
         return;
     RECT rc;

@@ -16,7 +16,7 @@ StateMap<Static> g_statics;
 void Paint(HWND hwnd, Static& s)
 {
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    HDC hdc = BeginControlPaint(hwnd, &ps);
     if (!hdc)
         return;
     RECT rc;

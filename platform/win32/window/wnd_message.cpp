@@ -589,7 +589,14 @@ LRESULT WINAPI DispatchMessageA(const MSG* pMsg)
     }
     if (!pMsg->hwnd || !GetQuiet(pMsg->hwnd))
         return 0;
+    // Until it calls BeginPaint, the window's WM_PAINT is not given again to a loop it runs.
+    Window* pPaint = pMsg->message == WM_PAINT ? GetQuiet(pMsg->hwnd) : nullptr;
+    bool bWasDispatched = pPaint && pPaint->bPaintDispatched;
+    if (pPaint)
+        pPaint->bPaintDispatched = true;
     LRESULT r = Send(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
+    if (pPaint && (pPaint = GetQuiet(pMsg->hwnd)))
+        pPaint->bPaintDispatched = bWasDispatched;
     // A WM_PAINT that left the frame invalid (no BeginPaint) has the frame and background done here.
     Window* w = pMsg->message == WM_PAINT ? GetQuiet(pMsg->hwnd) : nullptr;
     if (w && w->bNcPaint)

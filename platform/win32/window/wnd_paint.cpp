@@ -214,10 +214,13 @@ void ApplyVisible(HDC hdc, const DcInfo& info, const Window* w)
     DeleteObject(none);
 }
 
-HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags)
+// bParentClip: the DC draws in what its parent's client area shows, the window's origin kept.
+HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags,
+           bool bParentClip = false)
 {
     RECT rcOrigin = bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
-    HRGN vis = VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
+    HRGN vis = bParentClip ? VisibleRgn(w->pParent, false, false, (w->pParent->dwStyle & WS_CLIPSIBLINGS) != 0)
+                           : VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
     HDC hdc = nullptr;
     POINT ptOrigin = {rcOrigin.left, rcOrigin.top};
     if (IsRedirected(w)) {
@@ -294,6 +297,20 @@ bool WhollyInvalid(Window* w)
         && rcUpdate.top <= rcCli.top && rcUpdate.right >= rcCli.right && rcUpdate.bottom >= rcCli.bottom;
 }
 
+// Keeps of a region in the window's client coordinates what its ancestors' client areas show.
+// The screen does not crop it: a top-level window partly off the screen still owes all of it.
+void CropToParents(const Window* w, HRGN h)
+{
+    POINT o = ClientOrigin(w);
+    for (const Window* p = w->pParent; p && p != S().pDesktop; p = p->pParent) {
+        RECT rc = ScreenClientRect(p);
+        OffsetRect(&rc, -o.x, -o.y);
+        HRGN pc = NewRgn(rc);
+        CombineRgn(h, h, pc, RGN_AND);
+        DeleteObject(pc);
+    }
+}
+
 void AddUpdate(Window* w, HRGN hrgnClient)
 {
     if (WhollyInvalid(w))
@@ -303,10 +320,24 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     HRGN cl = NewRgn(rcCli);
     CombineRgn(r, hrgnClient, cl, RGN_AND);
     DeleteObject(cl);
+    CropToParents(w, r);
     RECT box;
     if (GetRgnBox(r, &box) == NULLREGION) {
         DeleteObject(r);
         return;
+    }
+    // A CS_PARENTDC child keeps how far past it the invalidation went, up to what its parents
+    // show: its paint DC reaches that far into its parent, as on Windows.
+    if ((w->pClass->style & CS_PARENTDC) && !IsTopLevel(w)) {
+        HRGN reach = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(reach, hrgnClient, nullptr, RGN_COPY);
+        CropToParents(w, reach);
+        if (!w->hrgnReach)
+            std::swap(w->hrgnReach, reach);
+        else
+            CombineRgn(w->hrgnReach, w->hrgnReach, reach, RGN_OR);
+        if (reach)
+            DeleteObject(reach);
     }
     if (!w->hrgnUpdate) {
         w->hrgnUpdate = r;
@@ -317,9 +348,18 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     }
 }
 
+void DropReach(Window* w)
+{
+    if (w->hrgnReach)
+        DeleteObject(w->hrgnReach);
+    w->hrgnReach = nullptr;
+}
+
 void SubtractUpdate(Window* w, HRGN hrgnClient)
 {
     RECT box;
+    if (w->hrgnReach)
+        CombineRgn(w->hrgnReach, w->hrgnReach, hrgnClient, RGN_DIFF);
     if (w->hrgnFrame && CombineRgn(w->hrgnFrame, w->hrgnFrame, hrgnClient, RGN_DIFF) == NULLREGION) {
         DeleteObject(w->hrgnFrame);
         w->hrgnFrame = nullptr;
@@ -331,6 +371,7 @@ void SubtractUpdate(Window* w, HRGN hrgnClient)
         DeleteObject(w->hrgnUpdate);
         w->hrgnUpdate = nullptr;
         w->bErase = false;
+        DropReach(w);
     }
 }
 
@@ -445,7 +486,7 @@ Window* FindPaint(Window* w, HWND hwndFilter)
 {
     if (!(w->dwStyle & WS_VISIBLE) && w != S().pDesktop)
         return nullptr;
-    if (w != S().pDesktop && !w->bLayerPerPixel && NeedsPaintWindow(w)) {
+    if (w != S().pDesktop && !w->bLayerPerPixel && !w->bPaintDispatched && NeedsPaintWindow(w)) {
         if (!hwndFilter || w->hwnd == hwndFilter || IsChild(hwndFilter, w->hwnd))
             return w;
         return nullptr;   // a parent paints before its children
@@ -629,6 +670,7 @@ void DropUpdate(Window* w)
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
+    DropReach(w);
     DropFrameUpdate(w);
     for (auto it = g_dcs.begin(); it != g_dcs.end();) {
         if (it->second.hwnd == w->hwnd) {
@@ -715,6 +757,52 @@ void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
     Redraw(pParent, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     DeleteObject(r);
     MarkScreenChanged();
+}
+
+void CropUpdateToParents(Window* w)
+{
+    DropReach(w);   // moved: its own update region is all it paints
+    if (w->hrgnUpdate) {
+        CropToParents(w, w->hrgnUpdate);
+        RECT box;
+        if (GetRgnBox(w->hrgnUpdate, &box) == NULLREGION) {
+            DeleteObject(w->hrgnUpdate);
+            w->hrgnUpdate = nullptr;
+            w->bErase = false;
+        }
+    }
+    for (Window* k : w->children)
+        CropUpdateToParents(k);
+}
+
+bool InSight(const Window* w)
+{
+    RECT rc = ScreenWindowRect(w);
+    RECT rcScreen = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    IntersectRect(&rc, &rc, &rcScreen);
+    for (const Window* p = w->pParent; p && p != S().pDesktop; p = p->pParent) {
+        RECT rcP = ScreenClientRect(p);
+        IntersectRect(&rc, &rc, &rcP);
+    }
+    return !IsRectEmpty(&rc);
+}
+
+// A child's painting covers what lies under it in each parent up the chain that does not clip
+// its children: that parent owes nothing there any more.
+void ValidateUnder(const Window* w)
+{
+    RECT rcChild = ScreenWindowRect(w);
+    for (Window* p = w->pParent; p && p != S().pDesktop && !(p->dwStyle & WS_CLIPCHILDREN); p = p->pParent) {
+        if (!p->hrgnUpdate)
+            continue;
+        POINT o = ClientOrigin(p);
+        RECT rc = rcChild, rcCli = ClientRectOf(p);
+        OffsetRect(&rc, -o.x, -o.y);
+        IntersectRect(&rc, &rc, &rcCli);
+        HRGN r = NewRgn(rc);
+        SubtractUpdate(p, r);
+        DeleteObject(r);
+    }
 }
 
 // WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_SETREDRAW as DefWindowProc answers them.
@@ -840,18 +928,39 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     // The whole update region is validated after WM_NCPAINT, the frame too: what its handler
     // invalidated joins this paint rather than asking for another.
     DropFrameUpdate(w);
+    // A child of a CS_PARENTDC class paints with its parent's clipping, as on Windows: all of it
+    // when the child is invalid wholly, else as far as its invalidations reached; its paint
+    // rectangle stays within its client area.
+    bool bParentClip = (w->pClass->style & CS_PARENTDC) && !IsTopLevel(w) && IsVisibleUpward(w) && WhollyInvalid(w);
+    HRGN hrgnReach = w->hrgnReach;
+    w->hrgnReach = nullptr;
     HRGN hrgnUpdate = w->hrgnUpdate;
     bool bErase = w->bErase;
     w->hrgnUpdate = nullptr;
     w->bErase = false;
     w->bInternalPaint = false;
+    w->bPaintDispatched = false;
+    ValidateUnder(w);
     HRGN hrgnClip = hrgnUpdate ? hrgnUpdate : CreateRectRgn(0, 0, 0, 0);
+    if (bParentClip) {
+        DeleteObject(hrgnClip);
+        hrgnClip = nullptr;
+    } else if (hrgnReach && IsVisibleUpward(w)) {
+        CombineRgn(hrgnClip, hrgnClip, hrgnReach, RGN_OR);
+        bParentClip = true;
+    }
+    if (hrgnReach)
+        DeleteObject(hrgnReach);
     HDC hdc = MakeDC(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0, hrgnClip,
-                     DCX_INTERSECTRGN);
+                     hrgnClip ? DCX_INTERSECTRGN : 0, bParentClip);
     ps->hdc = hdc;
     RECT rcBox = {0, 0, 0, 0};
     if (hdc)
         GetClipBox(hdc, &rcBox);
+    if (bParentClip) {
+        RECT rcCli = ClientRectOf(w);
+        IntersectRect(&rcBox, &rcBox, &rcCli);
+    }
     ps->rcPaint = rcBox;
     // Nothing of the update region to be seen (children clipped over it, say): nothing to erase.
     if (bErase && hdc && !IsRectEmpty(&rcBox))
@@ -949,14 +1058,14 @@ BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL bErase)
 
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* prc)
 {
-    return RedrawWindow(hwnd, prc, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    return RedrawWindow(hwnd, prc, nullptr, RDW_VALIDATE);
 }
 
 BOOL WINAPI ValidateRgn(HWND hwnd, HRGN hrgn)
 {
     if (!Get(hwnd))
         return FALSE;
-    return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE | RDW_NOCHILDREN);
+    return RedrawWindow(hwnd, nullptr, hrgn, RDW_VALIDATE);
 }
 
 BOOL WINAPI UpdateWindow(HWND hwnd)
@@ -1154,6 +1263,9 @@ void ScrollBits(HDC hdc, int dx, int dy, const RECT& rcScroll, const RECT& rcCli
     HRGN all = NewRgn(rcClip);
     HRGN sc = NewRgn(rcScroll);
     CombineRgn(all, all, sc, RGN_AND);
+    // What cannot be seen is not reported: it is painted when it comes into sight.
+    if (hrgnVisible)
+        CombineRgn(all, all, hrgnVisible, RGN_AND);
     if (hrgnOut)
         CombineRgn(hrgnOut, all, src, RGN_DIFF);
     DeleteObject(all);
@@ -1180,7 +1292,9 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
         HideCaret(hwnd);
     HRGN out = CreateRectRgn(0, 0, 0, 0);
     HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE);
-    HRGN vis = VisibleRgn(w, false, (w->dwStyle & WS_CLIPCHILDREN) != 0, (w->dwStyle & WS_CLIPSIBLINGS) != 0);
+    // Children scrolled along move with the pixels: their places are scrolled too.
+    bool bClipChildren = (w->dwStyle & WS_CLIPCHILDREN) && !(uFlags & SW_SCROLLCHILDREN);
+    HRGN vis = VisibleRgn(w, false, bClipChildren, (w->dwStyle & WS_CLIPSIBLINGS) != 0);
     POINT o = ClientOrigin(w);
     OffsetRgn(vis, -o.x, -o.y);
     if (hdc)
@@ -1249,7 +1363,20 @@ BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT* prcScroll, const RECT*
     RECT rcScroll = prcScroll ? *prcScroll : rcBox;
     RECT rcClip = prcClip ? *prcClip : rcScroll;
     HRGN out = CreateRectRgn(0, 0, 0, 0);
-    ScrollBits(hdc, dx, dy, rcScroll, rcClip, nullptr, out);
+    // A window's DC scrolls within what it can show: its visible region and its clipping region.
+    HRGN vis = nullptr;
+    auto it = g_dcs.find(hdc);
+    if (it != g_dcs.end() && it->second.hrgnVisible) {
+        vis = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(vis, it->second.hrgnVisible, nullptr, RGN_COPY);
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        if (GetClipRgn(hdc, clip) == 1)
+            CombineRgn(vis, vis, clip, RGN_AND);
+        DeleteObject(clip);
+    }
+    ScrollBits(hdc, dx, dy, rcScroll, rcClip, vis, out);
+    if (vis)
+        DeleteObject(vis);
     if (hrgnUpdate)
         CombineRgn(hrgnUpdate, out, nullptr, RGN_COPY);
     if (prcUpdate)

@@ -53,10 +53,12 @@ struct Window {
     DWORD       dwHelpId = 0;
     HRGN        hrgnWindow = nullptr; // owned; window coordinates
     HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
+    HRGN        hrgnReach = nullptr;  // a CS_PARENTDC child's invalidations past its client area
     bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
     HRGN        hrgnFrame = nullptr;  // client coordinates: the invalid part of the frame, outside the client
     bool        bNcPaint = false;     // WM_NCPAINT owed: invalidated with RDW_FRAME
     bool        bInternalPaint = false;
+    bool        bPaintDispatched = false; // its WM_PAINT is being handled and BeginPaint not yet called
     bool        bDestroying = false;
     bool        bDead = false;        // after WM_NCDESTROY; the handle is invalid
     bool        bMinimized = false;
@@ -189,6 +191,10 @@ bool    NextCaretBlink(DWORD& dwDue);
 bool    FindPaintWindow(HWND hwndFilter, MSG& msg);
 void    InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uFlags);
 void    InvalidateParentArea(Window* pParent, const RECT& rcInParent);
+// After a move: what the window and its descendants owe keeps only what their parents show.
+void    CropUpdateToParents(Window* w);
+// Whether anything of the window could be seen on the screen (its siblings aside).
+bool    InSight(const Window* w);
 void    DropUpdate(Window* w);
 void    StartPaintHooks();
 void    PresentIfChanged();

@@ -1741,9 +1741,13 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         // No window keeps its pixels: what it uncovered and what it now covers are repainted.
         if (bWasShown && w->pParent)
             InvalidateParentArea(w->pParent, Offset(rcOldScreen, 0, 0));
-        if (bShown)
+        // Moved where nothing of it can be seen, it owes nothing until it comes back into sight.
+        bool bOutOfSight = !(uFlags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) && !bRestacked && !InSight(w);
+        if (bShown && !bOutOfSight)
             InvalidateWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
+    if (bSized || dx || dy)
+        CropUpdateToParents(w);
     if (bChanged)
         MarkScreenChanged();
     if ((uFlags & SWP_HIDEWINDOW) && bPassActivation)

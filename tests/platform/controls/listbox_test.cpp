@@ -483,6 +483,29 @@ TEST_F(ListBox, RedrawingResumesOnlyWhenSomethingChanged)
     EXPECT_EQ(5u, draws());
 }
 
+TEST_F(ListBox, RowsAreDrawnClippedToTheListItself)
+{
+    HWND hwnd = Make("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VISIBLE, 200, 10, 100, 100, 51);
+    for (int i = 0; i < 3; i++)
+        SendMessageA(hwnd, LB_ADDSTRING, 0, (LPARAM)(i + 1));
+    std::vector<RECT> clips;
+    Answer() = [&](UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        RECT rc;
+        if (msg == WM_DRAWITEM && GetClipBox(((DRAWITEMSTRUCT*)lParam)->hDC, &rc) != ERROR)
+            clips.push_back(rc);
+        return false;
+    };
+    // Invalid wholly, the list's paint DC reaches into the parent; the rows are drawn within it.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    Answer() = nullptr;
+    RECT rcClient;
+    GetClientRect(hwnd, &rcClient);
+    ASSERT_EQ(3u, clips.size());
+    for (const RECT& rc : clips)
+        EXPECT_TRUE(EqualRect(&rcClient, &rc));
+}
+
 // ---- the framework's list box: the parent's measure and draw messages reach the control -------
 
 // A framework parent whose defaults pass the owner messages on.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <host.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const COLORREF kRed = RGB(255, 0, 0);
@@ -504,6 +507,244 @@ TEST_F(Painting, ChildrenReachedThroughTheParentGetTheirFrameAndWaitForIt)
     Pump();
     EXPECT_EQ("P N", PaintTrail(hwndParent));
     EXPECT_EQ("P N E", PaintTrail(hwndChild));
+}
+
+// A new region made of the rectangles given.
+HRGN UnionOf(const std::vector<RECT>& rects)
+{
+    HRGN h = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& rc : rects) {
+        HRGN r = CreateRectRgnIndirect(&rc);
+        CombineRgn(h, h, r, RGN_OR);
+        DeleteObject(r);
+    }
+    return h;
+}
+
+// The update region of a window as a region of its client coordinates, compared with the
+// rectangles expected (none: no update region).
+bool UpdateIs(HWND hwnd, const std::vector<RECT>& rects)
+{
+    HRGN hrgnGot = CreateRectRgn(0, 0, 0, 0), hrgnWant = UnionOf(rects);
+    GetUpdateRgn(hwnd, hrgnGot, FALSE);
+    bool bSame = EqualRgn(hrgnGot, hrgnWant) != FALSE;
+    DeleteObject(hrgnGot);
+    DeleteObject(hrgnWant);
+    return bSame;
+}
+
+TEST_F(Painting, ValidatingAParentValidatesTheChildrenItDoesNotClip)
+{
+    for (DWORD dwClip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
+        SCOPED_TRACE(dwClip);
+        HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE | dwClip, 0, 0, 100, 100);
+        HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 10, 10, hwndParent);
+        Pump();
+        RECT rcChild = {10, 10, 20, 20};
+        InvalidateRect(hwndChild, nullptr, TRUE);
+        ValidateRect(hwndParent, &rcChild);
+        EXPECT_EQ(dwClip != 0, GetUpdateRect(hwndChild, nullptr, FALSE) != FALSE);
+        Pump();
+        InvalidateRect(hwndChild, nullptr, TRUE);
+        HRGN hrgn = CreateRectRgnIndirect(&rcChild);
+        ValidateRgn(hwndParent, hrgn);
+        DeleteObject(hrgn);
+        EXPECT_EQ(dwClip != 0, GetUpdateRect(hwndChild, nullptr, FALSE) != FALSE);
+        DestroyWindow(hwndParent);
+    }
+}
+
+TEST_F(Painting, AChildsPaintingValidatesWhatItCoversInAParentThatDoesNotClipIt)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 60, 60, hwndParent);
+    Pump();
+    RECT rc = {0, 0, 50, 50};
+    RedrawWindow(hwndParent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    RedrawWindow(hwndChild, nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_TRUE(UpdateIs(hwndParent, {{0, 0, 50, 10}, {0, 10, 10, 50}}));
+    Pump();
+    // Wholly under the child: nothing is left, and no WM_PAINT comes.
+    RECT rcUnder = {20, 20, 30, 30};
+    RedrawWindow(hwndParent, &rcUnder, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    RedrawWindow(hwndChild, nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_TRUE(UpdateIs(hwndParent, {}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    // Validating the child is not painting it: the parent keeps its part.
+    RedrawWindow(hwndParent, &rcUnder, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    RedrawWindow(hwndChild, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE);
+    EXPECT_TRUE(UpdateIs(hwndParent, {rcUnder}));
+    Pump();
+    // A parent that clips its children keeps its own update region.
+    SetWindowLongA(hwndParent, GWL_STYLE, GetWindowLongA(hwndParent, GWL_STYLE) | WS_CLIPCHILDREN);
+    RedrawWindow(hwndParent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindow(hwndChild, nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_TRUE(UpdateIs(hwndParent, {rc}));
+}
+
+TEST_F(Painting, AChildsUpdateRegionKeepsOnlyWhatItsParentShows)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, hwndParent);
+    Pump();
+    RECT rc = {0, 0, 40, 40};
+    RedrawWindow(hwndChild, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    MoveWindow(hwndChild, -10, 10, 100, 100, FALSE);
+    EXPECT_TRUE(UpdateIs(hwndChild, {{10, 0, 40, 40}}));
+    MoveWindow(hwndChild, -10, -10, 100, 100, FALSE);
+    EXPECT_TRUE(UpdateIs(hwndChild, {{10, 10, 40, 40}}));
+    // A top-level window partly off the screen keeps its children's regions whole.
+    MoveWindow(hwndParent, -20, -20, 200, 200, FALSE);
+    EXPECT_TRUE(UpdateIs(hwndChild, {{10, 10, 40, 40}}));
+    // An invalidation is cropped as well.
+    RECT rcMore = {0, 0, 50, 50};
+    RedrawWindow(hwndChild, &rcMore, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    EXPECT_TRUE(UpdateIs(hwndChild, {{10, 10, 50, 50}}));
+    // Moved where nothing of them can be seen, neither is invalidated; back in sight, wholly.
+    Pump();
+    SetWindowPos(hwndChild, nullptr, -10000, -10000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(UpdateIs(hwndChild, {}));
+    Pump();   // the place the child left
+    SetWindowPos(hwndParent, nullptr, -10000, -10000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(UpdateIs(hwndParent, {}));
+    SetWindowPos(hwndParent, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(UpdateIs(hwndParent, {{0, 0, 200, 200}}));
+}
+
+TEST_F(Painting, ScrollDcReportsOnlyWhatTheDcCanShow)
+{
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 300, 200, 200);
+    // The sibling made first stays above, over the top right quarter.
+    MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 0, 100, 50, hwndParent);
+    HWND hwnd = MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100, hwndParent);
+    Pump();
+    HDC hdc = GetDC(hwnd);
+    RECT rc = {0, 0, 100, 100};
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
+    HRGN hrgnClip = CreateRectRgn(10, 10, 90, 90);
+    const std::vector<RECT> kWant = {{40, 0, 50, 45}, {90, 50, 100, 95}, {0, 95, 100, 100}};
+    // The DC's clipping region narrows it further.
+    const std::vector<RECT> kWantClipped = {{40, 10, 50, 45}, {80, 50, 90, 85}, {10, 85, 90, 90}};
+    for (const std::vector<RECT>* pWant : {&kWant, &kWantClipped}) {
+        if (pWant == &kWantClipped)
+            SelectClipRgn(hdc, hrgnClip);
+        ASSERT_TRUE(ScrollDC(hdc, -10, -5, &rc, &rc, hrgn, nullptr));
+        HRGN hrgnWant = UnionOf(*pWant);
+        EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
+        DeleteObject(hrgnWant);
+    }
+    ReleaseDC(hwnd, hdc);
+    DeleteObject(hrgn);
+    DeleteObject(hrgnClip);
+}
+
+TEST_F(Painting, ScrollingAParentThatClipsItsChildLeavesTheChildsPlaceAloneUnlessItMovesToo)
+{
+    const std::vector<RECT> kStrips = {{90, 0, 100, 90}, {0, 90, 100, 100}};
+    const std::vector<RECT> kRing = {{90, 0, 100, 20}, {20, 20, 100, 30}, {20, 30, 30, 90}, {0, 90, 30, 100}};
+    struct Case {
+        DWORD dwClip;
+        UINT uScroll;
+        const std::vector<RECT>& want;
+    } cases[] = {
+        {0, 0, kStrips},
+        {0, SW_SCROLLCHILDREN, kStrips},
+        {WS_CLIPCHILDREN, SW_SCROLLCHILDREN, kStrips},
+        {WS_CLIPCHILDREN, 0, kRing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dwClip << " " << c.uScroll);
+        HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE | c.dwClip, 300, 300, 100, 100);
+        MakeWindow(WS_CHILD | WS_VISIBLE, 30, 30, 100, 100, hwnd);
+        Pump();
+        HRGN hrgn = CreateRectRgn(0, 0, 0, 0), hrgnWant = UnionOf(c.want);
+        ScrollWindowEx(hwnd, -10, -10, nullptr, nullptr, hrgn, nullptr, SW_INVALIDATE | c.uScroll);
+        EXPECT_TRUE(EqualRgn(hrgnWant, hrgn));
+        DeleteObject(hrgn);
+        DeleteObject(hrgnWant);
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(Painting, APeekInsideWmPaintBeforeBeginPaintIsNotGivenThatPaintAgain)
+{
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    int nDepth = 0, nDeepest = 0;
+    bool bAgain = false;
+    Handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+        if (msg != WM_PAINT)
+            return false;
+        nDeepest = std::max(nDeepest, ++nDepth);
+        MSG m;
+        if (nDepth < 8 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        // Invalid again after BeginPaint: that is a new paint.
+        if (nDepth == 1 && !bAgain) {
+            InvalidateRect(h, nullptr, FALSE);
+            bAgain = PeekMessage(&m, h, WM_PAINT, WM_PAINT, PM_NOREMOVE) != FALSE;
+        }
+        nDepth--;
+        *pResult = 0;
+        return true;
+    };
+    Pump();
+    EXPECT_EQ(1, nDeepest);
+    EXPECT_TRUE(bAgain);
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+}
+
+// What a window of the class "ParentDc" saw in its last WM_PAINT.
+RECT g_rcParentDcClip, g_rcParentDcPaint;
+
+LRESULT CALLBACK ParentDcProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    GetClipBox(ps.hdc, &g_rcParentDcClip);
+    g_rcParentDcPaint = ps.rcPaint;
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
+{
+    WNDCLASS wc = {};
+    wc.style = CS_PARENTDC;
+    wc.lpfnWndProc = ParentDcProc;
+    wc.lpszClassName = "ParentDc";
+    RegisterClass(&wc);
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 150, 150);
+    HWND hwndChild = CreateWindowEx(0, "ParentDc", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, hwndParent, nullptr,
+                                    nullptr, nullptr);
+    Pump();
+    struct Case {
+        bool bParent;     // the parent is invalidated, else the child
+        RECT rcInvalid;   // the client coordinates of the window invalidated
+        RECT rcClip, rcPaint;
+    } cases[] = {
+        {false, {-5, -5, 65, 65}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        {false, {0, 0, 40, 40}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        {false, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}},   // a part: clipped to it
+        {true, {0, 0, 150, 150}, {-20, -20, 130, 130}, {0, 0, 40, 40}},
+        // A part reaching past the child: as far as it reached.
+        {true, {0, 0, 50, 50}, {-20, -20, 30, 30}, {0, 0, 30, 30}},
+        {true, {40, 40, 50, 50}, {20, 20, 30, 30}, {20, 20, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bParent << " " << c.rcInvalid.right);
+        InvalidateRect(c.bParent ? hwndParent : hwndChild, &c.rcInvalid, TRUE);
+        Pump();
+        EXPECT_TRUE(EqualRect(&c.rcClip, &g_rcParentDcClip));
+        EXPECT_TRUE(EqualRect(&c.rcPaint, &g_rcParentDcPaint));
+    }
+    DestroyWindow(hwndParent);
+    UnregisterClass("ParentDc", nullptr);
 }
 
 TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
