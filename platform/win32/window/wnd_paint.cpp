@@ -311,6 +311,17 @@ void CropToParents(const Window* w, HRGN h)
     }
 }
 
+// A child of a CS_PARENTDC class paints with its parent's clipping, unless the parent keeps a DC
+// of its own or clips its children, or the child clips its children or its siblings: Windows
+// ignores the style then.
+bool PaintsWithParentClip(const Window* w)
+{
+    if (!(w->pClass->style & CS_PARENTDC) || IsTopLevel(w) || (w->dwStyle & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN)))
+        return false;
+    const Window* p = w->pParent;
+    return !(p->dwStyle & WS_CLIPCHILDREN) && !(p->pClass && (p->pClass->style & (CS_OWNDC | CS_CLASSDC)));
+}
+
 void AddUpdate(Window* w, HRGN hrgnClient)
 {
     if (WhollyInvalid(w))
@@ -328,7 +339,7 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     }
     // A CS_PARENTDC child keeps how far past it the invalidation went, up to what its parents
     // show: its paint DC reaches that far into its parent, as on Windows.
-    if ((w->pClass->style & CS_PARENTDC) && !IsTopLevel(w)) {
+    if (PaintsWithParentClip(w)) {
         HRGN reach = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(reach, hrgnClient, nullptr, RGN_COPY);
         CropToParents(w, reach);
@@ -931,7 +942,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     // A child of a CS_PARENTDC class paints with its parent's clipping, as on Windows: all of it
     // when the child is invalid wholly, else as far as its invalidations reached; its paint
     // rectangle stays within its client area.
-    bool bParentClip = (w->pClass->style & CS_PARENTDC) && !IsTopLevel(w) && IsVisibleUpward(w) && WhollyInvalid(w);
+    bool bParentClip = PaintsWithParentClip(w) && IsVisibleUpward(w) && WhollyInvalid(w);
     HRGN hrgnReach = w->hrgnReach;
     w->hrgnReach = nullptr;
     HRGN hrgnUpdate = w->hrgnUpdate;

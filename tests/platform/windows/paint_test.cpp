@@ -747,6 +747,37 @@ TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
     UnregisterClass("ParentDc", nullptr);
 }
 
+// The style is ignored where a parent clips its children or the child clips its siblings or
+// children: the child then paints within itself (a control overlapped by a sibling stays clipped).
+TEST_F(Painting, AParentDcChildThatOrWhoseParentClipsPaintsWithinItself)
+{
+    WNDCLASS wc = {};
+    wc.style = CS_PARENTDC;
+    wc.lpfnWndProc = ParentDcProc;
+    wc.lpszClassName = "ParentDc";
+    RegisterClass(&wc);
+    struct Case {
+        DWORD dwParent, dwChild;
+    } cases[] = {
+        {WS_CLIPCHILDREN, 0},
+        {0, WS_CLIPSIBLINGS},
+        {0, WS_CLIPCHILDREN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.dwParent << " " << c.dwChild);
+        HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE | c.dwParent, 0, 0, 150, 150);
+        HWND hwndChild = CreateWindowEx(0, "ParentDc", "", WS_CHILD | WS_VISIBLE | c.dwChild, 20, 20, 40, 40,
+                                        hwndParent, nullptr, nullptr, nullptr);
+        Pump();
+        InvalidateRect(hwndChild, nullptr, TRUE);
+        Pump();
+        RECT rcOwn = {0, 0, 40, 40};
+        EXPECT_TRUE(EqualRect(&rcOwn, &g_rcParentDcClip));
+        DestroyWindow(hwndParent);
+    }
+    UnregisterClass("ParentDc", nullptr);
+}
+
 TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
 {
     HWND hwnd = MakeWindow(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
