@@ -62,7 +62,11 @@ public:
     enum { kNonSpacing = 0x01, kFillChar = 0x02, kErabGlyph = 0x04 };
     const BYTE* GetCharClasses(int nFont, int nLang) const
     {
-        return nLang != 2 && IsValidFont(nFont, nLang) ? aabyRtlClasses[nFont] : abyNoClasses;
+        if (nLang == 2 || !IsValidFont(nFont, nLang))
+            return abyNoClasses;
+        if (!abClassesBuilt[nFont])
+            BuildCharClasses(nFont);
+        return aabyRtlClasses[nFont];
     }
 
     // Diacritic placement data.
@@ -85,7 +89,7 @@ public:
 
 protected:
     void BuildFontTables();
-    void BuildCharClasses();
+    void BuildCharClasses(int nFont) const;
     void LoadErabRecord(int nFont);
     void DeleteSlotFont(CCFontCacheSlot& slot);
     LPCSTR MakeFileName(LPCSTR lpszFormat, LPCSTR lpszFolder, int nArg1, int nArg2);
@@ -99,7 +103,10 @@ protected:
     int             nYoungest;   // the slot GetFont handed out last, -1 before the first
     CCFontRow       aEnglishRows[kEnglishFonts];
     CCFontRow       aRtlRows[kRtlFonts];
-    BYTE            aabyRtlClasses[kRtlFonts][256];
+    // A font's classes are made when first asked for: most fonts of a run are never measured,
+    // and the table would be some 24 KB of fresh memory written at start.
+    mutable bool    abClassesBuilt[kRtlFonts];
+    mutable BYTE    aabyRtlClasses[kRtlFonts][256];
     BYTE            abyNoClasses[256];   // English and unknown fonts: no class
     char            chVariant;
     char            achPath[kNameLen];

@@ -119,30 +119,29 @@ void CCFontManager::BuildFontTables()
 {
     VERIFY(FillRows(s_aEnglish, aEnglishRows) == kEnglishFonts);
     VERIFY(FillRows(s_aRtl, aRtlRows) == kRtlFonts);
-    BuildCharClasses();
+    memset(abyNoClasses, 0, sizeof(abyNoClasses));
+    memset(abClassesBuilt, 0, sizeof(abClassesBuilt));
 }
 
-void CCFontManager::BuildCharClasses()
+void CCFontManager::BuildCharClasses(int nFont) const
 {
-    memset(abyNoClasses, 0, sizeof(abyNoClasses));
-    for (int nFont = 0; nFont < kRtlFonts; nFont++) {
-        const CCFontRow& row = aRtlRows[nFont];
-        // The fonts of the reading text stretch at their fill characters.
-        bool bFills = nFont <= 60 || (nFont >= 84 && nFont <= 92);
-        for (int c = 0; c < 256; c++) {
-            bool bNonSpacing;
-            if (row.nFirst == -2)   // an editor font: its control codes take no width
-                bNonSpacing = c >= 1 && c <= 23 && c != 8 && c != 9 && c != 10 && c != 13
-                              && c != 16 && c != 17;
-            else
-                bNonSpacing = (row.nFirst >= 0 && c >= row.nFirst && c <= row.nLast)
-                              || (row.nFirst2 >= 0 && c >= row.nFirst2 && c <= row.nLast2);
-            bool bErab = row.nFirst >= 0 && c >= row.nFirst && c <= row.nLast;
-            aabyRtlClasses[nFont][c] = (BYTE)((bNonSpacing ? kNonSpacing : 0)
-                                              | (bFills && FontTables::abyFillChar[c] ? kFillChar : 0)
-                                              | (bErab ? kErabGlyph : 0));
-        }
+    const CCFontRow& row = aRtlRows[nFont];
+    // The fonts of the reading text stretch at their fill characters.
+    bool bFills = nFont <= 60 || (nFont >= 84 && nFont <= 92);
+    for (int c = 0; c < 256; c++) {
+        bool bNonSpacing;
+        if (row.nFirst == -2)   // an editor font: its control codes take no width
+            bNonSpacing = c >= 1 && c <= 23 && c != 8 && c != 9 && c != 10 && c != 13
+                          && c != 16 && c != 17;
+        else
+            bNonSpacing = (row.nFirst >= 0 && c >= row.nFirst && c <= row.nLast)
+                          || (row.nFirst2 >= 0 && c >= row.nFirst2 && c <= row.nLast2);
+        bool bErab = row.nFirst >= 0 && c >= row.nFirst && c <= row.nLast;
+        aabyRtlClasses[nFont][c] = (BYTE)((bNonSpacing ? kNonSpacing : 0)
+                                          | (bFills && FontTables::abyFillChar[c] ? kFillChar : 0)
+                                          | (bErab ? kErabGlyph : 0));
     }
+    abClassesBuilt[nFont] = true;
 }
 
 int CCFontManager::GroupOfFont(int nFont, int nLang)

@@ -514,7 +514,10 @@ void RowConverter::Convert(int x, int y, int n, uint32_t* pu) const
         return;
     }
     if (!m_bToMono && !m_bTable && m_src.nBpp >= 24 && m_dst.nBpp >= 24) {
-        // True colour to true colour, the skins' case: one mask a pixel, not a call.
+        // True colour to true colour: one mask a pixel, not a call. A 24-bit row (the skins')
+        // comes with its top bytes clear already.
+        if (m_src.pDrv == &kDriver24)
+            return;
         for (int i = 0; i < n; ++i)
             pu[i] &= 0xFFFFFF;
         return;

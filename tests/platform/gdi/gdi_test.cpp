@@ -238,8 +238,9 @@ TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
 }
 
 // 24-bit rows are read in blocks of four pixels with the last ones one by one: every width and
-// start column gives each pixel its own three bytes, and nothing past the row is read (the
-// sanitizer build checks the DIB's block, which ends with the last pixel).
+// start column gives each pixel its own three bytes, the fourth byte of a 32-bit pixel written
+// clear, and nothing past the row is read (the sanitizer build checks the DIB's block, which
+// ends with the last pixel).
 TEST(Bitmaps, TwentyFourBitRowsOfEveryWidthAndStart)
 {
     for (int w = 1; w <= 23; ++w) {
@@ -254,6 +255,7 @@ TEST(Bitmaps, TwentyFourBitRowsOfEveryWidthAndStart)
             for (int x = x0; x < w; ++x) {
                 const BYTE* px = &bits[size_t(x * 3)];
                 EXPECT_EQ(RGB(px[2], px[1], px[0]), d.At(x - x0, 0)) << "width " << w << " from " << x0 << " pixel " << x;
+                EXPECT_EQ(0, d.pBits[size_t(x - x0) * 4 + 3]) << "width " << w << " from " << x0 << " pixel " << x;
             }
         }
     }
