@@ -1059,14 +1059,10 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     w = GetQuiet(hwnd);
     if (!w)
         return nullptr;
-    // Keep the window where it is on the screen: its rectangle becomes relative to the new parent.
-    RECT rcScreen = ScreenWindowRect(w);
-    RECT rcCliScreen = ScreenClientRect(w);
+    // The window keeps its coordinates, now relative to the new parent, as on Windows: a program
+    // places it there itself.
     Unlink(w);
     w->pParent = pNew;
-    POINT ptNew = pNew == s.pDesktop ? POINT{0, 0} : ClientOrigin(pNew);
-    w->rcWindow = Offset(rcScreen, -ptNew.x, -ptNew.y);
-    w->rcClient = Offset(rcCliScreen, -ptNew.x, -ptNew.y);
     LinkAt(w, pNew, HWND_TOP);
     if (pNew == s.pDesktop)
         w->dwStyle |= WS_CLIPSIBLINGS;

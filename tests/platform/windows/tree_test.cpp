@@ -463,23 +463,31 @@ TEST_F(Windows, SetParentRefusesLoops)
     DestroyWindow(hwndOwned);
 }
 
-TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
+// A window put into another parent keeps its coordinates, relative to the new parent (Windows
+// leaves placing it to the program).
+TEST_F(Windows, SetParentKeepsTheCoordinatesRelativeToTheNewParent)
 {
     HWND hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 50, 300, 200);
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 400, 300, 200, 200);
     HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, hwndTop, 5);
     RECT rcBefore;
     GetWindowRect(hwndChild, &rcBefore);
     EXPECT_EQ(110, rcBefore.left);
-    EXPECT_EQ(hwndTop, SetParent(hwndChild, nullptr));
+    EXPECT_EQ(hwndTop, SetParent(hwndChild, hwndOther));
+    RECT rc;
+    GetWindowRect(hwndChild, &rc);
+    EXPECT_EQ(410, rc.left);
+    EXPECT_EQ(320, rc.top);
+    EXPECT_EQ(hwndOther, SetParent(hwndChild, nullptr));
     RECT rcAfter;
     GetWindowRect(hwndChild, &rcAfter);
-    EXPECT_TRUE(EqualRect(&rcBefore, &rcAfter));
+    RECT rcScreen = {10, 20, 40, 60};
+    EXPECT_TRUE(EqualRect(&rcScreen, &rcAfter));
     EXPECT_EQ(GetDesktopWindow(), GetAncestor(hwndChild, GA_PARENT));
     EXPECT_FALSE(IsChild(hwndTop, hwndChild));
     // A window created as a child of the desktop is placed in screen coordinates.
     HWND hwndActive = GetActiveWindow();
     HWND hwndDesk = MakeWindow(WS_CHILD | WS_VISIBLE, 300, 310, 20, 20, GetDesktopWindow(), 1000);
-    RECT rc;
     GetWindowRect(hwndDesk, &rc);
     EXPECT_EQ(300, rc.left);
     EXPECT_EQ(310, rc.top);
@@ -488,6 +496,7 @@ TEST_F(Windows, SetParentToTheDesktopKeepsTheScreenPosition)
     EXPECT_EQ(hwndDesk, GetTopWindow(nullptr)); // but it is in the top-level z-order
     DestroyWindow(hwndDesk);
     DestroyWindow(hwndChild);
+    DestroyWindow(hwndOther);
     DestroyWindow(hwndTop);
 }
 
