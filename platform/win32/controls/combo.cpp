@@ -557,13 +557,13 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && !IsOwnerDraw(StyleOf(hwnd)) &&
             (int)c.uFieldHeight < FontHeight(hwnd, c.hFont))
             c.uFieldHeight = (UINT)FontHeight(hwnd, c.hFont) + 2;
-        if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy != FieldWindowHeight(c)) {
-            if (wp->cy > FieldWindowHeight(c))
-                c.nDroppedHeight = wp->cy;
-            wp->cy = FieldWindowHeight(c);
-        }
+        if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy > FieldWindowHeight(c))
+            c.nDroppedHeight = wp->cy;
         break;
     }
+    case WM_SIZE:   // sized otherwise, the control takes its field's height again, as on Windows
+        FitHeight(hwnd, c);
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginControlPaint(hwnd, &ps);

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -263,6 +264,36 @@ TEST_F(ControlTest, ComboBoxDroppedSizeAsSetAndSized)
     EXPECT_EQ(100 + (rc.bottom - rc.top) - nField, dropped());
     DestroyWindow(h);
     DeleteObject(hFont);
+}
+
+// Sized taller, the combo box first takes the size given and then, from its WM_SIZE, sets itself
+// back to its field's height with a second move, as Windows' does (its parent sees both).
+namespace {
+std::vector<int> g_comboSizes;
+WNDPROC g_pfnComboProc = nullptr;
+LRESULT CALLBACK ComboSizeLogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE)
+        g_comboSizes.push_back(HIWORD(lParam));
+    return CallWindowProcA(g_pfnComboProc, hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ControlTest, ComboBoxSizedTallerSetsItsFieldHeightFromItsSize)
+{
+    HWND h = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 10, 100, 100, 84);
+    RECT rc;
+    GetClientRect(h, &rc);
+    int nField = rc.bottom;
+    g_pfnComboProc = (WNDPROC)SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)ComboSizeLogProc);
+    g_comboSizes.clear();
+    SetWindowPos(h, nullptr, 10, 10, 120, 130, SWP_NOZORDER);
+    EXPECT_EQ((std::vector<int>{130, nField}), g_comboSizes);
+    GetClientRect(h, &rc);
+    EXPECT_EQ(nField, rc.bottom);
+    SendMessageA(h, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rc);
+    EXPECT_EQ(130, rc.bottom - rc.top);
+    DestroyWindow(h);
 }
 
 // A field set lower than the font keeps that height until the combo is sized; then it comes back
