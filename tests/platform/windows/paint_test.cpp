@@ -712,13 +712,18 @@ LRESULT CALLBACK ParentDcProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
+void RegisterParentDcClass()
 {
     WNDCLASS wc = {};
     wc.style = CS_PARENTDC;
     wc.lpfnWndProc = ParentDcProc;
     wc.lpszClassName = "ParentDc";
     RegisterClass(&wc);
+}
+
+TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
+{
+    RegisterParentDcClass();
     HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 150, 150);
     HWND hwndChild = CreateWindowEx(0, "ParentDc", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, hwndParent, nullptr,
                                     nullptr, nullptr);
@@ -751,11 +756,7 @@ TEST_F(Painting, AParentDcChildInvalidWhollyPaintsWithItsParentsClipping)
 // children: the child then paints within itself (a control overlapped by a sibling stays clipped).
 TEST_F(Painting, AParentDcChildThatOrWhoseParentClipsPaintsWithinItself)
 {
-    WNDCLASS wc = {};
-    wc.style = CS_PARENTDC;
-    wc.lpfnWndProc = ParentDcProc;
-    wc.lpszClassName = "ParentDc";
-    RegisterClass(&wc);
+    RegisterParentDcClass();
     struct Case {
         DWORD dwParent, dwChild;
     } cases[] = {
