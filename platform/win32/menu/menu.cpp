@@ -960,17 +960,36 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
     t.hwndOwner = hWnd;
     t.uFlags = uFlags;
     g_pTracker = &t;
+    // A menu empty on entry still gets its (hidden) menu window before the loop is entered, and
+    // the owner holds the capture while the menu is prepared, as on Windows.
+    HWND hwndHidden = nullptr;
+    if (m->items.empty()) {
+        RegisterPopupClass();
+        hwndHidden = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP | WS_BORDER, x, y, 0, 0,
+                                     hWnd, nullptr, nullptr, nullptr);
+    }
     Notify(t, WM_ENTERMENULOOP, TRUE, 0);
+    if (hwndHidden && IsWindow(hWnd))
+        SetCapture(hWnd);
     Notify(t, WM_INITMENU, (WPARAM)hMenu, 0);
     Notify(t, WM_INITMENUPOPUP, (WPARAM)hMenu, MAKELPARAM(0, FALSE));
+    if (hwndHidden && GetCapture() == hWnd)
+        ReleaseCapture();
     // A menu still empty (or destroyed by its owner) once prepared is not shown: nothing is
-    // selected or chosen, and the call answers FALSE with or without TPM_RETURNCMD.
+    // selected or chosen, and the call answers FALSE with or without TPM_RETURNCMD. Its window
+    // goes after WM_EXITMENULOOP, and only then does the owner get WM_UNINITMENUPOPUP.
     if (!(m = Lookup(hMenu)) || m->items.empty()) {
         Notify(t, WM_EXITMENULOOP, TRUE, 0);
+        if (hwndHidden)
+            DestroyWindow(hwndHidden);
+        if (m)
+            Notify(t, WM_UNINITMENUPOPUP, (WPARAM)hMenu, 0);
         g_pTracker = nullptr;
         SetLastError(NO_ERROR);
         return FALSE;
     }
+    if (hwndHidden)   // filled while prepared: it is shown in a window of its own
+        DestroyWindow(hwndHidden);
     host::MenuRecord record = {};
     UINT nAnswer = 0;
     if (host::TakeMenuAnswer(&nAnswer)) {

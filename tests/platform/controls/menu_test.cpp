@@ -611,6 +611,72 @@ TEST_F(Menus, TrackingNotifiesRefusesASecondMenuAndSkipsAnEmptyOne)
     DestroyMenu(hEmpty);
 }
 
+// A menu empty on entry gets its menu window, never shown, before WM_ENTERMENULOOP; the owner
+// holds the capture while the menu is prepared and loses it before WM_EXITMENULOOP; the window
+// goes before WM_UNINITMENUPOPUP. Filled by its owner while prepared, the menu is tracked as
+// usual and the hidden window does not outlive the call.
+TEST_F(Menus, EmptyMenuGetsAHiddenWindowAndTheCapture)
+{
+    static std::vector<UINT> s_log;   // messages to the owner; hook codes with kHook set
+    static HHOOK s_hhk;
+    const UINT kHook = 0x10000;
+    struct H {
+        static LRESULT CALLBACK Cbt(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            char cls[16] = "";
+            if ((nCode == HCBT_CREATEWND || nCode == HCBT_DESTROYWND) && GetClassNameA((HWND)wParam, cls, sizeof cls) &&
+                std::string(cls) == "#32768") {
+                s_log.push_back(0x10000 | (UINT)nCode);
+                if (nCode == HCBT_DESTROYWND && IsWindowVisible((HWND)wParam))
+                    s_log.push_back(WM_SHOWWINDOW);
+            }
+            return CallNextHookEx(s_hhk, nCode, wParam, lParam);
+        }
+        static LRESULT CALLBACK Owner(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+        {
+            switch (msg) {
+            case WM_ENTERMENULOOP: case WM_EXITMENULOOP: case WM_INITMENU: case WM_INITMENUPOPUP:
+            case WM_UNINITMENUPOPUP: case WM_MENUSELECT: case WM_CAPTURECHANGED: case WM_ENTERIDLE:
+                s_log.push_back(msg);
+                if (msg == WM_CAPTURECHANGED && lParam)
+                    s_log.push_back(WM_NULL);   // the capture went to another window
+                if (msg == WM_INITMENUPOPUP && GetWindowLongPtrA(hwnd, GWLP_USERDATA))
+                    AppendMenuA((HMENU)wParam, MF_STRING, 7, "Added");
+                break;
+            }
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+    };
+    SetWindowLongPtrA(hwndOwner, GWLP_WNDPROC, (LONG_PTR)H::Owner);
+    s_hhk = SetWindowsHookExA(WH_CBT, H::Cbt, nullptr, GetCurrentThreadId());
+    struct Case {
+        bool bFill;
+        UINT nExpected;
+        std::vector<UINT> log;
+    } cases[] = {
+        {false, 0,
+         {kHook | HCBT_CREATEWND, WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_CAPTURECHANGED, WM_EXITMENULOOP,
+          kHook | HCBT_DESTROYWND, WM_UNINITMENUPOPUP}},
+        {true, 7,
+         {kHook | HCBT_CREATEWND, WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_CAPTURECHANGED,
+          kHook | HCBT_DESTROYWND, WM_MENUSELECT, WM_UNINITMENUPOPUP, WM_EXITMENULOOP}},
+    };
+    for (const Case& c : cases) {
+        HMENU hEmpty = CreatePopupMenu();
+        SetWindowLongPtrA(hwndOwner, GWLP_USERDATA, c.bFill);
+        if (c.bFill)
+            host::QueueMenuAnswer(7);
+        s_log.clear();
+        EXPECT_EQ((BOOL)c.nExpected, TrackPopupMenu(hEmpty, TPM_RETURNCMD, 10, 10, 0, hwndOwner, nullptr)) << c.bFill;
+        EXPECT_EQ(c.log, s_log) << c.bFill;
+        EXPECT_EQ(nullptr, GetCapture()) << c.bFill;
+        EXPECT_EQ(nullptr, FindWindowA("#32768", nullptr)) << c.bFill;
+        DestroyMenu(hEmpty);
+    }
+    UnhookWindowsHookEx(s_hhk);
+    EXPECT_EQ("", failure);
+}
+
 TEST_F(Menus, MissingOrWrongAnswersFailInsteadOfHanging)
 {
     EXPECT_EQ(0, TrackPopupMenu(hMenu, TPM_RETURNCMD, 10, 10, 0, hwndOwner, nullptr));
