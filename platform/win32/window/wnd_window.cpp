@@ -1756,6 +1756,11 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     else if (!(uFlags & SWP_NOACTIVATE) && !(uFlags & SWP_NOZORDER) && IsActivatable(w) && bShown &&
              s.hwndActive != hwnd)
         ActivateWindow(hwnd, WA_ACTIVE);
+    // A hidden top-level window given a place in the order without SWP_NOACTIVATE is activated all
+    // the same (it stays hidden, with the focus).
+    else if (!(uFlags & (SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW)) && !bVisible && IsActivatable(w) &&
+             s.hwndActive != hwnd)
+        ActivateWindow(hwnd, WA_ACTIVE);
     if (bChildActivate && Alive(hwnd))
         Send(hwnd, WM_CHILDACTIVATE, 0, 0);
     if (!Alive(hwnd))

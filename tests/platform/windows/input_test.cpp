@@ -527,6 +527,44 @@ TEST_F(Input, HidingBySetWindowPosKeepsTheActivationAndTheFocus)
     DestroyWindow(hwndOther);
 }
 
+// A hidden top-level window given a place in the order without SWP_NOACTIVATE is activated and
+// takes the focus while it stays hidden; the activation comes between WM_WINDOWPOSCHANGING and the
+// move's WM_WINDOWPOSCHANGED.
+TEST_F(Input, PlacingAHiddenWindowActivatesItUnlessKeptFromIt)
+{
+    struct Case {
+        const char* pszName;
+        HWND hwndAfter;
+        int x, y, cx, cy;
+        UINT uFlags;
+        bool bActivated;
+    } cases[] = {
+        {"topmost, same place and size", HWND_TOPMOST, 10, 10, 50, 50, 0, true},
+        {"to the top", HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, true},
+        {"to the top, kept from activation", HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        HWND hwndHidden = MakeWindow(WS_POPUP, 10, 10, 50, 50);
+        SetActiveWindow(hwndTop);
+        SetFocus(hwndTop);
+        Log().clear();
+        SetWindowPos(hwndHidden, c.hwndAfter, c.x, c.y, c.cx, c.cy, c.uFlags);
+        EXPECT_FALSE(IsWindowVisible(hwndHidden));
+        EXPECT_EQ(c.bActivated ? hwndHidden : hwndTop, GetActiveWindow());
+        EXPECT_EQ(c.bActivated ? hwndHidden : hwndTop, GetFocus());
+        if (c.bActivated) {
+            std::vector<UINT> v = Messages(hwndHidden, true);
+            auto itChanging = std::find(v.begin(), v.end(), (UINT)WM_WINDOWPOSCHANGING);
+            auto itActivate = std::find(itChanging, v.end(), (UINT)WM_ACTIVATE);
+            EXPECT_NE(v.end(), itActivate) << "WM_ACTIVATE after WM_WINDOWPOSCHANGING";
+            EXPECT_NE(v.end(), std::find(itActivate, v.end(), (UINT)WM_WINDOWPOSCHANGED))
+                << "the move's WM_WINDOWPOSCHANGED after WM_ACTIVATE";
+        }
+        DestroyWindow(hwndHidden);
+    }
+}
+
 // A window activated while the focus is outside it (or nowhere) takes the focus itself, even when
 // its procedure answers WM_ACTIVATE without the default handling.
 TEST_F(Input, ActivationBringsTheFocusIntoTheActiveWindow)
