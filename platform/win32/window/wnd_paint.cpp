@@ -50,13 +50,6 @@ RECT WholeRectOf(const Window* w)
                 w->rcWindow.right - w->rcClient.left, w->rcWindow.bottom - w->rcClient.top};
 }
 
-// A window whose frame is drawn: only such a window is sent WM_NCPAINT.
-bool PaintsFrame(const Window* w)
-{
-    return !IsRectEmpty(&w->rcWindow) && ((w->dwStyle & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) ||
-                                          (w->dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)));
-}
-
 // What a layered top-level window paints into, in screen coordinates: the window from its
 // top-left corner, at most a screen's size. Windows paints only what can be on the screen, and a
 // window of a damaged size (a dialog template declaring thousands of units) must not cost a
@@ -390,7 +383,7 @@ void SubtractUpdate(Window* w, HRGN hrgnClient)
 // area is kept, and WM_NCPAINT is owed while anything of the window is invalid.
 void AddFrameUpdate(Window* w, HRGN hrgnClient)
 {
-    if (!PaintsFrame(w))
+    if (IsRectEmpty(&w->rcWindow))
         return;
     RECT rcWhole = WholeRectOf(w), rcCli = ClientRectOf(w);
     if (!RectInRegion(hrgnClient, &rcWhole))
@@ -422,7 +415,7 @@ void DropFrameUpdate(Window* w)
 void SendNcPaint(HWND hwnd)
 {
     Window* w = GetQuiet(hwnd);
-    if (!w || !w->bNcPaint || !PaintsFrame(w) || !(w->hrgnUpdate || w->hrgnFrame))
+    if (!w || !w->bNcPaint || IsRectEmpty(&w->rcWindow) || !(w->hrgnUpdate || w->hrgnFrame))
         return;
     RECT rcWhole = WholeRectOf(w);
     HRGN r = CreateRectRgn(0, 0, 0, 0), whole = NewRgn(rcWhole);
@@ -430,6 +423,7 @@ void SendNcPaint(HWND hwnd)
         CombineRgn(r, r, w->hrgnFrame, RGN_OR);
     if (w->hrgnUpdate)
         CombineRgn(r, r, w->hrgnUpdate, RGN_OR);
+    CombineRgn(r, r, whole, RGN_AND);
     bool bWhole = EqualRgn(r, whole) != FALSE;
     DeleteObject(whole);
     POINT o = ClientOrigin(w);

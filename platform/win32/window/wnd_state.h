@@ -190,6 +190,7 @@ bool    NextCaretBlink(DWORD& dwDue);
 // Painting (wnd_paint.cpp).
 bool    FindPaintWindow(HWND hwndFilter, MSG& msg);
 void    InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uFlags);
+void    EraseNow(HWND hwnd, UINT uFlags, bool bNamed);   // RDW_ERASENOW: frame and background owed, sent at once
 void    InvalidateParentArea(Window* pParent, const RECT& rcInParent);
 // After a move: what the window and its descendants owe keeps only what their parents show.
 void    CropUpdateToParents(Window* w);

@@ -1771,6 +1771,14 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         uFlags |= kSwpNoClientSize;
     if (w->rcClient.left == rcOldClient.left && w->rcClient.top == rcOldClient.top)
         uFlags |= kSwpNoClientMove;
+    // A top-level window shown, sized or given a new frame has the frame and background it owes
+    // sent at once, its children's too where it clips them; one only moved waits for WM_PAINT.
+    if (IsTopLevel(w) && bShown && !(uFlags & (SWP_NOREDRAW | SWP_DEFERERASE)) &&
+        (bSized || (uFlags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
+        EraseNow(hwnd, 0, false);
+        if (!Alive(hwnd))
+            return;
+    }
     wp.flags = uFlags;
     wp.x = w->rcWindow.left;
     wp.y = w->rcWindow.top;

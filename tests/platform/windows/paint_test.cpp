@@ -206,6 +206,15 @@ TEST_F(Painting, WindowRegionClipsPaintingAndHitTesting)
     EXPECT_EQ(hwnd, WindowFromPoint(ptCorner));
 }
 
+// The messages of a window without the frame and background painting that a change of its frame
+// sends at once (WM_NCPAINT, with the caption's WM_GETTEXT, and WM_ERASEBKGND).
+std::vector<UINT> WithoutErasing(std::vector<UINT> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](UINT m) { return m == WM_NCPAINT || m == WM_GETTEXT || m == WM_ERASEBKGND; }),
+            v.end());
+    return v;
+}
+
 // A new shape is a frame change: WM_WINDOWPOSCHANGING, WM_NCCALCSIZE and WM_WINDOWPOSCHANGED come
 // with the client area said to stay (0x0800, 0x1000), and SWP_NOREDRAW when no redraw is asked.
 TEST_F(Painting, AWindowRegionComesThroughAFrameChange)
@@ -233,7 +242,7 @@ TEST_F(Painting, AWindowRegionComesThroughAFrameChange)
         };
         EXPECT_NE(0, SetWindowRgn(hwnd, c.hrgn, c.bRedraw));
         Handler() = nullptr;
-        std::vector<UINT> sent = Messages(hwnd, true);
+        std::vector<UINT> sent = WithoutErasing(Messages(hwnd, true));
         EXPECT_EQ("POSCHANGING NCCALCSIZE POSCHANGED",
                   Names(std::vector<UINT>(sent.begin(), sent.begin() + std::min<size_t>(3, sent.size()))));
         EXPECT_EQ((std::vector<UINT>{c.uFlags, c.uFlags}), flags);
@@ -533,6 +542,41 @@ bool UpdateIs(HWND hwnd, const std::vector<RECT>& rects)
     return bSame;
 }
 
+TEST_F(Painting, SizingOrShowingATopLevelWindowErasesItAtOnceWithTheChildrenItClips)
+{
+    // A window never painted yet, as after its creation: its frame and background are owed, and
+    // its borderless child's too.
+    struct Case {
+        const char* what;
+        DWORD dwClip;
+        UINT uFlags;
+        int cx;
+        const char* parent;
+        const char* child;
+    } cases[] = {
+        {"sized, clipping", WS_CLIPCHILDREN, SWP_SHOWWINDOW, 100, "N1 E", "N1 E"},
+        {"sized, not clipping", 0, SWP_SHOWWINDOW, 100, "N1 E", ""},
+        {"grown", WS_CLIPCHILDREN, 0, 300, "N1 E", "N1 E"},
+        {"new frame", WS_CLIPCHILDREN, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE, 0, "N1 E", "N1 E"},
+        {"shown by the hidden window's move", WS_CLIPCHILDREN, SWP_SHOWWINDOW | SWP_NOSIZE, 0, "N1 E", "N1 E"},
+        {"only moved", WS_CLIPCHILDREN, SWP_NOSIZE, 0, "", ""},
+        {"erase deferred", WS_CLIPCHILDREN, SWP_DEFERERASE, 100, "", ""},
+        {"not redrawn", WS_CLIPCHILDREN, SWP_NOREDRAW, 100, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pump();
+        bool bHidden = c.uFlags == (SWP_SHOWWINDOW | SWP_NOSIZE);
+        HWND hwndParent = MakeWindow(WS_POPUP | (bHidden ? 0 : WS_VISIBLE) | c.dwClip, 100, 100, 200, 200);
+        HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndParent);
+        Log().clear();
+        SetWindowPos(hwndParent, nullptr, 0, 0, c.cx, c.cx, c.uFlags | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(c.parent, PaintTrail(hwndParent));
+        EXPECT_EQ(c.child, PaintTrail(hwndChild));
+        DestroyWindow(hwndParent);
+    }
+}
+
 TEST_F(Painting, ValidatingAParentValidatesTheChildrenItDoesNotClip)
 {
     for (DWORD dwClip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
@@ -788,7 +832,7 @@ TEST_F(Painting, AWindowsBarComesAndGoesThroughAFrameChangeWithoutStyleMessages)
         Log().clear();
         SetScrollRange(hwnd, SB_HORZ, 0, nMax, FALSE);
         EXPECT_EQ(nMax != 0, (GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL) != 0);
-        std::vector<UINT> sent = Messages(hwnd, true);
+        std::vector<UINT> sent = WithoutErasing(Messages(hwnd, true));
         EXPECT_EQ("POSCHANGING NCCALCSIZE POSCHANGED", Names(std::vector<UINT>(sent.begin(), sent.begin() + std::min<size_t>(3, sent.size()))));
         for (const LoggedMsg& m : Log())
             if (m.msg == WM_NCCALCSIZE)
