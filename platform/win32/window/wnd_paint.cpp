@@ -304,6 +304,17 @@ void CropToParents(const Window* w, HRGN h)
     }
 }
 
+// Adds a region to one a window holds (which may be none yet); the region given is used up.
+void UniteInto(HRGN& hrgnHeld, HRGN hrgn)
+{
+    if (!hrgnHeld) {
+        hrgnHeld = hrgn;
+        return;
+    }
+    CombineRgn(hrgnHeld, hrgnHeld, hrgn, RGN_OR);
+    DeleteObject(hrgn);
+}
+
 // A child of a CS_PARENTDC class paints with its parent's clipping, unless the parent keeps a DC
 // of its own or clips its children, or the child clips its children or its siblings: Windows
 // ignores the style then.
@@ -336,12 +347,7 @@ void AddUpdate(Window* w, HRGN hrgnClient)
         HRGN reach = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(reach, hrgnClient, nullptr, RGN_COPY);
         CropToParents(w, reach);
-        if (!w->hrgnReach)
-            std::swap(w->hrgnReach, reach);
-        else
-            CombineRgn(w->hrgnReach, w->hrgnReach, reach, RGN_OR);
-        if (reach)
-            DeleteObject(reach);
+        UniteInto(w->hrgnReach, reach);
     }
     if (!w->hrgnUpdate) {
         w->hrgnUpdate = r;
@@ -390,13 +396,9 @@ void AddFrameUpdate(Window* w, HRGN hrgnClient)
         return;
     HRGN r = NewRgn(rcWhole), cl = NewRgn(rcCli);
     CombineRgn(r, r, hrgnClient, RGN_AND);
-    if (CombineRgn(r, r, cl, RGN_DIFF) != NULLREGION) {
-        if (!w->hrgnFrame)
-            std::swap(w->hrgnFrame, r);
-        else
-            CombineRgn(w->hrgnFrame, w->hrgnFrame, r, RGN_OR);
-    }
-    if (r)
+    if (CombineRgn(r, r, cl, RGN_DIFF) != NULLREGION)
+        UniteInto(w->hrgnFrame, r);
+    else
         DeleteObject(r);
     DeleteObject(cl);
     w->bNcPaint = w->hrgnUpdate || w->hrgnFrame;
