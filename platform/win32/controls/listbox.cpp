@@ -358,10 +358,12 @@ int Insert(HWND hwnd, List& l, int nIndex, LPARAM lParam, bool bSorted)
     item.height = l.uItemHeight;
     if (IsVariable(s)) {
         // A row with a string is measured with its text in UTF-16, as Windows' list keeps it.
-        std::u16string text(item.text.size() + 1, u'\0');
-        if (HasStrings(s))
+        std::u16string text;
+        if (HasStrings(s)) {
+            text.resize(item.text.size() + 1);
             text.resize((size_t)std::max(1, MultiByteToWideChar(CP_ACP, 0, item.text.c_str(), -1, (LPWSTR)&text[0],
                                                                 (int)text.size())));
+        }
         MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)nIndex, 0, l.uItemHeight,
                                  HasStrings(s) ? (ULONG_PTR)text.c_str() : item.data};
         RECT rc;

@@ -144,13 +144,16 @@ bool TakePosted(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)
     return false;
 }
 
+// Whether a timer's WM_TIMER is owed at the time given (the tick count wraps).
+bool Due(const Timer& t, DWORD now) { return (LONG)(now - t.dwDue) >= 0; }
+
 Timer* DueTimer(HWND hwndFilter, UINT uMin, UINT uMax)
 {
     State& s = S();
     DWORD now = Now();
     Timer* pBest = nullptr;
     for (Timer& t : s.timers) {
-        if ((LONG)(now - t.dwDue) < 0)
+        if (!Due(t, now))
             continue;
         MSG m = {};
         m.hwnd = t.hwnd;
@@ -430,7 +433,7 @@ static void SeenQueue(DWORD dwQs)
     if (dwQs & QS_TIMER) {
         DWORD now = Now();
         for (Timer& t : s.timers)
-            if ((LONG)(now - t.dwDue) >= 0)
+            if (Due(t, now))
                 t.bSeen = true;
     }
 }
@@ -562,7 +565,7 @@ DWORD WINAPI GetQueueStatus(UINT uFlags)
         dw |= QS_PAINT;
     DWORD now = Now();
     for (const Timer& t : s.timers)
-        if ((LONG)(now - t.dwDue) >= 0) {
+        if (Due(t, now)) {
             dw |= QS_TIMER;
             if (!t.bSeen)
                 dwNew |= QS_TIMER;
