@@ -349,13 +349,9 @@ void AddUpdate(Window* w, HRGN hrgnClient)
         CropToParents(w, reach);
         UniteInto(w->hrgnReach, reach);
     }
-    if (!w->hrgnUpdate) {
-        w->hrgnUpdate = r;
+    if (!w->hrgnUpdate)
         MarkQueueNew(QS_PAINT);
-    } else {
-        CombineRgn(w->hrgnUpdate, w->hrgnUpdate, r, RGN_OR);
-        DeleteObject(r);
-    }
+    UniteInto(w->hrgnUpdate, r);
 }
 
 void DropReach(Window* w)
