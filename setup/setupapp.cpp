@@ -71,6 +71,10 @@ BOOL CSetupApp::PreTranslateMessage(MSG* pMsg)
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+        // The first input makes the rest of the start, the tip's window with it, before it is
+        // relayed.
+        if (m_pMainWnd)
+            static_cast<CSetupDlg*>(m_pMainWnd)->FinishPages();
         if (g_pToolTip && ::IsWindow(g_pToolTip->m_hWnd))
             g_pToolTip->RelayEvent(pMsg);
         break;

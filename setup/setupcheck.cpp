@@ -318,6 +318,9 @@ int CSetupDlg::ChooseSetupType()
 
 int CSetupDlg::ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend)
 {
+    // A message before the rest of the start (an engine message at the start) makes its box.
+    if (!g_pSetupMsgBox)
+        CreateMsgBox(FALSE);
     CSetupMsgBox* pBox = g_pSetupMsgBox;
     // The box that is up keeps its text.
     if (!pBox || pBox->IsShowing())

@@ -60,7 +60,8 @@ CSetupDlg::CSetupDlg()
       m_pRequiredSpace(NULL), m_pToolsBrowse(NULL), m_pUtilityLabel(NULL),
       m_pWelcomeMaintKp(NULL), m_pGroupList(NULL), m_pLicenceSource(NULL),
       m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
-      m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1)
+      m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1),
+      m_bStartFinished(FALSE)
 {
     for (CCTabEdit*& p : m_apFields)
         p = NULL;
@@ -163,14 +164,9 @@ int CSetupDlg::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CDialog::OnCreate(lpcs) == -1)
         return -1;
-    CreateMsgBox(FALSE);
     if (AfxGetApp())
         CCButton::SetHoverCursor(AfxGetApp()->LoadCursor(IDC_HAND_POINTER));
-    if (m_pToolTip && !m_pToolTip->m_hWnd)
-        m_pToolTip->Create(this);
     ModifyStyle(WS_CAPTION | WS_SYSMENU, 0);
-    m_pGroups->Fill();
-    SetGroupSource();
     if (m_pMainTab)
         m_pMainTab->Show(this);
     // Over the whole screen with whatever frame the window has off it. Without its caption the
@@ -195,6 +191,7 @@ void CSetupDlg::CreateMsgBox(BOOL bRecreate)
         delete g_pSetupMsgBox;
         g_pSetupMsgBox = NULL;
     }
+    m_skin.LoadRest();
     CCImage* const* p = m_skin.apParts;
     // The box owns its scroll bar; the bar runs in the box's own track, (383,71)-(391,176).
     CCImgScrollBar* pBar = new CCImgScrollBar(14, static_cast<CCImagePart*>(p[103]), m_skin.pThumb,
@@ -248,13 +245,10 @@ BOOL CSetupDlg::OnInitDialog()
     case '6': ShowEngineMessage(); break;
     default: break;
     }
-    // The other pages once the first frame is up (paints go before timers); input that comes
-    // sooner builds them itself.
-    for (BOOL bBuilt : m_abBuilt)
-        if (!bBuilt) {
-            SetTimer(kPagesTimer, USER_TIMER_MINIMUM, NULL);
-            break;
-        }
+    // The rest of the start once the first frame is up (paints go before timers); input that
+    // comes sooner makes it itself.
+    if (!m_bStartFinished)
+        SetTimer(kPagesTimer, USER_TIMER_MINIMUM, NULL);
     return FALSE;
 }
 

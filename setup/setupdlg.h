@@ -105,8 +105,10 @@ public:
     // The two tab containers and the thirteen pages, for the current language; with bItems the
     // pages' items too, else only the first page's (the others come with FinishPages).
     void BuildPages(BOOL bItems = TRUE);
-    // Gives every page not built yet its items. Input, the commands, the checks and a timer
-    // after the first frame call it: a page is complete before anything can reach it.
+    // Gives every page not built yet its items and, once the window is up, makes what the first
+    // frame does not show: the message box, the tip's window and the start menu's groups. Input,
+    // the commands, the checks and a timer after the first frame call it: a page is complete
+    // before anything can reach it.
     void FinishPages();
     // After a language command: the skin, the message box and the pages again.
     void RebuildForLanguage();
@@ -234,5 +236,6 @@ protected:
     short          m_nCurPage;
     class CCTabPage* m_apPages[kPages];
     BOOL           m_abBuilt[kPages];   // the page has its items
+    BOOL           m_bStartFinished;    // the box, the tip's window and the groups are made
 };
 

@@ -17,10 +17,12 @@
 #include "cctabkyp.h"
 #include "cctablbx.h"
 #include "cctabviw.h"
+#include "cctoltip.h"
 #include "ccviwpar.h"
 #include "proggrp.h"
 #include "resource.h"
 #include "setuplang.h"
+#include "setupmsgbox.h"
 
 namespace {
 
@@ -138,6 +140,17 @@ int CSetupDlg::FirstPage() const
 
 void CSetupDlg::FinishPages()
 {
+    m_skin.LoadRest();
+    if (m_hWnd && !m_bStartFinished) {
+        m_bStartFinished = TRUE;
+        if (!g_pSetupMsgBox)
+            CreateMsgBox(FALSE);
+        if (m_pToolTip && !m_pToolTip->m_hWnd)
+            m_pToolTip->Create(this);
+        // Before the group page is built: its list takes the groups read here.
+        m_pGroups->Fill();
+        SetGroupSource();
+    }
     for (int i = 0; i < kPages; i++)
         BuildPage(i);
 }

@@ -83,7 +83,7 @@ int FileOf(char chLang, int n0, int n1, int n2)
 
 } // namespace
 
-CSetupSkin::CSetupSkin() : pThumb(NULL)
+CSetupSkin::CSetupSkin() : pThumb(NULL), m_chLang('2')
 {
     for (CCImage*& p : m_apCrops)
         p = NULL;
@@ -179,14 +179,6 @@ void CSetupSkin::Load(BOOL bReload, char chLang, int nLang)
         const int* a = p.an[nRow];
         Cut(p.nPart, kMainBitmap, a[0], a[1], a[2], a[3]);
     }
-    apParts[23] = Crop(kGroupThumbCrop, 365, 1496, 371, 1518);
-    apParts[44] = Crop(kFolderThumbCrop, 320, 2970, 342, 2976);
-
-    apParts[kMessageBoxBitmap] = Bitmap(FileOf(chLang, 314, 327, 328));
-    Cut(77, kMessageBoxBitmap, 0, 0, 419, 251);
-    for (const FaceCell& p : kMessageBoxFaces)
-        Cut(p.nPart, kMessageBoxBitmap, p.l, p.t, p.l + 69, p.t + 21);
-    Cut(103, kMessageBoxBitmap, 383, 71, 391, 176);
 
     apParts[kSideStrips] = Bitmap(320);
     apParts[kTopStrips] = Bitmap(321);
@@ -209,10 +201,25 @@ void CSetupSkin::Load(BOOL bReload, char chLang, int nLang)
         MakeArray(a[0], a[1]);
 
     Cut(130, kMainBitmap, 325, 1846, 334, 2021);
-    pThumb = Crop(kThumbCrop, 365, 1496, 371, 1518);
     Cut(132, kMainBitmap, 33, 1848, 320, 2018);
     Cut(128, kMainBitmap, 1, 2377, 363, 2672);
     MakeArray(12, 128);
     Cut(129, kMainBitmap, 365, 2081, 727, 2376);
     MakeArray(13, 129);
+    m_chLang = chLang;
+}
+
+void CSetupSkin::LoadRest()
+{
+    if (apParts[kMessageBoxBitmap] || !apParts[kMainBitmap])
+        return;
+    apParts[23] = Crop(kGroupThumbCrop, 365, 1496, 371, 1518);
+    apParts[44] = Crop(kFolderThumbCrop, 320, 2970, 342, 2976);
+    pThumb = Crop(kThumbCrop, 365, 1496, 371, 1518);
+
+    apParts[kMessageBoxBitmap] = Bitmap(FileOf(m_chLang, 314, 327, 328));
+    Cut(77, kMessageBoxBitmap, 0, 0, 419, 251);
+    for (const FaceCell& p : kMessageBoxFaces)
+        Cut(p.nPart, kMessageBoxBitmap, p.l, p.t, p.l + 69, p.t + 21);
+    Cut(103, kMessageBoxBitmap, 383, 71, 391, 176);
 }

@@ -19,8 +19,11 @@ public:
     ~CSetupSkin();
 
     // Builds the skin for a language character ("0"-"2") and the language object's number;
-    // with bReload the images of the last load are deleted first.
+    // with bReload the images of the last load are deleted first. The message box's bitmap and
+    // faces and the lists' thumbs, which no first page shows, come with LoadRest.
     void Load(BOOL bReload, char chLang, int nLang);
+    // The rest of the skin of the last Load's language; nothing when it is there already.
+    void LoadRest();
     void Free();
 
     CCImage*      apParts[kParts];
@@ -35,5 +38,6 @@ private:
 
     // Pixels copied out of the main skin, which the thumbs show.
     CCImage* m_apCrops[kCrops];
+    char     m_chLang;   // the language character of the last Load
     void     MakeArray(int nArray, int nBody);
 };

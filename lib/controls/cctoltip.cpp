@@ -19,7 +19,7 @@ END_MESSAGE_MAP()
 
 CCToolTip::CCToolTip(short nRtl, short nEnglish, int nLang, BOOL bAboveFlag)
     : bActive(TRUE), bNewTool(TRUE), bShown(FALSE), bButtonDown(FALSE), bMustHide(FALSE),
-      bMayShow(FALSE), bAbove(bAboveFlag), nLanguage(nLang), pOwner(NULL), nDelayInitial(50),
+      bMayShow(FALSE), bAbove(bAboveFlag), bFontsDue(FALSE), nLanguage(nLang), pOwner(NULL), nDelayInitial(50),
       nDelayShow(3000), nDelayOther(1000), nFontRtl(nRtl), nFontEnglish(nEnglish),
       lpszText(NULL), bOwnText(FALSE), ptShow(0, 0), nToolId(0)
 {
@@ -39,8 +39,12 @@ CCToolTip::~CCToolTip()
     arTools.RemoveAll();
 }
 
+// Create, SetFonts and SetLanguage ask for the fonts; they are made when the tip is shown, so a
+// tip that never shows (most do not) makes none, and the last language asked for is the one
+// loaded.
 void CCToolTip::LoadFonts()
 {
+    bFontsDue = FALSE;
     if (!g_pFontManager)
         return;
     if (nLanguage == 2) {
@@ -64,7 +68,7 @@ CCToolTip* CCToolTip::NewControlTip(BOOL bAbove)
 
 BOOL CCToolTip::Create(CWnd* pOwnerWnd, DWORD dwStyle)
 {
-    LoadFonts();
+    bFontsDue = TRUE;
     pOwner = pOwnerWnd;
     LPCSTR lpszClass = AfxRegisterWndClass(CS_SAVEBITS);
     BOOL bDone = CreateEx(0, lpszClass, NULL, dwStyle | WS_POPUP | WS_BORDER, CW_USEDEFAULT,
@@ -160,13 +164,13 @@ void CCToolTip::SetFonts(short nRtl, short nEnglish)
 {
     nFontRtl = nRtl;
     nFontEnglish = nEnglish;
-    LoadFonts();
+    bFontsDue = TRUE;
 }
 
 void CCToolTip::SetLanguage(int nLang)
 {
     nLanguage = nLang;
-    LoadFonts();
+    bFontsDue = TRUE;
 }
 
 UINT CCToolTip::FindTool(const MSG* pMsg)
@@ -317,6 +321,8 @@ void CCToolTip::Show()
 {
     if (!m_hWnd)
         return;
+    if (bFontsDue)
+        LoadFonts();
     int cxScreen = GetSystemMetrics(SM_CXSCREEN);
     int cyScreen = GetSystemMetrics(SM_CYSCREEN);
     ::HideCaret(NULL);

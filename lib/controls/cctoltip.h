@@ -69,6 +69,7 @@ protected:
     CArray<CCToolTipAttr, CCToolTipAttr&> arTools;   // index 0 is never used
     CCFontInfo fiCur;
     CCFontInfo fiOther;
+    BOOL   bFontsDue;    // the fonts asked for are loaded when the tip is next shown
     int    nLanguage;
     CWnd*  pOwner;
     int    nDelayInitial;

@@ -317,13 +317,10 @@ void CCTab::Init(short nActive, short nInactive)
     nPages = 0;
     nShadowDx = nShadowDy = 0;
     pActiveFont = pInactiveFont = NULL;
-    if (g_pFontManager) {
-        CCFontInfo fi;
-        if (g_pFontManager->GetFont(nActiveFont, &fi, false, CurrentLang()))
-            pActiveFont = fi.pFont;
-        if (g_pFontManager->GetFont(nInactiveFont, &fi, false, CurrentLang()))
-            pInactiveFont = fi.pFont;
-    }
+    // The caption fonts of the language of this moment, fetched when a caption is first drawn: a
+    // container whose pages have no captions makes no font (nor reads its file).
+    nFontLang = (short)CurrentLang();
+    bFontsDue = g_pFontManager != NULL;
     nCurPage = 0;
     CWinApp* pApp = AfxGetApp();
     if (pApp && GetName())
@@ -487,6 +484,19 @@ BOOL CCTab::OnTab(BOOL bForward, BOOL bWrap)
     return ValidPage(nCurPage) && arPages[nCurPage]->MoveFocus(bForward, bWrap);
 }
 
+CFont* CCTab::CaptionFont(BOOL bActive)
+{
+    if (bFontsDue && g_pFontManager) {
+        CCFontInfo fi;
+        if (g_pFontManager->GetFont(nActiveFont, &fi, false, nFontLang))
+            pActiveFont = fi.pFont;
+        if (g_pFontManager->GetFont(nInactiveFont, &fi, false, nFontLang))
+            pInactiveFont = fi.pFont;
+    }
+    bFontsDue = FALSE;
+    return bActive ? pActiveFont : pInactiveFont;
+}
+
 void CCTab::Draw(CDC* pDC)
 {
     DrawBack(pDC, pBackImage, pBackImages);
@@ -499,7 +509,7 @@ void CCTab::Draw(CDC* pDC)
         if (!pszText)
             continue;
         BOOL bActive = i == nCurPage;
-        CFont* pFont = bActive ? pActiveFont : pInactiveFont;
+        CFont* pFont = CaptionFont(bActive);
         CFont* pOld = pFont ? pDC->SelectObject(pFont) : NULL;
         CRect rcText(0, 0, 0, 0);
         if (g_pFontManager)

@@ -129,6 +129,7 @@ public:
 
 protected:
     void Init(short nActiveFont, short nInactiveFont);
+    CFont* CaptionFont(BOOL bActive);
     void AddTabTips();
     void DelTabTips();
     BOOL ValidPage(int nIndex) const { return nIndex >= 0 && nIndex < nPages; }
@@ -150,4 +151,6 @@ protected:
     short                          nPages;
     short                          nShadowDx;
     short                          nShadowDy;
+    short                          nFontLang;    // the language the caption fonts are fetched in
+    BOOL                           bFontsDue;    // the caption fonts are not fetched yet
 };

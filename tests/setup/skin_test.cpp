@@ -53,6 +53,7 @@ TEST_F(Skin, PartsHaveTheirSizes)
 {
     CSetupSkin skin;
     skin.Load(FALSE, '2', 2);
+    skin.LoadRest();
     ASSERT_TRUE(skin.apParts[0]->IsValid()) << DataFolder();
     const struct {
         int nPart, cx, cy;
@@ -103,6 +104,8 @@ TEST_F(Skin, EachLanguageHasItsFilesAndRectangles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chLang);
         skin.Load(TRUE, c.chLang, c.nLang);
+        EXPECT_EQ(nullptr, skin.apParts[CSetupSkin::kMessageBoxBitmap]);
+        skin.LoadRest();
         EXPECT_EQ(c.pszMain, FileOf(skin.apParts[CSetupSkin::kMainBitmap]));
         EXPECT_EQ(c.pszBox, FileOf(skin.apParts[CSetupSkin::kMessageBoxBitmap]));
         EXPECT_EQ("Er00320.cdf", FileOf(skin.apParts[CSetupSkin::kSideStrips]));
@@ -121,9 +124,12 @@ TEST_F(Skin, ReloadsKeepOneSetOfImages)
 {
     CSetupSkin skin;
     skin.Load(FALSE, '2', 2);
+    skin.LoadRest();
     int nParts = Count(skin);
     for (int i = 0; i < 2; i++) {
         skin.Load(TRUE, '2', 2);
+        skin.LoadRest();
+        skin.LoadRest();
         EXPECT_EQ(nParts, Count(skin));
         EXPECT_EQ(13, Arrays(skin));
         EXPECT_NE(nullptr, skin.pThumb);

@@ -12,6 +12,7 @@
 #include "../support/run.h"
 #include "cctab.h"
 #include "cctabedt.h"
+#include "proggrp.h"
 #include "setupdlg.h"
 #include "setuplang.h"
 
@@ -51,6 +52,7 @@ public:
     }
     // The base tab's current page as shown.
     int Page() { return GetBaseTab() ? GetBaseTab()->GetCurPage() : -1; }
+    int GroupCount() const { return m_pGroups->GetCount(); }
 
     std::vector<std::string> asked;
     std::vector<int> sets;

@@ -10,6 +10,7 @@
 #include "cctabkyp.h"
 #include "cctablbx.h"
 #include "cctabviw.h"
+#include "cctoltip.h"
 #include "ccmsg.h"
 #include "ccviwpar.h"
 #include "setupmsgbox.h"
@@ -78,6 +79,43 @@ TEST_F(Wizard, EachModeStartsOnItsPage)
             pDlg->GetWindowRect(&rc);
             EXPECT_EQ(CRect(0, 0, 1024, 768), rc);
             EXPECT_EQ(0u, pDlg->GetStyle() & (WS_CAPTION | WS_SYSMENU));
+        });
+        script.Do([=] { pDlg->EndDialog(0); });
+        Run(script);
+    }
+}
+
+// What the first frame does not show comes after it: the message box, the tip's window, the start
+// menu's groups and the other pages, when the pages' timer fires or at the first input, whichever
+// comes first. (A message that comes sooner makes its box: the engine's message mode, run as a
+// program in program_test.)
+TEST_F(Wizard, TheRestOfTheStartComesAfterTheFirstFrame)
+{
+    enum { kTimer, kKey, kClick };
+    for (int nHow : {kTimer, kKey, kClick}) {
+        SCOPED_TRACE(nHow);
+        TestedDlg* pDlg = Make("\"2\"\"1\"");
+        host::Script script;
+        script.Do([&] {
+            EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
+            EXPECT_EQ(nullptr, g_pSetupMsgBox);
+            EXPECT_FALSE(::IsWindow(g_pToolTip->m_hWnd));
+            EXPECT_EQ(0, pDlg->GroupCount());
+            EXPECT_EQ(nullptr, pDlg->Item(CSetupDlg::kFolders, 0));
+        });
+        if (nHow == kTimer)
+            script.Wait(USER_TIMER_MINIMUM);
+        else if (nHow == kKey)
+            script.Key(VK_SHIFT);
+        else
+            script.Click(5, 5);
+        script.Do([&] {
+            EXPECT_NE(nullptr, g_pSetupMsgBox);
+            EXPECT_TRUE(::IsWindow(g_pToolTip->m_hWnd));
+            EXPECT_LT(0, pDlg->GroupCount());
+            EXPECT_NE(nullptr, pDlg->Item(CSetupDlg::kFolders, 0));
+            EXPECT_NE(nullptr, pDlg->Item(CSetupDlg::kGroup, 0));
+            EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
         });
         script.Do([=] { pDlg->EndDialog(0); });
         Run(script);

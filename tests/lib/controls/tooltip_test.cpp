@@ -188,6 +188,26 @@ TEST_F(ToolTipTest, PiecesAlternateBetweenTheTwoFonts)
     ExpectGolden(&rtl, "tooltip_rtl");
 }
 
+// The fonts are made when the tip shows: a language or fonts set after Create (as a tab's window
+// sets them when it attaches) are the ones the next text is measured in.
+TEST_F(ToolTipTest, TheLastFontsAskedForAreTheOnesShown)
+{
+    int nEnglish = Width("Setup", 0, 2), nRtl = Width("\xC7\xE4\xCA", 94, 0);
+    tip.ShowText("Setup\\\xC7\xE4\xCA", 100, 100);
+    EXPECT_EQ(nEnglish + nRtl + 8, TipRect().Width());
+    tip.Reset();
+    // Language 0: the first piece in the right-to-left font, the second in the English one.
+    tip.SetLanguage(0);
+    tip.ShowText("\xC7\xE4\xCA\\Setup", 100, 100);
+    EXPECT_EQ(nRtl + nEnglish + 8, TipRect().Width());
+    tip.Reset();
+    // Both numbers the English font's: the right-to-left piece is measured in font 0 too.
+    tip.SetFonts(0, 0);
+    tip.ShowText("Setup\\Setup", 100, 100);
+    EXPECT_EQ(Width("Setup", 0, 0) + nEnglish + 8, TipRect().Width());
+    EXPECT_NE(Width("Setup", 94, 0), Width("Setup", 0, 0));
+}
+
 // A tip with no text is never shown: not for a tool added without one (a key pad's key), nor
 // for an empty text shown at once. The next tool with a text shows as usual.
 TEST_F(ToolTipTest, ATipWithoutTextIsNeverShown)

@@ -301,4 +301,31 @@ TEST_F(TabTest, CaptionShadowIsDrawnFirstAndOffset)
     (void)clrBack;
 }
 
+// The caption fonts are those of the language when the container was made, also when the
+// language changes before its captions are first drawn.
+TEST_F(TabTest, CaptionsKeepTheLanguageTheContainerWasMadeIn)
+{
+    struct Tab : CCTab {
+        using CCTab::CCTab;
+        CFont* Font(BOOL bActive) { return CaptionFont(bActive); }
+    };
+    auto FontOf = [](short nFont, int nLang) {
+        CCFontInfo fi;
+        TestFonts()->GetFont(nFont, &fi, false, nLang);
+        return fi.pFont;
+    };
+    ASSERT_NE(FontOf(13, 0), FontOf(13, 2));
+    for (int nMadeIn : {0, 2}) {
+        SCOPED_TRACE(nMadeIn);
+        std::unique_ptr<Tab> pTab;
+        {
+            ScopedLanguage made(nMadeIn);
+            pTab.reset(new Tab(&bank, NULL, CCRect(0, 0, 199, 39), 13, -1, clrBlack, clrBlack));
+        }
+        ScopedLanguage drawn(2 - nMadeIn);
+        EXPECT_EQ(FontOf(13, nMadeIn), pTab->Font(TRUE));
+        EXPECT_EQ(FontOf(13, nMadeIn), pTab->Font(FALSE));
+    }
+}
+
 } // namespace
