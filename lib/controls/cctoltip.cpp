@@ -19,8 +19,8 @@ END_MESSAGE_MAP()
 
 CCToolTip::CCToolTip(short nRtl, short nEnglish, int nLang, BOOL bAboveFlag)
     : bActive(TRUE), bNewTool(TRUE), bShown(FALSE), bButtonDown(FALSE), bMustHide(FALSE),
-      bMayShow(FALSE), bAbove(bAboveFlag), bFontsDue(FALSE), nLanguage(nLang), pOwner(NULL), nDelayInitial(50),
-      nDelayShow(3000), nDelayOther(1000), nFontRtl(nRtl), nFontEnglish(nEnglish),
+      bMayShow(FALSE), bAbove(bAboveFlag), bFontsDue(FALSE), nLanguage(nLang), pOwner(NULL),
+      nDelayInitial(50), nDelayShow(3000), nDelayOther(1000), nFontRtl(nRtl), nFontEnglish(nEnglish),
       lpszText(NULL), bOwnText(FALSE), ptShow(0, 0), nToolId(0)
 {
     memset(&fiCur, 0, sizeof(fiCur));
