@@ -110,7 +110,8 @@ void BM_StretchBltDouble(benchmark::State& state)
 BENCHMARK(BM_StretchBltDouble);
 
 // The same doubling as a plain loop over the same bytes (bottom-up rows: the lower-left quarter
-// is the first half of the first rows), each destination row from its source row, each pixel twice.
+// is the first half of the first rows): each source row doubled into a destination row, each
+// pixel twice, and that row copied into the next, which shows the same source row.
 void BM_DoubleLoop(benchmark::State& state)
 {
     FillRopPixels();
@@ -118,8 +119,12 @@ void BM_DoubleLoop(benchmark::State& state)
     uint32_t* b = static_cast<uint32_t*>(RopDest().pBits);
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y) {
-            const uint32_t* s = a + size_t(y / 2) * kWidth;
             uint32_t* d = b + size_t(y) * kWidth;
+            if (y % 2) {
+                memcpy(d, d - kWidth, size_t(kWidth) * 4);
+                continue;
+            }
+            const uint32_t* s = a + size_t(y / 2) * kWidth;
             for (int x = 0; x < kWidth; ++x)
                 d[x] = s[x / 2];
         }

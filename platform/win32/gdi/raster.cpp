@@ -229,6 +229,14 @@ void ApplyRow(Surface& dst, int x, int y, int n, const uint32_t* ps, const uint3
     dst.pDrv->pfnPutRow(dst, x, y, n, pd);
 }
 
+// Whether the bits of two surfaces overlap (a DIB section and a view of one file, say).
+bool SharesMemory(const Surface& a, const Surface& b)
+{
+    const uintptr_t aLo = uintptr_t(a.pMem), aHi = aLo + size_t(a.nStride) * size_t(a.cy);
+    const uintptr_t bLo = uintptr_t(b.pMem), bHi = bLo + size_t(b.nStride) * size_t(b.cy);
+    return aLo < bHi && bLo < aHi;
+}
+
 // Rows of a banded region, in either direction; calls f(y, x0, x1) per span within rc.
 template <class F>
 void ForEachSpan(const Region& clip, const RECT& rc, bool bBottomUp, F f)
@@ -495,6 +503,23 @@ void Blit(const BlitParams& p)
     bool bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
     bool bDirectPick = pSrc && (bStretch || bFlipX) && !bCombine && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
                        !bSame && p.byRop == 0xCC && !p.pMask;
+    // An enlargement picks one source row for several destination rows in turn: a row whose
+    // spans lie in those of the row picked just before it from the same source row copies that
+    // row's pixels. Not where the surfaces share memory: writing one could change the other.
+    struct PickedRow {
+        int nY = INT_MIN, nSy = -1;
+        std::vector<std::pair<int, int>> aSpans;
+        bool Covers(int sy, int x0, int x1) const
+        {
+            if (sy != nSy)
+                return false;
+            for (const auto& span : aSpans)
+                if (span.first <= x0 && x1 <= span.second)
+                    return true;
+            return false;
+        }
+    } picked, prevPicked;
+    const bool bReuseRows = bDirectPick && cys < cyd && !SharesMemory(*pSrc, dst);
     bool bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
     if (bUsesPat && (!p.pPat || p.pPat->bNull))
         return;
@@ -574,9 +599,22 @@ void Blit(const BlitParams& p)
                 ps = srow.data();
             } else if (bDirectPick) {
                 // A copy between 32-bit surfaces: the picked pixels go straight into the row.
+                uint32_t* pd = dst.Row32(y) + x0;
+                if (bReuseRows) {
+                    if (y != picked.nY) {
+                        prevPicked = std::move(picked);
+                        picked.nY = y;
+                        picked.nSy = sy;
+                        picked.aSpans.clear();
+                    }
+                    picked.aSpans.push_back({x0, x1});
+                    if (prevPicked.Covers(sy, x0, x1)) {
+                        memcpy(pd, dst.Row32(prevPicked.nY) + x0, size_t(n) * 4);
+                        return;
+                    }
+                }
                 const uint32_t* pRow = reinterpret_cast<const uint32_t*>(pSrc->Row(sy));
                 const int* pMap = colMap.data() + (x0 - xd - kLo);
-                uint32_t* pd = dst.Row32(y) + x0;
                 for (int i = 0; i < n; ++i)
                     pd[i] = pRow[pMap[i]];
                 return;
@@ -763,9 +801,7 @@ static bool BlitViewedRows(const BlitParams& p, const Surface& view)
     if (cbRowTo > kBlock || view.nStride <= 0)
         return false;
     // Not into the memory it reads (a DIB section over the same view).
-    const uintptr_t srcLo = uintptr_t(view.pMem), srcHi = srcLo + size_t(view.nStride) * size_t(view.cy);
-    const uintptr_t dstLo = uintptr_t(dst.pMem), dstHi = dstLo + size_t(dst.nStride) * size_t(dst.cy);
-    if ((srcLo < dstHi && dstLo < srcHi) || !zelk::InReadableView(view.pMem, srcHi - srcLo))
+    if (SharesMemory(view, dst) || !zelk::InReadableView(view.pMem, size_t(view.nStride) * size_t(view.cy)))
         return false;
     static std::mutex s_lock;
     std::unique_lock<std::mutex> guard(s_lock, std::try_to_lock);

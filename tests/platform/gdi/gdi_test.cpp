@@ -732,24 +732,28 @@ TEST(RasterOps, BlitsStretchAndMirror)
         {25, 0, -26, 18, 0, 0, 13, 9, BLACKONWHITE, false}, {0, 17, 26, -18, 0, 0, 13, 9, HALFTONE, true},
         {-5, -3, 40, 27, 2, 1, 9, 7, BLACKONWHITE, false},  {3, 3, 20, 12, 4, 2, 13, 9, COLORONCOLOR, false},
         {0, 0, 7, 5, 0, 0, 13, 9, COLORONCOLOR, true},      {12, 0, -13, 9, 0, 0, 13, 9, BLACKONWHITE, true},
-        {0, 0, 29, 19, 13, 9, -13, -9, BLACKONWHITE, false}};
+        {0, 0, 29, 19, 13, 9, -13, -9, BLACKONWHITE, false},
+        // Rows picked from one source row, with the clip's bands changing inside such a run.
+        {0, 0, 26, 20, 0, 0, 13, 6, COLORONCOLOR, true},    {2, 19, 27, -20, 1, 2, 11, 5, BLACKONWHITE, true}};
     for (const PickCase& c : kPicks) {
-        DibDC a(30, 20), b(30, 20);
-        for (DibDC* d : {&a, &b}) {
-            SetStretchBltMode(d->hdc, c.nMode);
-            if (c.bClip) {
-                HRGN hrgn = CreateRectRgn(2, 1, 11, 15), hrgn2 = CreateRectRgn(14, 6, 27, 19);
-                CombineRgn(hrgn, hrgn, hrgn2, RGN_OR);
-                SelectClipRgn(d->hdc, hrgn);
-                DeleteObject(hrgn);
-                DeleteObject(hrgn2);
+        for (bool bTopDown : {false, true}) {
+            DibDC a(30, 20, 32, bTopDown), b(30, 20, 32, bTopDown);
+            for (DibDC* d : {&a, &b}) {
+                SetStretchBltMode(d->hdc, c.nMode);
+                if (c.bClip) {
+                    HRGN hrgn = CreateRectRgn(2, 1, 11, 15), hrgn2 = CreateRectRgn(14, 6, 27, 19);
+                    CombineRgn(hrgn, hrgn, hrgn2, RGN_OR);
+                    SelectClipRgn(d->hdc, hrgn);
+                    DeleteObject(hrgn);
+                    DeleteObject(hrgn2);
+                }
             }
+            StretchBlt(a.hdc, c.xd, c.yd, c.wd, c.hd, src32.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+            StretchBlt(b.hdc, c.xd, c.yd, c.wd, c.hd, src24.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+            EXPECT_EQ(0, memcmp(a.pBits, b.pBits, 30 * 20 * 4))
+                << c.xd << "," << c.yd << " " << c.wd << "x" << c.hd << " from " << c.xs << "," << c.ys << " " << c.ws
+                << "x" << c.hs << " mode " << c.nMode << (bTopDown ? " top-down" : "");
         }
-        StretchBlt(a.hdc, c.xd, c.yd, c.wd, c.hd, src32.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
-        StretchBlt(b.hdc, c.xd, c.yd, c.wd, c.hd, src24.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
-        EXPECT_EQ(0, memcmp(a.pBits, b.pBits, 30 * 20 * 4))
-            << c.xd << "," << c.yd << " " << c.wd << "x" << c.hd << " from " << c.xs << "," << c.ys << " " << c.ws
-            << "x" << c.hs << " mode " << c.nMode;
     }
 
     // MaskBlt: mask 1 bits take the foreground operation, 0 bits the background one.
