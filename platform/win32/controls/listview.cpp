@@ -619,11 +619,14 @@ int MarkIndex(const ListView& lv)
 
 // ---- items ----------------------------------------------------------------------------------------------
 
-void Relaid(HWND hwnd, ListView& lv)
+// bGrown: the content only grew (an item more), so the origin is still inside it.
+void Relaid(HWND hwnd, ListView& lv, bool bGrown = false)
 {
-    POINT ptMax = MaxOrigin(hwnd, lv);
-    lv.xOrigin = std::min(lv.xOrigin, (int)ptMax.x);
-    lv.yOrigin = std::min(lv.yOrigin, (int)ptMax.y);
+    if (!bGrown) {
+        POINT ptMax = MaxOrigin(hwnd, lv);
+        lv.xOrigin = std::min(lv.xOrigin, (int)ptMax.x);
+        lv.yOrigin = std::min(lv.yOrigin, (int)ptMax.y);
+    }
     UpdateBars(hwnd, lv);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -684,7 +687,7 @@ int InsertItem(HWND hwnd, ListView& lv, const LVITEMA* p)
         lv.items[(size_t)nAt].state = st;
     }
     NotifyItem(hwnd, lv, LVN_INSERTITEM, nAt);
-    Relaid(hwnd, lv);
+    Relaid(hwnd, lv, true);
     return nAt;
 }
 

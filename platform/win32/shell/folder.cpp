@@ -143,8 +143,10 @@ public:
     {
         if (!pidl1 || !pidl2)
             return E_INVALIDARG;
-        // Kinds and names decide; the paths are not built (a folder sorts its rows this way).
-        Location a{m_loc.kind, "", ""}, b = a;
+        // Kinds and names decide, read where they lie in the items (a folder sorts its rows
+        // this way).
+        ItemRef a, b;
+        a.kind = b.kind = m_loc.kind;
         const BYTE* p1 = (const BYTE*)pidl1;
         const BYTE* p2 = (const BYTE*)pidl2;
         int n = 0;
@@ -154,7 +156,7 @@ public:
                 n = !cb1 && !cb2 ? 0 : !cb1 ? -1 : 1;
                 break;
             }
-            if (!ChildOf(a, p1, &a, false) || !ChildOf(b, p2, &b, false))
+            if (!ParseChild(a.kind, p1, &a) || !ParseChild(b.kind, p2, &b))
                 return E_INVALIDARG;
             n = CompareItems(a, b);
             if (n)

@@ -39,11 +39,20 @@ void PutSize(ItemBytes& item)
     item[1] = (char)((item.size() >> 8) & 0xFF);
 }
 
+// A name after a folder's path, with a backslash between unless the path ends in one.
+void AppendName(std::string& path, const char* pszName, size_t n)
+{
+    path.reserve(path.size() + 1 + n);
+    if (path.empty() || path.back() != '\\')
+        path += '\\';
+    path.append(pszName, n);
+}
+
 std::string Join(const std::string& folder, const std::string& name)
 {
-    if (!folder.empty() && folder.back() == '\\')
-        return folder + name;
-    return folder + "\\" + name;
+    std::string path = folder;
+    AppendName(path, name.data(), name.size());
+    return path;
 }
 
 bool DriveMapped(char chLetter)
@@ -178,29 +187,29 @@ ItemBytes FileItem(const std::string& name, bool bFolder)
 
 bool IsFolderKind(Kind kind) { return kind != Kind::File; }
 
-bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath)
+bool ParseChild(Kind parentKind, const BYTE* p, ItemRef* pRef)
 {
     USHORT cb = SizeOf(p);
     if (cb < 3)
         return false;
     BYTE type = p[2];
-    Location child;
-    switch (parent.kind) {
+    switch (parentKind) {
     case Kind::Desktop:
         if (type == kComputer) {
             if (cb != 20 || memcmp(p + 4, &CLSID_MyComputer, sizeof(GUID)) != 0)
                 return false;
-            child.kind = Kind::Computer;
-            *pChild = std::move(child);
+            pRef->kind = Kind::Computer;
             return true;
         }
         break;
     case Kind::Computer:
         if (type != kDrive || cb < 7 || p[4] != ':' || !isalpha(p[3]))
             return false;
-        child.kind = Kind::Drive;
-        child.path = std::string(1, (char)p[3]) + ":\\";
-        *pChild = std::move(child);
+        pRef->kind = Kind::Drive;
+        pRef->achDrive[0] = (char)p[3];
+        pRef->achDrive[1] = ':';
+        pRef->achDrive[2] = '\\';
+        pRef->achDrive[3] = 0;
         return true;
     case Kind::File:
         return false;
@@ -213,14 +222,35 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
     size_t n = strnlen(pszName, cb - kNameOffset);
     if (n == 0 || n == cb - kNameOffset)
         return false;
+    pRef->kind = type == kFolder ? Kind::Folder : Kind::File;
+    pRef->pszName = pszName;
+    pRef->nName = n;
+    return true;
+}
+
+bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath)
+{
+    ItemRef ref;
+    if (!ParseChild(parent.kind, p, &ref))
+        return false;
+    if (ref.kind == Kind::Computer || ref.kind == Kind::Drive) {
+        Location child;
+        child.kind = ref.kind;
+        if (ref.kind == Kind::Drive)
+            child.path = ref.achDrive;
+        *pChild = std::move(child);
+        return true;
+    }
     // Written in place, so that a walk or a comparison reuses its strings; the parent may be the
     // child itself, and its path is read before it is replaced.
-    if (bPath)
-        pChild->path = Join(parent.path, std::string(pszName, n));
-    else
+    if (bPath) {
+        if (pChild != &parent)
+            pChild->path = parent.path;
+        AppendName(pChild->path, ref.pszName, ref.nName);
+    } else
         pChild->path.clear();
-    pChild->kind = type == kFolder ? Kind::Folder : Kind::File;
-    pChild->name.assign(pszName, n);
+    pChild->kind = ref.kind;
+    pChild->name.assign(ref.pszName, ref.nName);
     return true;
 }
 
@@ -237,7 +267,7 @@ bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast
         cbLast = cb;
         cb += n;
     }
-    *pTo = loc;
+    *pTo = std::move(loc);
     if (pcbLast)
         *pcbLast = cbLast;
     return true;
@@ -455,10 +485,10 @@ std::string DisplayName(const Location& loc, DWORD uFlags)
     }
 }
 
-int CompareItems(const Location& a, const Location& b)
+int CompareItems(const ItemRef& a, const ItemRef& b)
 {
-    auto rank = [](const Location& l) {
-        switch (l.kind) {
+    auto rank = [](Kind kind) {
+        switch (kind) {
         case Kind::Computer:
             return 0;
         case Kind::Drive:
@@ -469,9 +499,9 @@ int CompareItems(const Location& a, const Location& b)
             return 3;
         }
     };
-    if (rank(a) != rank(b))
-        return rank(a) < rank(b) ? -1 : 1;
-    int n = a.kind == Kind::Drive ? strcasecmp(a.path.c_str(), b.path.c_str()) : strcasecmp(a.name.c_str(), b.name.c_str());
+    if (rank(a.kind) != rank(b.kind))
+        return rank(a.kind) < rank(b.kind) ? -1 : 1;
+    int n = strcasecmp(a.Name(), b.Name());
     return n < 0 ? -1 : n > 0 ? 1 : 0;
 }
 

@@ -78,6 +78,16 @@ ItemBytes FileItem(const std::string& name, bool bFolder);
 // are no item of that folder. *pcbLast: the offset of the last item in the list.
 // Without bPath the child's path is left empty (a drive's is set): enough to compare items.
 bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild, bool bPath = true);
+// An item as its bytes name it, read in place: what comparing items needs, with no string made.
+struct ItemRef {
+    Kind kind = Kind::Desktop;
+    const char* pszName = "";   // a file-system item's name, in the item's bytes
+    size_t nName = 0;
+    char achDrive[4] = {};      // a drive's path
+    const char* Name() const { return kind == Kind::Drive ? achDrive : pszName; }
+};
+// The item at pItem under a folder of that kind; false as for ChildOf.
+bool ParseChild(Kind parentKind, const BYTE* pItem, ItemRef* pRef);
 bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast = nullptr);
 // The items under a parsing name, seen from a folder; an HRESULT error when it does not parse.
 HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo);
@@ -87,7 +97,7 @@ ULONG Attributes(const Location& loc, ULONG ulAsked);
 // The name for SHGDN flags, as ANSI text.
 std::string DisplayName(const Location& loc, DWORD uFlags);
 // Order of two items of one folder: negative, 0 or positive.
-int CompareItems(const Location& a, const Location& b);
+int CompareItems(const ItemRef& a, const ItemRef& b);
 const char* DriveTypeName(UINT uType);   // "Local Disk", "CD Drive", ...
 bool IsFolderKind(Kind kind);
 

@@ -308,7 +308,16 @@ TEST_F(ShellTest, CompareIdsPutsFoldersFirstThenNamesWithoutCase)
     LPITEMIDLIST pC = Parse("C:\\"), pNotes = Parse("Notes");
     EXPECT_EQ(-1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pC, pNotes)));
     EXPECT_EQ(-1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pC, pTree))) << "a shorter list comes first";
-    for (LPITEMIDLIST p : {zeta, beta, alpha, gamma, pC, pNotes, pTree})
+    // Whole lists from the desktop go item by item: the computer, the drive, the folder, then
+    // a folder before a file; an item that is no item of its folder is refused.
+    LPITEMIDLIST pAlpha = Parse("C:\\tree\\alpha.txt"), pZeta = Parse("c:\\TREE\\zeta");
+    EXPECT_EQ(1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pAlpha, pZeta)));
+    EXPECT_EQ(-1, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pZeta, pAlpha)));
+    EXPECT_EQ(0, (SHORT)HRESULT_CODE(m_pDesktop->CompareIDs(0, pAlpha, pAlpha)));
+    std::vector<BYTE> bad((const BYTE*)alpha, (const BYTE*)alpha + ILGetSize(alpha));
+    bad[2] = 0x77;
+    EXPECT_EQ(E_INVALIDARG, pFolder->CompareIDs(0, (LPCITEMIDLIST)bad.data(), beta));
+    for (LPITEMIDLIST p : {zeta, beta, alpha, gamma, pC, pNotes, pTree, pAlpha, pZeta})
         m_pMalloc->Free(p);
     pFolder->Release();
 }
