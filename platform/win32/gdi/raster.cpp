@@ -602,7 +602,7 @@ void Blit(const BlitParams& p)
                 uint32_t* pd = dst.Row32(y) + x0;
                 if (bReuseRows) {
                     if (y != picked.nY) {
-                        prevPicked = std::move(picked);
+                        std::swap(prevPicked, picked);   // each keeps its block of spans
                         picked.nY = y;
                         picked.nSy = sy;
                         picked.aSpans.clear();

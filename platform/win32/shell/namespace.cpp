@@ -241,8 +241,8 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
         *pChild = std::move(child);
         return true;
     }
-    // Written in place, so that a walk or a comparison reuses its strings; the parent may be the
-    // child itself, and its path is read before it is replaced.
+    // Written in place, so that a walk reuses its strings; the parent may be the child itself,
+    // and its path is read before it is replaced.
     if (bPath) {
         if (pChild != &parent)
             pChild->path = parent.path;

@@ -74,10 +74,6 @@ ItemBytes ComputerItem();
 ItemBytes DriveItem(char chLetter);
 ItemBytes FileItem(const std::string& name, bool bFolder);
 
-// The location an item (or a list of items) names, seen from a folder. False for bytes that
-// are no item of that folder. *pcbLast: the offset of the last item in the list.
-// Without bPath the child's path is left empty (a drive's is set): enough to compare items.
-bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild, bool bPath = true);
 // An item as its bytes name it, read in place: what comparing items needs, with no string made.
 struct ItemRef {
     Kind kind = Kind::Desktop;
@@ -86,8 +82,13 @@ struct ItemRef {
     char achDrive[4] = {};      // a drive's path
     const char* Name() const { return kind == Kind::Drive ? achDrive : pszName; }
 };
-// The item at pItem under a folder of that kind; false as for ChildOf.
+// The item at pItem under a folder of that kind; false for bytes that are no item
+// of that folder.
 bool ParseChild(Kind parentKind, const BYTE* pItem, ItemRef* pRef);
+// The location an item (or a list of items) names, seen from a folder. False for bytes that
+// are no item of that folder. *pcbLast: the offset of the last item in the list.
+// Without bPath the child's path is left empty (a drive's is set).
+bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild, bool bPath = true);
 bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast = nullptr);
 // The items under a parsing name, seen from a folder; an HRESULT error when it does not parse.
 HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo);
