@@ -228,7 +228,7 @@ bool ParseChild(Kind parentKind, const BYTE* p, ItemRef* pRef)
     return true;
 }
 
-bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath)
+bool ChildOf(const Location& parent, const BYTE* p, Location* pChild)
 {
     ItemRef ref;
     if (!ParseChild(parent.kind, p, &ref))
@@ -243,12 +243,9 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild, bool bPath
     }
     // Written in place, so that a walk reuses its strings; the parent may be the child itself,
     // and its path is read before it is replaced.
-    if (bPath) {
-        if (pChild != &parent)
-            pChild->path = parent.path;
-        AppendName(pChild->path, ref.pszName, ref.nName);
-    } else
-        pChild->path.clear();
+    if (pChild != &parent)
+        pChild->path = parent.path;
+    AppendName(pChild->path, ref.pszName, ref.nName);
     pChild->kind = ref.kind;
     pChild->name.assign(ref.pszName, ref.nName);
     return true;

@@ -87,8 +87,7 @@ struct ItemRef {
 bool ParseChild(Kind parentKind, const BYTE* pItem, ItemRef* pRef);
 // The location an item (or a list of items) names, seen from a folder. False for bytes that
 // are no item of that folder. *pcbLast: the offset of the last item in the list.
-// Without bPath the child's path is left empty (a drive's is set).
-bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild, bool bPath = true);
+bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild);
 bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast = nullptr);
 // The items under a parsing name, seen from a folder; an HRESULT error when it does not parse.
 HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo);
