@@ -41,7 +41,7 @@ BOOL CSetupApp::InitInstance()
     g_nMsgBoxTemplate = IDD_SETUP;
     // Too small a screen is refused before any language is chosen: the English text says why.
     if (GetSystemMetrics(SM_CXSCREEN) < 800 && GetSystemMetrics(SM_CYSCREEN) < 600) {
-        AfxMessageBox(SetupTexts::apszTexts[2][SetupTexts::ScreenSize], 0, 0);
+        AfxMessageBox(SetupTexts::Text(2, SetupTexts::ScreenSize), 0, 0);
         return FALSE;
     }
     BOOL bData = g_setupArgs.SetProgramFolder();

@@ -21,20 +21,16 @@ void CSetupLang::OnLang0() { LoadTexts(0); }
 
 void CSetupLang::LoadTexts(int nLang)
 {
-    using namespace SetupTexts;
-    const char* const* apsz = apszTexts[nLang];
-    pszExitQuestion = apsz[ExitQuestion];
-    pszInstallPathNotAccessible = apsz[InstallPathNotAccessible];
-    pszNoSpace = apsz[NoSpace];
-    pszNoSpaceForUtility = apsz[NoSpaceForUtility];
-    pszRequiredLabel = apsz[RequiredLabel];
-    pszAvailableLabel = apsz[AvailableLabel];
-    pszResearchPathNotAccessible = apsz[ResearchPathNotAccessible];
-    pszRemovalQuestion = apsz[RemovalQuestion];
-    pszUtilityPathNotAccessible = apsz[UtilityPathNotAccessible];
-    pszScreenSize = apsz[ScreenSize];
-    pszCdNeeded = apsz[CdNeeded];
-    pszCdNotNeeded = apsz[CdNotNeeded];
+    // The members in the order of the tables' texts.
+    static LPCSTR CSetupLang::*const kMembers[SetupTexts::TextCount] = {
+        &CSetupLang::pszExitQuestion, &CSetupLang::pszInstallPathNotAccessible, &CSetupLang::pszNoSpace,
+        &CSetupLang::pszNoSpaceForUtility, &CSetupLang::pszRequiredLabel, &CSetupLang::pszAvailableLabel,
+        &CSetupLang::pszResearchPathNotAccessible, &CSetupLang::pszRemovalQuestion,
+        &CSetupLang::pszUtilityPathNotAccessible, &CSetupLang::pszScreenSize, &CSetupLang::pszCdNeeded,
+        &CSetupLang::pszCdNotNeeded,
+    };
+    for (int i = 0; i < SetupTexts::TextCount; i++)
+        this->*kMembers[i] = SetupTexts::Text(nLang, i);
     nLoads++;
 }
 

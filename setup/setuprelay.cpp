@@ -16,7 +16,7 @@ void CSetupDlg::FillMessageKeys()
 {
     m_astrMessageKeys.RemoveAll();
     for (int i = 0; i < SetupTexts::MessageCount; i++)
-        m_astrMessageKeys.Add(SetupTexts::aMessages[i].pszKey);
+        m_astrMessageKeys.Add(SetupTexts::aMessages[i].Key());
 }
 
 int CSetupDlg::MapEngineButtons(int nEngineType)
@@ -55,17 +55,17 @@ CStringArray* CSetupDlg::BuildEngineMessage(char chLang, LPCSTR lpszKey, LPCSTR 
     const SetupTexts::Message& message = SetupTexts::aMessages[nMessage];
     LPCSTR apszArgs[4] = {"", lpszArg1, lpszArg2, lpszArg3};
     for (int i = 0; i < message.anLines[nLang]; i++) {
-        const SetupTexts::MessageLine& line = message.apLines[nLang][i];
+        const SetupTexts::MessageLine& line = message.Lines(nLang)[i];
         CString s;
         if (line.chKind == 'T') {
-            s = line.pszBefore;
+            s = line.Before();
             s.MakeReverse();
         } else {
             s = kEnglish;
-            s += line.pszBefore;
+            s += line.Before();
             if (line.nArg >= 1 && line.nArg <= 3 && apszArgs[line.nArg])
                 s += apszArgs[line.nArg];
-            s += line.pszAfter;
+            s += line.After();
         }
         pLines->Add(s);
     }

@@ -12,9 +12,10 @@ struct Size {
     short nAscent, nHeight, nOverhangA, nOverhangB;
 };
 
-// One family: consecutive font numbers of one face.
+// One family: consecutive font numbers of one face. The face is held in place, not pointed to:
+// a table of pointers is written over by the loader at every start.
 struct Family {
-    const char* pszFace;
+    char        szFace[sizeof(CCFontRow::achFace)];
     short       nFirst, nLast, nFirst2, nLast2;   // right-to-left non-spacing ranges
     int         nSizes;
     Size        aSizes[9];
@@ -98,7 +99,7 @@ int FillRows(const Family (&aFamilies)[nFamilies], CCFontRow* pRows)
         for (int i = 0; i < fam.nSizes; i++, n++) {
             CCFontRow& row = pRows[n];
             memset(&row, 0, sizeof(row));
-            strncpy(row.achFace, fam.pszFace, sizeof(row.achFace) - 1);
+            memcpy(row.achFace, fam.szFace, sizeof(row.achFace) - 1);
             row.nAscent = fam.aSizes[i].nAscent;
             row.nHeight = fam.aSizes[i].nHeight;
             row.nOverhangA = fam.aSizes[i].nOverhangA;

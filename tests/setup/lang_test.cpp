@@ -29,7 +29,7 @@ TEST(SetupLang, SwitchesTheTwelveTextsAndBack)
     for (int nLang : {0, 1}) {
         ASSERT_TRUE(lang.SetLang(nLang));
         for (int i = 0; i < SetupTexts::TextCount; i++)
-            EXPECT_EQ(SetupTexts::apszTexts[nLang][i], apsz[i]) << nLang << " " << i;
+            EXPECT_EQ(SetupTexts::Text(nLang, i), apsz[i]) << nLang << " " << i;
     }
     ASSERT_TRUE(lang.SetLang(2));
     for (int i = 0; i < 12; i++)

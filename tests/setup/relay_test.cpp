@@ -36,7 +36,7 @@ std::string Reversed(const char* psz)
 const SetupTexts::Message& MessageOf(const char* pszKey)
 {
     for (const SetupTexts::Message& m : SetupTexts::aMessages)
-        if (std::string(m.pszKey) == pszKey)
+        if (std::string(m.Key()) == pszKey)
             return m;
     return SetupTexts::aMessages[SetupTexts::MessageCount - 1];
 }
@@ -103,12 +103,12 @@ TEST_F(EngineMessage, RightToLeftLinesAreReversedAndArgumentsReadLeftToRight)
 {
     for (char chLang : {'0', '1'}) {
         SCOPED_TRACE(chLang);
-        const SetupTexts::MessageLine* pLines = MessageOf("IDS_ERROR_30").apLines[chLang - '0'];
+        const SetupTexts::MessageLine* pLines = MessageOf("IDS_ERROR_30").Lines(chLang - '0');
         std::vector<std::string> lines = Lines(chLang, "IDS_ERROR_30", "C:\\\\ a");
         ASSERT_EQ(3u, lines.size());
-        EXPECT_EQ(Reversed(pLines[0].pszBefore), lines[0]);
+        EXPECT_EQ(Reversed(pLines[0].Before()), lines[0]);
         EXPECT_EQ("\\G\\002C:\\\\ a", lines[1]);
-        EXPECT_EQ(Reversed(pLines[2].pszBefore), lines[2]);
+        EXPECT_EQ(Reversed(pLines[2].Before()), lines[2]);
     }
     // Language 0 names the volume; language 1 gives the name alone.
     EXPECT_EQ("\\G\\002Volume: D:", Lines('0', "IDS_ERROR_35", "D:")[0]);

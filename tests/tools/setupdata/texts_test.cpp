@@ -40,7 +40,7 @@ TEST_F(SetupTextsTest, LanguageTextsComeBackAsWritten)
     for (int nLang = 0; nLang < kLanguages; ++nLang)
         for (int i = 0; i < SetupTexts::TextCount; ++i) {
             SCOPED_TRACE(testing::Message() << "language " << nLang << ", " << g_apszSetupTextNames[i]);
-            const char* pszKept = SetupTexts::apszTexts[nLang][i];
+            const char* pszKept = SetupTexts::Text(nLang, i);
             if (nLang == kEnglish) {
                 EXPECT_STREQ(g_apszSetupTexts[nLang][i], pszKept);
                 continue;
@@ -51,38 +51,38 @@ TEST_F(SetupTextsTest, LanguageTextsComeBackAsWritten)
             EXPECT_EQ("", faces.Missing(94, shown));
         }
     // The English texts the checks and the setup-type view rely on, letter for letter.
-    EXPECT_STREQ("Do you want to exit setup?", SetupTexts::apszTexts[2][SetupTexts::ExitQuestion]);
+    EXPECT_STREQ("Do you want to exit setup?", SetupTexts::Text(2, SetupTexts::ExitQuestion));
     EXPECT_STREQ("Screen area must be at least \r\n 800*600 pixels",
-                 SetupTexts::apszTexts[2][SetupTexts::ScreenSize]);
-    EXPECT_EQ(0, strncmp("\\G\\002", SetupTexts::apszTexts[2][SetupTexts::CdNeeded], 6));
+                 SetupTexts::Text(2, SetupTexts::ScreenSize));
+    EXPECT_EQ(0, strncmp("\\G\\002", SetupTexts::Text(2, SetupTexts::CdNeeded), 6));
 }
 
 TEST_F(SetupTextsTest, EngineMessagesKeepTheirLinesAndComeBack)
 {
     const std::vector<MessageText>& source = EngineMessages();
     ASSERT_EQ(source.size(), size_t(SetupTexts::MessageCount));
-    EXPECT_STREQ("IDS_ERROR_0", SetupTexts::aMessages[0].pszKey);
-    EXPECT_STREQ("IDS_CHECK_SETUP_SOURCE", SetupTexts::aMessages[SetupTexts::MessageCount - 1].pszKey);
+    EXPECT_STREQ("IDS_ERROR_0", SetupTexts::aMessages[0].Key());
+    EXPECT_STREQ("IDS_CHECK_SETUP_SOURCE", SetupTexts::aMessages[SetupTexts::MessageCount - 1].Key());
     const RtlFaces& faces = Faces();
     for (int m = 0; m < SetupTexts::MessageCount; ++m) {
         const SetupTexts::Message& kept = SetupTexts::aMessages[m];
-        SCOPED_TRACE(kept.pszKey);
-        EXPECT_STREQ(source[m].pszKey, kept.pszKey);
-        EXPECT_LE(strlen(kept.pszKey), 22u);
+        SCOPED_TRACE(kept.Key());
+        EXPECT_STREQ(source[m].pszKey, kept.Key());
+        EXPECT_LE(strlen(kept.Key()), 22u);
         for (int nLang = 0; nLang < kLanguages; ++nLang) {
             SCOPED_TRACE(testing::Message() << "language " << nLang);
             const std::vector<MessageLine>& lines = source[m].aLines[nLang];
             ASSERT_EQ(int(lines.size()), kept.anLines[nLang]);
             for (size_t i = 0; i < lines.size(); ++i) {
-                const SetupTexts::MessageLine& k = kept.apLines[nLang][i];
+                const SetupTexts::MessageLine& k = kept.Lines(nLang)[i];
                 EXPECT_EQ(lines[i].chKind, k.chKind) << "line " << i;
                 EXPECT_EQ(lines[i].nArg, k.nArg) << "line " << i;
-                EXPECT_STREQ(lines[i].pszAfter, k.pszAfter) << "line " << i;
+                EXPECT_STREQ(lines[i].pszAfter, k.After()) << "line " << i;
                 if (k.chKind == 'E' || nLang == kEnglish) {
-                    EXPECT_STREQ(lines[i].pszBefore, k.pszBefore) << "line " << i;
+                    EXPECT_STREQ(lines[i].pszBefore, k.Before()) << "line " << i;
                     continue;
                 }
-                std::string shown = Shown(k.pszBefore, nLang);
+                std::string shown = Shown(k.Before(), nLang);
                 EXPECT_EQ(ToUtf8(Source(lines[i].pszBefore)), ToUtf8(FromGlyphs(shown))) << "line " << i;
                 EXPECT_EQ("", faces.Missing(94, shown)) << "line " << i;
             }
@@ -114,12 +114,12 @@ TEST_F(SetupTextsTest, EngineLinePatterns)
         SCOPED_TRACE(testing::Message() << c.pszKey << " language " << c.nLang);
         const SetupTexts::Message* pFound = nullptr;
         for (const SetupTexts::Message& m : SetupTexts::aMessages)
-            if (strcmp(m.pszKey, c.pszKey) == 0)
+            if (strcmp(m.Key(), c.pszKey) == 0)
                 pFound = &m;
         ASSERT_NE(nullptr, pFound);
         std::string pattern;
         for (int i = 0; i < pFound->anLines[c.nLang]; ++i) {
-            const SetupTexts::MessageLine& l = pFound->apLines[c.nLang][i];
+            const SetupTexts::MessageLine& l = pFound->Lines(c.nLang)[i];
             pattern += i ? " " : "";
             pattern += l.nArg ? "A" + std::to_string(l.nArg) : std::string(1, l.chKind);
         }
@@ -127,9 +127,9 @@ TEST_F(SetupTextsTest, EngineLinePatterns)
     }
     // "Volume: " stays before the volume in language 0 only; " KB" follows the sizes.
     const SetupTexts::Message& m35 = SetupTexts::aMessages[31];
-    ASSERT_STREQ("IDS_ERROR_35", m35.pszKey);
-    EXPECT_STREQ("Volume: ", m35.apLines[0][0].pszBefore);
-    EXPECT_STREQ("", m35.apLines[1][0].pszBefore);
+    ASSERT_STREQ("IDS_ERROR_35", m35.Key());
+    EXPECT_STREQ("Volume: ", m35.Lines(0)[0].Before());
+    EXPECT_STREQ("", m35.Lines(1)[0].Before());
 }
 
 TEST_F(SetupTextsTest, LicencesReadBackThroughTheParagraphSource)
