@@ -239,14 +239,15 @@ bool CCFontManager::GetFont(int nFont, CCFontInfo* pInfo, bool bTakeUse, int nLa
             LoadErabRecord(nFont);
         CWindowDC dc(NULL);
         CFont* pOld = dc.SelectObject(slot.pFont);
-        ::GetCharWidthA(dc.m_hDC, 0, 255, slot.anWidths);
+        if (!::GetCharWidthA(dc.m_hDC, 0, 255, aanCacheWidths[nSlot]))
+            memset(aanCacheWidths[nSlot], 0, sizeof(aanCacheWidths[nSlot]));
         dc.SelectObject(pOld);
     }
     CCFontCacheSlot& slot = aCache[nSlot];
     if (bTakeUse)
         slot.nUse++;
     pInfo->pFont = slot.pFont;
-    pInfo->pCharWidths = slot.anWidths;
+    pInfo->pCharWidths = aanCacheWidths[nSlot];
     GetFontMetrics(nFont, pInfo, nLang);
     // Ages are only compared: the youngest slot handed out again leaves their order as it is.
     if (nSlot != nYoungest) {

@@ -6,7 +6,6 @@
 #include "ccfntrow.h"
 
 struct CCFontCacheSlot {
-    int    anWidths[256];
     int    nAge;    // successful GetFont calls since the slot was last handed out
     int    nFont;
     int    nUse;    // holders that keep the font
@@ -100,6 +99,9 @@ protected:
     bool            abEnglishGroupAdded[kEnglishGroups];
     bool            bErabLoaded;
     CCFontCacheSlot aCache[kCacheSize];
+    // The widths of each slot's font, apart from the slots: written when a slot takes a font,
+    // so the pages of slots never used are not touched at start.
+    int             aanCacheWidths[kCacheSize][256];
     int             nYoungest;   // the slot GetFont handed out last, -1 before the first
     CCFontRow       aEnglishRows[kEnglishFonts];
     CCFontRow       aRtlRows[kRtlFonts];

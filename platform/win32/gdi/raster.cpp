@@ -520,6 +520,10 @@ void Blit(const BlitParams& p)
         }
     } picked, prevPicked;
     const bool bReuseRows = bDirectPick && cys < cyd && !SharesMemory(*pSrc, dst);
+    // A plain copy into a 32-bit surface converts each row straight into its place, not into a
+    // row of its own first: the skins' rows at every paint.
+    const bool bConvertInto = pSrc && !bDirect && !bStretch && !bFlipX && p.byRop == 0xCC && !p.pMask &&
+                              dst.fmt == Format::Rgb32 && !SharesMemory(*pSrc, dst);
     bool bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
     if (bUsesPat && (!p.pPat || p.pPat->bNull))
         return;
@@ -566,6 +570,9 @@ void Blit(const BlitParams& p)
                     memcpy(dst.Row32(y) + x0, ps, size_t(n) * 4);
                     return;
                 }
+            } else if (bConvertInto) {
+                conv->Convert(sx0, sy, n, dst.Row32(y) + x0);
+                return;
             } else if (!bStretch && !bFlipX) {
                 conv->Convert(sx0, sy, n, srow.data());
                 ps = srow.data();

@@ -575,39 +575,49 @@ TEST(RasterOps, WholeRowBlitsGiveTheRowByRowResult)
             r |= COLORREF((rop >> ((((p >> bit) & 1) << 2) | (((s >> bit) & 1) << 1) | ((d >> bit) & 1))) & 1) << bit;
         return r;
     };
-    struct Case { const char* name; int ySrc; bool bClip; };
-    const Case cases[] = {{"all rows", 1, false}, {"clipped to rows 1-2", 0, true}, {"source ends after two rows", 4, false}};
+    // The clip: none, rows 1-2, or rows 1-2 without column 2 (two spans a row).
+    struct Case { const char* name; int ySrc; int nClip; };
+    const Case cases[] = {{"all rows", 1, 0}, {"clipped to rows 1-2", 0, 1}, {"source ends after two rows", 4, 0},
+                          {"clipped to two spans of rows 1-2", 0, 2}};
     for (const Case& c : cases)
-        for (bool bSrcTopDown : {false, true})
-            for (bool bDstTopDown : {false, true})
-                for (int rop : {0xB8, 0xCC, 0x66}) {
-                    SCOPED_TRACE(testing::Message() << c.name << ", source top-down " << bSrcTopDown
-                                                    << ", destination top-down " << bDstTopDown << ", rop 0x" << std::hex << rop);
-                    DibDC src(5, 6, 32, bSrcTopDown), dst(5, 4, 32, bDstTopDown);
-                    for (int y = 0; y < 6; ++y)
-                        for (int x = 0; x < 5; ++x) {
-                            SetPixel(src.hdc, x, y, srcColour(x, y));
-                            if (y < 4)
-                                SetPixel(dst.hdc, x, y, dstColour(x, y));
+        for (int nSrcBpp : {32, 24})
+            for (bool bSrcTopDown : {false, true})
+                for (bool bDstTopDown : {false, true})
+                    for (int rop : {0xB8, 0xCC, 0x66}) {
+                        SCOPED_TRACE(testing::Message() << c.name << ", source " << nSrcBpp << " bits, top-down "
+                                                        << bSrcTopDown << ", destination top-down " << bDstTopDown
+                                                        << ", rop 0x" << std::hex << rop);
+                        DibDC src(5, 6, nSrcBpp, bSrcTopDown), dst(5, 4, 32, bDstTopDown);
+                        for (int y = 0; y < 6; ++y)
+                            for (int x = 0; x < 5; ++x) {
+                                SetPixel(src.hdc, x, y, srcColour(x, y));
+                                if (y < 4)
+                                    SetPixel(dst.hdc, x, y, dstColour(x, y));
+                            }
+                        HBRUSH hbr = CreateSolidBrush(kBrush);
+                        HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
+                        HRGN hrgn = CreateRectRgn(0, 1, 5, 3);
+                        if (c.nClip == 2) {
+                            HRGN hrgnColumn = CreateRectRgn(2, 1, 3, 3);
+                            CombineRgn(hrgn, hrgn, hrgnColumn, RGN_DIFF);
+                            DeleteObject(hrgnColumn);
                         }
-                    HBRUSH hbr = CreateSolidBrush(kBrush);
-                    HGDIOBJ hOld = SelectObject(dst.hdc, hbr);
-                    HRGN hrgn = CreateRectRgn(0, 1, 5, 3);
-                    if (c.bClip)
-                        SelectClipRgn(dst.hdc, hrgn);
-                    BitBlt(dst.hdc, 0, 0, 5, 4, src.hdc, 0, c.ySrc, DWORD(rop) << 16);
-                    SelectClipRgn(dst.hdc, nullptr);   // pixels outside the clip read as invalid
-                    for (int y = 0; y < 4; ++y)
-                        for (int x = 0; x < 5; ++x) {
-                            int sy = c.ySrc + y;
-                            bool bChanged = (!c.bClip || (y >= 1 && y < 3)) && sy < 6;
-                            COLORREF crExpected = bChanged ? apply(rop, kBrush, srcColour(x, sy), dstColour(x, y)) : dstColour(x, y);
-                            ASSERT_EQ(crExpected, dst.At(x, y)) << "pixel " << x << ", " << y;
-                        }
-                    DeleteObject(hrgn);
-                    SelectObject(dst.hdc, hOld);
-                    DeleteObject(hbr);
-                }
+                        if (c.nClip)
+                            SelectClipRgn(dst.hdc, hrgn);
+                        BitBlt(dst.hdc, 0, 0, 5, 4, src.hdc, 0, c.ySrc, DWORD(rop) << 16);
+                        SelectClipRgn(dst.hdc, nullptr);   // pixels outside the clip read as invalid
+                        for (int y = 0; y < 4; ++y)
+                            for (int x = 0; x < 5; ++x) {
+                                int sy = c.ySrc + y;
+                                bool bChanged = (!c.nClip || (y >= 1 && y < 3 && (c.nClip == 1 || x != 2))) && sy < 6;
+                                COLORREF crExpected =
+                                    bChanged ? apply(rop, kBrush, srcColour(x, sy), dstColour(x, y)) : dstColour(x, y);
+                                ASSERT_EQ(crExpected, dst.At(x, y)) << "pixel " << x << ", " << y;
+                            }
+                        DeleteObject(hrgn);
+                        SelectObject(dst.hdc, hOld);
+                        DeleteObject(hbr);
+                    }
 }
 
 TEST(RasterOps, MirroredBlitsCutTheirSourceUnmirrored)
