@@ -6,7 +6,10 @@
 #   bench/setup.sh [build folder] [runs] [other installer]
 # Then the programs are run in turn, the minimal one, the other installer (an older build, to
 # compare) if given and this build's, and each run's processor time (user + system) is read from
-# wait4: on a loaded machine the wall clock of back-to-back runs says little.
+# wait4: on a loaded machine the wall clock of back-to-back runs says little. Each start that
+# counts comes right after a start of the minimal program that does not: a start is slower after
+# a larger program has just ended (the minimal program by 0.3-0.5 ms after the installer), so
+# taking the two in plain turns would slow the reference and flatter the installer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
@@ -41,20 +44,24 @@ PY
 done
 uptime
 for lang in 0 1 2; do
-    echo "== processor time, language $lang, the programs in turn, medians of $runs"
+    echo "== processor time, language $lang, the programs in turn after the minimal one, medians of $runs"
     ZELK_CMDLINE="\"C:\\Setup\\Setup.exe\"\"$lang\"\"1\"" \
         python3 - "$runs" "$minimal" ${other:+"$other"} "$installer" <<'PY'
 import os, statistics, sys
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 times = {p: [] for p in programs}
+def start(p):
+    pid = os.posix_spawn(p, [p], os.environ)
+    _, status, ru = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('%s ended with %d' % (p, os.waitstatus_to_exitcode(status)))
+    return (ru.ru_utime + ru.ru_stime) * 1000
 for i in range(runs + 3):
     for p in programs:
-        pid = os.posix_spawn(p, [p], os.environ)
-        _, status, ru = os.wait4(pid, 0)
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit('%s ended with %d' % (p, os.waitstatus_to_exitcode(status)))
+        start(programs[0])   # the same start before each one that counts
+        t = start(p)
         if i >= 3:  # the first turns warm the caches
-            times[p].append((ru.ru_utime + ru.ru_stime) * 1000)
+            times[p].append(t)
 base = statistics.median(times[programs[0]])
 for p in programs:
     m = statistics.median(times[p])
