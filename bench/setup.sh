@@ -8,7 +8,7 @@
 # compare) if given and this build's, and each run's processor time (user + system) is read from
 # wait4: on a loaded machine the wall clock of back-to-back runs says little. Each start that
 # counts comes right after a start of the minimal program that does not: a start is slower after
-# a larger program has just ended (the minimal program by 0.3-0.5 ms after the installer), so
+# a larger program has just ended (the minimal program by 0.1-0.5 ms after the installer), so
 # taking the two in plain turns would slow the reference and flatter the installer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
