@@ -551,6 +551,20 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
         return false;
     }
     std::string host = drive.hostFolder == "/" ? "" : drive.hostFolder;
+    for (size_t k = 3; k < full.size(); k++)
+        if (full[k] != '\\' && IsBadNameChar(full[k])) {
+            *pdwError = 123;   // ERROR_INVALID_NAME
+            return false;
+        }
+    // A path there as spelt is every name of it there as spelt: one look-up instead of one a name.
+    std::string spelt = host;
+    for (size_t k = 2; k < full.size(); k++)
+        spelt += full[k] == '\\' ? '/' : full[k];
+    struct stat stSpelt;
+    if (full.size() > 3 && lstat(spelt.c_str(), &stSpelt) == 0) {
+        *pHostPath = spelt;
+        return true;
+    }
     bool bMissing = false;
     size_t i = 3;
     while (i < full.size()) {
@@ -559,11 +573,6 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
             j = full.size();
         std::string comp = full.substr(i, j - i);
         i = j + 1;
-        for (char c : comp)
-            if (IsBadNameChar(c)) {
-                *pdwError = 123;   // ERROR_INVALID_NAME
-                return false;
-            }
         std::string candidate = host + "/" + comp;
         struct stat st;
         if (!bMissing && lstat(candidate.c_str(), &st) != 0) {

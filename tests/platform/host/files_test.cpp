@@ -30,6 +30,7 @@ TEST(HostPaths, WindowsPathsMapToHostFolders)
 
     struct { const char* path; std::string expected; } cases[] = {
         {"C:\\", c},
+        {"C:\\Program Files", c + "/Program Files"},                         // there as spelt
         {"c:\\program files\\Zelk\\x.dat", c + "/Program Files/Zelk/x.dat"},   // existing part found without case
         {"C:\\a\\..\\PROGRAM FILES\\.\\y", c + "/Program Files/y"},
         {"C:/Program Files/z", c + "/Program Files/z"},                         // forward slashes are separators
@@ -44,8 +45,10 @@ TEST(HostPaths, WindowsPathsMapToHostFolders)
     DWORD dwError;
     EXPECT_EQ("<error>", Resolve("Q:\\x", &dwError));
     EXPECT_EQ((DWORD)ERROR_PATH_NOT_FOUND, dwError) << "unmapped drive";
-    EXPECT_EQ("<error>", Resolve("C:\\a?b", &dwError));
-    EXPECT_EQ((DWORD)ERROR_INVALID_NAME, dwError);
+    for (const char* bad : {"C:\\a?b", "C:\\Program Files\\a<b\\c", "C:\\Program Files\\x|"}) {
+        EXPECT_EQ("<error>", Resolve(bad, &dwError)) << bad;
+        EXPECT_EQ((DWORD)ERROR_INVALID_NAME, dwError) << bad;
+    }
     EXPECT_EQ("<error>", Resolve("\\\\server\\share\\f", &dwError));
     EXPECT_EQ((DWORD)ERROR_BAD_NETPATH, dwError);
 

@@ -618,6 +618,60 @@ TEST(Files, AViewOutlivesItsFileBeingCutElsewhere)
     }
 }
 
+// A copy view's page becomes the program's own at its first write: every byte not written reads as
+// the file has it, wherever the view starts, in the first page (copied alone) and in the blocks
+// around later writes (which keep what was written before), also for a view made while many others
+// hold the file.
+TEST(Files, ACopyViewsWrittenPagesShowTheFileAroundTheWrites)
+{
+    host::TemporaryRoot root;
+    const size_t kSize = 5 * 65536 + 1000;
+    std::string content(kSize, '\0');
+    for (size_t i = 0; i < kSize; i++)
+        content[i] = char((i * 131 + (i >> 12)) & 0xFF);
+    HANDLE h = CreateFileA("C:\\pattern.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, content.data(), (DWORD)content.size(), &n, NULL));
+    CloseHandle(h);
+    h = CreateFileA("C:\\pattern.bin", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE m = CreateFileMappingA(h, NULL, PAGE_WRITECOPY, 0, 0, NULL);
+    CloseHandle(h);
+    ASSERT_NE((HANDLE)NULL, m);
+    struct {
+        DWORD offset;
+        std::vector<size_t> writes;   // in this order, from the view's start
+        int nOthers;                  // views of the file held meanwhile
+    } cases[] = {
+        {0, {20, 5000, 70000, 65535}, 0},   // the first page, its block, another block, that block's end
+        {65536, {3, 2 * 65536 + 17, 4096}, 0},
+        {3 * 65536, {2 * 65536 + 999}, 0},   // the last, short page
+        {65536, {4097, 0, 3 * 65536}, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view at " << c.offset << ", " << c.nOthers << " other views");
+        std::vector<void*> others;
+        for (int i = 0; i < c.nOthers; i++)
+            others.push_back(MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0));
+        unsigned char* p = (unsigned char*)MapViewOfFile(m, FILE_MAP_COPY, 0, c.offset, 0);
+        ASSERT_NE(nullptr, p);
+        std::string expected = content.substr(c.offset);
+        for (size_t w : c.writes) {
+            p[w] ^= 0xFF;
+            expected[w] ^= char(0xFF);
+        }
+        size_t nWrong = 0, first = 0;
+        for (size_t i = 0; i < expected.size(); i++)
+            if (p[i] != (unsigned char)expected[i] && nWrong++ == 0)
+                first = i;
+        EXPECT_EQ(0u, nWrong) << "first at " << first;
+        EXPECT_TRUE(UnmapViewOfFile(p));
+        for (void* v : others)
+            EXPECT_TRUE(v && UnmapViewOfFile(v));
+    }
+    CloseHandle(m);
+}
+
 // A released view lets its file go at once; its pages may stay mapped a while (unmapping is
 // costly on some virtual machines), but only up to a bound, and the next view made takes their
 // place: released views do not pile up.
