@@ -575,7 +575,9 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
         i = j + 1;
         std::string candidate = host + "/" + comp;
         struct stat st;
-        if (!bMissing && lstat(candidate.c_str(), &st) != 0) {
+        // The whole path as spelt is known to be missing already.
+        bool bKnownMissing = i >= full.size() && candidate == spelt;
+        if (!bMissing && (bKnownMissing || lstat(candidate.c_str(), &st) != 0)) {
             // Not there with this spelling: look for it without case.
             std::string actual;
             bool bFound = TheFolderNames().Find(host.empty() ? "/" : host, comp, &actual);
