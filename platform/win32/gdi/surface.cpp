@@ -124,6 +124,21 @@ __attribute__((target("ssse3"))) int GetRow24Shuffled(const BYTE* p, int n, uint
     return i;
 }
 const bool kHaveShuffle = __builtin_cpu_supports("ssse3");
+// Eight pixels a shuffle, two twelve-byte groups in the two halves of a wider register.
+__attribute__((target("avx2"))) int GetRow24Shuffled8(const BYTE* p, int n, uint32_t* pu)
+{
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4,
+                                            5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 10 <= n; i += 8, p += 24) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pu + i), _mm256_shuffle_epi8(v, spread));
+    }
+    return i;
+}
+const bool kHaveShuffle8 = __builtin_cpu_supports("avx2");
 #endif
 
 void GetRow24(const Surface& s, int x, int y, int n, uint32_t* pu)
@@ -132,10 +147,11 @@ void GetRow24(const Surface& s, int x, int y, int n, uint32_t* pu)
     int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     // The skins are 24-bit pictures drawn at every paint.
-    if (kHaveShuffle) {
-        i = GetRow24Shuffled(p, n, pu);
-        p += 3 * i;
-    }
+    if (kHaveShuffle8)
+        i = GetRow24Shuffled8(p, n, pu);
+    if (kHaveShuffle)
+        i += GetRow24Shuffled(p + 3 * i, n - i, pu + i);
+    p += 3 * i;
 #endif
     // Four bytes a pixel where a fourth byte follows in the row (the host is little-endian);
     // the last pixel byte by byte, so nothing past the row is read.

@@ -237,13 +237,13 @@ TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
     DestroyIcon(hIcon);
 }
 
-// 24-bit rows are read in blocks of four pixels with the last ones one by one: every width and
-// start column gives each pixel its own three bytes, the fourth byte of a 32-bit pixel written
-// clear, and nothing past the row is read (the sanitizer build checks the DIB's block, which
-// ends with the last pixel).
+// 24-bit rows are read in blocks of eight and four pixels with the last ones one by one: every
+// width and start column gives each pixel its own three bytes, the fourth byte of a 32-bit pixel
+// written clear, and nothing past the row is read (the sanitizer build checks the DIB's block,
+// which ends with the last pixel).
 TEST(Bitmaps, TwentyFourBitRowsOfEveryWidthAndStart)
 {
-    for (int w = 1; w <= 23; ++w) {
+    for (int w = 1; w <= 40; ++w) {
         BITMAPINFO bmi = {};
         bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
         std::vector<BYTE> bits(size_t(w * 3));   // the padding left out: reads stop at the pixels
