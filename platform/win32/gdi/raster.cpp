@@ -529,7 +529,13 @@ void Blit(const BlitParams& p)
         return;
     bool bPatMask = bUsesPat && !p.pPat->aMask.empty();
     int cx = rc.right - rc.left;
-    std::vector<uint32_t> srow(static_cast<size_t>(cx)), sfull, prow(static_cast<size_t>(cx)), tmp, mrowFg;
+    // A row of the source's pixels and one of the pattern's, made only where a span is worked out
+    // in them before it is written, and not cleared: each use fills what it reads.
+    const bool bSrcRow = pSrc && !bDirect && !bConvertInto && !bDirectPick;
+    const bool bPatRow = bUsesPat && !p.pPat->bSolid;
+    std::unique_ptr<uint32_t[]> srow(bSrcRow ? new uint32_t[size_t(cx)] : nullptr);
+    std::unique_ptr<uint32_t[]> prow(bPatRow ? new uint32_t[size_t(cx)] : nullptr);
+    std::vector<uint32_t> sfull, tmp, mrowFg;
     std::vector<uint8_t> pmask(bPatMask ? size_t(cx) : 0), mbits;
     if (pSrc && (bStretch || bFlipX))
         sfull.resize(size_t(pSrc->cx));
@@ -574,15 +580,15 @@ void Blit(const BlitParams& p)
                 conv->Convert(sx0, sy, n, dst.Row32(y) + x0);
                 return;
             } else if (!bStretch && !bFlipX) {
-                conv->Convert(sx0, sy, n, srow.data());
-                ps = srow.data();
+                conv->Convert(sx0, sy, n, srow.get());
+                ps = srow.get();
             } else if (bCombine) {
                 // Shrinking under BLACKONWHITE or WHITEONBLACK: the pixels that are left out are
                 // combined into the one kept, with AND or OR.
                 int r0 = int(int64_t(j) * cys / cyd), r1 = std::max(r0 + 1, int(int64_t(j + 1) * cys / cyd));
                 int k0 = x0 - xd, k1 = x1 - xd;
                 uint32_t uStart = bAndScans ? 0xFFFFFFFFu : 0;
-                std::fill(srow.begin(), srow.begin() + n, uStart);
+                std::fill(srow.get(), srow.get() + n, uStart);
                 int s0 = int(int64_t(k0) * cxs / cxd), s1 = std::max(int(int64_t(k1 - 1) * cxs / cxd) + 1, int(int64_t(k1) * cxs / cxd));
                 int lo = bFlipX ? xs + cxs - s1 : xs + s0, hi = bFlipX ? xs + cxs - 1 - s0 : xs + s1 - 1;
                 lo = std::max(lo, 0);
@@ -603,7 +609,7 @@ void Blit(const BlitParams& p)
                         }
                     }
                 }
-                ps = srow.data();
+                ps = srow.get();
             } else if (bDirectPick) {
                 // A copy between 32-bit surfaces: the picked pixels go straight into the row.
                 uint32_t* pd = dst.Row32(y) + x0;
@@ -632,7 +638,7 @@ void Blit(const BlitParams& p)
                 conv->Convert(lo, sy, hi - lo + 1, sfull.data());
                 for (int i = 0; i < n; ++i)
                     srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd - kLo + i)] - lo)];
-                ps = srow.data();
+                ps = srow.get();
             }
         }
         if (!pSrc && !p.pMask && !bPatMask && p.byRop == 0xF0 && p.pPat->bSolid) {
@@ -640,9 +646,9 @@ void Blit(const BlitParams& p)
             return;
         }
         const uint32_t* pp = nullptr;
-        if (bUsesPat && !p.pPat->bSolid) {
-            PatternRow(*p.pPat, x0, y, n, prow.data(), bPatMask ? pmask.data() : nullptr);
-            pp = prow.data();
+        if (bPatRow) {
+            PatternRow(*p.pPat, x0, y, n, prow.get(), bPatMask ? pmask.data() : nullptr);
+            pp = prow.get();
         }
         if (!p.pMask) {
             ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, rop, tmp);
