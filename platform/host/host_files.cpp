@@ -190,7 +190,7 @@ private:
     // Applies every change queued since the last lookup.
     void Drain()
     {
-        alignas(struct inotify_event) char buf[16384];
+        alignas(struct inotify_event) char buf[4096];   // room for events of the longest names
         for (;;) {
             ssize_t n = read(m_fd, buf, sizeof(buf));
             if (n <= 0)

@@ -15,7 +15,7 @@ bool ReadWholeFile(const std::string& hostPath, std::string* pData)
     int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    char buf[65536];
+    char buf[4096];   // the profiles and hives are small; a larger block only deepens the stack
     for (;;) {
         ssize_t n = read(fd, buf, sizeof(buf));
         if (n < 0 && errno == EINTR)
