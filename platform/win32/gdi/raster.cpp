@@ -376,18 +376,21 @@ void FillRectPattern(Surface& dst, const Region& clip, const RECT& rcIn, const P
     bool bFill = !bMask && (byRop == 0xF0 || byRop == 0x00 || byRop == 0xFF) && (pat.bSolid || byRop != 0xF0);
     uint32_t uFill = byRop == 0xF0 ? pat.uSolid : byRop == 0x00 ? 0 : 0xFFFFFFFFu;
     int cx = rc.right - rc.left;
-    std::vector<uint32_t> prow(static_cast<size_t>(cx)), tmp;
-    std::vector<uint8_t> mrow(bMask ? size_t(cx) : 0);
     const BoundRop rop(byRop, &pat);
+    // The pattern's row, made only where it is worked out span by span (as in Blit).
+    const bool bPatRow = !bFill && !rop.SolidPattern();
+    std::unique_ptr<uint32_t[]> prow(bPatRow ? new uint32_t[size_t(cx)] : nullptr);
+    std::vector<uint32_t> tmp;
+    std::vector<uint8_t> mrow(bMask ? size_t(cx) : 0);
     ForEachSpan(clip, rc, dst.nPitch < 0, [&](int y, int x0, int x1) {
         int n = x1 - x0;
         if (bFill) {
             dst.pDrv->pfnFillRow(dst, x0, y, n, uFill);
             return;
         }
-        if (!rop.SolidPattern())
-            PatternRow(pat, x0, y, n, prow.data(), bMask ? mrow.data() : nullptr);
-        ApplyRow(dst, x0, y, n, nullptr, prow.data(), bMask ? mrow.data() : nullptr, rop, tmp);
+        if (bPatRow)
+            PatternRow(pat, x0, y, n, prow.get(), bMask ? mrow.data() : nullptr);
+        ApplyRow(dst, x0, y, n, nullptr, prow.get(), bMask ? mrow.data() : nullptr, rop, tmp);
     });
 }
 
