@@ -543,8 +543,12 @@ bool FullWindowsPath(const std::string& pathIn, std::string* pFull, DWORD* pdwEr
     return true;
 }
 
-bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError)
+bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError, struct stat* pstFound)
 {
+    struct stat stSpelt;
+    if (!pstFound)
+        pstFound = &stSpelt;
+    pstFound->st_mode = 0;
     DriveSetup drive;
     if (full.size() < 3 || full[1] != ':' || !GetDrive(full[0], &drive)) {
         *pdwError = 3;   // ERROR_PATH_NOT_FOUND
@@ -560,11 +564,11 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
     std::string spelt = host;
     for (size_t k = 2; k < full.size(); k++)
         spelt += full[k] == '\\' ? '/' : full[k];
-    struct stat stSpelt;
-    if (full.size() > 3 && lstat(spelt.c_str(), &stSpelt) == 0) {
+    if (full.size() > 3 && lstat(spelt.c_str(), pstFound) == 0) {
         *pHostPath = spelt;
         return true;
     }
+    pstFound->st_mode = 0;
     bool bMissing = false;
     size_t i = 3;
     while (i < full.size()) {
@@ -591,7 +595,8 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
     return true;
 }
 
-bool ResolvePath(const char* pszWindowsPath, std::string* pHostPath, DWORD* pdwError, std::string* pFull)
+bool ResolvePath(const char* pszWindowsPath, std::string* pHostPath, DWORD* pdwError, std::string* pFull,
+                 struct stat* pstFound)
 {
     std::string full;
     if (!pszWindowsPath) {
@@ -602,7 +607,7 @@ bool ResolvePath(const char* pszWindowsPath, std::string* pHostPath, DWORD* pdwE
         return false;
     if (pFull)
         *pFull = full;
-    return HostPathOf(full, pHostPath, pdwError);
+    return HostPathOf(full, pHostPath, pdwError, pstFound);
 }
 
 char DriveOf(const std::string& fullWindowsPath) { return fullWindowsPath.empty() ? 0 : Upper(fullWindowsPath[0]); }

@@ -8,6 +8,8 @@
 #pragma once
 #include <windef.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -58,10 +60,13 @@ void SetCurrentDirectoryRaw(const std::string& fullWindowsPath);   // no checks
 // Windows path handling. FullWindowsPath makes a path absolute ("C:\a\b") against the current
 // directory, with "." and ".." folded; false (and *pdwError) for a bad path or unmapped drive.
 bool FullWindowsPath(const std::string& path, std::string* pFull, DWORD* pdwError);
-// The host path for a full Windows path: each existing component is found without case.
-bool HostPathOf(const std::string& fullWindowsPath, std::string* pHostPath, DWORD* pdwError);
+// The host path for a full Windows path: each existing component is found without case. Where
+// the whole path was found as spelt, *pstFound (if given) is its lstat; otherwise its st_mode is 0.
+bool HostPathOf(const std::string& fullWindowsPath, std::string* pHostPath, DWORD* pdwError,
+                struct stat* pstFound = nullptr);
 // Both in one: any Windows path to its host path.
-bool ResolvePath(const char* pszWindowsPath, std::string* pHostPath, DWORD* pdwError, std::string* pFull = nullptr);
+bool ResolvePath(const char* pszWindowsPath, std::string* pHostPath, DWORD* pdwError, std::string* pFull = nullptr,
+                 struct stat* pstFound = nullptr);
 char DriveOf(const std::string& fullWindowsPath);
 
 // A fresh machine for one test: a new temporary root (removed again by the destructor), the

@@ -23,12 +23,21 @@ namespace zelk {
 bool Resolve(LPCSTR lpPath, ResolvedPath* p)
 {
     DWORD dwError = 0;
-    if (!host::ResolvePath(lpPath, &p->host, &dwError, &p->full)) {
+    if (!host::ResolvePath(lpPath, &p->host, &dwError, &p->full, &p->found)) {
         SetLastError(dwError);
         return false;
     }
     p->drive = host::DriveOf(p->full);
     return true;
+}
+
+bool StatPath(const ResolvedPath& p, struct stat* pst)
+{
+    if (p.found.st_mode && !S_ISLNK(p.found.st_mode)) {
+        *pst = p.found;
+        return true;
+    }
+    return stat(p.host.c_str(), pst) == 0;
 }
 
 bool CheckWritable(const ResolvedPath& p)
@@ -77,8 +86,17 @@ FILETIME FileTimeFromUnix(long long sec, long nsec)
 
 namespace {
 
+// An open descriptor shared by a file handle, its mappings and their views, as Windows' objects
+// share the file they were made from; closed with its last holder.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int n) : fd(n) {}
+    ~Descriptor() { close(fd); }
+};
+
 struct FileObject : KernelObject {
     int fd = -1;
+    std::shared_ptr<const Descriptor> held;   // owns fd
     ResolvedPath path;
     DWORD dwAccess = 0;
     DWORD dwShare = 0;
@@ -87,8 +105,7 @@ struct FileObject : KernelObject {
     bool bDeleteOnClose = false;
     ~FileObject() override
     {
-        if (fd >= 0)
-            close(fd);
+        held.reset();
         if (bDeleteOnClose)
             unlink(path.host.c_str());
     }
@@ -281,10 +298,10 @@ bool CopyContents(int in, int out, char chDestDrive)
 
 } // namespace
 
-bool OpenRefusedByHandles(const std::string& hostPath, DWORD dwAccess)
+bool OpenRefusedByHandles(const ResolvedPath& p, DWORD dwAccess)
 {
     struct stat st;
-    if (stat(hostPath.c_str(), &st) != 0)
+    if (!StatPath(p, &st))
         return false;
     return ShareConflict(st.st_dev, st.st_ino, dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, false);
 }
@@ -320,7 +337,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
     struct stat st;
-    bool bExisted = stat(path.host.c_str(), &st) == 0;
+    bool bExisted = StatPath(path, &st);
     if (bExisted && S_ISDIR(st.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
@@ -348,6 +365,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     }
     auto f = std::make_shared<FileObject>();
     f->fd = fd;
+    f->held = std::make_shared<const Descriptor>(fd);
     f->path = path;
     f->dwAccess = dwDesiredAccess;
     f->dwShare = dwShareMode;
@@ -738,7 +756,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
     if (!Resolve(lpFileName, &path))
         return INVALID_FILE_ATTRIBUTES;
     struct stat st;
-    if (stat(path.host.c_str(), &st) != 0) {
+    if (!StatPath(path, &st)) {
         SetErrno(errno, path.host);
         return INVALID_FILE_ATTRIBUTES;
     }
@@ -777,7 +795,7 @@ std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
     size_t cut = path.host.find_last_of('/');
     std::string name = path.host.substr(cut + 1), folder = path.host.substr(0, cut ? cut : 1);
     struct stat st;
-    if (path.full.size() <= 3 || name.size() >= MAX_PATH || stat(path.host.c_str(), &st) != 0) {
+    if (path.full.size() <= 3 || name.size() >= MAX_PATH || !StatPath(path, &st)) {
         struct stat stFolder;
         bool bFolder = stat(folder.c_str(), &stFolder) == 0 && S_ISDIR(stFolder.st_mode);
         SetLastError(bFolder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
@@ -1073,34 +1091,33 @@ namespace {
 
 // A mapping holds its own descriptor, so views can be made after the file's handle is closed.
 struct MappingObject : KernelObject {
-    int fd = -1;
+    std::shared_ptr<const Descriptor> file;
     DWORD dwProtect = 0;
     unsigned long long ullSize = 0;
     dev_t dev = 0;
     ino_t ino = 0;
     ~MappingObject() override
     {
-        if (fd >= 0) {
-            close(fd);
+        if (file)
             Unhold(dev, ino);
-        }
     }
 };
 
 // Views by base address, with their lengths for munmap, the file they hold and, for a view
-// with a slot (below), its own descriptor of the file and the offset it starts at, from which
-// ReadViewed reads what the view's pages show.
+// with a slot (below), a descriptor of the file (fd, held with its mapping's) and the offset it
+// starts at, from which ReadViewed reads what the view's pages show.
 struct View {
     size_t cb;
     dev_t dev;
     ino_t ino;
+    std::shared_ptr<const Descriptor> file;
     int fd;
     off_t offset;
     int nSlot;
 };
 std::map<const void*, View>& g_views = *new std::map<const void*, View>;
 constexpr int kViewFds = 64;
-int g_nViewFds = 0;   // views holding a descriptor; g_viewLock held
+int g_nViewFds = 0;   // views holding a descriptor open; g_viewLock held
 
 // Another process can cut or rewrite a file under a view, and Linux has no way to refuse it:
 // reading a page past the new end raises SIGBUS, and a cut takes even the pages a copy view had
@@ -1255,12 +1272,13 @@ void DropReleased(size_t cbKeep)
         munmap(r.p, r.cb);
 }
 
-// A private view of cb bytes of fd from ullOffset, holding its file, used with prot (a writable
-// one is mapped read-only until each page's first write); null when mmap fails.
-void* MakeView(int fd, unsigned long long ullOffset, size_t cb, int prot, dev_t dev, ino_t ino)
+// A private view of cb bytes of a file from ullOffset, holding the file, used with prot (a
+// writable one is mapped read-only until each page's first write); null when mmap fails.
+void* MakeView(const std::shared_ptr<const Descriptor>& file, unsigned long long ullOffset, size_t cb, int prot,
+               dev_t dev, ino_t ino)
 {
     DropReleased(0);
-    void* p = mmap(nullptr, cb, PROT_READ, MAP_PRIVATE, fd, off_t(ullOffset));
+    void* p = mmap(nullptr, cb, PROT_READ, MAP_PRIVATE, file->fd, off_t(ullOffset));
     if (p == MAP_FAILED)
         return nullptr;
     std::lock_guard<std::mutex> guard(g_viewLock);
@@ -1268,10 +1286,15 @@ void* MakeView(int fd, unsigned long long ullOffset, size_t cb, int prot, dev_t 
     int nSlot = CoverView(p, cb, prot);
     if (nSlot < 0 && prot != PROT_READ)
         mprotect(p, cb, prot);
-    // Descriptors for the first views only: a program may hold more views than it may open files.
-    int fdOwn = nSlot >= 0 && g_nViewFds < kViewFds ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-    g_nViewFds += fdOwn >= 0;
-    g_views[p] = View {cb, dev, ino, fdOwn, off_t(ullOffset), nSlot};
+    // The descriptor stays open for the first views only: a program may hold more views than it
+    // may open files.
+    View view {cb, dev, ino, nullptr, -1, off_t(ullOffset), nSlot};
+    if (nSlot >= 0 && g_nViewFds < kViewFds) {
+        view.file = file;
+        view.fd = file->fd;
+        ++g_nViewFds;
+    }
+    g_views[p] = std::move(view);
     return p;
 }
 
@@ -1289,14 +1312,14 @@ const void* zelk::ViewHostFile(const std::string& hostPath, size_t* pcbSize)
     int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
+    auto file = std::make_shared<const Descriptor>(fd);
     struct stat st;
     void* p = nullptr;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        p = MakeView(fd, 0, size_t(st.st_size), PROT_READ, st.st_dev, st.st_ino);
+        p = MakeView(file, 0, size_t(st.st_size), PROT_READ, st.st_dev, st.st_ino);
         if (p)
             *pcbSize = size_t(st.st_size);
     }
-    close(fd);
     return p;
 }
 
@@ -1372,11 +1395,7 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
         return NULL;
     }
     auto m = std::make_shared<MappingObject>();
-    m->fd = fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
-    if (m->fd < 0) {
-        SetErrno(errno, f->path.host);
-        return NULL;
-    }
+    m->file = f->held;
     m->dwProtect = flProtect;
     m->ullSize = ullSize;
     m->dev = st.st_dev;
@@ -1409,7 +1428,7 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DW
     size_t cb = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : size_t(m->ullSize - ullOffset);
     // A copy view is writable: its pages are copied when first written, the file stays as it is.
     int prot = dwDesiredAccess == FILE_MAP_COPY ? PROT_READ | PROT_WRITE : PROT_READ;
-    void* p = MakeView(m->fd, ullOffset, cb, prot, m->dev, m->ino);
+    void* p = MakeView(m->file, ullOffset, cb, prot, m->dev, m->ino);
     if (!p)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return p;
@@ -1424,13 +1443,10 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
-        View view = it->second;
+        View view = std::move(it->second);
         g_views.erase(it);
         UncoverView(lpBaseAddress);
-        if (view.fd >= 0) {
-            close(view.fd);
-            --g_nViewFds;
-        }
+        g_nViewFds -= view.file != nullptr;
         UnholdLocked(view.dev, view.ino);
         g_released.push_back({const_cast<void*>(lpBaseAddress), view.cb});
         g_cbReleased += view.cb;

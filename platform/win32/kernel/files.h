@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,12 @@ struct ResolvedPath {
     std::string full;   // "C:\dir\file"
     std::string host;   // "/root/c/dir/file"
     char drive;
+    struct stat found {};   // lstat of host where the look-up found the path as spelt; st_mode 0 otherwise
 };
 bool Resolve(LPCSTR lpPath, ResolvedPath* p);
+// stat() of the path as resolved: right after Resolve, the look-up's own lstat stands for it
+// where the look-up found the path as spelt and it is no link.
+bool StatPath(const ResolvedPath& p, struct stat* pst);
 
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
@@ -51,7 +57,7 @@ bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames);
 
 // A handle open in this process does not share the file for an open with this access (which
 // itself shares reading and writing), as CreateFile would fail with ERROR_SHARING_VIOLATION.
-bool OpenRefusedByHandles(const std::string& hostPath, DWORD dwAccess);
+bool OpenRefusedByHandles(const ResolvedPath& p, DWORD dwAccess);
 
 } // namespace zelk
 

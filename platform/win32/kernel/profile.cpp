@@ -154,7 +154,7 @@ Ini LoadToRead(LPCSTR lpFileName)
     ResolvedPath p;
     if (!ProfilePath(lpFileName, &p))
         return Ini();
-    if (OpenRefusedByHandles(p.host, GENERIC_READ)) {
+    if (OpenRefusedByHandles(p, GENERIC_READ)) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return Ini();
     }
@@ -169,7 +169,7 @@ bool LoadToWrite(LPCSTR lpFileName, ResolvedPath* p, Ini* pIni)
 {
     if (!ProfilePath(lpFileName, p))
         return false;
-    if (OpenRefusedByHandles(p->host, GENERIC_READ | GENERIC_WRITE)) {
+    if (OpenRefusedByHandles(*p, GENERIC_READ | GENERIC_WRITE)) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return false;
     }

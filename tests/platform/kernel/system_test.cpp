@@ -14,6 +14,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <time.h>
@@ -699,16 +700,25 @@ TEST(Files, ReleasedViewsLetTheFileGoAndDoNotPileUp)
             k += msync(p, 4096, MS_ASYNC) == 0;
         return k;
     };
+    auto openDescriptors = [] {
+        size_t k = 0;
+        for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it)
+            ++k;
+        return k;
+    };
+    size_t nDescriptors = openDescriptors();
     std::vector<char*> views;
     for (int i = 0; i < 24; i++) {
         views.push_back(view());
         ASSERT_NE(nullptr, views.back());
         ASSERT_EQ('v', views.back()[kSize - 1]);
     }
+    EXPECT_GT(openDescriptors(), nDescriptors) << "views keep their file open, for reads through it";
     for (char* p : views) {
         ASSERT_TRUE(UnmapViewOfFile(p));
         EXPECT_FALSE(UnmapViewOfFile(p)) << "no longer a view";
     }
+    EXPECT_EQ(nDescriptors, openDescriptors()) << "each descriptor goes with the last of its views";
     EXPECT_TRUE(DeleteFileA("C:\\big.bin")) << "the file is let go with its last view";
     EXPECT_LE(stillMapped(views), 8u) << "96 MB of released views still mapped";
 
