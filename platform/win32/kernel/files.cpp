@@ -95,8 +95,8 @@ struct Descriptor {
 };
 
 struct FileObject : KernelObject {
-    int fd = -1;
-    std::shared_ptr<const Descriptor> held;   // owns fd
+    std::shared_ptr<const Descriptor> file;
+    int Fd() const { return file->fd; }
     ResolvedPath path;
     DWORD dwAccess = 0;
     DWORD dwShare = 0;
@@ -105,7 +105,7 @@ struct FileObject : KernelObject {
     bool bDeleteOnClose = false;
     ~FileObject() override
     {
-        held.reset();
+        file.reset();
         if (bDeleteOnClose)
             unlink(path.host.c_str());
     }
@@ -256,7 +256,7 @@ bool StatHandle(HANDLE h, struct stat* pst)
     std::shared_ptr<FileObject> f = GetFile(h);
     if (!f)
         return false;
-    if (fstat(f->fd, pst) != 0)
+    if (fstat(f->Fd(), pst) != 0)
         return SetErrno(errno, f->path.host);
     return true;
 }
@@ -364,8 +364,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         return INVALID_HANDLE_VALUE;
     }
     auto f = std::make_shared<FileObject>();
-    f->fd = fd;
-    f->held = std::make_shared<const Descriptor>(fd);
+    f->file = std::make_shared<const Descriptor>(fd);
     f->path = path;
     f->dwAccess = dwDesiredAccess;
     f->dwShare = dwShareMode;
@@ -397,7 +396,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     }
     DWORD done = 0;
     while (done < nNumberOfBytesToRead) {
-        ssize_t n = read(f->fd, (char*)lpBuffer + done, nNumberOfBytesToRead - done);
+        ssize_t n = read(f->Fd(), (char*)lpBuffer + done, nNumberOfBytesToRead - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -426,7 +425,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     }
     DWORD done = 0;
     while (done < nNumberOfBytesToWrite) {
-        ssize_t n = write(f->fd, (const char*)lpBuffer + done, nNumberOfBytesToWrite - done);
+        ssize_t n = write(f->Fd(), (const char*)lpBuffer + done, nNumberOfBytesToWrite - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -450,10 +449,10 @@ BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARG
     off_t base;
     switch (dwMoveMethod) {
     case FILE_BEGIN: base = 0; break;
-    case FILE_CURRENT: base = lseek(f->fd, 0, SEEK_CUR); break;
+    case FILE_CURRENT: base = lseek(f->Fd(), 0, SEEK_CUR); break;
     case FILE_END: {
         struct stat st;
-        fstat(f->fd, &st);
+        fstat(f->Fd(), &st);
         base = st.st_size;
         break;
     }
@@ -464,7 +463,7 @@ BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARG
         SetLastError(ERROR_NEGATIVE_SEEK);
         return FALSE;
     }
-    if (lseek(f->fd, (off_t)pos, SEEK_SET) < 0)
+    if (lseek(f->Fd(), (off_t)pos, SEEK_SET) < 0)
         return SetErrno(errno, f->path.host);
     if (lpNewFilePointer)
         lpNewFilePointer->QuadPart = pos;
@@ -492,9 +491,9 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
     std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    off_t pos = lseek(f->fd, 0, SEEK_CUR);
+    off_t pos = lseek(f->Fd(), 0, SEEK_CUR);
     struct stat st;
-    fstat(f->fd, &st);
+    fstat(f->Fd(), &st);
     if (pos > st.st_size && host::IsDiskFull(f->path.drive)) {
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
@@ -504,7 +503,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
         SetLastError(ERROR_USER_MAPPED_FILE);
         return FALSE;
     }
-    if (ftruncate(f->fd, pos) != 0)
+    if (ftruncate(f->Fd(), pos) != 0)
         return SetErrno(errno, f->path.host);
     return TRUE;
 }
@@ -535,7 +534,7 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
     std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    fdatasync(f->fd);
+    fdatasync(f->Fd());
     return TRUE;
 }
 
@@ -1104,14 +1103,13 @@ struct MappingObject : KernelObject {
 };
 
 // Views by base address, with their lengths for munmap, the file they hold and, for a view
-// with a slot (below), a descriptor of the file (fd, held with its mapping's) and the offset it
-// starts at, from which ReadViewed reads what the view's pages show.
+// with a slot (below), the file's descriptor (shared with its mapping) and the offset it starts
+// at, from which ReadViewed reads what the view's pages show.
 struct View {
     size_t cb;
     dev_t dev;
     ino_t ino;
-    std::shared_ptr<const Descriptor> file;
-    int fd;
+    std::shared_ptr<const Descriptor> file;   // null: no descriptor kept
     off_t offset;
     int nSlot;
 };
@@ -1288,10 +1286,9 @@ void* MakeView(const std::shared_ptr<const Descriptor>& file, unsigned long long
         mprotect(p, cb, prot);
     // The descriptor stays open for the first views only: a program may hold more views than it
     // may open files.
-    View view {cb, dev, ino, nullptr, -1, off_t(ullOffset), nSlot};
+    View view {cb, dev, ino, nullptr, off_t(ullOffset), nSlot};
     if (nSlot >= 0 && g_nViewFds < kViewFds) {
         view.file = file;
-        view.fd = file->fd;
         ++g_nViewFds;
     }
     g_views[p] = std::move(view);
@@ -1334,7 +1331,7 @@ const std::pair<const void* const, View>* ReadableView(const void* p, size_t cb)
         return nullptr;
     --it;
     uintptr_t base = (uintptr_t)it->first, a = (uintptr_t)p;
-    if (it->second.fd < 0 || a - base >= it->second.cb || cb > it->second.cb - (a - base))
+    if (!it->second.file || a - base >= it->second.cb || cb > it->second.cb - (a - base))
         return nullptr;
     return &*it;
 }
@@ -1361,7 +1358,7 @@ bool zelk::ReadViewed(const void* p, size_t cb, void* pOut)
     // Read under the lock: the descriptor is closed with the view.
     size_t cbDone = 0;
     while (cbDone < cb) {
-        ssize_t n = pread(view.fd, (char*)pOut + cbDone, cb - cbDone, view.offset + off_t(a - base + cbDone));
+        ssize_t n = pread(view.file->fd, (char*)pOut + cbDone, cb - cbDone, view.offset + off_t(a - base + cbDone));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -1395,7 +1392,7 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
         return NULL;
     }
     auto m = std::make_shared<MappingObject>();
-    m->file = f->held;
+    m->file = f->file;
     m->dwProtect = flProtect;
     m->ullSize = ullSize;
     m->dev = st.st_dev;
