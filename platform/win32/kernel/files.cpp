@@ -366,6 +366,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     auto f = std::make_shared<FileObject>();
     f->file = std::make_shared<const Descriptor>(fd);
     f->path = path;
+    f->path.found = {};   // the look-up's status is of its moment; the handle keeps the names
     f->dwAccess = dwDesiredAccess;
     f->dwShare = dwShareMode;
     f->bDeleteOnClose = dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
