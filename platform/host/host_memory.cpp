@@ -114,7 +114,71 @@ KeptBlocks& Kept()
     return *s_p;
 }
 
+// The huge-page blocks in use (the first few), and the tail lent from one of them (HugeTail).
+// The block that holds the tail is never kept for reuse: freed, all of it but the tail goes.
+struct HugeBlocks {
+    struct Block {
+        unsigned char* p;
+        size_t cbMap, cbUsed;
+    };
+    std::mutex lock;
+    Block a[8];
+    int n = 0;
+    unsigned char* pTail = nullptr;
+    size_t cbTail = 0;
+    unsigned char* pHolder = nullptr;   // the block in use whose mapping holds the tail
+
+    void Add(void* p, size_t cbMap, size_t cbUsed)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (n < int(sizeof(a) / sizeof(a[0])))
+            a[n++] = {static_cast<unsigned char*>(p), cbMap, cbUsed};
+    }
+
+    // TRUE when the block held the tail and is gone now, but for the tail.
+    bool Remove(void* p)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        for (int i = 0; i < n; i++)
+            if (a[i].p == p) {
+                Block b = a[i];
+                memmove(a + i, a + i + 1, (n - i - 1) * sizeof(Block));
+                n--;
+                if (b.p != pHolder)
+                    return false;
+                pHolder = nullptr;
+                munmap(b.p, size_t(pTail - b.p));
+                if (b.p + b.cbMap > pTail + cbTail)
+                    munmap(pTail + cbTail, size_t(b.p + b.cbMap - (pTail + cbTail)));
+                return true;
+            }
+        return false;
+    }
+
+    unsigned char* Tail(size_t cb)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (!pTail)
+            for (int i = 0; i < n; i++)
+                if (a[i].cbMap - WholePages(a[i].cbUsed) >= WholePages(cb)) {
+                    pHolder = a[i].p;
+                    pTail = a[i].p + WholePages(a[i].cbUsed);
+                    cbTail = WholePages(cb);
+                    break;
+                }
+        return pTail && cbTail >= cb ? pTail : nullptr;
+    }
+};
+
+HugeBlocks& Huge()
+{
+    static HugeBlocks* s_p = new HugeBlocks;   // never destroyed, as the tail it lends
+    return *s_p;
+}
+
 } // namespace
+
+unsigned char* HugeTail(size_t cb) { return cb ? Huge().Tail(cb) : nullptr; }
 
 void* AllocatePages(size_t cb, Pages kind)
 {
@@ -123,8 +187,11 @@ void* AllocatePages(size_t cb, Pages kind)
     if (cb < kSmallBlock)
         return calloc(1, cb);
     size_t cbMap = MappedSize(cb, kind);
-    if (void* p = Kept().Take(cbMap, kind))
+    if (void* p = Kept().Take(cbMap, kind)) {
+        if (InHugePages(cb, kind))
+            Huge().Add(p, cbMap, cb);
         return p;
+    }
     if (!InHugePages(cb, kind)) {
         void* p = mmap(nullptr, cbMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : p;
@@ -144,6 +211,7 @@ void* AllocatePages(size_t cb, Pages kind)
 #ifdef MADV_HUGEPAGE
     madvise(p, cbMap, MADV_HUGEPAGE);
 #endif
+    Huge().Add(p, cbMap, cb);
     return p;
 }
 
@@ -155,6 +223,8 @@ void FreePages(void* p, size_t cb, Pages kind)
         cb = 1;
     if (cb < kSmallBlock)
         free(p);
+    else if (InHugePages(cb, kind) && Huge().Remove(p))
+        return;
     else if (!Kept().Keep(p, MappedSize(cb, kind), cb, kind))
         munmap(p, MappedSize(cb, kind));
 }

@@ -823,7 +823,12 @@ static bool BlitViewedRows(const BlitParams& p, const Surface& view)
     std::unique_lock<std::mutex> guard(s_lock, std::try_to_lock);
     if (!guard.owns_lock())
         return false;
+    // The band goes where its pages are made already when it can (host_memory.h): a program
+    // that draws its pictures from their files would otherwise make 16 fresh pages for it.
     alignas(16) static BYTE s_block[kBlock];
+    BYTE* pBlock = host::HugeTail(kBlock);
+    if (!pBlock)
+        pBlock = s_block;
     const int nBand = int(1 + (kBlock - cbRowTo) / size_t(view.nStride));
     const int sy0 = int(p.ySrc + (y0 - p.yDst)), sy1 = int(p.ySrc + (y1 - p.yDst));
     for (int sy = sy0; sy < sy1; sy += nBand) {
@@ -835,8 +840,8 @@ static bool BlitViewedRows(const BlitParams& p, const Surface& view)
         const BYTE* pLo = std::min(view.Row(sy), view.Row(sy + n - 1));   // the band's lowest row
         Surface rows;
         rows.aColors = view.aColors;
-        if (zelk::ReadViewed(pLo, size_t(n - 1) * size_t(view.nStride) + cbRowTo, s_block) &&
-            InitSurface(rows, view.fmt, view.cx, n, view.nPitch < 0, s_block, view.nStride)) {
+        if (zelk::ReadViewed(pLo, size_t(n - 1) * size_t(view.nStride) + cbRowTo, pBlock) &&
+            InitSurface(rows, view.fmt, view.cx, n, view.nPitch < 0, pBlock, view.nStride)) {
             band.pSrc = &rows;
             band.ySrc = 0;
         }

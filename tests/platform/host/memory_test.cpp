@@ -43,3 +43,31 @@ TEST(HostMemory, ReusedBlocksComeBackZeroed)
     for (size_t i = 0; i < held.size(); i++)
         EXPECT_EQ(int(i + 1), held[i].data()[kMb - 1]);
 }
+
+// The tail lent from a huge-page block lies past what its owner may write and outlives the block;
+// the block is not handed out again, so a new one comes back zeroed and apart from the tail.
+TEST(HostMemory, LentTailStaysApartFromItsBlock)
+{
+    const size_t kMb = size_t(1) << 20, kTail = 64 * 1024;
+    auto* pBlock = new host::PageBuffer(host::Pages::Huge);
+    ASSERT_TRUE(pBlock->Allocate(3 * kMb - 5000));
+    unsigned char* pTail = host::HugeTail(kTail);
+    if (!pTail)
+        GTEST_SKIP() << "no block in huge pages here (the address checker's build maps none)";
+    EXPECT_EQ(pTail, host::HugeTail(kTail));
+    EXPECT_EQ(nullptr, host::HugeTail(kTail + 1));   // one block, for one borrower
+    memset(pTail, 0x5A, kTail);
+    memset(pBlock->data(), 0xA5, pBlock->size());
+    const unsigned char* pStart = pBlock->data();
+    if (pTail >= pStart && pTail < pStart + 4 * kMb)   // lent from this block, not an earlier one
+        EXPECT_GE(pTail, pStart + host::WholePages(pBlock->size()));
+    delete pBlock;
+    for (size_t i = 0; i < kTail; i++)
+        ASSERT_EQ(0x5A, pTail[i]) << i;
+    memset(pTail, 0x3C, kTail);   // still its borrower's
+    host::PageBuffer again(host::Pages::Huge);   // as large as the freed block's mapping allows
+    ASSERT_TRUE(again.Allocate(4 * kMb - 4096));
+    EXPECT_TRUE(AllZero(again.data(), again.size()));
+    EXPECT_TRUE(pTail + kTail <= again.data() || pTail >= again.data() + again.size());
+    EXPECT_EQ(0x3C, pTail[kTail - 1]);
+}
