@@ -59,8 +59,9 @@ TEST(HostMemory, LentTailStaysApartFromItsBlock)
     memset(pTail, 0x5A, kTail);
     memset(pBlock->data(), 0xA5, pBlock->size());
     const unsigned char* pStart = pBlock->data();
-    if (pTail >= pStart && pTail < pStart + 4 * kMb)   // lent from this block, not an earlier one
+    if (pTail >= pStart && pTail < pStart + 4 * kMb) {   // lent from this block, not an earlier one
         EXPECT_GE(pTail, pStart + host::WholePages(pBlock->size()));
+    }
     delete pBlock;
     for (size_t i = 0; i < kTail; i++)
         ASSERT_EQ(0x5A, pTail[i]) << i;
