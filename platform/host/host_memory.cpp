@@ -170,7 +170,7 @@ struct HugeBlocks {
     }
 };
 
-HugeBlocks& Huge()
+HugeBlocks& HugeInUse()
 {
     static HugeBlocks* s_p = new HugeBlocks;   // never destroyed, as the tail it lends
     return *s_p;
@@ -178,7 +178,7 @@ HugeBlocks& Huge()
 
 } // namespace
 
-unsigned char* HugeTail(size_t cb) { return cb ? Huge().Tail(cb) : nullptr; }
+unsigned char* HugeTail(size_t cb) { return cb ? HugeInUse().Tail(cb) : nullptr; }
 
 void* AllocatePages(size_t cb, Pages kind)
 {
@@ -189,7 +189,7 @@ void* AllocatePages(size_t cb, Pages kind)
     size_t cbMap = MappedSize(cb, kind);
     if (void* p = Kept().Take(cbMap, kind)) {
         if (InHugePages(cb, kind))
-            Huge().Add(p, cbMap, cb);
+            HugeInUse().Add(p, cbMap, cb);
         return p;
     }
     if (!InHugePages(cb, kind)) {
@@ -211,7 +211,7 @@ void* AllocatePages(size_t cb, Pages kind)
 #ifdef MADV_HUGEPAGE
     madvise(p, cbMap, MADV_HUGEPAGE);
 #endif
-    Huge().Add(p, cbMap, cb);
+    HugeInUse().Add(p, cbMap, cb);
     return p;
 }
 
@@ -223,7 +223,7 @@ void FreePages(void* p, size_t cb, Pages kind)
         cb = 1;
     if (cb < kSmallBlock)
         free(p);
-    else if (InHugePages(cb, kind) && Huge().Remove(p))
+    else if (InHugePages(cb, kind) && HugeInUse().Remove(p))
         return;
     else if (!Kept().Keep(p, MappedSize(cb, kind), cb, kind))
         munmap(p, MappedSize(cb, kind));
