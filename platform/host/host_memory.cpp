@@ -119,7 +119,7 @@ KeptBlocks& Kept()
 struct HugeBlocks {
     struct Block {
         unsigned char* p;
-        size_t cbMap, cbUsed;
+        size_t cbUsed;   // mapped to MappedSize(cbUsed, Pages::Huge)
     };
     std::mutex lock;
     Block a[8];
@@ -128,11 +128,11 @@ struct HugeBlocks {
     size_t cbTail = 0;
     unsigned char* pHolder = nullptr;   // the block in use whose mapping holds the tail
 
-    void Add(void* p, size_t cbMap, size_t cbUsed)
+    void Add(void* p, size_t cbUsed)
     {
         std::lock_guard<std::mutex> g(lock);
         if (n < int(sizeof(a) / sizeof(a[0])))
-            a[n++] = {static_cast<unsigned char*>(p), cbMap, cbUsed};
+            a[n++] = {static_cast<unsigned char*>(p), cbUsed};
     }
 
     // TRUE when the block held the tail and is gone now, but for the tail.
@@ -148,8 +148,9 @@ struct HugeBlocks {
                     return false;
                 pHolder = nullptr;
                 munmap(b.p, size_t(pTail - b.p));
-                if (b.p + b.cbMap > pTail + cbTail)
-                    munmap(pTail + cbTail, size_t(b.p + b.cbMap - (pTail + cbTail)));
+                unsigned char* pEnd = b.p + MappedSize(b.cbUsed, Pages::Huge);
+                if (pEnd > pTail + cbTail)
+                    munmap(pTail + cbTail, size_t(pEnd - (pTail + cbTail)));
                 return true;
             }
         return false;
@@ -160,7 +161,7 @@ struct HugeBlocks {
         std::lock_guard<std::mutex> g(lock);
         if (!pTail)
             for (int i = 0; i < n; i++)
-                if (a[i].cbMap - WholePages(a[i].cbUsed) >= WholePages(cb)) {
+                if (MappedSize(a[i].cbUsed, Pages::Huge) - WholePages(a[i].cbUsed) >= WholePages(cb)) {
                     pHolder = a[i].p;
                     pTail = a[i].p + WholePages(a[i].cbUsed);
                     cbTail = WholePages(cb);
@@ -189,7 +190,7 @@ void* AllocatePages(size_t cb, Pages kind)
     size_t cbMap = MappedSize(cb, kind);
     if (void* p = Kept().Take(cbMap, kind)) {
         if (InHugePages(cb, kind))
-            HugeInUse().Add(p, cbMap, cb);
+            HugeInUse().Add(p, cb);
         return p;
     }
     if (!InHugePages(cb, kind)) {
@@ -211,7 +212,7 @@ void* AllocatePages(size_t cb, Pages kind)
 #ifdef MADV_HUGEPAGE
     madvise(p, cbMap, MADV_HUGEPAGE);
 #endif
-    HugeInUse().Add(p, cbMap, cb);
+    HugeInUse().Add(p, cb);
     return p;
 }
 

@@ -824,11 +824,13 @@ static bool BlitViewedRows(const BlitParams& p, const Surface& view)
     if (!guard.owns_lock())
         return false;
     // The band goes where its pages are made already when it can (host_memory.h): a program
-    // that draws its pictures from their files would otherwise make 16 fresh pages for it.
+    // that draws its pictures from their files would otherwise make 16 fresh pages for it. Once
+    // lent, the block is this one's for good, so it is asked for until it is lent, not each time.
     alignas(16) static BYTE s_block[kBlock];
-    BYTE* pBlock = host::HugeTail(kBlock);
-    if (!pBlock)
-        pBlock = s_block;
+    static BYTE* s_pLent = nullptr;   // under s_lock
+    if (!s_pLent)
+        s_pLent = host::HugeTail(kBlock);
+    BYTE* pBlock = s_pLent ? s_pLent : s_block;
     const int nBand = int(1 + (kBlock - cbRowTo) / size_t(view.nStride));
     const int sy0 = int(p.ySrc + (y0 - p.yDst)), sy1 = int(p.ySrc + (y1 - p.yDst));
     for (int sy = sy0; sy < sy1; sy += nBand) {
