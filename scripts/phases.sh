@@ -21,7 +21,8 @@ phase() {
 
 # `phase_beside COMMAND...` runs phases beside the ones that follow (COMMAND is usually a shell
 # function of `phase` lines, run in order); their output is kept until `phase_join`, which waits
-# for them, prints it and fails if one of them failed.
+# for them, prints it and fails if one of them failed. The output of those that failed comes last,
+# next to the table of phases: a log is often read from its end.
 _phase_beside=()
 phase_beside() {
     local out
@@ -31,12 +32,19 @@ phase_beside() {
 }
 
 phase_join() {
-    local rc=0 entry
+    local rc=0 entry failed=()
     for entry in "${_phase_beside[@]}"; do
-        wait "${entry%%|*}" || rc=1
-        cat "${entry#*|}"
-        rm -f "${entry#*|}"
+        if wait "${entry%%|*}"; then
+            cat "${entry#*|}"
+        else
+            rc=1
+            failed+=("${entry#*|}")
+        fi
     done
+    for entry in "${failed[@]}"; do
+        cat "$entry"
+    done
+    rm -f "${_phase_beside[@]#*|}"
     _phase_beside=()
     return "$rc"
 }

@@ -24,9 +24,9 @@ packages=(
     # scripts
     python3
     # the Windows build (scripts/winbuild.sh): the cross-compilers, Windows' zlib, the source
-    # packages of the other libraries (scripts/winlibs.sh); Wine and a driver to run it
+    # packages of the other libraries (scripts/winlibs.sh); Wine
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-    wine wine64 xdotool
+    wine wine64
 )
 
 # scripts/setup.sh --fuzz: also clang and its fuzzing runtime, for scripts/fuzz.sh only.

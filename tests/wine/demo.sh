@@ -18,18 +18,17 @@ mkdir -p "$demo/demo" "$demo/fonts" "$WINEPREFIX/drive_c/Setup"
 cp "$host"/fonts/* "$demo/fonts/"
 cp "$win/demo/zelk-demo.exe" "$demo/demo/"
 
-# Wine: the picture is taken once the dialog is on the screen (xdotool waits for its window)
-# and has had a second to paint; the driver reads each line as it comes.
-cat > "$work/feed.sh" <<EOF
-echo 'Start C:\Demo\demo\zelk-demo.exe'
-timeout 60 xdotool search --sync --onlyvisible --name 'Zelk demonstration' >/dev/null || true
-sleep 1
-echo 'Screenshot Z:$work/wine.bmp'
-echo 'Key 27'
-echo 'End 10'
+# Wine: the picture is taken once the dialog is on the screen and drawn (the driver's Start waits
+# for both) and has had a second more to paint.
+cat > "$work/wine.script" <<EOF
+Start C:\Demo\demo\zelk-demo.exe
+Wait 1000
+Screenshot Z:$work/wine.bmp
+Key 27
+End 10
 EOF
 virtual_screen
-bash "$work/feed.sh" | wine "$driver" > "$work/wine.txt" 2>&1 || true
+wine "$driver" < "$work/wine.script" > "$work/wine.txt" 2>&1 || true
 
 # Linux: the same steps on the virtual clock; the dialog's end ends the program.
 cat > "$work/linux.script" <<'EOF'

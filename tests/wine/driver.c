@@ -6,8 +6,9 @@
  *   Folder <name>          copies the files of C:\Setup to C:\<name> (before Start), a name in
  *                          any letters: the script is UTF-8
  *   Start <command line>   starts the program with exactly that command line (UTF-8, cwd
- *                          C:\Setup) and waits until its window is shown and drawn (fails after
- *                          20 s: the case's other steps are then passed over, the next case runs)
+ *                          C:\Setup) and waits until its window is shown (60 s at most) and
+ *                          drawn (20 s); if not, it says what the screen shows, the case's other
+ *                          steps are passed over and the next case runs
  *   Wait <ms>              waits
  *   Click <x> <y>          moves the mouse there and clicks the left button
  *   MouseMove <x> <y>      moves the mouse there
@@ -174,8 +175,39 @@ static void AwaitIdle(void)
         SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
 }
 
+/* Prints a shown top-level window: whose it is and what. */
+static BOOL CALLBACK PrintShown(HWND hwnd, LPARAM lParam)
+{
+    DWORD pid = 0;
+    char title[256], cls[128];
+    RECT rc;
+    (void)lParam;
+    if (!IsWindowVisible(hwnd))
+        return TRUE;
+    GetWindowThreadProcessId(hwnd, &pid);
+    GetWindowTextA(hwnd, title, sizeof title);
+    GetClassNameA(hwnd, cls, sizeof cls);
+    GetWindowRect(hwnd, &rc);
+    printf("driver:   window of process %lu%s, class \"%s\", title \"%s\", at %ld,%ld %ldx%ld\n",
+           (unsigned long)pid, pid == g_pi.dwProcessId ? " (the program)" : "", cls, title,
+           rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    return TRUE;
+}
+
+/* What a start that failed left: whether the program still runs, and what the screen shows. */
+static void ReportStart(void)
+{
+    DWORD code = 0;
+    GetExitCodeProcess(g_pi.hProcess, &code);
+    if (code == STILL_ACTIVE)
+        printf("driver:   the program (process %lu) still runs\n", (unsigned long)g_pi.dwProcessId);
+    else
+        printf("driver:   the program ended with %lu (0x%lx)\n", (unsigned long)code, (unsigned long)code);
+    EnumWindows(PrintShown, 0);
+}
+
 /* Waits for the program's window to be shown and drawn: a fixed wait gave black pictures
- * whenever a start took longer than usual. */
+ * whenever a start took longer than usual. A failure says what the screen showed instead. */
 static int AwaitWindow(const char* cmdline)
 {
     DWORD start = GetTickCount();
@@ -186,16 +218,19 @@ static int AwaitWindow(const char* cmdline)
             break;
         if (WaitForSingleObject(g_pi.hProcess, 0) == WAIT_OBJECT_0) {
             printf("driver: %s ended before showing a window\n", cmdline);
+            ReportStart();
             return 0;
         }
-        if (GetTickCount() - start > 20000) {
-            printf("driver: no window of %s within 20 s\n", cmdline);
+        if (GetTickCount() - start > 60000) {
+            printf("driver: no window of %s within 60 s\n", cmdline);
+            ReportStart();
             return 0;
         }
         Sleep(50);
     }
     if (!Settle(20000, 1)) {
         printf("driver: the window of %s was not drawn within 20 s\n", cmdline);
+        ReportStart();
         return 0;
     }
     return 1;
