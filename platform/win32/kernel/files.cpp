@@ -611,7 +611,8 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
             SetLastError(ERROR_ALREADY_EXISTS);
             return FALSE;
         }
-        if (Mapped(stTo.st_dev, stTo.st_ino)) {
+        // Windows replaces neither a mapped file nor one marked read-only.
+        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }

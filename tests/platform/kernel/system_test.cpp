@@ -419,6 +419,14 @@ TEST(Files, HandlesCopiesAndMoves)
     EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
     EXPECT_FALSE(MoveFileA("C:\\src.bin", "C:\\copy.bin"));
     EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    // A file marked read-only is not replaced, and stays as it was.
+    ASSERT_TRUE(SetFileAttributesA("C:\\copy.bin", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(MoveFileExA("C:\\src.bin", "C:\\copy.bin", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_READONLY,
+              GetFileAttributesA("C:\\copy.bin") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\src.bin"));
+    ASSERT_TRUE(SetFileAttributesA("C:\\copy.bin", FILE_ATTRIBUTE_NORMAL));
     EXPECT_TRUE(MoveFileA("C:\\src.bin", "C:\\moved.bin"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\src.bin"));
     EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
