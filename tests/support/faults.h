@@ -1,0 +1,106 @@
+// Runs a piece of a test in a child process under the conditions a user meets while saving: a
+// disk that fills part-way, an ordinary user's permissions, a kill at any moment.
+#pragma once
+#include <errno.h>
+#include <grp.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace faults {
+
+// Runs body in a forked child; answers body's return (0-124), 125 when the set-up failed, or
+// 128 + the signal that ended the child. The child leaves by _exit: neither the test framework's
+// report nor the parent's static destructors run twice.
+inline int InChild(const std::function<int()>& body, const std::function<bool()>& setup = {})
+{
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (setup && !setup())
+            _exit(125);
+        _exit(body());
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// No file may grow past `bytes`: the write that would is refused (EFBIG), as a full disk refuses
+// it (ENOSPC), and the process goes on.
+inline int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body)
+{
+    return InChild(body, [bytes] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {bytes, bytes};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+}
+
+// The ids of an ordinary user: root ignores permissions, so a test run as root drops to "nobody".
+constexpr uid_t kOrdinaryUser = 65534;
+
+inline bool BecomeOrdinaryUser()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(kOrdinaryUser) == 0 && setuid(kOrdinaryUser) == 0;
+}
+
+// Runs body as an ordinary user. The folders it works in must let that user in: see Share.
+inline int AsOrdinaryUser(const std::function<int()>& body)
+{
+    return InChild(body, BecomeOrdinaryUser);
+}
+
+// Lets every user into a folder the test made (mkdtemp makes them for their owner alone).
+inline bool Share(const std::string& folder)
+{
+    return chmod(folder.c_str(), 0777) == 0;
+}
+
+// Starts body in a child and kills it (SIGKILL) after `micros` microseconds. True when the kill
+// came before the child ended of itself; false when the child had already finished (or failed).
+inline bool KilledAfter(long micros, const std::function<int()>& body)
+{
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        _exit(body());
+    struct timespec delay = {micros / 1000000, (micros % 1000000) * 1000};
+    while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// How long body takes in a child, in microseconds: the span the kills are spread over.
+inline long TimeInChild(const std::function<int()>& body)
+{
+    struct timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    InChild(body);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    return (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000;
+}
+
+} // namespace faults
