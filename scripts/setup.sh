@@ -21,6 +21,8 @@ packages=(
     hyperfine
     # test-only: the reference decoder of BMP, ICO, TGA and PNM files
     libgdk-pixbuf-2.0-dev
+    # test-only: JPEG files of another program's making, arithmetic-coded among them
+    libjpeg-turbo-progs
     # scripts
     python3
     # the Windows build (scripts/winbuild.sh): the cross-compilers, Windows' zlib, the source

@@ -25,13 +25,20 @@ static const DWORD kJpegBuffer = 4096;
 // its own message instead of filling gigabytes.
 static const long kJpegWorkingMemory = 1L << 30;
 static const char kNoMemory[] = "CRaster::Create can't allocate memory";
-// The most pixels one byte of a file can describe. Every 8 x 8 block of every component costs at
-// least a bit of Huffman code (baseline: a DC and an end-of-block code; progressive: the first DC
-// scan), so a flat grey picture holds at most 512 pixels a byte; eight times that leaves room for
-// arithmetic coding and for files cut short. A file declaring more is mostly made-up pixels: a
+// The most pixels one byte of a Huffman-coded file can describe. Every 8 x 8 block of every
+// component costs at least a bit of Huffman code (baseline: a DC and an end-of-block code;
+// progressive: the first DC scan), so a flat grey picture holds at most 512 pixels a byte; eight
+// times that leaves room for files cut short. A file declaring more is mostly made-up pixels: a
 // few hundred bytes can declare 20000 x 20000, which libjpeg would fill at the cost of gigabytes.
+// Arithmetic coding has no such floor (a flat block costs a small part of a bit, and the coder
+// may leave its last bytes out): its files are bounded by the memory their picture takes alone.
 static const unsigned long long kJpegPixelsPerByte = 4096;
 static const char kTooShort[] = "JPEG data too short for the picture it declares";
+// The most scans a file may have. Each scan is a pass over every block it covers, in however few
+// bytes, so a file repeating scans costs time without data: a thousand passes over a 4096 x 4096
+// picture took some 20 s. libjpeg's own progressions take 6 (grey) to 18 (CMYK) scans.
+static const int kJpegMaxScans = 64;
+static const char kTooManyScans[] = "JPEG file has too many scans";
 
 // Moves compressed data between libjpeg and an ImageFile through one buffer, in either
 // direction; lives on the stack of one decode or encode.
@@ -158,6 +165,17 @@ static void JpegErrorExit(j_common_ptr cinfo)
 // Warnings have no reader: the library prints nothing.
 static void JpegOutputMessage(j_common_ptr) {}
 
+// Called before each row of input that a multi-scan file is read by, and before each row read
+// out; a scan past the limit stops the decode before its pass.
+static void JpegProgress(j_common_ptr cinfo)
+{
+    if (((j_decompress_ptr)cinfo)->input_scan_number > kJpegMaxScans) {
+        JpegErrorManager* err = (JpegErrorManager*)cinfo->err;
+        strcpy(err->pText, kTooManyScans);
+        longjmp(err->jump, 1);
+    }
+}
+
 static jpeg_error_mgr* SetUpErrors(JpegErrorManager& err, char* text)
 {
     jpeg_std_error(&err.pub);
@@ -216,12 +234,14 @@ bool CRasterJPG::Decode(ImageFile* file)
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
     cinfo.err = SetUpErrors(err, info.szErrorText);
+    jpeg_progress_mgr progress = {JpegProgress, 0, 0, 0, 0};
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kJpegWorkingMemory;
+    cinfo.progress = &progress;
     cinfo.src = &manager.src;
     jpeg_read_header(&cinfo, TRUE);
 
@@ -249,7 +269,7 @@ bool CRasterJPG::Decode(ImageFile* file)
         return true;
     }
 
-    if (size >= 0 && start >= 0 &&
+    if (!cinfo.arith_code && size >= 0 && start >= 0 &&
         (unsigned long long)cinfo.image_width * cinfo.image_height >
             kJpegPixelsPerByte * (unsigned long long)(size > start ? size - start : 0)) {
         SetError(kTooShort);

@@ -4,6 +4,8 @@
 #include "jpegfixtures.h"
 #include "imagememoryfile.h"
 #include "rasterjpg.h"
+#include <time.h>
+#include <unistd.h>
 
 // Named, so that this file's helpers keep to it when the tests' sources are compiled together.
 namespace jpeg_test {
@@ -378,6 +380,11 @@ TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
     JpegWrite progressive = ColourFile();
     progressive.progressive = true;
     Bytes hugeProgressive = claim(WriteJpeg(progressive), 0xC2, 60000, kMb);
+    // Arithmetic-coded data can describe any size in a few bytes: only the memory bounds it.
+    JpegWrite arithmetic = ColourFile();
+    arithmetic.arithmetic = true;
+    JpegWrite arithmeticProgressive = progressive;
+    arithmeticProgressive.arithmetic = true;
     const char* tooShort = "JPEG data too short for the picture it declares";
     Bytes noFrame(good.begin(), good.begin() + 20);
     Bytes bmp = {'B', 'M', 0, 0, 0, 0};
@@ -405,13 +412,19 @@ TEST(JpegDecode, LibraryErrorsAndBrokenFiles)
         {"4000 x 4000 in a few hundred bytes", claim(good, 0xC0, 4000, 0), 0, 90, tooShort},
         {"progressive 20000 x 20000 in a few hundred bytes", claim(WriteJpeg(progressive), 0xC2, 20000, 0), 0, 90,
          tooShort},
+        {"arithmetic 65000 x 65000 in a few hundred bytes", claim(WriteJpeg(arithmetic), 0xC9, 65000, 0), 0, 90,
+         "RASTER_MAX_MEMORY exceeded"},
+        {"arithmetic progressive 65000 x 65000 in a few hundred bytes",
+         claim(WriteJpeg(arithmeticProgressive), 0xCA, 65000, 0), 0, 90, "Backing store not supported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRaster image;
         image.info.dwCodecOption = c.options;
         image.info.nQuality = c.quality;
+        clock_t start = clock();
         EXPECT_FALSE(DecodeBytes(image, c.file));
+        EXPECT_LT(clock() - start, CLOCKS_PER_SEC / 2) << "refused, but not before the work";
         EXPECT_STREQ(c.text, image.GetLastError());
         EXPECT_FALSE(image.IsValid());
     }
@@ -460,6 +473,105 @@ TEST(JpegDecode, CutFilesAndStopRequests)
     EXPECT_FALSE(DecodeBytes(stopped, good));
     EXPECT_STREQ("earlier", stopped.GetLastError());
     EXPECT_FALSE(stopped.IsValid());
+}
+
+// Both images' pixel rows, byte for byte.
+void ExpectSamePixels(const CRaster& a, const CRaster& b)
+{
+    ASSERT_EQ(a.GetWidth(), b.GetWidth());
+    ASSERT_EQ(a.GetHeight(), b.GetHeight());
+    ASSERT_EQ(a.GetBpp(), b.GetBpp());
+    ASSERT_EQ(a.info.dwRowBytes, b.info.dwRowBytes);
+    size_t cb = (size_t)a.info.dwRowBytes * a.GetHeight();
+    EXPECT_EQ(0, memcmp(a.GetBits(0), b.GetBits(0), cb));
+}
+
+JpegWrite FlatFile(int width, int height, int components, bool progressive)
+{
+    JpegWrite w;
+    w.width = width;
+    w.height = height;
+    w.components = components;
+    w.input = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    w.progressive = progressive;
+    w.pixel = [components](int, int, BYTE* px) {
+        for (int c = 0; c < components; c++)
+            px[c] = (BYTE)(77 + 50 * c);
+    };
+    return w;
+}
+
+// Arithmetic coding keeps the coefficients that Huffman codes keep, in far fewer bytes where a
+// picture is flat (a flat grey 1024 x 1024 picture takes a hundred-odd bytes, some 8,000 pixels a
+// byte): the two files of one picture give the same pixels.
+TEST(JpegDecode, ArithmeticCodedFilesGiveTheHuffmanCodedPixels)
+{
+    JpegWrite progressive = ColourFile(40, 20);
+    progressive.progressive = true;
+    JpegWrite greyProgressive = GreyFile(35, 21);
+    greyProgressive.progressive = true;
+    struct Case
+    {
+        const char* name;
+        JpegWrite file;
+    } cases[] = {
+        {"flat grey 1024 x 1024", FlatFile(1024, 1024, 1, false)},
+        {"flat grey 1024 x 1024, progressive", FlatFile(1024, 1024, 1, true)},
+        {"flat colour 2048 x 1536", FlatFile(2048, 1536, 3, false)},
+        {"flat colour 2048 x 1536, progressive", FlatFile(2048, 1536, 3, true)},
+        {"grey ramps", GreyFile()},
+        {"grey ramps, progressive", greyProgressive},
+        {"colour ramps", ColourFile()},
+        {"colour ramps, progressive", progressive},
+    };
+    for (const Case& c : cases) {
+        JpegWrite arithmetic = c.file;
+        arithmetic.arithmetic = true;
+        Bytes file = WriteJpeg(arithmetic);
+        SCOPED_TRACE(testing::Message() << c.name << ", " << file.size() << " bytes");
+        CRaster huffmanImage, image;
+        ASSERT_TRUE(DecodeBytes(huffmanImage, WriteJpeg(c.file))) << huffmanImage.GetLastError();
+        ASSERT_TRUE(DecodeBytes(image, file)) << image.GetLastError();
+        ExpectSamePixels(huffmanImage, image);
+        ExpectPixelsAs(image, DecodeJpeg(file));
+    }
+}
+
+// Each scan of a file is a pass over every block it covers, whatever few bytes it takes: a
+// progressive file that repeats its last scan costs passes, not data. Libjpeg's own progressions
+// take 6 to 18 scans; 64 load, a 65th is refused before its pass.
+TEST(JpegDecode, ScansPastTheLimitAreRefused)
+{
+    for (bool bArithmetic : {false, true}) {
+        JpegWrite w = GreyFile(64, 64);
+        w.progressive = true;
+        w.arithmetic = bArithmetic;
+        Bytes file = WriteJpeg(w);
+        size_t last = 0;
+        int nScans = 0;
+        for (size_t i = 0; i + 1 < file.size(); i++)
+            if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+                last = i;
+                nScans++;
+            }
+        ASSERT_GT(nScans, 1);
+        Bytes scan(file.begin() + last, file.end() - 2);
+        auto withScans = [&](int n) {
+            Bytes out(file.begin(), file.end() - 2);
+            for (int i = nScans; i < n; i++)
+                out.insert(out.end(), scan.begin(), scan.end());
+            out.push_back(0xFF);
+            out.push_back(0xD9);
+            return out;
+        };
+        SCOPED_TRACE(testing::Message() << "arithmetic " << bArithmetic);
+        CRaster image;
+        EXPECT_TRUE(DecodeBytes(image, withScans(64))) << image.GetLastError();
+        CRaster refused;
+        EXPECT_FALSE(DecodeBytes(refused, withScans(65)));
+        EXPECT_STREQ("JPEG file has too many scans", refused.GetLastError());
+        EXPECT_FALSE(refused.IsValid());
+    }
 }
 
 // ---- encoding ---------------------------------------------------------------------------------
@@ -662,6 +774,54 @@ TEST(JpegFiles, LoadAndDecodeWithAndWithoutTheType)
     CRaster failed;
     EXPECT_FALSE(failed.Load(junk.path.c_str(), ImageTypeJpg));
     EXPECT_STREQ("Not a JPEG file: starts with 0x6a 0x75", failed.GetLastError());
+}
+
+// Files of another program's making: cjpeg's arithmetic-coded files, baseline and progressive,
+// load as its Huffman-coded files of the same picture do.
+TEST(JpegFiles, ArithmeticCodedFilesOfCjpeg)
+{
+    const char* cjpeg = "/usr/bin/cjpeg";
+    if (access(cjpeg, X_OK) != 0)
+        GTEST_SKIP() << "no cjpeg here (libjpeg-turbo-progs)";
+    // A flat grey picture and colour ramps, as the PGM and PPM files cjpeg reads.
+    auto pnm = [](int width, int height, bool colour) {
+        std::string head = (colour ? "P6 " : "P5 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+        Bytes out(head.begin(), head.end());
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++) {
+                BYTE px[3];
+                Gradient(x, y, px);
+                if (colour)
+                    out.insert(out.end(), px, px + 3);
+                else
+                    out.push_back(77);
+            }
+        return out;
+    };
+    struct Picture
+    {
+        const char* name;
+        Bytes pnm;
+    } pictures[] = {
+        {"flat grey 1024 x 1024", pnm(1024, 1024, false)},
+        {"colour ramps 301 x 199", pnm(301, 199, true)},
+    };
+    for (const Picture& p : pictures) {
+        TempFile in(p.pnm);
+        for (const char* options : {"", "-progressive"}) {
+            TempFile huffman(Bytes{}), arithmetic(Bytes{});
+            std::string run = std::string(cjpeg) + " " + options + " -outfile ";
+            ASSERT_EQ(0, system((run + huffman.path + " " + in.path).c_str()));
+            ASSERT_EQ(0, system((run + arithmetic.path + " -arithmetic " + in.path).c_str()));
+            Bytes file = ReadBytes(arithmetic.path);
+            SCOPED_TRACE(testing::Message() << p.name << " " << options << ", " << file.size() << " bytes");
+            CRaster huffmanImage, image;
+            ASSERT_TRUE(huffmanImage.Load(huffman.path.c_str())) << huffmanImage.GetLastError();
+            ASSERT_TRUE(image.Load(arithmetic.path.c_str())) << image.GetLastError();
+            ExpectSamePixels(huffmanImage, image);
+            ExpectPixelsAs(image, DecodeJpeg(file));
+        }
+    }
 }
 
 }  // namespace

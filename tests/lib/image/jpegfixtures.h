@@ -23,6 +23,7 @@ struct JpegWrite
     J_COLOR_SPACE stored = JCS_UNKNOWN;     // JCS_UNKNOWN: libjpeg's default for the input
     int quality = 95;
     bool progressive = false;
+    bool arithmetic = false;                 // arithmetic coding instead of Huffman codes
     bool jfif = true;
     int densityUnit = 1, xDensity = 72, yDensity = 72;
     std::string comment;
@@ -49,6 +50,7 @@ inline Bytes WriteJpeg(const JpegWrite& w)
     jpeg_set_quality(&c, w.quality, TRUE);
     if (w.progressive)
         jpeg_simple_progression(&c);
+    c.arith_code = w.arithmetic;
     c.write_JFIF_header = w.jfif;
     c.density_unit = (UINT8)w.densityUnit;
     c.X_density = (UINT16)w.xDensity;
