@@ -125,8 +125,12 @@ void CCToolTip::UpdateTipText(LPCSTR lpszNew, CWnd* pWnd, UINT nId)
     int i = FindRecord(pWnd, nId);
     if (i < 0)
         return;
+    // A show waiting for this tool, or the next one, takes the new text.
+    BOOL bUnderPointer = !bOwnText && lpszText && lpszText == arTools[i].lpszText;
     FreeRecordText(i);
     arTools[i].lpszText = DupString(lpszNew ? lpszNew : "");
+    if (bUnderPointer)
+        lpszText = arTools[i].lpszText;
 }
 
 void CCToolTip::SetToolRect(LPCRECT lpRect, CWnd* pWnd, UINT nId)
@@ -260,6 +264,9 @@ void CCToolTip::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kShowTimer) {
         KillTimer(kShowTimer);
+        // The tool under the pointer was removed while the show waited.
+        if (!lpszText || !*lpszText)
+            return;
         SetTimer(kHideTimer, nDelayShow, NULL);
         Show();
         bShown = TRUE;

@@ -274,4 +274,23 @@ TEST_F(ToolTipTest, ToolRecordsAreFoundByWindowAndIdFirstMatchWinning)
     EXPECT_EQ(500, tip.GetDelayTime(1));
 }
 
+// A tool's text changed, or its tool removed, while the pointer rests on it: the waiting show
+// takes the new text, or shows nothing, never an empty frame for the text that was freed.
+TEST_F(ToolTipTest, ATextChangedWhileTheShowWaitsIsTheOneShown)
+{
+    Move(40, 50);
+    Tick(200);
+    tip.UpdateTipText("first, changed", NULL, 1);
+    Tick(300);
+    ASSERT_TRUE(Visible());
+    EXPECT_EQ(Width("first, changed", 0, 2) + 8, TipRect().Width());
+    Move(150, 50);                // hides it
+    Move(151, 50);                // the second tool's wait starts
+    Tick(200);
+    tip.DelTool(NULL, 2);
+    Tick(300);
+    EXPECT_FALSE(Visible());
+    EXPECT_FALSE(tip.IsShown());
+}
+
 } // namespace
