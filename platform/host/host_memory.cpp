@@ -156,18 +156,20 @@ struct HugeBlocks {
         return false;
     }
 
+    // Lent once: a second borrower would write into the first one's memory.
     unsigned char* Tail(size_t cb)
     {
         std::lock_guard<std::mutex> g(lock);
-        if (!pTail)
-            for (int i = 0; i < n; i++)
-                if (MappedSize(a[i].cbUsed, Pages::Huge) - WholePages(a[i].cbUsed) >= WholePages(cb)) {
-                    pHolder = a[i].p;
-                    pTail = a[i].p + WholePages(a[i].cbUsed);
-                    cbTail = WholePages(cb);
-                    break;
-                }
-        return pTail && cbTail >= cb ? pTail : nullptr;
+        if (pTail)
+            return nullptr;
+        for (int i = 0; i < n; i++)
+            if (MappedSize(a[i].cbUsed, Pages::Huge) - WholePages(a[i].cbUsed) >= WholePages(cb)) {
+                pHolder = a[i].p;
+                pTail = a[i].p + WholePages(a[i].cbUsed);
+                cbTail = WholePages(cb);
+                return pTail;
+            }
+        return nullptr;
     }
 };
 

@@ -21,8 +21,8 @@ size_t WholePages(size_t cb);            // cb rounded up to the system's page s
 // Lends cb bytes (whole pages, zeroed) for the life of the process from the unused end of a
 // huge-page block in use, whose last huge page backs them already once its owner has written the
 // block (the screen's surface): memory that costs no page faults of its own, where fresh pages
-// cost a program's start more than the work done in them. Always the same block once lent, for
-// one borrower that keeps it to itself; nullptr when no block has room for cb bytes.
+// cost a program's start more than the work done in them. Lent once, to one borrower that keeps
+// it to itself: nullptr to every later call, and when no block has room for cb bytes.
 unsigned char* HugeTail(size_t cb);
 
 // An owning, move-only block of such pages.

@@ -45,7 +45,8 @@ TEST(HostMemory, ReusedBlocksComeBackZeroed)
 }
 
 // The tail lent from a huge-page block lies past what its owner may write and outlives the block;
-// the block is not handed out again, so a new one comes back zeroed and apart from the tail.
+// the block is not handed out again, so a new one comes back zeroed and apart from the tail. It
+// is lent once: a second caller would share its borrower's memory.
 TEST(HostMemory, LentTailStaysApartFromItsBlock)
 {
     const size_t kMb = size_t(1) << 20, kTail = 64 * 1024;
@@ -54,8 +55,8 @@ TEST(HostMemory, LentTailStaysApartFromItsBlock)
     unsigned char* pTail = host::HugeTail(kTail);
     if (!pTail)
         GTEST_SKIP() << "no block in huge pages here (the address checker's build maps none)";
-    EXPECT_EQ(pTail, host::HugeTail(kTail));
-    EXPECT_EQ(nullptr, host::HugeTail(kTail + 1));   // one block, for one borrower
+    EXPECT_EQ(nullptr, host::HugeTail(kTail));       // one block, for one borrower
+    EXPECT_EQ(nullptr, host::HugeTail(kTail / 2));
     memset(pTail, 0x5A, kTail);
     memset(pBlock->data(), 0xA5, pBlock->size());
     const unsigned char* pStart = pBlock->data();
