@@ -125,7 +125,8 @@ void CCToolTip::UpdateTipText(LPCSTR lpszNew, CWnd* pWnd, UINT nId)
     int i = FindRecord(pWnd, nId);
     if (i < 0)
         return;
-    // A show waiting for this tool, or the next one, takes the new text.
+    // The tip points at the text of the tool under the pointer: it follows the change, so a show
+    // waiting for this tool draws the new text.
     BOOL bUnderPointer = !bOwnText && lpszText && lpszText == arTools[i].lpszText;
     FreeRecordText(i);
     arTools[i].lpszText = DupString(lpszNew ? lpszNew : "");
@@ -264,7 +265,7 @@ void CCToolTip::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kShowTimer) {
         KillTimer(kShowTimer);
-        // The tool under the pointer was removed while the show waited.
+        // The tool under the pointer was removed, or lost its text, while the show waited.
         if (!lpszText || !*lpszText)
             return;
         SetTimer(kHideTimer, nDelayShow, NULL);
