@@ -103,4 +103,24 @@ inline long TimeInChild(const std::function<int()>& body)
     return (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000;
 }
 
+// Kills body at nMoments moments spread evenly over the time it takes, calling after(i) once
+// the child of moment i is gone; answers how many of the moments came while it ran. A child
+// that ends before its moment (it ran faster than when timed) is started again and killed at
+// half the delay, up to four times.
+inline int KilledAtMoments(int nMoments, const std::function<int()>& body,
+                           const std::function<void(int)>& after)
+{
+    long span = TimeInChild(body);
+    int nKilled = 0;
+    for (int i = 0; i < nMoments; i++) {
+        long delay = span * i / nMoments;
+        bool bKilled = KilledAfter(delay, body);
+        for (int nTry = 0; !bKilled && nTry < 4; nTry++)
+            bKilled = KilledAfter(delay /= 2, body);
+        nKilled += bKilled;
+        after(i);
+    }
+    return nKilled;
+}
+
 } // namespace faults
