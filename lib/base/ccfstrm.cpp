@@ -100,8 +100,7 @@ CCFileStream::CCFileStream(LPCSTR lpszName, int nFlags)
     try {
         pFile = new CFile(lpszName, nOpen);
     } catch (CFileException* e) {
-        e->Delete();
-        bOk = FALSE;
+        Fail(e);
     }
 }
 
@@ -113,8 +112,27 @@ CCFileStream::~CCFileStream()
 void CCFileStream::Fail(CFileException* e)
 {
     TRACE("CCFileStream: file error %d\n", e->m_cause);
+    // After the report, which may change it: the caller reads the cause.
+    if (e->m_lOsError)
+        SetLastError((DWORD)e->m_lOsError);
     e->Delete();
     bOk = FALSE;
+}
+
+BOOL CCFileStream::Close()
+{
+    if (!pFile)
+        return FALSE;
+    if (bOk) {
+        try {
+            pFile->Close();
+        } catch (CFileException* e) {
+            Fail(e);
+        }
+    }
+    delete pFile;
+    pFile = NULL;
+    return bOk;
 }
 
 ULONGLONG CCFileStream::Seek(LONG lOffset, int nFrom)

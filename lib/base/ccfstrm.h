@@ -16,7 +16,8 @@ void   InitLibFolder();                 // from the program's command line
 #define FSTRM_ABSOLUTE   0x80
 
 // A file that cannot be opened leaves the stream failed instead of throwing; a failed read,
-// write or seek fails the stream too, so no file exception ever reaches the caller.
+// write or seek fails the stream too, so no file exception ever reaches the caller. A failure
+// sets the Windows error of its cause (ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ...).
 class CCFileStream
 {
 public:
@@ -28,6 +29,9 @@ public:
     ULONGLONG GetLength();
     UINT      Read(void* lpBuf, UINT nCount);  // bytes read; 0 on a failed stream
     void      Write(const void* lpBuf, UINT nCount);
+    // Closes the file: TRUE when it opened and everything written reached it, the close
+    // included; FALSE with the error of the first failure otherwise.
+    BOOL      Close();
 
 private:
     void Fail(CFileException* e);

@@ -59,14 +59,16 @@ public:
     {
         return ConvertString(lpszSrc, lpszDest, nCode, nArg, nFlags, nMode, nDestSize);
     }
-    void ConvertToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags)
+    // FALSE when the file cannot be made or a write or its close fails (a full disk), with the
+    // Windows error set; what was written stays.
+    BOOL ConvertToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags)
     {
-        ConvertStringToFile(lpszSrc, lpszDestFile, nCode, nArg, nFlags);
+        return ConvertStringToFile(lpszSrc, lpszDestFile, nCode, nArg, nFlags);
     }
 
     int ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg, int nFlags, int nMode,
                       int nDestSize = -1);
-    void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
+    BOOL ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
 
     // A whole file into another (ccconvfile.cpp): 1 on success; 0 when a file cannot be opened,
