@@ -182,3 +182,32 @@ void CCFileStream::Write(const void* lpBuf, UINT nCount)
         Fail(e);
     }
 }
+
+BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut)
+{
+    // A name cut to fit would be another file, which the save would overwrite and move away.
+    size_t n = strlen(lpszTarget);
+    if (n + 2 > MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return FALSE;
+    }
+    memcpy(lpszOut, lpszTarget, n);
+    lpszOut[n] = '$';
+    lpszOut[n + 1] = 0;
+    return TRUE;
+}
+
+BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide)
+{
+    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return TRUE;
+    CCDropSideFile(lpszSide);
+    return FALSE;
+}
+
+void CCDropSideFile(LPCSTR lpszSide)
+{
+    DWORD dwError = GetLastError();   // the caller reads why the save failed
+    DeleteFileA(lpszSide);
+    SetLastError(dwError);
+}

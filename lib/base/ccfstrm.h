@@ -39,3 +39,14 @@ private:
     BOOL   bOk;
     CFile* pFile;
 };
+
+// Saving without ever emptying the file first: the new content goes to a side file beside the
+// target (the target's name and "$"), which replaces the target only when whole. A kill leaves
+// the target whole, old or new; the side file it may leave is the one the next save writes.
+// CCSideFileName: FALSE (ERROR_FILENAME_EXCED_RANGE) when the side name does not fit in
+// lpszOut's MAX_PATH bytes. CCReplaceWithSideFile moves the side file over the target (a
+// read-only target is refused with ERROR_ACCESS_DENIED); failing, it deletes the side file as
+// CCDropSideFile does, keeping the error of the failure.
+BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut);
+BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide);
+void CCDropSideFile(LPCSTR lpszSide);
