@@ -16,9 +16,10 @@
 
 namespace faults {
 
-// Runs body in a forked child; answers body's return (0-124), 125 when the set-up failed, or
-// 128 + the signal that ended the child. The child leaves by _exit: neither the test framework's
-// report nor the parent's static destructors run twice.
+// Runs body in a forked child; answers body's return (0-123), 124 when body threw, 125 when the
+// set-up failed, or 128 + the signal that ended the child. The child leaves by _exit: neither
+// the test framework's report nor the parent's static destructors run twice, and no exception
+// goes on into the parent's test in the child.
 inline int InChild(const std::function<int()>& body, const std::function<bool()>& setup = {})
 {
     fflush(nullptr);
@@ -28,7 +29,12 @@ inline int InChild(const std::function<int()>& body, const std::function<bool()>
     if (pid == 0) {
         if (setup && !setup())
             _exit(125);
-        _exit(body());
+        int n = 124;
+        try {
+            n = body();
+        } catch (...) {
+        }
+        _exit(n);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -80,8 +86,14 @@ inline bool KilledAfter(long micros, const std::function<int()>& body)
     pid_t pid = fork();
     if (pid < 0)
         return false;
-    if (pid == 0)
-        _exit(body());
+    if (pid == 0) {
+        int n = 124;
+        try {
+            n = body();
+        } catch (...) {
+        }
+        _exit(n);
+    }
     struct timespec delay = {micros / 1000000, (micros % 1000000) * 1000};
     while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {
     }

@@ -44,20 +44,20 @@ std::string Words(size_t nBytes)
     return s;
 }
 
-// What SaveFile answers: 0 for success, else the error a caller reads (124 for none).
+// What SaveFile answers: 0 for success, else the error a caller reads (122 for none).
 int SaveStatus(TestEditor& t, const std::string& strPath, int nFormat)
 {
     if (t->SaveFile(strPath.c_str(), CCEdConvertCode(nFormat, FALSE), FALSE))
         return 0;
     DWORD e = GetLastError();
-    return e == 0 ? 124 : (int)e;
+    return e == 0 ? 122 : (int)e;
 }
 
-// The same as a child's exit status, which holds 0-124.
+// The same as a child's exit status, which holds 0-123.
 int InChildStatus(TestEditor& t, const std::string& strPath, int nFormat)
 {
     int n = SaveStatus(t, strPath, nFormat);
-    return n <= 124 ? n : 123;
+    return n <= 123 ? n : 123;
 }
 
 // On a disk that takes nothing, one byte or 4 KB of the new text, every format's save fails with
