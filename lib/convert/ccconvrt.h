@@ -85,11 +85,13 @@ public:
 
     // The word dictionary (index and record files): see ccwords.cpp. nOutSize, when given, is
     // the size of lpszOut; the output is cut at a word that does not fit and is terminated.
-    // -1 when the list cannot be allocated or the log file cannot be created.
+    // -1 when the list cannot be allocated or the log file cannot be created or written whole
+    // (the Windows error set).
     int ConvertWords(LPCSTR lpszText, LPSTR lpszOut, CFile* pRecords, CFile* pIndex, float fScale,
                      LPCSTR lpszLogFile, int nOutSize = -1);
     // Writes "NotFound.txt" in the current folder. FALSE when a file cannot be opened, a buffer
-    // cannot be allocated or the input reads short; what was written stays.
+    // cannot be allocated, the input reads short or a write fails (the Windows error set); what
+    // was written stays.
     BOOL ConvertWordsFile(CFile* pIn, CFile* pOut, LPCSTR lpszRecordFile, LPCSTR lpszIndexFile,
                           float fScale, CProgressCtrl* pProgress);
 
