@@ -100,8 +100,7 @@ CCFileStream::CCFileStream(LPCSTR lpszName, int nFlags)
     try {
         pFile = new CFile(lpszName, nOpen);
     } catch (CFileException* e) {
-        e->Delete();
-        bOk = FALSE;
+        Fail(e);
     }
 }
 
@@ -113,8 +112,27 @@ CCFileStream::~CCFileStream()
 void CCFileStream::Fail(CFileException* e)
 {
     TRACE("CCFileStream: file error %d\n", e->m_cause);
+    // After the report, which may change it: the caller reads the cause.
+    if (e->m_lOsError)
+        SetLastError((DWORD)e->m_lOsError);
     e->Delete();
     bOk = FALSE;
+}
+
+BOOL CCFileStream::Close()
+{
+    if (!pFile)
+        return FALSE;
+    if (bOk) {
+        try {
+            pFile->Close();
+        } catch (CFileException* e) {
+            Fail(e);
+        }
+    }
+    delete pFile;
+    pFile = NULL;
+    return bOk;
 }
 
 ULONGLONG CCFileStream::Seek(LONG lOffset, int nFrom)
@@ -163,4 +181,33 @@ void CCFileStream::Write(const void* lpBuf, UINT nCount)
     } catch (CFileException* e) {
         Fail(e);
     }
+}
+
+BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut)
+{
+    // A name cut to fit would be another file, which the save would overwrite and move away.
+    size_t n = strlen(lpszTarget);
+    if (n + 2 > MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return FALSE;
+    }
+    memcpy(lpszOut, lpszTarget, n);
+    lpszOut[n] = '$';
+    lpszOut[n + 1] = 0;
+    return TRUE;
+}
+
+BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide)
+{
+    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return TRUE;
+    CCDropSideFile(lpszSide);
+    return FALSE;
+}
+
+void CCDropSideFile(LPCSTR lpszSide)
+{
+    DWORD dwError = GetLastError();   // the caller reads why the save failed
+    DeleteFileA(lpszSide);
+    SetLastError(dwError);
 }

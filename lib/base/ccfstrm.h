@@ -16,7 +16,8 @@ void   InitLibFolder();                 // from the program's command line
 #define FSTRM_ABSOLUTE   0x80
 
 // A file that cannot be opened leaves the stream failed instead of throwing; a failed read,
-// write or seek fails the stream too, so no file exception ever reaches the caller.
+// write or seek fails the stream too, so no file exception ever reaches the caller. A failure
+// sets the Windows error of its cause (ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ...).
 class CCFileStream
 {
 public:
@@ -28,6 +29,9 @@ public:
     ULONGLONG GetLength();
     UINT      Read(void* lpBuf, UINT nCount);  // bytes read; 0 on a failed stream
     void      Write(const void* lpBuf, UINT nCount);
+    // Closes the file: TRUE when it opened and everything written reached it, the close
+    // included; FALSE with the error of the first failure otherwise.
+    BOOL      Close();
 
 private:
     void Fail(CFileException* e);
@@ -35,3 +39,14 @@ private:
     BOOL   bOk;
     CFile* pFile;
 };
+
+// Saving without ever emptying the file first: the new content goes to a side file beside the
+// target (the target's name and "$"), which replaces the target only when whole. A kill leaves
+// the target whole, old or new; the side file it may leave is the one the next save writes.
+// CCSideFileName: FALSE (ERROR_FILENAME_EXCED_RANGE) when the side name does not fit in
+// lpszOut's MAX_PATH bytes. CCReplaceWithSideFile moves the side file over the target (a
+// read-only target is refused with ERROR_ACCESS_DENIED); failing, it deletes the side file as
+// CCDropSideFile does, keeping the error of the failure.
+BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut);
+BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide);
+void CCDropSideFile(LPCSTR lpszSide);

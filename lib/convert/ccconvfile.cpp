@@ -6,6 +6,7 @@
 #include "ccdocdrv.h"
 #include "ccdocprn.h"
 #include <afxcmn.h>
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
@@ -34,6 +35,15 @@ const char s_szMlsNotice1256[] = "\xCE\xD8\xC7! \x81\xD1\xE6\xE4\xCF\xE5 \xE6\xD
 const int MLS_NOTICE_SIZE = 50;
 const char s_szFar[] = "/Far/";
 const char s_szNotesHeading[] = "\r\n...................( Anotates ).................\r\n";
+
+// The document drivers write through the C runtime, which says why a write failed in errno;
+// the callers of ConvertFile read the Windows error.
+void SetErrorOfStream()
+{
+    SetLastError(errno == ENOSPC || errno == EFBIG ? ERROR_DISK_FULL
+                 : errno == EACCES               ? ERROR_ACCESS_DENIED
+                                                 : ERROR_WRITE_FAULT);
+}
 
 void StepProgress(CProgressCtrl* pProgress)
 {
@@ -440,8 +450,10 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
         FILE* in = fopen(lpszSrc, "rb");
         FILE* out = in ? fopen(lpszDest, "wb") : NULL;
         if (!in || !out) {
-            if (in)
+            if (in) {
+                SetErrorOfStream();
                 fclose(in);
+            }
             return 0;
         }
         BOOL bOk = FALSE;
@@ -455,9 +467,16 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
         case 55: bOk = ConvertDoc55File(in, out, &bZarnegar, pProgress); break;
         }
         fclose(in);
-        if (fclose(out) != 0)
-            bOk = FALSE;
-        return bOk ? 1 : 0;
+        // A write that failed part-way is told by the stream's error flag, one that failed at
+        // the end by the close.
+        BOOL bWritten = !ferror(out);
+        if (!bWritten)
+            SetErrorOfStream();
+        if (fclose(out) != 0 && bWritten) {
+            SetErrorOfStream();
+            bWritten = FALSE;
+        }
+        return bOk && bWritten ? 1 : 0;
     }
 
     CFile src, dest, notes;
@@ -481,6 +500,7 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
                 notice.resize(MLS_NOTICE_SIZE, ' ');
                 dest.Write(s_szMlsError, sizeof s_szMlsError - 1);
                 WriteString(dest, notice);
+                dest.Close();
                 return 1;
             }
             lStart = MLS_HEADER_SIZE;
@@ -533,6 +553,7 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
                 ReverseString(&conv[0]);
                 out.WriteString(&conv[0]);
             }
+            out.Close();
             bZarInput = 0;
             return 1;
         }
@@ -540,7 +561,11 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
         CCBlockConversion block(*this, src, dest, notes.m_hFile != CFile::hFileNull ? &notes : NULL,
                                 nCode, nArg, nFlags, bZarnegar, bAnnotations);
         nResult = block.Run(lLength - lStart, pProgress) ? 1 : 0;
+        dest.Close();
     } catch (CFileException* e) {
+        // The caller reads the cause (a full disk) as the Windows error.
+        if (e->m_lOsError)
+            SetLastError((DWORD)e->m_lOsError);
         e->Delete();
         nResult = 0;
     } catch (std::bad_alloc&) {

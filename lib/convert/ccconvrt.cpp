@@ -558,16 +558,21 @@ int CCConvert::ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg
     return 0;
 }
 
-void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg,
+BOOL CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg,
                                     int nFlags)
 {
     CCFileStream file(lpszDestFile, FSTRM_ABSOLUTE | FSTRM_WRITE);
     bEndOfInput = 1;
     achRunBuf[0] = 0;
     ResetMarkedRuns();
-    ASSERT(!file.IsFailed());
-    if (file.IsFailed() || !*lpszSrc)
-        return;
+    if (file.IsFailed()) {
+        DWORD dwError = GetLastError();   // the caller reads why, not what the report left
+        ASSERT(!file.IsFailed());
+        SetLastError(dwError);
+        return FALSE;
+    }
+    if (!*lpszSrc)
+        return file.Close();
 
     int nSrcLen = (int)strlen(lpszSrc);
     if (IsDocCode(nCode)) {
@@ -578,7 +583,7 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
         int nLen = ConvertDocString(nCode, lpszSrc, pBuf, nSize, nArg, nFlags);
         file.Write(pBuf, (UINT)nLen);
         delete[] pBuf;
-        return;
+        return file.Close();
     }
 
     if (nCode == 4 || nCode == 11 || nCode == 37 || nCode == 55 || nCode == 61 || nCode == 73)
@@ -590,7 +595,7 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     }
     if (!HasCharConverter(nCode)) {
         file.Write(lpszSrc, (UINT)nSrcLen);
-        return;
+        return file.Close();
     }
 
     const BYTE* pStart = (const BYTE*)lpszSrc;
@@ -618,4 +623,5 @@ void CCConvert::ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCo
     if (!strBlock.empty())
         file.Write(strBlock.data(), (UINT)strBlock.size());
     lpInputStart = NULL;
+    return file.Close();
 }

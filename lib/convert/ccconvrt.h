@@ -59,14 +59,16 @@ public:
     {
         return ConvertString(lpszSrc, lpszDest, nCode, nArg, nFlags, nMode, nDestSize);
     }
-    void ConvertToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags)
+    // FALSE when the file cannot be made or a write or its close fails (a full disk), with the
+    // Windows error set; what was written stays.
+    BOOL ConvertToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags)
     {
-        ConvertStringToFile(lpszSrc, lpszDestFile, nCode, nArg, nFlags);
+        return ConvertStringToFile(lpszSrc, lpszDestFile, nCode, nArg, nFlags);
     }
 
     int ConvertString(LPCSTR lpszSrc, LPSTR lpszDest, int nCode, int nArg, int nFlags, int nMode,
                       int nDestSize = -1);
-    void ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
+    BOOL ConvertStringToFile(LPCSTR lpszSrc, LPCSTR lpszDestFile, int nCode, int nArg, int nFlags);
     static void ReverseString(char* lpsz);
 
     // A whole file into another (ccconvfile.cpp): 1 on success; 0 when a file cannot be opened,
@@ -83,11 +85,13 @@ public:
 
     // The word dictionary (index and record files): see ccwords.cpp. nOutSize, when given, is
     // the size of lpszOut; the output is cut at a word that does not fit and is terminated.
-    // -1 when the list cannot be allocated or the log file cannot be created.
+    // -1 when the list cannot be allocated or the log file cannot be created or written whole
+    // (the Windows error set).
     int ConvertWords(LPCSTR lpszText, LPSTR lpszOut, CFile* pRecords, CFile* pIndex, float fScale,
                      LPCSTR lpszLogFile, int nOutSize = -1);
     // Writes "NotFound.txt" in the current folder. FALSE when a file cannot be opened, a buffer
-    // cannot be allocated or the input reads short; what was written stays.
+    // cannot be allocated, the input reads short or a write fails (the Windows error set); what
+    // was written stays.
     BOOL ConvertWordsFile(CFile* pIn, CFile* pOut, LPCSTR lpszRecordFile, LPCSTR lpszIndexFile,
                           float fScale, CProgressCtrl* pProgress);
 

@@ -217,8 +217,17 @@ int CCConvert::ConvertWords(LPCSTR lpszText, LPSTR lpszOut, CFile* pRecords, CFi
                              nOutSize < 0 ? -1 : nOutSize - 1, NOT_FOUND_SIZE);
     if (nOutSize != 0)
         lpszOut[n] = 0;
-    log.Write(list.p, (UINT)strlen(list.p));
-    log.Close();
+    // A list that cannot be written whole (a full disk) fails the call as a log that cannot be
+    // made does, the cause kept as the Windows error; no file exception reaches the caller.
+    try {
+        log.Write(list.p, (UINT)strlen(list.p));
+        log.Close();
+    } catch (CFileException* e) {
+        if (e->m_lOsError)
+            SetLastError((DWORD)e->m_lOsError);
+        e->Delete();
+        return -1;
+    }
     return n;
 }
 
@@ -243,41 +252,50 @@ BOOL CCConvert::ConvertWordsFile(CFile* pIn, CFile* pOut, LPCSTR lpszRecordFile,
         ULONGLONG nRange = nLength / BLOCK;
         pProgress->SetRange32(0, nRange < 1 ? 1 : nRange > INT_MAX ? INT_MAX : (int)nRange);
     }
-    int nFont = 0;
-    while (nRemaining > 0) {
-        UINT nWant = nRemaining < (ULONGLONG)BLOCK ? (UINT)nRemaining : (UINT)BLOCK;
-        UINT nGot = pIn->Read(block.p, nWant);
-        if (nGot != nWant)
-            return FALSE;
-        nRemaining -= nGot;
-        if (nRemaining > 0) {
-            // A word is never cut: the joining bytes at the end go to the next block, and so
-            // does a CR whose LF may follow.
-            const BYTE* b = (const BYTE*)block.p;
-            UINT nBack = 0;
-            while (nBack < nGot && InSet(DocWords::lpstrChasbanToNext, b[nGot - 1 - nBack]))
-                nBack++;
-            if (nBack == 0 && b[nGot - 1] == '\r')
-                nBack = 1;
-            if (nBack == nGot)  // a block of joining bytes alone ends where it ends
-                nBack = 0;
-            if (nBack) {
-                pIn->Seek(-(LONGLONG)nBack, CFile::current);
-                nGot -= nBack;
-                nRemaining += nBack;
+    // A write that fails (a full disk) fails the call, its cause kept as the Windows error;
+    // what was written stays.
+    try {
+        int nFont = 0;
+        while (nRemaining > 0) {
+            UINT nWant = nRemaining < (ULONGLONG)BLOCK ? (UINT)nRemaining : (UINT)BLOCK;
+            UINT nGot = pIn->Read(block.p, nWant);
+            if (nGot != nWant)
+                return FALSE;
+            nRemaining -= nGot;
+            if (nRemaining > 0) {
+                // A word is never cut: the joining bytes at the end go to the next block, and so
+                // does a CR whose LF may follow.
+                const BYTE* b = (const BYTE*)block.p;
+                UINT nBack = 0;
+                while (nBack < nGot && InSet(DocWords::lpstrChasbanToNext, b[nGot - 1 - nBack]))
+                    nBack++;
+                if (nBack == 0 && b[nGot - 1] == '\r')
+                    nBack = 1;
+                if (nBack == nGot)  // a block of joining bytes alone ends where it ends
+                    nBack = 0;
+                if (nBack) {
+                    pIn->Seek(-(LONGLONG)nBack, CFile::current);
+                    nGot -= nBack;
+                    nRemaining += nBack;
+                }
             }
+            block.p[nGot] = 0;
+            list.p[0] = 0;
+            int n = ConvertWordsCore(&records, &index, fScale, block.p, out.p, list.p, nOutSize,
+                                     NOT_FOUND_SIZE, &nFont);
+            pOut->Write(out.p, (UINT)n);
+            notFound.Write(list.p, (UINT)strlen(list.p));
+            if (pProgress)
+                pProgress->OffsetPos(1);
         }
-        block.p[nGot] = 0;
-        list.p[0] = 0;
-        int n = ConvertWordsCore(&records, &index, fScale, block.p, out.p, list.p, nOutSize,
-                                 NOT_FOUND_SIZE, &nFont);
-        pOut->Write(out.p, (UINT)n);
-        notFound.Write(list.p, (UINT)strlen(list.p));
-        if (pProgress)
-            pProgress->OffsetPos(1);
+        notFound.Close();
+    } catch (CFileException* e) {
+        if (e->m_lOsError)
+            SetLastError((DWORD)e->m_lOsError);
+        e->Delete();
+        return FALSE;
     }
     records.Close();
     index.Close();
-    notFound.Close();
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "cctmpfil.h"
 #include "ccconvrt.h"
 #include "ccutils.h"
+#include "ccfstrm.h"
 
 #include <new>
 #include <string.h>
@@ -10,7 +11,16 @@
 
 namespace {
 
-// Whole reads and writes; the framework's file exceptions become a failed result.
+// Whole reads and writes; the framework's file exceptions become a failed result, their cause
+// (a full disk) the Windows error the caller reads.
+BOOL Failure(CFileException* e)
+{
+    if (e->m_lOsError)
+        SetLastError((DWORD)e->m_lOsError);
+    e->Delete();
+    return FALSE;
+}
+
 BOOL WriteAll(CFile& f, const void* p, int n)
 {
     try {
@@ -18,8 +28,18 @@ BOOL WriteAll(CFile& f, const void* p, int n)
             f.Write(p, (UINT)n);
         return TRUE;
     } catch (CFileException* e) {
-        e->Delete();
-        return FALSE;
+        return Failure(e);
+    }
+}
+
+// A close can fail as a write does: what the system held back is written then.
+BOOL CloseWritten(CFile& f)
+{
+    try {
+        f.Close();
+        return TRUE;
+    } catch (CFileException* e) {
+        return Failure(e);
     }
 }
 
@@ -28,10 +48,10 @@ BOOL ReadAll(CFile& f, void* p, int n)
     try {
         return n <= 0 || f.Read(p, (UINT)n) == (UINT)n;
     } catch (CFileException* e) {
-        e->Delete();
-        return FALSE;
+        return Failure(e);
     }
 }
+
 
 } // namespace
 
@@ -189,8 +209,8 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
         delete[] pszTemp;
         return 0;
     }
-    BOOL bWritten = WriteAll(f, *ppBlock, nLen);
-    f.Close();
+    BOOL bWritten = WriteAll(f, *ppBlock, nLen) && CloseWritten(f);
+    f.Abort();   // still open after a failed write
     if (!bWritten || !f.Open(pszTemp, CFile::modeRead | CFile::typeBinary)) {
         CCEdDropTemp(pszTemp);
         delete[] pszTemp;
@@ -439,29 +459,13 @@ BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n)
     CFile f;
     if (!f.Open(lpszPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return FALSE;
-    BOOL bOk = WriteAll(f, p, n);
-    f.Close();
-    return bOk;
+    return WriteAll(f, p, n) && CloseWritten(f);
 }
 
 BOOL CCEdFileExists(LPCSTR lpszPath)
 {
     DWORD dw = lpszPath ? GetFileAttributesA(lpszPath) : INVALID_FILE_ATTRIBUTES;
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void CCEdSideName(LPCSTR lpszTarget, char* lpszOut)
-{
-    lstrcpyn(lpszOut, lpszTarget, MAX_PATH);
-    strcat(lpszOut, "$");
-}
-
-BOOL CCEdReplaceWithSide(LPCSTR lpszTarget, LPCSTR lpszSide)
-{
-    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
-        return TRUE;
-    DeleteFileA(lpszSide);
-    return FALSE;
 }
 
 char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int nFlags, int nMode)
@@ -482,24 +486,21 @@ char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int 
 BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
                   BOOL bReverse, BOOL bEndMark)
 {
-    char achSide[MAX_PATH + 2];
-    CCEdSideName(lpszPath, achSide);
-    BOOL bOk;
-    if (nCode == 56) {
-        bOk = CCEdWriteFile(achSide, pText, nLen);
-    } else {
-        DeleteFileA(achSide);
-        pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
-        // The converter reports nothing: the file it was to write must exist.
-        bOk = CCEdFileExists(achSide);
-    }
+    char achSide[MAX_PATH];
+    if (!CCSideFileName(lpszPath, achSide))
+        return FALSE;
+    // The side file is made here first, also for the converter: a folder the user may not write
+    // is refused as such before anything is converted. What a killed save left is replaced.
+    BOOL bOk = CCEdWriteFile(achSide, pText, nCode == 56 ? nLen : 0);
+    if (bOk && nCode != 56)
+        bOk = pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
     if (bOk && bReverse)
         bOk = CopyWithLinesReversed(achSide, achSide, bEndMark);
     if (!bOk) {
-        DeleteFileA(achSide);
+        CCDropSideFile(achSide);
         return FALSE;
     }
-    return CCEdReplaceWithSide(lpszPath, achSide);
+    return CCReplaceWithSideFile(lpszPath, achSide);
 }
 
 LPCSTR CCEdNamePart(LPCSTR lpszPath, BOOL bWithPath)

@@ -106,7 +106,8 @@ char* CCEdMarkLineEnds(const char* p, int n, int* pnOut);
 // Replaces *ppBlock by a new empty block of one step; FALSE (nothing changed) without memory.
 BOOL  CCEdNewBlock(char** ppBlock, int* pnSize);
 
-// Writes n bytes to a file, creating or emptying it; FALSE when it cannot be written whole.
+// Writes n bytes to a file, creating or emptying it; FALSE when it cannot be written whole or
+// its close fails, with the Windows error set (ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ...).
 BOOL CCEdWriteFile(LPCSTR lpszPath, const char* p, int n);
 BOOL CCEdFileExists(LPCSTR lpszPath);
 
@@ -122,16 +123,12 @@ void  CCEdDropTemp(LPCSTR lpszName);
 // needs (no output is ever cut). Null only when memory runs out.
 char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int nFlags, int nMode);
 
-// Saving never truncates the document before its new content exists: the content goes to a
-// side file beside the target (the target's name with "$" appended), which then replaces the
-// target. A failing save leaves the existing file as it was.
-void  CCEdSideName(LPCSTR lpszTarget, char* lpszOut);   // lpszOut holds MAX_PATH + 2 bytes
-BOOL  CCEdReplaceWithSide(LPCSTR lpszTarget, LPCSTR lpszSide);
-
-// Saves a text in reading order to lpszPath in the format of a save code, through the side
-// file: code 56 writes it as it is, any other through the converter; with bReverse the lines of
-// what was written (after its header) are then reversed (bEndMark: lines end at 0xB1 CR LF).
-// FALSE, with the target as it was, when anything fails.
+// Saves a text in reading order to lpszPath in the format of a save code, through a side file
+// that replaces it only when whole (CCSideFileName, ccfstrm.h): code 56 writes it as it is,
+// any other through the converter; with bReverse the lines of what was written (after its
+// header) are then reversed (bEndMark: lines end at 0xB1 CR LF). FALSE, with the target as it
+// was and the Windows error of the failure (a read-only target: ERROR_ACCESS_DENIED), when
+// anything fails.
 BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int nLen, int nCode,
                   BOOL bReverse, BOOL bEndMark);
 

@@ -3,6 +3,9 @@
 // hold the annotations of several documents, told apart by the key.
 #include "ccvdata.h"
 #include "ccparag.h"
+#include "ccfstrm.h"
+
+#include <string>
 
 namespace {
 
@@ -36,57 +39,80 @@ void PutHead(BYTE* p, WORD nKey, WORD nKind)
 BOOL CCVDataManager::SaveAnnotations(DWORD* pHeader, WORD nKey, LPCSTR lpszFile, WORD wKinds,
                                      BOOL bAppend)
 {
+    // The file is made whole in memory and saved through a side file that replaces it, so a
+    // failed or killed save never leaves it cut. Appending keeps the records after the old
+    // header, whose counters become the view's.
+    std::string strOut;
+    BYTE abyHeader[kHeaderWords * 4];
+    for (int i = 0; i < kHeaderWords; i++)
+        PutDword(abyHeader + 4 * i, pHeader[i]);
+    strOut.append((const char*)abyHeader, sizeof(abyHeader));
+    if (bAppend && GetFileAttributesA(lpszFile) != INVALID_FILE_ATTRIBUTES) {
+        CFile old;
+        if (!old.Open(lpszFile, CFile::modeRead | CFile::typeBinary | CFile::shareDenyWrite))
+            return FALSE;
+        try {
+            ULONGLONG nLen = old.GetLength();
+            if (nLen > sizeof(abyHeader)) {
+                std::string strTail((size_t)(nLen - sizeof(abyHeader)), '\0');
+                old.Seek(sizeof(abyHeader), CFile::begin);
+                if (old.Read(&strTail[0], (UINT)strTail.size()) != strTail.size())
+                    return FALSE;
+                strOut += strTail;
+            }
+        } catch (CFileException* e) {
+            e->Delete();
+            return FALSE;
+        }
+    }
+    const WORD awKinds[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
+    for (WORD wKind : awKinds) {
+        if (!(wKinds & wKind))
+            continue;
+        CCVPosIdArray& ar = GetMarks(wKind);
+        for (int i = 0; i < ar.GetSize(); i++) {
+            BYTE aby[4 + kMarkBody];
+            PutHead(aby, nKey, wKind);
+            PutDword(aby + 4, (DWORD)ar[i].nId);
+            PutDword(aby + 8, (DWORD)ar[i].nParagNo);
+            PutDword(aby + 12, (DWORD)ar[i].nAbsChNo);
+            strOut.append((const char*)aby, sizeof(aby));
+        }
+    }
+    if (wKinds & ANN_HILIT) {
+        for (int i = 0; i < arHilit.GetSize(); i++) {
+            const CCHilit& h = arHilit[i];
+            BYTE aby[4 + kHilitBody];
+            PutHead(aby, nKey, ANN_HILIT);
+            PutDword(aby + 4, (DWORD)h.nId);
+            PutDword(aby + 8, (COLORREF)h.clrHilit);
+            PutDword(aby + 12, (DWORD)h.posFrom.nParagNo);
+            PutDword(aby + 16, (DWORD)h.posFrom.nAbsChNo);
+            PutDword(aby + 20, (DWORD)h.posFrom.nParagAddr);
+            PutDword(aby + 24, (DWORD)h.posTo.nParagNo);
+            PutDword(aby + 28, (DWORD)h.posTo.nAbsChNo);
+            PutDword(aby + 32, (DWORD)h.posTo.nParagAddr);
+            strOut.append((const char*)aby, sizeof(aby));
+        }
+    }
+    char achSide[MAX_PATH];
+    if (!CCSideFileName(lpszFile, achSide))
+        return FALSE;
     CFile file;
-    if (!file.Open(lpszFile, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate
-                                 | CFile::typeBinary | CFile::shareDenyWrite))
+    if (!file.Open(achSide, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return FALSE;
     try {
-        if (!bAppend)
-            file.SetLength(0);
-        file.SeekToBegin();
-        // Appending too replaces an existing file's counters with the view's.
-        BYTE abyHeader[kHeaderWords * 4];
-        for (int i = 0; i < kHeaderWords; i++)
-            PutDword(abyHeader + 4 * i, pHeader[i]);
-        file.Write(abyHeader, sizeof(abyHeader));
-        if (bAppend)
-            file.SeekToEnd();
-        const WORD awKinds[3] = {ANN_MARK1, ANN_MARK16, ANN_MARK2};
-        for (WORD wKind : awKinds) {
-            if (!(wKinds & wKind))
-                continue;
-            CCVPosIdArray& ar = GetMarks(wKind);
-            for (int i = 0; i < ar.GetSize(); i++) {
-                BYTE aby[4 + kMarkBody];
-                PutHead(aby, nKey, wKind);
-                PutDword(aby + 4, (DWORD)ar[i].nId);
-                PutDword(aby + 8, (DWORD)ar[i].nParagNo);
-                PutDword(aby + 12, (DWORD)ar[i].nAbsChNo);
-                file.Write(aby, sizeof(aby));
-            }
-        }
-        if (wKinds & ANN_HILIT) {
-            for (int i = 0; i < arHilit.GetSize(); i++) {
-                const CCHilit& h = arHilit[i];
-                BYTE aby[4 + kHilitBody];
-                PutHead(aby, nKey, ANN_HILIT);
-                PutDword(aby + 4, (DWORD)h.nId);
-                PutDword(aby + 8, (COLORREF)h.clrHilit);
-                PutDword(aby + 12, (DWORD)h.posFrom.nParagNo);
-                PutDword(aby + 16, (DWORD)h.posFrom.nAbsChNo);
-                PutDword(aby + 20, (DWORD)h.posFrom.nParagAddr);
-                PutDword(aby + 24, (DWORD)h.posTo.nParagNo);
-                PutDword(aby + 28, (DWORD)h.posTo.nAbsChNo);
-                PutDword(aby + 32, (DWORD)h.posTo.nParagAddr);
-                file.Write(aby, sizeof(aby));
-            }
-        }
+        file.Write(strOut.data(), (UINT)strOut.size());
         file.Close();
     } catch (CFileException* e) {
+        if (e->m_lOsError)
+            SetLastError((DWORD)e->m_lOsError);   // the caller reads why (a full disk)
         e->Delete();
+        file.Abort();
+        CCDropSideFile(achSide);
         return FALSE;
     }
-    return TRUE;
+    return CCReplaceWithSideFile(lpszFile, achSide);
 }
 
 BOOL CCVDataManager::LoadAnnotations(DWORD* pHeader, WORD nKey, LPCSTR lpszFile, WORD wKinds,

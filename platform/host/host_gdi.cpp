@@ -1,5 +1,6 @@
 // PNG captures and pixel read-back of the emulated display.
 #include "host_gdi.h"
+#include "host_store.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -298,7 +300,7 @@ bool WriteChunk(FILE* f, const char* pszType, const png_byte* p, size_t n)
 // has at most 256 colours, else the least compression without row filters. Rows are packed as they
 // are read, at one bit a pixel until a third colour shows; then packing starts again at the
 // depth the colours need (a page is read once when it is black and white, as most are).
-bool WriteFastPng(const char* pszPath, const PixelRows& rows)
+bool WriteFastPng(FILE* f, const PixelRows& rows)
 {
     auto Row = [&](int y) { return rows.pTop + ptrdiff_t(y) * rows.nPitch; };
     Palette pal(rows.bGrey);
@@ -346,9 +348,6 @@ bool WriteFastPng(const char* pszPath, const PixelRows& rows)
     }
     if (!z.Ok())
         return false;
-    FILE* f = fopen(pszPath, "wb");
-    if (!f)
-        return false;
     static const png_byte kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     png_byte head[13];
     PutBE(head, uint32_t(rows.cx));
@@ -362,7 +361,29 @@ bool WriteFastPng(const char* pszPath, const PixelRows& rows)
     bool bOk = fwrite(kSignature, 1, 8, f) == 8 && WriteChunk(f, "IHDR", head, 13)
                && (!bPalette || WriteChunk(f, "PLTE", aPal.data(), aPal.size()))
                && WriteChunk(f, "IDAT", z.out.data(), z.out.size()) && WriteChunk(f, "IEND", nullptr, 0);
-    return fclose(f) == 0 && bOk;
+    return bOk;
+}
+
+bool WriteLibPng(FILE* f, const PixelRows& rows)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(rows.cx), png_uint_32(rows.cy), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(rows.cx) * 3);
+    for (int y = 0; y < rows.cy; ++y) {
+        RgbRow(rows.pTop + ptrdiff_t(y) * rows.nPitch, rows.cx, rows.bGrey, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -381,30 +402,17 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
 {
     if (!pszPath || rows.cx <= 0 || rows.cy <= 0 || !rows.pTop)
         return false;
-    if (bFast)
-        return WriteFastPng(pszPath, rows);
-    FILE* f = fopen(pszPath, "wb");
+    // Made in memory and put in place whole: a failed or killed write leaves no part of a
+    // picture, and an older picture of that name stays as it was.
+    char* pBytes = nullptr;
+    size_t cb = 0;
+    FILE* f = open_memstream(&pBytes, &cb);
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(rows.cx), png_uint_32(rows.cy), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(rows.cx) * 3);
-    for (int y = 0; y < rows.cy; ++y) {
-        RgbRow(rows.pTop + ptrdiff_t(y) * rows.nPitch, rows.cx, rows.bGrey, row.data());
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
+    bool bOk = bFast ? WriteFastPng(f, rows) : WriteLibPng(f, rows);
+    bOk = fclose(f) == 0 && bOk && WriteFileAtomic(pszPath, std::string(pBytes, cb));
+    free(pBytes);
+    return bOk;
 }
 
 bool CaptureDC(HDC hdc, const char* pszPath)

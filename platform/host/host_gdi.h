@@ -34,6 +34,8 @@ struct PixelRows {
 
 // bFast, for large mostly blank pictures (spooled pages): a palette of the fewest bits when the
 // picture has at most 256 colours, rows up-filtered and run-length compressed (still lossless).
+// The picture is made in memory and replaces the file whole: a write that fails or is killed
+// leaves an older file as it was and no part of the new one.
 bool WritePng(const char* pszPath, const Pixels& pixels, bool bFast = false);
 bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast = false);
 bool CaptureDC(HDC hdc, const char* pszPath);

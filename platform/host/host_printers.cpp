@@ -1,14 +1,15 @@
 // The emulated printers and the spool.
 #include "host_printers.h"
 #include "host_files.h"
+#include "host_store.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace host {
 namespace {
@@ -83,9 +84,10 @@ std::string JsonString(const std::string& s)
     return out + "\"";
 }
 
-void WriteJobFile(const PrintJob& j)
+// Replaces the job's record whole, so that a reader or a kill never finds half of it.
+bool WriteJobFile(const PrintJob& j)
 {
-    std::ofstream f(j.folder + "/job.json", std::ios::binary | std::ios::trunc);
+    std::ostringstream f;
     f << "{\n  \"id\": " << j.nId << ",\n  \"document\": " << JsonString(j.document)
       << ",\n  \"output\": " << JsonString(j.output) << ",\n  \"printer\": " << JsonString(j.printer)
       << ",\n  \"status\": " << JsonString(j.status) << ",\n  \"dpi\": [" << j.nDpiX << ", " << j.nDpiY
@@ -93,6 +95,7 @@ void WriteJobFile(const PrintJob& j)
     for (size_t i = 0; i < j.pages.size(); ++i)
         f << (i ? ", " : "") << JsonString(std::filesystem::path(j.pages[i]).filename().string());
     f << "]\n}\n";
+    return WriteFileAtomic(j.folder + "/job.json", f.str());
 }
 
 // The highest job number among the folders already in the spool.
@@ -300,7 +303,10 @@ int OpenPrintJob(const std::string& document, const std::string& output, const P
     j.nDpiY = printer.nDpiY;
     j.cxPage = cxPage;
     j.cyPage = cyPage;
-    WriteJobFile(j);
+    if (!WriteJobFile(j)) {
+        std::filesystem::remove_all(j.folder, ec);
+        return 0;
+    }
     s.jobs.push_back(j);
     return j.nId;
 }
@@ -324,18 +330,22 @@ bool SpoolPage(int nId, const PixelRows& page)
     if (!p)
         return false;
     p->pages.push_back(path);
-    WriteJobFile(*p);
-    return true;
+    if (WriteJobFile(*p))
+        return true;
+    // The page is not in the job as its record tells it.
+    p->pages.pop_back();
+    std::remove(path.c_str());
+    return false;
 }
 
-void ClosePrintJob(int nId, bool bCompleted)
+bool ClosePrintJob(int nId, bool bCompleted)
 {
     std::lock_guard<std::mutex> guard(State().lock);
     PrintJob* p = FindJob(State(), nId);
     if (!p || p->status != "printing")
-        return;
+        return false;
     p->status = bCompleted ? "completed" : "aborted";
-    WriteJobFile(*p);
+    return WriteJobFile(*p);
 }
 
 } // namespace host

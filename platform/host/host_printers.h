@@ -83,10 +83,13 @@ std::vector<PrintDialogRecord> PrintDialogRecords();
 // dialog answers or records.
 void ResetPrinters();
 
-// For GDI. OpenPrintJob gives the job id (> 0), or 0 when the folder cannot be made.
+// For GDI. OpenPrintJob gives the job id (> 0), or 0 when the folder or its record cannot be
+// made. The record (job.json) is replaced whole at every change. SpoolPage and ClosePrintJob
+// answer false when the page or the record could not be written (a full disk): a failed page
+// leaves no file and is not in the job.
 int  OpenPrintJob(const std::string& document, const std::string& output, const PrinterSetup& printer,
                   int cxPage, int cyPage);
 bool SpoolPage(int nId, const PixelRows& page);
-void ClosePrintJob(int nId, bool bCompleted);
+bool ClosePrintJob(int nId, bool bCompleted);
 
 } // namespace host

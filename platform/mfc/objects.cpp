@@ -168,7 +168,8 @@ void PASCAL CFileException::ThrowErrno(int nErrno, LPCSTR lpszFileName)
     case EEXIST:
     case EROFS: cause = accessDenied; break;
     case EBADF: cause = invalidFile; break;
-    case ENOSPC: cause = diskFull; break;
+    case ENOSPC:
+    case EFBIG: cause = diskFull; break;
     case EIO: cause = hardIO; break;
     default: cause = genericException; break;
     }

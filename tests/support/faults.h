@@ -16,9 +16,10 @@
 
 namespace faults {
 
-// Runs body in a forked child; answers body's return (0-124), 125 when the set-up failed, or
-// 128 + the signal that ended the child. The child leaves by _exit: neither the test framework's
-// report nor the parent's static destructors run twice.
+// Runs body in a forked child; answers body's return (0-123), 124 when body threw, 125 when the
+// set-up failed, or 128 + the signal that ended the child. The child leaves by _exit: neither
+// the test framework's report nor the parent's static destructors run twice, and no exception
+// goes on into the parent's test in the child.
 inline int InChild(const std::function<int()>& body, const std::function<bool()>& setup = {})
 {
     fflush(nullptr);
@@ -28,7 +29,12 @@ inline int InChild(const std::function<int()>& body, const std::function<bool()>
     if (pid == 0) {
         if (setup && !setup())
             _exit(125);
-        _exit(body());
+        int n = 124;
+        try {
+            n = body();
+        } catch (...) {
+        }
+        _exit(n);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -80,8 +86,14 @@ inline bool KilledAfter(long micros, const std::function<int()>& body)
     pid_t pid = fork();
     if (pid < 0)
         return false;
-    if (pid == 0)
-        _exit(body());
+    if (pid == 0) {
+        int n = 124;
+        try {
+            n = body();
+        } catch (...) {
+        }
+        _exit(n);
+    }
     struct timespec delay = {micros / 1000000, (micros % 1000000) * 1000};
     while (nanosleep(&delay, &delay) != 0 && errno == EINTR) {
     }
@@ -101,6 +113,26 @@ inline long TimeInChild(const std::function<int()>& body)
     InChild(body);
     clock_gettime(CLOCK_MONOTONIC, &t1);
     return (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000;
+}
+
+// Kills body at nMoments moments spread evenly over the time it takes, calling after(i) once
+// the child of moment i is gone; answers how many of the moments came while it ran. A child
+// that ends before its moment (it ran faster than when timed) is started again and killed at
+// half the delay, up to four times.
+inline int KilledAtMoments(int nMoments, const std::function<int()>& body,
+                           const std::function<void(int)>& after)
+{
+    long span = TimeInChild(body);
+    int nKilled = 0;
+    for (int i = 0; i < nMoments; i++) {
+        long delay = span * i / nMoments;
+        bool bKilled = KilledAfter(delay, body);
+        for (int nTry = 0; !bKilled && nTry < 4; nTry++)
+            bKilled = KilledAfter(delay /= 2, body);
+        nKilled += bKilled;
+        after(i);
+    }
+    return nKilled;
 }
 
 } // namespace faults

@@ -140,11 +140,13 @@ public:
         return rows;
     }
 
-    void EndJob(bool bCompleted)
+    // false when the job's record could not be written.
+    bool EndJob(bool bCompleted)
     {
-        host::ClosePrintJob(nJob, bCompleted);
+        bool bWritten = host::ClosePrintJob(nJob, bCompleted);
         nJob = 0;
         bInPage = false;
+        return bWritten;
     }
 
     host::PrinterSetup setup;
@@ -154,6 +156,7 @@ public:
     int  nJob = 0;
     bool bInPage = false;
     int  nStarted = 0, nEnded = 0;      // pages of this job
+    bool bPageLost = false;             // a page of this job could not be spooled
     ABORTPROC pfnAbort = nullptr;
 };
 
@@ -327,6 +330,7 @@ int WINAPI StartDocA(HDC hdc, const DOCINFOA* lpdi)
     p->nJob = nJob;
     p->nStarted = p->nEnded = 0;
     p->bInPage = false;
+    p->bPageLost = false;
     return nJob;
 }
 
@@ -367,6 +371,7 @@ int WINAPI EndPage(HDC hdc)
         return SP_ERROR;
     }
     if (!host::SpoolPage(p->nJob, p->Sheet())) {
+        p->bPageLost = true;
         SetLastError(ERROR_DISK_FULL);
         return SP_OUTOFDISK;
     }
@@ -395,7 +400,12 @@ int WINAPI EndDoc(HDC hdc)
             return n;
         }
     }
-    p->EndJob(true);
+    // A document with a page lost to a full disk is not printed whole: the job ends aborted.
+    bool bWhole = !p->bPageLost;
+    if (!p->EndJob(bWhole) || !bWhole) {
+        SetLastError(ERROR_DISK_FULL);
+        return SP_ERROR;
+    }
     return 1;
 }
 

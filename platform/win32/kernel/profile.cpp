@@ -8,7 +8,7 @@
 // in CR LF, LF or CR alone; a file written here ends every line in CR LF. A NULL file name is
 // win.ini in the Windows folder.
 #include "files.h"
-#include "store.h"
+#include "host_store.h"
 #include "handles.h"
 
 #include <ctype.h>
@@ -134,7 +134,7 @@ bool ProfilePath(LPCSTR lpFileName, ResolvedPath* p)
 Ini Load(const ResolvedPath& p)
 {
     Ini ini;
-    ini.bRead = ReadWholeFile(p.host, &ini.strText);
+    ini.bRead = host::ReadWholeFile(p.host, &ini.strText);
     const std::string& text = ini.strText;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -192,7 +192,7 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
     // state on every exit.
     if (ini.bRead && text == ini.strText)
         return TRUE;
-    if (!WriteFileAtomic(p.host, text)) {
+    if (!host::WriteFileAtomic(p.host, text)) {
         SetLastError(ErrorFromErrno(errno, p.host));
         return FALSE;
     }

@@ -6,7 +6,7 @@
 // values as lines "name"=type:hexbytes. Names are kept as first spelled; '%', '"', '[', ']' and
 // control bytes in names are written as %XX.
 #include "handles.h"
-#include "store.h"
+#include "host_store.h"
 #include <host.h>
 
 #include <algorithm>
@@ -93,7 +93,7 @@ HiveData Load(host::Hive hive)
 {
     HiveData h;
     h.keys[""] = Key{"", {}};
-    h.bRead = ReadWholeFile(host::HiveFile(hive), &h.text);
+    h.bRead = host::ReadWholeFile(host::HiveFile(hive), &h.text);
     const std::string& text = h.text;
     Key* cur = nullptr;
     size_t pos = 0;
@@ -147,8 +147,8 @@ LONG Save(host::Hive hive, const HiveData& h)
         return ERROR_SUCCESS;
     std::string folder = host::RegistryFolder();
     mkdir(folder.c_str(), 0777);
-    if (!WriteFileAtomic(host::HiveFile(hive), text))
-        return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+    if (!host::WriteFileAtomic(host::HiveFile(hive), text))
+        return (LONG)ErrorFromErrno(errno, host::HiveFile(hive));
     return ERROR_SUCCESS;
 }
 
@@ -300,7 +300,7 @@ LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lp
     if (lStart != ERROR_SUCCESS)
         return lStart;
     std::lock_guard<std::mutex> guard(g_lock);
-    StoreLock lock(host::HiveFile(hive));
+    host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
     if (!h.keys.count(Upper(base)))
         return ERROR_KEY_DELETED;
@@ -407,7 +407,7 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
     if (!lpData && cbData)
         return ERROR_NOACCESS;
     std::lock_guard<std::mutex> guard(g_lock);
-    StoreLock lock(host::HiveFile(hive));
+    host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
     auto it = h.keys.find(Upper(path));
     if (it == h.keys.end())
@@ -495,7 +495,7 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
     if (!JoinPath(base, lpSubKey, &path))
         return ERROR_BAD_PATHNAME;
     std::lock_guard<std::mutex> guard(g_lock);
-    StoreLock lock(host::HiveFile(hive));
+    host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
     auto it = h.keys.find(Upper(path));
     if (it == h.keys.end())
@@ -515,7 +515,7 @@ LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
     if (!KeyOf(hKey, &hive, &path))
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> guard(g_lock);
-    StoreLock lock(host::HiveFile(hive));
+    host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
     auto it = h.keys.find(Upper(path));
     if (it == h.keys.end())

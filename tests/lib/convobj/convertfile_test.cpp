@@ -6,8 +6,11 @@
 #include "ccdocdrv.h"
 #include "ccdocprn.h"
 #include "host_files.h"
+#include "../../support/faults.h"
 #include <afxcmn.h>
+#include <sys/stat.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -459,6 +462,48 @@ TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
     EXPECT_EQ(Conv(content, 1), Get("out.bin"));
     EXPECT_EQ(0, conv.ConvertFile(shortFile, "C:\\out.bin", 52, 0, 0, 0, 0, 0, 0, NULL));
     EXPECT_EQ(1, conv.ConvertFile(shortFile, "C:\\out.bin", 56, 0, 0, 0, 0, 0, 0, NULL));
+}
+
+// A write that fails, for the string and for the file conversions of every kind of output (the
+// converters in blocks, in lines, with a header, the document drivers, the plain copy): the call
+// answers failure with the error a Windows caller reads, ERROR_DISK_FULL on a disk that fills
+// part-way and ERROR_ACCESS_DENIED in a folder the user may not write.
+TEST_F(FileTest, AFailedWriteIsReportedWithItsCause)
+{
+    const std::string text = MixedText(70000, 7);
+    Put("in.bin", text);
+    struct Case {
+        const char* pszWhat;
+        std::function<BOOL(const char*)> convert;   // into the file named
+    } cases[] = {
+        {"string, code 1", [&](const char* d) { return conv.ConvertToFile(text.c_str(), d, 1, 0, 0); }},
+        {"string, code 44", [&](const char* d) { return conv.ConvertToFile(text.c_str(), d, 44, 0, 0); }},
+        {"string, code 52", [&](const char* d) { return conv.ConvertToFile(text.c_str(), d, 52, 0, 0); }},
+        {"string, code 56", [&](const char* d) { return conv.ConvertToFile(text.c_str(), d, 56, 0, 0); }},
+        {"file, code 1", [&](const char* d) { return (BOOL)conv.ConvertFile("C:\\in.bin", d, 1, 0, 0, 0, 0, 0, 0, NULL); }},
+        {"file, lines", [&](const char* d) { return (BOOL)conv.ConvertFile("C:\\in.bin", d, 1, 1, 0, 0, 0, 0, 0, NULL); }},
+        {"file, code 44", [&](const char* d) { return (BOOL)conv.ConvertFile("C:\\in.bin", d, 44, 0, 0, 0, 0, 0, 0, NULL); }},
+        {"file, code 52", [&](const char* d) { return (BOOL)conv.ConvertFile("C:\\in.bin", d, 52, 0, 0, 0, 0, 0, 0, NULL); }},
+        {"file, code 56", [&](const char* d) { return (BOOL)conv.ConvertFile("C:\\in.bin", d, 56, 0, 0, 0, 0, 0, 0, NULL); }},
+    };
+    ASSERT_TRUE(CreateDirectoryA("C:\\Out", NULL));
+    for (const std::string& folder : {root.Path(), root.Path() + "/c", HostPath("Out")})
+        faults::Share(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto status = [&] {
+            SetLastError(0);
+            BOOL b = c.convert("C:\\Out\\out.bin");
+            DWORD e = GetLastError();
+            return b ? 0 : e == ERROR_DISK_FULL ? 1 : e == ERROR_ACCESS_DENIED ? 2 : 3;
+        };
+        EXPECT_EQ(0, status());
+        EXPECT_EQ(1, faults::WithFileSizeLimit(4096, status)) << "1: ERROR_DISK_FULL";
+        chmod(HostPath("Out").c_str(), 0555);
+        DeleteFileA("C:\\Out\\out.bin");
+        EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "2: ERROR_ACCESS_DENIED";
+        chmod(HostPath("Out").c_str(), 0777);
+    }
 }
 
 } // namespace

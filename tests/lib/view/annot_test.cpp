@@ -1,6 +1,10 @@
 // The annotation file: exact bytes, appending, keys, unknown record kinds, damaged tails.
 #include "viewtest.h"
 #include "ccvdata.h"
+#include "../../support/faults.h"
+
+#include <host.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +121,58 @@ TEST_F(AnnotationTest, OtherKeysOtherKindsAndDamagedFiles)
     EXPECT_EQ(3, loaded.GetMarks(ANN_MARK1).GetSize());
     // A file that cannot be made is a failure, not an exception.
     EXPECT_FALSE(dm.SaveAnnotations(adwHeader, 1, "C:\\no such folder\\x.ann", 0xFFFF, FALSE));
+}
+
+// A save that fails (a disk that fills, a file marked read-only, a folder the user may not
+// write), appending or not, answers FALSE with the error a caller reads and leaves the file byte
+// for byte; killed at 30 moments among saves, the file is always one save whole.
+TEST_F(AnnotationTest, AFailedOrKilledSaveLeavesTheFileWhole)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Notes", NULL));
+    const std::string folder = root.Path() + "/c/Notes", file = folder + "/n.ann";
+    for (const std::string& f : {root.Path(), root.Path() + "/c", folder})
+        faults::Share(f);
+    const char* pszWin = "C:\\Notes\\n.ann";
+    CCVDataManager dm;
+    Fill(dm);
+    ASSERT_TRUE(dm.SaveAnnotations(adwHeader, 2, pszWin, 0xFFFF, FALSE));
+    const std::string other = ReadHostFile(file);
+    ASSERT_TRUE(dm.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE));
+    const std::string before = ReadHostFile(file);
+    for (BOOL bAppend : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAppend ? "appending" : "anew");
+        auto status = [&] {
+            SetLastError(0);
+            if (dm.SaveAnnotations(adwHeader, 2, pszWin, 0xFFFF, bAppend))
+                return 0;
+            DWORD e = GetLastError();
+            return e == ERROR_DISK_FULL ? 1 : e == ERROR_ACCESS_DENIED ? 2 : 3;
+        };
+        EXPECT_EQ(1, faults::WithFileSizeLimit(before.size() / 2, status)) << "1: ERROR_DISK_FULL";
+        EXPECT_EQ(before, ReadHostFile(file));
+        chmod(file.c_str(), 0444);
+        EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "the read-only file; 2: ERROR_ACCESS_DENIED";
+        chmod(file.c_str(), 0644);
+        chmod(folder.c_str(), 0555);
+        EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "the closed folder";
+        chmod(folder.c_str(), 0777);
+        EXPECT_EQ(before, ReadHostFile(file));
+        EXPECT_NE(0, access((file + "$").c_str(), F_OK)) << "no side file left";
+    }
+    auto saves = [&] {
+        for (int i = 0; i < 200; i++)
+            if (!dm.SaveAnnotations(adwHeader, i % 2 ? 1 : 2, pszWin, 0xFFFF, FALSE))
+                return 1;
+        return 0;
+    };
+    EXPECT_GE(faults::KilledAtMoments(30, saves, [&](int i) {
+                  std::string now = ReadHostFile(file);
+                  EXPECT_TRUE(now == before || now == other) << "kill " << i << ": " << now.size() << " bytes";
+              }),
+              29);
+    ASSERT_TRUE(dm.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE));
+    EXPECT_NE(0, access((file + "$").c_str(), F_OK)) << "the next save leaves no side file";
 }
 
 } // namespace

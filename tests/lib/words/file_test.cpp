@@ -1,6 +1,7 @@
 // The file conversion against the string conversion, failures that return, and the bounds of
 // the buffers.
 #include "wordtest.h"
+#include "../../support/faults.h"
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(WordsFileTest, LongWordsAndLongListsStayInTheirBuffers)
     UseFiles(d.index, d.records.substr(0, 2 * 112));
     EXPECT_EQ("\\Fa20@r???", Words({ B, C }, &log));
     EXPECT_EQ(std::string{ C } + "\r\n", log);
+}
+
+// A disk that fills while the output or the not-found list is written: the calls fail (FALSE,
+// -1) with ERROR_DISK_FULL, and no file exception reaches their caller.
+TEST_F(WordsFileTest, AFullDiskFailsTheCallWithItsCause)
+{
+    UseDict();
+    const std::string text = MixedText(3, 65536);
+    WriteFile(IN_FILE, text);
+    auto status = [](BOOL bOk) { return bOk ? 0 : GetLastError() == ERROR_DISK_FULL ? 1 : 2; };
+    EXPECT_EQ(1, faults::WithFileSizeLimit(4096, [&] {
+        CFile in(IN_FILE, CFile::modeRead), out(OUT_FILE, CFile::modeCreate | CFile::modeWrite);
+        return status(g_Convert.ConvertWordsFile(&in, &out, RECORD_FILE, INDEX_FILE, 1.0f, NULL));
+    })) << "the file; 1: ERROR_DISK_FULL, 2: another error, 124: an exception";
+    const std::string small = MixedText(3, 2500);
+    EXPECT_EQ(1, faults::WithFileSizeLimit(16, [&] {
+        std::vector<char> out(small.size() * 64);
+        return status(g_Convert.ConvertWords(small.c_str(), out.data(), &rec, &idx, 1.0f, "C:\\Log.txt",
+                                             (int)out.size()) >= 0);
+    })) << "the not-found list";
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "host.h"
+#include "../../support/faults.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -544,6 +548,111 @@ TEST(Printers, ScriptSettingsSetUpThePrinters)
         fn();
     EXPECT_TRUE(host::Printers().empty());
     EXPECT_EQ("", host::DefaultPrinter());
+}
+
+// The files of a job's folder, sorted, with their sizes.
+std::vector<std::pair<std::string, long>> FilesOf(const std::string& folder)
+{
+    std::vector<std::pair<std::string, long>> files;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            struct stat st = {};
+            stat((folder + "/" + name).c_str(), &st);
+            files.emplace_back(name, long(st.st_size));
+        }
+        closedir(d);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A page of many colours, whose picture does not fit in a few kilobytes.
+void Noise(HDC hdc, int cx, int cy)
+{
+    unsigned int n = 12345;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            n = n * 1103515245u + 12345u;
+            SetPixel(hdc, x, y, RGB(n >> 8, n >> 16, n >> 24));
+        }
+}
+
+// A disk that fills while the pages go out: the page that does not fit fails (SP_OUTOFDISK,
+// ERROR_DISK_FULL) and leaves no file; EndDoc fails too, and the job's record says aborted with
+// the page that was spooled.
+TEST(PrinterJob, AFullDiskFailsThePageAndTheDocument)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Small", 100, 500, 500));
+    int r = faults::WithFileSizeLimit(4096, [] {
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        DOCINFO di = Doc("Full");
+        if (StartDoc(hdc, &di) <= 0 || StartPage(hdc) <= 0 || EndPage(hdc) <= 0 || StartPage(hdc) <= 0)
+            return 10;
+        Noise(hdc, 150, 150);
+        if (EndPage(hdc) != SP_OUTOFDISK || GetLastError() != ERROR_DISK_FULL)
+            return 1;
+        SetLastError(0);
+        if (EndDoc(hdc) > 0 || GetLastError() != ERROR_DISK_FULL)
+            return 2;
+        DeleteDC(hdc);
+        return 0;
+    });
+    EXPECT_EQ(0, r) << "10: the job did not start; 1: the page; 2: EndDoc";
+    const std::string folder = host::SpoolFolder() + "/0001-Full";
+    std::vector<std::pair<std::string, long>> files = FilesOf(folder);
+    ASSERT_EQ(2u, files.size()) << "the record and the first page, nothing else";
+    EXPECT_EQ("job.json", files[0].first);
+    EXPECT_EQ("page-001.png", files[1].first);
+    EXPECT_GT(files[1].second, 0);
+    std::string json = ReadFile(folder + "/job.json");
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"aborted\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"pages\": [\"page-001.png\"]")) << json;
+}
+
+// Killed at 30 moments while it prints, a job leaves its record whole (or none yet), every page
+// it names whole, and no picture that is not one.
+TEST(PrinterJob, AKilledJobLeavesAWholeRecordAndWholePages)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Small", 100, 500, 500));
+    auto print = [] {
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        DOCINFO di = Doc("Killed");
+        if (StartDoc(hdc, &di) <= 0)
+            return 1;
+        for (int nPage = 0; nPage < 4; ++nPage) {
+            if (StartPage(hdc) <= 0)
+                return 1;
+            Block(hdc, 20 + 30 * nPage, 20, 40 + 30 * nPage, 40);
+            if (EndPage(hdc) <= 0)
+                return 1;
+        }
+        return EndDoc(hdc) > 0 ? 0 : 1;
+    };
+    EXPECT_GE(faults::KilledAtMoments(30, print, [](int) {}), 29);
+    int nRecords = 0;
+    for (const auto& job : FilesOf(host::SpoolFolder())) {
+        SCOPED_TRACE(job.first);
+        const std::string folder = host::SpoolFolder() + "/" + job.first;
+        for (const auto& file : FilesOf(folder)) {
+            if (file.first == "job.json") {
+                std::string json = ReadFile(folder + "/job.json");
+                EXPECT_EQ(0u, json.find("{\n  \"id\": ")) << json;
+                EXPECT_EQ(json.size() - 4, json.rfind("]\n}\n")) << json;
+                nRecords++;
+                continue;
+            }
+            if (file.first.find(".tmp") != std::string::npos)
+                continue;   // a page being written when the kill came, never named in the record
+            Sheet sheet(folder + "/" + file.first);
+            EXPECT_EQ(197, sheet.cx) << file.first << " is not a whole picture";
+        }
+    }
+    EXPECT_GE(nRecords, 20);
 }
 
 } // namespace
