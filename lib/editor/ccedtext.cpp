@@ -93,11 +93,35 @@ BYTE CCEdMirrorBracket(BYTE c)
     return (BYTE)s_achPairs[i ^ 1];
 }
 
+namespace {
+
+// What each byte is to the Latin runs, worked out once from the tests of ccedtext.h: a run's
+// letter, a neutral that a run takes in (a sign, a digit, a blank), or a byte that ends the
+// neutrals waiting before a run (a right-to-left letter, a line end, the end mark).
+enum { RUN_LATIN = 1, RUN_NEUTRAL = 2, RUN_STOPS = 4 };
+
+struct CCEdRunKinds {
+    BYTE abyKind[256];
+    CCEdRunKinds()
+    {
+        for (int i = 0; i < 256; i++) {
+            BYTE c = (BYTE)i;
+            abyKind[i] = (BYTE)((CCEdIsLatinLetter(c) ? RUN_LATIN : 0)
+                | (CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ' ? RUN_NEUTRAL : 0)
+                | (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK ? RUN_STOPS : 0));
+        }
+    }
+};
+
+} // namespace
+
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 {
     // The text is turned in place, run by run; as before, only with the library's list set.
     if (!g_pTempFileList)
         return FALSE;
+    static const CCEdRunKinds s_kinds;
+    const BYTE* kind = s_kinds.abyKind;
     BYTE* s = (BYTE*)lpText;
     int r = -1, p = -1;
     // The run, reversed. Its brackets turn round with it: the converter keeps right-to-left
@@ -111,18 +135,17 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
         }
     };
     for (int i = 0; i < nLen; i++) {
-        BYTE c = s[i];
-        BOOL bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
+        BYTE k = kind[s[i]];
         if (r < 0) {
-            if (p < 0 && bNeutral)
+            if (p < 0 && (k & RUN_NEUTRAL))
                 p = i;
-            if (CCEdIsLatinLetter(c)) {
+            if (k & RUN_LATIN) {
                 r = p >= 0 ? p : i;
                 p = -1;
-            } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
+            } else if (k & RUN_STOPS) {
                 p = -1;
             }
-        } else if (!CCEdIsLatinLetter(c) && !bNeutral) {
+        } else if (!(k & (RUN_LATIN | RUN_NEUTRAL))) {
             TurnRun(i);
             r = -1;
         }

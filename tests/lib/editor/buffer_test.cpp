@@ -4,7 +4,9 @@
 #include "ccedtbuf.h"
 #include "ccconvrt.h"
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -133,6 +135,62 @@ TEST_F(BufferTest, LatinRunsAreReversedWithTheNeutralsAroundThem)
     EXPECT_FALSE(CCEditBuffer::ReverseLatinRuns(&s[0]));
     EXPECT_EQ("\x90 abc", s);
     g_pTempFileList = pTemps;
+}
+
+// The walk of the Latin runs, byte by byte through the tests of ccedtext.h: a run's letters and
+// the neutrals before and inside it turn round, with their brackets.
+std::string LatinRunsTurned(std::string s)
+{
+    auto Mirror = [](char c) { return (char)CCEdMirrorBracket((BYTE)c); };
+    auto Turn = [&](int a, int z) {
+        std::reverse(s.begin() + a, s.begin() + z);
+        for (int k = a; k < z; k++)
+            s[k] = Mirror(s[k]);
+    };
+    int r = -1, p = -1;
+    for (int i = 0; i < (int)s.size(); i++) {
+        BYTE c = (BYTE)s[i];
+        bool bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
+        if (r >= 0) {
+            if (!CCEdIsLatinLetter(c) && !bNeutral) {
+                Turn(r, i);
+                r = -1;
+            }
+            continue;
+        }
+        if (p < 0 && bNeutral)
+            p = i;
+        if (CCEdIsLatinLetter(c)) {
+            r = p >= 0 ? p : i;
+            p = -1;
+        } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
+            p = -1;
+        }
+    }
+    if (r >= 0)
+        Turn(r, (int)s.size());
+    return s;
+}
+
+// The load turns the runs through a table of the bytes' kinds: it turns them as the byte tests
+// say, over every byte value in every neighbourhood.
+TEST_F(BufferTest, LatinRunsTurnAsTheByteTestsSay)
+{
+    std::mt19937 rng(9);
+    const char* const apszPieces[] = {"abc", " ", "(", ")", "12", "\r\n", "\xB1", "\x90", "\xB4", "\xC0", "\xE0", "\x7E", "\t", ".,"};
+    for (int nText = 0; nText < 400; nText++) {
+        std::string s;
+        size_t nSize = 1 + rng() % 300;
+        while (s.size() < nSize) {
+            if (rng() % 2)
+                s += (char)(rng() % 256);
+            else
+                s += apszPieces[rng() % (sizeof apszPieces / sizeof *apszPieces)];
+        }
+        std::string expected = LatinRunsTurned(s);
+        ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
+        ASSERT_EQ(expected, s) << "text " << nText;
+    }
 }
 
 // A document in the library's encoding is read as it stands and its Latin runs turned where
