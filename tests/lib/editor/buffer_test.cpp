@@ -172,9 +172,34 @@ std::string LatinRunsTurned(std::string s)
     return s;
 }
 
+// The right-to-left runs by the same tests: from a letter (not a control code or a sign of the
+// upper half) to the last letter before a byte that cannot stand inside a run.
+std::string RtlRunsTurned(std::string s)
+{
+    auto IsLetter = [](BYTE c) {
+        return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
+    };
+    auto IsInside = [](BYTE c) {
+        return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c) || (c >= 128 && c != CCED_ENDMARK);
+    };
+    for (size_t i = 0; i < s.size(); i++) {
+        if (!IsLetter((BYTE)s[i]))
+            continue;
+        size_t nLast = i;
+        for (size_t j = i + 1; j < s.size() && (IsLetter((BYTE)s[j]) || IsInside((BYTE)s[j])); j++)
+            if (IsLetter((BYTE)s[j]))
+                nLast = j;
+        std::reverse(s.begin() + i, s.begin() + nLast + 1);
+        for (size_t k = i; k <= nLast; k++)
+            s[k] = (char)CCEdMirrorBracket((BYTE)s[k]);
+        i = nLast;
+    }
+    return s;
+}
+
 // The load turns the runs through a table of the bytes' kinds: it turns them as the byte tests
-// say, over every byte value in every neighbourhood.
-TEST_F(BufferTest, LatinRunsTurnAsTheByteTestsSay)
+// say, in both directions, over every byte value in every neighbourhood.
+TEST_F(BufferTest, RunsTurnAsTheByteTestsSay)
 {
     std::mt19937 rng(9);
     const char* const apszPieces[] = {"abc", " ", "(", ")", "12", "\r\n", "\xB1", "\x90", "\xB4", "\xC0", "\xE0", "\x7E", "\t", ".,"};
@@ -187,9 +212,12 @@ TEST_F(BufferTest, LatinRunsTurnAsTheByteTestsSay)
             else
                 s += apszPieces[rng() % (sizeof apszPieces / sizeof *apszPieces)];
         }
-        std::string expected = LatinRunsTurned(s);
+        std::string expected = LatinRunsTurned(s), rtl = s;
         ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
         ASSERT_EQ(expected, s) << "text " << nText;
+        expected = RtlRunsTurned(rtl);
+        CCEdReverseFarsiRuns(&rtl[0], (int)rtl.size());
+        ASSERT_EQ(expected, rtl) << "text " << nText;
     }
 }
 
