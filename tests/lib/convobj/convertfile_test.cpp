@@ -5,7 +5,7 @@
 #include "ccconvch.h"
 #include "ccdocdrv.h"
 #include "ccdocprn.h"
-#include "faults.h"
+#include "../../support/faults.h"
 #include "host_files.h"
 #include <afxcmn.h>
 #include <fstream>
