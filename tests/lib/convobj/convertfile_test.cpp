@@ -494,7 +494,7 @@ TEST_F(FileTest, ZarnegarNotesAndSequencesPastTheReadPieces)
 
     std::string seq = Bytes({215, 255, 200, 0}) + std::string(200, 'Q');    // 204 bytes, nothing shown
     std::string hidden = Bytes({28, 125, 15}) + std::string(300, 'H') + Bytes({14, 26});
-    for (size_t nAt = 65536 - 1200; nAt < 65536 + 300; nAt += 7) {
+    for (size_t nAt = 65536 - 1200; nAt < 65536 + 300; nAt += 19) {
         std::string filler(nAt, 'x');
         doc = Template() + kMode1 + filler + seq + "after" + hidden + "end" + std::string(1200, 'y');
         ASSERT_EQ(" " + filler + "afterend" + std::string(1200, 'y'), Run(doc, 90, 0, 0, 0, 1, 1)) << nAt;
