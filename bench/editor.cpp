@@ -14,6 +14,9 @@
 #include "persian_text.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 #include <string>
 #include <string.h>
@@ -31,6 +34,15 @@ std::string WinPath(std::string str)
         if (ch == '/')
             ch = '\\';
     return "Z:" + str;
+}
+
+// Where the host keeps a file of the machine: the references read it with the host's calls.
+std::string HostPath(const std::string& path)
+{
+    std::string strHost;
+    DWORD dwError;
+    host::HostPathOf(path, &strHost, &dwError);
+    return strHost;
 }
 
 // The document as code page 1256 text (format 4100) and in the library's encoding (4097).
@@ -116,6 +128,27 @@ void BM_EditorLoad(benchmark::State& state)
 }
 BENCHMARK(BM_EditorLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The reference of the code page's load: the file read whole by the host and converted in
+// memory by one iconv call (to UTF-8), into blocks made once.
+void BM_EditorLoadCp1256Reference(benchmark::State& state)
+{
+    Setup();
+    const std::string strHost = HostPath(g_strCp1256);
+    struct stat st;
+    stat(strHost.c_str(), &st);
+    std::string in((size_t)st.st_size, '\0');
+    std::vector<char> out(in.size() * 3 + 16);
+    for (auto _ : state) {
+        int fd = open(strHost.c_str(), O_RDONLY);
+        if (read(fd, &in[0], in.size()) != (ssize_t)in.size())
+            state.SkipWithError("the document was not read");
+        close(fd);
+        benchmark::DoNotOptimize(IconvInto("UTF-8", "CP1256", in, out));
+    }
+    state.SetLabel("read and iconv");
+}
+BENCHMARK(BM_EditorLoadCp1256Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Keys of Persian letters in keyboard type 0 (a blank now and then is typed besides).
 const char kKeys[] = "asdfghjkl;qwertyuiopzxcvbnm,";
 
@@ -184,25 +217,136 @@ BENCHMARK(BM_EditorLoadMixed)->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMill
 BENCHMARK(BM_EditorLoadMixed)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Repetitions(3);
 
-// Its reference: what a load must do and no more. The file read whole (through the framework's
-// file, as the editor reads) into a new block of the editor's step size, the same turn into
-// screen order, and the lines counted (the editor's count without wrapping: one more than the
-// LFs).
+// The reference's own reading of the library's encoding: the bytes of a run of the other
+// direction, and the brackets, which turn round with a run.
+enum : unsigned char { kOther = 1, kLatin = 2, kNeutral = 4, kRtlLetter = 8, kInside = 16 };
+
+struct ByteKinds {
+    unsigned char a[256];
+    ByteKinds()
+    {
+        for (int c = 0; c < 256; c++) {
+            bool bControl = (c >= 1 && c <= 7) || c == 11 || c == 12 || c == 14 || c == 15
+                            || (c >= 18 && c <= 23) || c == 126;
+            bool bSign = (c >= 24 && c <= 31) || (c >= 33 && c <= 47) || (c >= 58 && c <= 64)
+                         || (c >= 91 && c <= 96) || (c >= 123 && c <= 127);
+            bool bDigit = c >= '0' && c <= '9';
+            bool bLatin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            // The letters among the signs of 176-225 (they join): 180-185, 189, 224, 225.
+            bool bLetterSign = (c >= 180 && c <= 185) || c == 189 || c == 224 || c == 225;
+            bool bRtl = (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || bLetterSign;
+            unsigned char k = 0;
+            if (bLatin)
+                k |= kLatin;
+            if (bSign || bDigit || c == ' ')
+                k |= kNeutral;
+            if (bControl || bRtl || c == 13 || c == 10 || c == 0xB1)
+                k |= kOther;
+            if (bRtl)
+                k |= kRtlLetter;
+            if (c == ' ' || bDigit || bSign || bControl || (c >= 128 && c != 0xB1))
+                k |= kInside;
+            a[c] = k;
+        }
+    }
+};
+const ByteKinds g_kinds;
+
+unsigned char Mirrored(unsigned char c)
+{
+    switch (c) {
+    case '(': return ')';
+    case ')': return '(';
+    case '<': return '>';
+    case '>': return '<';
+    case '[': return ']';
+    case ']': return '[';
+    case '{': return '}';
+    case '}': return '{';
+    default: return c;
+    }
+}
+
+void TurnRound(unsigned char* a, unsigned char* z)
+{
+    for (; a < z; a++, z--) {
+        unsigned char c = Mirrored(*a);
+        *a = Mirrored(*z);
+        *z = c;
+    }
+    if (a == z)
+        *a = Mirrored(*a);
+}
+
+// Right to left: each Latin run, with the signs, digits and blanks before it that follow no
+// Latin letter, and those inside it, turned round.
+void TurnLatinRuns(unsigned char* s, size_t n)
+{
+    long r = -1, p = -1;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char k = g_kinds.a[s[i]];
+        if (r < 0) {
+            if (p < 0 && (k & kNeutral))
+                p = (long)i;
+            if (k & kLatin) {
+                r = p >= 0 ? p : (long)i;
+                p = -1;
+            } else if (k & kOther) {
+                p = -1;
+            }
+        } else if (!(k & (kLatin | kNeutral))) {
+            TurnRound(s + r, s + i - 1);
+            r = -1;
+        }
+    }
+    if (r >= 0)
+        TurnRound(s + r, s + n - 1);
+}
+
+// Left to right: each run from a right-to-left letter to the last such letter before a byte
+// that cannot stand inside a run, turned round.
+void TurnRtlRuns(unsigned char* s, size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        if (!(g_kinds.a[s[i]] & kRtlLetter)) {
+            i++;
+            continue;
+        }
+        size_t nLast = i;
+        for (size_t j = i + 1; j < n && (g_kinds.a[s[j]] & (kRtlLetter | kInside)); j++)
+            if (g_kinds.a[s[j]] & kRtlLetter)
+                nLast = j;
+        TurnRound(s + i, s + nLast);
+        i = nLast + 1;
+    }
+}
+
+// Its reference: what a load must do and no more, with no code of the library. The file read
+// whole by the host into a new block of the editor's size (its step of 16 KB), the same turn
+// into screen order, and the lines counted (the editor's count without wrapping: one more than
+// the LFs).
 void BM_EditorLoadMixedReference(benchmark::State& state)
 {
     Setup();
     std::string path = MixedDocument((int)state.range(0));
+    const std::string strHost = HostPath(path);
     BOOL bLtr = state.range(1) != 0;
     int nLines = 0;
     std::string check;
     auto Load = [&] {
-        CFile f(path.c_str(), CFile::modeRead | CFile::typeBinary);
-        UINT nLen = (UINT)f.GetLength();
-        char* p = new char[CCEdStepSize((int)nLen + 1)];
-        f.Read(p, nLen);
-        f.Close();
+        int fd = open(strHost.c_str(), O_RDONLY);
+        struct stat st;
+        fstat(fd, &st);
+        size_t nLen = (size_t)st.st_size;
+        char* p = new char[(nLen + 1 + 16383) / 16384 * 16384];
+        if (read(fd, p, nLen) != (ssize_t)nLen)
+            state.SkipWithError("the document was not read");
+        close(fd);
         p[nLen] = 0;
-        CCEdSwapRunOrder(p, (int)nLen, bLtr);
+        if (bLtr)
+            TurnRtlRuns((unsigned char*)p, nLen);
+        else
+            TurnLatinRuns((unsigned char*)p, nLen);
         nLines = 1;
         for (const char* q = p; (q = (const char*)memchr(q, '\n', p + nLen - q)) != NULL; q++)
             nLines++;
@@ -306,16 +450,21 @@ void BM_EditorTypeOneParagraph(benchmark::State& state)
 }
 BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// The reference for typing: the same keys at the same places in a flat copy of the document,
-// each key moving the text behind the caret and drawing the caret's line (up to 64 bytes either
-// side, to its line ends) with one TextOut in the editor's font, in a window of the editor's size.
+// The reference for typing: the same keys at the same places in a copy of the document kept
+// with a gap at the caret (the gap moved to each place at its first key, and grown by 16 KB when
+// it runs out), each key drawing the caret's line (up to 64 bytes either side, to its line ends)
+// with one TextOut in the editor's font, in a window of the editor's size.
 void BM_EditorTypeReference(benchmark::State& state)
 {
     Setup();
     std::string text = LibraryText();
-    std::vector<char> buf(text.size() + kPlaces * kLettersAPlace + 1);
-    memcpy(buf.data(), text.c_str(), text.size() + 1);
+    const int kGapStep = 16384;
+    std::vector<char> buf(text.size() + kGapStep);
+    memcpy(buf.data(), text.data(), text.size());
     int nLen = (int)text.size();
+    int nGap = nLen, nGapEnd = (int)buf.size();     // the gap: [nGap, nGapEnd)
+    auto At = [&](int i) { return i < nGap ? buf[i] : buf[i + nGapEnd - nGap]; };
+    char achLine[160];
     CWnd wnd;
     wnd.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, Parent()->m_hWnd, NULL);
     CClientDC dc(&wnd);
@@ -328,20 +477,36 @@ void BM_EditorTypeReference(benchmark::State& state)
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
             state.PauseTiming();
             int nAt = (int)(rng() % nLen);
-            while (nAt > 0 && (buf[nAt] == '\n' || buf[nAt - 1] == '\r'))
+            while (nAt > 0 && (At(nAt) == '\n' || At(nAt - 1) == '\r'))
                 nAt--;
             state.ResumeTiming();
+            // The gap goes to the place.
+            if (nAt < nGap)
+                memmove(&buf[nGapEnd - (nGap - nAt)], &buf[nAt], nGap - nAt);
+            else
+                memmove(&buf[nGap], &buf[nGapEnd], nAt - nGap);
+            nGapEnd += nAt - nGap;
+            nGap = nAt;
             for (int i = 0; i < kLettersAPlace; i++) {
                 char c = i % 6 == 5 ? ' ' : kKeys[rng() % 28];
-                memmove(&buf[nAt + 1], &buf[nAt], nLen + 1 - nAt);
-                buf[nAt++] = c;
+                if (nGap == nGapEnd) {
+                    size_t nTail = buf.size() - nGapEnd;
+                    buf.resize(buf.size() + kGapStep);
+                    memmove(&buf[buf.size() - nTail], &buf[nGapEnd], nTail);
+                    nGapEnd = (int)(buf.size() - nTail);
+                }
+                buf[nGap++] = c;
                 nLen++;
+                nAt = nGap;
                 int a = nAt, b = nAt;
-                while (a > 0 && nAt - a < 64 && buf[a - 1] != '\n')
+                while (a > 0 && nAt - a < 64 && At(a - 1) != '\n')
                     a--;
-                while (b < nLen && b - nAt < 64 && buf[b] != '\r' && buf[b] != '\n')
+                while (b < nLen && b - nAt < 64 && At(b) != '\r' && At(b) != '\n')
                     b++;
-                dc.TextOut(0, 0, &buf[a], b - a);
+                // The line's two sides of the gap, together.
+                memcpy(achLine, &buf[a], nAt - a);
+                memcpy(achLine + (nAt - a), &buf[nGapEnd], b - nAt);
+                dc.TextOut(0, 0, achLine, b - a);
             }
         }
     }

@@ -1,8 +1,9 @@
 // The file dialog's folder list opening a folder of 20,000 files: the shell's enumeration, the
 // rows with their icons and names, the sort by the shell's order and the folder combo's refill,
 // and the same folder through a pattern that keeps one file in ten; beside them the host's own
-// listing of the folder (readdir and a stat per file by its name in the open folder), the
-// reference, and the host's listing by names and kinds alone (no stat), the listing's floor.
+// listing of the folder (readdir and a stat per file by its name in the open folder), the host's
+// listing by names and kinds alone (no stat), the listing's floor, and the open's fair
+// reference: that listing with the rows' records made and sorted.
 // Then names found without case in that folder, and files made one by one in a new folder,
 // beside the host's own calls.
 #include <afxwin.h>
@@ -18,8 +19,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string.h>
+#include <strings.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +125,50 @@ void BM_Readdir20000Files(benchmark::State& state)
     state.counters["entries"] = nFiles;
 }
 
+// The fair reference of the open: what the open does with the folder's data and no more. The
+// host's listing by names and kinds (the open states no entry either), a record per row (its
+// name copied, its kind and an icon number, in one block of records and one of names, as a list
+// keeps them), sorted folders first and by name without case.
+struct RowRecord {
+    const char* pszName;
+    bool bFolder;
+    int nIcon;
+};
+
+void BM_ReaddirSortAndRecords20000Files(benchmark::State& state)
+{
+    const std::string folder = TheMachine().root.Path() + "/c/big";
+    size_t nRows = 0;
+    for (auto _ : state) {
+        std::vector<RowRecord> rows;
+        std::vector<char> names;
+        std::vector<size_t> at;
+        rows.reserve(kFiles);
+        at.reserve(kFiles);
+        names.reserve(kFiles * 16);
+        DIR* d = opendir(folder.c_str());
+        while (struct dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+                continue;
+            bool bFolder = e->d_type == DT_DIR;
+            at.push_back(names.size());
+            names.insert(names.end(), e->d_name, e->d_name + strlen(e->d_name) + 1);
+            rows.push_back({nullptr, bFolder, bFolder ? 3 : 0});
+        }
+        closedir(d);
+        for (size_t i = 0; i < rows.size(); i++)
+            rows[i].pszName = &names[at[i]];
+        std::sort(rows.begin(), rows.end(), [](const RowRecord& a, const RowRecord& b) {
+            if (a.bFolder != b.bFolder)
+                return a.bFolder;
+            return strcasecmp(a.pszName, b.pszName) < 0;
+        });
+        benchmark::DoNotOptimize(rows.data());
+        nRows = rows.size();
+    }
+    state.counters["rows"] = (double)nRows;
+}
+
 // A name in the folder of 20,000 spelled in another case than on the disk.
 void BM_ResolveNameWithoutCase(benchmark::State& state)
 {
@@ -174,6 +223,7 @@ BENCHMARK(BM_OpenFolderOf20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFolderOf20000FilesFiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaddirAndStat20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Readdir20000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirSortAndRecords20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResolveNameWithoutCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeFiles)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeFilesOnTheHost)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,9 @@ const size_t FONT_TAG_KEEP = 22;  // a closing and an opening font tag stay with
 const size_t ACC_KEEP_MAX = 3000; // beyond this a run's insertion point is given up
 const int MAX_NOTE_REFS = 19;   // dnNoteRefPos ends with a 0
 const int MAX_LINE = 1000;      // a line of line mode with its NUL
+// Block mode reads the file and writes the outputs in pieces of this size: the blocks above are
+// taken from and put into them, so a 5 MB file takes some 80 reads and writes, not 5,000 each.
+const UINT FILE_PIECE = 64 * 1024;
 
 const char s_szMlsSignature[] = "MLS 2.00";
 const char s_szZarSignature[] = "ZARNEGAR";
@@ -129,6 +132,11 @@ public:
     BOOL Run(long lRemaining, CProgressCtrl* pProgress);
 
 private:
+    BOOL Convert(long lRemaining, CProgressCtrl* pProgress);
+    UINT ReadSource(BYTE* p, UINT nCount);
+    void SkipSource(long lSkip);
+    void Write(const char* p, size_t n);
+    void WriteOut();
     void ConvertBlock(int& nPos, int nEnd, int nData);
     int ConvertPosition(BYTE* pBlock, int nPos, int nData, char* out);
     void AfterPosition(char* out);
@@ -150,9 +158,103 @@ private:
     ULONGLONG m_dnAnnotPos;
     std::string m_title;        // the label of the note being read (inline notes)
     std::vector<BYTE> m_block;
+    // The source from the piece read last: what a block asks for comes from m_in; a piece that
+    // came short (or failed after some bytes) ends the source there, as a short read of a block
+    // would.
+    std::vector<BYTE> m_in;
+    size_t m_nInPos, m_nInLen;
+    long m_lUnread;             // bytes of the source not read into m_in yet
+    BOOL m_bInEnd;
+    std::string m_out;          // written to the destination at FILE_PIECE, before any seek or
+                                // look at its position, and when the conversion ends or fails
 };
 
+UINT CCBlockConversion::ReadSource(BYTE* p, UINT nCount)
+{
+    UINT nGot = 0;
+    while (nGot < nCount) {
+        if (m_nInPos == m_nInLen) {
+            if (m_bInEnd || m_lUnread <= 0)
+                break;
+            UINT nAsk = (UINT)std::min<long>(m_lUnread, (long)FILE_PIECE);
+            UINT nRead = 0;
+            try {
+                nRead = m_src.Read(&m_in[0], nAsk);
+            } catch (CFileException* e) {
+                // The block's read would have come short here, with the bytes before this piece.
+                if (nGot == 0)
+                    throw;
+                e->Delete();
+            }
+            m_nInPos = 0;
+            m_nInLen = nRead;
+            m_lUnread -= nRead;
+            if (nRead < nAsk)
+                m_bInEnd = TRUE;
+            if (nRead == 0)
+                break;
+        }
+        UINT n = (UINT)std::min<size_t>(nCount - nGot, m_nInLen - m_nInPos);
+        memcpy(p + nGot, &m_in[m_nInPos], n);
+        m_nInPos += n;
+        nGot += n;
+    }
+    return nGot;
+}
+
+// Bytes of the source passed over without being read.
+void CCBlockConversion::SkipSource(long lSkip)
+{
+    size_t nHere = std::min<size_t>((size_t)lSkip, m_nInLen - m_nInPos);
+    m_nInPos += nHere;
+    lSkip -= (long)nHere;
+    if (lSkip > 0) {
+        m_src.Seek(lSkip, CFile::current);
+        m_lUnread -= lSkip;
+    }
+}
+
+void CCBlockConversion::Write(const char* p, size_t n)
+{
+    m_out.append(p, n);
+    if (m_out.size() >= FILE_PIECE)
+        WriteOut();
+}
+
+// What waits goes out; it is let go first, so a write that fails is not made again.
+void CCBlockConversion::WriteOut()
+{
+    std::string out;
+    out.swap(m_out);
+    WriteString(m_dest, out);
+    out.clear();
+    m_out.swap(out);    // its room is kept
+}
+
 BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
+{
+    m_in.resize(FILE_PIECE);
+    m_nInPos = m_nInLen = 0;
+    m_lUnread = lRemaining;
+    m_bInEnd = FALSE;
+    m_out.reserve(FILE_PIECE + CONVOUT_FILE + FILE_BLOCK);
+    BOOL bOk;
+    try {
+        bOk = Convert(lRemaining, pProgress);
+        WriteOut();
+    } catch (...) {
+        // What was converted before the failure is in the file, as block by block.
+        try {
+            WriteOut();
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+        throw;
+    }
+    return bOk;
+}
+
+BOOL CCBlockConversion::Convert(long lRemaining, CProgressCtrl* pProgress)
 {
     m_block.assign(FILE_BLOCK + FILE_ZEROS, 0);
     std::vector<char> out(CONVOUT_FILE, 0);
@@ -161,7 +263,7 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
     int nCarried = 0, nFirst = 0;
     while (lRemaining > 0) {
         int nAsk = (int)std::min<long>(lRemaining, FILE_BLOCK - nCarried);
-        int nGot = (int)m_src.Read(pBlock + nCarried, (UINT)nAsk);
+        int nGot = (int)ReadSource(pBlock + nCarried, (UINT)nAsk);
         if (nGot != nAsk) {
             // Converted as the end of the file.
             bOk = FALSE;
@@ -196,7 +298,7 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
         } else {
             // A sequence reached past the data: its rest is skipped in the file.
             long lSkip = std::min<long>(nPos - nData, lRemaining);
-            m_src.Seek(lSkip, CFile::current);
+            SkipSource(lSkip);
             lRemaining -= lSkip;
             nCarried = std::min(nData, FILE_CONTEXT);
             nFirst = nCarried;
@@ -216,8 +318,8 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
         std::string notes((size_t)nLen, '\0');
         m_pNotes->Seek(0, CFile::begin);
         notes.resize(m_pNotes->Read(&notes[0], (UINT)nLen));
-        WriteString(m_dest, s_szNotesHeading);
-        WriteString(m_dest, notes);
+        Write(s_szNotesHeading, sizeof s_szNotesHeading - 1);
+        Write(notes.data(), notes.size());
     }
     return bOk;
 }
@@ -304,6 +406,7 @@ void CCBlockConversion::AfterPosition(char* out)
     }
     if (c.bNoteRef) {
         FlushAll();
+        WriteOut();
         if (c.nNoteRefCount < MAX_NOTE_REFS) {
             c.dnNoteRefPos[c.nNoteRefCount++] = (int)m_dest.GetPosition();
             c.dnNoteRefPos[c.nNoteRefCount] = 0;
@@ -373,6 +476,7 @@ void CCBlockConversion::EndNote()
 void CCBlockConversion::PlaceAtReference(const std::string& text)
 {
     CCConvert& c = m_conv;
+    WriteOut();
     ULONGLONG nEnd = m_dest.SeekToEnd();
     ULONGLONG nAt = c.nNoteRefCount > 0 ? (ULONGLONG)c.dnNoteRefPos[0] : nEnd;
     if (nAt > nEnd)
@@ -393,7 +497,7 @@ void CCBlockConversion::PlaceAtReference(const std::string& text)
 
 void CCBlockConversion::FlushAll()
 {
-    WriteString(m_dest, m_acc);
+    Write(m_acc.data(), m_acc.size());
     m_acc.clear();
     m_nFontTagPos = 0;
 }
@@ -422,7 +526,7 @@ void CCBlockConversion::EndBlock()
         if (m_acc.size() - nWrite > ACC_KEEP_MAX)
             nWrite = m_acc.size();
     }
-    m_dest.Write(m_acc.data(), (UINT)nWrite);
+    Write(m_acc.data(), nWrite);
     m_acc.erase(0, nWrite);
     m_nFontTagPos = m_acc.empty() ? 0 : m_nFontTagPos - nWrite;
 }

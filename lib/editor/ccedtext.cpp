@@ -113,11 +113,46 @@ BYTE CCEdMirrorBracket(BYTE c)
     return (BYTE)s_achPairs[i ^ 1];
 }
 
+namespace {
+
+// What each byte is to the runs of a direction, worked out once from the tests of ccedtext.h.
+// Latin runs: a run's letter, a neutral that a run takes in (a sign, a digit, a blank), a byte that
+// ends the neutrals waiting before a run (a right-to-left letter, a line end, the end mark).
+// Right-to-left runs: a letter, not a control code or a sign of the upper half (those only stand
+// inside a run), and a byte that may stand inside a run.
+enum { RUN_LATIN = 1, RUN_NEUTRAL = 2, RUN_STOPS = 4, RUN_RTL = 8, RUN_INSIDE = 16 };
+
+struct CCEdRunKinds {
+    BYTE abyKind[256];
+    CCEdRunKinds()
+    {
+        for (int i = 0; i < 256; i++) {
+            BYTE c = (BYTE)i;
+            BOOL bRtl = (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
+            BOOL bInside = c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c)
+                || (c >= 128 && c != CCED_ENDMARK);
+            abyKind[i] = (BYTE)((CCEdIsLatinLetter(c) ? RUN_LATIN : 0)
+                | (CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ' ? RUN_NEUTRAL : 0)
+                | (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK ? RUN_STOPS : 0)
+                | (bRtl ? RUN_RTL : 0) | (bInside ? RUN_INSIDE : 0));
+        }
+    }
+};
+
+const BYTE* RunKinds()
+{
+    static const CCEdRunKinds s_kinds;
+    return s_kinds.abyKind;
+}
+
+} // namespace
+
 BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 {
     // The text is turned in place, run by run; as before, only with the library's list set.
     if (!g_pTempFileList)
         return FALSE;
+    const BYTE* kind = RunKinds();
     BYTE* s = (BYTE*)lpText;
     int r = -1, p = -1;
     // The run, reversed. Its brackets turn round with it: the converter keeps right-to-left
@@ -131,18 +166,17 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
         }
     };
     for (int i = 0; i < nLen; i++) {
-        BYTE c = s[i];
-        BOOL bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
+        BYTE k = kind[s[i]];
         if (r < 0) {
-            if (p < 0 && bNeutral)
+            if (p < 0 && (k & RUN_NEUTRAL))
                 p = i;
-            if (CCEdIsLatinLetter(c)) {
+            if (k & RUN_LATIN) {
                 r = p >= 0 ? p : i;
                 p = -1;
-            } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
+            } else if (k & RUN_STOPS) {
                 p = -1;
             }
-        } else if (!CCEdIsLatinLetter(c) && !bNeutral) {
+        } else if (!(k & (RUN_LATIN | RUN_NEUTRAL))) {
             TurnRun(i);
             r = -1;
         }
@@ -155,19 +189,12 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
 int CCEdFarsiRunEnd(const char* lpText, int nLen, int i)
 {
     const BYTE* s = (const BYTE*)lpText;
-    // A letter, not a control code or a sign of the upper half: those only stand inside a run.
-    auto IsLetter = [](BYTE c) {
-        return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
-    };
-    auto IsInside = [](BYTE c) {
-        return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c)
-            || (c >= 128 && c != CCED_ENDMARK);
-    };
-    if (i >= nLen || !IsLetter(s[i]))
+    const BYTE* kind = RunKinds();
+    if (i >= nLen || !(kind[s[i]] & RUN_RTL))
         return i;
     int nLast = i;
-    for (int j = i + 1; j < nLen && (IsLetter(s[j]) || IsInside(s[j])); j++)
-        if (IsLetter(s[j]))
+    for (int j = i + 1; j < nLen && (kind[s[j]] & (RUN_RTL | RUN_INSIDE)); j++)
+        if (kind[s[j]] & RUN_RTL)
             nLast = j;
     return nLast + 1;
 }

@@ -377,6 +377,47 @@ static void Halve(CRaster& src, CRaster& dst)
     }
 }
 
+// A 24-bit reduction by exactly one quarter: as at one half, every weight is whole, so each output
+// channel is the truncated mean of its 4 x 4 block. A block's four rows are added column by
+// column first (16-bit sums), then every four columns. A run stopped inside a block leaves that
+// output row as ResampleArea leaves it: the sums of the rows read so far over 16, nothing read
+// giving 0.
+static void Quarter(CRaster& src, CRaster& dst)
+{
+    long height = (long)src.GetHeight();
+    long nx = (long)dst.GetWidth(), ny = (long)dst.GetHeight();
+    size_t nIn = 12 * (size_t)nx;
+    std::vector<WORD> sums(nIn);
+    WORD* s = sums.data();
+    auto writeRow = [&](long oy) {
+        BYTE* out = dst.info.pBits + (size_t)oy * dst.info.dwRowBytes;
+        for (long x = 0; x < nx; x++) {
+            const WORD* q = s + 12 * x;
+            for (int k = 0; k < 3; k++)
+                out[3 * x + k] = (BYTE)((q[k] + q[3 + k] + q[6 + k] + q[9 + k]) >> 4);
+        }
+    };
+    for (long oy = 0; oy < ny; oy++) {
+        for (long y = 4 * oy; y < 4 * oy + 4; y++) {
+            if (src.info.nEscape) {
+                if (y == 4 * oy)
+                    memset(s, 0, nIn * sizeof(WORD));
+                writeRow(oy);
+                return;
+            }
+            src.info.nProgress = y * 100 / height;
+            const BYTE* row = src.info.pBits + (size_t)y * src.info.dwRowBytes;
+            if (y == 4 * oy)
+                for (size_t i = 0; i < nIn; i++)
+                    s[i] = row[i];
+            else
+                for (size_t i = 0; i < nIn; i++)
+                    s[i] = (WORD)(s[i] + row[i]);
+        }
+        writeRow(oy);
+    }
+}
+
 bool CRaster::Resample(long newWidth, long newHeight, int mode, CRaster* dest)
 {
     if (!pDib || newWidth <= 0 || newHeight <= 0)
@@ -401,6 +442,8 @@ bool CRaster::Resample(long newWidth, long newHeight, int mode, CRaster* dest)
         ResampleBSpline(*this, temp, xs, ys);
     else if (newWidth * 2 == width && newHeight * 2 == height && header.biBitCount == 24)
         Halve(*this, temp);
+    else if (newWidth * 4 == width && newHeight * 4 == height && header.biBitCount == 24)
+        Quarter(*this, temp);
     else if (newWidth < width && newHeight < height && header.biBitCount == 24)
         ResampleArea(*this, temp, xs, ys);
     else

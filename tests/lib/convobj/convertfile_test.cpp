@@ -506,4 +506,60 @@ TEST_F(FileTest, AFailedWriteIsReportedWithItsCause)
     }
 }
 
+// Block mode reads the file and writes the outputs in pieces of 64 KB under its blocks: files of
+// several pieces, with runs, held runs and figures at every place against a piece's end, come out
+// as the whole string does. (Code 44 writes a Latin run held over a block's end otherwise than
+// the string does, with blocks read one by one as well.)
+TEST_F(FileTest, BlocksConvertAsTheWholeStringPastTheReadPieces)
+{
+    for (int nCode : {1, 38, 83, 0, 11, 85}) {
+        for (size_t nSize : {65535, 65536, 65537, 66536, 200003}) {
+            std::string text = MixedText(nSize, (unsigned)(nCode * 17 + nSize), PrefixOf(nCode) != "/Far/");
+            std::string expected = PrefixOf(nCode) + Conv(text, nCode), got = Run(text, nCode);
+            size_t nAt = std::mismatch(expected.begin(), expected.end(), got.begin(), got.end()).first - expected.begin();
+            EXPECT_TRUE(expected == got) << "code " << nCode << ", " << nSize << " bytes: first difference at byte "
+                                         << nAt << " of " << expected.size() << " and " << got.size();
+        }
+    }
+}
+
+// The notes' references, placements and texts, and sequences whose rest is passed over, where
+// the source's pieces end and after outputs of more than a piece.
+TEST_F(FileTest, ZarnegarNotesAndSequencesPastTheReadPieces)
+{
+    const std::string lead(70000, 'x');
+    const std::string longNote(140000, 'n');
+    std::string doc = Template() + kMode1 + lead + NoteRef() + "cd" + NoteRef() + "ef" + NoteLabel("lab1") +
+                      "note one" + NoteEnd() + NoteLabel("L") + longNote + NoteEnd() + "gh";
+    EXPECT_EQ(" " + lead + ")1(cd)2(efgh\r\n...................( Anotates ).................\r\n1 note one\r\n2 " +
+                  longNote + "\r\n",
+              Run(doc, 90, 0, 0, 0, 1, 1, 1));
+    EXPECT_EQ(" " + lead + "*** lab1 note one ***cd*** L " + longNote + " ***efgh", Run(doc, 90, 0, 0, 0, 1, 1, 0));
+
+    std::string seq = Bytes({215, 255, 200, 0}) + std::string(200, 'Q');    // 204 bytes, nothing shown
+    std::string hidden = Bytes({28, 125, 15}) + std::string(300, 'H') + Bytes({14, 26});
+    for (size_t nAt = 65536 - 1200; nAt < 65536 + 300; nAt += 19) {
+        std::string filler(nAt, 'x');
+        doc = Template() + kMode1 + filler + seq + "after" + hidden + "end" + std::string(1200, 'y');
+        ASSERT_EQ(" " + filler + "afterend" + std::string(1200, 'y'), Run(doc, 90, 0, 0, 0, 1, 1)) << nAt;
+    }
+}
+
+// A destination that cannot grow past a size (a full disk): 0, and the file holds the output up
+// to where it stopped, as written block by block.
+TEST_F(FileTest, AFullDiskGivesZeroAndTheOutputUpToIt)
+{
+    std::string text = MixedText(300000, 11);
+    std::string whole = Run(text, 1);
+    ASSERT_GT(whole.size(), 200000u);
+    for (rlim_t nLimit : {5000, 65536, 100001}) {
+        std::remove(HostPath("out.bin").c_str());
+        int nResult = faults::WithFileSizeLimit(nLimit, [this] {
+            return conv.ConvertFile("C:\\in.bin", "C:\\out.bin", 1, 0, 0, 0, 0, 0, 0, NULL);
+        });
+        EXPECT_EQ(0, nResult) << nLimit;
+        EXPECT_EQ(whole.substr(0, nLimit), Get("out.bin")) << nLimit;
+    }
+}
+
 } // namespace

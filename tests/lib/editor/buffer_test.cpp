@@ -4,7 +4,9 @@
 #include "ccedtbuf.h"
 #include "ccconvrt.h"
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -133,6 +135,90 @@ TEST_F(BufferTest, LatinRunsAreReversedWithTheNeutralsAroundThem)
     EXPECT_FALSE(CCEditBuffer::ReverseLatinRuns(&s[0]));
     EXPECT_EQ("\x90 abc", s);
     g_pTempFileList = pTemps;
+}
+
+// The walk of the Latin runs, byte by byte through the tests of ccedtext.h: a run's letters and
+// the neutrals before and inside it turn round, with their brackets.
+std::string LatinRunsTurned(std::string s)
+{
+    auto Mirror = [](char c) { return (char)CCEdMirrorBracket((BYTE)c); };
+    auto Turn = [&](int a, int z) {
+        std::reverse(s.begin() + a, s.begin() + z);
+        for (int k = a; k < z; k++)
+            s[k] = Mirror(s[k]);
+    };
+    int r = -1, p = -1;
+    for (int i = 0; i < (int)s.size(); i++) {
+        BYTE c = (BYTE)s[i];
+        bool bNeutral = CCEdIsSymbol(c) || CCEdIsDigit(c) || c == ' ';
+        if (r >= 0) {
+            if (!CCEdIsLatinLetter(c) && !bNeutral) {
+                Turn(r, i);
+                r = -1;
+            }
+            continue;
+        }
+        if (p < 0 && bNeutral)
+            p = i;
+        if (CCEdIsLatinLetter(c)) {
+            r = p >= 0 ? p : i;
+            p = -1;
+        } else if (CCEdIsFarsiChar(c) || c == 13 || c == 10 || c == CCED_ENDMARK) {
+            p = -1;
+        }
+    }
+    if (r >= 0)
+        Turn(r, (int)s.size());
+    return s;
+}
+
+// The right-to-left runs by the same tests: from a letter (not a control code or a sign of the
+// upper half) to the last letter before a byte that cannot stand inside a run.
+std::string RtlRunsTurned(std::string s)
+{
+    auto IsLetter = [](BYTE c) {
+        return (c >= 128 && c <= 175) || (c >= 226 && c <= 254) || CCEdIsLetterAmongSigns(c);
+    };
+    auto IsInside = [](BYTE c) {
+        return c == ' ' || CCEdIsDigit(c) || CCEdIsSymbol(c) || CCEdIsControlCode(c) || (c >= 128 && c != CCED_ENDMARK);
+    };
+    for (size_t i = 0; i < s.size(); i++) {
+        if (!IsLetter((BYTE)s[i]))
+            continue;
+        size_t nLast = i;
+        for (size_t j = i + 1; j < s.size() && (IsLetter((BYTE)s[j]) || IsInside((BYTE)s[j])); j++)
+            if (IsLetter((BYTE)s[j]))
+                nLast = j;
+        std::reverse(s.begin() + i, s.begin() + nLast + 1);
+        for (size_t k = i; k <= nLast; k++)
+            s[k] = (char)CCEdMirrorBracket((BYTE)s[k]);
+        i = nLast;
+    }
+    return s;
+}
+
+// The load turns the runs through a table of the bytes' kinds: it turns them as the byte tests
+// say, in both directions, over every byte value in every neighbourhood.
+TEST_F(BufferTest, RunsTurnAsTheByteTestsSay)
+{
+    std::mt19937 rng(9);
+    const char* const apszPieces[] = {"abc", " ", "(", ")", "12", "\r\n", "\xB1", "\x90", "\xB4", "\xC0", "\xE0", "\x7E", "\t", ".,"};
+    for (int nText = 0; nText < 400; nText++) {
+        std::string s;
+        size_t nSize = 1 + rng() % 300;
+        while (s.size() < nSize) {
+            if (rng() % 2)
+                s += (char)(rng() % 256);
+            else
+                s += apszPieces[rng() % (sizeof apszPieces / sizeof *apszPieces)];
+        }
+        std::string expected = LatinRunsTurned(s), rtl = s;
+        ASSERT_TRUE(CCEdReverseLatinRuns(&s[0], (int)s.size()));
+        ASSERT_EQ(expected, s) << "text " << nText;
+        expected = RtlRunsTurned(rtl);
+        CCEdReverseFarsiRuns(&rtl[0], (int)rtl.size());
+        ASSERT_EQ(expected, rtl) << "text " << nText;
+    }
 }
 
 // A document in the library's encoding is read as it stands and its Latin runs turned where

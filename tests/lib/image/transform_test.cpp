@@ -581,6 +581,51 @@ TEST(RasterResample, EveryModeReadsInsideTheSource)
             }
 }
 
+// A picture of noise with saturated patches (and an alpha ramp) reduced by the area filter: the
+// hash of the result's rows, padding included, and of its alpha; with bProgress also the progress
+// the run leaves (from 7), and with bStop the run is stopped before its first row.
+static uint32_t ReducedHash(long w, long h, long nx, long ny, bool bAlpha, bool bProgress = false, bool bStop = false)
+{
+    CRaster image;
+    if (!image.Create((DWORD)w, (DWORD)h, 24, ImageTypeBmp)) {
+        ADD_FAILURE() << "no picture";
+        return 0;
+    }
+    uint32_t seed = (uint32_t)(w * 7919 + h);
+    for (long y = 0; y < h; y++) {
+        BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
+        for (long i = 0; i < 3 * w; i++) {
+            seed = seed * 1103515245u + 12345u;
+            p[i] = ((i / 3 + y) % 11 < 3) ? (BYTE)(255 - (seed >> 30)) : (BYTE)(seed >> 16);
+        }
+    }
+    if (bAlpha) {
+        image.CreateAlpha();
+        for (long i = 0; i < w * h; i++)
+            image.pAlpha[i] = (BYTE)(i * 13);
+    }
+    if (bProgress) {
+        image.info.nEscape = bStop ? 1 : 0;
+        image.info.nProgress = 7;
+    }
+    CRaster smaller;
+    if (!image.Resample(nx, ny, 0, &smaller) || smaller.GetWidth() != (DWORD)nx || smaller.GetHeight() != (DWORD)ny) {
+        ADD_FAILURE() << "not resampled to " << nx << "x" << ny;
+        return 0;
+    }
+    uint32_t hash = 2166136261u;
+    auto add = [&hash](const BYTE* p, size_t n) {
+        for (size_t i = 0; i < n; i++)
+            hash = (hash ^ p[i]) * 16777619u;
+    };
+    add(smaller.info.pBits, (size_t)smaller.info.dwRowBytes * ny);
+    if (bAlpha)
+        add(smaller.pAlpha, (size_t)nx * ny);
+    if (bProgress)
+        hash = (hash ^ (uint32_t)image.info.nProgress) * 16777619u;
+    return hash;
+}
+
 // The area filter's results for reductions by exactly one half, and a few near it, taken from the
 // general filter over noise with saturated patches; a shortcut for the halving must give them
 // unchanged, row padding and alpha included.
@@ -596,33 +641,26 @@ TEST(RasterResample, HalvingGivesTheAreaFilterPixels)
         {7, 6, 3, 3, false, 0xfa051fcf}, {8, 7, 4, 3, false, 0x2f49e830}, {8, 6, 4, 6, false, 0x488e2a91}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.nx << "x" << c.ny << (c.alpha ? " with alpha" : ""));
-        CRaster image;
-        ASSERT_TRUE(image.Create((DWORD)c.w, (DWORD)c.h, 24, ImageTypeBmp));
-        uint32_t seed = (uint32_t)(c.w * 7919 + c.h);
-        for (long y = 0; y < c.h; y++) {
-            BYTE* p = image.info.pBits + (size_t)y * image.info.dwRowBytes;
-            for (long i = 0; i < 3 * c.w; i++) {
-                seed = seed * 1103515245u + 12345u;
-                p[i] = ((i / 3 + y) % 11 < 3) ? (BYTE)(255 - (seed >> 30)) : (BYTE)(seed >> 16);
-            }
-        }
-        if (c.alpha) {
-            image.CreateAlpha();
-            for (long i = 0; i < c.w * c.h; i++)
-                image.pAlpha[i] = (BYTE)(i * 13);
-        }
-        CRaster smaller;
-        ASSERT_TRUE(image.Resample(c.nx, c.ny, 0, &smaller));
-        ASSERT_EQ((DWORD)c.nx, smaller.GetWidth());
-        ASSERT_EQ((DWORD)c.ny, smaller.GetHeight());
-        uint32_t hash = 2166136261u;
-        auto add = [&hash](const BYTE* p, size_t n) {
-            for (size_t i = 0; i < n; i++)
-                hash = (hash ^ p[i]) * 16777619u;
-        };
-        add(smaller.info.pBits, (size_t)smaller.info.dwRowBytes * c.ny);
-        if (c.alpha)
-            add(smaller.pAlpha, (size_t)c.nx * c.ny);
+        uint32_t hash = ReducedHash(c.w, c.h, c.nx, c.ny, c.alpha);
+        EXPECT_EQ(c.hash, hash) << std::hex << "0x" << hash;
+    }
+}
+
+// The same for reductions by exactly one quarter, taken from the general filter before the
+// quartering had a way of its own; also a run stopped before its first row.
+TEST(RasterResample, QuarteringGivesTheAreaFilterPixels)
+{
+    struct Case { long w, h, nx, ny; bool alpha, stop; uint32_t hash; };
+    const Case cases[] = {
+        {4, 4, 1, 1, false, false, 0x426d64a0}, {8, 4, 2, 1, true, false, 0x6d836b54}, {12, 16, 3, 4, false, false, 0x7febd194},
+        {36, 20, 9, 5, true, false, 0x6e12466f}, {64, 48, 16, 12, false, false, 0x20c36e3f}, {124, 36, 31, 9, false, false, 0x6b2b8bcc},
+        {1000, 8, 250, 2, false, false, 0xb93db5a7}, {804, 604, 201, 151, false, false, 0x7ab5e5df}, {84, 60, 21, 15, false, true, 0x2b791166},
+        // Not quarterings: a side one short or one over, one side only quartered.
+        {15, 16, 3, 4, false, false, 0x47247d37}, {17, 16, 4, 4, false, false, 0xa7f453dc}, {16, 16, 4, 8, false, false, 0xacd834ec}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.nx << "x" << c.ny << (c.alpha ? " with alpha" : "")
+                                        << (c.stop ? " stopped" : ""));
+        uint32_t hash = ReducedHash(c.w, c.h, c.nx, c.ny, c.alpha, true, c.stop);
         EXPECT_EQ(c.hash, hash) << std::hex << "0x" << hash;
     }
 }
