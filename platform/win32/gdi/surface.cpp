@@ -755,13 +755,14 @@ static HBITMAP NewDdb(int nBpp, int cx, int cy)
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 {
-    // Rows of more than 0x7FFFFFF pixels are refused whatever their depth, as on Windows.
+    // An empty size is the stock 1x1 monochrome bitmap whatever the planes and depth asked for;
+    // rows of more than 0x7FFFFFF pixels are refused whatever their depth, as on Windows.
+    if ((nWidth == 0 || nHeight == 0) && nWidth >= 0 && nHeight >= 0)
+        return DefaultBitmap();
     if (nWidth < 0 || nHeight < 0 || nWidth > 0x7FFFFFF || nPlanes != 1 || nBitCount > 32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (nWidth == 0 || nHeight == 0)
-        return DefaultBitmap();
     int nBpp = nBitCount <= 1 ? 1 : nBitCount <= 4 ? 4 : nBitCount <= 8 ? 8 : nBitCount <= 16 ? 16
              : nBitCount <= 24 ? 24 : 32;
     HBITMAP h = NewDdb(nBpp, nWidth, nHeight);
@@ -837,6 +838,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     } else {
         p->bih = pbmi->bmiHeader;
         p->bih.biSize = sizeof(BITMAPINFOHEADER);
+        // Above 8 bits a pixel there is no colour table, and Windows keeps no count of one.
+        if (info.nBpp > 8)
+            p->bih.biClrUsed = 0;
     }
     p->bih.biSizeImage = DWORD(info.nStride) * DWORD(info.cy);
     if (info.dwCompression == BI_BITFIELDS)
@@ -1004,14 +1008,15 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flIn
 LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits)
 {
     auto* pbm = LookupAs<BitmapObject>(hbit, OBJ_BITMAP);
-    if (!pbm || cb < 0)
+    if (!pbm)
         return 0;
     const Surface& s = pbm->surf;
     int nRow = ((s.cx * s.nBpp + 15) / 16) * 2;
     LONG cbAll = LONG(nRow) * s.cy;
     if (!lpvBits)
         return cbAll;
-    if (cb > cbAll)
+    // A negative count is read as a huge one, as Windows does: the whole bitmap.
+    if (cb < 0 || cb > cbAll)
         cb = cbAll;
     BYTE* p = static_cast<BYTE*>(lpvBits);
     for (int y = 0; y < s.cy && (y + 1) * nRow <= cb; ++y)

@@ -202,6 +202,51 @@ TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
     ReleaseDC(nullptr, hdcScreen);
 }
 
+TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
+{
+    // GetBitmapBits reads a negative count as a huge one: the whole bitmap is copied.
+    const BYTE kRows[2][2] = {{0x81, 0}, {0x42, 0}};
+    HBITMAP hbm = CreateBitmap(8, 2, 1, 1, kRows);
+    ASSERT_NE(nullptr, hbm);
+    for (LONG cb : {-1L, -1000L, LONG(~0u)}) {
+        SCOPED_TRACE(testing::Message() << "count " << cb);
+        BYTE buf[8];
+        memset(buf, 0xAA, sizeof(buf));
+        EXPECT_EQ(4, GetBitmapBits(hbm, cb, buf));
+        EXPECT_EQ(0, memcmp(buf, kRows, 4));
+        EXPECT_EQ(0xAA, buf[4]) << "nothing past the bitmap";
+    }
+    DeleteObject(hbm);
+
+    // An empty size is the stock 1x1 monochrome bitmap, whatever planes and depth are asked for.
+    const int kEmpty[][4] = {{0, 0, 0, 0}, {0, 5, 1, 32}, {5, 0, 3, 8}, {0, 0, 1, 1}};
+    for (const auto& c : kEmpty) {
+        SCOPED_TRACE(testing::Message() << c[0] << "x" << c[1] << ", planes " << c[2] << ", bits " << c[3]);
+        HBITMAP h = CreateBitmap(c[0], c[1], UINT(c[2]), UINT(c[3]), nullptr);
+        ASSERT_NE(nullptr, h);
+        BITMAP bm = {};
+        ASSERT_EQ(int(sizeof(bm)), GetObject(h, sizeof(bm), &bm));
+        EXPECT_EQ(1, bm.bmWidth);
+        EXPECT_EQ(1, bm.bmHeight);
+        EXPECT_EQ(1, bm.bmBitsPixel);
+    }
+
+    // Above 8 bits a pixel a DIB section keeps no count of colours it has no table for.
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    for (WORD nBpp : {WORD(8), WORD(16), WORD(24), WORD(32)}) {
+        SCOPED_TRACE(testing::Message() << nBpp << " bpp");
+        pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, nBpp, BI_RGB, 0, 0, 0, 37, 0};
+        void* pv = nullptr;
+        HBITMAP hdib = CreateDIBSection(nullptr, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        ASSERT_NE(nullptr, hdib);
+        DIBSECTION ds = {};
+        ASSERT_EQ(int(sizeof(ds)), GetObject(hdib, sizeof(ds), &ds));
+        EXPECT_EQ(nBpp > 8 ? 0u : 37u, ds.dsBmih.biClrUsed);
+        DeleteObject(hdib);
+    }
+}
+
 TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
 {
     // Windows checks a colour bitmap of CreateBitmap against the format of the DC it is selected
@@ -1281,6 +1326,21 @@ TEST(MappingModes, MetricIsotropicAndAnisotropic)
     GetViewportExtEx(hdc, &sz);
     EXPECT_EQ(50, sz.cx) << "isotropic shrinks the larger extent";
     EXPECT_EQ(50, sz.cy);
+    // Setting the mode the DC is in already changes nothing, whichever mode it is.
+    for (int nMode : {MM_ISOTROPIC, MM_ANISOTROPIC}) {
+        SCOPED_TRACE(testing::Message() << "mode " << nMode);
+        SetMapMode(hdc, nMode);
+        SetWindowExtEx(hdc, 100, 100, nullptr);
+        SetViewportExtEx(hdc, 100, 100, nullptr);
+        EXPECT_EQ(nMode, SetMapMode(hdc, nMode));
+        GetWindowExtEx(hdc, &sz);
+        EXPECT_EQ(100, sz.cx);
+        EXPECT_EQ(100, sz.cy);
+        GetViewportExtEx(hdc, &sz);
+        EXPECT_EQ(100, sz.cx);
+        EXPECT_EQ(100, sz.cy);
+    }
+    SetMapMode(hdc, MM_TEXT);
     ReleaseDC(nullptr, hdc);
 
     // Drawing follows the mapping: a logical rectangle scaled by two.
@@ -1543,6 +1603,35 @@ TEST(Pens, CreatedPensReportWhatTheyWereMadeWith)
         EXPECT_EQ(kBlack, d.At(x, 2)) << "x " << x;
     SelectObject(d.hdc, hOld);
     DeleteObject(hDash);
+}
+
+TEST(Pens, DescribedWholeOrNotAtAll)
+{
+    // A buffer shorter than the pen's structure fails and is left as it was; the size asked with
+    // no buffer, and a larger buffer, give the structure.
+    LOGBRUSH lb = {BS_SOLID, RGB(1, 2, 3), 0};
+    const DWORD kDashes[2] = {3, 1};
+    struct PenCase { const char* pszWhat; HPEN h; int cbWhole; };
+    const PenCase kCases[] = {
+        {"CreatePen", CreatePen(PS_SOLID, 1, 0), int(sizeof(LOGPEN))},
+        {"ExtCreatePen", ExtCreatePen(PS_GEOMETRIC | PS_DASH, 3, &lb, 0, nullptr),
+         int(offsetof(EXTLOGPEN, elpStyleEntry))},
+        {"ExtCreatePen, user style", ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &lb, 2, kDashes),
+         int(offsetof(EXTLOGPEN, elpStyleEntry) + 2 * sizeof(DWORD))},
+    };
+    for (const PenCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_NE(nullptr, c.h);
+        EXPECT_EQ(c.cbWhole, GetObject(c.h, 0, nullptr));
+        BYTE buf[64];
+        for (int cb : {int(sizeof(DWORD)), c.cbWhole - 1}) {
+            memset(buf, 0xB0, sizeof(buf));
+            EXPECT_EQ(0, GetObject(c.h, cb, buf)) << cb << " bytes";
+            EXPECT_EQ(0xB0, buf[0]);
+        }
+        EXPECT_EQ(c.cbWhole, GetObject(c.h, sizeof(buf), buf));
+        DeleteObject(c.h);
+    }
 }
 
 TEST(Pens, ExtendedPensRefuseWhatWindowsRefuses)
