@@ -416,6 +416,12 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         for (TextLine& line : lines)
             layout.Ellipsize(line, nAvail);
 
+    // An edit control shows no partly visible last line; the first is always shown.
+    if ((format & DT_EDITCONTROL) && !(format & (DT_CALCRECT | DT_SINGLELINE)) && nLineHeight > 0) {
+        size_t nFit = size_t(std::max(1, (rc.bottom - rc.top) / nLineHeight));
+        if (lines.size() > nFit)
+            lines.resize(nFit);
+    }
     int yTop = rc.top;
     const int nTextHeight = int(lines.size()) * nLineHeight;
     if (format & DT_SINGLELINE) {
@@ -436,6 +442,12 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
         lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
         lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
+        // A single line answers where its bottom would be drawn, the centring or bottom offset
+        // included, as when it is drawn (1 where that is the rectangle's top).
+        if (format & DT_SINGLELINE) {
+            int nBottom = yTop - rc.top + nLineHeight;
+            return nBottom ? std::abs(font::ToLogicalY(dc, nBottom)) : 1;
+        }
         return std::abs(font::ToLogicalY(dc, bEmpty ? nLineHeight : nHeight));
     }
     if (bEmpty)
