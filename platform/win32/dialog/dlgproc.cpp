@@ -159,8 +159,13 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             if (Info* pi = Find(hDlg))
                 if (IsChild(hDlg, hwndFocus))
                     pi->hwndFocusSave = hwndFocus;
-        } else
+        } else {
+            // The saved control is given back once: the dialog's own focus later goes to its
+            // first tab stop, as on Windows.
             RestoreFocus(hDlg, false);
+            if (Info* pi = Find(hDlg))
+                pi->hwndFocusSave = NULL;
+        }
         return 0;
     case WM_SETFOCUS:
         RestoreFocus(hDlg, true);
