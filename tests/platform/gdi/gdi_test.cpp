@@ -208,7 +208,7 @@ TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
     const BYTE kRows[2][2] = {{0x81, 0}, {0x42, 0}};
     HBITMAP hbm = CreateBitmap(8, 2, 1, 1, kRows);
     ASSERT_NE(nullptr, hbm);
-    for (LONG cb : {-1L, -1000L, LONG(~0u)}) {
+    for (LONG cb : {LONG(-1), LONG(-1000), LONG(~0u)}) {
         SCOPED_TRACE(testing::Message() << "count " << cb);
         BYTE buf[8];
         memset(buf, 0xAA, sizeof(buf));
@@ -715,6 +715,30 @@ TEST(RasterOps, MirroredBlitsCutTheirSourceUnmirrored)
     StretchDIBits(quad.hdc, 1, 1, -2, -2, 1, 1, 2, 2, aQuad, &bi, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(COLORREF(RGB(0, 0, 0x20)), quad.At(0, 1));
     EXPECT_EQ(COLORREF(0), quad.At(0, 0) | quad.At(1, 0) | quad.At(1, 1));
+
+    // One axis mirrored and the other run back on both sides: the two runs back cancel, each from
+    // its start pixel, and the whole picture comes mirrored on the first axis only.
+    // A B / C D gives B A / D C across, C D / A B up and down.
+    DibDC abcd(2, 2);
+    const COLORREF kA = RGB(1, 0, 0), kB = RGB(2, 0, 0), kC = RGB(3, 0, 0), kD = RGB(4, 0, 0);
+    SetPixel(abcd.hdc, 0, 0, kA);
+    SetPixel(abcd.hdc, 1, 0, kB);
+    SetPixel(abcd.hdc, 0, 1, kC);
+    SetPixel(abcd.hdc, 1, 1, kD);
+    struct BackCase { int xd, yd, wd, hd, xs, ys, ws, hs; COLORREF aExpected[4]; };
+    const BackCase kBack[] = {
+        {1, 1, -2, -2, 0, 1, 2, -2, {kB, kA, kD, kC}},
+        {1, 1, -2, -2, 1, 0, -2, 2, {kC, kD, kA, kB}},
+        {1, 1, -2, -2, 1, 1, -2, -2, {kA, 0, 0, 0}},   // neither mirrors: the plain rectangles
+    };
+    for (const BackCase& c : kBack) {
+        SCOPED_TRACE(testing::Message() << "from " << c.xs << "," << c.ys << " size " << c.ws << "," << c.hs);
+        DibDC out(2, 2);
+        PatBlt(out.hdc, 0, 0, 2, 2, BLACKNESS);
+        StretchBlt(out.hdc, c.xd, c.yd, c.wd, c.hd, abcd.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.aExpected[i], out.At(i % 2, i / 2)) << "pixel " << i;
+    }
 }
 
 TEST(RasterOps, AllBinaryMixModes)
