@@ -440,12 +440,18 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         // Several lines of an empty text give an empty rectangle, one line its height.
         int nHeight = (format & DT_SINGLELINE) ? nLineHeight : bEmpty ? 0 : nTextHeight;
         int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
+        // A single line answers where its bottom would be drawn from the rectangle's top, the
+        // centring or bottom offset included, as the rectangle was given (its bottom may be above
+        // its top), and 1 where that is the top itself.
+        POINT ptEdges[2] = {{lprc->left, lprc->top}, {lprc->left, lprc->bottom}};
+        LPtoDP(hdc, ptEdges, 2);
+        const int cyGiven = ptEdges[1].y - ptEdges[0].y;
         lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
         lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
-        // A single line answers where its bottom would be drawn, the centring or bottom offset
-        // included, as when it is drawn (1 where that is the rectangle's top).
         if (format & DT_SINGLELINE) {
-            int nBottom = yTop - rc.top + nLineHeight;
+            int nOffset = (format & DT_VCENTER) ? (cyGiven - nLineHeight) / 2
+                        : (format & DT_BOTTOM) ? cyGiven - nLineHeight : 0;
+            int nBottom = nOffset + nLineHeight;
             return nBottom ? std::abs(font::ToLogicalY(dc, nBottom)) : 1;
         }
         return std::abs(font::ToLogicalY(dc, bEmpty ? nLineHeight : nHeight));
