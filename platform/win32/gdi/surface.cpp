@@ -439,13 +439,17 @@ std::vector<RGBQUAD> DefaultColorTable(int nBpp)
         for (auto& c : kVga)
             a.push_back({c[2], c[1], c[0], 0});
     } else if (nBpp == 8) {
-        // The 16 VGA colours, the 6x6x6 cube, then 24 greys.
-        a = DefaultColorTable(4);
-        for (int i = 0; i < 216; ++i)
-            a.push_back({BYTE((i % 6) * 51), BYTE((i / 6 % 6) * 51), BYTE((i / 36) * 51), 0});
-        for (int i = 0; i < 24; ++i) {
-            BYTE v = BYTE(8 + i * 10);
-            a.push_back({v, v, v, 0});
+        // As Windows gives it: the default palette's first and last ten colours at the two ends,
+        // and between them the index read as three bits of red, three of green and two of blue.
+        PALETTEENTRY pe[20] = {};
+        GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, pe);
+        for (int i = 0; i < 256; ++i) {
+            if (i < 10 || i >= 246) {
+                const PALETTEENTRY& e = pe[i < 10 ? i : i - 236];
+                a.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+            } else {
+                a.push_back({BYTE(i & 0xC0), BYTE((i & 0x38) << 2), BYTE((i & 0x07) << 5), 0});
+            }
         }
     }
     return a;

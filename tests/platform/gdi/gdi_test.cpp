@@ -247,6 +247,32 @@ TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
     }
 }
 
+TEST(Bitmaps, EightBitDibitsOfAColourBitmapTakeWindowsTable)
+{
+    // The default palette's first and last ten colours at the ends; between them the index as
+    // three bits of red, three of green and two of blue.
+    HDC hdcScreen = GetDC(nullptr);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, 4, 4);
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    BYTE bits[16] = {};
+    EXPECT_EQ(4, GetDIBits(hdcScreen, hbm, 0, 4, bits, pbmi, DIB_RGB_COLORS));
+    const struct { int i; BYTE r, g, b; } kEntries[] = {
+        {0, 0, 0, 0}, {7, 192, 192, 192}, {9, 166, 202, 240}, {10, 0x40, 0x20, 0},
+        {100, 0x80, 0x80, 0x40}, {245, 0xA0, 0xC0, 0xC0}, {246, 255, 251, 240}, {255, 255, 255, 255},
+    };
+    for (const auto& e : kEntries) {
+        SCOPED_TRACE(testing::Message() << "entry " << e.i);
+        const RGBQUAD& q = pbmi->bmiColors[e.i];
+        EXPECT_EQ(e.r, q.rgbRed);
+        EXPECT_EQ(e.g, q.rgbGreen);
+        EXPECT_EQ(e.b, q.rgbBlue);
+    }
+    DeleteObject(hbm);
+    ReleaseDC(nullptr, hdcScreen);
+}
+
 TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
 {
     // Windows checks a colour bitmap of CreateBitmap against the format of the DC it is selected
