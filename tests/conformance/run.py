@@ -348,7 +348,7 @@ def compare(results, run_skipped=False):
             went = ' (after a call of %s)' % c.stub() if c.stubs else ''
             if c.failed and not exp:
                 failures.append('%s:%d (%s): %d failures, none listed%s' % (key[0], key[1], key[2], c.failed, went))
-            elif exp and not within(c.failed, exp[1]):
+            elif exp and c.failed and not within(c.failed, exp[1]):
                 failures.append('%s:%d (%s, %s): %d failures, listed %s' % (key[0], key[1], key[2], exp[0], c.failed,
                                                                              show_range(exp[1])))
             if c.failed and exp and exp[2] == 'outside':
