@@ -804,8 +804,10 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
             pbmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
             if (pbmSel->bih.biCompression == BI_BITFIELDS)
                 memcpy(pbmi->bmiColors, pbmSel->adwMasks, sizeof(pbmSel->adwMasks));
-            else if (!pTarget->aColors.empty())
+            else if (!pTarget->aColors.empty()) {
                 memcpy(pbmi->bmiColors, pTarget->aColors.data(), pTarget->aColors.size() * sizeof(RGBQUAD));
+                pbmi->bmiHeader.biClrUsed = DWORD(pTarget->aColors.size());   // the table as it is
+            }
             void* pv = nullptr;
             return CreateDIBSection(hdc, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
         }
@@ -842,9 +844,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     } else {
         p->bih = pbmi->bmiHeader;
         p->bih.biSize = sizeof(BITMAPINFOHEADER);
-        // Above 8 bits a pixel there is no colour table, and Windows keeps no count of one.
-        if (info.nBpp > 8)
-            p->bih.biClrUsed = 0;
+        // A section's colour table is whole (Windows answers its full size whatever count was
+        // given); above 8 bits a pixel there is none.
+        p->bih.biClrUsed = info.nBpp <= 8 ? 1u << info.nBpp : 0;
     }
     p->bih.biSizeImage = DWORD(info.nStride) * DWORD(info.cy);
     if (info.dwCompression == BI_BITFIELDS)

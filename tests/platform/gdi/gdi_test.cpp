@@ -231,10 +231,11 @@ TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
         EXPECT_EQ(1, bm.bmBitsPixel);
     }
 
-    // Above 8 bits a pixel a DIB section keeps no count of colours it has no table for.
+    // A DIB section's table is whole: its count is the full size up to 8 bits a pixel, whatever
+    // was given, and none above.
     std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
-    for (WORD nBpp : {WORD(8), WORD(16), WORD(24), WORD(32)}) {
+    for (WORD nBpp : {WORD(1), WORD(4), WORD(8), WORD(16), WORD(24), WORD(32)}) {
         SCOPED_TRACE(testing::Message() << nBpp << " bpp");
         pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, nBpp, BI_RGB, 0, 0, 0, 37, 0};
         void* pv = nullptr;
@@ -242,7 +243,7 @@ TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
         ASSERT_NE(nullptr, hdib);
         DIBSECTION ds = {};
         ASSERT_EQ(int(sizeof(ds)), GetObject(hdib, sizeof(ds), &ds));
-        EXPECT_EQ(nBpp > 8 ? 0u : 37u, ds.dsBmih.biClrUsed);
+        EXPECT_EQ(nBpp > 8 ? 0u : 1u << nBpp, ds.dsBmih.biClrUsed);
         DeleteObject(hdib);
     }
 }
