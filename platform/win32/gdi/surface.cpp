@@ -729,6 +729,7 @@ int BitmapObject::GetObjectData(int cb, void* pv) const
         DIBSECTION ds = {};
         ds.dsBm = bm;
         ds.dsBmih = bih;
+        ds.dsBmih.biHeight = surf.cy;   // as Windows describes it, a top-down section's too
         ds.dsBmih.biSizeImage = DWORD(surf.nStride) * DWORD(surf.cy);
         memcpy(ds.dsBitfields, adwMasks, sizeof(adwMasks));
         memcpy(pv, &ds, sizeof(ds));

@@ -246,6 +246,16 @@ TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
         EXPECT_EQ(nBpp > 8 ? 0u : 1u << nBpp, ds.dsBmih.biClrUsed);
         DeleteObject(hdib);
     }
+    // A top-down section is described with a positive height all the same.
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pvTop = nullptr;
+    HBITMAP hTop = CreateDIBSection(nullptr, pbmi, DIB_RGB_COLORS, &pvTop, nullptr, 0);
+    ASSERT_NE(nullptr, hTop);
+    DIBSECTION dsTop = {};
+    ASSERT_EQ(int(sizeof(dsTop)), GetObject(hTop, sizeof(dsTop), &dsTop));
+    EXPECT_EQ(3, dsTop.dsBmih.biHeight);
+    EXPECT_EQ(3, dsTop.dsBm.bmHeight);
+    DeleteObject(hTop);
 }
 
 TEST(Bitmaps, EightBitDibitsOfAColourBitmapTakeWindowsTable)
