@@ -840,6 +840,13 @@ TEST_F(Dialogs, ReactivationUsesTheSavedFocusOnce)
     SetFocus(NULL);
     SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     EXPECT_EQ(hSecond, GetFocus());
+    // With nothing saved (the focused control was disabled and lost the focus), activation gives
+    // the focus to no control.
+    EnableWindow(hSecond, FALSE);
+    ASSERT_EQ(nullptr, GetFocus());
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(nullptr, GetFocus());
     DestroyWindow(hDlg);
 }
 
