@@ -13,4 +13,6 @@ fi
 wine=$("$root/scripts/winesrc.sh")
 cmake -S "$root" -B "$build" -DZELK_WINE_SOURCE="$wine" >/dev/null
 cmake --build "$build" --target conformance -j "$(nproc)"
+# A function the expectations call outside the subset must be one the system never calls.
+"$root/tests/conformance/calls.sh" --stubs
 exec python3 "$root/tests/conformance/run.py" "$build/tests/conformance/bin" --wine "$wine" "$@"

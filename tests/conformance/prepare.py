@@ -77,7 +77,8 @@ def body_end(text, start):
 def guard_test_functions(text, file):
     """Each function of the file without an answer (void) that START_TEST's body calls as a
     statement becomes, within that body only, a call the adapter may decline:
-    winetest_run_function() says whether it runs. The lines keep their numbers."""
+    winetest_run_function() says whether it runs, and its checks are counted as its own until
+    winetest_end_function(). The lines keep their numbers."""
     m = START.search(text)
     end = body_end(text, m.end()) if m else -1
     if end < 0:
@@ -89,8 +90,8 @@ def guard_test_functions(text, file):
         return text
     first = text.count('\n', 0, m.start()) + 1
     after = text.count('\n', 0, end) + 1
-    guards = ''.join('#define %s(...) (winetest_run_function("%s") ? %s(__VA_ARGS__) : (void)0)\n' % (n, n, n)
-                     for n in names)
+    guards = ''.join('#define %s(...) (winetest_run_function("%s") ? (%s(__VA_ARGS__), winetest_end_function()) '
+                     ': (void)0)\n' % (n, n, n) for n in names)
     undo = ''.join('#undef %s\n' % n for n in names)
     return (text[:m.start()] + guards + '#line %d "%s"\n' % (first, file) + text[m.start():end] + '\n' + undo +
             '#line %d "%s"\n' % (after, file) + text[end:])
@@ -302,11 +303,21 @@ UNDECLARED = re.compile(r"error: ‘(\w+)’ (?:was not declared in this scope|d
 
 
 def write_list(listfile, names):
+    # A function's reason (after its name, from '#': why the system never calls it) stays with it.
+    reasons = {}
+    if os.path.exists(listfile):
+        with open(listfile) as f:
+            for line in f:
+                name, sep, why = line.partition('#')
+                if name.strip() and sep:
+                    reasons[name.strip()] = why.strip()
     with open(listfile, 'w') as f:
         f.write('# The names Windows\' conformance files use that the subset lacks; their definitions are read\n'
-                '# from the source package\'s headers at build time (prepare.py names). Made by prepare.py discover.\n')
+                '# from the source package\'s headers at build time (prepare.py names). Made by prepare.py discover.\n'
+                '# A function\'s reason, after its name, says why the system never calls it: the words of each\n'
+                '# `outside` line of expected.txt that goes through it (run.py checks that it has some).\n')
         for n in names:
-            f.write(n + '\n')
+            f.write(n + ('  # ' + reasons[n] if n in reasons else '') + '\n')
 
 
 def discover_cmd(wine, listfile, files, compiler):

@@ -1,26 +1,36 @@
 #!/usr/bin/env python3
-"""Runs Windows' conformance files built against the platform subset and compares their failures
+"""Runs Windows' conformance files built against the platform subset and compares what they did
 with the expectations.
 
   run.py BIN [--update] [--jobs N] [--timeout S] [--only NAME...] [--run-skipped]
 
 BIN holds the programs (conform_<dll>_<file>). Each runs in a fresh machine of its own (a new
-ZELK_ROOT), headless, within the time limit. Fails when a check fails that the expectations do
-not list (or fails more often on its line), or when a file does not run to its end (a crash, an
-abort, a hang, an exit) and the expectations do not say it ends early. A listed check that now
-passes is reported: take it out with --update, which writes the expectations from this run,
-keeping the reason of every entry still failing and giving new ones 'outside' (a function the
-subset lacks was called) or 'fault' (to be looked at).
+ZELK_ROOT), headless, within the time limit. Fails on any difference from the expectations:
+  - a check line fails that is not listed, or fails more or less often than listed, or a listed
+    line no longer fails or no longer runs (take it out with --update);
+  - a test function (or START_TEST's own body) runs more or fewer checks, or passes more or fewer,
+    than its counts line says: checks that stop running are a failure, not a pass;
+  - an `outside` line whose failures did not all go through a function the subset lacks (a stub
+    called since the last passing check), or that names another function than the one they went
+    through, or that has no words and its function no reason in missing.txt;
+  - a file does not run to its end (a crash, an abort, a hang, an exit) and the expectations do
+    not say it ends early, or one said to end early runs to its end;
+  - a test function listed as not run runs to its end when run alone (each is run so, apart from
+    the files' runs), or the file calls no such function.
+--update writes the expectations from this run, keeping the reason and words of every line still
+failing and the ranges still met; a new line is `outside` (named after the stub its failures went
+through) only when missing.txt gives that stub a reason, else `fault` (to be looked at).
 
 The expectations (expected.txt), grouped by the function a check is on:
   # Function
   Function  file.c:LINE  caller  FAILURES  reason  [words]
   -         dll/file     ends    -         reason  [words]    (the file ends early)
   -         dll/file     skips   test_x    reason  [words]    (its test function test_x is not run)
-A test function is listed as not run only where the file's own code would crash or hang in it for
-want of a capability the subset lacks; the run reports each one it passed over, and fails when a
-listed one is not a test function of the file. --run-skipped runs them all the same (to see
-whether one still needs its line).
+  =         dll/file     test_x  RUN       PASSED  [words]    (the checks test_x runs and passes)
+FAILURES, RUN and PASSED are a number, or a range LOW-HIGH where Windows' own test loops on time
+(the words say so). A test function is listed as not run only where the file's own code would
+crash or hang in it for want of a capability the subset lacks; --run-skipped runs them all the
+same.
 reasons: outside (the subset lacks the function and the system never calls it), decision (a
 deviation recorded in docs/decisions/, named in the words), harness (a difference of the harness:
 a resource script only the source package has, a 64-bit type...), fault (differs from Windows,
@@ -40,6 +50,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, 'expected.txt')
 FILES = os.path.join(HERE, 'files.txt')
+MISSING = os.path.join(HERE, 'missing.txt')
 
 
 def read_files():
@@ -47,23 +58,38 @@ def read_files():
         return [l.strip() for l in f if re.match(r'^[a-z0-9_]+/[a-z0-9_]+$', l.strip())]
 
 
+class Check:
+    def __init__(self, passed, failed, skipped, stubs, unexplained):
+        self.passed, self.failed, self.skipped = passed, failed, skipped
+        self.stubs = stubs              # {stub: failures that went through it first}
+        self.unexplained = unexplained  # failures with no stub called since the last passing check
+
+    def stub(self):
+        """The stub most of the line's failures went through, or ''."""
+        return max(sorted(self.stubs), key=lambda n: self.stubs[n]) if self.stubs else ''
+
+
 class Result:
     def __init__(self, name):
         self.name = name          # dll/file
-        self.checks = {}          # (file.c, line, caller) -> [passed, failed, skipped, stub]
+        self.checks = {}          # (file.c, line, caller) -> Check
+        self.functions = {}       # test function -> (checks run, passing)
         self.stubs = {}
         self.skipped = []         # the test functions not run, as listed
+        self.ended = []           # the test functions that returned
         self.status = 'ended'     # done, or how it ended otherwise
         self.seconds = 0.0
         self.output = ''
 
 
-def run_one(bindir, name, timeout, skips=()):
+def run_one(bindir, name, timeout, skips=(), only=None):
     res = Result(name)
     program = os.path.join(os.path.abspath(bindir), 'conform_' + name.replace('/', '_'))
     root = tempfile.mkdtemp(prefix='zelk-conform-')
     results = os.path.join(root, 'results.txt')
     env = dict(os.environ, ZELK_ROOT=root, WINETEST_RESULTS=results, WINETEST_SKIP=' '.join(sorted(skips)))
+    if only:
+        env['WINETEST_ONLY'] = only
     for var in ('ZELK_DISPLAY', 'ZELK_SCRIPT', 'ZELK_SETTINGS', 'ZELK_CMDLINE', 'ZELK_KEEP_ROOT'):
         env.pop(var, None)
     start = time.monotonic()
@@ -90,12 +116,20 @@ def run_one(bindir, name, timeout, skips=()):
                 for line in f:
                     parts = line.rstrip('\n').split('\t')
                     if parts[0] == 'check':
-                        res.checks[(parts[1], int(parts[2]), parts[3])] = [int(parts[4]), int(parts[5]),
-                                                                             int(parts[6]), parts[7]]
+                        stubs = {}
+                        for item in filter(None, parts[7].split(',')):
+                            stub, n = item.split('=')
+                            stubs[stub] = int(n)
+                        res.checks[(parts[1], int(parts[2]), parts[3])] = Check(
+                            int(parts[4]), int(parts[5]), int(parts[6]), stubs, int(parts[8]))
+                    elif parts[0] == 'function':
+                        res.functions[parts[1]] = (int(parts[2]), int(parts[3]))
                     elif parts[0] == 'stub':
                         res.stubs[parts[1]] = int(parts[2])
                     elif parts[0] == 'skipped':
                         res.skipped.append(parts[1])
+                    elif parts[0] == 'returned':
+                        res.ended.append(parts[1])
                     elif parts[0] == 'done':
                         done = True
         if rc is None:
@@ -111,12 +145,23 @@ def run_one(bindir, name, timeout, skips=()):
     return res
 
 
+def read_range(text):
+    """A count of the expectations: N, or LOW-HIGH."""
+    low, _, high = text.partition('-')
+    return int(low), int(high or low)
+
+
+def show_range(r):
+    return str(r[0]) if r[0] == r[1] else '%d-%d' % r
+
+
 def read_expected():
-    """The checks expected to fail, the files that end early, and the test functions not run
-    ({dll/file: {function: (reason, words)}})."""
-    checks, ends, skips = {}, {}, {}
+    """The checks expected to fail ({key: (function, (low, high), reason, words)}), the files that
+    end early, the test functions not run ({dll/file: {function: (reason, words)}}) and the counts
+    of each test function ({dll/file: {function: ((low, high) run, (low, high) passed, words)}})."""
+    checks, ends, skips, counts = {}, {}, {}, {}
     if not os.path.exists(EXPECTED):
-        return checks, ends, skips
+        return checks, ends, skips, counts
     with open(EXPECTED) as f:
         for line in f:
             if not line.strip() or line.startswith('#'):
@@ -124,14 +169,29 @@ def read_expected():
             fields = line.split(None, 5)
             func, where, caller, count, reason = fields[:5]
             words = fields[5].strip() if len(fields) > 5 else ''
-            if caller == 'ends':
+            if func == '=':
+                counts.setdefault(where, {})[caller] = (read_range(count), read_range(reason), words)
+            elif caller == 'ends':
                 ends[where] = (reason, words)
             elif caller == 'skips':
                 skips.setdefault(where, {})[count] = (reason, words)
             else:
                 file, ln = where.rsplit(':', 1)
-                checks[(file, int(ln), caller)] = (func, int(count), reason, words)
-    return checks, ends, skips
+                checks[(file, int(ln), caller)] = (func, read_range(count), reason, words)
+    return checks, ends, skips, counts
+
+
+def stub_reasons():
+    """The reasons missing.txt gives the functions the subset lacks (`Name  # why the system never
+    calls it`): a person's words for every `outside` line that goes through the function."""
+    reasons = {}
+    if os.path.exists(MISSING):
+        with open(MISSING) as f:
+            for line in f:
+                name, _, why = line.partition('#')
+                if name.strip() and why.strip():
+                    reasons[name.strip()] = why.strip()
+    return reasons
 
 
 # The function a check is on: the nearest call of a platform function or a stub above or on the
@@ -161,8 +221,18 @@ def function_of(wine, dll, file, line, stub):
     return '?'
 
 
+def source_files(res):
+    """The source files whose checks a result holds (the file's own, and helpers' it includes)."""
+    return {key[0] for key in res.checks} | {res.name.split('/')[1] + '.c'}
+
+
+def within(value, r):
+    return r[0] <= value <= r[1]
+
+
 def write_expected(results, wine):
-    old_checks, old_ends, old_skips = read_expected()
+    old_checks, old_ends, old_skips, old_counts = read_expected()
+    reasons = stub_reasons()
     entries = []
     # The test functions not run are written by hand, with their reasons: kept as they are.
     for name, funcs in old_skips.items():
@@ -173,54 +243,76 @@ def write_expected(results, wine):
         if res.status != 'done':
             reason, words = old_ends.get(res.name, ('fault', res.status))
             entries.append(('-', res.name, 'ends', '-', reason, words))
-        for key, (passed, failed, skipped, stub) in sorted(res.checks.items()):
-            if failed == 0:
+        old = old_counts.get(res.name, {})
+        for func, (run, passed) in sorted(res.functions.items()):
+            o_run, o_passed, words = old.get(func, ((-1, -1), (-1, -1), ''))
+            entries.append(('=', res.name, func, show_range(o_run if within(run, o_run) else (run, run)),
+                            show_range(o_passed if within(passed, o_passed) else (passed, passed)), words))
+        for key, c in sorted(res.checks.items()):
+            if c.failed == 0:
                 continue
+            count = (c.failed, c.failed)
             old = old_checks.get(key)
             if old:
-                func, _, reason, words = old
+                func, o_count, reason, words = old
+                if within(c.failed, o_count):
+                    count = o_count
+                if reason == 'outside':
+                    # What the failures went through, as the adapter saw it; without a stub the line
+                    # is no longer outside, and a person looks at it.
+                    func, reason = (c.stub(), 'outside') if c.stubs and not c.unexplained else (func, 'fault')
             else:
-                func = function_of(wine, dll, key[0], key[1], stub)
-                reason, words = ('outside', '') if stub else ('fault', '')
-            entries.append((func, '%s:%d' % (key[0], key[1]), key[2], str(failed), reason, words))
+                func = c.stub() or function_of(wine, dll, key[0], key[1], '')
+                reason = 'outside' if c.stubs and not c.unexplained and c.stub() in reasons else 'fault'
+                words = ''
+            entries.append((func, '%s:%d' % (key[0], key[1]), key[2], show_range(count), reason, words))
     # The files not run this time keep their entries.
     ran = {r.name for r in results}
-    ran_files = {r.name.split('/')[1] + '.c' for r in results}
+    ran_files = set().union(*(source_files(r) for r in results)) if results else set()
     for name, (reason, words) in old_ends.items():
         if name not in ran:
             entries.append(('-', name, 'ends', '-', reason, words))
+    for name, funcs in old_counts.items():
+        if name not in ran:
+            for func, (run, passed, words) in funcs.items():
+                entries.append(('=', name, func, show_range(run), show_range(passed), words))
+    written = {(e[1], e[2]) for e in entries}
     for key, (func, count, reason, words) in old_checks.items():
-        if key[0] not in ran_files:
-            entries.append((func, '%s:%d' % (key[0], key[1]), key[2], str(count), reason, words))
-    entries.sort(key=lambda e: (e[0] != '-', e[0].lower(), e[1].split(':')[0], int(e[1].split(':')[1])
-                                if ':' in e[1] else 0, e[2]))
+        # A line of another file, or one whose range lets it pass (a check on time), stays.
+        if key[0] not in ran_files or (count[0] == 0 and ('%s:%d' % key[:2], key[2]) not in written):
+            entries.append((func, '%s:%d' % (key[0], key[1]), key[2], show_range(count), reason, words))
+    order = {'-': 0, '=': 1}
+    entries.sort(key=lambda e: (order.get(e[0], 2), e[0].lower(), e[1].split(':')[0],
+                                int(e[1].split(':')[1]) if ':' in e[1] else 0, e[2]))
+    titles = {'-': 'files that end early, and test functions not run',
+              '=': 'the checks each test function runs and passes (START_TEST: its own body)'}
     with open(EXPECTED, 'w') as f:
         f.write('# The checks of Windows\' conformance files that fail on the platform subset, grouped by the\n'
-                '# function they are on, with the reason (tests/conformance/run.py tells the format).\n'
-                '# Regenerate: scripts/conformance.sh --update\n')
+                '# function they are on, with the reason, and the checks each test function runs and passes\n'
+                '# (tests/conformance/run.py tells the format). Regenerate: scripts/conformance.sh --update\n')
         group = None
         for e in entries:
             if e[0] != group:
                 group = e[0]
-                f.write('\n# %s\n' % ('files that end early, and test functions not run' if group == '-' else group))
+                f.write('\n# %s\n' % titles.get(group, group))
             f.write('%s  %s  %s  %s  %s%s\n' % (e[0], e[1], e[2], e[3], e[4], '  ' + e[5] if e[5] else ''))
 
 
 def write_calls(results, wine, listfile, out):
-    expected, _, _ = read_expected()
+    expected = read_expected()[0]
     with open(listfile) as f:
         wanted = [l.strip() for l in f if l.strip()]
     per = {}
     for res in results:
         dll = res.name.split('/')[0]
-        for key, (passed, failed, skipped, stub) in res.checks.items():
+        for key, c in res.checks.items():
             exp = expected.get(key)
-            func = exp[0] if exp else function_of(wine, dll, key[0], key[1], stub)
+            func = exp[0] if exp else function_of(wine, dll, key[0], key[1], c.stub())
             row = per.setdefault(func, {'run': 0, 'passed': 0, 'reasons': {}})
-            row['run'] += passed + failed
-            row['passed'] += passed
-            if failed and exp:
-                row['reasons'][exp[2]] = row['reasons'].get(exp[2], 0) + failed
+            row['run'] += c.passed + c.failed
+            row['passed'] += c.passed
+            if c.failed and exp:
+                row['reasons'][exp[2]] = row['reasons'].get(exp[2], 0) + c.failed
     with open(out, 'w') as f:
         f.write('| function | checks run | passing | expected failures |\n|---|---:|---:|---|\n')
         untested = []
@@ -235,10 +327,11 @@ def write_calls(results, wine, listfile, out):
 
 
 def compare(results, run_skipped=False):
-    expected, ends, skips = read_expected()
-    failures, passing = [], []
+    """What differs from the expectations: one line each."""
+    expected, ends, skips, counts = read_expected()
+    reasons = stub_reasons()
+    failures = []
     for res in results:
-        files = {key[0] for key in res.checks}
         if res.status == 'done' and not run_skipped:
             for func in sorted(set(skips.get(res.name, {})) - set(res.skipped)):
                 failures.append('%s: %s is listed as not run, but START_TEST calls no such test function'
@@ -249,31 +342,65 @@ def compare(results, run_skipped=False):
                 tail = res.output.strip().split('\n')[-5:]
                 failures.extend('    ' + t for t in tail)
         elif res.name in ends:
-            passing.append('%s now runs to its end' % res.name)
-        for key, (passed, failed, skipped, stub) in sorted(res.checks.items()):
+            failures.append('%s now runs to its end: take out its ends line' % res.name)
+        for key, c in sorted(res.checks.items()):
             exp = expected.get(key)
-            if failed and (not exp or failed > exp[1]):
-                failures.append('%s:%d (%s): %d failures%s%s' % (key[0], key[1], key[2], failed,
-                                ', expected %d' % exp[1] if exp else '',
-                                ' (after a call of %s)' % stub if stub else ''))
-            elif exp and failed < exp[1]:
-                passing.append('%s:%d (%s, %s): %d failures, expected %d' % (key[0], key[1], key[2], exp[0], failed,
-                                                                             exp[1]))
-        if res.status == 'done':
-            for key, exp in expected.items():
-                if key[0] in files and key not in res.checks:
-                    passing.append('%s:%d (%s, %s): not run or passing' % (key[0], key[1], key[2], exp[0]))
-    return failures, passing
+            went = ' (after a call of %s)' % c.stub() if c.stubs else ''
+            if c.failed and not exp:
+                failures.append('%s:%d (%s): %d failures, none listed%s' % (key[0], key[1], key[2], c.failed, went))
+            elif exp and c.failed and not within(c.failed, exp[1]):
+                failures.append('%s:%d (%s, %s): %d failures, listed %s' % (key[0], key[1], key[2], exp[0], c.failed,
+                                                                             show_range(exp[1])))
+            if c.failed and exp and exp[2] == 'outside':
+                where = '%s:%d (%s, %s)' % (key[0], key[1], key[2], exp[0])
+                if c.unexplained:
+                    failures.append('%s: outside, but %d of its failures went through no function the subset '
+                                    'lacks since the last passing check' % (where, c.unexplained))
+                elif exp[0] not in c.stubs:
+                    failures.append('%s: outside, but its failures went through %s' % (where, ', '.join(sorted(c.stubs))))
+                elif not exp[3] and exp[0] not in reasons:
+                    failures.append('%s: outside with no words, and missing.txt gives %s no reason' % (where, exp[0]))
+        files = source_files(res)
+        for key, exp in sorted(expected.items()):
+            if key[0] in files and exp[1][0] > 0 and not (key in res.checks and res.checks[key].failed):
+                failures.append('%s:%d (%s, %s): listed with %s failures, %s' % (
+                    key[0], key[1], key[2], exp[0], show_range(exp[1]),
+                    'passes now' if key in res.checks else 'no longer runs'))
+        if run_skipped:
+            continue
+        listed = counts.get(res.name, {})
+        for func in sorted(set(listed) | set(res.functions)):
+            run, passed = res.functions.get(func, (0, 0))
+            if func not in listed:
+                failures.append('%s %s: %d checks run, %d passing, and no counts listed' % (res.name, func, run, passed))
+                continue
+            e_run, e_passed, _ = listed[func]
+            if not within(run, e_run) or not within(passed, e_passed):
+                failures.append('%s %s: %d checks run, %d passing; listed %s run, %s passing' % (
+                    res.name, func, run, passed, show_range(e_run), show_range(e_passed)))
+    return failures
+
+
+def check_skips(bindir, skips, timeout, jobs):
+    """Each test function listed as not run, run alone: one that runs to its end does not need its
+    line."""
+    listed = [(name, func) for name, funcs in sorted(skips.items()) for func in sorted(funcs)]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        results = list(pool.map(lambda nf: run_one(bindir, nf[0], timeout, only=nf[1]), listed))
+    return ['%s %s: listed as not run, but runs to its end alone (%.1f s)' % (name, func, res.seconds)
+            for (name, func), res in zip(listed, results) if res.status == 'done' and func in res.ended]
 
 
 def main():
-    global FILES, EXPECTED
+    global FILES, EXPECTED, MISSING
     ap = argparse.ArgumentParser()
     ap.add_argument('bin')
     ap.add_argument('--wine', required=True, help='the unpacked source package')
     ap.add_argument('--update', action='store_true')
     ap.add_argument('--jobs', type=int, default=2)
     ap.add_argument('--timeout', type=int, default=30)
+    ap.add_argument('--skip-timeout', type=int, default=10,
+                    help='the time a test function listed as not run is given alone')
     ap.add_argument('--only', nargs='*')
     ap.add_argument('--run-skipped', action='store_true', help='run the test functions listed as not run too')
     ap.add_argument('--table', help='write the per-file table (Markdown) here')
@@ -281,23 +408,24 @@ def main():
                     help='for the functions of LIST (tests/conformance/calls.sh), a table of their checks into OUT')
     ap.add_argument('--files', default=FILES, help=argparse.SUPPRESS)
     ap.add_argument('--expected', default=EXPECTED, help=argparse.SUPPRESS)
+    ap.add_argument('--missing', default=MISSING, help=argparse.SUPPRESS)
     args = ap.parse_args()
-    FILES, EXPECTED = args.files, args.expected
+    FILES, EXPECTED, MISSING = args.files, args.expected, args.missing
     names = [n for n in read_files() if not args.only or n in args.only or n.split('/')[1] in args.only]
-    expected, ends, skips = read_expected()
+    expected, ends, skips, _ = read_expected()
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda n: run_one(args.bin, n, args.timeout,
                                                   () if args.run_skipped else skips.get(n, {})), names))
     print('%-22s %8s %8s %9s  %s' % ('file', 'checks', 'passing', 'expected', 'end'))
     rows = []
     for res in results:
-        run = sum(c[0] + c[1] for c in res.checks.values())
-        passed = sum(c[0] for c in res.checks.values())
+        run = sum(c.passed + c.failed for c in res.checks.values())
+        passed = sum(c.passed for c in res.checks.values())
         by_reason = {}
         for key, c in res.checks.items():
-            if c[1] and key in expected:
+            if c.failed and key in expected:
                 r = expected[key][2]
-                by_reason[r] = by_reason.get(r, 0) + min(c[1], expected[key][1])
+                by_reason[r] = by_reason.get(r, 0) + min(c.failed, expected[key][1][1])
         end = res.status + (' (not run: %s)' % ', '.join(res.skipped) if res.skipped else '')
         rows.append((res.name, run, passed, by_reason, end, res.seconds))
         print('%-22s %8d %8d %9d  %s, %.1f s' % (res.name, run, passed, sum(by_reason.values()), end, res.seconds))
@@ -321,13 +449,13 @@ def main():
         write_expected(results, args.wine)
         print('conformance: wrote %s' % EXPECTED)
         return 0
-    failures, passing = compare(results, args.run_skipped)
-    if passing:
-        print('\nconformance: now passing (take them out of the expectations: scripts/conformance.sh --update)')
-        for p in passing:
-            print('  ' + p)
+    failures = compare(results, args.run_skipped)
+    if not args.run_skipped:
+        ran = {r.name for r in results}
+        failures += check_skips(args.bin, {n: f for n, f in skips.items() if n in ran}, args.skip_timeout, args.jobs)
     if failures:
-        print('\nconformance: FAILED')
+        print('\nconformance: FAILED (where a difference is meant, scripts/conformance.sh --update and give new '
+              'lines their reasons)')
         for p in failures:
             print('  ' + p)
         return 1

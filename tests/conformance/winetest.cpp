@@ -4,6 +4,7 @@
 // The C++ library first: the adapter adds wide-string functions of the subset's WCHAR beside
 // the C library's, which the C++ library takes the address of.
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -30,7 +31,15 @@ struct Count {
     long passed = 0;
     long failed = 0;
     long skipped = 0;
-    std::string stub;  // a function the subset lacks, called before the first failure
+    long unexplained = 0;                // failures with no stub called since the last passing check
+    std::map<std::string, long> stubs;   // at each other failure, the first stub called since then
+};
+
+// The checks of one test function of START_TEST (or of START_TEST's own body).
+struct FunctionCount {
+    long run = 0;
+    long passed = 0;
+    long skipped = 0;
 };
 
 Location current;
@@ -39,7 +48,14 @@ Location current;
 std::map<std::tuple<std::string, int, std::string>, Count> counts;
 std::vector<std::string> contexts;
 std::map<std::string, long> stubsCalled;
-std::string lastStub;
+std::map<std::string, FunctionCount> functionCounts;
+const char *const startBody = "START_TEST";
+const char *functionRunning = startBody;
+// The first function the subset lacks called since the last passing check that followed none:
+// what a failing check went through. A check that passes just after a stub may pass on the stub's
+// answer of zero (a count of nothing, a failure expected), so it does not end the stub's reach.
+std::string firstStub;
+bool stubSinceCheck = false;
 int nocount = 0;
 char **mainArgv;
 int mainArgc;
@@ -134,22 +150,30 @@ int winetest_ok(int condition, const char *msg, ...)
     if (nocount)
         return condition;
     Count &c = here();
+    FunctionCount &f = functionCounts[functionRunning];
+    ++f.run;
+    bool afterStub = stubSinceCheck;
+    stubSinceCheck = false;
     if (condition) {
         ++c.passed;
-        lastStub.clear();
+        ++f.passed;
+        if (!afterStub)
+            firstStub.clear();
         return 1;
     }
-    if (c.stub.empty())
-        c.stub = lastStub;
+    if (firstStub.empty())
+        ++c.unexplained;
+    else
+        ++c.stubs[firstStub];
     if (++c.failed <= printedPerLine) {
         va_list args;
         va_start(args, msg);
         printf("%s:%d: Test failed: %s%s", baseName(current.file), current.line, contextPrefix().c_str(),
                vformat(msg, args).c_str());
         va_end(args);
-        if (!lastStub.empty())
+        if (!firstStub.empty())
             printf("%s:%d: (after a call of %s, which the subset lacks)\n", baseName(current.file), current.line,
-                   lastStub.c_str());
+                   firstStub.c_str());
     }
     // The checks that follow a stub's call usually look at what it gave: they go with it until one
     // passes.
@@ -169,6 +193,7 @@ void winetest_trace(const char *msg, ...)
 static void vskip(const char *msg, va_list args)
 {
     ++here().skipped;
+    ++functionCounts[functionRunning].skipped;
     printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
 }
 
@@ -341,9 +366,16 @@ HANDLE WINAPI GetProcessHeap(void)
     return (HANDLE)1;
 }
 
+// A block of no bytes is a file's buffer sized by a stub's answer of 0: it is a page of zeros, so
+// that the structure the file then reads from it reads as the failed call left it, whatever the
+// heap held before.
+const SIZE_T emptyBlock = 4096;
+
 LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T bytes)
 {
-    return (flags & 0x8) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);  // HEAP_ZERO_MEMORY
+    if (!bytes)
+        return calloc(1, emptyBlock);
+    return (flags & 0x8) ? calloc(1, bytes) : malloc(bytes);  // HEAP_ZERO_MEMORY
 }
 
 LPVOID WINAPI HeapReAlloc(HANDLE, DWORD, LPVOID mem, SIZE_T bytes)
@@ -357,15 +389,23 @@ BOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID mem)
     return TRUE;
 }
 
-// The test functions of START_TEST not run: WINETEST_SKIP names them, separated by spaces.
+// The test functions of START_TEST not run: WINETEST_SKIP names them, separated by spaces. With
+// WINETEST_ONLY, only the functions it names run (the runner's look at whether a function listed
+// as not run still needs its line).
 static std::vector<std::string> functionsSkipped;
-static const char *functionRunning = "";
+
+static bool listed(const char *variable, const char *name)
+{
+    const char *list = getenv(variable);
+    std::string padded = " " + std::string(list ? list : "") + " ";
+    return padded.find(" " + std::string(name) + " ") != std::string::npos;
+}
 
 int winetest_run_function(const char *name)
 {
-    const char *list = getenv("WINETEST_SKIP");
-    std::string padded = " " + std::string(list ? list : "") + " ";
-    if (padded.find(" " + std::string(name) + " ") == std::string::npos) {
+    if (getenv("WINETEST_ONLY"))
+        return listed("WINETEST_ONLY", name) ? (functionRunning = name, 1) : 0;
+    if (!listed("WINETEST_SKIP", name)) {
         functionRunning = name;
         return 1;
     }
@@ -374,12 +414,23 @@ int winetest_run_function(const char *name)
     return 0;
 }
 
+// The test functions that returned: a function run alone has run to its end only if it is here.
+static std::vector<std::string> functionsEnded;
+
+void winetest_end_function(void)
+{
+    functionsEnded.push_back(functionRunning);
+    functionRunning = startBody;
+}
+
 // Called by the generated stubs of the functions the subset lacks.
 void zelk_stub_called(const char *name)
 {
     if (stubsCalled[name]++ == 0)
         printf("%s:%d: %s is outside the subset\n", baseName(current.file), current.line, name);
-    lastStub = name;
+    if (firstStub.empty())
+        firstStub = name;
+    stubSinceCheck = true;
 }
 
 zelk_stubret zelk_stub_method(const char *name)
@@ -406,6 +457,96 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL,
     return MsgWaitForMultipleObjectsEx(count, handles, ms, mask, 0);
 }
 
+// A wide string or a resource number (an atom), narrow.
+namespace {
+struct Narrow {
+    explicit Narrow(LPCWSTR s)
+    {
+        if (!IS_INTRESOURCE(s)) {
+            int n = WideCharToMultiByte(CP_ACP, 0, s, -1, nullptr, 0, nullptr, nullptr);
+            text.resize(n > 0 ? n : 1);
+            WideCharToMultiByte(CP_ACP, 0, s, -1, text.data(), (int)text.size(), nullptr, nullptr);
+        }
+        ptr = IS_INTRESOURCE(s) ? (LPCSTR)s : text.data();
+    }
+    std::vector<char> text;
+    LPCSTR ptr;
+};
+}  // namespace
+
+int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer)
+{
+    if (GetObjectType(object) != OBJ_FONT)
+        return GetObjectA(object, size, buffer);
+    // A font's face name is wide.
+    if (!buffer)
+        return sizeof(LOGFONTW);
+    LOGFONTA a;
+    if (!GetObjectA(object, sizeof a, &a))
+        return 0;
+    LOGFONTW w;
+    memcpy(&w, &a, offsetof(LOGFONTA, lfFaceName));
+    MultiByteToWideChar(CP_ACP, 0, a.lfFaceName, -1, w.lfFaceName, LF_FACESIZE);
+    int n = size < (int)sizeof w ? size : (int)sizeof w;
+    if (n <= 0)
+        return 0;
+    memcpy(buffer, &w, n);
+    return n;
+}
+
+LONG WINAPI GetWindowLongW(HWND hwnd, int index) { return GetWindowLongA(hwnd, index); }
+LONG WINAPI SetWindowLongW(HWND hwnd, int index, LONG value) { return SetWindowLongA(hwnd, index, value); }
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index) { return GetWindowLongPtrA(hwnd, index); }
+LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) { return SetWindowLongPtrA(hwnd, index, value); }
+
+ATOM WINAPI RegisterClassW(const WNDCLASSW *wc)
+{
+    if (!wc)
+        return RegisterClassA(nullptr);
+    Narrow name(wc->lpszClassName), menu(wc->lpszMenuName);
+    WNDCLASSA a = {wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra, wc->hInstance, wc->hIcon,
+                   wc->hCursor, wc->hbrBackground, menu.ptr, name.ptr};
+    return RegisterClassA(&a);
+}
+
+BOOL WINAPI UnregisterClassW(LPCWSTR name, HINSTANCE instance)
+{
+    return UnregisterClassA(Narrow(name).ptr, instance);
+}
+
+BOOL WINAPI GetClassInfoW(HINSTANCE instance, LPCWSTR name, WNDCLASSW *wc)
+{
+    if (!wc)
+        return GetClassInfoA(instance, Narrow(name).ptr, nullptr);
+    WNDCLASSA a;
+    if (!GetClassInfoA(instance, Narrow(name).ptr, &a))
+        return FALSE;
+    // The names given back are the caller's own and a copy of the menu's that lives on.
+    static WCHAR menu[256];
+    if (!IS_INTRESOURCE(a.lpszMenuName))
+        MultiByteToWideChar(CP_ACP, 0, a.lpszMenuName, -1, menu, 256);
+    *wc = {a.style, a.lpfnWndProc, a.cbClsExtra, a.cbWndExtra, a.hInstance, a.hIcon, a.hCursor, a.hbrBackground,
+           IS_INTRESOURCE(a.lpszMenuName) ? (LPCWSTR)a.lpszMenuName : menu, name};
+    return TRUE;
+}
+
+HWND WINAPI CreateWindowExW(DWORD exstyle, LPCWSTR class_name, LPCWSTR title, DWORD style, int x, int y, int cx,
+                            int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
+    return CreateWindowExA(exstyle, Narrow(class_name).ptr, title ? Narrow(title).ptr : nullptr, style, x, y, cx, cy,
+                           parent, menu, instance, param);
+}
+
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    return CallWindowProcA(proc, hwnd, msg, wparam, lparam);
+}
+
 void WINAPI InitializeCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
 void WINAPI DeleteCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
 void WINAPI EnterCriticalSection(struct _RTL_CRITICAL_SECTION *) {}
@@ -425,13 +566,21 @@ static void writeResults(const char *end)
     FILE *out = path ? fopen(path, "w") : stdout;
     if (!out)
         return;
-    for (const auto &[key, c] : counts)
-        fprintf(out, "check\t%s\t%d\t%s\t%ld\t%ld\t%ld\t%s\n", std::get<0>(key).c_str(), std::get<1>(key),
-                std::get<2>(key).c_str(), c.passed, c.failed, c.skipped, c.stub.c_str());
+    for (const auto &[key, c] : counts) {
+        std::string stubs;
+        for (const auto &[name, n] : c.stubs)
+            stubs += (stubs.empty() ? "" : ",") + name + "=" + std::to_string(n);
+        fprintf(out, "check\t%s\t%d\t%s\t%ld\t%ld\t%ld\t%s\t%ld\n", std::get<0>(key).c_str(), std::get<1>(key),
+                std::get<2>(key).c_str(), c.passed, c.failed, c.skipped, stubs.c_str(), c.unexplained);
+    }
+    for (const auto &[name, f] : functionCounts)
+        fprintf(out, "function\t%s\t%ld\t%ld\t%ld\n", name.c_str(), f.run, f.passed, f.skipped);
     for (const auto &[name, n] : stubsCalled)
         fprintf(out, "stub\t%s\t%ld\n", name.c_str(), n);
     for (const auto &name : functionsSkipped)
         fprintf(out, "skipped\t%s\n", name.c_str());
+    for (const auto &name : functionsEnded)
+        fprintf(out, "returned\t%s\n", name.c_str());
     fprintf(out, "%s\n", end);
     if (out != stdout)
         fclose(out);

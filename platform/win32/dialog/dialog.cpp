@@ -466,9 +466,21 @@ HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
     return p ? CreateFromTemplate(hInstance, p, nSize, hWndParent, lpDialogFunc, dwInitParam, false) : NULL;
 }
 
+// An owner given that is no window fails a modal dialog with 0, not -1: Windows documents this
+// answer (kept for older programs) apart from every other failure.
+static bool OwnerValid(HWND hOwner)
+{
+    if (!hOwner || IsWindow(hOwner))
+        return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
+    if (!OwnerValid(hWndParent))
+        return 0;
     HWND hOwner = ModalOwner(hWndParent);
     HWND hDlg = CreateFromTemplate(hInstance, hDialogTemplate, SIZE_MAX, hOwner, lpDialogFunc, dwInitParam, true);
     return hDlg ? RunModal(hDlg, hOwner) : -1;
@@ -481,6 +493,8 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
     const void* p = FindTemplate(hInstance, lpTemplateName, &nSize);
     if (!p)
         return -1;
+    if (!OwnerValid(hWndParent))
+        return 0;
     HWND hOwner = ModalOwner(hWndParent);
     HWND hDlg = CreateFromTemplate(hInstance, p, nSize, hOwner, lpDialogFunc, dwInitParam, true);
     return hDlg ? RunModal(hDlg, hOwner) : -1;

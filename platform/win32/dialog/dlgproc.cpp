@@ -40,8 +40,10 @@ void UpdateDefaultButton(HWND hDlg, HWND hwndFocus)
     SetButtonStyle(hwndNew, BS_DEFPUSHBUTTON);
 }
 
-// Activation gives the focus back to the control that had it, or to the first tab stop. The
-// dialog's own focus (WM_SETFOCUS) goes as far as its first control, and selects an edit's text.
+// Activation gives the focus back to the control that had it at deactivation, if one did (else
+// it leaves the focus alone, as Windows does: a dialog whose focused control was disabled gets no
+// focus back). The dialog's own focus (WM_SETFOCUS) goes to the saved control or else to its
+// first control, and selects an edit's text.
 void RestoreFocus(HWND hDlg, bool bSetFocus)
 {
     HWND hwndFocus = GetFocus();
@@ -55,7 +57,7 @@ void RestoreFocus(HWND hDlg, bool bSetFocus)
     Info* pi = Find(hDlg);
     HWND hwnd = pi ? pi->hwndFocusSave : NULL;
     if (!hwnd || !IsWindow(hwnd) || !IsChild(hDlg, hwnd))
-        hwnd = bSetFocus ? FirstFocus(hDlg) : GetNextDlgTabItem(hDlg, NULL, FALSE);
+        hwnd = bSetFocus ? FirstFocus(hDlg) : NULL;
     if (hwnd && bSetFocus)
         SetDialogFocus(hDlg, hwnd);
     else if (hwnd)
@@ -159,8 +161,13 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             if (Info* pi = Find(hDlg))
                 if (IsChild(hDlg, hwndFocus))
                     pi->hwndFocusSave = hwndFocus;
-        } else
+        } else {
+            // The saved control is given back once: the dialog's own focus later goes to its
+            // first tab stop, as on Windows.
             RestoreFocus(hDlg, false);
+            if (Info* pi = Find(hDlg))
+                pi->hwndFocusSave = NULL;
+        }
         return 0;
     case WM_SETFOCUS:
         RestoreFocus(hDlg, true);

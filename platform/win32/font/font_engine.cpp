@@ -535,8 +535,13 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     }
     const double dScale = nEm / dUpem;
     tm.tmInternalLeading = std::max(0, int(tm.tmHeight - nEm));
-    int nLineGap = os2 ? os2->sTypoLineGap : 0;
-    tm.tmExternalLeading = std::max(0L, std::lround(nLineGap * dScale));
+    // The leading Windows gives, as the OpenType specification documents it: the horizontal
+    // header's line gap less what the Windows ascent and descent already hold beyond its own.
+    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    double dLineGap = 0;
+    if (hhea)
+        dLineGap = hhea->Line_Gap - ((dWinAscent + dWinDescent) - (hhea->Ascender - hhea->Descender));
+    tm.tmExternalLeading = std::max(0L, std::lround(dLineGap * dScale));
 
     const bool bBold = lf.lfWeight >= FW_SEMIBOLD && face.nWeight < FW_SEMIBOLD;
     const bool bItalic = lf.lfItalic && !face.bItalic;

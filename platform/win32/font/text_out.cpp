@@ -416,6 +416,12 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         for (TextLine& line : lines)
             layout.Ellipsize(line, nAvail);
 
+    // An edit control shows no partly visible last line; the first is always shown.
+    if ((format & DT_EDITCONTROL) && !(format & (DT_CALCRECT | DT_SINGLELINE)) && nLineHeight > 0) {
+        size_t nFit = size_t(std::max(1, (rc.bottom - rc.top) / nLineHeight));
+        if (lines.size() > nFit)
+            lines.resize(nFit);
+    }
     int yTop = rc.top;
     const int nTextHeight = int(lines.size()) * nLineHeight;
     if (format & DT_SINGLELINE) {
@@ -434,8 +440,20 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         // Several lines of an empty text give an empty rectangle, one line its height.
         int nHeight = (format & DT_SINGLELINE) ? nLineHeight : bEmpty ? 0 : nTextHeight;
         int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
+        // A single line answers where its bottom would be drawn from the rectangle's top, the
+        // centring or bottom offset included, as the rectangle was given (its bottom may be above
+        // its top), and 1 where that is the top itself.
+        POINT ptEdges[2] = {{lprc->left, lprc->top}, {lprc->left, lprc->bottom}};
+        LPtoDP(hdc, ptEdges, 2);
+        const int cyGiven = ptEdges[1].y - ptEdges[0].y;
         lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
         lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
+        if (format & DT_SINGLELINE) {
+            int nOffset = (format & DT_VCENTER) ? (cyGiven - nLineHeight) / 2
+                        : (format & DT_BOTTOM) ? cyGiven - nLineHeight : 0;
+            int nBottom = nOffset + nLineHeight;
+            return nBottom ? std::abs(font::ToLogicalY(dc, nBottom)) : 1;
+        }
         return std::abs(font::ToLogicalY(dc, bEmpty ? nLineHeight : nHeight));
     }
     if (bEmpty)

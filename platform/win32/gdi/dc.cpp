@@ -892,8 +892,8 @@ int WINAPI SetMapMode(HDC hdc, int iMode)
         return 0;
     DCState& s = pdc->st;
     int nOld = s.nMapMode;
-    if (iMode == nOld && iMode != MM_ISOTROPIC && iMode != MM_ANISOTROPIC)
-        return nOld;
+    if (iMode == nOld)
+        return nOld;   // as Windows: the extents set in the mode are kept
     SIZE hm = pdc->pDevice->MetricSize(*pdc);
     int xRes = pdc->pDevice->Caps(*pdc, HORZRES), yRes = pdc->pDevice->Caps(*pdc, VERTRES);
     SIZE vp = {xRes, -yRes};

@@ -119,11 +119,18 @@ static int CopyOut(const void* pSrc, int cbSrc, int cb, void* pv)
     return n;
 }
 
+// A pen is described whole or not at all: a buffer shorter than its structure fails, as on
+// Windows (brushes and palettes give what fits).
+static int CopyWhole(const void* pSrc, int cbSrc, int cb, void* pv)
+{
+    return pv && cb < cbSrc ? 0 : CopyOut(pSrc, cbSrc, cb, pv);
+}
+
 int PenObject::GetObjectData(int cb, void* pv) const
 {
     if (Kind() == OBJ_PEN) {
         LOGPEN lp = {uStyle, {nWidth, 0}, cr};
-        return CopyOut(&lp, sizeof(lp), cb, pv);
+        return CopyWhole(&lp, sizeof(lp), cb, pv);
     }
     size_t cbExt = offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * (aUserStyle.empty() ? 1 : aUserStyle.size());
     std::vector<BYTE> buf(cbExt, 0);
@@ -137,7 +144,7 @@ int PenObject::GetObjectData(int cb, void* pv) const
         p->elpStyleEntry[i] = aUserStyle[i];
     if (aUserStyle.empty())
         cbExt = offsetof(EXTLOGPEN, elpStyleEntry);
-    return CopyOut(buf.data(), int(cbExt), cb, pv);
+    return CopyWhole(buf.data(), int(cbExt), cb, pv);
 }
 
 int BrushObject::GetObjectData(int cb, void* pv) const

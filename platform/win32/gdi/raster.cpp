@@ -409,9 +409,11 @@ void Blit(const BlitParams& p)
     const Surface* pSrc = RopUsesSource(p.byRop) || (p.pMask && RopUsesSource(p.byRopBack)) ? p.pSrc : nullptr;
     // A negative extent mirrors and runs back from its start pixel, which it includes; when
     // source and destination both run back, there is no mirror and both are the plain
-    // rectangles before their start pixels (as Windows does).
-    auto normalize = [&](int& d, int& cd, int& s, int& cs, bool& bFlip) {
-        if (pSrc && cd < 0 && cs < 0) {
+    // rectangles before their start pixels (as Windows does) - unless the other axis mirrors:
+    // then the two runs back are two mirrors, each from its start pixel, and cancel.
+    auto mirrors = [&](int cd, int cs) { return pSrc ? (cd < 0) != (cs < 0) : cd < 0; };
+    auto normalize = [&](int& d, int& cd, int& s, int& cs, bool& bFlip, bool bOtherMirrors) {
+        if (pSrc && cd < 0 && cs < 0 && !bOtherMirrors) {
             d += cd;
             cd = -cd;
             s += cs;
@@ -421,8 +423,9 @@ void Blit(const BlitParams& p)
         if (cd < 0) { d += cd + 1; cd = -cd; bFlip = !bFlip; }
         if (cs < 0) { s += cs + 1; cs = -cs; bFlip = !bFlip; }
     };
-    normalize(xd, cxd, xs, cxs, bFlipX);
-    normalize(yd, cyd, ys, cys, bFlipY);
+    const bool bMirrorsX = mirrors(cxd, cxs), bMirrorsY = mirrors(cyd, cys);
+    normalize(xd, cxd, xs, cxs, bFlipX, bMirrorsY);
+    normalize(yd, cyd, ys, cys, bFlipY, bMirrorsX);
     if (cxd == 0 || cyd == 0)
         return;
     if (pSrc && (cxs == 0 || cys == 0))

@@ -439,13 +439,17 @@ std::vector<RGBQUAD> DefaultColorTable(int nBpp)
         for (auto& c : kVga)
             a.push_back({c[2], c[1], c[0], 0});
     } else if (nBpp == 8) {
-        // The 16 VGA colours, the 6x6x6 cube, then 24 greys.
-        a = DefaultColorTable(4);
-        for (int i = 0; i < 216; ++i)
-            a.push_back({BYTE((i % 6) * 51), BYTE((i / 6 % 6) * 51), BYTE((i / 36) * 51), 0});
-        for (int i = 0; i < 24; ++i) {
-            BYTE v = BYTE(8 + i * 10);
-            a.push_back({v, v, v, 0});
+        // As Windows gives it: the default palette's first and last ten colours at the two ends,
+        // and between them the index read as three bits of red, three of green and two of blue.
+        PALETTEENTRY pe[20] = {};
+        GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, pe);
+        for (int i = 0; i < 256; ++i) {
+            if (i < 10 || i >= 246) {
+                const PALETTEENTRY& e = pe[i < 10 ? i : i - 236];
+                a.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+            } else {
+                a.push_back({BYTE(i & 0xC0), BYTE((i & 0x38) << 2), BYTE((i & 0x07) << 5), 0});
+            }
         }
     }
     return a;
@@ -725,6 +729,7 @@ int BitmapObject::GetObjectData(int cb, void* pv) const
         DIBSECTION ds = {};
         ds.dsBm = bm;
         ds.dsBmih = bih;
+        ds.dsBmih.biHeight = surf.cy;   // as Windows describes it, a top-down section's too
         ds.dsBmih.biSizeImage = DWORD(surf.nStride) * DWORD(surf.cy);
         memcpy(ds.dsBitfields, adwMasks, sizeof(adwMasks));
         memcpy(pv, &ds, sizeof(ds));
@@ -755,13 +760,14 @@ static HBITMAP NewDdb(int nBpp, int cx, int cy)
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 {
-    // Rows of more than 0x7FFFFFF pixels are refused whatever their depth, as on Windows.
+    // An empty size is the stock 1x1 monochrome bitmap whatever the planes and depth asked for;
+    // rows of more than 0x7FFFFFF pixels are refused whatever their depth, as on Windows.
+    if ((nWidth == 0 || nHeight == 0) && nWidth >= 0 && nHeight >= 0)
+        return DefaultBitmap();
     if (nWidth < 0 || nHeight < 0 || nWidth > 0x7FFFFFF || nPlanes != 1 || nBitCount > 32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (nWidth == 0 || nHeight == 0)
-        return DefaultBitmap();
     int nBpp = nBitCount <= 1 ? 1 : nBitCount <= 4 ? 4 : nBitCount <= 8 ? 8 : nBitCount <= 16 ? 16
              : nBitCount <= 24 ? 24 : 32;
     HBITMAP h = NewDdb(nBpp, nWidth, nHeight);
@@ -799,8 +805,10 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
             pbmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
             if (pbmSel->bih.biCompression == BI_BITFIELDS)
                 memcpy(pbmi->bmiColors, pbmSel->adwMasks, sizeof(pbmSel->adwMasks));
-            else if (!pTarget->aColors.empty())
+            else if (!pTarget->aColors.empty()) {
                 memcpy(pbmi->bmiColors, pTarget->aColors.data(), pTarget->aColors.size() * sizeof(RGBQUAD));
+                pbmi->bmiHeader.biClrUsed = DWORD(pTarget->aColors.size());   // the table as it is
+            }
             void* pv = nullptr;
             return CreateDIBSection(hdc, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
         }
@@ -837,6 +845,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     } else {
         p->bih = pbmi->bmiHeader;
         p->bih.biSize = sizeof(BITMAPINFOHEADER);
+        // A section's colour table is whole (Windows answers its full size whatever count was
+        // given); above 8 bits a pixel there is none.
+        p->bih.biClrUsed = info.nBpp <= 8 ? 1u << info.nBpp : 0;
     }
     p->bih.biSizeImage = DWORD(info.nStride) * DWORD(info.cy);
     if (info.dwCompression == BI_BITFIELDS)
@@ -1004,14 +1015,15 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flIn
 LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits)
 {
     auto* pbm = LookupAs<BitmapObject>(hbit, OBJ_BITMAP);
-    if (!pbm || cb < 0)
+    if (!pbm)
         return 0;
     const Surface& s = pbm->surf;
     int nRow = ((s.cx * s.nBpp + 15) / 16) * 2;
     LONG cbAll = LONG(nRow) * s.cy;
     if (!lpvBits)
         return cbAll;
-    if (cb > cbAll)
+    // A negative count is read as a huge one, as Windows does: the whole bitmap.
+    if (cb < 0 || cb > cbAll)
         cb = cbAll;
     BYTE* p = static_cast<BYTE*>(lpvBits);
     for (int y = 0; y < s.cy && (y + 1) * nRow <= cb; ++y)

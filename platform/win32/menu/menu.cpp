@@ -25,6 +25,8 @@ struct MenuItem {
     bool bText = false;             // a string was given (an empty one counts, a null pointer not)
     ULONG_PTR dwItemData = 0;
     HBITMAP hbmpItem = nullptr;
+    HBITMAP hbmpChecked = nullptr;     // MIIM_CHECKMARKS: kept and given back, not drawn
+    HBITMAP hbmpUnchecked = nullptr;
 };
 
 struct Menu {
@@ -827,6 +829,13 @@ bool IsValidInfo(LPCMENUITEMINFOA lpmi, bool bSetting)
     return false;
 }
 
+// HBMMENU_CALLBACK (-1) and HBMMENU_SYSTEM to HBMMENU_POPUP_MINIMIZE (1 to 11) stand for bitmaps
+// the system draws; an item with one of them stays a string item to MIIM_TYPE.
+bool IsOwnBitmap(HBITMAP hbm)
+{
+    return (UINT_PTR)hbm > 11 && hbm != (HBITMAP)(INT_PTR)-1;
+}
+
 // Applies the fields a MENUITEMINFO's mask names, to an item of the menu pHolder.
 bool ApplyInfo(const Menu* pHolder, MenuItem& it, LPCMENUITEMINFOA lpmi)
 {
@@ -842,11 +851,22 @@ bool ApplyInfo(const Menu* pHolder, MenuItem& it, LPCMENUITEMINFOA lpmi)
     }
     if (f & MIIM_TYPE) {
         it.fType = lpmi->fType;
-        bool bString = !(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW));
-        SetText(it, bString ? lpmi->dwTypeData : nullptr);
-        // a bitmap item's dwTypeData is its bitmap
-        if (lpmi->fType & MFT_BITMAP)
-            it.hbmpItem = (HBITMAP)lpmi->dwTypeData;
+        // An item made owner-drawn keeps its string (dwTypeData is the owner's then); a separator
+        // and a bitmap item have none.
+        if (!(lpmi->fType & MFT_OWNERDRAW)) {
+            bool bString = !(lpmi->fType & (MFT_SEPARATOR | MFT_BITMAP));
+            SetText(it, bString ? lpmi->dwTypeData : nullptr);
+        }
+        // A bitmap item's dwTypeData is its bitmap; of one of the bitmaps the system draws only
+        // the low word counts, as Windows reads it.
+        if (lpmi->fType & MFT_BITMAP) {
+            UINT_PTR u = (UINT_PTR)lpmi->dwTypeData;
+            it.hbmpItem = (HBITMAP)(IsOwnBitmap((HBITMAP)(UINT_PTR)LOWORD(u)) ? u : (UINT_PTR)LOWORD(u));
+        }
+    }
+    if (f & MIIM_CHECKMARKS) {
+        it.hbmpChecked = lpmi->hbmpChecked;
+        it.hbmpUnchecked = lpmi->hbmpUnchecked;
     }
     if ((f & MIIM_BITMAP) && HasItemBitmap(lpmi->cbSize))
         it.hbmpItem = lpmi->hbmpItem;
@@ -862,13 +882,6 @@ bool ApplyInfo(const Menu* pHolder, MenuItem& it, LPCMENUITEMINFOA lpmi)
         it.dwItemData = lpmi->dwItemData;
     Settle(it);
     return true;
-}
-
-// HBMMENU_CALLBACK (-1) and HBMMENU_SYSTEM to HBMMENU_POPUP_MINIMIZE (1 to 11) stand for bitmaps
-// the system draws; an item with one of them stays a string item to MIIM_TYPE.
-bool IsOwnBitmap(HBITMAP hbm)
-{
-    return (UINT_PTR)hbm > 11 && hbm != (HBITMAP)(INT_PTR)-1;
 }
 
 } // namespace
@@ -905,6 +918,10 @@ BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITE
         lpmii->hSubMenu = it.hSubMenu;
     if (f & MIIM_DATA)
         lpmii->dwItemData = it.dwItemData;
+    if (f & MIIM_CHECKMARKS) {
+        lpmii->hbmpChecked = it.hbmpChecked;
+        lpmii->hbmpUnchecked = it.hbmpUnchecked;
+    }
     // Asked through MIIM_TYPE, an item that is no string (a bitmap, a separator, owner-drawn) has
     // no text: dwTypeData is no buffer then and stays as it is.
     // An item with a bitmap is a bitmap item to MIIM_TYPE, its bitmap in dwTypeData (the length

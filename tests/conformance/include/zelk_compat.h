@@ -197,3 +197,20 @@ void WINAPI EnterCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
 void WINAPI LeaveCriticalSection(struct _RTL_CRITICAL_SECTION *cs);
 
 #include "zelk_missing.h"
+
+// The wide forms of functions whose ANSI forms the subset has. The system is an ANSI build and
+// never calls them, but the files check what they share with the ANSI forms through them (an
+// object's description, a window's longs, a class of their own): here they are the ANSI forms,
+// with the strings made narrow (a window or class made so is an ANSI one).
+int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer);
+LONG WINAPI GetWindowLongW(HWND hwnd, int index);
+LONG WINAPI SetWindowLongW(HWND hwnd, int index, LONG value);
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index);
+LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
+ATOM WINAPI RegisterClassW(const WNDCLASSW *wc);
+BOOL WINAPI UnregisterClassW(LPCWSTR name, HINSTANCE instance);
+BOOL WINAPI GetClassInfoW(HINSTANCE instance, LPCWSTR name, WNDCLASSW *wc);
+HWND WINAPI CreateWindowExW(DWORD exstyle, LPCWSTR class_name, LPCWSTR title, DWORD style, int x, int y, int cx,
+                            int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -475,6 +475,69 @@ TEST_F(Menus, ABitmapItemsPointerIsItsBitmapAnOwnerDrawnItemsItsData)
     DeleteObject(hbm);
 }
 
+TEST_F(Menus, TypeChangesKeepTheStringAndCheckmarksComeBack)
+{
+    // A string item made owner-drawn through MIIM_TYPE keeps its string.
+    char szText[] = "Open";
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_TYPE;
+    mii.fType = MFT_STRING;
+    mii.dwTypeData = szText;
+    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    mii.fType = MFT_OWNERDRAW;
+    mii.dwTypeData = nullptr;
+    ASSERT_TRUE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+    char buf[16] = {};
+    MENUITEMINFOA got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_STRING | MIIM_FTYPE;
+    got.dwTypeData = buf;
+    got.cch = sizeof(buf);
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ(UINT(MFT_OWNERDRAW), got.fType);
+    EXPECT_STREQ("Open", buf);
+    EXPECT_EQ(4u, got.cch);
+
+    // Of one of the bitmaps the system draws, given with MFT_BITMAP, only the low word counts; a
+    // bitmap of the program's own is kept whole.
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    const struct { HBITMAP hbmGiven, hbmKept; } kBitmaps[] = {
+        {(HBITMAP)(UINT_PTR)MAKELPARAM(5, 0x1234), (HBITMAP)(UINT_PTR)5},   // HBMMENU_MBAR_CLOSE
+        {hbm, hbm},
+    };
+    for (const auto& b : kBitmaps) {
+        SCOPED_TRACE(testing::Message() << "bitmap " << b.hbmGiven);
+        mii.fMask = MIIM_TYPE;
+        mii.fType = MFT_BITMAP | MFT_RIGHTJUSTIFY;
+        mii.dwTypeData = (LPSTR)b.hbmGiven;
+        ASSERT_TRUE(InsertMenuItemA(hMenu, 1, TRUE, &mii));
+        got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = MIIM_TYPE;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, 1, TRUE, &got));
+        EXPECT_EQ(UINT(MFT_BITMAP | MFT_RIGHTJUSTIFY), got.fType);
+        EXPECT_EQ((LPSTR)b.hbmKept, got.dwTypeData);
+        EXPECT_EQ(b.hbmKept, got.hbmpItem);
+        DeleteMenu(hMenu, 1, MF_BYPOSITION);
+    }
+
+    // The check mark bitmaps come back as they were set.
+    mii.fMask = MIIM_CHECKMARKS;
+    mii.hbmpChecked = hbm;
+    mii.hbmpUnchecked = hbm;
+    ASSERT_TRUE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+    got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_CHECKMARKS;
+    got.hbmpChecked = got.hbmpUnchecked = (HBITMAP)(UINT_PTR)0xdead;
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ(hbm, got.hbmpChecked);
+    EXPECT_EQ(hbm, got.hbmpUnchecked);
+    DeleteMenu(hMenu, 0, MF_BYPOSITION);
+    DeleteObject(hbm);
+}
+
 // The bitmaps 1 to 6 of a menu bar are the buttons of a maximised MDI child: they stay at the end,
 // whatever is appended or inserted after them; other bitmaps are items like any other.
 TEST_F(Menus, ItemsGoBeforeTheMdiButtonsAtTheEnd)

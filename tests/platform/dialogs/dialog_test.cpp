@@ -804,6 +804,52 @@ TEST_F(Dialogs, TheFocusAtCreationAndWhenTheDialogGetsIt)
     DestroyWindow(hDlg);
 }
 
+TEST_F(Dialogs, AnOwnerThatIsNoWindowAnswersZero)
+{
+    // Not -1 as the other failures: Windows documents 0 for this one.
+    HWND hNoWindow = (HWND)(ULONG_PTR)0x4444;
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, DialogBoxParamA(Module(), MAKEINTRESOURCEA(IDD_TABS), hNoWindow, RecordingProc, 0));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    std::vector<WORD> empty = Template(WS_POPUP | WS_CAPTION, {});
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(0, DialogBoxIndirectParamA(Module(), (LPCDLGTEMPLATEA)empty.data(), hNoWindow, RecordingProc, 0));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+}
+
+TEST_F(Dialogs, ReactivationUsesTheSavedFocusOnce)
+{
+    // Deactivation saves the control with the focus and activation gives it back; after that the
+    // dialog's own focus goes to the first tab stop again, not to the control saved before.
+    const DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+    std::vector<WORD> edits = Template(WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                       {{kEditAtom, kEdit, 1000, ""}, {kEditAtom, kEdit, 1001, ""}});
+    HWND hDlg = CreateDialogIndirectParamA(Module(), (LPCDLGTEMPLATEA)edits.data(), NULL, FocusDefaultProc, 0);
+    ASSERT_NE(nullptr, hDlg);
+    HWND hFirst = GetDlgItem(hDlg, 1000), hSecond = GetDlgItem(hDlg, 1001);
+    ASSERT_EQ(hFirst, GetFocus());
+    SetFocus(hSecond);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(hSecond, GetFocus());
+    SetFocus(hDlg);
+    EXPECT_EQ(hFirst, GetFocus()) << "the saved focus was used up";
+    // Moved away from the dialog while inactive, the focus comes back to the control saved.
+    SetFocus(hSecond);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SetFocus(NULL);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(hSecond, GetFocus());
+    // With nothing saved (the focused control was disabled and lost the focus), activation gives
+    // the focus to no control.
+    EnableWindow(hSecond, FALSE);
+    ASSERT_EQ(nullptr, GetFocus());
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SendMessageA(hDlg, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(nullptr, GetFocus());
+    DestroyWindow(hDlg);
+}
+
 // A control of a template is a child even if marked a popup; without a default push button the
 // dialog's default command is IDOK.
 TEST_F(Dialogs, TemplateControlsAreChildrenAndOkIsTheDefaultCommand)

@@ -106,6 +106,23 @@ TEST(FontEngine, TrueTypeHeightsAndMonochromeGlyphs)
     EXPECT_EQ(nSum, em->TextWidth(text, 3));
 }
 
+TEST(FontEngine, TrueTypeLeadingIsTheHorizontalHeadersLineGap)
+{
+    // Tahoma's horizontal header has no line gap (its OS/2 table's typographic one is 59 units):
+    // no external leading at any size. Arial's substitute has a gap of 67 units in both.
+    struct Case { const char* pszFace; int nHeight; int nLeading; } cases[] = {
+        {"Tahoma", -24, 0}, {"Tahoma", -96, 0}, {"Tahoma", -192, 0},
+        {"Arial", -96, 3}, {"Arial", -192, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pszFace << " " << c.nHeight);
+        auto font = font::Engine::Get().Realize(Lf(c.pszFace, c.nHeight));
+        ASSERT_TRUE(font);
+        ASSERT_TRUE(font->IsTrueType());
+        EXPECT_EQ(c.nLeading, font->Metrics().tmExternalLeading);
+    }
+}
+
 TEST(FontEngine, CharsetPicksTheCodePageOfTrueTypeBytes)
 {
     // Byte 0xF5 is o-tilde in code page 1252 and o-double-acute in code page 1250.

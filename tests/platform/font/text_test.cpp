@@ -513,7 +513,7 @@ TEST(TextDrawing, EmptyTextIsOneLineAndACountOfZeroNothing)
         {nullptr, -1, DT_CALCRECT, h, {10, 10, 10, 10}},
         {"", -1, DT_CALCRECT | DT_WORDBREAK, h, {10, 10, 10, 10}},
         {"", -1, DT_CALCRECT | DT_SINGLELINE, h, {10, 10, 10, 10 + h}},
-        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER, h, {10, 10, 10, 10 + h}},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER, (90 - h) / 2 + h, {10, 10, 10, 10 + h}},
         {"\r\n", -1, DT_CALCRECT, h, {10, 10, 10, 10 + h}},
         {"abc", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
         {"abc", 0, DT_CALCRECT | DT_SINGLELINE, 0, {10, 10, 100, 100}},
@@ -582,6 +582,38 @@ TEST(TextDrawing, ExtendedParametersAndEditControlBreaks)
     RECT rcTwo = {0, 0, szAb.cx, 1};
     EXPECT_EQ(3 * h, DrawTextA(c.Dc(), "ababa", -1, &rcTwo, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL))
         << "ab, ab, a";
+
+    // Drawn, an edit control leaves out a partly visible last line, and so does its height.
+    const char* pszLines = "one\ntwo\nthree";
+    struct ShownCase { int cy; UINT uExtra; int nReturn; };
+    const ShownCase kShown[] = {
+        {h + h / 2, DT_EDITCONTROL, h},
+        {2 * h, DT_EDITCONTROL, 2 * h},
+        {h / 2, DT_EDITCONTROL, h},    // the first line is shown all the same
+        {h + h / 2, 0, 3 * h},
+    };
+    for (const ShownCase& k : kShown) {
+        SCOPED_TRACE(testing::Message() << "height " << k.cy << ", format " << k.uExtra);
+        RECT rc = {0, 0, 200, k.cy};
+        EXPECT_EQ(k.nReturn, DrawTextA(c.Dc(), pszLines, -1, &rc, k.uExtra));
+    }
+
+    // A single line measured centred or at the bottom answers where its bottom would be drawn.
+    struct SingleCase { RECT rc; UINT uAlign; int nReturn; };
+    const SingleCase kSingle[] = {
+        {{0, 0, 0, 100}, DT_VCENTER, (100 + h) / 2},
+        {{0, 20, 0, 100}, DT_VCENTER, (80 - h) / 2 + h},
+        {{0, 0, 0, 100}, DT_BOTTOM, 100},
+        {{0, 0, 0, 100}, DT_TOP, h},
+        {{0, h, 0, 0}, DT_VCENTER, 1},   // the bottom at the top: 1
+        {{0, 0, 0, 0}, DT_BOTTOM, 1},
+    };
+    for (const SingleCase& k : kSingle) {
+        SCOPED_TRACE(testing::Message() << "top " << k.rc.top << ", bottom " << k.rc.bottom << ", align "
+                                        << k.uAlign);
+        RECT rc = k.rc;
+        EXPECT_EQ(k.nReturn, DrawTextA(c.Dc(), "abc", -1, &rc, DT_CALCRECT | DT_SINGLELINE | k.uAlign));
+    }
 }
 
 TEST(TextDrawing, AlignsLinesInTheRectangle)

@@ -202,6 +202,88 @@ TEST(Bitmaps, CompatibleBitmapsDibitsAndLimits)
     ReleaseDC(nullptr, hdcScreen);
 }
 
+TEST(Bitmaps, BitsOfANegativeCountAndAnEmptySize)
+{
+    // GetBitmapBits reads a negative count as a huge one: the whole bitmap is copied.
+    const BYTE kRows[2][2] = {{0x81, 0}, {0x42, 0}};
+    HBITMAP hbm = CreateBitmap(8, 2, 1, 1, kRows);
+    ASSERT_NE(nullptr, hbm);
+    for (LONG cb : {LONG(-1), LONG(-1000), LONG(~0u)}) {
+        SCOPED_TRACE(testing::Message() << "count " << cb);
+        BYTE buf[8];
+        memset(buf, 0xAA, sizeof(buf));
+        EXPECT_EQ(4, GetBitmapBits(hbm, cb, buf));
+        EXPECT_EQ(0, memcmp(buf, kRows, 4));
+        EXPECT_EQ(0xAA, buf[4]) << "nothing past the bitmap";
+    }
+    DeleteObject(hbm);
+
+    // An empty size is the stock 1x1 monochrome bitmap, whatever planes and depth are asked for.
+    const int kEmpty[][4] = {{0, 0, 0, 0}, {0, 5, 1, 32}, {5, 0, 3, 8}, {0, 0, 1, 1}};
+    for (const auto& c : kEmpty) {
+        SCOPED_TRACE(testing::Message() << c[0] << "x" << c[1] << ", planes " << c[2] << ", bits " << c[3]);
+        HBITMAP h = CreateBitmap(c[0], c[1], UINT(c[2]), UINT(c[3]), nullptr);
+        ASSERT_NE(nullptr, h);
+        BITMAP bm = {};
+        ASSERT_EQ(int(sizeof(bm)), GetObject(h, sizeof(bm), &bm));
+        EXPECT_EQ(1, bm.bmWidth);
+        EXPECT_EQ(1, bm.bmHeight);
+        EXPECT_EQ(1, bm.bmBitsPixel);
+    }
+
+    // A DIB section's table is whole: its count is the full size up to 8 bits a pixel, whatever
+    // was given, and none above.
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    for (WORD nBpp : {WORD(1), WORD(4), WORD(8), WORD(16), WORD(24), WORD(32)}) {
+        SCOPED_TRACE(testing::Message() << nBpp << " bpp");
+        pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, nBpp, BI_RGB, 0, 0, 0, 37, 0};
+        void* pv = nullptr;
+        HBITMAP hdib = CreateDIBSection(nullptr, pbmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        ASSERT_NE(nullptr, hdib);
+        DIBSECTION ds = {};
+        ASSERT_EQ(int(sizeof(ds)), GetObject(hdib, sizeof(ds), &ds));
+        EXPECT_EQ(nBpp > 8 ? 0u : 1u << nBpp, ds.dsBmih.biClrUsed);
+        DeleteObject(hdib);
+    }
+    // A top-down section is described with a positive height all the same.
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pvTop = nullptr;
+    HBITMAP hTop = CreateDIBSection(nullptr, pbmi, DIB_RGB_COLORS, &pvTop, nullptr, 0);
+    ASSERT_NE(nullptr, hTop);
+    DIBSECTION dsTop = {};
+    ASSERT_EQ(int(sizeof(dsTop)), GetObject(hTop, sizeof(dsTop), &dsTop));
+    EXPECT_EQ(3, dsTop.dsBmih.biHeight);
+    EXPECT_EQ(3, dsTop.dsBm.bmHeight);
+    DeleteObject(hTop);
+}
+
+TEST(Bitmaps, EightBitDibitsOfAColourBitmapTakeWindowsTable)
+{
+    // The default palette's first and last ten colours at the ends; between them the index as
+    // three bits of red, three of green and two of blue.
+    HDC hdcScreen = GetDC(nullptr);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, 4, 4);
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    pbmi->bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    BYTE bits[16] = {};
+    EXPECT_EQ(4, GetDIBits(hdcScreen, hbm, 0, 4, bits, pbmi, DIB_RGB_COLORS));
+    const struct { int i; BYTE r, g, b; } kEntries[] = {
+        {0, 0, 0, 0}, {7, 192, 192, 192}, {9, 166, 202, 240}, {10, 0x40, 0x20, 0},
+        {100, 0x80, 0x80, 0x40}, {245, 0xA0, 0xC0, 0xC0}, {246, 255, 251, 240}, {255, 255, 255, 255},
+    };
+    for (const auto& e : kEntries) {
+        SCOPED_TRACE(testing::Message() << "entry " << e.i);
+        const RGBQUAD& q = pbmi->bmiColors[e.i];
+        EXPECT_EQ(e.r, q.rgbRed);
+        EXPECT_EQ(e.g, q.rgbGreen);
+        EXPECT_EQ(e.b, q.rgbBlue);
+    }
+    DeleteObject(hbm);
+    ReleaseDC(nullptr, hdcScreen);
+}
+
 TEST(Bitmaps, ColourDeviceBitmapsGoOnlyIntoDcsOfTheirDepth)
 {
     // Windows checks a colour bitmap of CreateBitmap against the format of the DC it is selected
@@ -670,6 +752,30 @@ TEST(RasterOps, MirroredBlitsCutTheirSourceUnmirrored)
     StretchDIBits(quad.hdc, 1, 1, -2, -2, 1, 1, 2, 2, aQuad, &bi, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(COLORREF(RGB(0, 0, 0x20)), quad.At(0, 1));
     EXPECT_EQ(COLORREF(0), quad.At(0, 0) | quad.At(1, 0) | quad.At(1, 1));
+
+    // One axis mirrored and the other run back on both sides: the two runs back cancel, each from
+    // its start pixel, and the whole picture comes mirrored on the first axis only.
+    // A B / C D gives B A / D C across, C D / A B up and down.
+    DibDC abcd(2, 2);
+    const COLORREF kA = RGB(1, 0, 0), kB = RGB(2, 0, 0), kC = RGB(3, 0, 0), kD = RGB(4, 0, 0);
+    SetPixel(abcd.hdc, 0, 0, kA);
+    SetPixel(abcd.hdc, 1, 0, kB);
+    SetPixel(abcd.hdc, 0, 1, kC);
+    SetPixel(abcd.hdc, 1, 1, kD);
+    struct BackCase { int xd, yd, wd, hd, xs, ys, ws, hs; COLORREF aExpected[4]; };
+    const BackCase kBack[] = {
+        {1, 1, -2, -2, 0, 1, 2, -2, {kB, kA, kD, kC}},
+        {1, 1, -2, -2, 1, 0, -2, 2, {kC, kD, kA, kB}},
+        {1, 1, -2, -2, 1, 1, -2, -2, {kA, 0, 0, 0}},   // neither mirrors: the plain rectangles
+    };
+    for (const BackCase& c : kBack) {
+        SCOPED_TRACE(testing::Message() << "from " << c.xs << "," << c.ys << " size " << c.ws << "," << c.hs);
+        DibDC out(2, 2);
+        PatBlt(out.hdc, 0, 0, 2, 2, BLACKNESS);
+        StretchBlt(out.hdc, c.xd, c.yd, c.wd, c.hd, abcd.hdc, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.aExpected[i], out.At(i % 2, i / 2)) << "pixel " << i;
+    }
 }
 
 TEST(RasterOps, AllBinaryMixModes)
@@ -1281,6 +1387,21 @@ TEST(MappingModes, MetricIsotropicAndAnisotropic)
     GetViewportExtEx(hdc, &sz);
     EXPECT_EQ(50, sz.cx) << "isotropic shrinks the larger extent";
     EXPECT_EQ(50, sz.cy);
+    // Setting the mode the DC is in already changes nothing, whichever mode it is.
+    for (int nMode : {MM_ISOTROPIC, MM_ANISOTROPIC}) {
+        SCOPED_TRACE(testing::Message() << "mode " << nMode);
+        SetMapMode(hdc, nMode);
+        SetWindowExtEx(hdc, 100, 100, nullptr);
+        SetViewportExtEx(hdc, 100, 100, nullptr);
+        EXPECT_EQ(nMode, SetMapMode(hdc, nMode));
+        GetWindowExtEx(hdc, &sz);
+        EXPECT_EQ(100, sz.cx);
+        EXPECT_EQ(100, sz.cy);
+        GetViewportExtEx(hdc, &sz);
+        EXPECT_EQ(100, sz.cx);
+        EXPECT_EQ(100, sz.cy);
+    }
+    SetMapMode(hdc, MM_TEXT);
     ReleaseDC(nullptr, hdc);
 
     // Drawing follows the mapping: a logical rectangle scaled by two.
@@ -1543,6 +1664,35 @@ TEST(Pens, CreatedPensReportWhatTheyWereMadeWith)
         EXPECT_EQ(kBlack, d.At(x, 2)) << "x " << x;
     SelectObject(d.hdc, hOld);
     DeleteObject(hDash);
+}
+
+TEST(Pens, DescribedWholeOrNotAtAll)
+{
+    // A buffer shorter than the pen's structure fails and is left as it was; the size asked with
+    // no buffer, and a larger buffer, give the structure.
+    LOGBRUSH lb = {BS_SOLID, RGB(1, 2, 3), 0};
+    const DWORD kDashes[2] = {3, 1};
+    struct PenCase { const char* pszWhat; HPEN h; int cbWhole; };
+    const PenCase kCases[] = {
+        {"CreatePen", CreatePen(PS_SOLID, 1, 0), int(sizeof(LOGPEN))},
+        {"ExtCreatePen", ExtCreatePen(PS_GEOMETRIC | PS_DASH, 3, &lb, 0, nullptr),
+         int(offsetof(EXTLOGPEN, elpStyleEntry))},
+        {"ExtCreatePen, user style", ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &lb, 2, kDashes),
+         int(offsetof(EXTLOGPEN, elpStyleEntry) + 2 * sizeof(DWORD))},
+    };
+    for (const PenCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_NE(nullptr, c.h);
+        EXPECT_EQ(c.cbWhole, GetObject(c.h, 0, nullptr));
+        BYTE buf[64];
+        for (int cb : {int(sizeof(DWORD)), c.cbWhole - 1}) {
+            memset(buf, 0xB0, sizeof(buf));
+            EXPECT_EQ(0, GetObject(c.h, cb, buf)) << cb << " bytes";
+            EXPECT_EQ(0xB0, buf[0]);
+        }
+        EXPECT_EQ(c.cbWhole, GetObject(c.h, sizeof(buf), buf));
+        DeleteObject(c.h);
+    }
 }
 
 TEST(Pens, ExtendedPensRefuseWhatWindowsRefuses)

@@ -38,6 +38,8 @@ void winetest_end_nocount(void);
 // Whether a test function START_TEST calls runs: no for one the expectations list as not run
 // (WINETEST_SKIP), whose reason the runner gives.
 int winetest_run_function(const char *name);
+// The end of a test function START_TEST called: its checks are counted apart from the next one's.
+void winetest_end_function(void);
 // The files' own sprintf takes Microsoft's conversions (%Ix, %I64d, %ld of a LONG) as the checks do.
 int winetest_sprintf(char *buffer, const char *format, ...);
 #define sprintf winetest_sprintf
