@@ -162,6 +162,14 @@ bool CRaster::Save(const char* path, DWORD type)
     }
     strcpy(side, path);
     strcat(side, kSaveSideSuffix);
+    // A file marked read-only is not replaced. Windows' move refuses it too, but not every
+    // file system's (Wine's moves replace it), so the save asks first.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetError(kSaveReplace);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
 
     // The picture is encoded whole before the disk is touched, and the file it replaces stays
     // as it was until the new one is complete beside it.
