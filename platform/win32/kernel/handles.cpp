@@ -76,7 +76,7 @@ DWORD ErrorFromErrno(int nErrno, const std::string& hostPath)
     case EEXIST: return ERROR_FILE_EXISTS;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ERROR_DISK_FULL;   // a file past the file system's (or the process's) limit
+    case EFBIG: return ERROR_DISK_FULL;   // a file the volume cannot grow, as a full disk
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
