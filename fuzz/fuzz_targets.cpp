@@ -233,6 +233,7 @@ const std::vector<Target>& Targets()
         {"chart_data", ChartData},
         {"chart_print", ChartPrint},
         {"image_encoders", ImageEncoders},
+        {"image_save", ImageSave},
         {"print_markup", PrintMarkup},
         {"paragraph_file", ParagraphFile},
         {"help_file", HelpFile},

@@ -71,6 +71,7 @@ void EditorCaret(const uint8_t* pData, size_t nSize);
 void ChartData(const uint8_t* pData, size_t nSize);
 void ChartPrint(const uint8_t* pData, size_t nSize);
 void ImageEncoders(const uint8_t* pData, size_t nSize);
+void ImageSave(const uint8_t* pData, size_t nSize);
 
 // The text readers (targets_text.cpp, targets_print.cpp) and the installer (targets_setup.cpp).
 void PrintMarkup(const uint8_t* pData, size_t nSize);

@@ -1,11 +1,13 @@
 // Fuzzing entry points for the charts and the image encoders. A chart input is a few setting
 // bytes, two format strings and then records (a double, a colour byte and attribute bytes):
 // any values, NaN and infinities included, in any kind, language and direction. The image
-// input is any file: decoded, then encoded in every writable format and decoded back.
+// input is any file: decoded, then encoded in every writable format and decoded back, or saved
+// over a file in one format with the disk full or the file read-only.
 #include "fuzz_targets.h"
 
 #include <windows.h>
 #include <host.h>
+#include <host_files.h>
 #include <host_printers.h>
 
 #include "ccchart.h"
@@ -15,8 +17,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -193,6 +198,74 @@ void ImageEncoders(const uint8_t* pData, size_t nSize)
     }
     host::ClearMessageBoxRecords();
     host::ClearDebugRecords();
+}
+
+// A decoded picture saved over a file. The first byte chooses the format, the second what stands
+// in the way: nothing, a full disk, a file marked read-only, or no file at all; the rest is the
+// picture. A save that answers true left exactly what the encoder writes; one that fails says
+// why and left the old file as it was; no file of the save's own is ever left beside it.
+void ImageSave(const uint8_t* pData, size_t nSize)
+{
+    static const DWORD kTypes[] = {ImageTypeBmp, ImageTypeGif, ImageTypeJpg, ImageTypePng, ImageTypeIco,
+                                   ImageTypeTif, ImageTypeTga, ImageTypePcx, ImageTypeWbmp, ImageTypeJp2,
+                                   ImageTypeJpc, ImageTypePgx, ImageTypePnm, ImageTypeRas};
+    enum { Nothing, DiskFull, ReadOnly, NoFile };
+    Reader s{pData, nSize};
+    const DWORD type = kTypes[s.Next() % (sizeof(kTypes) / sizeof(kTypes[0]))];
+    const int nFault = s.Next() % 4;
+    std::vector<BYTE> picture(s.p, s.p + s.n);
+    CRaster image;
+    if (picture.empty() || !image.Decode(picture.data(), DWORD(picture.size()), ImageTypeUnknown) ||
+        (unsigned long long)image.GetWidth() * image.GetHeight() > 1 << 20) {
+        ForgetReports();
+        return;
+    }
+    // The same picture is encoded and saved: a copy does not keep every header field (the
+    // resolution), and what the encoder writes depends on them.
+    BYTE* pOut = nullptr;
+    long nOut = 0;
+    const bool bEncodes = image.Encode(pOut, nOut, type);
+    const std::string strWritten = bEncodes ? std::string((const char*)pOut, size_t(nOut)) : std::string();
+    free(pOut);
+
+    const std::string strOld = "the old file", strHost = Root().Path() + "/c/saved.img";
+    if (nFault != NoFile)
+        PutFile("saved.img", (const uint8_t*)strOld.data(), strOld.size());
+    if (nFault == ReadOnly)
+        chmod(strHost.c_str(), 0444);
+    host::SetDiskFull('C', nFault == DiskFull);
+    const bool bSaved = image.Save("C:\\saved.img", type);
+    const DWORD dwError = GetLastError();
+    host::SetDiskFull('C', false);
+
+    auto check = [](bool bHolds, const char* pszWhat) {
+        if (!bHolds) {
+            fprintf(stderr, "image_save: %s\n", pszWhat);
+            abort();
+        }
+    };
+    bool bThere = false;
+    std::string strNow;
+    if (FILE* f = fopen(strHost.c_str(), "rb")) {
+        bThere = true;
+        char ach[4096];
+        for (size_t n; (n = fread(ach, 1, sizeof(ach), f)) > 0;)
+            strNow.append(ach, n);
+        fclose(f);
+    }
+    check(bSaved == (bEncodes && (nFault == Nothing || nFault == NoFile)), "a save fails exactly when it must");
+    if (bSaved) {
+        check(strNow == strWritten, "the file saved holds what the encoder writes");
+    } else {
+        check(nFault == NoFile ? !bThere : strNow == strOld, "a failed save leaves the old file");
+        check(image.GetLastError()[0] != 0, "a failed save says why");
+        check(!bEncodes || nFault != DiskFull || dwError == ERROR_DISK_FULL, "a full disk says so");
+        check(!bEncodes || nFault != ReadOnly || dwError == ERROR_ACCESS_DENIED, "a read-only file is access denied");
+    }
+    check(access((strHost + "$").c_str(), F_OK) != 0, "no file of the save's own is left");
+    chmod(strHost.c_str(), 0666);
+    unlink(strHost.c_str());
+    ForgetReports();
 }
 
 } // namespace fuzz

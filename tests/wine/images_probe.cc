@@ -1,14 +1,15 @@
 // Loads, changes and saves a picture under the name it was loaded from, in every format that
 // writes, and reads the file back: prints "case FORMAT ok" or what went wrong, and exits 1 on any
-// failure. Built for Windows by tests/wine/images.sh and run under Wine, where the C runtime
-// refuses to empty a file that has a mapped view. Not a .cpp: every .cpp under tests/ is taken
-// into a test program.
+// failure; and a save over a file marked read-only, which must be refused. Built for Windows by
+// tests/wine/images.sh and run under Wine, where a file that has a mapped view cannot be
+// replaced. Not a .cpp: every .cpp under tests/ is taken into a test program.
 #include <windows.h>
 
 #include "raster.h"
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string>
 
 namespace {
 
@@ -65,6 +66,44 @@ const char* Run(const Format& f, const char* pszPath)
     return "";
 }
 
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const char* pszPath)
+{
+    std::string bytes;
+    if (FILE* f = fopen(pszPath, "rb")) {
+        char ach[4096];
+        for (size_t n; (n = fread(ach, 1, sizeof ach, f)) > 0;)
+            bytes.append(ach, n);
+        fclose(f);
+    }
+    return bytes;
+}
+
+// A file marked read-only is not replaced: the save answers access denied and leaves the file
+// and nothing beside it.
+const char* ReadOnly(const char* pszPath)
+{
+    CRaster old(16, 16, 24, ImageTypeBmp);
+    old.Clear(0x30);
+    if (!old.Save(pszPath, ImageTypeBmp) || !SetFileAttributesA(pszPath, FILE_ATTRIBUTE_READONLY))
+        return "the read-only file could not be made";
+    const std::string before = FileBytes(pszPath);
+    CRaster image(16, 16, 24, ImageTypeBmp);
+    image.Clear(0x90);
+    bool saved = image.Save(pszPath, ImageTypeBmp);
+    DWORD error = GetLastError();
+    std::string side = std::string(pszPath) + "$";
+    bool sideLeft = GetFileAttributesA(side.c_str()) != INVALID_FILE_ATTRIBUTES;
+    SetFileAttributesA(pszPath, FILE_ATTRIBUTE_NORMAL);
+    if (saved)
+        return "the read-only file was replaced";
+    if (error != ERROR_ACCESS_DENIED)
+        return "the refusal is not access denied";
+    if (FileBytes(pszPath) != before)
+        return "the read-only file changed";
+    return sideLeft ? "the file written beside it was left" : "";
+}
+
 } // namespace
 
 int main()
@@ -78,5 +117,9 @@ int main()
         nFailed += *pszFault != 0;
         DeleteFileA(szPath);
     }
+    const char* pszFault = ReadOnly("held-read-only.bmp");
+    printf("case read-only %s\n", *pszFault ? pszFault : "ok");
+    nFailed += *pszFault != 0;
+    DeleteFileA("held-read-only.bmp");
     return nFailed ? 1 : 0;
 }

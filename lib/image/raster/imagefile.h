@@ -19,6 +19,13 @@ public:
     virtual bool   PutByte(BYTE c) { return Write(&c, 1, 1) == 1; }
     virtual long   GetByte() = 0;                                       // 0-255, or -1 at the end
 
+    // Writes the whole block; false when the file took fewer bytes.
+    bool WriteAll(const void* buffer, size_t size) { return !size || Write(buffer, 1, size) == size; }
+
+    // True when everything written so far has reached the file: a C stream sends its buffer's
+    // last bytes only at the flush, and keeps a refused write as its error.
+    bool AllWritten() { return Flush() && Error() == 0; }
+
     // The bytes from the position to the end, for sizing work by what the data can hold; as
     // many as can be when the stream cannot tell.
     unsigned long long BytesLeft()

@@ -6,6 +6,7 @@
 
 static const char kDimensionsReturned[] = "output dimensions returned";
 static const char kShortData[] = "BMP data too short";
+static const char kWriteError[] = "Write Error in BMP file";
 
 static DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 static WORD  Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
@@ -461,8 +462,10 @@ bool CRasterBMP::Encode(ImageFile* file)
     memset(fh + 6, 0, 4);
     memcpy(fh + 10, &offBits, 4);
     memcpy(pDib, &header, sizeof(BITMAPINFOHEADER));
-    file->Write(fh, 1, 14);
-    file->Write(pDib, GetSize(), 1);
+    if (!file->WriteAll(fh, 14) || !file->WriteAll(pDib, GetSize()) || !file->AllWritten()) {
+        SetError(kWriteError);
+        return false;
+    }
     return true;
 }
 

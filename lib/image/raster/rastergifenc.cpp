@@ -180,8 +180,7 @@ bool CRasterGIF::EndFile(ImageFile* file)
 {
     BYTE trailer = 0x3B;
     PutBytes(file, &trailer, 1);
-    file->Flush();
-    if (!bWriteFailed && file->Error() == 0)
+    if (!bWriteFailed && file->AllWritten())
         return true;
     SetError(kWriteError);
     return false;

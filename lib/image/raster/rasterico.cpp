@@ -4,6 +4,7 @@
 #include <string.h>
 
 static const char kCantSave[] = "Can't save this image as icon";
+static const char kWriteError[] = "Write Error in icon file";
 static_assert(sizeof(CRasterICO::icon_header) == 6 && sizeof(CRasterICO::icon_list) == 16, "icon directory layout");
 
 bool CRasterICO::Decode(ImageFile* file)
@@ -231,14 +232,13 @@ bool CRasterICO::Encode(ImageFile* file)
                 mask[(size_t)y * maskRow + x / 8] |= (BYTE)(0x80 >> (x % 8));
         }
 
-    file->Write(&head, sizeof(head), 1);
-    file->Write(&entry, sizeof(entry), 1);
-    file->Write(&bi, sizeof(bi), 1);
-    if (colours)
-        file->Write(GetPalette(), 4 * colours, 1);
-    file->Write(pixels ? pixels : info.pBits, pixelBytes, 1);
-    file->Write(mask, maskSize, 1);
+    bool written = file->WriteAll(&head, sizeof(head)) && file->WriteAll(&entry, sizeof(entry)) &&
+                   file->WriteAll(&bi, sizeof(bi)) && file->WriteAll(GetPalette(), 4 * colours) &&
+                   file->WriteAll(pixels ? pixels : info.pBits, pixelBytes) && file->WriteAll(mask, maskSize) &&
+                   file->AllWritten();
     free(pixels);
     free(mask);
-    return true;
+    if (!written)
+        SetError(kWriteError);
+    return written;
 }

@@ -18,6 +18,13 @@
 static const char kUnknownDecode[] = "Decode: Unknown or wrong format";
 static const char kUnknownEncode[] = "Encode: Unknown format";
 static const char kNoMultipage[]   = "Multipage Encode, Unsupported operation for this format";
+static const char kSaveNoName[]    = "Save: no file name";
+static const char kSaveCreate[]    = "Save: can't create the file";
+static const char kSaveWrite[]     = "Save: can't write the file";
+static const char kSaveReplace[]   = "Save: can't replace the file";
+// A save writes this sibling of the file and then puts it in the file's place. The name is
+// always the same for one file, so the next save takes over what a killed one left.
+static const char kSaveSideSuffix[] = "$";
 
 // One codec's entry points as the dispatch sees them: decode into a target (which takes the
 // codec's result by hand-over), encode a source (which the codec reads as a ghost). The type is
@@ -122,18 +129,74 @@ bool CRaster::Load(const char* path, DWORD type)
     return ok;
 }
 
+// Writes the whole block into a new file. Null when it is there whole, on the disk; otherwise
+// the text of the step that failed, with the system's error as the last error.
+static const char* WriteNewFile(const char* path, const BYTE* bytes, long size)
+{
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return kSaveCreate;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes, (DWORD)size, &written, NULL) != FALSE;
+    if (ok && written != (DWORD)size) {
+        SetLastError(ERROR_DISK_FULL);   // a short write that did not say why
+        ok = false;
+    }
+    ok = ok && FlushFileBuffers(file);
+    DWORD error = ::GetLastError();
+    bool closed = CloseHandle(file) != FALSE;
+    if (ok && closed)
+        return NULL;
+    if (!ok)
+        SetLastError(error);
+    return kSaveWrite;
+}
+
 bool CRaster::Save(const char* path, DWORD type)
 {
-    // The file written may be the one the picture is viewed in: emptying it would take the
-    // pixels with it (and Windows refuses to empty a mapped file).
-    if (!ReleaseFile())
+    char side[MAX_PATH];
+    if (!path || !*path || strlen(path) + sizeof(kSaveSideSuffix) > sizeof(side)) {
+        SetError(path && *path ? kSaveCreate : kSaveNoName);
+        SetLastError(path && *path ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_PARAMETER);
         return false;
-    FILE* stream = fopen(path, "wb");
-    if (!stream)
+    }
+    strcpy(side, path);
+    strcat(side, kSaveSideSuffix);
+    // A file marked read-only is not replaced. Windows' move refuses it too, but not every
+    // file system's (Wine's moves replace it), so the save asks first.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetError(kSaveReplace);
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
-    bool ok = Encode(stream, type);
-    fclose(stream);
-    return ok;
+    }
+
+    // The picture is encoded whole before the disk is touched, and the file it replaces stays
+    // as it was until the new one is complete beside it.
+    BYTE* bytes = NULL;
+    long size = 0;
+    if (!Encode(bytes, size, type))
+        return false;
+    const char* failure = WriteNewFile(side, bytes, size);
+    free(bytes);
+    if (!failure) {
+        // The file replaced may be the one the picture is viewed in, which Windows does not
+        // replace while it is mapped: the pixels go into memory first. Only now, so that a save
+        // that failed before leaves the picture viewed as it was.
+        if (!ReleaseFile()) {
+            DeleteFileA(side);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        if (MoveFileExA(side, path, MOVEFILE_REPLACE_EXISTING))
+            return true;
+        failure = kSaveReplace;
+    }
+    DWORD error = ::GetLastError();
+    DeleteFileA(side);
+    SetError(failure);
+    SetLastError(error);
+    return false;
 }
 
 bool CRaster::LoadFromResource(HRSRC resource, DWORD type, HMODULE module)

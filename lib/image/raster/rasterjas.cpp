@@ -466,7 +466,8 @@ bool CRasterJAS::Encode(ImageFile* file, DWORD type)
     if (type == ImageTypePnm && (!palette || GetBpp() == 8)) {
         try {
             WritePnmPixels(file);
-            file->Flush();
+            if (!file->AllWritten())
+                throw kJasCannotEncode;
         } catch (const char* text) {
             SetError(text);
             return false;
@@ -506,7 +507,8 @@ bool CRasterJAS::Encode(ImageFile* file, DWORD type)
         case ImageTypeRas: WriteRas(file, image.pImage); break;
         default: throw kJasCannotEncode;
         }
-        file->Flush();
+        if (!file->AllWritten())
+            throw kJasCannotEncode;
     } catch (const char* text) {
         SetError(text);
         return false;

@@ -369,7 +369,7 @@ void WritePgx(ImageFile* file, const opj_image_t* image)
 
 void WriteExactly(ImageFile* file, const void* bytes, size_t count)
 {
-    if (count && file->Write(bytes, 1, count) != count)
+    if (!file->WriteAll(bytes, count))
         throw kJasCannotEncode;
 }
 

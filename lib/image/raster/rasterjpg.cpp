@@ -100,10 +100,7 @@ struct JpegFileManager
     {
         JpegFileManager* m = Of(cinfo);
         size_t count = kJpegBuffer - m->dest.free_in_buffer;
-        if (count > 0 && m->pFile->Write(m->pBuffer, 1, count) == 0)
-            ERREXIT(cinfo, JERR_FILE_WRITE);
-        m->pFile->Flush();
-        if (m->pFile->Error())
+        if (!m->pFile->WriteAll(m->pBuffer, count) || !m->pFile->AllWritten())
             ERREXIT(cinfo, JERR_FILE_WRITE);
     }
 

@@ -9,6 +9,7 @@ static const char kCancelled[] = "Cancelled";
 // to hold; a file whose data cannot be had is refused with this text.
 static const char kNoMemory[] = "Can't allocate memory";
 static const char kCorrupted[] = "corrupted PCX";
+static const char kWriteError[] = "cannot write PCX file";
 static const BYTE kPaletteSignature = 12;
 static_assert(sizeof(CRasterPCX::pcxHeader) == 128, "PCX header layout");
 
@@ -187,38 +188,38 @@ void CRasterPCX::PlanesToPixels(BYTE* pixels, BYTE* data, short bytesPerLine, sh
                 pixels[x] |= (BYTE)(1 << p);
 }
 
-void CRasterPCX::PackRun(int value, BYTE& last, BYTE& count, ImageFile* out)
+bool CRasterPCX::PackRun(int value, BYTE& last, BYTE& count, ImageFile* out)
 {
+    bool ok = true;
     if (value != last && count > 0) {
-        if (count == 1 && last < 0xC0) {
-            out->PutByte(last);
-        } else {
-            out->PutByte((BYTE)(count | 0xC0));
-            out->PutByte(last);
-        }
+        if (count == 1 && last < 0xC0)
+            ok = out->PutByte(last);
+        else
+            ok = out->PutByte((BYTE)(count | 0xC0)) && out->PutByte(last);
         count = 0;
     }
     if (count == 63) {
-        out->PutByte(0xFF);
-        out->PutByte(last);
+        ok = out->PutByte(0xFF) && out->PutByte(last) && ok;
         count = 0;
     }
     if (value == -2)
-        out->PutByte(0);
+        ok = out->PutByte(0) && ok;
     last = (BYTE)value;
     count++;
+    return ok;
 }
 
-void CRasterPCX::PackLine(BYTE* data, unsigned size, ImageFile* out)
+bool CRasterPCX::PackLine(BYTE* data, unsigned size, ImageFile* out)
 {
     if (!size)
-        return;
+        return true;
     BYTE ch = data[0];
     BYTE i = 1;
+    bool ok = true;
     auto put = [&]() {
         if (i > 1 || ch >= 0xC0)
-            out->PutByte((BYTE)(i | 0xC0));
-        out->PutByte(ch);
+            ok = out->PutByte((BYTE)(i | 0xC0)) && ok;
+        ok = out->PutByte(ch) && ok;
     };
     for (unsigned k = 1; k < size; k++) {
         BYTE c = data[k];
@@ -231,6 +232,7 @@ void CRasterPCX::PackLine(BYTE* data, unsigned size, ImageFile* out)
         }
     }
     put();
+    return ok;
 }
 
 void CRasterPCX::PixelsToPlanes(BYTE* pixels, long width, BYTE* plane, long bit)
@@ -292,9 +294,11 @@ bool CRasterPCX::Encode(ImageFile* file)
         if (file->Write(&head, sizeof(head), 1) != 1)
             throw "cannot write PCX header";
 
+        // The body is packed in memory: a byte the buffer could not take is memory lacking.
         ImageMemoryFile buffer;
         if (!buffer.Open())
             throw kNoMemory;
+        bool packed = true;
         int end = (width & 1) ? -2 : -1;
         if (bpp == 24) {
             for (long y = height - 1; y >= 0; y--)
@@ -303,22 +307,22 @@ bool CRasterPCX::Encode(ImageFile* file)
                     for (long x = 0; x < width; x++) {
                         RGBQUAD c = GetPixelColor(x, y, true);
                         BYTE value = p == 0 ? c.rgbRed : p == 1 ? c.rgbGreen : p == 2 ? c.rgbBlue : GetPixelAlpha(x, y);
-                        PackRun(value, last, count, &buffer);
+                        packed = PackRun(value, last, count, &buffer) && packed;
                     }
-                    PackRun(end, last, count, &buffer);
+                    packed = PackRun(end, last, count, &buffer) && packed;
                 }
         } else if (bytePixels) {
             for (long y = height - 1; y >= 0; y--) {
                 BYTE last = 0, count = 0;
                 for (long x = 0; x < width; x++)
-                    PackRun(GetPixelIndex(x, y), last, count, &buffer);
-                PackRun(end, last, count, &buffer);
+                    packed = PackRun(GetPixelIndex(x, y), last, count, &buffer) && packed;
+                packed = PackRun(end, last, count, &buffer) && packed;
             }
-            buffer.PutByte(kPaletteSignature);
+            packed = buffer.PutByte(kPaletteSignature) && packed;
             for (int i = 0; i < 256; i++) {
                 RGBQUAD c = GetPaletteColor((BYTE)i);
                 BYTE rgb[3] = {c.rgbRed, c.rgbGreen, c.rgbBlue};
-                buffer.Write(rgb, 3, 1);
+                packed = buffer.WriteAll(rgb, 3) && packed;
             }
         } else {
             RGBQUAD* pal = GetPalette();
@@ -335,11 +339,14 @@ bool CRasterPCX::Encode(ImageFile* file)
                 for (int p = 0; p < head.bPlanes; p++) {
                     memset(plane, 0, bytesPerLine);
                     PixelsToPlanes(line, width, plane, p);
-                    PackLine(plane, bytesPerLine, &buffer);
+                    packed = PackLine(plane, bytesPerLine, &buffer) && packed;
                 }
             }
         }
-        file->Write(buffer.GetBuffer(false), buffer.Size(), 1);
+        if (!packed)
+            throw kNoMemory;
+        if (!file->WriteAll(buffer.GetBuffer(false), (size_t)buffer.Size()) || !file->AllWritten())
+            throw kWriteError;
         free(line);
         free(plane);
         return true;

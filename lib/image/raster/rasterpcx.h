@@ -18,8 +18,9 @@ public:
     static void PlanesToPixels(BYTE* pixels, BYTE* data, short bytesPerLine, short planes, short bits);
     // Run-length writers: value by value (8 and 24 bits; -1 ends a run, -2 ends it and adds the
     // pad byte of an odd line) and line by line (1 and 4 bits).
-    static void PackRun(int value, BYTE& last, BYTE& count, ImageFile* out);
-    static void PackLine(BYTE* data, unsigned size, ImageFile* out);
+    // Both answer false when a byte was refused.
+    static bool PackRun(int value, BYTE& last, BYTE& count, ImageFile* out);
+    static bool PackLine(BYTE* data, unsigned size, ImageFile* out);
     static void PixelsToPlanes(BYTE* pixels, long width, BYTE* plane, long bit);
 
 #pragma pack(push, 1)

@@ -395,4 +395,7 @@ void CRasterPNG::WriteImage(ImageFile* file, PngCodecState& state)
         } while (iter.PrevRow());
     }
     png_write_end(png, pi);
+    // libpng does not flush after the end chunk: a small file's refused bytes show only here.
+    if (!file->AllWritten())
+        png_error(png, "Flush Error");
 }

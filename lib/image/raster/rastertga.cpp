@@ -6,6 +6,7 @@
 
 static const char kCancelled[] = "Cancelled";
 static const char kCorrupted[] = "corrupted TGA";
+static const char kWriteError[] = "Write Error in TGA file";
 static const BYTE kNoPending = 255;
 static_assert(sizeof(CRasterTGA::tgaHead) == 18, "TGA header layout");
 
@@ -239,7 +240,7 @@ bool CRasterTGA::Encode(ImageFile* file)
         if (!buffer)
             return false;
     }
-    file->Write(&head, sizeof(head), 1);
+    bool written = file->WriteAll(&head, sizeof(head));
     if (bpp == 8) {
         BYTE pal[256 * 3];
         for (int i = 0; i < 256; i++) {
@@ -248,12 +249,12 @@ bool CRasterTGA::Encode(ImageFile* file)
             pal[3 * i + 1] = c.rgbGreen;
             pal[3 * i + 2] = c.rgbRed;
         }
-        file->Write(pal, sizeof(pal), 1);
+        written = written && file->WriteAll(pal, sizeof(pal));
     }
     CRasterIterator it(this);
-    for (long y = 0; y < height; y++) {
+    for (long y = 0; y < height && written; y++) {
         if (!withAlpha) {
-            file->Write(it.GetRow(y), (size_t)width * (bpp / 8), 1);
+            written = file->WriteAll(it.GetRow(y), (size_t)width * (bpp / 8));
             continue;
         }
         BYTE* d = buffer;
@@ -264,8 +265,12 @@ bool CRasterTGA::Encode(ImageFile* file)
             d[2] = c.rgbRed;
             d[3] = (BYTE)(GetPixelAlpha(x, y) * info.nAlphaMax / 255);
         }
-        file->Write(buffer, (size_t)width * 4, 1);
+        written = file->WriteAll(buffer, (size_t)width * 4);
     }
     free(buffer);
+    if (!written || !file->AllWritten()) {
+        SetError(kWriteError);
+        return false;
+    }
     return true;
 }

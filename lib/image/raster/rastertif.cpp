@@ -320,9 +320,15 @@ bool CRasterTIF::Decode(ImageFile* file)
             TIFFSetField(handle, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         }
 
-        // Plain 8-bit RGB in strips is read row by row straight into the pixel rows; the other
-        // colour models go through libtiff's RGBA reader.
-        bool rgbRows = photometric == PHOTOMETRIC_RGB && bitsPerSample == 8 && samples == 3 &&
+        // Plain 8-bit RGB in strips, alone or with unassociated alpha (as the encoder writes it), is
+        // read row by row straight into the pixel rows; the other colour models go through
+        // libtiff's RGBA reader. That reader multiplies colours by their alpha, which dividing back
+        // cannot undo where the alpha is low: a saved picture came back with other colours there.
+        uint16_t extraCount = 0;
+        uint16_t* extraKinds = NULL;
+        TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+        bool straightAlpha = samples == 4 && extraCount == 1 && extraKinds && extraKinds[0] == EXTRASAMPLE_UNASSALPHA;
+        bool rgbRows = photometric == PHOTOMETRIC_RGB && bitsPerSample == 8 && (samples == 3 || straightAlpha) &&
                        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(handle);
         bool viaRgba = !rgbRows && ((bitsPerSample >= 8 && photometric == PHOTOMETRIC_RGB) ||
                                     photometric == PHOTOMETRIC_YCBCR || photometric == PHOTOMETRIC_SEPARATED ||
@@ -347,7 +353,7 @@ bool CRasterTIF::Decode(ImageFile* file)
         bool alpha = samples == 4 || (samples == 2 && (bitsPerSample == 8 || bitsPerSample == 16));
 
         if (rgbRows) {
-            DecodeRgbRows(handle, width, height);
+            DecodeRgbRows(handle, width, height, samples);
         } else if (viaRgba) {
             TiffBuffer raster;
             if (!raster.Allocate((unsigned long long)width * height * 4))
@@ -440,20 +446,34 @@ void CRasterTIF::SetDecodedPalette(TIFF* handle, WORD bitsPerSample, WORD photom
 }
 
 // Rows of contiguous 8-bit RGB decoded by libtiff into the pixel row they belong to, then put
-// into blue, green, red order in place.
-void CRasterTIF::DecodeRgbRows(TIFF* handle, DWORD width, DWORD height)
+// into blue, green, red order in place. With a fourth sample (unassociated alpha) a row goes
+// through the buffer, its alpha to the alpha channel.
+void CRasterTIF::DecodeRgbRows(TIFF* handle, DWORD width, DWORD height, WORD samples)
 {
     TiffBuffer first;
-    if (!first.Allocate((unsigned long long)width * 3))
+    if (!first.Allocate((unsigned long long)width * samples))
         throw kNoBuffer;
     if (TIFFReadScanline(handle, first.p, 0, 0) == -1)
         throw kCorrupted;
-    if (!CreateDecoded(width, height, 24, false))
+    if (!CreateDecoded(width, height, 24, samples == 4))
         throw "CRasterTIF can't create image";
     for (DWORD r = 0; r < height; r++) {
         if (info.nEscape)
             throw kCancelled;
-        BYTE* row = info.pBits + (size_t)(height - 1 - r) * info.dwRowBytes;
+        long y = (long)(height - 1 - r);
+        BYTE* row = info.pBits + (size_t)y * info.dwRowBytes;
+        if (samples == 4) {
+            if (r > 0 && TIFFReadScanline(handle, first.p, r, 0) == -1)
+                throw kCorrupted;
+            const BYTE* p = first.p;
+            for (DWORD x = 0; x < width; x++, row += 3, p += 4) {
+                row[0] = p[2];
+                row[1] = p[1];
+                row[2] = p[0];
+                SetPixelAlpha((long)x, y, p[3]);
+            }
+            continue;
+        }
         if (r == 0)
             memcpy(row, first.p, (size_t)width * 3);
         else if (TIFFReadScanline(handle, row, r, 0) == -1)

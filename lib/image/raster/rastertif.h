@@ -48,7 +48,7 @@ public:
 
 protected:
     bool CreateDecoded(DWORD width, DWORD height, DWORD depth, bool alpha);
-    void DecodeRgbRows(TIFF* handle, DWORD width, DWORD height);
+    void DecodeRgbRows(TIFF* handle, DWORD width, DWORD height, WORD samples);
     void DecodeStrips(TIFF* handle, DWORD width, DWORD height, DWORD depth, bool alpha, WORD bitsPerSample,
                       WORD samples, WORD photometric, DWORD rowsPerStrip);
     void SetDecodedPalette(TIFF* handle, WORD bitsPerSample, WORD photometric);

@@ -37,7 +37,7 @@ bool CRasterTIF::Encode(ImageFile* file, bool append)
             bool flushed = TIFFFlush(pTiff) != 0;
             TIFFClose(pTiff);
             ResetHandle();
-            if (!flushed)
+            if (!flushed || !file->AllWritten())
                 throw kSaveError;
         }
         return true;
@@ -60,14 +60,18 @@ bool CRasterTIF::Encode(ImageFile* file, CRaster** images, long count)
             throw "invalid file pointer";
         if (!images || count <= 0)
             throw "multipage TIFF, no images!";
-        CRasterTIF writer;    // its destruction closes the file, also after a failed page
-        for (long i = 0; i < count; i++) {
-            if (!images[i])
-                throw "Bad image pointer";
-            writer.Ghost(images[i]);
-            if (!writer.Encode(file, true))
-                throw kSaveError;
+        {
+            CRasterTIF writer;    // its destruction closes the file, also after a failed page
+            for (long i = 0; i < count; i++) {
+                if (!images[i])
+                    throw "Bad image pointer";
+                writer.Ghost(images[i]);
+                if (!writer.Encode(file, true))
+                    throw kSaveError;
+            }
         }
+        if (!file->AllWritten())
+            throw kSaveError;
         return true;
     } catch (const char* text) {
         messages.Failed();

@@ -4,6 +4,7 @@
 #include <string.h>
 
 static const char kCantSave[] = "Can't save this image as WBMP";
+static const char kWriteError[] = "Write Error in WBMP file";
 
 bool CRasterWBMP::Decode(ImageFile* file)
 {
@@ -45,13 +46,17 @@ bool CRasterWBMP::Encode(ImageFile* file)
         return false;
     }
     BYTE head[4] = {0, 0, (BYTE)width, (BYTE)height};
-    file->Write(head, sizeof(head), 1);
+    bool written = file->WriteAll(head, sizeof(head));
     DWORD rowBytes = (width + 7) / 8;
     CRasterIterator it(this);
     it.ToTopRow();
-    for (DWORD y = 0; y < height; y++) {
-        file->Write(it.CurrentRow(), rowBytes, 1);
+    for (DWORD y = 0; y < height && written; y++) {
+        written = file->WriteAll(it.CurrentRow(), rowBytes);
         it.PrevRow();
+    }
+    if (!written || !file->AllWritten()) {
+        SetError(kWriteError);
+        return false;
     }
     return true;
 }

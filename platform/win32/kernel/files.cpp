@@ -611,8 +611,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
             SetLastError(ERROR_ALREADY_EXISTS);
             return FALSE;
         }
-        // Windows replaces neither a mapped file nor one marked read-only.
-        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR)) {
+        // Windows replaces neither a mapped file nor one marked read-only, nor a device.
+        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) ||
+            !(S_ISREG(stTo.st_mode) || S_ISLNK(stTo.st_mode))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }

@@ -327,8 +327,8 @@ TEST_F(Tiff, DecodesGreyWithAlphaIntoAnAlphaChannel)
 
 TEST_F(Tiff, DecodesTrueColourThroughLibtiffsRgbaReader)
 {
-    // Alpha from 255 down to 216: libtiff's reader multiplies the colours by it, the codec
-    // divides again, within one step.
+    // Alpha from 255 down to 216. Strips of unassociated alpha are read as they are; in tiles,
+    // libtiff's reader multiplies the colours by it and the codec divides again, within one step.
     auto colour = [](int x, int r, int s) { return (unsigned)(s == 0 ? x * 8 : s == 1 ? r * 8 : s == 2 ? 200 - x * 4 : 255 - x - r); };
     struct Case
     {
@@ -339,7 +339,8 @@ TEST_F(Tiff, DecodesTrueColourThroughLibtiffsRgbaReader)
     } cases[] = {
         {"RGB", 3, COMPRESSION_NONE, false, 0},
         {"RGB, LZW with predictor", 3, COMPRESSION_LZW, false, 0},
-        {"RGBA", 4, COMPRESSION_PACKBITS, false, 1},
+        {"RGBA", 4, COMPRESSION_PACKBITS, false, 0},
+        {"RGBA in tiles", 4, COMPRESSION_PACKBITS, false, 1},
         {"YCbCr JPEG", 3, COMPRESSION_JPEG, true, 10},
     };
     for (const Case& c : cases) {
@@ -352,6 +353,8 @@ TEST_F(Tiff, DecodesTrueColourThroughLibtiffsRgbaReader)
         p.compression = c.compression;
         p.ycbcrFromRgb = c.ycbcr;
         p.rowsPerStrip = c.ycbcr ? 16 : 3;
+        if (strstr(c.name, "tiles"))
+            p.tileWidth = p.tileLength = 16;
         if (c.samples == 4)
             p.extra = EXTRASAMPLE_UNASSALPHA;
         p.rows = PackRows(24, 16, 8, c.samples, colour);
@@ -860,12 +863,8 @@ TEST_F(Tiff, WritesAlphaAsAnExtraSample)
         ASSERT_TRUE(decoded.HasAlpha());
         for (int y = 0; y < 7; y++)
             for (int x = 0; x < 11; x++) {
-                // True colour comes back through libtiff's multiplied alpha: within one step.
                 RGBQUAD e = image.GetPixelColor(x, y), d = decoded.GetPixelColor(x, y);
-                int tolerance = bpp == 24 ? 1 : 0;
-                ASSERT_TRUE(Near(e.rgbRed, d.rgbRed, tolerance) && Near(e.rgbGreen, d.rgbGreen, tolerance) &&
-                            Near(e.rgbBlue, d.rgbBlue, tolerance))
-                    << x << "," << y << RgbText(e) << RgbText(d);
+                ASSERT_TRUE(SameRgb(e, d)) << x << "," << y << RgbText(e) << RgbText(d);
                 ASSERT_EQ(image.GetPixelAlpha(x, y), decoded.GetPixelAlpha(x, y)) << x << "," << y;
             }
     }
@@ -887,6 +886,67 @@ TEST_F(Tiff, WritesAlphaAsAnExtraSample)
     RGBQUAD e = image.GetPixelColor(5, 5, false), d = decoded.GetPixelColor(5, 5, false);
     EXPECT_TRUE(Near(e.rgbRed, d.rgbRed, 12) && Near(e.rgbGreen, d.rgbGreen, 12) && Near(e.rgbBlue, d.rgbBlue, 12))
         << RgbText(e) << RgbText(d);
+    EXPECT_EQ("", Boxes());
+}
+
+// Every kind of picture the encoder writes, saved with each lossless compression, read back and
+// saved again unchanged: the same colours and alpha every time, even where the alpha is 0 or 1.
+// (True colour without a compression of its own is written as JPEG: lossy, as a JPEG file is.)
+TEST_F(Tiff, LosslessFilesGiveBackThePixelsSaved)
+{
+    enum Palette { None, BlackWhite, GreyRamp, Colours };
+    const struct
+    {
+        const char* name;
+        DWORD bpp;
+        Palette palette;
+        bool alpha;
+    } kinds[] = {
+        {"black and white", 1, BlackWhite, false}, {"two colours", 1, Colours, false},
+        {"16 greys", 4, GreyRamp, false},          {"16 colours", 4, Colours, false},
+        {"256 greys", 8, GreyRamp, false},         {"256 colours", 8, Colours, false},
+        {"greys with alpha", 8, GreyRamp, true},   {"true colour", 24, None, false},
+        {"true colour with alpha", 24, None, true},
+    };
+    for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_PACKBITS, COMPRESSION_ADOBE_DEFLATE}) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + ", compression " + std::to_string(compression));
+            CRaster image(37, 23, k.bpp);
+            const DWORD colours = k.bpp <= 8 ? 1u << k.bpp : 0;
+            if (k.palette == GreyRamp)
+                image.SetGrayPalette();
+            for (DWORD i = 0; k.palette == Colours && i < colours; i++)
+                image.SetPaletteColor((BYTE)i, MapColour(i + 3));
+            if (k.palette == BlackWhite)
+                image.SetPaletteColor(1, Rgb(255, 255, 255));
+            FillPattern(image, colours ? (int)colours : 256);
+            if (k.alpha) {
+                image.CreateAlpha();
+                for (long y = 0; y < 23; y++)
+                    for (long x = 0; x < 37; x++)
+                        image.SetPixelAlpha(x, y, (BYTE)(x * 7 + y * 11));
+            }
+            image.info.dwCodecOption = compression;
+            CRaster saved(image);
+            CRaster back, again;
+            ASSERT_TRUE(DecodeTiff(back, EncodeTiff(saved))) << back.GetLastError();
+            ASSERT_EQ(compression, back.info.dwCodecOption);
+            ASSERT_TRUE(DecodeTiff(again, EncodeTiff(back))) << again.GetLastError();
+            for (const CRaster* read : {&back, &again}) {
+                ASSERT_EQ(k.alpha, read->HasAlpha());
+                int wrong = 0;
+                for (long y = 0; y < 23; y++)
+                    for (long x = 0; x < 37; x++) {
+                        RGBQUAD e = image.GetPixelColor(x, y, false), d = read->GetPixelColor(x, y, false);
+                        bool same = SameRgb(e, d) && (!k.alpha || image.GetPixelAlpha(x, y) == read->GetPixelAlpha(x, y));
+                        if (!same && wrong++ < 3)
+                            ADD_FAILURE() << (read == &back ? "read back " : "saved again ") << x << "," << y << ": "
+                                          << RgbText(e) << " alpha " << (int)image.GetPixelAlpha(x, y) << " saved, "
+                                          << RgbText(d) << " alpha " << (int)read->GetPixelAlpha(x, y) << " read";
+                    }
+            }
+        }
+    }
     EXPECT_EQ("", Boxes());
 }
 

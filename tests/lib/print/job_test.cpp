@@ -339,7 +339,7 @@ TEST_F(PrintJob, AnImageTallerThanAPageGoesOnPageByPage)
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 40; x++)
             img.SetPixelColor(x, y, RGB(255, 0, 0));
-    ASSERT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    ASSERT_TRUE(img.Save(("Z:" + path).c_str(), ImageTypeGif));
     // Scaled to the body's 1700 units: 8500 units high, the body 2520 a page (A4, margins
     // 250 and 200): four pages, the first three full.
     std::string doc = "\\ig" + path + "\\@@";

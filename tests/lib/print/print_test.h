@@ -89,7 +89,7 @@ inline std::string RedGif(const char* pszName)
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 40; x++)
             img.SetPixelColor(x, y, RGB(255, 0, 0));
-    EXPECT_TRUE(img.Save(path.c_str(), ImageTypeGif));
+    EXPECT_TRUE(img.Save(("Z:" + path).c_str(), ImageTypeGif));
     return path;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "../../support/faults.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -444,6 +445,36 @@ TEST(Files, HandlesCopiesAndMoves)
 
 // Mappings of a file: a copy view's writes stay in the process, a view outlives both handles,
 // and requests beyond the file or off the 64 KB grid are refused.
+// Refusals of the host that Windows makes in its own way: a write past the process's file size
+// limit (a disk that cannot take the file) is a full disk, and a pipe, a device, is not replaced
+// by a move.
+TEST(Files, HostRefusalsAreWindowsErrors)
+{
+    host::TemporaryRoot root;
+    const std::string pipe = root.Path() + "/c/pipe";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0666));
+    HANDLE h = CreateFileA("C:\\file.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+    EXPECT_FALSE(MoveFileExA("C:\\file.bin", "C:\\pipe", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    struct stat st;
+    ASSERT_EQ(0, lstat(pipe.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\file.bin"));
+
+    int result = faults::WithFileSizeLimit(100, [] {
+        HANDLE f = CreateFileA("C:\\file.bin", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        char buffer[200] = {};
+        DWORD written = 0;
+        BOOL ok = WriteFile(f, buffer, sizeof buffer, &written, NULL);
+        DWORD error = GetLastError();
+        CloseHandle(f);
+        return ok ? 1 : error == ERROR_DISK_FULL ? 0 : 2;
+    });
+    EXPECT_EQ(0, result) << "1 written, 2 another error";
+}
+
 TEST(Files, MappedViewsCopyOnWriteAndStayInsideTheFile)
 {
     host::TemporaryRoot root;
