@@ -191,6 +191,11 @@ BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut)
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return FALSE;
     }
+    DWORD dwAttributes = GetFileAttributesA(lpszTarget);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     memcpy(lpszOut, lpszTarget, n);
     lpszOut[n] = '$';
     lpszOut[n + 1] = 0;

@@ -44,7 +44,9 @@ private:
 // target (the target's name and "$"), which replaces the target only when whole. A kill leaves
 // the target whole, old or new; the side file it may leave is the one the next save writes.
 // CCSideFileName: FALSE (ERROR_FILENAME_EXCED_RANGE) when the side name does not fit in
-// lpszOut's MAX_PATH bytes. CCReplaceWithSideFile moves the side file over the target (a
+// lpszOut's MAX_PATH bytes, and (ERROR_ACCESS_DENIED) when the target is marked read-only: the
+// save is refused before anything is written (not every file system's move refuses it: Wine's
+// replaces a read-only file). CCReplaceWithSideFile moves the side file over the target (a
 // read-only target is refused with ERROR_ACCESS_DENIED); failing, it deletes the side file as
 // CCDropSideFile does, keeping the error of the failure.
 BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut);

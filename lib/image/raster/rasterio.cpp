@@ -1,5 +1,6 @@
 // rasterio.cpp - CRaster: loading, saving and the dispatch of decoding and encoding to the codecs.
 #include "raster.h"
+#include "ccfstrm.h"
 #include "imagememoryfile.h"
 #include "imagestdiofile.h"
 #include "rasterbmp.h"
@@ -22,9 +23,8 @@ static const char kSaveNoName[]    = "Save: no file name";
 static const char kSaveCreate[]    = "Save: can't create the file";
 static const char kSaveWrite[]     = "Save: can't write the file";
 static const char kSaveReplace[]   = "Save: can't replace the file";
-// A save writes this sibling of the file and then puts it in the file's place. The name is
-// always the same for one file, so the next save takes over what a killed one left.
-static const char kSaveSideSuffix[] = "$";
+// A save writes the file's side file (ccfstrm.h) and then puts it in the file's place. Its name
+// is always the same for one file, so the next save takes over what a killed one left.
 
 // One codec's entry points as the dispatch sees them: decode into a target (which takes the
 // codec's result by hand-over), encode a source (which the codec reads as a ghost). The type is
@@ -155,19 +155,15 @@ static const char* WriteNewFile(const char* path, const BYTE* bytes, long size)
 bool CRaster::Save(const char* path, DWORD type)
 {
     char side[MAX_PATH];
-    if (!path || !*path || strlen(path) + sizeof(kSaveSideSuffix) > sizeof(side)) {
-        SetError(path && *path ? kSaveCreate : kSaveNoName);
-        SetLastError(path && *path ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_PARAMETER);
+    if (!path || !*path) {
+        SetError(kSaveNoName);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    strcpy(side, path);
-    strcat(side, kSaveSideSuffix);
-    // A file marked read-only is not replaced. Windows' move refuses it too, but not every
-    // file system's (Wine's moves replace it), so the save asks first.
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        SetError(kSaveReplace);
-        SetLastError(ERROR_ACCESS_DENIED);
+    // A name too long for its side file, or a file marked read-only, is refused before anything
+    // is written.
+    if (!CCSideFileName(path, side)) {
+        SetError(::GetLastError() == ERROR_ACCESS_DENIED ? kSaveReplace : kSaveCreate);
         return false;
     }
 
@@ -179,23 +175,22 @@ bool CRaster::Save(const char* path, DWORD type)
         return false;
     const char* failure = WriteNewFile(side, bytes, size);
     free(bytes);
-    if (!failure) {
-        // The file replaced may be the one the picture is viewed in, which Windows does not
-        // replace while it is mapped: the pixels go into memory first. Only now, so that a save
-        // that failed before leaves the picture viewed as it was.
-        if (!ReleaseFile()) {
-            DeleteFileA(side);
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return false;
-        }
-        if (MoveFileExA(side, path, MOVEFILE_REPLACE_EXISTING))
-            return true;
-        failure = kSaveReplace;
+    if (failure) {
+        CCDropSideFile(side);
+        SetError(failure);
+        return false;
     }
-    DWORD error = ::GetLastError();
-    DeleteFileA(side);
-    SetError(failure);
-    SetLastError(error);
+    // The file replaced may be the one the picture is viewed in, which Windows does not replace
+    // while it is mapped: the pixels go into memory first. Only now, so that a save that failed
+    // before leaves the picture viewed as it was.
+    if (!ReleaseFile()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        CCDropSideFile(side);
+        return false;
+    }
+    if (CCReplaceWithSideFile(path, side))
+        return true;
+    SetError(kSaveReplace);
     return false;
 }
 
