@@ -116,19 +116,24 @@ inline long TimeInChild(const std::function<int()>& body)
 }
 
 // Kills body at nMoments moments spread evenly over the time it takes, calling after(i) once
-// the child of moment i is gone; answers how many of the moments came while it ran. A child
-// that ends before its moment (it ran faster than when timed) is started again and killed at
-// half the delay, up to four times.
+// the child of moment i is gone; answers how many of the moments came while it ran. The time is
+// taken again every few moments, as the machine's load changes it, and when a child ended before
+// its moment (it ran faster than when timed); after four such tries the moment is halved.
 inline int KilledAtMoments(int nMoments, const std::function<int()>& body,
                            const std::function<void(int)>& after)
 {
-    long span = TimeInChild(body);
+    long span = 0;
     int nKilled = 0;
     for (int i = 0; i < nMoments; i++) {
-        long delay = span * i / nMoments;
-        bool bKilled = KilledAfter(delay, body);
-        for (int nTry = 0; !bKilled && nTry < 4; nTry++)
-            bKilled = KilledAfter(delay /= 2, body);
+        if (i % 5 == 0)
+            span = TimeInChild(body);
+        bool bKilled = KilledAfter(span * i / nMoments, body);
+        for (int nTry = 0; !bKilled && nTry < 4; nTry++) {
+            span = TimeInChild(body);
+            bKilled = KilledAfter(span * i / nMoments, body);
+        }
+        for (long delay = span * i / nMoments / 2; !bKilled && delay > 0; delay /= 2)
+            bKilled = KilledAfter(delay, body);
         nKilled += bKilled;
         after(i);
     }

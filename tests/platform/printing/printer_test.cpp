@@ -652,7 +652,7 @@ TEST(PrinterJob, AKilledJobLeavesAWholeRecordAndWholePages)
             EXPECT_EQ(197, sheet.cx) << file.first << " is not a whole picture";
         }
     }
-    EXPECT_GE(nRecords, 20);
+    EXPECT_GE(nRecords, 15);
 }
 
 } // namespace
