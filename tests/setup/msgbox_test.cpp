@@ -186,6 +186,21 @@ TEST_F(SkinnedBox, TabMovesTheFocusRoundTheButtons)
     EXPECT_EQ(IDOK, Show(3, one));
 }
 
+// A box that opens under a pointer at rest: the button it comes to rest on takes the hover and the
+// focus, as under Windows, so Enter answers that button; elsewhere Enter answers the default.
+TEST_F(SkinnedBox, EnterAnswersTheButtonTheBoxOpensUnderThePointer)
+{
+    struct Case {
+        CPoint pt;
+        int nAnswer;
+    } cases[] = {{ScreenCentre(kTwoSecond), IDNO}, {ScreenCentre(kTwoFirst), IDYES}, {CPoint(20, 20), IDYES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.pt.x << "," << c.pt.y);
+        RestPointer(c.pt.x, c.pt.y);
+        EXPECT_EQ(c.nAnswer, Show(1, host::Script().Wait(30).Key(VK_RETURN)));
+    }
+}
+
 TEST(MessageBoxSetup, ABoxNotSetUpShowsNothing)
 {
     g_nMsgBoxTemplate = 102;

@@ -26,6 +26,12 @@ public:
         m_s.Click(pt.x, pt.y).Wait(m_bSlow ? 600 : 70).Click(pt.x, pt.y);
         return Pause();
     }
+    // The pointer moved to a place and left there.
+    Person& MoveTo(CPoint pt)
+    {
+        m_s.MouseMove(pt.x, pt.y);
+        return Pause();
+    }
     Person& Key(UINT vk)
     {
         m_s.Key(vk);
@@ -80,6 +86,9 @@ bool BoxUp()
 
 using Steps = std::function<void(Person&, TestedDlg*)>;
 
+// A place of the wizard with no control under it.
+const CPoint kRest(5, 5);
+
 class Pace : public Wizard {
 protected:
     struct Outcome {
@@ -88,11 +97,13 @@ protected:
         Values values;
     };
     // A run on a fresh machine, the questions shown in the real box; what it handed over is read
-    // once the dialog is gone, as the program deletes it.
+    // once the dialog is gone, as the program deletes it. The pointer rests in the screen's corner,
+    // over no control of the wizard, whatever the run before left under it.
     Outcome RunFlow(const std::string& strArgs, const Steps& steps, bool bSlow,
                     const std::function<void()>& machine = nullptr)
     {
         Fresh();
+        RestPointer(kRest.x, kRest.y);
         if (machine)
             machine();
         TestedDlg* pDlg = Make(strArgs);
@@ -313,8 +324,10 @@ TEST_F(Pace, EveryBoxAnsweredLeavesTheKeyboardWorking)
                 Outcome o = Compare(Args(nLang, c.chMode), [&](Person& p, TestedDlg* pDlg) {
                     c.open(p, pDlg);
                     p.Check([=] { EXPECT_TRUE(BoxUp()); });
+                    // Answered with the mouse, the pointer is moved off the box's buttons: the
+                    // next box would come up under it and give Enter to the button there.
                     if (nHow == kMouse)
-                        p.Click(BoxButton(CSetupMsgBox::SetButtons(c.nSet), c.nStay));
+                        p.Click(BoxButton(CSetupMsgBox::SetButtons(c.nSet), c.nStay)).MoveTo(kRest);
                     else
                         p.Key(nHow == kEscape ? VK_ESCAPE : VK_RETURN);
                     if (bEnds)

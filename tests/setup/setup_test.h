@@ -29,6 +29,17 @@ inline std::string SetupValue(const char* pszName, const char* pszSection = "Set
     return (dwType == REG_SZ ? "SZ " : "?? ") + std::string((const char*)ab, cb);
 }
 
+// The pointer comes to rest at a screen point before the next window comes up: the move is taken
+// now, so whatever comes up under it learns of it only as Windows tells a window that comes under
+// a pointer at rest.
+inline void RestPointer(int x, int y)
+{
+    host::InjectMouseMove(x, y);
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
 class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -44,6 +44,23 @@ CCTabButton* ButtonOf(TestedDlg* pDlg, int nPage, int nCommand)
     return nullptr;
 }
 
+// Another program's window that stays above the installer in a corner of the screen (the
+// taskbar, say). The pointer at rest over it is over no wizard that comes up: no mouse move tells
+// the wizard of it, as one that comes up under the pointer is told.
+class WindowAbove {
+public:
+    WindowAbove()
+        : m_hwnd(CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE, 1016, 760, 8,
+                                 8, NULL, NULL, NULL, NULL))
+    {
+    }
+    ~WindowAbove() { DestroyWindow(m_hwnd); }
+    void RestPointerOver() { RestPointer(1020, 764); }
+
+private:
+    HWND m_hwnd;
+};
+
 } // namespace
 
 TEST_F(Wizard, EachModeStartsOnItsPage)
@@ -88,14 +105,28 @@ TEST_F(Wizard, EachModeStartsOnItsPage)
 // What the first frame does not show comes after it: the message box, the tip's window, the start
 // menu's groups and the other pages, when the pages' timer fires or at the first input, whichever
 // comes first. (A message that comes sooner makes its box: the engine's message mode, run as a
-// program in program_test.)
+// program in program_test.) A wizard that comes up under the pointer at rest has that input at
+// once: the mouse move that tells it of the pointer.
 TEST_F(Wizard, TheRestOfTheStartComesAfterTheFirstFrame)
 {
-    enum { kTimer, kKey, kClick };
-    for (int nHow : {kTimer, kKey, kClick}) {
+    WindowAbove above;
+    enum { kTimer, kKey, kClick, kUnderThePointer };
+    for (int nHow : {kTimer, kKey, kClick, kUnderThePointer}) {
         SCOPED_TRACE(nHow);
         TestedDlg* pDlg = Make("\"2\"\"1\"");
         host::Script script;
+        if (nHow == kUnderThePointer) {
+            RestPointer(512, 100);
+            script.Do([&] {
+                EXPECT_NE(nullptr, g_pSetupMsgBox);
+                EXPECT_LT(0, pDlg->GroupCount());
+                EXPECT_NE(nullptr, pDlg->Item(CSetupDlg::kGroup, 0));
+                pDlg->EndDialog(0);
+            });
+            Run(script);
+            continue;
+        }
+        above.RestPointerOver();
         script.Do([&] {
             EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
             EXPECT_EQ(nullptr, g_pSetupMsgBox);
@@ -191,9 +222,11 @@ TEST_F(Wizard, InputAtOnceAfterTheFirstFrameFindsEveryPage)
              s.Click(pt.x, pt.y).Wait(150);
          }, CSetupDlg::kWelcome},
     };
+    WindowAbove above;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszArgs);
         TestedDlg* pDlg = Make(c.pszArgs);
+        above.RestPointerOver();
         host::Script script;
         script.Do([=] {
             for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++)
@@ -210,6 +243,7 @@ TEST_F(Wizard, InputAtOnceAfterTheFirstFrameFindsEveryPage)
     }
 
     TestedDlg* pDlg = Make("\"2\"\"1\"");
+    above.RestPointerOver();
     host::Script script;
     script.Wait(30).Do([=] {
         for (int nPage = 0; nPage < CSetupDlg::kPages; nPage++)

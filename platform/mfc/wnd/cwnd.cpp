@@ -651,12 +651,16 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     HWND hWnd = m_hWnd;
     MSG msg;
     bool bIdle = true;
+    // Shown when the queue first runs dry, and only then: a window its program hides later stays
+    // hidden.
+    bool bShowOnIdle = (dwFlags & MLF_SHOWONIDLE) != 0;
     for (;;) {
         while (bIdle && !::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-            if ((dwFlags & MLF_SHOWONIDLE) && ::IsWindow(hWnd) && !(GetStyle() & WS_VISIBLE)) {
+            if (bShowOnIdle && ::IsWindow(hWnd) && !(GetStyle() & WS_VISIBLE)) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();
             }
+            bShowOnIdle = false;
             bIdle = false;
         }
         do {

@@ -1,7 +1,9 @@
 // ComboBoxEx32: a drop-down list whose rows carry an image, a selected image, an indent (10
 // pixels each) and a value. It holds an owner-drawn COMBOBOX child (with the texts as strings,
-// for its type-ahead) over its whole client area, draws that child's rows itself, and passes the child's WM_COMMAND notifications and colour
-// questions on to its own parent under its own id.
+// for its type-ahead) over its whole client area, draws that child's rows itself, and passes the
+// child's WM_COMMAND notifications on to its own parent under its own id. The child's colour
+// questions it answers itself (DefWindowProc's colours), as Windows' does: the parent colours
+// nothing of it.
 #include "ctl_common.h"
 
 #include <commctrl.h>
@@ -172,10 +174,14 @@ LRESULT CALLBACK ComboExProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
                         (cs->style & (CBS_NOINTEGRALHEIGHT | CBS_DISABLENOSCROLL));
+        // Until given another, the control and its inner combo have the GUI font.
+        x.hFont = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
         x.hwndCombo = CreateWindowExA(0, "ComboBox", "", dwStyle, 0, 0, cs->cx, cs->cy, hwnd,
                                       (HMENU)(UINT_PTR)kChildId, cs->hInstance, nullptr);
         if (!x.hwndCombo)
             return -1;
+        SendMessageA(x.hwndCombo, WM_SETFONT, (WPARAM)x.hFont, FALSE);
+        Remeasure(hwnd, x);
         FitToChild(hwnd, x, cs->cx, cs->cy);
         return 0;
     }
@@ -233,11 +239,6 @@ LRESULT CALLBACK ComboExProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), HIWORD(wParam)),
                                 (LPARAM)hwnd);
         return 0;
-    case WM_CTLCOLORLISTBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: {
-        HWND hwndParent = GetParent(hwnd);
-        LRESULT r = hwndParent ? SendMessageA(hwndParent, msg, wParam, (LPARAM)hwnd) : 0;
-        return r ? r : DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
     case WM_GETTEXT: {
         int nSel = x.hwndCombo ? (int)SendMessageA(x.hwndCombo, CB_GETCURSEL, 0, 0) : -1;
         if (!wParam || !lParam)

@@ -394,18 +394,23 @@ INT_PTR RunModal(HWND hDlg, HWND hOwner)
     Info* pi = nullptr;
     MSG msg;
     bool bQuit = false;
+    bool bShowOnIdle = true;
     // The mouse belongs to the dialog now: whatever window held it lets it go.
     if (GetCapture())
         ReleaseCapture();
     while (IsWindow(hDlg) && (pi = Find(hDlg)) && !pi->bEnded) {
         if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-            // The dialog shows whenever its queue runs dry and it is not visible (a child of a
-            // hidden window stays so: the run goes on to wait all the same).
-            if (!IsWindowVisible(hDlg)) {
-                ShowWindow(hDlg, SW_SHOWNORMAL);
-                UpdateWindow(hDlg);
-                if (PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
-                    continue;
+            // The dialog shows when its queue first runs dry, and only then: one its program
+            // hides later stays hidden (a child of a hidden window stays so: the run goes on to
+            // wait all the same).
+            if (bShowOnIdle) {
+                bShowOnIdle = false;
+                if (!IsWindowVisible(hDlg)) {
+                    ShowWindow(hDlg, SW_SHOWNORMAL);
+                    UpdateWindow(hDlg);
+                    if (PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+                        continue;
+                }
             }
             if (hOwner && IsWindow(hOwner) && !(GetWindowLongA(hDlg, GWL_STYLE) & DS_NOIDLEMSG))
                 SendMessageA(hOwner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, (LPARAM)hDlg);

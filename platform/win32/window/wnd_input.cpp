@@ -190,6 +190,32 @@ bool Convert(const Pending& p, MSG& m, LRESULT& ht)
     return true;
 }
 
+// The top-level window under a screen point, by place alone (no hit test is asked).
+HWND TopLevelUnder(POINT pt)
+{
+    for (Window* t : S().pDesktop->children)
+        if ((t->dwStyle & WS_VISIBLE) && !(t->dwExStyle & WS_EX_TRANSPARENT) && PtInWindowShape(t, pt))
+            return t->hwnd;
+    return nullptr;
+}
+
+Pending MakePending(const host::InputEvent& e)
+{
+    State& s = S();
+    Pending p;
+    p.e = e;
+    p.dwTime = Now();
+    if (e.type == host::InputType::KeyDown || e.type == host::InputType::KeyUp)
+        p.bWasDown = (s.keyAsync[e.vk & 0xFF] & 0x80) != 0;
+    else if (e.type != host::InputType::Wheel || e.x || e.y)
+        s.ptCursor = POINT{e.x, e.y};
+    ApplyToState(s.keyAsync, e);
+    p.wMouseKeys = MouseKeys(s.keyAsync);
+    p.bAlt = (s.keyAsync[VK_MENU] & 0x80) != 0;
+    p.bCtrl = (s.keyAsync[VK_CONTROL] & 0x80) != 0;
+    return p;
+}
+
 // The mouse is over another window (or none): a window tracking its leaving is told.
 void MouseNowOver(HWND hwnd)
 {
@@ -255,21 +281,37 @@ void DrainHostInput()
     State& s = S();
     host::InputEvent e;
     while (host::PopInput(e)) {
-        Pending p;
-        p.e = e;
-        p.dwTime = Now();
-        if (e.type == host::InputType::KeyDown || e.type == host::InputType::KeyUp)
-            p.bWasDown = (s.keyAsync[e.vk & 0xFF] & 0x80) != 0;
-        else if (e.type != host::InputType::Wheel || e.x || e.y)
-            s.ptCursor = POINT{e.x, e.y};
-        ApplyToState(s.keyAsync, e);
-        p.wMouseKeys = MouseKeys(s.keyAsync);
-        p.bAlt = (s.keyAsync[VK_MENU] & 0x80) != 0;
-        p.bCtrl = (s.keyAsync[VK_CONTROL] & 0x80) != 0;
-        g_input.push_back(p);
+        g_input.push_back(MakePending(e));
         bool bKey = e.type == host::InputType::KeyDown || e.type == host::InputType::KeyUp;
+        if (!bKey && e.type != host::InputType::Wheel)
+            s.hwndPointerTop = TopLevelUnder(s.ptCursor);
         MarkQueueNew(bKey ? QS_KEY : e.type == host::InputType::MouseMove ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
     }
+}
+
+void PointerMayHaveChanged() { S().bPointerCheck = true; }
+
+// Windows tells a window that comes under a still pointer with a mouse move, made when the queue
+// is next read rather than inside the call that changed the windows (as a Windows program shows
+// under Wine): only a change of the top-level window under the pointer makes one.
+void CheckPointerWindow()
+{
+    State& s = S();
+    if (!s.bPointerCheck)
+        return;
+    s.bPointerCheck = false;
+    HWND hwnd = TopLevelUnder(s.ptCursor);
+    if (hwnd == s.hwndPointerTop)
+        return;
+    s.hwndPointerTop = hwnd;
+    if (!hwnd)
+        return;
+    host::InputEvent e = {};
+    e.type = host::InputType::MouseMove;
+    e.x = s.ptCursor.x;
+    e.y = s.ptCursor.y;
+    g_input.push_back(MakePending(e));
+    MarkQueueNew(QS_MOUSEMOVE);
 }
 
 bool RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove)

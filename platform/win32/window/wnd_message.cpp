@@ -211,6 +211,7 @@ bool Retrieve(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, UINT uRemove)
     RunCrossSends();
     host::PollDisplay();
     DrainHostInput();
+    CheckPointerWindow();
     UpdateCaret();
     if (TakePosted(msg, hwndFilter, uMin, uMax, bRemove))
         return true;

@@ -127,6 +127,8 @@ struct State {
     HWND hwndActive = nullptr;
     HWND hwndCapture = nullptr;
     HWND hwndMouse = nullptr;        // window last under the mouse
+    HWND hwndPointerTop = nullptr;   // top-level window under the pointer when last looked at
+    bool bPointerCheck = false;      // a top-level window changed: look again at the next retrieval
     HWND hwndTrackLeave = nullptr;   // TrackMouseEvent(TME_LEAVE)
     BYTE keySync[256] = {};          // as of the message being processed
     BYTE keyAsync[256] = {};
@@ -184,6 +186,10 @@ HWND    NextToActivate(const Window* w, bool bSkipMinimized);   // topmost other
 void    ActivateWindow(HWND hwnd, UINT uHow);
 bool    RetrieveInput(MSG& msg, HWND hwndFilter, UINT uMin, UINT uMax, bool bRemove);
 void    DrainHostInput();
+// A top-level window was shown, hidden, moved, sized, restacked or destroyed; at the next retrieval
+// a still pointer that another one has come under gets a mouse move there.
+void    PointerMayHaveChanged();
+void    CheckPointerWindow();
 void    UpdateCaret();
 bool    NextCaretBlink(DWORD& dwDue);
 

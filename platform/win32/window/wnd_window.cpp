@@ -1744,8 +1744,11 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     }
     if (bSized || dx || dy)
         CropUpdateToParents(w);
-    if (bChanged)
+    if (bChanged) {
         MarkScreenChanged();
+        if (IsTopLevel(w))
+            PointerMayHaveChanged();
+    }
     if ((uFlags & SWP_HIDEWINDOW) && bPassActivation)
         OnWindowHiddenOrGone(hwnd, false);
     if (!Alive(hwnd))

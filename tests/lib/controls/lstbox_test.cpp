@@ -132,6 +132,9 @@ protected:
         host::UseVirtualClock();
         parent.reset(new CWnd);
         parent->CreateEx(0, NULL, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, NULL, NULL);
+        // The parent comes up under the pointer at rest: the mouse move that tells it so comes
+        // now, not in the middle of a test's drag.
+        Pump();
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include <afxcmn.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,17 +95,14 @@ TEST_F(ComboEx, ItemsKeepTheirImagesIndentsAndValues)
     ASSERT_TRUE(Send(CBEM_GETITEMA, 0, (LPARAM)&item));
     EXPECT_STREQ("b", sz);
     EXPECT_EQ(1004, Send(CB_GETITEMDATA, 4));
-    // The window keeps the selection field's height; the height it was given is the drop-down's,
-    // changed by the font as a plain combo's is.
-    RECT rc, rcDrop, rcPlain;
+    // The window keeps the selection field's height; the height it was given is the drop-down's
+    // (the GUI font set is the one it had from the start: nothing changes).
+    RECT rc, rcDrop;
     GetWindowRect(hwndCombo, &rc);
     Send(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcDrop);
     EXPECT_LT(rc.bottom - rc.top, 30);
     EXPECT_GE(rc.bottom - rc.top, 16 + 2) << "room for the images";
-    HWND hwndPlain = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 20, 20, 200, 200, 71);
-    SendMessageA(hwndPlain, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
-    SendMessageA(hwndPlain, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcPlain);
-    EXPECT_EQ(rcPlain.bottom - rcPlain.top, rcDrop.bottom - rcDrop.top);
+    EXPECT_EQ(200, rcDrop.bottom - rcDrop.top);
     HWND hwndInner = (HWND)Send(CBEM_GETCOMBOCONTROL);
     ASSERT_TRUE(hwndInner != nullptr);
     EXPECT_EQ(hwndCombo, GetParent(hwndInner));
@@ -215,6 +213,63 @@ TEST_F(ComboEx, CComboBoxExWrapsTheControl)
     EXPECT_TRUE(combo.GetDroppedState());
     combo.ShowDropDown(FALSE);
     combo.DestroyWindow();
+}
+
+// The extended combo answers its inner combo's colour questions itself: its parent hears none and
+// can colour nothing of it, closed or dropped (checked with a Windows program under Wine).
+TEST_F(ComboEx, ItsParentHearsNoColourQuestionsAndItsRowsKeepTheirColours)
+{
+    Answer() = [](UINT msg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+        if (msg < WM_CTLCOLORMSGBOX || msg > WM_CTLCOLORSTATIC)
+            return false;
+        SetTextColor((HDC)wParam, RGB(255, 0, 0));
+        SetBkMode((HDC)wParam, TRANSPARENT);
+        *pResult = (LRESULT)GetStockObject(WHITE_BRUSH);
+        return true;
+    };
+    auto InkOf = [&](COLORREF cr) {
+        RECT rc;
+        GetWindowRect(hwndCombo, &rc);
+        RECT rcList = {};
+        Send(CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&rcList);
+        rc.bottom = std::max(rc.bottom, rcList.bottom);
+        HDC hdc = GetDC(nullptr);
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.left; x < rc.right; x++)
+                n += GetPixel(hdc, x, y) == cr;
+        ReleaseDC(nullptr, hdc);
+        return n;
+    };
+    InvalidateRect(hwndCombo, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(0, InkOf(RGB(255, 0, 0))) << "closed";
+    EXPECT_LT(0, InkOf(GetSysColor(COLOR_WINDOWTEXT))) << "closed";
+    Send(CB_SHOWDROPDOWN, TRUE);
+    Pump();
+    EXPECT_EQ(0, InkOf(RGB(255, 0, 0))) << "dropped";
+    Send(CB_SHOWDROPDOWN, FALSE);
+    Pump();
+    EXPECT_TRUE(Take({WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC})
+                    .empty());
+}
+
+// Given no font, an extended combo and its inner combo have the GUI font (Windows' answer, seen
+// under Wine: "MS Shell Dlg", 11 pixels, regular).
+TEST_F(ControlTest, ComboBoxExNotGivenAFontHasTheGuiFont)
+{
+    HWND h = Make(WC_COMBOBOXEX, "", CBS_DROPDOWNLIST, 10, 10, 200, 150, 84);
+    HWND hwndInner = (HWND)SendMessageA(h, CBEM_GETCOMBOCONTROL, 0, 0);
+    for (HWND hwnd : {h, hwndInner}) {
+        HFONT hFont = (HFONT)SendMessageA(hwnd, WM_GETFONT, 0, 0);
+        ASSERT_NE(nullptr, hFont) << (hwnd == h ? "the extended combo" : "the inner combo");
+        LOGFONTA lf = {};
+        GetObjectA(hFont, sizeof lf, &lf);
+        EXPECT_STREQ("MS Shell Dlg", lf.lfFaceName);
+        EXPECT_EQ(-11, lf.lfHeight);
+        EXPECT_EQ(FW_NORMAL, lf.lfWeight);
+    }
+    DestroyWindow(h);
 }
 
 // A plain drop-down list with strings, sorted.

@@ -131,6 +131,27 @@ TEST_F(CDialogs, InMemoryTemplatesRunModalAndEscapeCancels)
     EXPECT_TRUE(bCentred) << "CenterWindow with no owner centres on the screen";
 }
 
+// The framework's modal loop shows the dialog when its queue first runs dry, and only then: one
+// its program hides afterwards stays hidden.
+TEST_F(CDialogs, DoModalShowsTheDialogAtTheFirstIdleOnly)
+{
+    CTabsDlg dlg;
+    BOOL bShownAtFirstIdle = FALSE, bShownLater = TRUE;
+    host::Script s;
+    s.Do([&] {
+         bShownAtFirstIdle = dlg.IsWindowVisible();
+         dlg.ShowWindow(SW_HIDE);
+         dlg.PostMessage(WM_NULL);   // once more round the loop, to its next idle
+     }).Do([&] {
+        bShownLater = dlg.IsWindowVisible();
+        dlg.EndDialog(4);
+    });
+    host::StartScript(s);
+    EXPECT_EQ(4, dlg.DoModal());
+    EXPECT_TRUE(bShownAtFirstIdle) << "shown when the queue first ran dry";
+    EXPECT_FALSE(bShownLater) << "hidden by its program, it stays hidden";
+}
+
 // The outer dialog opens the inner one from a command; the inner one ends itself at once.
 class COuterDlg : public CTabsDlg {
 public:

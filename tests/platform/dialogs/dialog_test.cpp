@@ -1107,3 +1107,29 @@ TEST_F(Dialogs, AModalDialogLeftByQuitAnswersOkAndLeavesItsOwnerDisabled)
     EXPECT_EQ(6u, msg.wParam);
     DestroyWindow(hOwner);
 }
+
+// A modal dialog shows once, when its queue first runs dry; one its program hides afterwards stays
+// hidden (checked with a Windows program under Wine), whether or not its template says WS_VISIBLE.
+TEST_F(Dialogs, AModalDialogShowsAtItsFirstIdleOnly)
+{
+    for (DWORD dwVisible : {DWORD(0), DWORD(WS_VISIBLE)}) {
+        SCOPED_TRACE(dwVisible ? "template with WS_VISIBLE" : "template without WS_VISIBLE");
+        EmptyTemplate tmpl(WS_POPUP | WS_CAPTION | dwVisible);
+        BOOL bShownAtFirstIdle = FALSE, bShownLater = TRUE;
+        HWND hDlg = NULL;
+        host::Script s;
+        s.Do([&] {
+             hDlg = GetActiveWindow();
+             bShownAtFirstIdle = IsWindowVisible(hDlg);
+             ShowWindow(hDlg, SW_HIDE);
+             PostMessageA(hDlg, WM_NULL, 0, 0);   // once more round the loop, to its next idle
+         }).Do([&] {
+            bShownLater = IsWindowVisible(hDlg);
+            EndDialog(hDlg, 4);
+        });
+        host::StartScript(s);
+        EXPECT_EQ(4, DialogBoxIndirectParamA(Module(), &tmpl.dt, NULL, RecordingProc, 0));
+        EXPECT_TRUE(bShownAtFirstIdle) << "shown when the queue first ran dry";
+        EXPECT_FALSE(bShownLater) << "hidden by its program, it stays hidden";
+    }
+}

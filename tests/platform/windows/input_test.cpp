@@ -136,6 +136,88 @@ TEST_F(Input, PointsToWindowsAndTheCursor)
     EXPECT_EQ("MOUSELEAVE", Names(Messages(hwndTop)));
 }
 
+// A pointer that does not move still tells the window it comes to rest on: when a change of the
+// top-level windows (shown, hidden, moved, sized, put above, destroyed) brings another one under
+// it, the next retrieval makes a mouse move there, hit-tested down to the child under it. A change
+// that leaves the same top-level window under the pointer, or a child's own change, makes none;
+// none comes inside the call that made the change. Each row is what a Windows program saw under
+// Wine making the same changes.
+TEST_F(Input, AStillPointerTellsTheWindowThatComesUnderItAtTheNextRetrieval)
+{
+    host::InjectMouseMove(200, 200);   // over hwndTop, at (100,100) in it
+    Pump();
+    HWND hwndPopup = MakeWindow(WS_POPUP, 150, 150, 100, 100);
+    HWND hwndFar = MakeWindow(WS_POPUP, 600, 500, 100, 100);
+    HWND hwndChild = nullptr, hwndInner = nullptr;
+    const UINT kQuiet = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        HWND* phwnd;   // the window that hears the move, none when null
+        POINT pt;
+    } steps[] = {
+        {"a popup shown under it", [&] { ShowWindow(hwndPopup, SW_SHOWNOACTIVATE); }, &hwndPopup, {50, 50}},
+        {"the popup moved, still under it",
+         [&] { SetWindowPos(hwndPopup, nullptr, 160, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         nullptr, {}},
+        {"a window shown away from it", [&] { ShowWindow(hwndFar, SW_SHOWNOACTIVATE); }, nullptr, {}},
+        {"the popup hidden", [&] { ShowWindow(hwndPopup, SW_HIDE); }, &hwndTop, {100, 100}},
+        {"a child shown under it", [&] { hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, hwndTop, 3); },
+         nullptr, {}},
+        {"the top window moved off the child",
+         [&] { SetWindowPos(hwndTop, nullptr, 160, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }, nullptr,
+         {}},
+        {"the top window moved back",
+         [&] { SetWindowPos(hwndTop, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }, nullptr,
+         {}},
+        {"the child destroyed", [&] { DestroyWindow(hwndChild); }, nullptr, {}},
+        {"the popup shown again", [&] { ShowWindow(hwndPopup, SW_SHOWNOACTIVATE); }, &hwndPopup, {40, 40}},
+        {"the top window put above it", [&] { SetWindowPos(hwndTop, HWND_TOP, 0, 0, 0, 0, kQuiet); }, &hwndTop,
+         {100, 100}},
+        {"the top window sized off the pointer, uncovering the popup",
+         [&] { SetWindowPos(hwndTop, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         &hwndPopup, {40, 40}},
+        {"the top window sized back",
+         [&] { SetWindowPos(hwndTop, nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         &hwndTop, {100, 100}},
+        {"the popup put above", [&] { SetWindowPos(hwndPopup, HWND_TOP, 0, 0, 0, 0, kQuiet); }, &hwndPopup, {40, 40}},
+        {"the popup destroyed", [&] { DestroyWindow(hwndPopup); }, &hwndTop, {100, 100}},
+        {"a popup shown with a child under it",
+         [&] {
+             hwndPopup = MakeWindow(WS_POPUP, 150, 150, 100, 100);
+             hwndInner = MakeWindow(WS_CHILD | WS_VISIBLE, 25, 25, 50, 50, hwndPopup, 4);
+             ShowWindow(hwndPopup, SW_SHOWNOACTIVATE);
+         },
+         &hwndInner, {25, 25}},
+        {"that popup destroyed", [&] { DestroyWindow(hwndPopup); }, &hwndTop, {100, 100}},
+        {"nothing changed", [] {}, nullptr, {}},
+    };
+    auto Moves = [&] {
+        std::vector<LoggedMsg> v;
+        for (const LoggedMsg& m : Inputs())
+            if (m.msg == WM_MOUSEMOVE)
+                v.push_back(m);
+        return v;
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        Log().clear();
+        st.change();
+        EXPECT_TRUE(Moves().empty()) << "nothing inside the call";
+        Pump();
+        std::vector<LoggedMsg> v = Moves();
+        if (!st.phwnd) {
+            EXPECT_TRUE(v.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, v.size());
+        EXPECT_EQ(*st.phwnd, v[0].hwnd);
+        EXPECT_EQ(st.pt.x, GET_X_LPARAM(v[0].lParam));
+        EXPECT_EQ(st.pt.y, GET_Y_LPARAM(v[0].lParam));
+    }
+    DestroyWindow(hwndFar);
+}
+
 TEST_F(Input, CaptureGetsEveryMouseMessageAlsoOutside)
 {
     SetCapture(hwndTop);

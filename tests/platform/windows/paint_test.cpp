@@ -33,7 +33,8 @@ struct Painting : testing::Test {
 
 TEST_F(Painting, PaintComesOnlyWhenTheQueueIsEmpty)
 {
-    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    // Away from the pointer at rest, which would tell the window it came under it.
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
     Log().clear();
     PostMessage(hwnd, WM_USER, 0, 0);
     PostMessage(hwnd, WM_USER + 1, 0, 0);
