@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh DIR [cmake options...] [-- targets...]
-# (every target unless some are named).
+# (every target unless some are named). DIR "normal" or "sanitize" is the README commands' build of
+# that name (build/normal, build/sanitize) with their one set of options, so that scripts/run.sh
+# and scripts/test.sh share every object of build/normal (docs/decisions/build.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-options=()
+# No debug information but the sanitizer build's line tables, the tests' own sources less optimised
+# than the library and joined in batches.
+readme=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=64)
+case $dir in
+    normal) dir=$root/build/normal; options=("${readme[@]}" -DZELK_TEST_OPTIMIZE=-O1) ;;
+    sanitize) dir=$root/build/sanitize; options=("${readme[@]}" -DZELK_SANITIZE=ON -DZELK_TEST_OPTIMIZE=-O0) ;;
+    *) options=() ;;
+esac
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
 [ $# -eq 0 ] || shift
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null

@@ -10,10 +10,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 # The installer and the engine, and the data they read: not the tests.
-"$root/scripts/build.sh" "$root/build/normal" -DZELK_BENCHMARKS=OFF -- pirod-setup zelk_setup_engine
+"$root/scripts/build.sh" normal -- pirod-setup zelk_setup_engine
 engine="$root/build/normal/tools/setupengine/zelk_setup_engine"
 run="$root/build/run"
-rm -rf "$run/machine" "$run/shots"
+# A fresh machine each run; pictures are kept until a headless run takes one of the same name.
+rm -rf "$run/machine"
 mkdir -p "$run/machine" "$run/shots"
 
 if [ -n "${DISPLAY:-}" ]; then

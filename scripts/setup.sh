@@ -25,9 +25,9 @@ packages=(
     libjpeg-turbo-progs
     # scripts
     python3
-    # the Windows build (scripts/winbuild.sh): the cross-compilers, Windows' zlib, the source
-    # packages of the other libraries (scripts/winlibs.sh); Wine
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+    # the Windows build (scripts/winbuild.sh): the cross-compilers, the source packages of the
+    # libraries it links (scripts/winlibs.sh); Wine
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
     wine wine64
 )
 

@@ -3,8 +3,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, builds the Windows programs
 # for both architectures with MinGW-w64 (scripts/winbuild.sh) and runs the x86_64 ones under Wine
 # beside the Linux build (tests/wine/). Fails on any failure.
-#   scripts/test.sh            both builds
-#   scripts/test.sh --quick    the normal build only
+#   scripts/test.sh            all of it
+#   scripts/test.sh --quick    the normal build and its tests only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Each step is a phase; the run ends with the wall, user and system time of each.
@@ -14,9 +14,6 @@ phase "set-up" "$root/scripts/setup.sh"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
-# No debug information but the sanitizer build's line tables, the tests' own sources less
-# optimised than the library and joined in batches (docs/decisions/build.md).
-ci=(-DZELK_BENCHMARKS=OFF -DZELK_DEBUG_INFO=OFF -DZELK_TEST_UNITY_BATCH=64)
 # ctest starts the tests it knows to be longest first; a new build folder knows none, so it is
 # given the longest of a past run (tests/slowest.txt), which a run's own times then replace.
 tests() {
@@ -28,6 +25,12 @@ tests() {
     ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir "$dir"
 }
 
+if [ "${1:-}" = "--quick" ]; then
+    phase "build normal" "$root/scripts/build.sh" normal
+    phase "test normal" tests "$root/build/normal"
+    exit 0
+fi
+
 # The Windows image libraries are built beside the normal build and its tests, at a lower priority:
 # on a new machine most of their time is fetching sources and configuring, one process at a time.
 for arch in i686 x86_64; do
@@ -35,7 +38,7 @@ for arch in i686 x86_64; do
 done
 # So are the conformance files' sources: fetching them is mostly waiting for the network.
 phase_beside phase "Wine sources" nice -n 10 "$root/scripts/winesrc.sh"
-phase "build normal" "$root/scripts/build.sh" "$root/build/normal" "${ci[@]}" -DZELK_TEST_OPTIMIZE=-O1
+phase "build normal" "$root/scripts/build.sh" normal
 phase "test normal" tests "$root/build/normal"
 phase_join
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
@@ -50,11 +53,7 @@ wine_phases() {
 phase_beside wine_phases
 # Windows' conformance files against the platform subset (tests/conformance/run.py).
 phase_beside phase "conformance" "$root/scripts/conformance.sh"
-if [ "${1:-}" != "--quick" ]; then
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    phase "build sanitize" nice -n 10 "$root/scripts/build.sh" "$root/build/sanitize" "${ci[@]}" -DZELK_SANITIZE=ON -DZELK_TEST_OPTIMIZE=-O0
-    phase_join
-    phase "test sanitize" tests "$root/build/sanitize"
-else
-    phase_join
-fi
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+phase "build sanitize" nice -n 10 "$root/scripts/build.sh" sanitize
+phase_join
+phase "test sanitize" tests "$root/build/sanitize"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows programs with MinGW-w64: the generators run natively first (in the host
 # build folder), then platform/mfc, lib/, setup/ and demo/ are cross-built for each architecture
-# against the real Windows headers and import libraries, and the i686 programs' imports are checked
-# against what Windows XP exports (scripts/winimports.sh). See docs/decisions/windows-build.md.
+# against the real Windows headers and import libraries, and the i686 programs are checked against
+# what Windows 2000 and XP export and a Pentium runs (scripts/wincheck.sh). See
+# docs/decisions/windows-build.md.
 #   scripts/winbuild.sh [--host DIR] [i686] [x86_64]   (both by default; DIR: build/normal)
 # The programs land in build/windows-ARCH/setup/pirod-setup.exe and build/windows-ARCH/demo/.
 set -euo pipefail
@@ -20,9 +21,13 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # The generators' output: encoding tables, fonts, the installer's texts and skins.
-[ -f "$host/CMakeCache.txt" ] ||
-    cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BENCHMARKS=OFF >/dev/null
-cmake --build "$host" -j "$(nproc)" --target zelk_data zelk_setup_data
+# build/normal is configured as the README commands have it (scripts/build.sh), so that none of
+# their objects is compiled again; another folder is taken as it is.
+if [ "$host" = "$root/build/normal" ]; then
+    "$root/scripts/build.sh" normal -- zelk_data zelk_setup_data
+else
+    cmake --build "$host" -j "$(nproc)" --target zelk_data zelk_setup_data
+fi
 
 for arch in "${arches[@]}"; do
     echo "== Windows build, $arch"
@@ -32,8 +37,17 @@ for arch in "${arches[@]}"; do
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
         -DZELK_HOST_BUILD="$(cd "$host" && pwd)" -DZELK_WINLIBS="$libs" "${launcher[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
-    # The system's target is 32-bit Windows from Windows XP on: its programs may call nothing else.
+    # The system's target is 32-bit Windows from Windows 2000 on: its programs may call nothing
+    # else and run on its processors. Each check is first shown refusing a program made to break it.
     if [ "$arch" = i686 ]; then
-        find "$dir" -name CMakeFiles -prune -o -name '*.exe' -print0 | xargs -0 "$root/scripts/winimports.sh"
+        "$root/tests/windows/checks.sh" "$dir"
+        mapfile -t programs < <(find "$dir" -name CMakeFiles -prune -o -name '*.exe' ! -name 'zelk-bad-*' ! -name 'zelk-format-*' -print)
+        "$root/scripts/wincheck.sh" imports 2000 "${programs[@]}"
+        "$root/scripts/wincheck.sh" imports XP "${programs[@]}"
+        "$root/scripts/wincheck.sh" processor "${programs[@]}"
+        # The formats of the project's own code: the libraries built here and the C++ runtime
+        # format through MinGW-w64's printf and libstdc++'s own, which read C99's formats.
+        mapfile -t objects < <(find "$dir" -path '*/CMakeFiles/zelk-bad-*' -prune -o -path '*/CMakeFiles/zelk-format-*' -prune -o -name '*.obj' -print)
+        "$root/scripts/wincheck.sh" formats "${objects[@]}"
     fi
 done

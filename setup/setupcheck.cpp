@@ -56,7 +56,7 @@ BOOL IsFile(const CString& strPath)
 CString Decimal(LONGLONG n)
 {
     CString s;
-    s.Format("%lld", n);
+    s.Format("%I64d", n);
     return s;
 }
 

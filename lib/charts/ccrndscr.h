@@ -171,8 +171,11 @@ inline void FormatScaleLabel(BOOL bLogScale, long long n, char* pszOut)
 {
     if (bLogScale)
         FormatChartValue(pow(10.0, (double)n), pszOut, 64);
-    else
-        snprintf(pszOut, 64, "%lld", n);
+    else {
+        CString s;
+        s.Format("%I64d", (LONGLONG)n);   // the one 64-bit length every Windows C runtime reads
+        lstrcpynA(pszOut, s, 64);
+    }
 }
 
 // A text's width as TextOut draws it in the DC's font. The font manager's measure takes off the

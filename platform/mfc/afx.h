@@ -10,11 +10,20 @@
 #define AFX_INLINE inline
 #endif
 
+// On Windows the formats are read by the system's C runtime (msvcrt.dll), which knows fewer
+// conversions than C99's (no "ll", "hh", "j", "z" or "t"; 64 bits are "I64"): there the compiler
+// checks every literal format against what that runtime reads.
+#if defined(_WIN32) && defined(__GNUC__)
+#define AFX_MSVCRT_FORMAT(f, a) __attribute__((__format__(__ms_printf__, f, a)))
+#else
+#define AFX_MSVCRT_FORMAT(f, a)
+#endif
+
 // ---- diagnostics ------------------------------------------------------------------------------
 // Always active: reports are recorded by the host and printed, and the program goes on.
 BOOL AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine);
-void AFX_CDECL AfxTrace(LPCSTR lpszFormat, ...);
-void AFXAPI AfxTraceLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszFormat, ...);
+void AFX_CDECL AfxTrace(LPCSTR lpszFormat, ...) AFX_MSVCRT_FORMAT(1, 2);
+void AFXAPI AfxTraceLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszFormat, ...) AFX_MSVCRT_FORMAT(3, 4);
 void AFXAPI AfxDebugBreak();
 
 #define THIS_FILE __FILE__
@@ -166,10 +175,10 @@ public:
     int Insert(int nIndex, LPCSTR pstr);
     int Delete(int nIndex, int nCount = 1);
 
-    void AFX_CDECL Format(LPCSTR lpszFormat, ...);
+    void AFX_CDECL Format(LPCSTR lpszFormat, ...) AFX_MSVCRT_FORMAT(2, 3);
     void AFX_CDECL Format(UINT nFormatID, ...);
-    void AFX_CDECL AppendFormat(LPCSTR lpszFormat, ...);
-    void FormatV(LPCSTR lpszFormat, va_list argList);
+    void AFX_CDECL AppendFormat(LPCSTR lpszFormat, ...) AFX_MSVCRT_FORMAT(2, 3);
+    void FormatV(LPCSTR lpszFormat, va_list argList) AFX_MSVCRT_FORMAT(2, 0);
 
     CString& TrimLeft();
     CString& TrimLeft(char chTarget);

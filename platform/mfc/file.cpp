@@ -67,30 +67,41 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     return TRUE;
 }
 
+// The 64-bit position and size through the calls every Windows has (the ...Ex forms came with
+// Windows 2000). A low part of all ones is also a valid answer: only the error code tells.
+namespace {
+ULONGLONG MoveFilePointer(HANDLE hFile, LONGLONG lOff, UINT nFrom, const CString& strFileName)
+{
+    LARGE_INTEGER pos;
+    pos.QuadPart = lOff;
+    ::SetLastError(NO_ERROR);
+    pos.LowPart = ::SetFilePointer(hFile, (LONG)pos.LowPart, &pos.HighPart, nFrom);
+    DWORD dwError;
+    if (pos.LowPart == INVALID_SET_FILE_POINTER && (dwError = ::GetLastError()) != NO_ERROR)
+        CFileException::ThrowOsError((LONG)dwError, strFileName);
+    return (ULONGLONG)pos.QuadPart;
+}
+} // namespace
+
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    LARGE_INTEGER dist, pos;
-    dist.QuadPart = lOff;
-    if (!::SetFilePointerEx(m_hFile, dist, &pos, nFrom))
-        CFileException::ThrowOsError((LONG)::GetLastError(), m_strFileName);
-    return (ULONGLONG)pos.QuadPart;
+    return MoveFilePointer(m_hFile, lOff, nFrom, m_strFileName);
 }
 
 ULONGLONG CFile::GetPosition() const
 {
-    LARGE_INTEGER dist, pos;
-    dist.QuadPart = 0;
-    if (!::SetFilePointerEx(m_hFile, dist, &pos, FILE_CURRENT))
-        CFileException::ThrowOsError((LONG)::GetLastError(), m_strFileName);
-    return (ULONGLONG)pos.QuadPart;
+    return MoveFilePointer(m_hFile, 0, FILE_CURRENT, m_strFileName);
 }
 
 ULONGLONG CFile::GetLength() const
 {
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(m_hFile, &size))
-        CFileException::ThrowOsError((LONG)::GetLastError(), m_strFileName);
-    return (ULONGLONG)size.QuadPart;
+    ULARGE_INTEGER size;
+    ::SetLastError(NO_ERROR);
+    size.LowPart = ::GetFileSize(m_hFile, &size.HighPart);
+    DWORD dwError;
+    if (size.LowPart == INVALID_FILE_SIZE && (dwError = ::GetLastError()) != NO_ERROR)
+        CFileException::ThrowOsError((LONG)dwError, m_strFileName);
+    return size.QuadPart;
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen)

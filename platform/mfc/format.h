@@ -8,18 +8,25 @@
 
 namespace zelk {
 
-// Windows' own C runtime reads its formats as they are.
+// Windows' own C runtime reads its formats as they are. The text is written into a buffer that
+// grows until it fits: _vsnprintf answers -1 while it does not, and the counting _vscprintf came
+// with Windows XP's runtime.
 inline std::string FormatToString(const char* pszFormat, va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    int n = _vscprintf(pszFormat, copy);
-    va_end(copy);
-    if (n <= 0)
-        return std::string();
-    std::string s((size_t)n, '\0');
-    _vsnprintf(&s[0], (size_t)n, pszFormat, args);
-    return s;
+    std::string s(256, '\0');
+    for (;;) {
+        va_list copy;
+        va_copy(copy, args);
+        int n = _vsnprintf(&s[0], s.size(), pszFormat, copy);
+        va_end(copy);
+        if (n >= 0) {
+            s.resize((size_t)n);
+            return s;
+        }
+        if (s.size() >= ((size_t)1 << 28))   // a format the runtime refuses, not a long text
+            return std::string();
+        s.resize(s.size() * 2);
+    }
 }
 
 } // namespace zelk

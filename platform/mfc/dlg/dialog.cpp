@@ -128,8 +128,9 @@ INT_PTR CDialog::DoModal()
     // while the dialog runs.
     CWnd* pParent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     HWND hWndParent = pParent && pParent != this ? pParent->GetSafeHwnd() : NULL;
-    if (hWndParent)
-        hWndParent = ::GetAncestor(hWndParent, GA_ROOT);
+    // The top-level window by the child chain (GetAncestor came with Windows 98 and 2000).
+    while (hWndParent && (::GetWindowLong(hWndParent, GWL_STYLE) & WS_CHILD))
+        hWndParent = ::GetParent(hWndParent);
     BOOL bEnableParent = FALSE;
     if (hWndParent && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);

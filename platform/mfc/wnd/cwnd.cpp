@@ -7,7 +7,6 @@
 #include "msgmap.h"
 
 #include <map>
-#include <vector>
 
 namespace {
 
@@ -31,12 +30,15 @@ thread_local MSG t_lastMsg = {};
 thread_local CWnd* t_pWndInit = NULL;
 thread_local HHOOK t_hhkCreate = NULL;
 // What an outer AfxHookWindowCreate had set, restored by the matching unhook. The hook itself is
-// installed once: a second copy would call the first through the same handle, forever.
+// installed once: a second copy would call the first through the same handle, forever. A chain
+// of frames, not a container: a thread-local object with a destructor needs a call Windows 2000
+// lacks (docs/decisions/windows-build.md).
 struct HookFrame {
     CWnd* pWnd;
     CWnd* pOldInit;
+    HookFrame* pOuter;
 };
-thread_local std::vector<HookFrame> t_hookFrames;
+thread_local HookFrame* t_pHookFrame = NULL;
 
 LRESULT CALLBACK CreateHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -59,7 +61,7 @@ CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM
 
 void AFXAPI AfxHookWindowCreate(CWnd* pWnd)
 {
-    t_hookFrames.push_back(HookFrame{pWnd, t_pWndInit});
+    t_pHookFrame = new HookFrame{pWnd, t_pWndInit, t_pHookFrame};
     t_pWndInit = pWnd;
     if (!t_hhkCreate)
         t_hhkCreate = ::SetWindowsHookEx(WH_CBT, CreateHook, NULL, ::GetCurrentThreadId());
@@ -67,13 +69,14 @@ void AFXAPI AfxHookWindowCreate(CWnd* pWnd)
 
 BOOL AFXAPI AfxUnhookWindowCreate()
 {
-    if (t_hookFrames.empty())
+    if (!t_pHookFrame)
         return FALSE;
-    HookFrame f = t_hookFrames.back();
-    t_hookFrames.pop_back();
+    HookFrame f = *t_pHookFrame;
+    delete t_pHookFrame;
+    t_pHookFrame = f.pOuter;
     BOOL bAttached = t_pWndInit != f.pWnd;
     t_pWndInit = f.pOldInit == f.pWnd ? NULL : f.pOldInit;
-    if (t_hookFrames.empty() && t_hhkCreate) {
+    if (!t_pHookFrame && t_hhkCreate) {
         ::UnhookWindowsHookEx(t_hhkCreate);
         t_hhkCreate = NULL;
     }

@@ -49,6 +49,31 @@ TEST(MfcFile, WindowsPathsAreCaseInsensitiveEverywhere)
     EXPECT_EQ(5u, rel.GetLength());
 }
 
+// Positions and lengths go through the 32-bit calls with their high parts: past 4 GB the high part
+// must come back, and a low part of all ones (the calls' error value) is a position, not an error.
+TEST(MfcFile, PositionsAndLengthsPastFourGigabytesKeepTheirHighPart)
+{
+    host::TemporaryRoot root;
+    CFile f("C:\\big.bin", CFile::modeCreate | CFile::modeReadWrite);
+    const ULONGLONG ullAllOnes = 0xFFFFFFFFull;
+    const ULONGLONG ullPast = 0x140000000ull;
+    EXPECT_EQ(ullAllOnes, f.Seek((LONGLONG)ullAllOnes, CFile::begin));
+    EXPECT_EQ(ullAllOnes, f.GetPosition());
+    f.SetLength(ullPast);   // sparse: no data written
+    EXPECT_EQ(ullPast, f.GetLength());
+    EXPECT_EQ(ullPast, f.SeekToEnd());
+    EXPECT_EQ(ullPast - 3, f.Seek(-3, CFile::current));
+    f.SetLength(ullAllOnes);
+    EXPECT_EQ(ullAllOnes, f.GetLength());
+    try {
+        f.Seek(-1, CFile::begin);
+        ADD_FAILURE() << "a seek before the start must throw";
+    } catch (CFileException* e) {
+        EXPECT_EQ(ERROR_NEGATIVE_SEEK, e->m_lOsError);
+        e->Delete();
+    }
+}
+
 TEST(MfcFile, OpenFlagsCreateTruncateAndFail)
 {
     host::TemporaryRoot root;

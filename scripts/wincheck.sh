@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Checks the i686 Windows programs against the oldest Windows they must start and run on
+# (docs/decisions/windows-build.md); each check fails naming every fault it finds:
+#   scripts/wincheck.sh imports 2000|XP PROGRAM.exe...
+#       each function of each import table is in cmake/windows/exports.txt ("library function
+#       windows" a line: the Windows that brought it) and came with the Windows named or before;
+#   scripts/wincheck.sh processor PROGRAM.exe...
+#       the code holds no instruction a Pentium lacks (cmov, fcomi, MMX, SSE and later), but for
+#       the prebuilt runtimes' functions, which it counts;
+#   scripts/wincheck.sh formats PROGRAM.exe|OBJECT.obj...
+#       no printf format in the file uses a length the oldest msvcrt.dll does not read ("ll",
+#       "hh", "j", "z", "t": 64 bits are "I64" there).
+# tests/windows/checks.sh shows each check refusing a program made to break it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+check=${1:?usage: wincheck.sh imports 2000|XP|processor|formats FILE...}
+shift
+status=0
+
+imports() {
+    local windows=${1:?usage: wincheck.sh imports 2000|XP PROGRAM.exe...} exe
+    shift
+    for exe in "$@"; do
+        i686-w64-mingw32-objdump -p "$exe" | awk -v exe="$exe" -v want="$windows" '
+            BEGIN { n = split("NT4 2000 XP 2003 Vista 7 8 10", order, " ")
+                    for (i = 1; i <= n; i++) rank[order[i]] = i
+                    if (!(want in rank)) { print "wincheck: no Windows " want; bad = 1; exit } }
+            FNR == NR { if ($0 !~ /^#/ && NF == 3) since[tolower($1) " " $2] = $3; next }
+            /^\tDLL Name:/ { dll = tolower($3); next }
+            /^\tvma:/ || dll == "" { next }
+            /^\t[0-9a-f]+\t/ {
+                name = $3
+                if (name == "" || name == "<none>") name = "ordinal " $2
+                key = dll " " name
+                if (!(key in since)) { print exe ": " key " is not in the list of what Windows exports"; bad = 1 }
+                else if (rank[since[key]] > rank[want]) { print exe ": " key " came with Windows " since[key] ", after " want; bad = 1 }
+                next
+            }
+            /^$/ { dll = "" }
+            END { exit bad }' "$root/cmake/windows/exports.txt" - || status=1
+    done
+}
+
+# The Pentium has the 486's instructions and cpuid, rdtsc and cmpxchg8b; not the Pentium Pro's
+# cmov, fcmov, fcomi and fucomi, nor MMX and SSE (the mm and xmm registers, the fences, prefetches
+# and the SSE state), nor later ones. The C and C++ runtimes come built from Debian for the Pentium
+# Pro: their functions are counted apart and do not fail the check (windows-build.md), and so is
+# the code they keep no symbol of (".text": the unwinder's own functions, by the link map).
+processor() {
+    local exe runtime
+    runtime=$(mktemp)
+    {
+        for lib in libstdc++.a libgcc.a libgcc_eh.a; do i686-w64-mingw32-g++-win32 -print-file-name=$lib; done
+        ls /usr/i686-w64-mingw32/lib/{crt2.o,libmingw32.a,libmingwex.a,libmsvcrt.a}
+    } | xargs nm --defined-only 2>/dev/null | awk '$2 ~ /^[Tt]$/ { print $3 }' | sort -u >"$runtime"
+    for exe in "$@"; do
+        i686-w64-mingw32-objdump -d --no-show-raw-insn "$exe" | awk -v exe="$exe" '
+            FNR == NR { runtime[$1] = 1; next }
+            # A function is named by its symbol, or by its section (.text$NAME) where the runtime
+            # kept no symbol of it.
+            /^[0-9a-f]+ <.*>:$/ { fn = substr($2, 2, length($2) - 3); kept = fn in runtime
+                                  if (sub(/^\.text\$/, "", fn)) fn = "_" fn; next }
+            # Tables the linker puts among the code (the exception tables) are not code.
+            fn ~ /^\.gcc_except_table/ { next }
+            /^ +[0-9a-f]+:\t/ {
+                split($0, part, "\t"); ins = part[2]; op = ins; sub(/ .*/, "", op)
+                if (op ~ /^(f?cmov|f?u?comip?$|sysenter|sysexit|rdpmc|fxsave|fxrstor|[ls]fence|mfence|prefetch|clflush|movnti|fisttp|emms|ldmxcsr|stmxcsr|popcnt|lzcnt|movbe|crc32|xgetbv|rdrand)/ ||
+                    ins ~ /%(x|y|z)?mm[0-9]/) {
+                    if (fn in seen) next
+                    seen[fn] = 1
+                    if (kept || fn in runtime) { ran++; next }
+                    print exe ": " fn ": " ins; bad = 1
+                }
+            }
+            END { if (ran) print exe ": " ran " functions of the prebuilt C and C++ runtimes need a Pentium Pro"
+                  exit bad }' "$runtime" - || status=1
+    done
+    rm -f "$runtime"
+}
+
+formats() {
+    local exe
+    for exe in "$@"; do
+        strings -a -n 2 "$exe" |
+            grep -E "%[-+ #0]*([0-9]+|\*)?(\.([0-9]+|\*)?)?(ll|hh|j|z|t)[diouxXn]" |
+            sed "s|^|$exe: a format msvcrt.dll does not read: |" && status=1
+    done
+    return 0
+}
+
+case $check in
+    imports | processor | formats) "$check" "$@" ;;
+    *) echo "wincheck: no check $check" >&2; exit 2 ;;
+esac
+exit "$status"
