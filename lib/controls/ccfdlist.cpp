@@ -740,7 +740,20 @@ void CCFDList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     ITEMIDLIST* pidlNew = NULL;
     if (FAILED(pFolder->SetNameOf(m_hWnd, pData->pidl, awsz, SHGDN_INFOLDER, &pidlNew)) || !pidlNew)
         return;
-    pListCtrl->SetItemText(pInfo->item.iItem, 0, pInfo->item.pszText);
+    // The row shows the name the item has now, which need not be the text typed (the shell drops
+    // trailing dots and blanks): it is set here, and the edit's own text not taken.
+    CString strShown = pInfo->item.pszText;
+    STRRET sr;
+    if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlNew, SHGDN_INFOLDER, &sr))) {
+        char* psz = NULL;
+        ocShell.StrRetToBufA(pidlNew, &sr, psz);
+        if (psz) {
+            strShown = psz;
+            if (sr.uType == STRRET_WSTR)
+                pMalloc->Free(psz);
+        }
+    }
+    pListCtrl->SetItemText(pInfo->item.iItem, 0, strShown);
     // The change is told with whole lists, which is what SHCNF_IDLIST means.
     ITEMIDLIST* pidlOldAbs = ocShell.Append(pidlCurrent, pData->pidl);
     ITEMIDLIST* pidlNewAbs = ocShell.Append(pidlCurrent, pidlNew);
@@ -751,7 +764,6 @@ void CCFDList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
         pMalloc->Free(pidlNewAbs);
     pMalloc->Free(pData->pidl);
     pData->pidl = pidlNew;
-    *pResult = TRUE;
 }
 
 void CCFDList::OnRClick(NMHDR* pNMHDR, LRESULT* pResult)

@@ -286,6 +286,13 @@ TEST_F(FDListTest, RenameChangesTheNameOnDisk)
     list.GetSelectedPath(ach);
     EXPECT_STREQ("C:\\tree\\omega.txt", ach);
 
+    // The row shows the name the shell gave, without the trailing dots and blanks it drops.
+    nRow = Select("readme.md");
+    list.GetListCtrl()->EditLabel(nRow);
+    EndEdit("notes.md. .");
+    EXPECT_TRUE(Exists("C:\\tree\\notes.md"));
+    EXPECT_EQ("notes.md", Rows()[nRow]);
+
     // A name that is taken leaves the row and the disk as they were.
     nRow = Select("Beta");
     list.GetListCtrl()->EditLabel(nRow);
