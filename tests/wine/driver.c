@@ -239,26 +239,34 @@ static int AwaitWindow(const char* cmdline)
     return 1;
 }
 
-static void RemoveTree(const char* dir)
+/* Wide: a name the ANSI code page cannot hold (a group a case made) goes too. */
+static void RemoveTreeW(const WCHAR* dir)
 {
-    char pattern[MAX_PATH + 4];
-    snprintf(pattern, sizeof pattern, "%s\\*", dir);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
+    WCHAR pattern[MAX_PATH + 4];
+    _snwprintf(pattern, MAX_PATH + 4, L"%ls\\*", dir);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(pattern, &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            char path[MAX_PATH];
-            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+            WCHAR path[MAX_PATH];
+            if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L".."))
                 continue;
-            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
+            _snwprintf(path, MAX_PATH, L"%ls\\%ls", dir, fd.cFileName);
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-                RemoveDirectoryA(path);
+                RemoveTreeW(path);
+                RemoveDirectoryW(path);
             } else
-                DeleteFileA(path);
-        } while (FindNextFileA(h, &fd));
+                DeleteFileW(path);
+        } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
+}
+
+static void RemoveTree(const char* dir)
+{
+    WCHAR wdir[MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, dir, -1, wdir, MAX_PATH))
+        RemoveTreeW(wdir);
 }
 
 static void WriteText(const char* path, const char* text)
