@@ -242,6 +242,7 @@ const std::vector<Target>& Targets()
         {"setup_command_line", SetupCommandLine},
         {"setup_data_file", SetupDataFile},
         {"held_files", HeldFiles},
+        {"file_names", FileNames},
     };
     return s_targets;
 }

@@ -82,6 +82,9 @@ void TreeSource(const uint8_t* pData, size_t nSize);
 void SetupCommandLine(const uint8_t* pData, size_t nSize);
 void SetupDataFile(const uint8_t* pData, size_t nSize);
 
+// The file dialog's names (targets_files.cpp).
+void FileNames(const uint8_t* pData, size_t nSize);
+
 // Files held in place and changed under the program (targets_held.cpp).
 void HeldFiles(const uint8_t* pData, size_t nSize);
 

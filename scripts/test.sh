@@ -49,6 +49,7 @@ wine_phases() {
     phase "Wine: installer" "$root/tests/wine/run.sh"
     phase "Wine: demonstration" "$root/tests/wine/demo.sh"
     phase "Wine: pictures saved in place" "$root/tests/wine/images.sh"
+    phase "Wine: foreign names in the file list" "$root/tests/wine/names.sh"
 }
 phase_beside wine_phases
 # Windows' conformance files against the platform subset (tests/conformance/run.py).

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ccconvrt.h"
+#include "cctablbx.h"
+#include "proggrp.h"
 #include "setuplang.h"
 #include "setupmsgbox.h"
 
@@ -43,6 +45,21 @@ BOOL SetValue(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwType, const BYTE* pDa
     return bOk;
 }
 
+// A string value with every character as given, whether the ANSI code page holds it or not.
+BOOL SetWideString(LPCSTR lpszSection, LPCSTR lpszName, const WCHAR* pwszText)
+{
+    HKEY hKey = NULL;
+    WCHAR awszName[64];
+    if (!MultiByteToWideChar(CP_ACP, 0, lpszName, -1, awszName, 64) || !OpenSetupKey(lpszSection, &hKey))
+        return FALSE;
+    DWORD cch = 0;
+    while (pwszText[cch])
+        cch++;
+    BOOL bOk = RegSetValueExW(hKey, awszName, 0, REG_SZ, (const BYTE*)pwszText, cch * sizeof(WCHAR)) == ERROR_SUCCESS;
+    RegCloseKey(hKey);
+    return bOk;
+}
+
 // Whether the path names something that is not a folder.
 BOOL IsFile(const CString& strPath)
 {
@@ -65,6 +82,16 @@ CString Decimal(LONGLONG n)
 BOOL CSetupDlg::WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lpszText)
 {
     return SetValue(lpszSection, lpszName, REG_SZ, (const BYTE*)lpszText, (DWORD)strlen(lpszText));
+}
+
+BOOL CSetupDlg::WriteGroupName(const CString& strGroup)
+{
+    static const char kValue[] = "GroupName";
+    int nRow = m_pGroupList ? m_pGroupList->GetCurIndex() : -1;
+    const WCHAR* pwszOnDisk = m_pGroups ? m_pGroups->FindName(strGroup, nRow) : NULL;
+    if (pwszOnDisk)
+        return SetWideString(kInstallSection, kValue, pwszOnDisk);
+    return WriteSetupString(kInstallSection, kValue, strGroup);
 }
 
 BOOL CSetupDlg::WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwValue)
@@ -278,7 +305,7 @@ int CSetupDlg::CommitChoices()
     m_ullSetupType = 2;
     m_choices.strToolsPath.Empty();
     BOOL bOk = WriteSetupString(kInstallSection, "InstallPath", m_choices.strInstallPath);
-    bOk = WriteSetupString(kInstallSection, "GroupName", m_choices.strGroupName) && bOk;
+    bOk = WriteGroupName(m_choices.strGroupName) && bOk;
     bOk = WriteSetupString(kInstallSection, "ResearchPath", m_choices.strResearchPath) && bOk;
     bOk = WriteSetupString(kInstallSection, "ToolsInstallPath", strUtility) && bOk;
     bOk = WriteSetupDword(kInstallSection, "Tools", bTools ? 1 : 0) && bOk;

@@ -59,6 +59,9 @@ public:
     // value could not be written.
     static BOOL WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lpszText);
     static BOOL WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwValue);
+    // The group as the disk names it when it is one of the list's (its ANSI form may have lost
+    // letters the code page lacks), else the text as typed.
+    BOOL WriteGroupName(const CString& strGroup);
 
     // Whether a folder can be made and written: the folders it has to create are removed again,
     // whatever the answer, and the current directory is left as it was.

@@ -5,6 +5,7 @@
 #include "ccsprscr.h"
 #include <mbstring.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 #include <stdio.h>
 
 #define FDLIST_CHILD 100
@@ -174,6 +175,35 @@ BOOL CCFDList::GetParsingName(const ITEMIDLIST* pidl, char* pszBuffer)
             pMalloc->Free(psz);
     }
     return psz != NULL;
+}
+
+// The item's name as the shell has it, wide: a name the ANSI code page cannot hold stays whole.
+BOOL CCFDList::GetWideName(const ITEMIDLIST* pidl, DWORD uFlags, WCHAR* pwszBuffer)
+{
+    pwszBuffer[0] = 0;
+    STRRET sr;
+    if (FAILED(pFolder->GetDisplayNameOf(pidl, uFlags, &sr)))
+        return FALSE;
+    return SUCCEEDED(StrRetToBufW(&sr, pidl, pwszBuffer, MAX_PATH)) && pwszBuffer[0];
+}
+
+// No file name holds a wildcard: where one shows, the ANSI code page lacked a letter.
+static BOOL HoldsWildcard(const WCHAR* pwsz)
+{
+    for (; *pwsz; pwsz++)
+        if (*pwsz == '?' || *pwsz == '*')
+            return TRUE;
+    return FALSE;
+}
+
+// Whether the ANSI text of a name is the name itself: no letter the code page lacks (shown
+// as '?', or as a near letter) and no wildcard.
+static BOOL IsHeldByAnsi(const WCHAR* pwsz)
+{
+    BOOL bLost = FALSE;
+    if (!WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, -1, NULL, 0, NULL, &bLost))
+        return FALSE;
+    return !bLost && !HoldsWildcard(pwsz);
 }
 
 // Makes the folder current; the history holds references of its own, so the one replaced is
@@ -536,17 +566,24 @@ void CCFDList::OnDblClk()
         Inform(1);
         return;
     }
+    OpenRow(pData);
+}
+
+// A folder row is opened by its item, not by its path, which the ANSI code page may not hold.
+BOOL CCFDList::OpenRow(const CCFDItemData* pData)
+{
     IShellFolder* pNew = NULL;
     if (FAILED(pFolder->BindToObject(pData->pidl, NULL, IID_IShellFolder, (void**)&pNew)))
-        return;
+        return FALSE;
     ITEMIDLIST* pidlNew = ocShell.Append(pidlCurrent, pData->pidl);
     if (!pidlNew) {
         pNew->Release();
-        return;
+        return FALSE;
     }
     PushHistory();
     ReplaceFolder(pNew, pidlNew);
     Fill(bShowFiles);
+    return TRUE;
 }
 
 BOOL CCFDList::OpenSelected()
@@ -555,11 +592,7 @@ BOOL CCFDList::OpenSelected()
     CCFDItemData* pData = nRow >= 0 ? GetRowData(nRow) : NULL;
     if (!pData || pData->bFile)
         return FALSE;
-    char achPath[MAX_PATH];
-    if (!GetParsingName(pData->pidl, achPath))
-        return FALSE;
-    PushHistory();
-    SetFolderPath(achPath, TRUE);
+    OpenRow(pData);
     return TRUE;
 }
 
@@ -654,23 +687,30 @@ BOOL CCFDList::DeleteSelected()
     CCFDItemData* pData = nRow >= 0 ? GetRowData(nRow) : NULL;
     if (!pData)
         return FALSE;
-    char achFrom[MAX_PATH + 1];
-    if (!GetParsingName(pData->pidl, achFrom))
+    // By the item's wide path: in its ANSI form a letter the code page lacks is a '?', which
+    // the shell takes as a wildcard, and the item's neighbours went with it.
+    WCHAR awszFrom[MAX_PATH + 1];
+    if (!GetWideName(pData->pidl, SHGDN_FORPARSING, awszFrom) || HoldsWildcard(awszFrom))
         return FALSE;
-    achFrom[strlen(achFrom) + 1] = 0;   // the list of names ends with a second zero
+    int n = 0;
+    while (awszFrom[n])
+        n++;
+    awszFrom[n + 1] = 0;   // the list of names ends with a second zero
+    WCHAR awszTitle[sizeof(s_szDeleteTitle)];
+    MultiByteToWideChar(CP_ACP, 0, s_szDeleteTitle, -1, awszTitle, sizeof(s_szDeleteTitle));
     BOOL bFile = pData->bFile;
-    SHFILEOPSTRUCTA op;
+    SHFILEOPSTRUCTW op;
     memset(&op, 0, sizeof(op));
     op.hwnd = m_hWnd;
     op.wFunc = FO_DELETE;
-    op.pFrom = achFrom;
+    op.pFrom = awszFrom;
     op.pTo = NULL;
     op.fFlags = FOF_ALLOWUNDO;
-    op.lpszProgressTitle = s_szDeleteTitle;
-    if (SHFileOperationA(&op) != 0 || op.fAnyOperationsAborted)
+    op.lpszProgressTitle = awszTitle;
+    if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted)
         return FALSE;
     Fill(bShowFiles);
-    SHChangeNotify(bFile ? SHCNE_DELETE : SHCNE_RMDIR, SHCNF_PATHA, achFrom, NULL);
+    SHChangeNotify(bFile ? SHCNE_DELETE : SHCNE_RMDIR, SHCNF_PATHW, awszFrom, NULL);
     return TRUE;
 }
 
@@ -681,6 +721,9 @@ void CCFDList::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     ULONG ulAttrs = SFGAO_CANRENAME;
     BOOL bCan = pData && SUCCEEDED(pFolder->GetAttributesOf(1, (LPCITEMIDLIST*)&pData->pidl, &ulAttrs)) &&
                 (ulAttrs & SFGAO_CANRENAME);
+    // The label is ANSI text: a name it cannot hold whole would be renamed to what it shows.
+    WCHAR awszName[MAX_PATH];
+    bCan = bCan && GetWideName(pData->pidl, SHGDN_INFOLDER, awszName) && IsHeldByAnsi(awszName);
     *pResult = !bCan;
 }
 
@@ -697,7 +740,20 @@ void CCFDList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     ITEMIDLIST* pidlNew = NULL;
     if (FAILED(pFolder->SetNameOf(m_hWnd, pData->pidl, awsz, SHGDN_INFOLDER, &pidlNew)) || !pidlNew)
         return;
-    pListCtrl->SetItemText(pInfo->item.iItem, 0, pInfo->item.pszText);
+    // The row shows the name the item has now, which need not be the text typed (the shell drops
+    // trailing dots and blanks): it is set here, and the edit's own text not taken.
+    CString strShown = pInfo->item.pszText;
+    STRRET sr;
+    if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlNew, SHGDN_INFOLDER, &sr))) {
+        char* psz = NULL;
+        ocShell.StrRetToBufA(pidlNew, &sr, psz);
+        if (psz) {
+            strShown = psz;
+            if (sr.uType == STRRET_WSTR)
+                pMalloc->Free(psz);
+        }
+    }
+    pListCtrl->SetItemText(pInfo->item.iItem, 0, strShown);
     // The change is told with whole lists, which is what SHCNF_IDLIST means.
     ITEMIDLIST* pidlOldAbs = ocShell.Append(pidlCurrent, pData->pidl);
     ITEMIDLIST* pidlNewAbs = ocShell.Append(pidlCurrent, pidlNew);
@@ -708,7 +764,6 @@ void CCFDList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
         pMalloc->Free(pidlNewAbs);
     pMalloc->Free(pData->pidl);
     pData->pidl = pidlNew;
-    *pResult = TRUE;
 }
 
 void CCFDList::OnRClick(NMHDR* pNMHDR, LRESULT* pResult)

@@ -80,6 +80,8 @@ protected:
     int  GetSelectedRow();
     CCFDItemData* GetRowData(int nRow);
     BOOL GetParsingName(const ITEMIDLIST* pidl, char* pszBuffer);   // in the current folder
+    BOOL GetWideName(const ITEMIDLIST* pidl, DWORD uFlags, WCHAR* pwszBuffer);   // MAX_PATH
+    BOOL OpenRow(const CCFDItemData* pData);
     void ReplaceFolder(IShellFolder* pNewFolder, ITEMIDLIST* pidlNew);
     void ScrollColumns(UINT nCode);
     void ScrollRows(UINT nCode);

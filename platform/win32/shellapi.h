@@ -78,7 +78,21 @@ typedef struct _SHFILEOPSTRUCTA {
 } SHFILEOPSTRUCTA, *LPSHFILEOPSTRUCTA;
 typedef SHFILEOPSTRUCTA SHFILEOPSTRUCT;
 
+typedef struct _SHFILEOPSTRUCTW {
+    HWND         hwnd;
+    UINT         wFunc;
+    LPCWSTR      pFrom;
+    LPCWSTR      pTo;
+    FILEOP_FLAGS fFlags;
+    BOOL         fAnyOperationsAborted;
+    LPVOID       hNameMappings;
+    LPCWSTR      lpszProgressTitle;
+} SHFILEOPSTRUCTW, *LPSHFILEOPSTRUCTW;
+
 // FO_DELETE moves the items to the host's trash, where they can be restored; 0 on success.
 // The other operations answer ERROR_CALL_NOT_IMPLEMENTED.
 int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp);
+// The same with wide names. The host's disk keeps names in the ANSI code page, so a name with a
+// character the code page cannot hold names nothing there (ERROR_FILE_NOT_FOUND).
+int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp);
 #define SHFileOperation SHFileOperationA

@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -97,4 +98,35 @@ TEST(ProgramGroupOrder, AddSortedKeepsOrderAndRefusesRepeats)
     const char* apszOrder[] = {"a", "B", "m", "n", "z"};
     for (int i = 0; i < 5; i++)
         EXPECT_STREQ(apszOrder[i], list.GetItem(i)) << i;
+}
+
+// Names kept as the disk has them, a Persian one among them: the field takes its ANSI form (here
+// the disk's own bytes), the list draws it as language 0, and the name found for the field's
+// text is the disk's. Latin letters compare without case beyond ASCII too.
+TEST_F(ProgramGroups, NamesAreKeptAsOnDiskInEitherCodePage)
+{
+    host::SetAnsiCodePage(1256);
+    const std::string strPersian = "\xC8\xD1\xE4\xC7\xE3\xE5";   // beh reh noon alef meem heh
+    Folder("C:\\User\\Programs\\Zelk");
+    Folder("C:\\User\\Programs\\" + strPersian);
+    Folder("C:\\All\\Programs\\zelk");
+    CProgramGroupList list;
+    list.Fill();
+    EXPECT_EQ((std::vector<std::string>{"Zelk", strPersian}), Names(list));
+    EXPECT_EQ(strPersian, list.GetItemRaw(1, 260));
+    ASSERT_NE(nullptr, list.GetName(1));
+    EXPECT_EQ(std::u16string(u"\u0628\u0631\u0646\u0627\u0645\u0647"), std::u16string(list.GetName(1)));
+    EXPECT_STREQ("Zelk", list.GetItemText(0));
+    EXPECT_EQ(0, strncmp(list.GetItemText(1), "\\G\\000", 6)) << "drawn as language 0";
+    EXPECT_EQ(list.GetName(1), list.FindName(strPersian.c_str(), 0));
+    EXPECT_EQ(list.GetName(0), list.FindName("Zelk", -1));
+    EXPECT_EQ(nullptr, list.FindName("zelk", 0)) << "the field's text as the list gives it, byte for byte";
+
+    host::SetAnsiCodePage(1252);
+    Folder("C:\\User\\Programs\\\xC4pfel");
+    Folder("C:\\All\\Programs\\\xE4pfel");
+    list.Fill();
+    std::vector<std::string> names = Names(list);
+    EXPECT_EQ(1, std::count(names.begin(), names.end(), std::string("\xC4pfel")));
+    EXPECT_EQ(0, std::count(names.begin(), names.end(), std::string("\xE4pfel")));
 }

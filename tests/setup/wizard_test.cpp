@@ -2,7 +2,11 @@
 // pads the dialog follows, the language switch, the browse buttons and the backdrop.
 #include "wizard.h"
 
+#include "../lib/controls/ctltest.h"
+
 #include <algorithm>
+
+#include <sys/stat.h>
 
 #include "ccimage.h"
 #include "ccimgprt.h"
@@ -357,6 +361,41 @@ TEST_F(Wizard, TheGroupPageGivesItsChoiceBackOnlyOnOk)
     });
     script.Do([=] { pDlg->EndDialog(0); });
     Run(script);
+}
+
+// A group named in Persian ("برنامهاي من", as code page 1256 bytes on this disk, whose names are
+// ANSI text): the list draws it in the right-to-left font, not as the Latin letters of its bytes,
+// and once clicked and confirmed it reaches the engine byte for byte as on the disk. The page is
+// photographed (setup-shots/group-persian.png) and its list held to a golden picture.
+TEST_F(Wizard, AGroupNamedInPersianIsDrawnInItsScriptAndHandedOverAsOnDisk)
+{
+    const std::string strPersian = "\xC8\xD1\xE4\xC7\xE3\xE5\xC7\xED \xE3\xE4";
+    ASSERT_TRUE(CreateDirectoryA(("C:\\WINDOWS\\Start Menu\\Programs\\" + strPersian).c_str(), NULL));
+    TestedDlg* pDlg = Make("\"2\"\"1\"");
+    host::Script script;
+    script.MouseMove(0, 0).Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); });
+    script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
+        host::Pixels screen;
+        ASSERT_TRUE(host::ReadScreen(&screen));
+        const std::string strFolder = std::string(ZELK_BUILD_DIR) + "/setup-shots";
+        mkdir(strFolder.c_str(), 0777);
+        EXPECT_TRUE(host::WritePng((strFolder + "/group-persian.png").c_str(), screen));
+        // The list, (31,66)-(321,278) of the page.
+        host::Pixels list;
+        list.cx = 290;
+        list.cy = 212;
+        for (int y = 0; y < list.cy; y++)
+            for (int x = 0; x < list.cx; x++)
+                list.aPixels.push_back(screen.aPixels[size_t((Tab(0, 66).y + y) * screen.cx + Tab(31, 0).x + x)]);
+        ExpectGoldenPixels(list, "group-list-persian");
+    });
+    // Its row is the fifth, after Accessories, Administrative Tools, Games and Zelk.
+    const CPoint ptRow = Tab(100, 66 + 4 * 16 + 8);
+    script.Click(ptRow.x, ptRow.y).Wait(600).Do([=] { EXPECT_EQ(strPersian, Field(CSetupDlg::kGroupPageField)); });
+    script.Key(VK_RETURN).Do([=] { EXPECT_EQ(strPersian, Field(CSetupDlg::kGroupField)); });
+    script.Click(Three(2).x, Three(2).y);
+    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ("SZ " + strPersian, Value("GroupName"));
 }
 
 // Leaving: the cancel buttons ask yes or no, Alt+X OK or cancel; only the positive answer ends,

@@ -18,6 +18,9 @@ KeyUp, Screenshot NAME).
     Profile <line>         a line of the installer's profile before the start
     Folder <name>          under Wine the installer is started from C:\<name> (its command line
                            names it); the Linux side starts it from C:\Setup as always
+    Group <name>           one more Start-menu group of the user's, on both sides
+    Unkept <value>         a registry or profile value ("profile [Section] Key") not held
+                           against the other side, with the reason in the case's comment
 "{a|b|c}" in a line is the alternative of the case's language (0, 1, 2): coordinates and
 arguments that differ by language. Without "Languages" or "Each" the case runs once, as FILE."""
 import concurrent.futures
@@ -33,7 +36,8 @@ KEY_LINE = re.compile(r'^\[(.*)\]$')
 
 
 def expand(path):
-    """The runs of one case file: (name, command line, profile lines, steps, folder)."""
+    """The runs of one case file: (name, command line, profile lines, steps, folder, groups,
+    unkept values)."""
     stem = os.path.splitext(os.path.basename(path))[0]
     lines = [l.rstrip('\n') for l in open(path, encoding='utf-8')]
     langs, each = [None], [None]
@@ -50,7 +54,7 @@ def expand(path):
             def pick(m, lang=lang):
                 alts = m.group(1).split('|')
                 return alts[lang] if lang is not None and lang < len(alts) else alts[0]
-            cmdline, profile, steps, folder = None, [], [], None
+            cmdline, profile, steps, folder, groups, unkept = None, [], [], None, [], []
             for l in lines:
                 if not l.strip() or l.lstrip().startswith('#') or l.startswith(('Languages ', 'Each ')):
                     continue
@@ -63,11 +67,15 @@ def expand(path):
                     profile.append(l[len('Profile '):])
                 elif l.startswith('Folder '):
                     folder = l[len('Folder '):]
+                elif l.startswith('Group '):
+                    groups.append(l[len('Group '):])
+                elif l.startswith('Unkept '):
+                    unkept.append(l[len('Unkept '):])
                 else:
                     steps.append(l)
             name = '-'.join([stem] + ([word] if word else []) +
                             (['lang%d' % lang] if lang is not None else []))
-            runs.append((name, cmdline, profile, steps, folder))
+            runs.append((name, cmdline, profile, steps, folder, groups, unkept))
     return runs
 
 
@@ -77,7 +85,7 @@ def shot_name(step):
 
 def run_linux(engine, work, out, run):
     """The case through the stand-in engine on a machine of its own; its printed state."""
-    name, cmdline, profile, steps, _ = run
+    name, cmdline, profile, steps, _, groups, _ = run
     root = os.path.join(work, 'machine-' + name)
     subprocess.run(['rm', '-rf', root], check=True)
     os.makedirs(os.path.join(root, 'c', 'WINDOWS'))
@@ -91,7 +99,8 @@ def run_linux(engine, work, out, run):
             n = shot_name(s)
             f.write('Screenshot %s\n' % os.path.join(out, 'linux-%s-%s.png' % (name, n)) if n else s + '\n')
         f.write('End 5\n')
-    r = subprocess.run([engine, '--root', root, '--cmdline', cmdline, '--script', script],
+    r = subprocess.run([engine, '--root', root, '--cmdline', cmdline, '--script', script] +
+                       [a for g in groups for a in ('--group', g)],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     subprocess.run(['rm', '-rf', root])
     return r.stdout.decode('utf-8', 'replace')
@@ -100,9 +109,10 @@ def run_linux(engine, work, out, run):
 def wine_script(runs, out):
     """One driver script for every case."""
     lines = []
-    for name, cmdline, profile, steps, folder in runs:
+    for name, cmdline, profile, steps, folder, groups, _ in runs:
         lines.append('Case ' + name)
         lines += ['Profile ' + p for p in profile]
+        lines += ['Group ' + g for g in groups]
         if folder:
             lines.append('Folder ' + folder)
         lines.append('Start ' + cmdline)
@@ -226,7 +236,7 @@ def main():
     wine = split_wine(wine_text)
 
     failed, report, complaints = False, [], []
-    for name, _, _, steps, _ in runs:
+    for name, _, _, steps, _, _, unkept in runs:
         with open(os.path.join(out, name + '.linux.txt'), 'w') as f:
             f.write(linux[name])
         for s in steps:
@@ -244,7 +254,7 @@ def main():
             report.append('%s: FAILS under Wine: %s' % (name, '; '.join(ws['driver'])))
             continue
         diffs = ['%s: Wine %s, Linux %s' % (k, ws.get(k, '(none)'), ls.get(k, '(none)'))
-                 for k in sorted(set(ws) | set(ls)) if ws.get(k) != ls.get(k)]
+                 for k in sorted(set(ws) | set(ls)) if ws.get(k) != ls.get(k) and k not in unkept]
         failed |= bool(diffs)
         report += ['%s: %s' % (name, l) for l in wine.get(name, '').splitlines() if l.startswith(('note: ', 'took '))]
         report += ['%s: registry and profile %s' % (name, 'FAIL, differ in' if diffs else 'the same (%d values)' % len(ls))]

@@ -5,6 +5,8 @@
  *   Profile <line>         appends a line to the installer's profile (before Start)
  *   Folder <name>          copies the files of C:\Setup to C:\<name> (before Start), a name in
  *                          any letters: the script is UTF-8
+ *   Group <name>           one more Start-menu group of the user's (before Start), in any
+ *                          letters
  *   Start <command line>   starts the program with exactly that command line (UTF-8, cwd
  *                          C:\Setup) and waits until its window is shown (60 s at most) and
  *                          drawn (20 s); if not, it says what the screen shows, the case's other
@@ -22,7 +24,8 @@
  *   End <seconds>          waits for the program to end (ends it after that), prints "exit N"
  *                          and the time the case took
  *   Dump                   prints the installer's two registry keys and its profile, in the
- *                          stand-in engine's words (tools/setupengine)
+ *                          stand-in engine's words (tools/setupengine); string values read
+ *                          wide, in UTF-8
  * Before the first case it prints "code page N", the ANSI code page the programs get.
  * Built with MinGW-w64 by tests/wine/run.sh; a console program, so that it prints. */
 #include <windows.h>
@@ -236,26 +239,34 @@ static int AwaitWindow(const char* cmdline)
     return 1;
 }
 
-static void RemoveTree(const char* dir)
+/* Wide: a name the ANSI code page cannot hold (a group a case made) goes too. */
+static void RemoveTreeW(const WCHAR* dir)
 {
-    char pattern[MAX_PATH + 4];
-    snprintf(pattern, sizeof pattern, "%s\\*", dir);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
+    WCHAR pattern[MAX_PATH + 4];
+    _snwprintf(pattern, MAX_PATH + 4, L"%ls\\*", dir);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(pattern, &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            char path[MAX_PATH];
-            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+            WCHAR path[MAX_PATH];
+            if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L".."))
                 continue;
-            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
+            _snwprintf(path, MAX_PATH, L"%ls\\%ls", dir, fd.cFileName);
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-                RemoveDirectoryA(path);
+                RemoveTreeW(path);
+                RemoveDirectoryW(path);
             } else
-                DeleteFileA(path);
-        } while (FindNextFileA(h, &fd));
+                DeleteFileW(path);
+        } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
+}
+
+static void RemoveTree(const char* dir)
+{
+    WCHAR wdir[MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, dir, -1, wdir, MAX_PATH))
+        RemoveTreeW(wdir);
 }
 
 static void WriteText(const char* path, const char* text)
@@ -357,8 +368,18 @@ static void Dump(void)
             data[cbData] = 0;
             if (type == REG_DWORD && cbData == 4)
                 printf("%s REG_DWORD %lu\n", name, (unsigned long)*(DWORD*)data);
-            else if (type == REG_SZ)
-                printf("%s REG_SZ \"%s\"\n", name, (const char*)data);
+            else if (type == REG_SZ) {
+                /* Wide: the value as the registry keeps it, whatever the ANSI code page holds. */
+                WCHAR wname[256], wdata[2048];
+                DWORD cbWide = sizeof wdata - sizeof(WCHAR);
+                char utf8[4 * 2048];
+                MultiByteToWideChar(CP_ACP, 0, name, -1, wname, 256);
+                if (RegQueryValueExW(hk, wname, NULL, NULL, (BYTE*)wdata, &cbWide) != ERROR_SUCCESS)
+                    cbWide = 0;
+                wdata[cbWide / sizeof(WCHAR)] = 0;
+                WideCharToMultiByte(CP_UTF8, 0, wdata, -1, utf8, sizeof utf8, NULL, NULL);
+                printf("%s REG_SZ \"%s\"\n", name, utf8);
+            }
             else
                 printf("%s type %lu, %lu bytes\n", name, (unsigned long)type, (unsigned long)cbData);
         }
@@ -433,6 +454,13 @@ int main(void)
             }
         } else if (!strcmp(line, "Folder")) {
             CopySetupTo(arg);
+        } else if (!strcmp(line, "Group")) {
+            WCHAR programs[MAX_PATH], wname[MAX_PATH], path[MAX_PATH];
+            Wide(arg, wname, MAX_PATH);
+            SHGetFolderPathW(NULL, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, NULL, 0, programs);
+            _snwprintf(path, MAX_PATH, L"%ls\\%ls", programs, wname);
+            if (!CreateDirectoryW(path, NULL))
+                printf("driver: cannot make the group %s (%lu)\n", arg, GetLastError());
         } else if (!strcmp(line, "Start")) {
             /* Wide: a folder name the ANSI code page cannot hold reaches the program whole. */
             STARTUPINFOW si;

@@ -887,6 +887,16 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
 
 } // namespace
 
+bool AnsiNameOf(LPCWSTR pwsz, int cch, std::string* pName)
+{
+    BOOL bLost = FALSE;
+    int n = cch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, cch, NULL, 0, NULL, &bLost) : 0;
+    pName->assign((size_t)(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, cch, &(*pName)[0], n, NULL, &bLost);
+    return !bLost;
+}
+
 bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames)
 {
     pNames->clear();
@@ -1014,6 +1024,57 @@ DWORD WINAPI GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD
         return (DWORD)len + 1;
     memmove(lpszShortPath, lpszLongPath, (len + 1) * sizeof(WCHAR));
     return (DWORD)len;
+}
+
+namespace {
+
+// The wide find data of an ANSI one: the names through the ANSI code page, the rest as it is.
+void WidenFindData(const WIN32_FIND_DATAA& a, LPWIN32_FIND_DATAW w)
+{
+    w->dwFileAttributes = a.dwFileAttributes;
+    w->ftCreationTime = a.ftCreationTime;
+    w->ftLastAccessTime = a.ftLastAccessTime;
+    w->ftLastWriteTime = a.ftLastWriteTime;
+    w->nFileSizeHigh = a.nFileSizeHigh;
+    w->nFileSizeLow = a.nFileSizeLow;
+    w->dwReserved0 = a.dwReserved0;
+    w->dwReserved1 = a.dwReserved1;
+    if (!MultiByteToWideChar(CP_ACP, 0, a.cFileName, -1, w->cFileName, MAX_PATH))
+        w->cFileName[0] = 0;
+    if (!MultiByteToWideChar(CP_ACP, 0, a.cAlternateFileName, -1, w->cAlternateFileName, 14))
+        w->cAlternateFileName[0] = 0;
+}
+
+} // namespace
+
+HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
+{
+    if (!lpFileName || !lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    int cch = 0;
+    while (lpFileName[cch])
+        cch++;
+    std::string ansi;
+    if (!zelk::AnsiNameOf(lpFileName, cch, &ansi)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(ansi.c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+        WidenFindData(fd, lpFindFileData);
+    return h;
+}
+
+BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
+{
+    WIN32_FIND_DATAA fd;
+    if (!lpFindFileData || !FindNextFileA(hFindFile, &fd))
+        return FALSE;
+    WidenFindData(fd, lpFindFileData);
+    return TRUE;
 }
 
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)

@@ -55,6 +55,10 @@ struct FolderName {
 };
 bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames);
 
+// A wide name (cch characters) as this disk spells it, in the ANSI code page. False when it has a
+// letter the code page lacks: no name here holds one, and a '?' in its place would be a wildcard.
+bool AnsiNameOf(LPCWSTR pwsz, int cch, std::string* pName);
+
 // A handle open in this process does not share the file for an open with this access (which
 // itself shares reading and writing), as CreateFile would fail with ERROR_SHARING_VIOLATION.
 bool OpenRefusedByHandles(const ResolvedPath& p, DWORD dwAccess);

@@ -423,6 +423,37 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
     return Save(hive, h);
 }
 
+LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData)
+{
+    auto Narrow = [](const WCHAR* p, int cch) {
+        int n = cch ? WideCharToMultiByte(CP_ACP, 0, p, cch, NULL, 0, NULL, NULL) : 0;
+        std::string s((size_t)(n > 0 ? n : 0), '\0');
+        if (n > 0)
+            WideCharToMultiByte(CP_ACP, 0, p, cch, &s[0], n, NULL, NULL);
+        return s;
+    };
+    std::string name;
+    if (lpValueName) {
+        int cch = 0;
+        while (lpValueName[cch])
+            cch++;
+        name = Narrow(lpValueName, cch);
+    }
+    if (!lpData && cbData)
+        return ERROR_NOACCESS;
+    if (dwType != REG_SZ && dwType != REG_EXPAND_SZ && dwType != REG_MULTI_SZ)
+        return RegSetValueExA(hKey, lpValueName ? name.c_str() : NULL, Reserved, dwType, lpData, cbData);
+    // Every character, zeros too: a multi-string's zeros stay where they are. An odd last byte
+    // is no character.
+    std::vector<WCHAR> wide(cbData / sizeof(WCHAR));
+    if (!wide.empty())
+        memcpy(wide.data(), lpData, wide.size() * sizeof(WCHAR));
+    std::string data = Narrow(wide.data(), (int)wide.size());
+    return RegSetValueExA(hKey, lpValueName ? name.c_str() : NULL, Reserved, dwType, (const BYTE*)data.data(),
+                          (DWORD)data.size());
+}
+
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                              LPDWORD lpcbData)
 {

@@ -59,22 +59,10 @@ struct DeleteItem {
     std::string full, hostPath;
 };
 
-// Whether the host has a file of exactly this name (the host allows the characters Windows
-// keeps for wildcards). Such a name is that file alone: no Windows path reaches it, so the
-// operation fails on it and deletes nothing.
-bool OnHostAsWritten(const std::string& folder, const std::string& last)
-{
-    std::string hostFolder;
-    DWORD dwError = 0;
-    struct stat st;
-    return host::ResolvePath(folder.empty() ? "." : folder.c_str(), &hostFolder, &dwError) &&
-           lstat((hostFolder + "/" + last).c_str(), &st) == 0;
-}
-
-// The items one name of FO_DELETE's list stands for, checked: the name itself, or when it does
-// not exist as written and its last part has wildcards, what they match in its folder (none is
-// no error; with FOF_FILESONLY folders do not match). 0 or the error the whole operation fails
-// with.
+// The items one name of FO_DELETE's list stands for, checked: the name itself, or when its last
+// part has wildcards, what they match in its folder (none is no error; with FOF_FILESONLY folders
+// do not match), as on Windows, where no name holds them. 0 or the error the whole operation
+// fails with.
 int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pItems)
 {
     std::vector<std::string> names;
@@ -82,7 +70,7 @@ int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pI
     size_t cut = name.find_last_of("\\/:");
     std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
     std::string folder = name.substr(0, cut == std::string::npos ? 0 : cut + 1);
-    if (last.find_first_of("*?") != std::string::npos && !OnHostAsWritten(folder, last)) {
+    if (last.find_first_of("*?") != std::string::npos) {
         std::vector<zelk::FolderName> found;
         if (!zelk::ListNames(pszName, &found))
             return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : kInvalidFiles;
@@ -123,7 +111,29 @@ int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pI
 
 } // namespace
 
-int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp)
+namespace {
+
+int DeleteNames(const std::vector<std::string>& names, FILEOP_FLAGS fFlags, BOOL* pbAborted)
+{
+    // Every name is checked before anything moves.
+    std::vector<DeleteItem> items;
+    for (const std::string& name : names) {
+        if (int nError = ItemsOfName(name.c_str(), fFlags, &items))
+            return nError;
+    }
+    for (const DeleteItem& item : items) {
+        DWORD dwError = 0;
+        if (!host::MoveToTrash(item.full, item.hostPath, (fFlags & FOF_ALLOWUNDO) != 0, &dwError)) {
+            *pbAborted = TRUE;
+            return (int)dwError;
+        }
+    }
+    return 0;
+}
+
+// Both forms: the operation checked, its names read (0 or the error that ends it), deleted.
+template <typename Op, typename ReadNames>
+int FileOperation(Op* lpFileOp, ReadNames readNames)
 {
     if (!lpFileOp || !lpFileOp->pFrom)
         return ERROR_INVALID_PARAMETER;
@@ -134,18 +144,36 @@ int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp)
         return ERROR_CALL_NOT_IMPLEMENTED;
     if (!*lpFileOp->pFrom)
         return ERROR_INVALID_PARAMETER;
-    // Every name is checked before anything moves.
-    std::vector<DeleteItem> items;
-    for (LPCSTR p = lpFileOp->pFrom; *p; p += strlen(p) + 1) {
-        if (int nError = ItemsOfName(p, lpFileOp->fFlags, &items))
-            return nError;
-    }
-    for (const DeleteItem& item : items) {
-        DWORD dwError = 0;
-        if (!host::MoveToTrash(item.full, item.hostPath, (lpFileOp->fFlags & FOF_ALLOWUNDO) != 0, &dwError)) {
-            lpFileOp->fAnyOperationsAborted = TRUE;
-            return (int)dwError;
+    std::vector<std::string> names;
+    if (int nError = readNames(lpFileOp->pFrom, &names))
+        return nError;
+    return DeleteNames(names, lpFileOp->fFlags, &lpFileOp->fAnyOperationsAborted);
+}
+
+} // namespace
+
+int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp)
+{
+    return FileOperation(lpFileOp, [](LPCSTR pFrom, std::vector<std::string>* pNames) {
+        for (LPCSTR p = pFrom; *p; p += strlen(p) + 1)
+            pNames->push_back(p);
+        return 0;
+    });
+}
+
+int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp)
+{
+    return FileOperation(lpFileOp, [](LPCWSTR pFrom, std::vector<std::string>* pNames) {
+        for (LPCWSTR p = pFrom; *p;) {
+            int cch = 0;
+            while (p[cch])
+                cch++;
+            std::string name;
+            if (!zelk::AnsiNameOf(p, cch, &name))
+                return (int)ERROR_FILE_NOT_FOUND;
+            pNames->push_back(name);
+            p += cch + 1;
         }
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -46,6 +46,32 @@ HRESULT WINAPI StrRetToBufA(STRRET* pstr, LPCITEMIDLIST pidl, LPSTR pszBuf, UINT
     return S_OK;
 }
 
+HRESULT WINAPI StrRetToBufW(STRRET* pstr, LPCITEMIDLIST pidl, LPWSTR pszBuf, UINT cchBuf)
+{
+    if (!pszBuf || !cchBuf)
+        return E_INVALIDARG;
+    pszBuf[0] = 0;
+    if (pstr && pstr->uType == STRRET_WSTR) {
+        // The shell's own wide text, whole: it may hold what the ANSI code page cannot.
+        UINT n = 0;
+        for (LPCWSTR p = pstr->pOleStr; p && *p && n < cchBuf - 1; p++)
+            pszBuf[n++] = *p;
+        pszBuf[n] = 0;
+        shell::Free(pstr->pOleStr);
+        pstr->pOleStr = nullptr;
+        return S_OK;
+    }
+    std::string text;
+    HRESULT hr = TextOf(pstr, pidl, &text);
+    if (FAILED(hr))
+        return hr;
+    std::u16string wide = shell::AnsiToWide(text);
+    size_t n = wide.size() < cchBuf - 1 ? wide.size() : cchBuf - 1;   // cut to the buffer
+    memcpy(pszBuf, wide.data(), n * sizeof(WCHAR));
+    pszBuf[n] = 0;
+    return S_OK;
+}
+
 HRESULT WINAPI StrRetToStrA(STRRET* pstr, LPCITEMIDLIST pidl, LPSTR* ppsz)
 {
     if (!ppsz)

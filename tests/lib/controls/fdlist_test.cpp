@@ -5,6 +5,8 @@
 #include "ccedit.h"
 #include "ccscrbar.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class FDListTest : public ShellFixture {
@@ -284,6 +286,13 @@ TEST_F(FDListTest, RenameChangesTheNameOnDisk)
     list.GetSelectedPath(ach);
     EXPECT_STREQ("C:\\tree\\omega.txt", ach);
 
+    // The row shows the name the shell gave, without the trailing dots and blanks it drops.
+    nRow = Select("readme.md");
+    list.GetListCtrl()->EditLabel(nRow);
+    EndEdit("notes.md. .");
+    EXPECT_TRUE(Exists("C:\\tree\\notes.md"));
+    EXPECT_EQ("notes.md", Rows()[nRow]);
+
     // A name that is taken leaves the row and the disk as they were.
     nRow = Select("Beta");
     list.GetListCtrl()->EditLabel(nRow);
@@ -323,6 +332,66 @@ TEST_F(FDListTest, DeleteMovesToTheTrash)
     EXPECT_TRUE(list.DeleteSelected());
     EXPECT_FALSE(Exists("C:\\tree\\Beta"));
     EXPECT_EQ(SHCNE_RMDIR, host::ShellChanges().back().lEvent);
+}
+
+// A folder holding Data, Temp, Logs, Work, a folder named in Persian (bytes of code page 1256) and
+// one whose name the ANSI code page cannot hold. This disk keeps names as ANSI bytes, so the
+// latter is a host folder named "????", which is how its ANSI form reads on Windows: there the
+// shell took that form as a wildcard, and deleting the one folder deleted every four-letter
+// neighbour. Only the chosen item may be touched, at either code page.
+TEST_F(FDListTest, ForeignNamesTouchOnlyTheChosenItem)
+{
+    const std::string strPersian = "\x98\xCA\xC7\xC8";   // keheh, teh, alef, beh
+    const char* const kLatin[] = {"Data", "Temp", "Logs", "Work"};
+    for (UINT nCodePage : {1252u, 1256u}) {
+        SCOPED_TRACE(nCodePage);
+        host::SetAnsiCodePage(nCodePage);
+        std::string strBase = "C:\\cp" + std::to_string(nCodePage);
+        ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), nullptr));
+        for (const char* psz : kLatin)
+            ASSERT_TRUE(CreateDirectoryA((strBase + "\\" + psz).c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((strBase + "\\" + strPersian).c_str(), nullptr));
+        std::string strLost = m_root.Path() + "/c/cp" + std::to_string(nCodePage) + "/????";
+        ASSERT_EQ(0, mkdir(strLost.c_str(), 0755));
+        auto Left = [&] {
+            std::vector<std::string> left;
+            for (const char* psz : kLatin)
+                if (Exists((strBase + "\\" + psz).c_str()))
+                    left.push_back(psz);
+            if (Exists((strBase + "\\" + strPersian).c_str()))
+                left.push_back(strPersian);
+            struct stat st;
+            if (lstat(strLost.c_str(), &st) == 0)
+                left.push_back("????");
+            return left;
+        };
+        const Rows_t all = {"Data", "Temp", "Logs", "Work", strPersian, "????"};
+        size_t nTrash = host::TrashItems().size();
+
+        CCFDList& list = Make();
+        ASSERT_TRUE(list.SetFolderPath(strBase.c_str(), TRUE));
+        ASSERT_EQ(6u, Rows().size());
+
+        // The name that lost its letters is neither deleted nor renamed to what it shows, and
+        // takes no neighbour with it.
+        Select("????");
+        EXPECT_TRUE(Key(VK_DELETE));
+        EXPECT_EQ(all, Left());
+        EXPECT_EQ(nTrash, host::TrashItems().size());
+        EXPECT_TRUE(Key(VK_F2));
+        EXPECT_EQ(nullptr, list.GetListCtrl()->GetEditControl()) << "no label edit over a name it cannot hold";
+
+        // The Persian folder goes alone, to the trash.
+        Select(strPersian.c_str());
+        EXPECT_TRUE(Key(VK_DELETE));
+        EXPECT_EQ((Rows_t{"Data", "Temp", "Logs", "Work", "????"}), Left());
+        std::vector<host::TrashItem> trash = host::TrashItems();
+        ASSERT_EQ(nTrash + 1, trash.size());
+        EXPECT_EQ(strBase + "\\" + strPersian, trash.back().originalPath);
+        EXPECT_EQ(5u, Rows().size());
+        delete pList;
+        pList = nullptr;
+    }
 }
 
 TEST_F(FDListTest, FoldersOnlyStayFoldersOnlyAfterAShellCommand)

@@ -338,3 +338,28 @@ TEST(Registry, QueriesWithSharedOrMissingOutputs)
     EXPECT_EQ(0, memcmp(buf, "abcd", 4));
     RegCloseKey(hKey);
 }
+
+// The wide form: a string value reads back through the ANSI code page as an ANSI program reads it
+// on Windows, with its length in ANSI bytes (no zero added); other types keep their bytes.
+TEST(Registry, WideStringValuesReadBackThroughTheAnsiCodePage)
+{
+    host::TemporaryRoot root;
+    host::SetAnsiCodePage(1256);
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Zelk", 0, NULL, REG_OPTION_NON_VOLATILE,
+                                             KEY_ALL_ACCESS, NULL, &hKey, NULL));
+    const WCHAR kName[] = {'G', 'r', 'o', 'u', 'p', 0};
+    const WCHAR kGroup[] = {0x0628, 0x0631, ' ', 'Z', 0x06A9};   // beh, reh, blank, Z, keheh; no zero
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, kName, 0, REG_SZ, (const BYTE*)kGroup, sizeof(kGroup)));
+    DWORD dwType = 0;
+    EXPECT_EQ("\xC8\xD1 Z\x98", QueryRaw(hKey, "Group", &dwType));
+    EXPECT_EQ((DWORD)REG_SZ, dwType);
+    const WCHAR kMulti[] = {'a', 0, 0x0628, 0, 0};
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, kName, 0, REG_MULTI_SZ, (const BYTE*)kMulti, sizeof(kMulti)));
+    EXPECT_EQ(std::string("a\0\xC8\0\0", 5), QueryRaw(hKey, "Group", &dwType));
+    DWORD dw = 0x01020304;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, kName, 0, REG_DWORD, (const BYTE*)&dw, 4));
+    EXPECT_EQ(std::string("\x04\x03\x02\x01", 4), QueryRaw(hKey, "Group", &dwType));
+    EXPECT_EQ(ERROR_NOACCESS, RegSetValueExW(hKey, kName, 0, REG_SZ, NULL, 2));
+    RegCloseKey(hKey);
+}

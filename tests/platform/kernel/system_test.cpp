@@ -876,3 +876,31 @@ TEST(Files, FindGivesEveryFieldByPatternAndByName)
         EXPECT_STREQ("", fd.cAlternateFileName);
     }
 }
+
+// The wide search: the same entries with their names widened through the ANSI code page. A name
+// with a letter the code page lacks is in no folder of this disk: not found, and never a '?'
+// that matches others.
+TEST(Files, WideFindWidensTheNamesAndFindsNoLetterTheCodePageLacks)
+{
+    host::TemporaryRoot root;
+    host::SetAnsiCodePage(1256);
+    ASSERT_TRUE(CreateDirectoryA("C:\\Find", NULL));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Find\\\xC8\xC7\xE3", NULL));   // beh, alef, meem
+    CloseHandle(CreateFileA("C:\\Find\\abc", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL));
+    const WCHAR kAll[] = {'C', ':', '\\', 'F', 'i', 'n', 'd', '\\', '*', 0};
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(kAll, &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    std::vector<std::u16string> found;
+    do
+        found.push_back(std::u16string(fd.cFileName) + (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? u"/" : u""));
+    while (FindNextFileW(h, &fd));
+    EXPECT_EQ((DWORD)ERROR_NO_MORE_FILES, GetLastError());
+    FindClose(h);
+    EXPECT_EQ((std::vector<std::u16string>{u"./", u"../", u"abc", u"\u0628\u0627\u0645/"}), found);
+
+    // A Persian yeh, which code page 1256 lacks, where "abc" would match "a?c".
+    const WCHAR kLost[] = {'C', ':', '\\', 'F', 'i', 'n', 'd', '\\', 'a', 0x06CC, 'c', 0};
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(kLost, &fd));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+}

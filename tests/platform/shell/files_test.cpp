@@ -164,12 +164,12 @@ TEST_F(ShellTest, DeleteMatchesWildcardsOnlyInsideTheNamedFolder)
         {{"w\\test_?.txt", "w\\test4.txt"}, FOF_FILESONLY, 0, {"w\\test_5.txt", "w\\test4.txt"}},
         {{"w\\test?.txt", "w\\TEST1.txt"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt"}},
         {{"w\\nothing*.txt"}, 0, 0, {}},
-        // The host's "lit?.txt" is out of reach of Windows paths: no wildcard takes it, and
-        // naming it deletes nothing else.
+        // The host's "lit?.txt" is out of reach of Windows paths: no wildcard takes it, and a
+        // name with a wildcard is a pattern, as on Windows, where no name holds one.
         {{"w\\*"}, 0, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\test4.txt", "w\\sub",
                           "w\\sub\\test9.txt", "w\\lit1.txt"}},
         {{"w\\*.*"}, FOF_FILESONLY, 0, {"w\\test1.txt", "w\\test2.txt", "w\\test_5.txt", "w\\lit1.txt"}},
-        {{"w\\lit?.txt"}, 0, ERROR_INVALID_NAME, {}},
+        {{"w\\lit?.txt"}, 0, 0, {"w\\lit1.txt"}},
         // One bad name and nothing moves.
         {{"w\\test1.txt", "w\\missing.txt", "w\\test2.txt"}, 0, ERROR_FILE_NOT_FOUND, {}},
         {{"w\\test?.txt", "nowhere\\one.txt"}, 0, 0x7C, {}},
@@ -216,6 +216,35 @@ TEST_F(ShellTest, DeleteMatchesWildcardsOnlyInsideTheNamedFolder)
     op.wFunc = FO_RENAME + 1;
     EXPECT_EQ(ERROR_INVALID_PARAMETER, SHFileOperationA(&op)) << "no operation";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\c0\\test3.txt"));
+}
+
+// The wide form takes the same names; a letter the ANSI code page cannot hold is in no name of
+// this disk, whose names are ANSI bytes, and does not become a '?' that matches others.
+TEST_F(ShellTest, DeleteTakesWideNames)
+{
+    auto Exists = [](const char* psz) { return GetFileAttributesA(psz) != INVALID_FILE_ATTRIBUTES; };
+    host::SetAnsiCodePage(1256);
+    ASSERT_TRUE(CreateDirectoryA("C:\\w", nullptr));
+    for (const char* psz : {"C:\\w\\Data", "C:\\w\\Temp", "C:\\w\\\xC8\xC7\xE3"})
+        ASSERT_TRUE(CreateDirectoryA(psz, nullptr));
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.fFlags = FOF_ALLOWUNDO;
+    // U+06CC, the Persian yeh, is not in code page 1256.
+    const WCHAR kLost[] = {'C', ':', '\\', 'w', '\\', 0x067E, 0x06CC, 0x0627, 0x0645, 0, 0};
+    op.pFrom = kLost;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, SHFileOperationW(&op));
+    const WCHAR kPersian[] = {'C', ':', '\\', 'w', '\\', 0x0628, 0x0627, 0x0645, 0, 'C', ':', '\\', 'w', '\\', 'T', '?', 'm', 'p', 0, 0};
+    op.pFrom = kPersian;
+    EXPECT_EQ(0, SHFileOperationW(&op));
+    EXPECT_FALSE(Exists("C:\\w\\\xC8\xC7\xE3"));
+    EXPECT_FALSE(Exists("C:\\w\\Temp")) << "a wildcard of a wide name matches as in an ANSI one";
+    EXPECT_TRUE(Exists("C:\\w\\Data"));
+    ASSERT_EQ(2u, host::TrashItems().size());
+    EXPECT_EQ("C:\\w\\\xC8\xC7\xE3", host::TrashItems()[0].originalPath);
+    const WCHAR kEmpty[] = {0, 0};
+    op.pFrom = kEmpty;
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, SHFileOperationW(&op));
 }
 
 TEST_F(ShellTest, FileInfoClearsTheNamesAndWritesOnlyWhatIsAskedFor)

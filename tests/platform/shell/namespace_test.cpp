@@ -160,6 +160,21 @@ TEST_F(ShellTest, DisplayNamesInFolderAndTheirStrretForms)
         ASSERT_EQ(S_OK, pFolder->GetDisplayNameOf(pFile, c.uFlags, &sr));
         ASSERT_EQ(S_OK, StrRetToBufA(&sr, pFile, buf, sizeof(buf)));
         EXPECT_EQ(std::string(c.text).substr(0, 7), buf);
+        WCHAR wbuf[8];
+        ASSERT_EQ(S_OK, pFolder->GetDisplayNameOf(pFile, c.uFlags, &sr));
+        ASSERT_EQ(S_OK, StrRetToBufW(&sr, pFile, wbuf, 8));
+        std::string strCut = std::string(c.text).substr(0, 7);
+        EXPECT_EQ(std::u16string(strCut.begin(), strCut.end()), std::u16string(wbuf)) << "flags " << c.uFlags;
+    }
+    // A wide name comes whole, with letters the ANSI code page does not have (a Persian yeh).
+    {
+        STRRET sr;
+        sr.uType = STRRET_WSTR;
+        sr.pOleStr = (LPWSTR)CoTaskMemAlloc(3 * sizeof(WCHAR));
+        memcpy(sr.pOleStr, u"\u06CCa", 3 * sizeof(WCHAR));
+        WCHAR wbuf[8];
+        ASSERT_EQ(S_OK, StrRetToBufW(&sr, nullptr, wbuf, 8));
+        EXPECT_EQ(std::u16string(u"\u06CCa"), std::u16string(wbuf));
     }
     // A drive's names come as ANSI text inside the STRRET.
     LPITEMIDLIST pDrive = Parse("C:\\");
