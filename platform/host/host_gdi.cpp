@@ -1,5 +1,6 @@
 // PNG captures and pixel read-back of the emulated display.
 #include "host_gdi.h"
+#include "host_files.h"
 #include "host_store.h"
 
 #include <png.h>
@@ -402,6 +403,15 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
 {
     if (!pszPath || rows.cx <= 0 || rows.cy <= 0 || !rows.pTop)
         return false;
+    // A Windows path ("Z:\shots\a.png", as scripts and programs give it) is the file the C
+    // runtime would open by it; a host path is taken as it is.
+    std::string target = pszPath;
+    if (pszPath[0] != '/') {
+        std::string full;
+        DWORD dwError = 0;
+        if (!ResolvePath(pszPath, &target, &dwError, &full) || IsReadOnlyPath(full))
+            return false;
+    }
     // Made in memory and put in place whole: a failed or killed write leaves no part of a
     // picture, and an older picture of that name stays as it was.
     char* pBytes = nullptr;
@@ -410,7 +420,7 @@ bool WritePng(const char* pszPath, const PixelRows& rows, bool bFast)
     if (!f)
         return false;
     bool bOk = bFast ? WriteFastPng(f, rows) : WriteLibPng(f, rows);
-    bOk = fclose(f) == 0 && bOk && WriteFileAtomic(pszPath, std::string(pBytes, cb));
+    bOk = fclose(f) == 0 && bOk && WriteFileAtomic(target, std::string(pBytes, cb));
     free(pBytes);
     return bOk;
 }

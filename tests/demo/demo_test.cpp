@@ -62,6 +62,8 @@ const uint32_t kQuadrants[4] = {0xE63C32, 0x289650, 0x285AD2, 0xFABE1E};
 
 TEST(Demo, RunsHeadlessAndShowsTextAndImage)
 {
+    // A picture of an earlier run must not stand in for this run's.
+    std::remove(ZELK_BUILD_DIR "/demo/zelk-demo.png");
     ProgramRun run = RunDemo("");
     ASSERT_EQ(0, run.nExit) << run.out;
     const std::string& out = run.out;
