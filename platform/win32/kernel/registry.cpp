@@ -397,6 +397,13 @@ LONG WINAPI RegFlushKey(HKEY hKey)
     return Load(hive).keys.count(Upper(path)) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Data the caller cannot have: none where bytes are given, or an address in the first 64 KB,
+// which Windows never maps; Windows answers ERROR_NOACCESS rather than read it.
+static bool BadData(const BYTE* lpData, DWORD cbData)
+{
+    return cbData && (uintptr_t)lpData < 0x10000;
+}
+
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData)
 {
@@ -404,7 +411,7 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
     std::string path;
     if (!KeyOf(hKey, &hive, &path))
         return ERROR_INVALID_HANDLE;
-    if (!lpData && cbData)
+    if (BadData(lpData, cbData))
         return ERROR_NOACCESS;
     std::lock_guard<std::mutex> guard(g_lock);
     host::StoreLock lock(host::HiveFile(hive));
@@ -440,7 +447,7 @@ LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD
             cch++;
         name = Narrow(lpValueName, cch);
     }
-    if (!lpData && cbData)
+    if (BadData(lpData, cbData))
         return ERROR_NOACCESS;
     if (dwType != REG_SZ && dwType != REG_EXPAND_SZ && dwType != REG_MULTI_SZ)
         return RegSetValueExA(hKey, lpValueName ? name.c_str() : NULL, Reserved, dwType, lpData, cbData);
