@@ -535,7 +535,7 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     }
     const double dScale = nEm / dUpem;
     tm.tmInternalLeading = std::max(0, int(tm.tmHeight - nEm));
-    // The leading Windows gives, as the OpenType specification documents it: the horizontal
+    // The leading Windows gives, as the OpenType font format documents it: the horizontal
     // header's line gap less what the Windows ascent and descent already hold beyond its own.
     const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     double dLineGap = 0;
