@@ -150,6 +150,8 @@ struct PenObject : Object {
     int      nWidth = 0;                // logical units; 0 or 1 = one pixel
     COLORREF cr = 0;
     std::vector<DWORD> aUserStyle;      // PS_USERSTYLE dash lengths
+    UINT     uBrushStyle = BS_SOLID;    // ExtCreatePen's brush, as GetObject reports it
+    ULONG_PTR uHatch = 0;
     bool     bDcPen = false;            // the DC_PEN stock object: colour from the DC
 };
 

@@ -129,6 +129,14 @@ static int CopyWhole(const void* pSrc, int cbSrc, int cb, void* pv)
 int PenObject::GetObjectData(int cb, void* pv) const
 {
     if (Kind() == OBJ_PEN) {
+        // The null pen, asked with a buffer of exactly one EXTLOGPEN, answers in that form (no
+        // width, no colour, no style entries); any other size gets the LOGPEN, as on Windows.
+        if (pv && (uStyle & PS_STYLE_MASK) == PS_NULL && cb == int(sizeof(EXTLOGPEN))) {
+            EXTLOGPEN elp = {};
+            elp.elpPenStyle = PS_NULL;
+            elp.elpBrushStyle = BS_SOLID;
+            return CopyWhole(&elp, sizeof(elp), cb, pv);
+        }
         LOGPEN lp = {uStyle, {nWidth, 0}, cr};
         return CopyWhole(&lp, sizeof(lp), cb, pv);
     }
@@ -137,8 +145,9 @@ int PenObject::GetObjectData(int cb, void* pv) const
     EXTLOGPEN* p = reinterpret_cast<EXTLOGPEN*>(buf.data());
     p->elpPenStyle = uStyle;
     p->elpWidth = nWidth;
-    p->elpBrushStyle = BS_SOLID;
+    p->elpBrushStyle = uBrushStyle;
     p->elpColor = cr;
+    p->elpHatch = uHatch;
     p->elpNumEntries = DWORD(aUserStyle.size());
     for (size_t i = 0; i < aUserStyle.size(); ++i)
         p->elpStyleEntry[i] = aUserStyle[i];
@@ -349,16 +358,26 @@ HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush,
     } else if (cStyle != 0) {
         return fail();
     }
-    if (dwStyle == PS_NULL)
+    // A cosmetic pen is drawn with a solid colour only; a geometric one takes the brushes
+    // CreateBrushIndirect takes but the 8x8 and monochrome patterns and palette indexes.
+    const UINT uBrush = plbrush->lbStyle;
+    if (dwType == PS_COSMETIC ? uBrush != BS_SOLID
+                              : uBrush != BS_SOLID && uBrush != BS_NULL && uBrush != BS_HATCHED &&
+                                    uBrush != BS_PATTERN && uBrush != BS_DIBPATTERN && uBrush != BS_DIBPATTERNPT)
+        return fail();
+    if (dwStyle == PS_NULL || uBrush == BS_NULL)
         return static_cast<HPEN>(GetStockObject(NULL_PEN));   // whatever the width, as CreatePen
     if (dwType == PS_COSMETIC ? (cWidth != 1 || dwStyle == PS_INSIDEFRAME) : dwStyle == PS_ALTERNATE)
         return fail();
     auto p = std::make_unique<PenObject>(OBJ_EXTPEN);
     p->uStyle = iPenStyle;
-    p->nWidth = int(cWidth);
-    p->cr = plbrush->lbStyle == BS_NULL ? 0 : plbrush->lbColor;
-    if (plbrush->lbStyle == BS_NULL)
-        p->uStyle = (iPenStyle & ~PS_STYLE_MASK) | PS_NULL;
+    // A geometric width given negative counts as its size, as CreatePen's.
+    p->nWidth = int(cWidth) == INT_MIN ? INT_MAX : std::abs(int(cWidth));
+    // The brush is reported as given (a packed DIB's either way as BS_DIBPATTERNPT, its handle or
+    // address kept); a pattern has no colour of its own. The pen draws in the colour.
+    p->uBrushStyle = uBrush == BS_DIBPATTERN ? BS_DIBPATTERNPT : uBrush;
+    p->uHatch = plbrush->lbHatch;
+    p->cr = uBrush == BS_SOLID || uBrush == BS_HATCHED ? plbrush->lbColor : 0;
     if (dwStyle == PS_USERSTYLE)
         p->aUserStyle.assign(pstyle, pstyle + cStyle);
     return static_cast<HPEN>(Register(std::move(p)));

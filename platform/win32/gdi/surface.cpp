@@ -859,7 +859,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     return h;
 }
 
-int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
+// GetDIBits for a BITMAPINFOHEADER or a later header.
+static int GetDIBitsInfo(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
+                         UINT usage)
 {
     auto* pbm = LookupAs<BitmapObject>(hbm, OBJ_BITMAP);
     if (!pbm || !lpbmi || lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || !LookupDC(hdc))
@@ -946,8 +948,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         int64_t yBitmap = s.cy - 1 - (nScan - (nHeight - s.cy));   // from the bitmap's top
         int yView = info.bTopDown ? k : nRows - 1 - k;
         if (yBitmap >= 0 && yBitmap < s.cy) {
-            if (cxOut > s.cx)
-                memset(view.Row(yView), 0, size_t(view.nStride));
+            // The row's padding and the pixels past the bitmap's right edge go out as zeros.
+            memset(view.Row(yView), 0, size_t(view.nStride));
             CopyPixels(s, 0, int(yBitmap), view, 0, yView, std::min(cxOut, s.cx), 1);
             ++nCopied;
         } else {
@@ -955,6 +957,50 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         }
     }
     return nCopied;
+}
+
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
+{
+    if (!hdc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!lpbmi || lpbmi->bmiHeader.biSize != sizeof(BITMAPCOREHEADER))
+        return GetDIBitsInfo(hdc, hbm, start, cLines, lpvBits, lpbmi, usage);
+    // A core header is answered through an info header: the header's fields and the colour table
+    // (RGBTRIPLE entries, or the WORD indexes as they are) are written back in the core form.
+    auto* pc = reinterpret_cast<BITMAPCOREHEADER*>(lpbmi);
+    std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pbmi = reinterpret_cast<BITMAPINFO*>(buf.data());
+    BITMAPINFOHEADER& h = pbmi->bmiHeader;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = pc->bcWidth;
+    h.biHeight = pc->bcHeight;
+    h.biPlanes = pc->bcPlanes;
+    h.biBitCount = pc->bcBitCount;
+    h.biCompression = BI_RGB;
+    const bool bDescribe = pc->bcBitCount == 0;
+    const int nLines = GetDIBitsInfo(hdc, hbm, start, cLines, lpvBits, pbmi, usage);
+    if (!nLines)
+        return 0;
+    pc->bcWidth = WORD(h.biWidth);
+    pc->bcHeight = WORD(h.biHeight);
+    pc->bcPlanes = h.biPlanes;
+    pc->bcBitCount = h.biBitCount;
+    if (!bDescribe && h.biBitCount <= 8) {
+        BYTE* pTable = reinterpret_cast<BYTE*>(pc) + sizeof(BITMAPCOREHEADER);
+        const size_t nColors = size_t(1) << h.biBitCount;
+        if (usage == DIB_PAL_COLORS) {
+            memcpy(pTable, pbmi->bmiColors, nColors * sizeof(WORD));
+        } else {
+            for (size_t i = 0; i < nColors; ++i) {
+                const RGBQUAD& q = pbmi->bmiColors[i];
+                const RGBTRIPLE t = {q.rgbBlue, q.rgbGreen, q.rgbRed};
+                memcpy(pTable + i * sizeof(RGBTRIPLE), &t, sizeof(t));
+            }
+        }
+    }
+    return nLines;
 }
 
 int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
