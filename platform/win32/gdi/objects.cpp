@@ -298,6 +298,11 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
     Object* p = Lookup(h);
     if (!p)
         return 0;
+    // A buffer in the first 64 KB, which Windows never maps, is refused rather than written.
+    if (pv && reinterpret_cast<uintptr_t>(pv) < 0x10000) {
+        SetLastError(ERROR_NOACCESS);
+        return 0;
+    }
     return p->GetObjectData(c, pv);
 }
 

@@ -892,7 +892,18 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                              UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || !lpvBits || !DibHeaderTaken(lpbmi, ColorUse, DibCall::Draw))
+    if (!pdc) {
+        SetLastError(ERROR_INVALID_HANDLE);   // a NULL DC too
+        return 0;
+    }
+    DWORD cbHeader = 0;
+    if (lpbmi)
+        memcpy(&cbHeader, lpbmi, sizeof(cbHeader));
+    if (cbHeader != sizeof(BITMAPCOREHEADER) && cbHeader < sizeof(BITMAPINFOHEADER)) {
+        SetLastError(ERROR_INVALID_PARAMETER);   // no header, or one too short to be any
+        return 0;
+    }
+    if (!lpvBits || !DibHeaderTaken(lpbmi, ColorUse, DibCall::Draw))
         return 0;
     DibInfo info = ReadDibInfo(lpbmi, ColorUse, pdc);
     if (!info.bValid || cLines == 0)

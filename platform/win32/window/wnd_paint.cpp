@@ -1337,7 +1337,8 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
     int nType = ERROR;
     RECT box = {0, 0, 0, 0};
     nType = GetRgnBox(out, &box);
-    if (hrgnUpdate)
+    // An update handle that is not a region is passed over, as Windows does, with no error.
+    if (hrgnUpdate && GetObjectType(hrgnUpdate) == OBJ_REGION)
         CombineRgn(hrgnUpdate, out, nullptr, RGN_COPY);
     if (prcUpdate)
         *prcUpdate = box;
