@@ -27,7 +27,8 @@ import sys
 import tempfile
 
 WIDE = re.compile(r'(?<![A-Za-z0-9_])L(["\'])')
-CLASS = re.compile(r'\bclass\b')
+# `class` as a name in the code; a string, a character or a comment is matched whole and kept.
+CLASS = re.compile(r'("(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|/\*.*?\*/|//[^\n]*)|\bclass\b', re.S)
 # A member reached through the source package's named unions (a file built with NONAMELESSUNION:
 # dm.u1.s1.dmScale), where the subset's structures hold it directly.
 NAMED_UNION = re.compile(r'(\.|->)u\d\.s\d\.')
@@ -35,7 +36,8 @@ NAMED_UNION = re.compile(r'(\.|->)u\d\.s\d\.')
 
 def as_cpp(text):
     # In C `class` is a name like any other.
-    return NAMED_UNION.sub(r'\1', CLASS.sub('class_', WIDE.sub(r'u\1', text)))
+    code = CLASS.sub(lambda m: m.group(1) or 'class_', WIDE.sub(r'u\1', text))
+    return NAMED_UNION.sub(r'\1', code)
 
 
 START = re.compile(r'^START_TEST\s*\(\s*\w+\s*\)', re.M)

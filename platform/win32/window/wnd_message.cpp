@@ -108,7 +108,7 @@ State* Start()
     d->hwnd = (HWND)(uintptr_t)0x10010;
     d->pClass = c.get();
     d->pfnProc = DesktopProc;
-    d->dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    d->dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     s->pDesktop = d.release();
     c->nWindows = 1;
     s->classes["#32769"] = std::move(c);
@@ -501,10 +501,20 @@ DWORD WINAPI GetMessagePos() { return (DWORD)MAKELONG((WORD)(short)S().current.p
 LPARAM WINAPI GetMessageExtraInfo() { return 0; }
 
 // ---- retrieval --------------------------------------------------------------------------------------
+// A filter of -1 takes only the messages posted to no window; Windows reads HWND_BOTTOM (1) and
+// HWND_BROADCAST (0xffff) as that filter too.
+static HWND QueueFilter(HWND hwnd)
+{
+    if (hwnd == HWND_BOTTOM || hwnd == HWND_BROADCAST)
+        return (HWND)(LONG_PTR)-1;
+    return hwnd;
+}
+
 BOOL WINAPI PeekMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax, UINT uRemove)
 {
     if (!pMsg)
         return FALSE;
+    hwnd = QueueFilter(hwnd);
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return FALSE;
     MSG m = {};
@@ -525,6 +535,7 @@ BOOL WINAPI GetMessageA(LPMSG pMsg, HWND hwnd, UINT uMin, UINT uMax)
 {
     if (!pMsg)
         return -1;
+    hwnd = QueueFilter(hwnd);
     if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !Get(hwnd))
         return -1;
     while (!PeekMessageA(pMsg, hwnd, uMin, uMax, PM_REMOVE))

@@ -60,6 +60,8 @@ struct Window {
     bool        bInternalPaint = false;
     bool        bPaintDispatched = false; // its WM_PAINT is being handled and BeginPaint not yet called
     bool        bDestroying = false;
+    bool        bFreeing = false;     // its children are gone and WM_NCDESTROY comes: it takes no new
+                                      // child, parent or place in the z-order
     bool        bDead = false;        // after WM_NCDESTROY; the handle is invalid
     bool        bMinimized = false;
     bool        bMaximized = false;

@@ -661,6 +661,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DW
         Window* p = Get(hwndParent);
         if (!p)
             return nullptr;
+        if (bChildStyle && p->bFreeing) {   // it would outlive the window it is inside
+            SetError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
         if (bChildStyle)
             pParent = p;
         else
@@ -844,6 +848,7 @@ void FreeWindow(HWND hwnd)
     Window* w = GetQuiet(hwnd);
     if (!w)
         return;
+    w->bFreeing = true;
     std::vector<HWND> kids;
     for (Window* k : w->children)
         kids.push_back(k->hwnd);
@@ -1045,9 +1050,10 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     Window* pNew = hwndNewParent ? Get(hwndNewParent) : s.pDesktop;
     if (!pNew)
         return nullptr;
-    // Never inside itself, nor inside a popup owned by it or by a window it is inside.
+    // Never inside itself, nor inside a popup owned by it or by a window it is inside; a window
+    // on its way out neither moves nor takes another in.
     bool bOwnsNew = pNew->pOwner && (pNew->pOwner == w || IsDescendant(pNew->pOwner, w));
-    if (pNew == w || IsDescendant(w, pNew) || bOwnsNew) {
+    if (pNew == w || IsDescendant(w, pNew) || bOwnsNew || w->bFreeing || pNew->bFreeing) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -1197,14 +1203,21 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int nIndex)
     if (!w)
         return 0;
     switch (nIndex) {
-    case GWL_WNDPROC: return (LONG_PTR)w->pfnProc;
+    case GWL_WNDPROC:
+        // The desktop's procedure is not the process's to call or replace.
+        if (w == S().pDesktop) {
+            SetError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+        return (LONG_PTR)w->pfnProc;
     case GWL_HINSTANCE: return (LONG_PTR)w->hInstance;
     case GWL_HWNDPARENT:   // the parent of a window inside another, else the owner
         if (w->pParent && w->pParent != S().pDesktop)
             return (LONG_PTR)w->pParent->hwnd;
         return w->pOwner ? (LONG_PTR)w->pOwner->hwnd : 0;
-    case GWL_STYLE: return (LONG_PTR)(LONG)w->dwStyle;
-    case GWL_EXSTYLE: return (LONG_PTR)(LONG)w->dwExStyle;
+    // The styles are 32-bit flags, widened without their sign as a 64-bit Windows gives them.
+    case GWL_STYLE: return (LONG_PTR)w->dwStyle;
+    case GWL_EXSTYLE: return (LONG_PTR)w->dwExStyle;
     case GWL_USERDATA: return w->nUserData;
     case GWL_ID: return w->nId;
     default:
@@ -1257,8 +1270,12 @@ static void ChangeStyle(HWND hwnd, int nIndex, DWORD dwNew)
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
 {
     Window* w = Get(hwnd);
-    if (!w || w == S().pDesktop)
+    if (!w)
         return 0;
+    if (w == S().pDesktop) {
+        SetError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     LONG_PTR old = GetWindowLongPtrA(hwnd, nIndex);
     switch (nIndex) {
     case GWL_WNDPROC:
@@ -1831,6 +1848,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
     Window* w = Get(hwnd);
     if (!w || w == S().pDesktop)
         return FALSE;
+    if (!(uFlags & SWP_NOZORDER) && w->bFreeing) {   // on its way out: no new place among siblings
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     if (!(uFlags & SWP_NOZORDER) && hwndAfter != HWND_TOP && hwndAfter != HWND_BOTTOM &&
         hwndAfter != HWND_TOPMOST && hwndAfter != HWND_NOTOPMOST) {
         Window* a = Get(hwndAfter);

@@ -147,6 +147,43 @@ TEST_F(Queue, BroadcastPostsReachTopLevelWindowsButNotPrivateMessages)
     DestroyWindow(hwndChildStyle);
 }
 
+// A filter of -1 takes only what was posted to no window; Windows reads HWND_BOTTOM (1) and
+// HWND_BROADCAST (0xffff) so too. Other handles that are no window take nothing.
+TEST_F(Queue, FiltersOfMinusOneOneAndFfffTakeOnlyMessagesToNoWindow)
+{
+    struct {
+        HWND hwndFilter;
+        UINT uExpected;   // 0: nothing
+    } cases[] = {
+        {nullptr, WM_USER + 1},  // the window's, posted first
+        {(HWND)(LONG_PTR)-1, WM_USER + 2},
+        {HWND_BOTTOM, WM_USER + 2},
+        {HWND_BROADCAST, WM_USER + 2},
+        {(HWND)2, 0},
+        {(HWND)0xfffe, 0},
+        {HWND_MESSAGE, 0},
+    };
+    PostMessage(hwnd, WM_USER + 1, 0x1234, 0x5678);
+    PostMessage(nullptr, WM_USER + 2, 0x5678, 0x1234);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << c.hwndFilter);
+        MSG m = {};
+        BOOL bGot = PeekMessage(&m, c.hwndFilter, WM_USER, WM_USER + 2, PM_NOREMOVE);
+        EXPECT_EQ(c.uExpected != 0, bGot != 0);
+        if (bGot) {
+            EXPECT_EQ(c.uExpected, m.message);
+            EXPECT_EQ(c.uExpected == WM_USER + 1 ? hwnd : nullptr, m.hwnd);
+        }
+    }
+    // GetMessage filters alike.
+    MSG m = {};
+    EXPECT_EQ(1, GetMessage(&m, HWND_BROADCAST, WM_USER, WM_USER + 2));
+    EXPECT_EQ((UINT)WM_USER + 2, m.message);
+    EXPECT_EQ(0x5678u, m.wParam);
+    EXPECT_EQ(1, GetMessage(&m, nullptr, WM_USER, WM_USER + 2));
+    EXPECT_EQ((UINT)WM_USER + 1, m.message);
+}
+
 // A device change whose lParam points to data (wParam 0x8000 and up) cannot be posted.
 TEST_F(Queue, DeviceChangeWithDataIsNeverPosted)
 {

@@ -250,6 +250,97 @@ TEST_F(Windows, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
     EXPECT_FALSE(GetWindowRect(hwndChild, &rc));
 }
 
+// A window at WM_NCDESTROY has lost its children already: it takes no new child (which would
+// outlive it), no new parent and no new place among its siblings; it may still be moved.
+TEST_F(Windows, AWindowAtNcDestroyTakesNoChildParentOrZOrder)
+{
+    HWND hwndOther = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    HWND hwndTop = MakeWindow(WS_POPUP, 10, 20, 100, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD, 0, 0, 50, 50, hwndTop, 1);
+    struct Seen {
+        HWND hwnd;
+        BOOL bZOrder;
+        HWND hwndOldParent, hwndNewChild;
+        DWORD dwZOrderError, dwParentError, dwChildError;
+        RECT rcMoved;
+    };
+    std::vector<Seen> seen;
+    Handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_NCDESTROY)
+            return false;
+        Seen x = {hwnd};
+        SetLastError(0);
+        x.bZOrder = SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        x.dwZOrderError = GetLastError();
+        SetLastError(0);
+        x.hwndOldParent = SetParent(hwnd, hwndOther);
+        x.dwParentError = GetLastError();
+        SetLastError(0);
+        x.hwndNewChild = MakeWindow(WS_CHILD, 0, 0, 5, 5, hwnd, 3);
+        x.dwChildError = GetLastError();
+        MoveWindow(hwnd, 11, 12, 20, 30, FALSE);
+        GetWindowRect(hwnd, &x.rcMoved);
+        seen.push_back(x);
+        return false;
+    };
+    RECT rcTopBefore;
+    GetWindowRect(hwndTop, &rcTopBefore);
+    EXPECT_TRUE(DestroyWindow(hwndTop));
+    Handler() = nullptr;
+    ASSERT_EQ(2u, seen.size());   // the child first, then the window it was inside
+    EXPECT_EQ(hwndChild, seen[0].hwnd);
+    EXPECT_EQ(hwndTop, seen[1].hwnd);
+    for (const Seen& x : seen) {
+        SCOPED_TRACE(x.hwnd == hwndTop ? "top" : "child");
+        EXPECT_FALSE(x.bZOrder);
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, x.dwZOrderError);
+        EXPECT_EQ(nullptr, x.hwndOldParent);
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, x.dwParentError);
+        EXPECT_EQ(nullptr, x.hwndNewChild);
+        EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, x.dwChildError);
+    }
+    // Moved where asked, still where it was: on the screen for the top one, inside it for the child.
+    EXPECT_EQ(11, seen[1].rcMoved.left);
+    EXPECT_EQ(42, seen[1].rcMoved.bottom);
+    EXPECT_EQ(rcTopBefore.left + 11, seen[0].rcMoved.left);
+    EXPECT_EQ(rcTopBefore.top + 42, seen[0].rcMoved.bottom);
+    EXPECT_FALSE(IsWindow(hwndTop));
+    EXPECT_FALSE(IsWindow(hwndChild));
+    DestroyWindow(hwndOther);
+}
+
+// The desktop belongs to no program: its procedure and longs are not the caller's to read or
+// change; its styles are those of a visible popup clipping what it holds.
+TEST_F(Windows, TheDesktopsProcedureAndLongsAreDenied)
+{
+    HWND hwndDesktop = GetDesktopWindow();
+    EXPECT_EQ((LONG_PTR)(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+              GetWindowLongPtr(hwndDesktop, GWL_STYLE));
+    struct {
+        const char* pszWhat;
+        LONG_PTR (*pfn)(HWND);
+    } denied[] = {
+        {"get procedure", [](HWND h) { return GetWindowLongPtr(h, GWLP_WNDPROC); }},
+        {"set procedure", [](HWND h) { return SetWindowLongPtr(h, GWLP_WNDPROC, (LONG_PTR)DefWindowProc); }},
+        {"set user data", [](HWND h) { return SetWindowLongPtr(h, GWLP_USERDATA, 5); }},
+        {"set style", [](HWND h) { return SetWindowLongPtr(h, GWL_STYLE, WS_POPUP); }},
+    };
+    for (const auto& d : denied) {
+        SCOPED_TRACE(d.pszWhat);
+        SetLastError(0);
+        EXPECT_EQ(0, d.pfn(hwndDesktop));
+        EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    }
+    EXPECT_EQ(0, GetWindowLongPtr(hwndDesktop, GWLP_USERDATA));
+    EXPECT_EQ((LONG_PTR)(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+              GetWindowLongPtr(hwndDesktop, GWL_STYLE));
+    // A style with the top bit is a 32-bit flag word: the pointer-sized long does not widen its sign.
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ((LONG_PTR)(DWORD)GetWindowLong(hwnd, GWL_STYLE), GetWindowLongPtr(hwnd, GWL_STYLE));
+    EXPECT_GT(GetWindowLongPtr(hwnd, GWL_STYLE), 0);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Windows, RelationsParentOwnerAndZOrder)
 {
     HWND hwndTop = MakeWindow(WS_POPUP, 0, 0, 100, 100);
