@@ -462,18 +462,11 @@ HWND NextToActivate(const Window* w, bool bSkipMinimized)
 {
     // A window minimized goes down the stack with its owners: the activation passes them by
     // while another window can take it.
-    auto ownsW = [&](const Window* k) {
-        int n = 0;
-        for (const Window* o = w->pOwner; o && n < 64; o = o->pOwner, n++)
-            if (o == k)
-                return true;
-        return false;
-    };
     for (int nPass = bSkipMinimized ? 0 : 1; nPass < 2; nPass++)
         for (Window* k : S().pDesktop->children)
             if (k != w && (k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && !k->bDestroying &&
                 !(k->dwExStyle & WS_EX_NOACTIVATE) && !(bSkipMinimized && k->bMinimized) &&
-                !(nPass == 0 && ownsW(k)))
+                !(nPass == 0 && OwnedBy(w, k)))
                 return k->hwnd;
     return nullptr;
 }

@@ -170,6 +170,7 @@ bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of th
 Window* TopLevelOf(Window* w);
 Window* ActivationRootOf(Window* w);           // the first window up from w not WS_CHILD alone: the one activated for it
 bool    IsDescendant(const Window* pAncestor, const Window* w);
+bool    OwnedBy(const Window* o, const Window* w);     // o owned by w, directly or through owned windows
 bool    PtInWindowShape(const Window* w, POINT ptScreen);
 
 // Messages.

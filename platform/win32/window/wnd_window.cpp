@@ -11,6 +11,19 @@
 #include <cstring>
 
 namespace wnd {
+
+// Owner chains are short; a chain that loops (GWLP_HWNDPARENT can make one) stops here.
+constexpr int kMaxOwnerDepth = 64;
+
+bool OwnedBy(const Window* o, const Window* w)
+{
+    int n = 0;
+    for (const Window* p = o->pOwner; p && n < kMaxOwnerDepth; p = p->pOwner, n++)
+        if (p == w)
+            return true;
+    return false;
+}
+
 namespace {
 
 DWORD g_dwLastError = 0;
@@ -63,19 +76,6 @@ void Unlink(Window* w)
         return;
     auto& v = w->pParent->children;
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
-}
-
-// Owner chains are short; a chain that loops (GWLP_HWNDPARENT can make one) stops here.
-constexpr int kMaxOwnerDepth = 64;
-
-// Whether o is owned by w, directly or through other owned windows.
-bool OwnedBy(const Window* o, const Window* w)
-{
-    int n = 0;
-    for (const Window* p = o->pOwner; p && n < kMaxOwnerDepth; p = p->pOwner, n++)
-        if (p == w)
-            return true;
-    return false;
 }
 
 // The window at the top of w's owner chain (w itself when it has no owner).
@@ -153,11 +153,11 @@ size_t StackPlace(const std::vector<Window*>& v, const Window* w, HWND hwndAfter
 // Puts a top-level window in its new place on the stack, as SetWindowPos does: HWND_TOPMOST makes
 // it and the windows it owns topmost; HWND_NOTOPMOST on a topmost window, HWND_BOTTOM or a place
 // after a window that is not topmost makes its whole owner group non-topmost (HWND_NOTOPMOST on
-// another window, the windows it owns). The windows it owns go with it, just
-// above it, in their own order, and its owners follow it to just below it, each with those of its
-// other owned windows that lay below the new place, so that an owned window stays above its owner.
-// Without bOwners (SWP_NOOWNERZORDER) the window moves alone, still kept above its owner.
-// Answers whether anything changed.
+// another window, the windows it owns). The windows it owns go with it, just above it, in their
+// own order, and its owners follow it to just below it, each with those of its other owned windows
+// that lay below the new place, so that an owned window stays above its owner. Without bOwners
+// (SWP_NOOWNERZORDER) the window moves alone, still kept above its owner. Answers whether anything
+// changed.
 bool Restack(Window* w, HWND hwndAfter, bool bOwners)
 {
     auto& v = S().pDesktop->children;
@@ -2010,10 +2010,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
         Window* a = Get(hwndAfter);
         if (!a)
             return FALSE;
-        if (a == S().pDesktop) {   // nothing goes after the desktop
-            SetError(ERROR_INVALID_PARAMETER);
+        if (a == S().pDesktop)   // nothing goes after the desktop (the last error stays)
             return FALSE;
-        }
         // A window that is no sibling asks for nothing Windows does: the call changes nothing,
         // and succeeds.
         if (a->pParent != w->pParent)

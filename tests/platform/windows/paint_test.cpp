@@ -578,31 +578,6 @@ TEST_F(Painting, SizingOrShowingATopLevelWindowErasesItAtOnceWithTheChildrenItCl
     }
 }
 
-// The rectangles of a region, "l,t,r,b" each, in the order GetRegionData gives them; "" for none.
-std::string RegionText(HRGN hrgn)
-{
-    DWORD cb = GetRegionData(hrgn, 0, nullptr);
-    std::vector<BYTE> data(cb);
-    auto* prd = reinterpret_cast<RGNDATA*>(data.data());
-    if (!cb || !GetRegionData(hrgn, cb, prd))
-        return "?";
-    std::string s;
-    const RECT* prc = reinterpret_cast<const RECT*>(prd->Buffer);
-    for (DWORD i = 0; i < prd->rdh.nCount; i++)
-        s += (s.empty() ? "" : " ") + std::to_string(prc[i].left) + "," + std::to_string(prc[i].top) + "," +
-             std::to_string(prc[i].right) + "," + std::to_string(prc[i].bottom);
-    return s;
-}
-
-std::string UpdateText(HWND hwnd)
-{
-    HRGN r = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(hwnd, r, FALSE);
-    std::string s = RegionText(r);
-    DeleteObject(r);
-    return s;
-}
-
 TEST_F(Painting, ASizedWindowIsRepaintedWholeOnlyWhereItsClassAsks)
 {
     // A borderless window (10,10)-(110,90) over another that fills the same place; after the
@@ -611,17 +586,18 @@ TEST_F(Painting, ASizedWindowIsRepaintedWholeOnlyWhereItsClassAsks)
         const char* what;
         UINT uClass;
         int x, cx, cy;
-        const char* sized;
-        const char* below;   // nullptr: not looked at
+        std::vector<RECT> sized;
+        std::vector<RECT> below;
+        bool bBelow;   // the window below looked at
     } cases[] = {
-        {"wider", 0, 10, 150, 80, "100,0,150,80", ""},
-        {"wider and taller", 0, 10, 150, 120, "100,0,150,80 0,80,150,120", ""},
-        {"smaller", 0, 10, 60, 50, "", "60,0,100,50 0,50,100,80"},
-        {"wider, CS_HREDRAW", CS_HREDRAW, 10, 150, 80, "0,0,150,80", ""},
-        {"taller, CS_HREDRAW", CS_HREDRAW, 10, 100, 120, "0,80,100,120", ""},
-        {"shorter, CS_VREDRAW", CS_VREDRAW, 10, 100, 50, "0,0,100,50", "0,50,100,80"},
-        {"narrower, CS_VREDRAW", CS_VREDRAW, 10, 60, 80, "", "60,0,100,80"},
-        {"moved as well", 0, 20, 150, 80, "0,0,150,80", nullptr},
+        {"wider", 0, 10, 150, 80, {{100, 0, 150, 80}}, {}, true},
+        {"wider and taller", 0, 10, 150, 120, {{100, 0, 150, 80}, {0, 80, 150, 120}}, {}, true},
+        {"smaller", 0, 10, 60, 50, {}, {{60, 0, 100, 50}, {0, 50, 100, 80}}, true},
+        {"wider, CS_HREDRAW", CS_HREDRAW, 10, 150, 80, {{0, 0, 150, 80}}, {}, true},
+        {"taller, CS_HREDRAW", CS_HREDRAW, 10, 100, 120, {{0, 80, 100, 120}}, {}, true},
+        {"shorter, CS_VREDRAW", CS_VREDRAW, 10, 100, 50, {{0, 0, 100, 50}}, {{0, 50, 100, 80}}, true},
+        {"narrower, CS_VREDRAW", CS_VREDRAW, 10, 60, 80, {}, {{60, 0, 100, 80}}, true},
+        {"moved as well", 0, 20, 150, 80, {{0, 0, 150, 80}}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -629,12 +605,12 @@ TEST_F(Painting, ASizedWindowIsRepaintedWholeOnlyWhereItsClassAsks)
         HWND hwndBelow = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
         HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
         Pump();
-        ASSERT_EQ("", UpdateText(hwnd));
-        ASSERT_EQ("", UpdateText(hwndBelow));
+        ASSERT_TRUE(UpdateIs(hwnd, {}));
+        ASSERT_TRUE(UpdateIs(hwndBelow, {}));
         SetWindowPos(hwnd, nullptr, c.x, 10, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-        EXPECT_EQ(c.sized, UpdateText(hwnd));
-        if (c.below)
-            EXPECT_EQ(c.below, UpdateText(hwndBelow));
+        EXPECT_TRUE(UpdateIs(hwnd, c.sized));
+        if (c.bBelow)
+            EXPECT_TRUE(UpdateIs(hwndBelow, c.below));
         DestroyWindow(hwnd);
         DestroyWindow(hwndBelow);
         Pump();
