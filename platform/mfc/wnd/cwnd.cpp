@@ -756,7 +756,13 @@ CWnd* CWnd::GetOwner() const
     return h ? FromHandle(h) : GetParent();
 }
 
-void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)SafeHwnd(pOwnerWnd)); }
+// The owner is the top-level window of the one given: a control named as a tool tip's owner must
+// not be offered the activation when the tip hides.
+void CWnd::SetOwner(CWnd* pOwnerWnd)
+{
+    HWND hwndOwner = SafeHwnd(pOwnerWnd);
+    ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)(hwndOwner ? ::GetAncestor(hwndOwner, GA_ROOT) : nullptr));
+}
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
 CWnd* CWnd::GetNextWindow(UINT nFlag) const { return FromHandle(::GetWindow(m_hWnd, nFlag)); }

@@ -460,10 +460,14 @@ void OnWindowHiddenOrGone(HWND hwnd, bool bDestroying)
 
 HWND NextToActivate(const Window* w, bool bSkipMinimized)
 {
-    for (Window* k : S().pDesktop->children)
-        if (k != w && (k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && !k->bDestroying &&
-            !(k->dwExStyle & WS_EX_NOACTIVATE) && !(bSkipMinimized && k->bMinimized))
-            return k->hwnd;
+    // A window minimized goes down the stack with its owners: the activation passes them by
+    // while another window can take it.
+    for (int nPass = bSkipMinimized ? 0 : 1; nPass < 2; nPass++)
+        for (Window* k : S().pDesktop->children)
+            if (k != w && (k->dwStyle & WS_VISIBLE) && !(k->dwStyle & WS_DISABLED) && !k->bDestroying &&
+                !(k->dwExStyle & WS_EX_NOACTIVATE) && !(bSkipMinimized && k->bMinimized) &&
+                !(nPass == 0 && OwnedBy(w, k)))
+                return k->hwnd;
     return nullptr;
 }
 

@@ -734,29 +734,29 @@ void InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uF
         EraseNow(hwnd, uFlags, true);
 }
 
-void InvalidateParentArea(Window* pParent, const RECT& rcScreen)
+void InvalidateParentArea(Window* pParent, HRGN hrgnScreen)
 {
     if (pParent == S().pDesktop) {
-        HRGN r = NewRgn(rcScreen);
-        PaintDesktop(r);
-        DeleteObject(r);
+        PaintDesktop(hrgnScreen);
         for (Window* k : pParent->children) {
-            RECT rcK = ScreenWindowRect(k), rcI;
-            if (!(k->dwStyle & WS_VISIBLE) || !IntersectRect(&rcI, &rcK, &rcScreen))
+            if (!(k->dwStyle & WS_VISIBLE))
                 continue;
-            POINT o = ClientOrigin(k);
-            OffsetRect(&rcI, -o.x, -o.y);
-            HRGN rr = NewRgn(rcI);
-            Redraw(k, rr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            RECT rcK = ScreenWindowRect(k);
+            HRGN rr = NewRgn(rcK);
+            if (CombineRgn(rr, rr, hrgnScreen, RGN_AND) != NULLREGION) {
+                POINT o = ClientOrigin(k);
+                OffsetRgn(rr, -o.x, -o.y);
+                Redraw(k, rr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
             DeleteObject(rr);
         }
         MarkScreenChanged();
         return;
     }
     POINT o = ClientOrigin(pParent);
-    RECT rc = rcScreen;
-    OffsetRect(&rc, -o.x, -o.y);
-    HRGN r = NewRgn(rc);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(r, hrgnScreen, nullptr, RGN_COPY);
+    OffsetRgn(r, -o.x, -o.y);
     Redraw(pParent, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     DeleteObject(r);
     MarkScreenChanged();

@@ -172,6 +172,7 @@ bool    IsChildStyle(const Window* w);         // WS_CHILD and not a child of th
 Window* TopLevelOf(Window* w);
 Window* ActivationRootOf(Window* w);           // the first window up from w not WS_CHILD alone: the one activated for it
 bool    IsDescendant(const Window* pAncestor, const Window* w);
+bool    OwnedBy(const Window* o, const Window* w);     // o owned by w, directly or through owned windows
 bool    PtInWindowShape(const Window* w, POINT ptScreen);
 
 // Messages.
@@ -199,7 +200,8 @@ bool    NextCaretBlink(DWORD& dwDue);
 bool    FindPaintWindow(HWND hwndFilter, MSG& msg);
 void    InvalidateWindow(HWND hwnd, const RECT* prcClient, HRGN hrgnClient, UINT uFlags);
 void    EraseNow(HWND hwnd, UINT uFlags, bool bNamed);   // RDW_ERASENOW: frame and background owed, sent at once
-void    InvalidateParentArea(Window* pParent, const RECT& rcInParent);
+// What a window left on the screen (a region in screen coordinates) is repainted below it.
+void    InvalidateParentArea(Window* pParent, HRGN hrgnScreen);
 // After a move: what the window and its descendants owe keeps only what their parents show.
 void    CropUpdateToParents(Window* w);
 // Whether anything of the window could be seen on the screen (its siblings aside).

@@ -11,6 +11,19 @@
 #include <cstring>
 
 namespace wnd {
+
+// Owner chains are short; a chain that loops (GWLP_HWNDPARENT can make one) stops here.
+constexpr int kMaxOwnerDepth = 64;
+
+bool OwnedBy(const Window* o, const Window* w)
+{
+    int n = 0;
+    for (const Window* p = o->pOwner; p && n < kMaxOwnerDepth; p = p->pOwner, n++)
+        if (p == w)
+            return true;
+    return false;
+}
+
 namespace {
 
 DWORD g_dwLastError = 0;
@@ -65,21 +78,172 @@ void Unlink(Window* w)
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
 }
 
-// A top-level window's owned windows follow it up or down the stack: they go just above it, in
-// their own order, those of another band (topmost or not) staying in theirs.
-void RaiseOwned(Window* w, int nDepth = 0)
+// The window at the top of w's owner chain (w itself when it has no owner).
+Window* RootOwner(Window* w)
 {
-    auto& v = w->pParent->children;
-    std::vector<Window*> owned;
-    for (Window* o : v)
-        if (o->pOwner == w && o != w && !(o->dwExStyle & WS_EX_TOPMOST) == !(w->dwExStyle & WS_EX_TOPMOST))
-            owned.push_back(o);
-    for (Window* o : owned)
-        v.erase(std::remove(v.begin(), v.end(), o), v.end());
-    v.insert(std::find(v.begin(), v.end(), w), owned.begin(), owned.end());
-    if (nDepth < 32)
-        for (Window* o : owned)
-            RaiseOwned(o, nDepth + 1);
+    int n = 0;
+    while (w->pOwner && w->pOwner != w && n++ < kMaxOwnerDepth)
+        w = w->pOwner;
+    return w;
+}
+
+// Takes WS_EX_TOPMOST from a whole owner group: the root owner of w and every window it owns.
+// Windows makes a topmost window's owners and owned windows non-topmost with it.
+bool ClearTopmostGroup(Window* w)
+{
+    Window* pRoot = RootOwner(w);
+    bool bChanged = false;
+    for (auto& p : S().windows) {
+        Window* o = p.second.get();
+        if ((o == pRoot || OwnedBy(o, pRoot)) && (o->dwExStyle & WS_EX_TOPMOST)) {
+            o->dwExStyle &= ~WS_EX_TOPMOST;
+            bChanged = true;
+        }
+    }
+    return bChanged;
+}
+
+// Takes WS_EX_TOPMOST from the windows w owns, directly or not (w is not topmost).
+bool ClearTopmostTree(Window* w)
+{
+    bool bChanged = false;
+    for (auto& p : S().windows)
+        if (OwnedBy(p.second.get(), w) && (p.second->dwExStyle & WS_EX_TOPMOST)) {
+            p.second->dwExStyle &= ~WS_EX_TOPMOST;
+            bChanged = true;
+        }
+    return bChanged;
+}
+
+// Gives WS_EX_TOPMOST to w and every window it owns; its owners keep theirs.
+void SetTopmostTree(Window* w)
+{
+    w->dwExStyle |= WS_EX_TOPMOST;
+    for (auto& p : S().windows)
+        if (OwnedBy(p.second.get(), w))
+            p.second->dwExStyle |= WS_EX_TOPMOST;
+}
+
+// The top-level stack keeps the topmost windows above the others, each band in its own order.
+void SortBands(std::vector<Window*>& v)
+{
+    std::stable_partition(v.begin(), v.end(), [](const Window* k) { return (k->dwExStyle & WS_EX_TOPMOST) != 0; });
+}
+
+// Where a window goes among its siblings (v, without it) for hwndAfter; a top-level window
+// (bBands) is kept in its band, topmost or not.
+size_t StackPlace(const std::vector<Window*>& v, const Window* w, HWND hwndAfter, bool bBands)
+{
+    size_t nFirstPlain = 0;
+    while (bBands && nFirstPlain < v.size() && (v[nFirstPlain]->dwExStyle & WS_EX_TOPMOST))
+        nFirstPlain++;
+    bool bTopmost = bBands && (w->dwExStyle & WS_EX_TOPMOST);
+    if (hwndAfter == HWND_BOTTOM)
+        return bTopmost ? nFirstPlain : v.size();
+    size_t nPos = bTopmost ? 0 : nFirstPlain;
+    if (hwndAfter != HWND_TOP && hwndAfter != HWND_TOPMOST && hwndAfter != HWND_NOTOPMOST)
+        for (size_t i = 0; i < v.size(); i++)
+            if (v[i]->hwnd == hwndAfter) {
+                nPos = i + 1;
+                break;
+            }
+    return bTopmost ? std::min(nPos, nFirstPlain) : std::max(nPos, nFirstPlain);
+}
+
+// Puts a top-level window in its new place on the stack, as SetWindowPos does: HWND_TOPMOST makes
+// it and the windows it owns topmost; HWND_NOTOPMOST on a topmost window, HWND_BOTTOM or a place
+// after a window that is not topmost makes its whole owner group non-topmost (HWND_NOTOPMOST on
+// another window, the windows it owns). The windows it owns go with it, just above it, in their
+// own order, and its owners follow it to just below it, each with those of its other owned windows
+// that lay below the new place, so that an owned window stays above its owner. Without bOwners
+// (SWP_NOOWNERZORDER) the window moves alone, still kept above its owner. Answers whether anything
+// changed.
+bool Restack(Window* w, HWND hwndAfter, bool bOwners)
+{
+    auto& v = S().pDesktop->children;
+    const std::vector<Window*> before = v;
+    bool bFlags = false;
+    if (hwndAfter == HWND_TOPMOST) {
+        bFlags = !(w->dwExStyle & WS_EX_TOPMOST);
+        SetTopmostTree(w);
+    } else if (hwndAfter == HWND_NOTOPMOST) {
+        // A topmost window takes its whole owner group out of the topmost band; one that is not
+        // takes the windows it owns. When nothing was topmost, it stays where it is.
+        if (!(w->dwExStyle & WS_EX_TOPMOST) ? !ClearTopmostTree(w) : !ClearTopmostGroup(w))
+            return false;
+        bFlags = true;
+    } else if ((w->dwExStyle & WS_EX_TOPMOST) && hwndAfter != HWND_TOP) {
+        Window* a = hwndAfter == HWND_BOTTOM ? nullptr : GetQuiet(hwndAfter);
+        if (hwndAfter == HWND_BOTTOM || (a && !(a->dwExStyle & WS_EX_TOPMOST)))
+            bFlags = ClearTopmostGroup(w);
+    }
+    if (bFlags)
+        SortBands(v);
+    // The window and the owned windows of its band that move with it, in their order (none with
+    // SWP_NOOWNERZORDER: the window moves alone).
+    bool bTopmost = (w->dwExStyle & WS_EX_TOPMOST) != 0;
+    std::vector<Window*> moving;
+    for (Window* k : v)
+        if (bOwners && OwnedBy(k, w) && !(k->dwExStyle & WS_EX_TOPMOST) == !bTopmost)
+            moving.push_back(k);
+    moving.push_back(w);
+    auto isMoving = [&](const Window* k) { return std::find(moving.begin(), moving.end(), k) != moving.end(); };
+    v.erase(std::remove_if(v.begin(), v.end(), isMoving), v.end());
+    size_t nPos = StackPlace(v, w, hwndAfter, true);
+    if (!bOwners && w->pOwner) {   // still above the owner
+        auto it = std::find(v.begin(), v.end(), w->pOwner);
+        if (it != v.end())
+            nPos = std::min(nPos, (size_t)(it - v.begin()));
+    }
+    v.insert(v.begin() + (ptrdiff_t)nPos, moving.begin(), moving.end());
+    if (bOwners) {
+        size_t nBelow = nPos + moving.size();   // the first place below the window
+        std::vector<Window*> pulled;
+        int n = 0;
+        for (Window* o = w->pOwner; o && o != w && n < kMaxOwnerDepth; o = o->pOwner, n++) {
+            if (o->pParent != S().pDesktop || std::find(pulled.begin(), pulled.end(), o) != pulled.end())
+                break;
+            for (size_t i = nBelow; i < v.size(); i++)
+                if (OwnedBy(v[i], o) && !isMoving(v[i]) &&
+                    std::find(pulled.begin(), pulled.end(), v[i]) == pulled.end())
+                    pulled.push_back(v[i]);
+            pulled.push_back(o);
+        }
+        auto isPulled = [&](const Window* k) { return std::find(pulled.begin(), pulled.end(), k) != pulled.end(); };
+        v.erase(std::remove_if(v.begin(), v.end(), isPulled), v.end());
+        size_t nAt = (size_t)(std::find(v.begin(), v.end(), w) - v.begin()) + 1;
+        v.insert(v.begin() + (ptrdiff_t)nAt, pulled.begin(), pulled.end());
+    }
+    SortBands(v);
+    return bFlags || v != before;
+}
+
+// After a restack, the other top-level windows that a window lying above them before now lies
+// below, where the two meet, have a part uncovered: they are repainted (w itself is by its move).
+void InvalidateUncovered(const std::vector<Window*>& before, const Window* w)
+{
+    const auto& v = S().pDesktop->children;
+    auto index = [](const std::vector<Window*>& list, const Window* k) {
+        return (size_t)(std::find(list.begin(), list.end(), k) - list.begin());
+    };
+    std::vector<HWND> uncovered;
+    for (size_t i = 0; i < v.size(); i++) {
+        Window* k = v[i];
+        if (k == w || !(k->dwStyle & WS_VISIBLE))
+            continue;
+        size_t nWas = index(before, k);
+        RECT rcK = ScreenWindowRect(k), rcI;
+        for (size_t j = 0; j < nWas && j < before.size(); j++) {
+            Window* a = before[j];
+            RECT rcA = ScreenWindowRect(a);
+            if ((a->dwStyle & WS_VISIBLE) && index(v, a) > i && IntersectRect(&rcI, &rcK, &rcA)) {
+                uncovered.push_back(k->hwnd);
+                break;
+            }
+        }
+    }
+    for (HWND h : uncovered)
+        InvalidateWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Top-level windows with WS_EX_TOPMOST stay above the others.
@@ -87,29 +251,7 @@ void LinkAt(Window* w, Window* pParent, HWND hwndAfter)
 {
     auto& v = pParent->children;
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
-    size_t nFirstPlain = 0;
-    if (pParent == S().pDesktop)
-        while (nFirstPlain < v.size() && (v[nFirstPlain]->dwExStyle & WS_EX_TOPMOST))
-            nFirstPlain++;
-    bool bTopmost = pParent == S().pDesktop && (w->dwExStyle & WS_EX_TOPMOST);
-    size_t nPos;
-    if (hwndAfter == HWND_BOTTOM)
-        nPos = bTopmost ? nFirstPlain : v.size();
-    else if (hwndAfter == HWND_TOP || hwndAfter == HWND_TOPMOST || hwndAfter == HWND_NOTOPMOST)
-        nPos = bTopmost ? 0 : nFirstPlain;
-    else {
-        nPos = bTopmost ? 0 : nFirstPlain;
-        for (size_t i = 0; i < v.size(); i++)
-            if (v[i]->hwnd == hwndAfter) {
-                nPos = i + 1;
-                break;
-            }
-        if (!bTopmost && nPos < nFirstPlain)
-            nPos = nFirstPlain;
-        if (bTopmost && nPos > nFirstPlain)
-            nPos = nFirstPlain;
-    }
-    v.insert(v.begin() + (ptrdiff_t)nPos, w);
+    v.insert(v.begin() + (ptrdiff_t)StackPlace(v, w, hwndAfter, pParent == S().pDesktop), w);
     w->pParent = pParent;
 }
 
@@ -890,10 +1032,11 @@ void DestroyTree(HWND hwnd)
         return;
     bool bChild = !IsTopLevel(w);
     w->bDestroying = true;
-    // Owned windows go first.
+    // The owned top-level windows of a top-level window go first; an owned window put inside
+    // another, or owned by a window inside another, stays.
     std::vector<HWND> owned;
     for (auto& p : S().windows)
-        if (p.second->pOwner == w && !p.second->bDestroying)
+        if (!bChild && p.second->pOwner == w && !p.second->bDestroying && IsTopLevel(p.second.get()))
             owned.push_back(p.first);
     for (HWND h : owned)
         DestroyWindow(h);
@@ -1163,7 +1306,7 @@ BOOL WINAPI EnumChildWindows(HWND hwndParent, WNDENUMPROC pfn, LPARAM lParam)
         return FALSE;
     std::vector<HWND> v;
     CollectDescendants(w, v);
-    return EnumList(v, pfn, lParam);
+    return !v.empty() && EnumList(v, pfn, lParam);   // a window with no child answers FALSE
 }
 
 BOOL WINAPI EnumWindows(WNDENUMPROC pfn, LPARAM lParam)
@@ -1286,12 +1429,11 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int nIndex, LONG_PTR nNew)
     case GWL_HINSTANCE: w->hInstance = (HINSTANCE)nNew; break;
     case GWL_HWNDPARENT: {
         // A window inside another moves to the new parent; a top-level window is owned by the
-        // top-level window of the one given (never by itself; see docs/decisions/windows.md).
+        // window given, even one inside another (never by itself, nor by the desktop).
         if (!IsTopLevel(w))
             return SetParent(hwnd, (HWND)nNew) ? old : 0;
         Window* p = GetQuiet((HWND)nNew);
-        p = p && p != S().pDesktop ? TopLevelOf(p) : nullptr;
-        w->pOwner = p != w ? p : nullptr;
+        w->pOwner = p && p != S().pDesktop && p != w ? p : nullptr;
         break;
     }
     case GWL_STYLE:
@@ -1719,8 +1861,9 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     }
     int dx = rcNew.left - rcOld.left, dy = rcNew.top - rcOld.top;
     w->rcWindow = rcNew;
-    bool bSized = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left) ||
-                  (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
+    bool bWidth = (rcNew.right - rcNew.left) != (rcOld.right - rcOld.left);
+    bool bHeight = (rcNew.bottom - rcNew.top) != (rcOld.bottom - rcOld.top);
+    bool bSized = bWidth || bHeight;
     if (bSized || (uFlags & SWP_FRAMECHANGED)) {
         WINDOWPOS wpNow = {hwnd, wp.hwndInsertAfter, rcNew.left, rcNew.top, rcNew.right - rcNew.left,
                            rcNew.bottom - rcNew.top, uFlags};
@@ -1733,15 +1876,15 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
 
     bool bRestacked = false;
     if (!(uFlags & SWP_NOZORDER) && w->pParent) {
-        if (wp.hwndInsertAfter == HWND_TOPMOST)
-            w->dwExStyle |= WS_EX_TOPMOST;
-        else if (wp.hwndInsertAfter == HWND_NOTOPMOST)
-            w->dwExStyle &= ~WS_EX_TOPMOST;
         std::vector<Window*> before = w->pParent->children;
-        LinkAt(w, w->pParent, wp.hwndInsertAfter);
-        if (w->pParent == s.pDesktop && !(uFlags & SWP_NOOWNERZORDER))
-            RaiseOwned(w);
-        bRestacked = before != w->pParent->children;
+        if (w->pParent == s.pDesktop) {
+            bRestacked = Restack(w, wp.hwndInsertAfter, !(uFlags & SWP_NOOWNERZORDER));
+            if (bRestacked && !(uFlags & SWP_NOREDRAW))
+                InvalidateUncovered(before, w);
+        } else {
+            LinkAt(w, w->pParent, wp.hwndInsertAfter);
+            bRestacked = before != w->pParent->children;
+        }
     }
     if (uFlags & SWP_SHOWWINDOW)
         w->dwStyle |= WS_VISIBLE;
@@ -1750,10 +1893,40 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
 
     bool bShown = IsVisibleUpward(w);
     bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
-    if (bChanged && !(uFlags & SWP_NOREDRAW)) {
-        // No window keeps its pixels: what it uncovered and what it now covers are repainted.
+    // Sized in place, a window keeps what its client area shows where it stays: only its frame,
+    // the strip it gained and what it uncovered below are repainted. Its class asks for the whole
+    // window to be repainted when the width (CS_HREDRAW) or the height (CS_VREDRAW) changes.
+    bool bKeepsPixels = bSized && bWasShown && bShown && !bRestacked && !dx && !dy && w->pParent &&
+                        !(uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) &&
+                        w->rcClient.left == rcOldClient.left && w->rcClient.top == rcOldClient.top &&
+                        !(bWidth && (w->pClass->style & CS_HREDRAW)) && !(bHeight && (w->pClass->style & CS_VREDRAW));
+    // What the window left below it: its old place, less the new one while it is shown there
+    // with the same rectangular shape (a new frame may bring a new window region).
+    auto invalidateLeft = [&]() {
+        RECT rcNewScreen = ScreenWindowRect(w);
+        HRGN left = CreateRectRgnIndirect(&rcOldScreen);
+        HRGN now = CreateRectRgnIndirect(&rcNewScreen);
+        bool bSameShape = bShown && !w->hrgnWindow && !(uFlags & SWP_FRAMECHANGED);
+        if (!bSameShape || CombineRgn(left, left, now, RGN_DIFF) != NULLREGION)
+            InvalidateParentArea(w->pParent, left);
+        DeleteObject(left);
+        DeleteObject(now);
+    };
+    if (bChanged && !(uFlags & SWP_NOREDRAW) && bKeepsPixels) {
+        invalidateLeft();
+        RECT rcWhole = Offset(w->rcWindow, -w->rcClient.left, -w->rcClient.top), rcKept;
+        IntersectRect(&rcKept, &rcOldClient, &w->rcClient);
+        OffsetRect(&rcKept, -w->rcClient.left, -w->rcClient.top);
+        HRGN gained = CreateRectRgnIndirect(&rcWhole);
+        HRGN kept = CreateRectRgnIndirect(&rcKept);
+        if (CombineRgn(gained, gained, kept, RGN_DIFF) != NULLREGION)
+            InvalidateWindow(hwnd, nullptr, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        DeleteObject(gained);
+        DeleteObject(kept);
+    } else if (bChanged && !(uFlags & SWP_NOREDRAW)) {
+        // Moved, shown, hidden or restacked: what it uncovered and the whole of it are repainted.
         if (bWasShown && w->pParent)
-            InvalidateParentArea(w->pParent, Offset(rcOldScreen, 0, 0));
+            invalidateLeft();
         // Moved where nothing of it can be seen, it owes nothing until it comes back into sight.
         bool bOutOfSight = !(uFlags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) && !bRestacked && !InSight(w);
         if (bShown && !bOutOfSight)
@@ -1852,14 +2025,30 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!(uFlags & SWP_NOZORDER) && hwndAfter != HWND_TOP && hwndAfter != HWND_BOTTOM &&
-        hwndAfter != HWND_TOPMOST && hwndAfter != HWND_NOTOPMOST) {
+    bool bSpecial = hwndAfter == HWND_TOP || hwndAfter == HWND_BOTTOM || hwndAfter == HWND_TOPMOST ||
+                    hwndAfter == HWND_NOTOPMOST;
+    if (!(uFlags & SWP_NOZORDER) && !bSpecial) {
         Window* a = Get(hwndAfter);
         if (!a)
             return FALSE;
-        if (a->pParent != w->pParent || a == w)
+        if (a == S().pDesktop)   // nothing goes after the desktop (the last error stays)
+            return FALSE;
+        // A window that is no sibling asks for nothing Windows does: the call changes nothing,
+        // and succeeds.
+        if (a->pParent != w->pParent)
+            return TRUE;
+        if (a == w)
             uFlags |= SWP_NOZORDER;
     }
+    // Only top-level windows are topmost or not: for a window inside another, the call does nothing.
+    if (!(uFlags & SWP_NOZORDER) && (hwndAfter == HWND_TOPMOST || hwndAfter == HWND_NOTOPMOST) &&
+        !IsTopLevel(w))
+        return TRUE;
+    // A window that this call activates goes to the top of its band: the activation decides its
+    // place, not the window it was asked to follow.
+    if (!(uFlags & (SWP_NOZORDER | SWP_NOACTIVATE)) && !bSpecial && IsTopLevel(w) && IsActivatable(w) &&
+        (w->dwStyle & WS_VISIBLE) && !(w->dwExStyle & WS_EX_NOACTIVATE) && S().hwndActive != hwnd)
+        hwndAfter = HWND_TOP;
     if (w->bMinimized)   // a minimized window keeps the minimized size
         uFlags |= SWP_NOSIZE;
     // Positions and sizes asked for stay within 16 bits.

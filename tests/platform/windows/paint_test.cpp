@@ -578,6 +578,45 @@ TEST_F(Painting, SizingOrShowingATopLevelWindowErasesItAtOnceWithTheChildrenItCl
     }
 }
 
+TEST_F(Painting, ASizedWindowIsRepaintedWholeOnlyWhereItsClassAsks)
+{
+    // A borderless window (10,10)-(110,90) over another that fills the same place; after the
+    // size, what each owes, in its client coordinates.
+    struct Case {
+        const char* what;
+        UINT uClass;
+        int x, cx, cy;
+        std::vector<RECT> sized;
+        std::vector<RECT> below;
+        bool bBelow;   // the window below looked at
+    } cases[] = {
+        {"wider", 0, 10, 150, 80, {{100, 0, 150, 80}}, {}, true},
+        {"wider and taller", 0, 10, 150, 120, {{100, 0, 150, 80}, {0, 80, 150, 120}}, {}, true},
+        {"smaller", 0, 10, 60, 50, {}, {{60, 0, 100, 50}, {0, 50, 100, 80}}, true},
+        {"wider, CS_HREDRAW", CS_HREDRAW, 10, 150, 80, {{0, 0, 150, 80}}, {}, true},
+        {"taller, CS_HREDRAW", CS_HREDRAW, 10, 100, 120, {{0, 80, 100, 120}}, {}, true},
+        {"shorter, CS_VREDRAW", CS_VREDRAW, 10, 100, 50, {{0, 0, 100, 50}}, {{0, 50, 100, 80}}, true},
+        {"narrower, CS_VREDRAW", CS_VREDRAW, 10, 60, 80, {}, {{60, 0, 100, 80}}, true},
+        {"moved as well", 0, 20, 150, 80, {{0, 0, 150, 80}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterLogClass(c.uClass, hbrRed);
+        HWND hwndBelow = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
+        HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 80);
+        Pump();
+        ASSERT_TRUE(UpdateIs(hwnd, {}));
+        ASSERT_TRUE(UpdateIs(hwndBelow, {}));
+        SetWindowPos(hwnd, nullptr, c.x, 10, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(UpdateIs(hwnd, c.sized));
+        if (c.bBelow)
+            EXPECT_TRUE(UpdateIs(hwndBelow, c.below));
+        DestroyWindow(hwnd);
+        DestroyWindow(hwndBelow);
+        Pump();
+    }
+}
+
 TEST_F(Painting, ValidatingAParentValidatesTheChildrenItDoesNotClip)
 {
     for (DWORD dwClip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {

@@ -404,6 +404,126 @@ TEST_F(Windows, OwnedWindowsFollowTheirOwnerUpTheStack)
         DestroyWindow(h);
 }
 
+// The top-level stack, as SetWindowPos leaves it: X, then O owning a and b, a owning c, made in
+// that order and hidden (so nothing is activated); each step from a fresh stack. Lowercase
+// letters and O are the owner group; "*" marks a topmost window.
+TEST_F(Windows, TopmostStateAndPlaceFollowTheOwners)
+{
+    struct Step {
+        char cWindow;
+        HWND hwndAfter;   // or one of the letters, as a small number
+        UINT uFlags;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* order;
+    } cases[] = {
+        {"as made", {}, "cbaOX"},
+        {"HWND_TOPMOST: the window and its owned windows, not its owner", {{'a', HWND_TOPMOST, 0}}, "c*a*bOX"},
+        {"HWND_NOTOPMOST: below the topmost band, the owners just below", {{'a', HWND_TOPMOST, 0}, {'a', HWND_NOTOPMOST, 0}}, "cabOX"},
+        {"HWND_NOTOPMOST on an owned window clears its whole owner group",
+         {{'O', HWND_TOPMOST, 0}, {'c', HWND_NOTOPMOST, 0}}, "cabOX"},
+        {"HWND_NOTOPMOST on a window not topmost leaves the others", {{'a', HWND_TOPMOST, 0}, {'b', HWND_NOTOPMOST, 0}}, "c*a*bOX"},
+        {"after a window not topmost: no longer topmost", {{'a', HWND_TOPMOST, 0}, {'a', (HWND)'b', 0}}, "bcaOX"},
+        {"HWND_TOP pulls the owners up", {{'X', HWND_TOP, 0}, {'a', HWND_TOP, 0}}, "cabOX"},
+        {"HWND_BOTTOM takes the owners down", {{'c', HWND_BOTTOM, 0}}, "bXcaO"},
+        {"SWP_NOOWNERZORDER: alone, still above its owner", {{'c', HWND_BOTTOM, SWP_NOOWNERZORDER}}, "bcaOX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND x = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+        HWND o = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+        HWND a = MakeWindow(WS_POPUP, 0, 0, 10, 10, o);
+        HWND b = MakeWindow(WS_POPUP, 0, 0, 10, 10, o);
+        HWND cc = MakeWindow(WS_POPUP, 0, 0, 10, 10, a);
+        const std::pair<HWND, char> names[] = {{x, 'X'}, {o, 'O'}, {a, 'a'}, {b, 'b'}, {cc, 'c'}};
+        auto byName = [&](char ch) {
+            for (auto [h, n] : names)
+                if (n == ch)
+                    return h;
+            return HWND(nullptr);
+        };
+        for (const Step& st : c.steps) {
+            UINT_PTR nAfter = (UINT_PTR)st.hwndAfter;
+            HWND hwndAfter = nAfter >= 'A' && nAfter <= 'z' ? byName((char)nAfter) : st.hwndAfter;
+            EXPECT_TRUE(SetWindowPos(byName(st.cWindow), hwndAfter, 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | st.uFlags));
+        }
+        std::string order;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            for (auto [hw, ch] : names)
+                if (h == hw) {
+                    order += ch;
+                    if (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST)
+                        order += '*';
+                }
+        EXPECT_EQ(c.order, order);
+        for (auto [h, n] : names)
+            DestroyWindow(h);
+    }
+}
+
+// A place after a window that is no sibling, or a topmost state asked for a window inside another,
+// changes nothing and succeeds; nothing goes after the desktop.
+TEST_F(Windows, SetWindowPosIgnoresAPlaceItCannotGive)
+{
+    HWND hwndTop = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 300, 0, 200, 200);
+    HWND hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwndTop, 1);
+    struct Case {
+        const char* what;
+        HWND hwnd, hwndAfter;
+        BOOL bResult;
+    } cases[] = {
+        {"a top-level window after a child", hwndOther, hwndChild, TRUE},
+        {"a child after a top-level window", hwndChild, hwndOther, TRUE},
+        {"a child made topmost", hwndChild, HWND_TOPMOST, TRUE},
+        {"a child made not topmost", hwndChild, HWND_NOTOPMOST, TRUE},
+        {"a child after the desktop", hwndChild, GetDesktopWindow(), FALSE},
+        {"a top-level window after the desktop", hwndOther, GetDesktopWindow(), FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT rcBefore, rcAfter;
+        GetWindowRect(c.hwnd, &rcBefore);
+        HWND hwndNext = GetWindow(c.hwnd, GW_HWNDNEXT);
+        Log().clear();
+        EXPECT_EQ(c.bResult, SetWindowPos(c.hwnd, c.hwndAfter, 1, 2, 3, 4, SWP_NOACTIVATE));
+        GetWindowRect(c.hwnd, &rcAfter);
+        EXPECT_TRUE(EqualRect(&rcBefore, &rcAfter));
+        EXPECT_EQ(hwndNext, GetWindow(c.hwnd, GW_HWNDNEXT));
+        EXPECT_FALSE(GetWindowLong(c.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_EQ("", Names(Messages(c.hwnd)));
+    }
+    DestroyWindow(hwndTop);
+    DestroyWindow(hwndOther);
+}
+
+// Destroying a top-level window destroys the top-level windows it owns, not one it owns that was
+// put inside another window; destroying a window inside another destroys none it owns. The owner
+// GWLP_HWNDPARENT gives is the window given, even a child.
+TEST_F(Windows, OwnerDestructionTakesOnlyTheOwnedTopLevelWindowsOfATopLevelOwner)
+{
+    HWND hwndMain = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
+    HWND hwndControl = MakeWindow(WS_CHILD, 0, 0, 50, 50, hwndMain, 1);
+    HWND hwndOwner = MakeWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    HWND hwndPopup = MakeWindow(WS_POPUP, 0, 0, 10, 10, hwndOwner);
+    HWND hwndMoved = MakeWindow(WS_POPUP, 0, 0, 10, 10, hwndOwner);
+    SetParent(hwndMoved, hwndControl);
+    HWND hwndTip = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ(0, SetWindowLongPtr(hwndTip, GWLP_HWNDPARENT, (LONG_PTR)hwndControl));
+    EXPECT_EQ(hwndControl, GetWindow(hwndTip, GW_OWNER));
+    EXPECT_EQ(hwndControl, (HWND)GetWindowLongPtr(hwndTip, GWLP_HWNDPARENT));
+    DestroyWindow(hwndOwner);
+    EXPECT_FALSE(IsWindow(hwndPopup));
+    EXPECT_TRUE(IsWindow(hwndMoved));
+    DestroyWindow(hwndControl);
+    EXPECT_TRUE(IsWindow(hwndTip));
+    DestroyWindow(hwndTip);
+    DestroyWindow(hwndMain);
+}
+
 // What each relation function answers, as Windows does: a window with WS_CHILD and WS_POPUP is an
 // owned top-level window; the owner a window gets at creation is the first window up that is no
 // child window (here one moved inside another by SetParent without WS_CHILD); GWLP_HWNDPARENT
