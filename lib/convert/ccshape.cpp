@@ -279,9 +279,13 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
     const BYTE* q = p;
     LPSTR o = out;
     // The bytes before the current one move along with it.
-    BYTE prev1 = p - 1 >= pStart ? p[-1] : 32;
-    BYTE prev2 = p - 2 >= pStart ? p[-2] : 32;
-    BYTE prev3 = p - 3 >= pStart ? p[-3] : 32;
+    // The classes of the bytes before the current one move along with it. Which sides join is
+    // JoiningSides in bit operations: a letter's neighbours change from letter to blank at every
+    // word, and branches on them would be guessed wrong as often.
+    static_assert(SC_JOINS_NEXT == 1 && SC_JOINS_PREV == 2 && SC_MARK == 4, "the shifts below");
+    unsigned c1 = t.abClass[p - 1 >= pStart ? p[-1] : 32];
+    unsigned c2 = t.abClass[p - 2 >= pStart ? p[-2] : 32];
+    unsigned c3 = t.abClass[p - 3 >= pStart ? p[-3] : 32];
     for (; q < pEnd && *q && PlainAt(t, *q, q[1]); q++) {
         BYTE cur = *q;
         BYTE next1 = q[1];
@@ -289,12 +293,17 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
         BYTE next3 = next2 ? q[3] : 0;
         if (nFlags == 1 && (cur > 127 || cur < 32))
             nFlags = 0;  // LatinFlagStep
-        BYTE by = t.abyGlyph[cur][JoiningSides(t, prev3, prev2, prev1, next1, next2, next3)];
+        unsigned n1 = t.abClass[next1], n2 = t.abClass[next2], n3 = t.abClass[next3];
+        // Joins through up to two marks: J1 | (M1 & (J2 | (M2 & J3))), the mark bit shifted
+        // onto the joining one.
+        unsigned bNext = (n1 | ((n1 >> 2) & (n2 | ((n2 >> 2) & n3)))) & 1;
+        unsigned bPrev = ((c1 | ((c1 >> 1) & (c2 | ((c2 >> 1) & c3)))) >> 1) & 1;
+        BYTE by = t.abyGlyph[cur][2 * bNext + bPrev];
         *o = (char)by;
         o += by != 0;  // an empty entry writes nothing
-        prev3 = prev2;
-        prev2 = prev1;
-        prev1 = cur;
+        c3 = c2;
+        c2 = c1;
+        c1 = t.abClass[cur];
     }
     *o = 0;
     *pFlags = nFlags;
