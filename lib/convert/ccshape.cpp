@@ -286,14 +286,22 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
     unsigned c1 = t.abClass[p - 1 >= pStart ? p[-1] : 32];
     unsigned c2 = t.abClass[p - 2 >= pStart ? p[-2] : 32];
     unsigned c3 = t.abClass[p - 3 >= pStart ? p[-3] : 32];
-    for (; q < pEnd && *q && PlainAt(t, *q, q[1]); q++) {
+    // So do the bytes after it: the next three (0 from the first 0 on, as the converters see
+    // them) and their classes, each byte read once.
+    BYTE next1 = 0, next2 = 0, next3 = 0;
+    unsigned n1 = 0, n2 = 0, n3 = 0;
+    if (q < pEnd && *q) {
+        next1 = q[1];
+        next2 = next1 ? q[2] : 0;
+        next3 = next2 ? q[3] : 0;
+        n1 = t.abClass[next1];
+        n2 = t.abClass[next2];
+        n3 = t.abClass[next3];
+    }
+    for (; q < pEnd && *q && PlainAt(t, *q, next1); q++) {
         BYTE cur = *q;
-        BYTE next1 = q[1];
-        BYTE next2 = next1 ? q[2] : 0;
-        BYTE next3 = next2 ? q[3] : 0;
         if (nFlags == 1 && (cur > 127 || cur < 32))
             nFlags = 0;  // LatinFlagStep
-        unsigned n1 = t.abClass[next1], n2 = t.abClass[next2], n3 = t.abClass[next3];
         // Joins through up to two marks: J1 | (M1 & (J2 | (M2 & J3))), the mark bit shifted
         // onto the joining one.
         unsigned bNext = (n1 | ((n1 >> 2) & (n2 | ((n2 >> 2) & n3)))) & 1;
@@ -304,6 +312,14 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
         c3 = c2;
         c2 = c1;
         c1 = t.abClass[cur];
+        // The loop goes on only while the next byte is not 0: next1 is it, and the ones after
+        // move along; the fourth byte is read only behind three that are not 0.
+        next1 = next2;
+        next2 = next3;
+        next3 = next3 ? q[4] : 0;
+        n1 = n2;
+        n2 = n3;
+        n3 = t.abClass[next3];
     }
     *o = 0;
     *pFlags = nFlags;
