@@ -48,7 +48,8 @@ struct FileTest : ::testing::Test
         std::string out = Get("out.bin");
         if (!bLines && n == 1) {
             std::string mem = "what was there";
-            int m = conv.ConvertFileToMemory("C:\\in.bin", &mem, nCode, nArg, nFlags, bZarnegar, bAnnotations);
+            int m = conv.ConvertFileToMemory("C:\\in.bin", &mem, nCode, nArg, nFlags, bZarnegar,
+                                             bAnnotations);
             bool bFileOnly = nCode == 56 || (nCode >= 46 && nCode <= 50) || nCode == 52 || nCode == 55;
             EXPECT_EQ(bFileOnly ? -1 : 1, m) << "code " << nCode;
             if (!bFileOnly)
@@ -459,7 +460,8 @@ TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
         for (int bLines : {0, 1}) {
             EXPECT_EQ(0, conv.ConvertFile("C:\\none.bin", "C:\\out.bin", nCode, bLines, 0, 0, 0, 0, 0, NULL)) << nCode;
             std::string mem;
-            EXPECT_EQ(nCode == 52 || nCode == 55 ? -1 : 0, conv.ConvertFileToMemory("C:\\none.bin", &mem, nCode, 0, 0, 0, 0))
+            EXPECT_EQ(nCode == 52 || nCode == 55 ? -1 : 0,
+                      conv.ConvertFileToMemory("C:\\none.bin", &mem, nCode, 0, 0, 0, 0))
                 << nCode;
             EXPECT_EQ(0, conv.ConvertFile("C:\\in.bin", "C:\\no\\such\\out.bin", nCode, bLines, 0, 0, 0, 0, 0, NULL))
                 << nCode;
