@@ -115,12 +115,57 @@ int SeenEnd(const BYTE* pBlock, int nData)
     return nData;
 }
 
+// Where a conversion's output goes: the destination file, or memory that the caller takes as it
+// is instead of reading a file back.
+class CCConvOutput
+{
+public:
+    explicit CCConvOutput(CFile* pFile) : m_pFile(pFile), m_pMem(NULL) {}
+    explicit CCConvOutput(std::string* pMem) : m_pFile(NULL), m_pMem(pMem) {}
+
+    BOOL InMemory() const { return m_pMem != NULL; }
+    void Write(const char* p, size_t n)
+    {
+        if (n == 0)
+            return;
+        if (m_pMem)
+            m_pMem->append(p, n);
+        else
+            m_pFile->Write(p, (UINT)n);
+    }
+    void Write(const std::string& s) { Write(s.data(), s.size()); }
+    // Everything is written in order, so the length is where the next output goes.
+    ULONGLONG Length() { return m_pMem ? m_pMem->size() : m_pFile->GetPosition(); }
+    // The text put in at nAt (the end at most), what stood from there on moved behind it.
+    void InsertAt(ULONGLONG nAt, const std::string& text)
+    {
+        if (m_pMem) {
+            m_pMem->insert((size_t)std::min<ULONGLONG>(nAt, m_pMem->size()), text);
+            return;
+        }
+        ULONGLONG nEnd = m_pFile->SeekToEnd();
+        if (nAt > nEnd)
+            nAt = nEnd;
+        std::string tail((size_t)(nEnd - nAt), '\0');
+        m_pFile->Seek((LONGLONG)nAt, CFile::begin);
+        if (!tail.empty())
+            tail.resize(m_pFile->Read(&tail[0], (UINT)tail.size()));
+        m_pFile->Seek((LONGLONG)nAt, CFile::begin);
+        Write(text);
+        Write(tail);
+    }
+
+private:
+    CFile* m_pFile;
+    std::string* m_pMem;
+};
+
 // Block mode: the positions of the source, their outputs collected per block, and the notes of
 // a Zarnegar document.
 class CCBlockConversion
 {
 public:
-    CCBlockConversion(CCConvert& conv, CFile& src, CFile& dest, CFile* pNotes, int nCode,
+    CCBlockConversion(CCConvert& conv, CFile& src, CCConvOutput& dest, CFile* pNotes, int nCode,
                       int nArg, int nFlags, int bTags, int bAnnotations)
         : m_conv(conv), m_src(src), m_dest(dest), m_pNotes(pNotes), m_nCode(nCode), m_nArg(nArg),
           m_nFlags(nFlags), m_bTags(bTags), m_bAnnotations(bAnnotations), m_nFontTagPos(0),
@@ -136,6 +181,15 @@ private:
     UINT ReadSource(BYTE* p, UINT nCount);
     void SkipSource(long lSkip);
     void Write(const char* p, size_t n);
+    // A position's output: plain text's goes out as it comes, a Zarnegar document's waits with
+    // its block for the notes and font tags.
+    void Emit(const char* p, size_t n)
+    {
+        if (!m_conv.bZarInput && m_acc.empty())
+            Write(p, n);
+        else
+            m_acc.append(p, n);
+    }
     void WriteOut();
     void ConvertBlock(int& nPos, int nEnd, int nData);
     int ConvertPosition(BYTE* pBlock, int nPos, int nData, char* out);
@@ -147,7 +201,7 @@ private:
 
     CCConvert& m_conv;
     CFile& m_src;
-    CFile& m_dest;
+    CCConvOutput& m_dest;
     CFile* m_pNotes;
     int m_nCode, m_nArg, m_nFlags, m_bTags, m_bAnnotations;
     std::string m_acc;          // the outputs of the block not written yet
@@ -216,6 +270,10 @@ void CCBlockConversion::SkipSource(long lSkip)
 
 void CCBlockConversion::Write(const char* p, size_t n)
 {
+    if (m_dest.InMemory()) {
+        m_dest.Write(p, n);
+        return;
+    }
     m_out.append(p, n);
     if (m_out.size() >= FILE_PIECE)
         WriteOut();
@@ -226,7 +284,7 @@ void CCBlockConversion::WriteOut()
 {
     std::string out;
     out.swap(m_out);
-    WriteString(m_dest, out);
+    m_dest.Write(out);
     out.clear();
     m_out.swap(out);    // its room is kept
 }
@@ -336,7 +394,7 @@ void CCBlockConversion::ConvertBlock(int& nPos, int nEnd, int nData)
                                       m_nCode, &m_nFlags, FALSE, &nOut)
                          : 0;
         if (nRun) {
-            m_acc.append(out, nOut);
+            Emit(out, nOut);
             nPos += nRun;
             continue;
         }
@@ -401,14 +459,14 @@ void CCBlockConversion::AfterPosition(char* out)
 {
     CCConvert& c = m_conv;
     if (!c.bZarInput) {
-        m_acc += out;
+        Emit(out, strlen(out));
         return;
     }
     if (c.bNoteRef) {
         FlushAll();
         WriteOut();
         if (c.nNoteRefCount < MAX_NOTE_REFS) {
-            c.dnNoteRefPos[c.nNoteRefCount++] = (int)m_dest.GetPosition();
+            c.dnNoteRefPos[c.nNoteRefCount++] = (int)m_dest.Length();
             c.dnNoteRefPos[c.nNoteRefCount] = 0;
         }
         c.bNoteRef = 0;
@@ -477,17 +535,7 @@ void CCBlockConversion::PlaceAtReference(const std::string& text)
 {
     CCConvert& c = m_conv;
     WriteOut();
-    ULONGLONG nEnd = m_dest.SeekToEnd();
-    ULONGLONG nAt = c.nNoteRefCount > 0 ? (ULONGLONG)c.dnNoteRefPos[0] : nEnd;
-    if (nAt > nEnd)
-        nAt = nEnd;
-    std::string tail((size_t)(nEnd - nAt), '\0');
-    m_dest.Seek((LONGLONG)nAt, CFile::begin);
-    if (!tail.empty())
-        tail.resize(m_dest.Read(&tail[0], (UINT)tail.size()));
-    m_dest.Seek((LONGLONG)nAt, CFile::begin);
-    WriteString(m_dest, text);
-    WriteString(m_dest, tail);
+    m_dest.InsertAt(c.nNoteRefCount > 0 ? (ULONGLONG)c.dnNoteRefPos[0] : ~0ULL, text);
     if (c.nNoteRefCount > 0) {
         for (int k = 1; k < c.nNoteRefCount; k++)
             c.dnNoteRefPos[k - 1] = c.dnNoteRefPos[k] + (int)text.size();
@@ -531,22 +579,136 @@ void CCBlockConversion::EndBlock()
     m_nFontTagPos = m_acc.empty() ? 0 : m_nFontTagPos - nWrite;
 }
 
+// The state of one file's conversion, set afresh before it.
+void StartFileConversion(CCConvert& c)
+{
+    c.nNoteRefCount = 0;
+    c.dnNoteRefPos[0] = 0;
+    c.bNoteRef = c.bZarMode = c.bSymbolFont = c.bCloseAlign = c.bAlignOpen = 0;
+    c.bInNote = c.bNoteEnd = c.bNoteStart = 0;
+    // Set by the header reader for this conversion only.
+    c.bZarInput = 0;
+    bEndOfInput = 0;
+    achRunBuf[0] = 0;
+    ResetMarkedRuns();
+}
+
+// The codes converted position by position (or line by line), into the file lpszDest or, when
+// it is NULL, into *pMem.
+int ConvertPlainFile(CCConvert& c, LPCSTR lpszSrc, LPCSTR lpszDest, std::string* pMem, int nCode,
+                     int bReverseLines, int nArg, int nFlags, int bZarnegar, int bAnnotations,
+                     CProgressCtrl* pProgress)
+{
+    CFile src, dest, notes;
+    CCConvOutput output = lpszDest ? CCConvOutput(&dest) : CCConvOutput(pMem);
+    int nResult = 0;
+    try {
+        if (!src.Open(lpszSrc, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+            return 0;
+        if (lpszDest && !dest.Open(lpszDest, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary))
+            return 0;
+        for (int i = 0; i < 10; i++)
+            c.anNoteCounter[i] = 1;
+        long lLength = (long)src.GetLength();
+        long lStart = 0;
+        if (pMem)
+            pMem->reserve((size_t)lLength + FILE_PIECE);
+
+        if (nCode == 28) {
+            char achSig[8];
+            if (src.Read(achSig, 8) != 8 || memcmp(achSig, s_szMlsSignature, 8) != 0) {
+                char achNotice[MLS_NOTICE_SIZE * 4];
+                c.ConvertString(s_szMlsNotice1256, achNotice, 1, 0, 0, 0, sizeof achNotice);
+                std::string notice(achNotice);
+                notice.resize(MLS_NOTICE_SIZE, ' ');
+                output.Write(s_szMlsError, sizeof s_szMlsError - 1);
+                output.Write(notice);
+                if (lpszDest)
+                    dest.Close();
+                return 1;
+            }
+            lStart = MLS_HEADER_SIZE;
+            src.Seek(lStart, CFile::begin);
+        }
+        if (nCode == 44) {
+            char achHeader[MLS_HEADER_SIZE];
+            MakeMlsHeader(achHeader);
+            output.Write(achHeader, MLS_HEADER_SIZE);
+        }
+        if (nCode >= 87 && nCode <= 93 && lLength > 8) {
+            char achSig[8];
+            if (src.Read(achSig, 8) == 8 && memcmp(achSig, s_szZarSignature, 8) == 0) {
+                lStart = c.ReadZarnegarHeader(&src);
+                src.Seek(lStart, CFile::begin);
+                if (!notes.Open(c.lpszTempFile,
+                                CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
+                    c.bZarInput = 0;
+                    return 0;
+                }
+            } else {
+                src.Seek(0, CFile::begin);
+            }
+        }
+        if (WritesFar(nCode))
+            output.Write(s_szFar, sizeof s_szFar - 1);
+
+        if (bReverseLines) {
+            // The header written above stays in front; the source is read from its start.
+            src.Close();
+            dest.Close();
+            if (notes.m_hFile != CFile::hFileNull)
+                notes.Close();
+            CStdioFile in, out;
+            if (!in.Open(lpszSrc, CFile::modeRead | CFile::shareDenyNone | CFile::typeText) ||
+                !out.Open(lpszDest, CFile::modeReadWrite | CFile::modeNoTruncate | CFile::typeText)) {
+                c.bZarInput = 0;
+                return 0;
+            }
+            out.SeekToEnd();
+            char achLine[MAX_LINE];
+            std::vector<char> conv;
+            while (in.ReadString(achLine, MAX_LINE)) {
+                StepProgress(pProgress);
+                size_t nSize = strlen(achLine) * 32 + CONVOUT_FILE;
+                if (conv.size() < nSize)
+                    conv.resize(nSize);
+                CCConvert::ReverseString(achLine);
+                c.ConvertString(achLine, &conv[0], nCode, nArg, nFlags, 0, (int)conv.size());
+                CCConvert::ReverseString(&conv[0]);
+                out.WriteString(&conv[0]);
+            }
+            out.Close();
+            c.bZarInput = 0;
+            return 1;
+        }
+
+        CCBlockConversion block(c, src, output, notes.m_hFile != CFile::hFileNull ? &notes : NULL,
+                                nCode, nArg, nFlags, bZarnegar, bAnnotations);
+        nResult = block.Run(lLength - lStart, pProgress) ? 1 : 0;
+        if (lpszDest)
+            dest.Close();
+    } catch (CFileException* e) {
+        // The caller reads the cause (a full disk) as the Windows error.
+        if (e->m_lOsError)
+            SetLastError((DWORD)e->m_lOsError);
+        e->Delete();
+        nResult = 0;
+    } catch (std::bad_alloc&) {
+        nResult = 0;
+    }
+    lpInputStart = NULL;
+    c.bZarInput = 0;
+    return nResult;
+}
+
+
 } // namespace
 
 int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReverseLines,
                            int nParagOpt, int nArg, int nFlags, int bZarnegar, int bAnnotations,
                            CProgressCtrl* pProgress)
 {
-    nNoteRefCount = 0;
-    dnNoteRefPos[0] = 0;
-    bNoteRef = bZarMode = bSymbolFont = bCloseAlign = bAlignOpen = 0;
-    bInNote = bNoteEnd = bNoteStart = 0;
-    // Set by the header reader for this conversion only.
-    bZarInput = 0;
-    bEndOfInput = 0;
-    achRunBuf[0] = 0;
-    ResetMarkedRuns();
-
+    StartFileConversion(*this);
     if (nCode == 56)
         return CopyFile(lpszSrc, lpszDest, FALSE) ? 1 : 0;
 
@@ -583,99 +745,17 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
         return bOk && bWritten ? 1 : 0;
     }
 
-    CFile src, dest, notes;
-    int nResult = 0;
-    try {
-        if (!src.Open(lpszSrc, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-            return 0;
-        if (!dest.Open(lpszDest, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary))
-            return 0;
-        for (int i = 0; i < 10; i++)
-            anNoteCounter[i] = 1;
-        long lLength = (long)src.GetLength();
-        long lStart = 0;
+    return ConvertPlainFile(*this, lpszSrc, lpszDest, NULL, nCode, bReverseLines, nArg, nFlags,
+                            bZarnegar, bAnnotations, pProgress);
+}
 
-        if (nCode == 28) {
-            char achSig[8];
-            if (src.Read(achSig, 8) != 8 || memcmp(achSig, s_szMlsSignature, 8) != 0) {
-                char achNotice[MLS_NOTICE_SIZE * 4];
-                ConvertString(s_szMlsNotice1256, achNotice, 1, 0, 0, 0, sizeof achNotice);
-                std::string notice(achNotice);
-                notice.resize(MLS_NOTICE_SIZE, ' ');
-                dest.Write(s_szMlsError, sizeof s_szMlsError - 1);
-                WriteString(dest, notice);
-                dest.Close();
-                return 1;
-            }
-            lStart = MLS_HEADER_SIZE;
-            src.Seek(lStart, CFile::begin);
-        }
-        if (nCode == 44) {
-            char achHeader[MLS_HEADER_SIZE];
-            MakeMlsHeader(achHeader);
-            dest.Write(achHeader, MLS_HEADER_SIZE);
-        }
-        if (nCode >= 87 && nCode <= 93 && lLength > 8) {
-            char achSig[8];
-            if (src.Read(achSig, 8) == 8 && memcmp(achSig, s_szZarSignature, 8) == 0) {
-                lStart = ReadZarnegarHeader(&src);
-                src.Seek(lStart, CFile::begin);
-                if (!notes.Open(lpszTempFile,
-                                CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
-                    bZarInput = 0;
-                    return 0;
-                }
-            } else {
-                src.Seek(0, CFile::begin);
-            }
-        }
-        if (WritesFar(nCode))
-            dest.Write(s_szFar, sizeof s_szFar - 1);
-
-        if (bReverseLines) {
-            // The header written above stays in front; the source is read from its start.
-            src.Close();
-            dest.Close();
-            if (notes.m_hFile != CFile::hFileNull)
-                notes.Close();
-            CStdioFile in, out;
-            if (!in.Open(lpszSrc, CFile::modeRead | CFile::shareDenyNone | CFile::typeText) ||
-                !out.Open(lpszDest, CFile::modeReadWrite | CFile::modeNoTruncate | CFile::typeText)) {
-                bZarInput = 0;
-                return 0;
-            }
-            out.SeekToEnd();
-            char achLine[MAX_LINE];
-            std::vector<char> conv;
-            while (in.ReadString(achLine, MAX_LINE)) {
-                StepProgress(pProgress);
-                size_t nSize = strlen(achLine) * 32 + CONVOUT_FILE;
-                if (conv.size() < nSize)
-                    conv.resize(nSize);
-                ReverseString(achLine);
-                ConvertString(achLine, &conv[0], nCode, nArg, nFlags, 0, (int)conv.size());
-                ReverseString(&conv[0]);
-                out.WriteString(&conv[0]);
-            }
-            out.Close();
-            bZarInput = 0;
-            return 1;
-        }
-
-        CCBlockConversion block(*this, src, dest, notes.m_hFile != CFile::hFileNull ? &notes : NULL,
-                                nCode, nArg, nFlags, bZarnegar, bAnnotations);
-        nResult = block.Run(lLength - lStart, pProgress) ? 1 : 0;
-        dest.Close();
-    } catch (CFileException* e) {
-        // The caller reads the cause (a full disk) as the Windows error.
-        if (e->m_lOsError)
-            SetLastError((DWORD)e->m_lOsError);
-        e->Delete();
-        nResult = 0;
-    } catch (std::bad_alloc&) {
-        nResult = 0;
-    }
-    lpInputStart = NULL;
-    bZarInput = 0;
-    return nResult;
+int CCConvert::ConvertFileToMemory(LPCSTR lpszSrc, std::string* pOut, int nCode, int nArg,
+                                   int nFlags, int bZarnegar, int bAnnotations)
+{
+    if (nCode == 56 || IsDocFileCode(nCode))
+        return -1;
+    StartFileConversion(*this);
+    pOut->clear();
+    return ConvertPlainFile(*this, lpszSrc, NULL, pOut, nCode, FALSE, nArg, nFlags, bZarnegar,
+                            bAnnotations, NULL);
 }

@@ -4,6 +4,7 @@
 #include <afxwin.h>
 #include <afxtempl.h>
 #include <stdio.h>
+#include <string>
 
 class CProgressCtrl;
 class CFile;
@@ -75,6 +76,11 @@ public:
     // memory runs out, a read comes short or a document converter fails (what was written stays).
     int ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReverseLines, int nParagOpt,
                     int nArg, int nFlags, int bZarnegar, int bAnnotations, CProgressCtrl* pProgress);
+    // The same conversion (lines not reversed) into *pOut instead of a file: 1 on success, 0 as
+    // ConvertFile with what was converted in *pOut; -1, nothing done, for a plain copy (56) and
+    // the document converters (46-50, 52, 55), which write only files.
+    int ConvertFileToMemory(LPCSTR lpszSrc, std::string* pOut, int nCode, int nArg, int nFlags,
+                            int bZarnegar, int bAnnotations);
 
     // Zarnegar input. The header reader takes the file after the signature and gives the offset
     // of the text. The tag writer gives 0 when no control sequence starts at p, else the bytes

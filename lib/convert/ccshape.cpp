@@ -279,22 +279,47 @@ static int ShapeRun(const SHAPETABLE& t, const BYTE* pStart, const BYTE* p, cons
     const BYTE* q = p;
     LPSTR o = out;
     // The bytes before the current one move along with it.
-    BYTE prev1 = p - 1 >= pStart ? p[-1] : 32;
-    BYTE prev2 = p - 2 >= pStart ? p[-2] : 32;
-    BYTE prev3 = p - 3 >= pStart ? p[-3] : 32;
-    for (; q < pEnd && *q && PlainAt(t, *q, q[1]); q++) {
+    // The classes of the bytes before the current one move along with it. Which sides join is
+    // JoiningSides in bit operations: a letter's neighbours change from letter to blank at every
+    // word, and branches on them would be guessed wrong as often.
+    static_assert(SC_JOINS_NEXT == 1 && SC_JOINS_PREV == 2 && SC_MARK == 4, "the shifts below");
+    unsigned c1 = t.abClass[p - 1 >= pStart ? p[-1] : 32];
+    unsigned c2 = t.abClass[p - 2 >= pStart ? p[-2] : 32];
+    unsigned c3 = t.abClass[p - 3 >= pStart ? p[-3] : 32];
+    // So do the bytes after it: the next three (0 from the first 0 on, as the converters see
+    // them) and their classes, each byte read once.
+    BYTE next1 = 0, next2 = 0, next3 = 0;
+    unsigned n1 = 0, n2 = 0, n3 = 0;
+    if (q < pEnd && *q) {
+        next1 = q[1];
+        next2 = next1 ? q[2] : 0;
+        next3 = next2 ? q[3] : 0;
+        n1 = t.abClass[next1];
+        n2 = t.abClass[next2];
+        n3 = t.abClass[next3];
+    }
+    for (; q < pEnd && *q && PlainAt(t, *q, next1); q++) {
         BYTE cur = *q;
-        BYTE next1 = q[1];
-        BYTE next2 = next1 ? q[2] : 0;
-        BYTE next3 = next2 ? q[3] : 0;
         if (nFlags == 1 && (cur > 127 || cur < 32))
             nFlags = 0;  // LatinFlagStep
-        BYTE by = t.abyGlyph[cur][JoiningSides(t, prev3, prev2, prev1, next1, next2, next3)];
+        // Joins through up to two marks: J1 | (M1 & (J2 | (M2 & J3))), the mark bit shifted
+        // onto the joining one.
+        unsigned bNext = (n1 | ((n1 >> 2) & (n2 | ((n2 >> 2) & n3)))) & 1;
+        unsigned bPrev = ((c1 | ((c1 >> 1) & (c2 | ((c2 >> 1) & c3)))) >> 1) & 1;
+        BYTE by = t.abyGlyph[cur][2 * bNext + bPrev];
         *o = (char)by;
         o += by != 0;  // an empty entry writes nothing
-        prev3 = prev2;
-        prev2 = prev1;
-        prev1 = cur;
+        c3 = c2;
+        c2 = c1;
+        c1 = t.abClass[cur];
+        // The loop goes on only while the next byte is not 0: next1 is it, and the ones after
+        // move along; the fourth byte is read only behind three that are not 0.
+        next1 = next2;
+        next2 = next3;
+        next3 = next3 ? q[4] : 0;
+        n1 = n2;
+        n2 = n3;
+        n3 = t.abClass[next3];
     }
     *o = 0;
     *pFlags = nFlags;

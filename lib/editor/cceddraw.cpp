@@ -97,6 +97,11 @@ void DrawByte(const CCEditor& e, RunOut& run, int x, int w, int p, BYTE c)
 void CCEditor::OnPaint()
 {
     CPaintDC dc(this);
+    if (bCaretHeld) {
+        // Hidden for the key that asked for this paint: shown when the paint ends.
+        bCaretHeld = FALSE;
+        ShowCaret();
+    }
     if (!lpBuffer)
         return;
     CCFontInfo info;

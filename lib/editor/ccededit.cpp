@@ -82,6 +82,23 @@ void CCEditor::TypeChar(UINT ch)
         AllocBuffer();
     if (!lpBuffer)
         return;
+    // The caret moves with every key, and the paint the key asks for hides it and shows it
+    // again: hidden for the key, it is drawn once, by the paint, not four times.
+    if (bFocused && nCaretKind && m_hWnd && !bCaretHeld) {
+        HideCaret();
+        bCaretHeld = TRUE;
+    }
+    BOOL bTyped = TypeCharHeld(ch);
+    if (bCaretHeld && m_hWnd && !GetUpdateRect(NULL, FALSE)) {
+        bCaretHeld = FALSE;
+        ShowCaret();
+    }
+    if (bTyped)
+        RaiseEvent(kEventChar);
+}
+
+BOOL CCEditor::TypeCharHeld(UINT ch)
+{
     if (HasSelection()) {
         DeleteSelection();
         bRepaint = TRUE;
@@ -94,7 +111,7 @@ void CCEditor::TypeChar(UINT ch)
     switch (ch) {
     case 8:
         if (osCaret.nBufPtr == 0)
-            return;
+            return FALSE;
         DeleteBack(p3, p2, p1, key, next);
         break;
     case 9:
@@ -109,7 +126,7 @@ void CCEditor::TypeChar(UINT ch)
         break;
     case 16:
         if (osCaret.nBufPtr >= nBufLen - 1)
-            return;
+            return FALSE;
         DeleteForward(p3, p2, p1, key, next);
         break;
     case 27:
@@ -144,7 +161,7 @@ void CCEditor::TypeChar(UINT ch)
     if (bRepaint && m_hWnd)
         Invalidate(FALSE);
     bRepaint = FALSE;
-    RaiseEvent(kEventChar);
+    return TRUE;
 }
 
 void CCEditor::InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext)

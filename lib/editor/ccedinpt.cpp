@@ -412,6 +412,8 @@ void CCEditor::OnSetFocus(CWnd* pOldWnd)
     CWnd::OnSetFocus(pOldWnd);
     CreateSolidCaret(2, nLineHeight);
     SetCaretPos(CPoint(osCaret.nPosX, osCaret.nPosY));
+    nCaretKind = 0;
+    bCaretHeld = FALSE;
     bFocused = 1;
     PlaceCaret();
     RaiseEvent(kEventFocus);
@@ -421,6 +423,8 @@ void CCEditor::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
     DestroyCaret();
+    nCaretKind = 0;
+    bCaretHeld = FALSE;
     bFocused = 0;
 }
 

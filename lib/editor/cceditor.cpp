@@ -304,9 +304,12 @@ BOOL CCEditor::EnsureCapacity(int n)
 
 namespace {
 
-// The scan of ScanLine over the bytes s(i) gives.
-template <class Bytes>
-int ScanBytes(const CCEditor& e, Bytes s, int nStart, int* pNext)
+// A width no line holds: what a scan of letters' widths gives for an LF, which ends its line.
+const int kLineFeedWidth = 0x20000000;
+
+// The scan of ScanLine over the bytes s(i) gives, with the widths width(c) gives.
+template <class Bytes, class Widths>
+int ScanBytes(const CCEditor& e, Bytes s, Widths width, int nStart, int* pNext)
 {
     int nEnd = e.nBufLen - 1;
     int i = nStart;
@@ -317,8 +320,8 @@ int ScanBytes(const CCEditor& e, Bytes s, int nStart, int* pNext)
         return i;
     }
     int x = 0, cx = e.szClient.cx;
-    while (i < nEnd && s(i) != '\n') {
-        int w = e.GetLetterWidth(s(i));
+    while (i < nEnd) {
+        int w = width(s(i));
         if (x + w > cx)
             break;
         x += w;
@@ -355,19 +358,33 @@ int ScanBytes(const CCEditor& e, Bytes s, int nStart, int* pNext)
 
 } // namespace
 
-int CCEditor::ScanLine(int nStart, int* pNext)
+template <class Widths>
+static int ScanLineWith(const CCEditor& e, Widths width, int nStart, int* pNext)
 {
-    // Every byte of a load goes through here: a line wholly on one side of the gap is read
-    // straight from its half of the block.
-    const BYTE* pBefore = (const BYTE*)lpBuffer;
-    const BYTE* pAfter = pBefore + (nBufSize - nBufLen);
-    const int nGap = nGapAt;
-    if (nGap >= nBufLen)
-        return ScanBytes(*this, [pBefore](int i) { return pBefore[i]; }, nStart, pNext);
+    // A line wholly on one side of the gap is read straight from its half of the block.
+    const BYTE* pBefore = (const BYTE*)e.lpBuffer;
+    const BYTE* pAfter = pBefore + (e.nBufSize - e.nBufLen);
+    const int nGap = e.nGapAt;
+    if (nGap >= e.nBufLen)
+        return ScanBytes(e, [pBefore](int i) { return pBefore[i]; }, width, nStart, pNext);
     if (nStart >= nGap)
-        return ScanBytes(*this, [pAfter](int i) { return pAfter[i]; }, nStart, pNext);
+        return ScanBytes(e, [pAfter](int i) { return pAfter[i]; }, width, nStart, pNext);
     auto Either = [&](int i) { return i < nGap ? pBefore[i] : pAfter[i]; };
-    return ScanBytes(*this, Either, nStart, pNext);
+    return ScanBytes(e, Either, width, nStart, pNext);
+}
+
+int CCEditor::ScanLine(int nStart, int* pNext, const int* anWidths)
+{
+    if (anWidths)
+        return ScanLineWith(*this, [anWidths](BYTE c) { return anWidths[c]; }, nStart, pNext);
+    return ScanLineWith(*this, [this](BYTE c) { return c == '\n' ? kLineFeedWidth : GetLetterWidth(c); },
+                        nStart, pNext);
+}
+
+void CCEditor::ScanWidths(int anWidths[256]) const
+{
+    for (int c = 0; c < 256; c++)
+        anWidths[c] = c == '\n' ? kLineFeedWidth : GetLetterWidth((BYTE)c);
 }
 
 void CCEditor::ForgetLines()
@@ -628,9 +645,12 @@ int CCEditor::CountLines()
              nLf = FindLineFeed(nLf + 1, nBufLen - 1))
             n++;
     } else {
+        // Every byte of a load goes through here: the widths come from a table made once.
+        int anWidths[256];
+        ScanWidths(anWidths);
         int nNext = 0;
         for (int nStart = 0;; nStart = nNext) {
-            ScanLine(nStart, &nNext);
+            ScanLine(nStart, &nNext, anWidths);
             if (nNext < 0)
                 break;
             n++;
@@ -854,17 +874,34 @@ void CCEditor::PlaceCaret()
     if (!bFocused || !m_hWnd)
         return;
     osCaret.nPosY = (osCaret.nLineNo - nStartLine) * nLineHeight;
-    if (bDragMove)
-        CreateGrayCaret(2, nLineHeight);
-    else
-        CreateSolidCaret(2, nLineHeight);
     int x;
     if (bLeftToRight)
         x = bWordWrap ? osCaret.nPosX : osCaret.nPosX - GetHorzPos();
     else
         x = bWordWrap ? osCaret.nPosX - 2 : osCaret.nPosX - GetHorzPos() - 2;
-    SetCaretPos(CPoint(x, osCaret.nPosY));
-    ShowCaret();
+    CPoint pt(x, osCaret.nPosY);
+    // Every key and paint comes here: a caret made again is drawn out and in each time. The
+    // caret made last is kept while it has the shape asked for and stands where it was put
+    // (another window's caret, or none, is not found there).
+    int nKind = bDragMove ? 2 : 1;
+    POINT ptNow;
+    BOOL bKept = nCaretKind == nKind && nCaretHeight == nLineHeight && ::GetCaretPos(&ptNow)
+              && ptNow.x == ptCaret.x && ptNow.y == ptCaret.y;
+    if (!bKept) {
+        if (bDragMove)
+            CreateGrayCaret(2, nLineHeight);
+        else
+            CreateSolidCaret(2, nLineHeight);
+        nCaretKind = nKind;
+        nCaretHeight = nLineHeight;
+        bCaretHeld = FALSE;
+    }
+    if (!bKept || pt != ptCaret)
+        SetCaretPos(pt);
+    ptCaret = pt;
+    // A kept caret is shown by whoever hid it: the end of the paint or of the key.
+    if (!bKept)
+        ShowCaret();
 }
 
 void CCEditor::ValidateCaret()

@@ -279,8 +279,10 @@ protected:
     void CaretMoved(const CCEditorCaret& prev);
     // The wrapped-line scan of one line from nStart: the offset of the line's break (the first
     // byte of the next line's content or its line end) and the offset where the next line
-    // starts. Without wrap the line ends at its LF.
-    int  ScanLine(int nStart, int* pNext);
+    // starts. Without wrap the line ends at its LF. anWidths: the letters' widths as ScanWidths
+    // gives them, for a scan of many lines.
+    int  ScanLine(int nStart, int* pNext, const int* anWidths = NULL);
+    void ScanWidths(int anWidths[256]) const;
     void CommonTail(int nOldPtr, int nOldLine, BOOL bFollowV);
     void TouchChanged();
     void ClearSelection();
@@ -292,6 +294,8 @@ protected:
     void CopyText(int nFrom, int n, char* pDst) const;
     // The first LF at an offset in nFrom..nTo - 1, or -1.
     int  FindLineFeed(int nFrom, int nTo) const;
+    // TypeChar with the caret hidden; FALSE when the key did nothing (no event follows).
+    BOOL TypeCharHeld(UINT ch);
     void InsertLetter(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
     void InsertLetterLatin(BYTE chPrev1, BYTE chKey, BYTE chNext);
     void InsertNewLine(BYTE chPrev3, BYTE chPrev2, BYTE chPrev1, BYTE chKey, BYTE chNext);
@@ -307,6 +311,13 @@ protected:
     BOOL WriteText(const char* lpszPath, int nCode, BOOL bReverse);
     void DrawBand(CDC* pDC, int y, int x1, int x2);
 
+    // The caret this window made and where it put it (kind 0: none, 1 solid, 2 gray): one of
+    // the same shape still at its place is moved, not made again.
+    int    nCaretKind = 0;
+    int    nCaretHeight = 0;
+    CPoint ptCaret;
+    // A key hid the caret while it changed the text: the paint it asked for shows it again.
+    BOOL   bCaretHeld = FALSE;
     int  nWheelDelta;     // partial wheel notches not yet scrolled
     BOOL bRepaint;        // a change asked for a repaint of the whole window
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <string.h>
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -154,35 +155,36 @@ BOOL CCEdReverseLatinRuns(char* lpText, int nLen)
         return FALSE;
     const BYTE* kind = RunKinds();
     BYTE* s = (BYTE*)lpText;
-    int r = -1, p = -1;
     // The run, reversed. Its brackets turn round with it: the converter keeps right-to-left
     // text's brackets mirrored (its reading of "(" is ")"), while a Latin run on the screen
     // shows its brackets as they are.
-    auto TurnRun = [&](int nEnd) {
+    auto TurnRun = [s](int r, int nEnd) {
         for (int a = r, z = nEnd - 1; a <= z; a++, z--) {
             BYTE c = CCEdMirrorBracket(s[a]);
             s[a] = CCEdMirrorBracket(s[z]);
             s[z] = c;
         }
     };
-    for (int i = 0; i < nLen; i++) {
-        BYTE k = kind[s[i]];
-        if (r < 0) {
-            if (p < 0 && (k & RUN_NEUTRAL))
-                p = i;
-            if (k & RUN_LATIN) {
-                r = p >= 0 ? p : i;
-                p = -1;
-            } else if (k & RUN_STOPS) {
-                p = -1;
-            }
-        } else if (!(k & (RUN_LATIN | RUN_NEUTRAL))) {
-            TurnRun(i);
-            r = -1;
-        }
+    // Most of a right-to-left text holds no Latin letter: the walk goes from one to the next
+    // and looks back from it for the neutrals that join its run, the first one after the last
+    // byte that stops them (the bytes after the last run at most).
+    for (int i = 0, nFrom = 0; i < nLen;) {
+        int j = i;
+        while (j < nLen && !(kind[s[j]] & RUN_LATIN))
+            j++;
+        if (j == nLen)
+            break;
+        int r = j;
+        for (int b = j - 1; b >= nFrom && !(kind[s[b]] & RUN_STOPS); b--)
+            if (kind[s[b]] & RUN_NEUTRAL)
+                r = b;
+        int e = j + 1;
+        while (e < nLen && (kind[s[e]] & (RUN_LATIN | RUN_NEUTRAL)))
+            e++;
+        TurnRun(r, e);
+        // The byte that ended the run stops the neutrals too.
+        i = nFrom = e + 1;
     }
-    if (r >= 0)
-        TurnRun(nLen);
     return TRUE;
 }
 
@@ -394,6 +396,24 @@ char* CCEdMarkLineEnds(const char* p, int n, int* pnOut)
     return pOut;
 }
 
+// A text in a new block of the editor's size with a NUL after it.
+static char* BlockOf(const std::string& text, int* pnLen, int* pnSize)
+{
+    if (text.size() > 0x7FFF0000u)
+        return NULL;
+    int nLen = (int)text.size();
+    int nSize = CCEdStepSize(nLen + 1);
+    char* p = new (std::nothrow) char[nSize];
+    if (!p)
+        return NULL;
+    memcpy(p, text.data(), nLen);
+    p[nLen] = 0;
+    *pnLen = nLen;
+    if (pnSize)
+        *pnSize = nSize;
+    return p;
+}
+
 char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
                         BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize)
 {
@@ -419,12 +439,23 @@ char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bR
         bEmpty = bOk && f.GetLength() == 0;
         bOk = bOk && (bEmpty || (ReadAll(f, achSig, 8) && memcmp(achSig, CCED_MLS_SIGNATURE, 8) == 0));
     }
+    char* p = NULL;
+    int nInMemory = -1;
     if (bOk && nCode != 56 && !bEmpty) {
-        pszTemp = CCEdTempName();
-        bOk = pszTemp && pConvert->ConvertFile(lpszPath, pszTemp, nCode, 0, 0, 0, 0, 0, bNotes, NULL);
-        lpszRead = pszTemp;
+        // Converted in memory where the converter can; the document converters write a file,
+        // which is read back.
+        std::string text;
+        nInMemory = pConvert->ConvertFileToMemory(lpszPath, &text, nCode, 0, 0, 0, bNotes);
+        if (nInMemory == 1)
+            p = BlockOf(text, pnLen, pnSize);
+        else if (nInMemory < 0) {
+            pszTemp = CCEdTempName();
+            bOk = pszTemp && pConvert->ConvertFile(lpszPath, pszTemp, nCode, 0, 0, 0, 0, 0, bNotes, NULL);
+            lpszRead = pszTemp;
+        }
     }
-    char* p = bOk ? CCEdReadFile(lpszRead, pnLen, pnSize) : NULL;
+    if (bOk && nInMemory < 0)
+        p = CCEdReadFile(lpszRead, pnLen, pnSize);
     if (pszTemp)
         CCEdDropTemp(pszTemp);
     delete[] pszTemp;

@@ -82,7 +82,8 @@ inline int CCEdStepSize(int nNeed) { return CCEdCeilDiv(nNeed, CCED_STEP) * CCED
 // text. Null when the file cannot be opened or read whole. *pnLen is the text's length.
 char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
 // The text of a file through a load code: code 56 reads the file as it is, any other converts it
-// into a temporary file of the library's list first (bNotes: the converter's annotations flag).
+// in memory, or the document converters into a temporary file of the library's list first (bNotes:
+// the converter's annotations flag).
 // bReverse: the file's lines (after its header) are reversed, as CCEdSaveText writes them; they
 // are turned back before the conversion. bExpandMarks gives the text's line ends back as 0xB1 CR LF: plain files
 // and the formats that end paragraphs with the mark alone get CR LF after every mark, the others,

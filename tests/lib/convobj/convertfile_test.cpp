@@ -33,7 +33,8 @@ struct FileTest : ::testing::Test
         ss << in.rdbuf();
         return ss.str();
     }
-    // The source through ConvertFile; the destination's bytes.
+    // The source through ConvertFile; the destination's bytes. Every conversion that succeeds
+    // is made in memory too, where the code allows it, and must give the same bytes.
     std::string Run(const std::string& in, int nCode, int bLines = 0, int nParagOpt = 0, int nArg = 0,
                     int nFlags = 0, int bZarnegar = 0, int bAnnotations = 0, int* pnResult = nullptr)
     {
@@ -44,7 +45,17 @@ struct FileTest : ::testing::Test
             *pnResult = n;
         else
             EXPECT_EQ(1, n) << "code " << nCode;
-        return Get("out.bin");
+        std::string out = Get("out.bin");
+        if (!bLines && n == 1) {
+            std::string mem = "what was there";
+            int m = conv.ConvertFileToMemory("C:\\in.bin", &mem, nCode, nArg, nFlags, bZarnegar,
+                                             bAnnotations);
+            bool bFileOnly = nCode == 56 || (nCode >= 46 && nCode <= 50) || nCode == 52 || nCode == 55;
+            EXPECT_EQ(bFileOnly ? -1 : 1, m) << "code " << nCode;
+            if (!bFileOnly)
+                EXPECT_EQ(out, mem) << "code " << nCode << " in memory";
+        }
+        return out;
     }
 };
 
@@ -448,6 +459,10 @@ TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
     for (int nCode : {1, 28, 44, 52, 55, 90}) {
         for (int bLines : {0, 1}) {
             EXPECT_EQ(0, conv.ConvertFile("C:\\none.bin", "C:\\out.bin", nCode, bLines, 0, 0, 0, 0, 0, NULL)) << nCode;
+            std::string mem;
+            EXPECT_EQ(nCode == 52 || nCode == 55 ? -1 : 0,
+                      conv.ConvertFileToMemory("C:\\none.bin", &mem, nCode, 0, 0, 0, 0))
+                << nCode;
             EXPECT_EQ(0, conv.ConvertFile("C:\\in.bin", "C:\\no\\such\\out.bin", nCode, bLines, 0, 0, 0, 0, 0, NULL))
                 << nCode;
         }
@@ -460,6 +475,9 @@ TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
     std::string content((std::istreambuf_iterator<char>(probe)), std::istreambuf_iterator<char>());
     EXPECT_EQ(0, conv.ConvertFile(shortFile, "C:\\out.bin", 1, 0, 0, 0, 0, 0, 0, NULL));
     EXPECT_EQ(Conv(content, 1), Get("out.bin"));
+    std::string mem;
+    EXPECT_EQ(0, conv.ConvertFileToMemory(shortFile, &mem, 1, 0, 0, 0, 0));
+    EXPECT_EQ(Conv(content, 1), mem);
     EXPECT_EQ(0, conv.ConvertFile(shortFile, "C:\\out.bin", 52, 0, 0, 0, 0, 0, 0, NULL));
     EXPECT_EQ(1, conv.ConvertFile(shortFile, "C:\\out.bin", 56, 0, 0, 0, 0, 0, 0, NULL));
 }

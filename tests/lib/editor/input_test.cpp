@@ -333,6 +333,38 @@ TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
     }
 }
 
+// A key hides the caret while it changes the text; the paint it asks for shows it again, or the
+// key itself when nothing is to be painted (Tab). After every key the caret shows on the screen,
+// where the caret record puts it.
+TEST_F(PaintTest, TheCaretShowsAtItsPlaceAfterEveryKey)
+{
+    TestEditor t(FALSE, TRUE, 200, 60);
+    t->SetFont(72);
+    std::vector<std::string> w = PersianWords(6);
+    t.SetText(w[0] + " " + w[1] + " " + w[2]);
+    t->SetFocus();
+    t->SetSel(3, 3);
+    Paint(*t);
+    for (BYTE c : std::vector<BYTE>{'s', 'd', ' ', 9, 8, 'a', '\r', 'f'}) {
+        SCOPED_TRACE((int)c);
+        t.Char(c);
+        t->UpdateWindow();
+        Pump();
+        POINT pt;
+        ASSERT_TRUE(GetCaretPos(&pt));
+        EXPECT_EQ(t->osCaret.nPosX - 2, pt.x);
+        EXPECT_EQ((t->osCaret.nLineNo - t->nStartLine) * t->nLineHeight, pt.y);
+        // Shown: hiding it changes the screen under it.
+        CPoint ptScreen(pt.x, pt.y + t->nLineHeight / 2);
+        t->ClientToScreen(&ptScreen);
+        COLORREF crShown = host::DisplayPixel(ptScreen.x, ptScreen.y);
+        t->HideCaret();
+        EXPECT_NE(crShown, host::DisplayPixel(ptScreen.x, ptScreen.y)) << "the caret was not shown";
+        t->ShowCaret();
+        EXPECT_EQ(crShown, host::DisplayPixel(ptScreen.x, ptScreen.y));
+    }
+}
+
 TEST_F(PaintTest, ControlCodesAreDrawnRedOrInTheTextColour)
 {
     TestEditor t(FALSE, TRUE, 200, 60);
