@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ccconvrt.h"
+#include "ccfntman.h"
 
 namespace {
 
@@ -118,7 +119,19 @@ CString CProgramGroupList::ShownForm(const WCHAR* pwszName)
     if (!GlyphText(pwszName, achText, sizeof(achText)))
         return CString();
     CCConvert::ReverseString(achText);
-    return achText;
+    // A glyph that takes no room and is no mark over its letter (the non-joiner's, once it has
+    // chosen its neighbours' forms) the list passes over; a field draws its text through the
+    // system, which gives such a glyph a width of its own, so it is left out.
+    CCFontInfo fi;
+    if (!g_pFontManager || !g_pFontManager->GetFont(kShownFont, &fi, false, 0) || !fi.pCharWidths)
+        return achText;
+    CString s;
+    for (const char* p = achText; *p; p++) {
+        BYTE by = (BYTE)*p;
+        if (fi.pCharWidths[by] - fi.nOverhangA - fi.nOverhangB > 0 || g_pFontManager->IsNonSpacingCode(by, kShownFont, 0))
+            s += *p;
+    }
+    return s;
 }
 
 CString CProgramGroupList::StoredForm(const WCHAR* pwszName)

@@ -32,6 +32,9 @@ public:
     // (names the code page cannot hold may read alike); NULL when no group reads so.
     const WCHAR* FindName(LPCSTR lpszAnsi, int nPrefer);
 
+    // The right-to-left font the list draws a name in Arabic script with (language 0).
+    static const short kShownFont = 0;
+
     static BOOL InArabicScript(const WCHAR* pwszName);
     // A name in Arabic script as a left-to-right field shows it in the right-to-left font:
     // the glyphs the list draws, first the one at the left.

@@ -454,7 +454,7 @@ namespace {
 // The group fields' fonts: the Latin one of every field, and the list's right-to-left one for
 // a group named in Arabic script.
 const short kLatinFont = 1, kLatinLang = 2;
-const short kRtlFont = 0, kRtlLang = 0;
+const short kRtlFont = CProgramGroupList::kShownFont, kRtlLang = 0;
 
 int NameLength(const WCHAR* pwsz)
 {

@@ -433,6 +433,10 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
                 pDlg->AddGroup(kPersianGroup);
         });
         script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
+            // With a non-joiner ("برنامه‌هاي"): its glyph, which takes no room in the list, is
+            // left out of the field's text, where the system would give it a width.
+            const WCHAR awszJoined[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0x200C, 0x0647, 0x0627, 0x064A, 0};
+            EXPECT_STREQ("\xA4!\xA3\xA1\x9B!\x9F\xAD" "3", CProgramGroupList::ShownForm(awszJoined));
             host::Pixels screen;
             ASSERT_TRUE(host::ReadScreen(&screen));
             if (nCodePage == 1256) {
