@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ccconvrt.h"
+#include "ccfntman.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ int CompareNames(const WCHAR* a, const WCHAR* b)
     return (int)Folded(*a) - (int)Folded(*b);
 }
 
-BOOL InArabicScript(const WCHAR* pwsz)
-{
-    for (; *pwsz; pwsz++)
-        if ((*pwsz >= 0x0600 && *pwsz <= 0x06FF) || (*pwsz >= 0xFB50 && *pwsz <= 0xFEFC))
-            return TRUE;
-    return FALSE;
-}
-
 // Code page 1256's letter for a Persian one it lacks, for drawing only: the glyph encoding has
 // one yeh, and Persian digits are shown from any digits.
 WCHAR ShownLetter(WCHAR ch)
@@ -56,7 +49,170 @@ WCHAR ShownLetter(WCHAR ch)
     return ch;
 }
 
+const char kStoredHead[] = "<utf-8>";
+
+BOOL Unreserved(unsigned char by)
+{
+    return (by >= 'A' && by <= 'Z') || (by >= 'a' && by <= 'z') || (by >= '0' && by <= '9') || strchr("-._~", by);
+}
+
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// The code point of one UTF-8 sequence at p (shortest form, no surrogates), its length in *pn;
+// -1 for any other bytes.
+long DecodeUtf8(const unsigned char* p, int nLeft, int* pn)
+{
+    static const long alMin[4] = {0, 0x80, 0x800, 0x10000};
+    int n = p[0] < 0x80 ? 1 : (p[0] & 0xE0) == 0xC0 ? 2 : (p[0] & 0xF0) == 0xE0 ? 3 : (p[0] & 0xF8) == 0xF0 ? 4 : 0;
+    if (!n || n > nLeft)
+        return -1;
+    long l = n == 1 ? p[0] : p[0] & (0x3F >> (n - 1));
+    for (int k = 1; k < n; k++) {
+        if ((p[k] & 0xC0) != 0x80)
+            return -1;
+        l = (l << 6) | (p[k] & 0x3F);
+    }
+    if (l < alMin[n - 1] || l > 0x10FFFF || (l >= 0xD800 && l <= 0xDFFF))
+        return -1;
+    *pn = n;
+    return l;
+}
+
 } // namespace
+
+BOOL CProgramGroupList::InArabicScript(const WCHAR* pwsz)
+{
+    for (; *pwsz; pwsz++)
+        if ((*pwsz >= 0x0600 && *pwsz <= 0x06FF) || (*pwsz >= 0xFB50 && *pwsz <= 0xFEFC))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CProgramGroupList::GlyphText(const WCHAR* pwszName, char* pchOut, int cbOut)
+{
+    WCHAR awszShown[MAX_PATH];
+    int n = 0;
+    for (; pwszName[n]; n++) {
+        if (n + 1 >= MAX_PATH)
+            return FALSE;
+        awszShown[n] = ShownLetter(pwszName[n]);
+    }
+    awszShown[n] = 0;
+    char ach1256[MAX_PATH * 2], achText[MAX_PATH * 3];
+    if (!WideCharToMultiByte(kArabicCodePage, 0, awszShown, -1, ach1256, sizeof(ach1256), NULL, NULL))
+        return FALSE;
+    g_Convert.Convert(ach1256, achText, 1, 0, 0, 0, sizeof(achText));
+    g_Convert.Convert(achText, pchOut, 52, 0, 0, 0, cbOut);
+    return TRUE;
+}
+
+CString CProgramGroupList::ShownForm(const WCHAR* pwszName)
+{
+    char achText[MAX_PATH * 3];
+    if (!GlyphText(pwszName, achText, sizeof(achText)))
+        return CString();
+    CCConvert::ReverseString(achText);
+    // A glyph that takes no room and is no mark over its letter (the non-joiner's, once it has
+    // chosen its neighbours' forms) the list passes over; a field draws its text through the
+    // system, which gives such a glyph a width of its own, so it is left out.
+    CCFontInfo fi;
+    if (!g_pFontManager || !g_pFontManager->GetFont(kShownFont, &fi, false, 0) || !fi.pCharWidths)
+        return achText;
+    CString s;
+    for (const char* p = achText; *p; p++) {
+        BYTE by = (BYTE)*p;
+        if (fi.pCharWidths[by] - fi.nOverhangA - fi.nOverhangB > 0 || g_pFontManager->IsNonSpacingCode(by, kShownFont, 0))
+            s += *p;
+    }
+    return s;
+}
+
+CString CProgramGroupList::StoredForm(const WCHAR* pwszName)
+{
+    CString s = kStoredHead;
+    for (const WCHAR* p = pwszName; *p; p++) {
+        unsigned long l = *p;
+        if (l >= 0xD800 && l <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            l = 0x10000 + ((l - 0xD800) << 10) + (p[1] - 0xDC00);
+            p++;
+        }
+        unsigned char ab[4];
+        int n = 0;
+        if (l < 0x80) {
+            ab[n++] = (unsigned char)l;
+        } else if (l < 0x800) {
+            ab[n++] = (unsigned char)(0xC0 | (l >> 6));
+            ab[n++] = (unsigned char)(0x80 | (l & 0x3F));
+        } else if (l < 0x10000) {
+            ab[n++] = (unsigned char)(0xE0 | (l >> 12));
+            ab[n++] = (unsigned char)(0x80 | ((l >> 6) & 0x3F));
+            ab[n++] = (unsigned char)(0x80 | (l & 0x3F));
+        } else {
+            ab[n++] = (unsigned char)(0xF0 | (l >> 18));
+            ab[n++] = (unsigned char)(0x80 | ((l >> 12) & 0x3F));
+            ab[n++] = (unsigned char)(0x80 | ((l >> 6) & 0x3F));
+            ab[n++] = (unsigned char)(0x80 | (l & 0x3F));
+        }
+        for (int k = 0; k < n; k++) {
+            char ach[4];
+            if (Unreserved(ab[k]))
+                s += (char)ab[k];
+            else {
+                sprintf(ach, "%%%02X", ab[k]);
+                s += ach;
+            }
+        }
+    }
+    return s;
+}
+
+BOOL CProgramGroupList::ReadStoredForm(LPCSTR lpszStored, WCHAR* pwszName, int cchName)
+{
+    const size_t nHead = sizeof(kStoredHead) - 1;
+    if (!lpszStored || strncmp(lpszStored, kStoredHead, nHead) != 0)
+        return FALSE;
+    unsigned char abUtf8[4 * MAX_PATH];
+    int nBytes = 0;
+    for (const char* p = lpszStored + nHead; *p; nBytes++) {
+        if (nBytes >= (int)sizeof(abUtf8))
+            return FALSE;
+        if (*p == '%') {
+            int hi = HexDigit(p[1]), lo = hi < 0 ? -1 : HexDigit(p[2]);
+            if (lo < 0)
+                return FALSE;
+            abUtf8[nBytes] = (unsigned char)(hi * 16 + lo);
+            p += 3;
+        } else if (Unreserved((unsigned char)*p)) {
+            abUtf8[nBytes] = (unsigned char)*p++;
+        } else {
+            return FALSE;
+        }
+    }
+    int nOut = 0;
+    for (int i = 0; i < nBytes;) {
+        int n = 0;
+        long l = DecodeUtf8(abUtf8 + i, nBytes - i, &n);
+        if (l <= 0 || nOut + (l >= 0x10000 ? 2 : 1) >= cchName)
+            return FALSE;
+        if (l >= 0x10000) {
+            pwszName[nOut++] = (WCHAR)(0xD800 + ((l - 0x10000) >> 10));
+            pwszName[nOut++] = (WCHAR)(0xDC00 + ((l - 0x10000) & 0x3FF));
+        } else {
+            pwszName[nOut++] = (WCHAR)l;
+        }
+        i += n;
+    }
+    pwszName[nOut] = 0;
+    // Only a name in Arabic script is ever stored so: any other text is the user's own.
+    return InArabicScript(pwszName);
+}
 
 CProgramGroupList::CProgramGroupList() : m_pNames(NULL)
 {
@@ -98,8 +254,7 @@ BOOL CProgramGroupList::AddFolder(int nCsidl)
         BOOL bDots = p[0] == '.' && (!p[1] || (p[1] == '.' && !p[2]));
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || bDots)
             continue;
-        if (AddSorted(p))
-            nCount++;
+        AddSorted(p);
     } while (FindNextFileW(hFind, &fd));
     FindClose(hFind);
     return TRUE;
@@ -130,10 +285,12 @@ BOOL CProgramGroupList::AddSorted(const WCHAR* pwszName)
             return FALSE;
         if (nOrder > 0) {
             m_pNames->InsertBefore(posHere, name);
+            nCount++;
             return TRUE;
         }
     }
     m_pNames->AddTail(name);
+    nCount++;
     return TRUE;
 }
 
@@ -175,19 +332,36 @@ LPCSTR CProgramGroupList::GetItemText(int i)
     const WCHAR* pwsz = GetName(i);
     if (!pwsz || !InArabicScript(pwsz))
         return GetItem(i);
-    WCHAR awszShown[MAX_PATH];
-    int n = 0;
-    for (; pwsz[n]; n++)
-        awszShown[n] = ShownLetter(pwsz[n]);
-    awszShown[n] = 0;
-    char ach1256[MAX_PATH * 2], achText[MAX_PATH * 3];
-    if (!WideCharToMultiByte(kArabicCodePage, 0, awszShown, -1, ach1256, sizeof(ach1256), NULL, NULL))
-        return GetItem(i);
-    g_Convert.Convert(ach1256, achText, 1, 0, 0, 0, sizeof(achText));
     strcpy(m_achItem, "\\G\\000\\j\\000\\000");
     size_t nHead = strlen(m_achItem);
-    g_Convert.Convert(achText, m_achItem + nHead, 52, 0, 0, 0, (int)(sizeof(m_achItem) - nHead));
+    if (!GlyphText(pwsz, m_achItem + nHead, (int)(sizeof(m_achItem) - nHead)))
+        return GetItem(i);
     return m_achItem;
 }
 
-LPCSTR CProgramGroupList::GetItemRaw(int i, int) { return GetItem(i); }
+LPCSTR CProgramGroupList::GetItemRaw(int i, int)
+{
+    const WCHAR* pwsz = GetName(i);
+    if (!pwsz || !InArabicScript(pwsz))
+        return GetItem(i);
+    lstrcpyn(m_achItem, ShownForm(pwsz), sizeof(m_achItem));
+    return m_achItem;
+}
+
+BOOL CProgramGroupList::FindPrefix(LPCSTR lpszKeyIn, int* pnPos)
+{
+    const CString strKey = lpszKeyIn;   // it may be a row's text, which the rows' texts overwrite
+    LPCSTR lpszKey = strKey;
+    if (!*lpszKey) {
+        *pnPos = 0;
+        return TRUE;
+    }
+    int nLen = (int)strlen(lpszKey);
+    for (int i = 0; i < nCount; i++)
+        if (CompareN(GetItemRaw(i, nLen), lpszKey, nLen) == 0) {
+            *pnPos = i;
+            return TRUE;
+        }
+    *pnPos = nCount > 0 ? nCount - 1 : 0;
+    return FALSE;
+}

@@ -87,6 +87,9 @@ BOOL CSetupDlg::WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lps
 BOOL CSetupDlg::WriteGroupName(const CString& strGroup)
 {
     static const char kValue[] = "GroupName";
+    const WCHAR* pwszShown = ShownGroup(kGroupField);
+    if (pwszShown && strGroup == m_aGroupShown[kGroupField].strText)
+        return SetWideString(kInstallSection, kValue, pwszShown);
     int nRow = m_pGroupList ? m_pGroupList->GetCurIndex() : -1;
     const WCHAR* pwszOnDisk = m_pGroups ? m_pGroups->FindName(strGroup, nRow) : NULL;
     if (pwszOnDisk)

@@ -61,8 +61,10 @@ CSetupDlg::CSetupDlg()
       m_pWelcomeMaintKp(NULL), m_pGroupList(NULL), m_pLicenceSource(NULL),
       m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
       m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1),
-      m_bStartFinished(FALSE)
+      m_bStartFinished(FALSE), m_bShowingGroup(FALSE)
 {
+    for (CGroupShown& shown : m_aGroupShown)
+        shown.awszName[0] = 0;
     for (CCTabEdit*& p : m_apFields)
         p = NULL;
     for (CCTabItem*& p : m_apUtilityRow)
@@ -119,6 +121,14 @@ CSetupDlg::~CSetupDlg()
 // sources of the pages.
 void CSetupDlg::DeletePages()
 {
+    // A group field showing a group named in Arabic script keeps that name in the profile, in
+    // a form any code page reads alike, over the text the field itself keeps there.
+    CString astrStored[kFields], astrSection[kFields];
+    for (int i = 0; i < kFields; i++)
+        if (const WCHAR* pwsz = ShownGroup(i)) {
+            astrStored[i] = CProgramGroupList::StoredForm(pwsz);
+            astrSection[i] = m_apFields[i]->GetName();
+        }
     if (m_pMainTab) {
         m_pMainTab->Hide();
         delete m_pMainTab;
@@ -146,6 +156,11 @@ void CSetupDlg::DeletePages()
     m_pGroupList = NULL;
     for (CCTabEdit*& p : m_apFields)
         p = NULL;
+    for (int i = 0; i < kFields; i++) {
+        m_aGroupShown[i].awszName[0] = 0;
+        if (!astrStored[i].IsEmpty() && AfxGetApp())
+            AfxGetApp()->WriteProfileString(astrSection[i], "Text", astrStored[i]);
+    }
 }
 
 BOOL CSetupDlg::NormaliseLanguage(char* pchLang)
@@ -279,13 +294,11 @@ LRESULT CSetupDlg::OnItemCommand(WPARAM wParam, LPARAM lParam)
     case 99: OnOkButton(); break;
     case 100: OnCancelButton(); break;
     case 102: Browse(kInstallField, "Pirod1.3"); break;
-    case 103: {
+    case 103:
         // Given after the page is shown: the list, shown with it, fills the field with its row.
-        CString strGroup = GetFieldText(kGroupField);
         SelectPage(kGroup);
-        SetFieldText(kGroupPageField, strGroup);
+        CopyField(kGroupField, kGroupPageField);
         break;
-    }
     case 104: Browse(kResearchField, "Research"); break;
     case 105: Browse(kToolsField, "Utility"); break;
     case 109: SelectPage(kLanguage); break;
@@ -344,12 +357,10 @@ void CSetupDlg::OnOkButton()
         EndDialog(2);
         break;
     }
-    case kGroup: {
-        CString strGroup = GetFieldText(kGroupPageField);
+    case kGroup:
         SelectPage(kFolders);
-        SetFieldText(kGroupField, strGroup);
+        CopyField(kGroupPageField, kGroupField);
         break;
-    }
     case kFinish:
     case kStatusA:
     case kStatusB:
@@ -518,8 +529,13 @@ LRESULT CSetupDlg::OnTabPage(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CSetupDlg::OnItemEvent(WPARAM, LPARAM)
+LRESULT CSetupDlg::OnItemEvent(WPARAM wParam, LPARAM lParam)
 {
+    if (wParam != 1 || m_bShowingGroup)
+        return 0;
+    for (int nField : {kGroupField, kGroupPageField})
+        if (m_apFields[nField] && lParam == (LPARAM) static_cast<CCTabItem*>(m_apFields[nField]))
+            OnGroupFieldChange(nField);
     return 0;
 }
 

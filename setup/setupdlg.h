@@ -60,7 +60,8 @@ public:
     static BOOL WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lpszText);
     static BOOL WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwValue);
     // The group as the disk names it when it is one of the list's (its ANSI form may have lost
-    // letters the code page lacks), else the text as typed.
+    // letters the code page lacks) or the group field shows it in the right-to-left font, else
+    // the text as typed.
     BOOL WriteGroupName(const CString& strGroup);
 
     // Whether a folder can be made and written: the folders it has to create are removed again,
@@ -132,7 +133,13 @@ public:
     // The folder and group texts of the pages.
     enum Field { kInstallField, kGroupField, kResearchField, kToolsField, kGroupPageField, kFields };
     CString GetFieldText(int nField);
+    // Plain text, in the Latin font.
     void    SetFieldText(int nField, LPCSTR lpszText);
+    // A group field showing a group named in Arabic script, in the right-to-left font as the
+    // list draws it (CProgramGroupList::ShownForm), the name kept as the disk has it.
+    void    ShowGroup(int nField, const WCHAR* pwszName);
+    // The name a group field shows so, while its text is still that name's; else NULL.
+    const WCHAR* ShownGroup(int nField);
     // Reads what the pages show into m_choices, for the checks.
     void ReadChoices();
 
@@ -169,6 +176,12 @@ public:
     CProgramGroupList* m_pGroups;
 
 protected:
+    // A group field's group named in Arabic script: its name (empty when the field holds plain
+    // text) and the text the field was given for it.
+    struct CGroupShown {
+        WCHAR awszName[MAX_PATH];
+        CString strText;
+    };
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
@@ -224,6 +237,11 @@ protected:
                               class CCParagraph* pSource, class CCTabScrollBar* pBar, int nBackground,
                               CCColor clrAccent);
     void          ResetTextView(CCTabView* pView, class CCParagraph* pSource);
+    void          PutFieldText(int nField, LPCSTR lpszText);
+    void          CopyField(int nFrom, int nTo);
+    // A group field's text changed: the list's row of a name in Arabic script is shown in its
+    // font; typing over such a name leaves what was typed, in the Latin font.
+    void          OnGroupFieldChange(int nField);
     CCTabListBox* AddGroupList(class CCTabPage* pPage, const CRect& rc, class CCTabScrollBar* pBar);
     static CString ProgramFilesFolder();
     // A number in the language's digits, as code 52 gives it for display; bReverse turns a
@@ -240,5 +258,7 @@ protected:
     class CCTabPage* m_apPages[kPages];
     BOOL           m_abBuilt[kPages];   // the page has its items
     BOOL           m_bStartFinished;    // the box, the tip's window and the groups are made
+    CGroupShown    m_aGroupShown[kFields];   // of the group fields only
+    BOOL           m_bShowingGroup;          // a group field's text is being set
 };
 

@@ -449,7 +449,103 @@ CString CSetupDlg::GetFieldText(int nField)
     return m_apFields[nField]->GetText(0);
 }
 
+namespace {
+
+// The group fields' fonts: the Latin one of every field, and the list's right-to-left one for
+// a group named in Arabic script.
+const short kLatinFont = 1, kLatinLang = 2;
+const short kRtlFont = CProgramGroupList::kShownFont, kRtlLang = 0;
+
+int NameLength(const WCHAR* pwsz)
+{
+    int n = 0;
+    while (pwsz[n])
+        n++;
+    return n;
+}
+
+} // namespace
+
 void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField])
+        return;
+    if (m_aGroupShown[nField].awszName[0]) {
+        m_aGroupShown[nField].awszName[0] = 0;
+        m_aGroupShown[nField].strText.Empty();
+        m_apFields[nField]->SetFont(kLatinFont, kLatinLang);
+    }
+    PutFieldText(nField, lpszText);
+}
+
+void CSetupDlg::ShowGroup(int nField, const WCHAR* pwszName)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField] || !pwszName)
+        return;
+    CString strShown = CProgramGroupList::ShownForm(pwszName);
+    int n = NameLength(pwszName);
+    if (!CProgramGroupList::InArabicScript(pwszName) || n >= MAX_PATH || strShown.IsEmpty() ||
+        strShown.GetLength() >= m_apFields[nField]->GetMaxText()) {
+        // Not one the field can show so: its ANSI form, as before.
+        char achAnsi[MAX_PATH * 2] = {};
+        WideCharToMultiByte(CP_ACP, 0, pwszName, -1, achAnsi, sizeof(achAnsi), NULL, NULL);
+        SetFieldText(nField, achAnsi);
+        return;
+    }
+    CGroupShown& shown = m_aGroupShown[nField];
+    memcpy(shown.awszName, pwszName, (n + 1) * sizeof(WCHAR));
+    shown.strText = strShown;
+    m_apFields[nField]->SetFont(kRtlFont, kRtlLang);
+    PutFieldText(nField, strShown);
+}
+
+const WCHAR* CSetupDlg::ShownGroup(int nField)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField] || !m_aGroupShown[nField].awszName[0])
+        return NULL;
+    return GetFieldText(nField) == m_aGroupShown[nField].strText ? m_aGroupShown[nField].awszName : NULL;
+}
+
+void CSetupDlg::CopyField(int nFrom, int nTo)
+{
+    if (const WCHAR* pwsz = ShownGroup(nFrom)) {
+        WCHAR awszName[MAX_PATH];
+        memcpy(awszName, pwsz, (NameLength(pwsz) + 1) * sizeof(WCHAR));
+        ShowGroup(nTo, awszName);
+    } else {
+        SetFieldText(nTo, GetFieldText(nFrom));
+    }
+}
+
+void CSetupDlg::OnGroupFieldChange(int nField)
+{
+    CGroupShown& shown = m_aGroupShown[nField];
+    CString strText = GetFieldText(nField);
+    m_bShowingGroup = TRUE;
+    if (shown.awszName[0] && strText != shown.strText) {
+        // Typed into: the name is one whole that the Latin keyboard cannot spell, so what was
+        // typed or pasted into it is the field's new text, and a deletion empties it.
+        int nNew = strText.GetLength(), nOld = shown.strText.GetLength();
+        int nHead = 0, nTail = 0;
+        while (nHead < nNew && nHead < nOld && strText[nHead] == shown.strText[nHead])
+            nHead++;
+        while (nTail < nNew - nHead && nTail < nOld - nHead &&
+               strText[nNew - 1 - nTail] == shown.strText[nOld - 1 - nTail])
+            nTail++;
+        CString strTyped = strText.Mid(nHead, nNew - nHead - nTail);
+        SetFieldText(nField, "");
+        m_apFields[nField]->ReplaceSel(strTyped, FALSE);
+    } else if (!shown.awszName[0] && nField == kGroupPageField && m_pGroupList && m_pGroups) {
+        // The list's row, given as its field form: a name in Arabic script is shown in its font.
+        int nRow = m_pGroupList->GetCurIndex();
+        const WCHAR* pwsz = m_pGroups->GetName(nRow);
+        if (pwsz && CProgramGroupList::InArabicScript(pwsz) && strText == m_pGroups->GetItemRaw(nRow, 0))
+            ShowGroup(nField, pwsz);
+    }
+    m_bShowingGroup = FALSE;
+}
+
+void CSetupDlg::PutFieldText(int nField, LPCSTR lpszText)
 {
     if (nField < 0 || nField >= kFields || !m_apFields[nField])
         return;
@@ -463,9 +559,17 @@ void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
 // A folder or group field: standard text on white, typed on the Latin keyboard.
 CCTabEdit* CSetupDlg::AddField(CCTabPage* pPage, int nField, LPCSTR lpszName, const CRect& rc)
 {
-    CCTabEdit* pEdit = new CCTabEdit(m_pBank, lpszName, CCRect(rc), 1, 128, 0, 0, 0, 0, 2);
+    CCTabEdit* pEdit = new CCTabEdit(m_pBank, lpszName, CCRect(rc), kLatinFont, 128, 0, 0, 0, 0, kLatinLang);
     pEdit->SetColors(clrWhite, kFieldText, clrRed, clrGray, clrWhite);
     m_apFields[nField] = pEdit;
+    m_aGroupShown[nField].awszName[0] = 0;
+    if (nField == kGroupField || nField == kGroupPageField) {
+        pEdit->AddInformWnd(this, 1);
+        WCHAR awszName[MAX_PATH];
+        if (AfxGetApp() &&
+            CProgramGroupList::ReadStoredForm(AfxGetApp()->GetProfileString(lpszName, "Text", ""), awszName, MAX_PATH))
+            ShowGroup(nField, awszName);
+    }
     if (pPage)
         pPage->AddItem(pEdit);
     return pEdit;

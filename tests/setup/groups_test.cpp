@@ -113,11 +113,19 @@ TEST_F(ProgramGroups, NamesAreKeptAsOnDiskInEitherCodePage)
     CProgramGroupList list;
     list.Fill();
     EXPECT_EQ((std::vector<std::string>{"Zelk", strPersian}), Names(list));
-    EXPECT_EQ(strPersian, list.GetItemRaw(1, 260));
+    // The field takes its glyphs as the list draws them, the first one at the left.
+    std::string strDrawn = list.GetItemText(1) + 16;   // after "\\G\\000\\j\\000\\000"
+    std::reverse(strDrawn.begin(), strDrawn.end());
+    EXPECT_EQ(strDrawn, list.GetItemRaw(1, 260));
+    int nPos = -1;
+    EXPECT_TRUE(list.FindPrefix(list.GetItemRaw(1, 260), &nPos));
+    EXPECT_EQ(1, nPos) << "found by its field form";
+    EXPECT_TRUE(list.FindPrefix("Ze", &nPos));
+    EXPECT_EQ(0, nPos);
     ASSERT_NE(nullptr, list.GetName(1));
     EXPECT_EQ(std::u16string(u"\u0628\u0631\u0646\u0627\u0645\u0647"), std::u16string(list.GetName(1)));
     EXPECT_STREQ("Zelk", list.GetItemText(0));
-    EXPECT_EQ(0, strncmp(list.GetItemText(1), "\\G\\000", 6)) << "drawn as language 0";
+    EXPECT_EQ(0, strncmp(list.GetItemText(1), "\\G\\000\\j\\000\\000", 16)) << "drawn as language 0";
     EXPECT_EQ(list.GetName(1), list.FindName(strPersian.c_str(), 0));
     EXPECT_EQ(list.GetName(0), list.FindName("Zelk", -1));
     EXPECT_EQ(nullptr, list.FindName("zelk", 0)) << "the field's text as the list gives it, byte for byte";
@@ -129,4 +137,47 @@ TEST_F(ProgramGroups, NamesAreKeptAsOnDiskInEitherCodePage)
     std::vector<std::string> names = Names(list);
     EXPECT_EQ(1, std::count(names.begin(), names.end(), std::string("\xC4pfel")));
     EXPECT_EQ(0, std::count(names.begin(), names.end(), std::string("\xE4pfel")));
+}
+
+// The profile's form of a group named in Arabic script: plain ASCII under any code page, read
+// back to the very name; any other text, an older profile's ANSI text among them, is not taken
+// for one.
+TEST(ProgramGroupStoredForm, ReadsBackTheNameAndNothingElse)
+{
+    const WCHAR awszPersian[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0x200C, 0x0647, 0x0627, 0x06CC,
+                                 ' ', 0x0645, 0x0646, ' ', '2', 0};
+    const WCHAR awszWithAstral[] = {0x0645, 0xD83D, 0xDE00, '~', 0};
+    for (UINT nCodePage : {1256u, 1252u}) {
+        host::SetAnsiCodePage(nCodePage);
+        for (const WCHAR* pwsz : {awszPersian, awszWithAstral}) {
+            CString strStored = CProgramGroupList::StoredForm(pwsz);
+            for (int i = 0; i < strStored.GetLength(); i++)
+                EXPECT_TRUE(strStored[i] > ' ' && strStored[i] < 0x7F) << (LPCSTR)strStored;
+            WCHAR awsz[MAX_PATH] = {};
+            ASSERT_TRUE(CProgramGroupList::ReadStoredForm(strStored, awsz, MAX_PATH)) << (LPCSTR)strStored;
+            EXPECT_EQ(std::u16string((const char16_t*)pwsz), std::u16string((const char16_t*)awsz));
+            // Too small a buffer is refused, not cut.
+            EXPECT_FALSE(CProgramGroupList::ReadStoredForm(strStored, awsz, 3));
+        }
+    }
+    host::SetAnsiCodePage(1256);
+    EXPECT_STREQ("<utf-8>%D9%85%D9%86%202", CProgramGroupList::StoredForm(u"\u0645\u0646 2"));
+    const char* apszNotStored[] = {
+        "Zelk",                          // an older profile's plain text
+        "\xC8\xD1\xE4\xC7\xE3\xE5",      // an older profile's code page 1256 bytes
+        "???? ??",                       // what code page 1252 made of a Persian name
+        "<utf-8>Zelk",                   // no Arabic script: the user's own text
+        "<utf-8>%D9%85%D9%8",            // cut in an escape
+        "<utf-8>%D9",                    // cut in a letter
+        "<utf-8>%C0%80%D9%85",           // an overlong form
+        "<utf-8>%ED%A0%80%D9%85",        // a surrogate
+        "<utf-8>%D9%85 x",               // a byte that is never written as it is
+        "<utf-8>%d9%85",                 // escapes are written in capitals
+        "<UTF-8>%D9%85",
+        "",
+    };
+    for (const char* psz : apszNotStored) {
+        WCHAR awsz[MAX_PATH] = {};
+        EXPECT_FALSE(CProgramGroupList::ReadStoredForm(psz, awsz, MAX_PATH)) << psz;
+    }
 }

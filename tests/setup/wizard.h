@@ -53,6 +53,13 @@ public:
     // The base tab's current page as shown.
     int Page() { return GetBaseTab() ? GetBaseTab()->GetCurPage() : -1; }
     int GroupCount() const { return m_pGroups->GetCount(); }
+    // One more group in the list, as a wide listing of the disk would give it.
+    void AddGroup(const WCHAR* pwszName)
+    {
+        FinishPages();
+        m_pGroups->AddSorted(pwszName);
+        SetGroupSource();
+    }
 
     std::vector<std::string> asked;
     std::vector<int> sets;

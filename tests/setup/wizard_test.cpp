@@ -363,39 +363,154 @@ TEST_F(Wizard, TheGroupPageGivesItsChoiceBackOnlyOnOk)
     Run(script);
 }
 
-// A group named in Persian ("برنامهاي من", as code page 1256 bytes on this disk, whose names are
-// ANSI text): the list draws it in the right-to-left font, not as the Latin letters of its bytes,
-// and once clicked and confirmed it reaches the engine byte for byte as on the disk. The page is
-// photographed (setup-shots/group-persian.png) and its list held to a golden picture.
-TEST_F(Wizard, AGroupNamedInPersianIsDrawnInItsScriptAndHandedOverAsOnDisk)
+namespace {
+
+// "برنامهاي من" (code page 1256 holds it: 0xC8 0xD1 0xE4 0xC7 0xE3 0xE5 0xC7 0xED 0x20 0xE3 0xE4).
+const WCHAR kPersianGroup[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0x0627, 0x064A, ' ', 0x0645, 0x0646, 0};
+// Its profile form, and the glyphs the field shows for it, from its left end.
+const char kPersianStored[] = "<utf-8>%D8%A8%D8%B1%D9%86%D8%A7%D9%85%D9%87%D8%A7%D9%8A%20%D9%85%D9%86";
+
+// A rectangle of the screen.
+host::Pixels ScreenPart(const host::Pixels& screen, const CRect& rc)
 {
-    const std::string strPersian = "\xC8\xD1\xE4\xC7\xE3\xE5\xC7\xED \xE3\xE4";
-    ASSERT_TRUE(CreateDirectoryA(("C:\\WINDOWS\\Start Menu\\Programs\\" + strPersian).c_str(), NULL));
+    host::Pixels part;
+    part.cx = rc.Width();
+    part.cy = rc.Height();
+    for (int y = 0; y < part.cy; y++)
+        for (int x = 0; x < part.cx; x++)
+            part.aPixels.push_back(screen.aPixels[size_t((rc.top + y) * screen.cx + rc.left + x)]);
+    return part;
+}
+
+// The part of the screen under an item of the current page.
+host::Pixels ItemPixels(const host::Pixels& screen, const CRect& rc)
+{
+    return ScreenPart(screen, CRect(Wizard::Tab(rc.left, rc.top), rc.Size()));
+}
+
+// The part of the screen under a field.
+host::Pixels FieldPixels(const host::Pixels& screen, CCTabEdit* pField)
+{
+    CRect rc;
+    if (!pField || !pField->GetWnd())
+        return host::Pixels();
+    pField->GetWnd()->GetWindowRect(&rc);
+    return ScreenPart(screen, rc);
+}
+
+std::u16string Wide(const WCHAR* pwsz) { return pwsz ? std::u16string((const char16_t*)pwsz) : u"(none)"; }
+
+struct CodePage {
+    UINT nCodePage;
+    explicit CodePage(UINT n) : nCodePage(n) { host::SetAnsiCodePage(n); }
+    ~CodePage() { host::SetAnsiCodePage(1256); }
+};
+
+} // namespace
+
+// A group named in Persian, chosen from the list, at code page 1256 (its folder on this disk,
+// whose names are ANSI text) and at 1252 (which cannot spell it: the list is given the name as
+// Windows' wide listing gives it). The list draws it in the right-to-left font; the two group
+// fields show it so too, both held to one golden picture each whatever the code page, not as
+// the Latin letters of its bytes or as '?'s; the engine gets it as on the disk, and the profile
+// keeps a form that the next run shows and commits again exactly. The page is photographed
+// (setup-shots/group-persian.png, group-persian-field-CP.png).
+TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
+{
+    for (UINT nCodePage : {1256u, 1252u}) {
+        SCOPED_TRACE(nCodePage);
+        Fresh();
+        CodePage cp(nCodePage);
+        if (nCodePage == 1256)
+            ASSERT_TRUE(CreateDirectoryA("C:\\WINDOWS\\Start Menu\\Programs\\\xC8\xD1\xE4\xC7\xE3\xE5\xC7\xED \xE3\xE4", NULL));
+        TestedDlg* pDlg = Make("\"2\"\"1\"");
+        host::Script script;
+        const std::string strShots = std::string(ZELK_BUILD_DIR) + "/setup-shots";
+        mkdir(strShots.c_str(), 0777);
+        script.MouseMove(0, 0).Do([=] {
+            pDlg->SelectPage(CSetupDlg::kFolders);
+            if (nCodePage == 1252)
+                pDlg->AddGroup(kPersianGroup);
+        });
+        script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
+            // With a non-joiner ("برنامه‌هاي"): its glyph, which takes no room in the list, is
+            // left out of the field's text, where the system would give it a width.
+            const WCHAR awszJoined[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0x200C, 0x0647, 0x0627, 0x064A, 0};
+            EXPECT_STREQ("\xA4!\xA3\xA1\x9B!\x9F\xAD" "3", CProgramGroupList::ShownForm(awszJoined));
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            if (nCodePage == 1256) {
+                EXPECT_TRUE(host::WritePng((strShots + "/group-persian.png").c_str(), screen));
+                ExpectGoldenPixels(ItemPixels(screen, CRect(31, 66, 321, 278)), "group-list-persian");
+            }
+        });
+        // Its row is the fifth, after Accessories, Administrative Tools, Games and Zelk.
+        const CPoint ptRow = Tab(100, 66 + 4 * 16 + 8);
+        script.Click(ptRow.x, ptRow.y).Wait(600).Do([=] {
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ(std::string(pDlg->m_pGroups->GetItemRaw(4, 0)), Field(CSetupDlg::kGroupPageField));
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupPageField]), "group-field-persian");
+        });
+        script.Key(VK_RETURN).Wait(100).Do([=] {
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupField)));
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            EXPECT_TRUE(host::WritePng((strShots + "/group-persian-field-" + std::to_string(nCodePage) + ".png").c_str(),
+                                       screen));
+            ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupField]),
+                               "group-field-persian-folders");
+        });
+        script.Click(Three(2).x, Three(2).y);
+        EXPECT_EQ(2, Run(script));
+        // Written wide; this platform's registry reads it back through the code page.
+        EXPECT_EQ(nCodePage == 1256 ? "SZ \xC8\xD1\xE4\xC7\xE3\xE5\xC7\xED \xE3\xE4" : "SZ ???????? ??", Value("GroupName"));
+        m_pDlg.reset();
+        for (const char* pszField : {"GroupEdt", "StpGrpEdt"})
+            EXPECT_EQ(kPersianStored, HandedOver()[std::string("profile ") + pszField + "\\Text"]) << pszField;
+
+        // The next run: the fields read it back as that group, shown in its font.
+        pDlg = Make("\"2\"\"1\"");
+        host::Script again;
+        again.MouseMove(0, 0).Do([=] {
+            pDlg->SelectPage(CSetupDlg::kFolders);
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupField)) << "the defaults replace what the profile keeps";
+            pDlg->EndDialog(1);
+        });
+        EXPECT_EQ(1, Run(again));
+    }
+}
+
+// Typing over a group shown in the right-to-left font: what is typed is the new text, in the
+// Latin font, and goes to the engine as typed; the name before it is gone whole.
+TEST_F(Wizard, TypingOverAGroupShownInItsScriptTypesANewName)
+{
     TestedDlg* pDlg = Make("\"2\"\"1\"");
     host::Script script;
-    script.MouseMove(0, 0).Do([=] { pDlg->SelectPage(CSetupDlg::kFolders); });
-    script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
-        host::Pixels screen;
-        ASSERT_TRUE(host::ReadScreen(&screen));
-        const std::string strFolder = std::string(ZELK_BUILD_DIR) + "/setup-shots";
-        mkdir(strFolder.c_str(), 0777);
-        EXPECT_TRUE(host::WritePng((strFolder + "/group-persian.png").c_str(), screen));
-        // The list, (31,66)-(321,278) of the page.
-        host::Pixels list;
-        list.cx = 290;
-        list.cy = 212;
-        for (int y = 0; y < list.cy; y++)
-            for (int x = 0; x < list.cx; x++)
-                list.aPixels.push_back(screen.aPixels[size_t((Tab(0, 66).y + y) * screen.cx + Tab(31, 0).x + x)]);
-        ExpectGoldenPixels(list, "group-list-persian");
+    script.MouseMove(0, 0).Do([=] {
+        pDlg->SelectPage(CSetupDlg::kFolders);
+        pDlg->ShowGroup(CSetupDlg::kGroupField, kPersianGroup);
     });
-    // Its row is the fifth, after Accessories, Administrative Tools, Games and Zelk.
-    const CPoint ptRow = Tab(100, 66 + 4 * 16 + 8);
-    script.Click(ptRow.x, ptRow.y).Wait(600).Do([=] { EXPECT_EQ(strPersian, Field(CSetupDlg::kGroupPageField)); });
-    script.Key(VK_RETURN).Do([=] { EXPECT_EQ(strPersian, Field(CSetupDlg::kGroupField)); });
+    script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
+        EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+    });
+    // Into the field, at its left end, among the glyphs.
+    const CPoint ptField = Tab(40, 31);
+    script.Click(ptField.x, ptField.y).Wait(100).Type("New Tools").Wait(100).Do([=] {
+        EXPECT_EQ("New Tools", Field(CSetupDlg::kGroupPageField));
+        EXPECT_EQ(nullptr, pDlg->ShownGroup(CSetupDlg::kGroupPageField));
+        EXPECT_EQ(1, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nFontNumber);
+        EXPECT_EQ(2, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nDisplayLang);
+    });
+    script.Key(VK_BACK).Key(VK_BACK).Type("ys").Do([=] { EXPECT_EQ("New Tooys", Field(CSetupDlg::kGroupPageField)); });
+    script.Key(VK_RETURN).Wait(100).Do([=] { EXPECT_EQ("New Tooys", Field(CSetupDlg::kGroupField)); });
     script.Click(Three(2).x, Three(2).y);
     EXPECT_EQ(2, Run(script));
-    EXPECT_EQ("SZ " + strPersian, Value("GroupName"));
+    EXPECT_EQ("SZ New Tooys", Value("GroupName"));
+    m_pDlg.reset();
+    EXPECT_EQ("New Tooys", HandedOver()["profile StpGrpEdt\\Text"]);
 }
 
 // Leaving: the cancel buttons ask yes or no, Alt+X OK or cancel; only the positive answer ends,
