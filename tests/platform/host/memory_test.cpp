@@ -135,13 +135,12 @@ TEST(HostMemory, LargeBlocksAreReusedWithinABound)
     }
 
     // Blocks of sizes no later request shares, freed one after another: the oldest go back.
+    // A block is mapped whether or not its pages were written.
     const size_t cbBefore = MappedBytes();
     {
         std::vector<host::PageBuffer> held(8);
-        for (size_t i = 0; i < held.size(); i++) {
+        for (size_t i = 0; i < held.size(); i++)
             ASSERT_TRUE(held[i].Allocate(24 * kMb + i * 3 * 4096));
-            memset(held[i].data(), int(i + 1), held[i].size());
-        }
     }
     EXPECT_LE(MappedBytes(), cbBefore + 64 * kMb) << "kept past the bound";
 }
