@@ -508,4 +508,9 @@ TEST_F(FDListTest, ExternalBarsScrollTheColumns)
     Select("Folder 00");
     pCtrl->SendMessage(WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(nMax, horz.GetPos());
+
+    // A folder with no rows takes the bar away (it stayed, with the last folder's range).
+    ASSERT_TRUE(pList->SetFolderPath("C:\\many\\Folder 00", TRUE));
+    ASSERT_EQ(0u, Rows().size());
+    EXPECT_FALSE(horz.IsWindowVisible());
 }
