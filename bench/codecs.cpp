@@ -2,7 +2,7 @@
 // decode and encode of a 1024 x 1024 true-colour picture against its library called directly
 // with the same settings (gdk-pixbuf's loaders and writers for BMP, ICO, TGA and PNM, netpbm's
 // writer for PNM), and free rotation and area resampling against a plain loop giving the same
-// pixels (resampling on a 4000 x 3000 picture). Compare the pairs of
+// pixels (resampling on 4000 x 3000 and 5800 x 4350 pictures). Compare the pairs of
 // one run: ratio = the library's time over the reference's. GIF has its pairs in image.cpp
 // (decode) and gifencode.cpp (encode).
 #include <benchmark/benchmark.h>
@@ -658,23 +658,31 @@ void RotatePlainLoop(benchmark::State& state)
     }
 }
 
-// A 4000 x 3000 photograph-like picture (12 Mpx), the size at which halving matters.
-CRaster& Photo()
+// A 4000 x 3000 photograph-like picture (12 Mpx), the size at which halving matters, and a
+// 5800 x 4350 one (25 Mpx), whose halved copy (19 MB) is the largest block a halving asks for.
+CRaster& Photo(int nMpx)
 {
-    static CRaster image;
-    if (!image.IsValid())
-        FillSmooth(image, 4000, 3000, 16, 12, 28);
+    static CRaster image12, image25;
+    CRaster& image = nMpx == 25 ? image25 : image12;
+    if (!image.IsValid()) {
+        if (nMpx == 25)
+            FillSmooth(image, 5800, 4350, 16, 12, 28);
+        else
+            FillSmooth(image, 4000, 3000, 16, 12, 28);
+    }
     return image;
 }
 
-// The photograph halved (argument 2) and quartered (4), into a new image each time as callers get it.
+// The photograph halved (first argument 2) and quartered (4), into a new image each time as
+// callers get it; the second argument names the photograph by its megapixels.
 void ResampleAreaZelk(benchmark::State& state)
 {
     const int f = (int)state.range(0);
-    CRaster& src = Photo();
+    CRaster& src = Photo((int)state.range(1));
+    const int cx = (int)src.GetWidth(), cy = (int)src.GetHeight();
     for (auto _ : state) {
         CRaster smaller;
-        src.Resample(4000 / f, 3000 / f, 0, &smaller);
+        src.Resample(cx / f, cy / f, 0, &smaller);
         benchmark::DoNotOptimize(smaller.pDib);
     }
 }
@@ -684,8 +692,8 @@ void ResampleAreaZelk(benchmark::State& state)
 template <int F>
 void BoxLoop(benchmark::State& state)
 {
-    const CRaster& src = Photo();
-    const int nx = 4000 / F, ny = 3000 / F;
+    const CRaster& src = Photo((int)state.range(1));
+    const int nx = (int)src.GetWidth() / F, ny = (int)src.GetHeight() / F;
     size_t stride = ((size_t)nx * 3 + 3) & ~(size_t)3;
     std::vector<BYTE> out(stride * ny);
     for (auto _ : state) {
@@ -751,7 +759,7 @@ BENCHMARK(PnmEncodeZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(PnmEncodeNetpbm)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotateZelk)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatePlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResampleAreaZelk)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResampleBoxLoop)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleAreaZelk)->Args({2, 12})->Args({4, 12})->Args({2, 25})->Unit(benchmark::kMillisecond);
+BENCHMARK(ResampleBoxLoop)->Args({2, 12})->Args({4, 12})->Args({2, 25})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CCFDList, CWnd)
     ON_MESSAGE(CCM_SCROLL, OnScroll)
     ON_NOTIFY(NM_DBLCLK, FDLIST_CHILD, OnNmDblClk)
     ON_NOTIFY(LVN_ITEMCHANGED, FDLIST_CHILD, OnItemChanged)
+    ON_NOTIFY(LVN_GETDISPINFO, FDLIST_CHILD, OnGetDispInfo)
     ON_NOTIFY(LVN_BEGINLABELEDIT, FDLIST_CHILD, OnBeginLabelEdit)
     ON_NOTIFY(LVN_ENDLABELEDIT, FDLIST_CHILD, OnEndLabelEdit)
     ON_NOTIFY(NM_RCLICK, FDLIST_CHILD, OnRClick)
@@ -161,11 +162,11 @@ int CCFDList::GetSelectedRow()
     return pListCtrl->GetNextItem(-1, LVNI_SELECTED);
 }
 
-BOOL CCFDList::GetParsingName(const ITEMIDLIST* pidl, char* pszBuffer)
+BOOL CCFDList::GetName(const ITEMIDLIST* pidl, DWORD uFlags, char* pszBuffer)
 {
     pszBuffer[0] = 0;
     STRRET sr;
-    if (FAILED(pFolder->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &sr)))
+    if (FAILED(pFolder->GetDisplayNameOf(pidl, uFlags, &sr)))
         return FALSE;
     char* psz = NULL;
     ocShell.StrRetToBufA((ITEMIDLIST*)pidl, &sr, psz);
@@ -284,17 +285,6 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
     ITEMIDLIST* pidlItem = NULL;
     ULONG nFetched = 0;
     while (pEnum->Next(1, &pidlItem, &nFetched) == S_OK) {
-        char achName[MAX_PATH] = "";
-        STRRET sr;
-        if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlItem, SHGDN_FORPARSING | SHGDN_INFOLDER, &sr))) {
-            char* psz = NULL;
-            ocShell.StrRetToBufA(pidlItem, &sr, psz);
-            if (psz) {
-                lstrcpyn(achName, psz, MAX_PATH);
-                if (sr.uType == STRRET_WSTR)
-                    pMalloc->Free(psz);
-            }
-        }
         ULONG ulAttrs = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_BROWSABLE | SFGAO_LINK;
         if (FAILED(pFolder->GetAttributesOf(1, (LPCITEMIDLIST*)&pidlItem, &ulAttrs))) {
             pMalloc->Free(pidlItem);
@@ -307,29 +297,33 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
             bShow = (ulAttrs & SFGAO_FILESYSANCESTOR) != 0;
         else if (bFolder)
             bShow = (ulAttrs & (SFGAO_FILESYSTEM | SFGAO_LINK | SFGAO_FILESYSANCESTOR)) != 0;
-        else
-            bShow = (ulAttrs & SFGAO_FILESYSTEM) && MatchFilter(achName);
+        else if (ulAttrs & SFGAO_FILESYSTEM) {
+            char achName[MAX_PATH];
+            GetName(pidlItem, SHGDN_FORPARSING | SHGDN_INFOLDER, achName);
+            bShow = MatchFilter(achName);
+        } else
+            bShow = FALSE;
         if (!bShow) {
             pMalloc->Free(pidlItem);
             continue;
         }
-        ITEMIDLIST* pidlAbs = ocShell.Append(pidlCurrent, pidlItem);
+        // The name as the shell shows it; the icon is looked up when the row is drawn, so a
+        // folder of thousands asks for the few on screen.
         char achText[MAX_PATH];
-        int nIcon = ocShell.GetIconIndex(pidlAbs, ulAttrs, achText, CCIconSmall);
-        if (pidlAbs)
-            pMalloc->Free(pidlAbs);
+        GetName(pidlItem, SHGDN_NORMAL, achText);
         CCFDItemData* pData = new CCFDItemData;
         pData->pidl = pidlItem;
         pData->bFile = !bFolder;
         // The record goes in with the row: setting it afterwards is a second change to tell.
+        // The external bars are set once, when all the rows are in.
         LVITEM lvi;
         memset(&lvi, 0, sizeof(lvi));
         lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_NORECOMPUTE;
         lvi.iItem = pListCtrl->GetItemCount();
         lvi.pszText = achText;
-        lvi.iImage = nIcon;
+        lvi.iImage = I_IMAGECALLBACK;
         lvi.lParam = (LPARAM)pData;
-        if (InsertItem(&lvi) < 0) {
+        if (pListCtrl->InsertItem(&lvi) < 0) {
             pMalloc->Free(pidlItem);
             delete pData;
         }
@@ -347,6 +341,8 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
         pCombo->SetCurSel(nSel);
     }
     pListCtrl->SortItems(CompareRows, (DWORD_PTR)this);
+    if (pHorzBar)
+        SetBars();
     pListCtrl->SendMessage(WM_SETREDRAW, TRUE, 0);
     pListCtrl->Invalidate();
     if (pListCtrl->GetItemCount()) {
@@ -362,9 +358,14 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
 int CCFDList::InsertItem(LVITEM* pItem)
 {
     int nRow = pListCtrl->InsertItem(pItem);
-    if (nRow < 0 || !pHorzBar)
-        return nRow;
-    // The external bars take the range the list control would have shown.
+    if (nRow >= 0 && pHorzBar)
+        SetBars();
+    return nRow;
+}
+
+// The external bars take the range the list control would have shown.
+void CCFDList::SetBars()
+{
     GetClientRect(&rcClient);
     CRect rcLast, rcFirst;
     int nCount = pListCtrl->GetItemCount();
@@ -406,7 +407,6 @@ int CCFDList::InsertItem(LVITEM* pItem)
     }
     if (bShown)
         pListCtrl->MoveWindow(&rcGrown);
-    return nRow;
 }
 
 // ---- navigation ---------------------------------------------------------------------------------
@@ -562,7 +562,7 @@ void CCFDList::OnDblClk()
     if (FAILED(pFolder->GetAttributesOf(1, (LPCITEMIDLIST*)&pData->pidl, &ulAttrs)))
         return;
     if (!(ulAttrs & SFGAO_FOLDER)) {
-        GetParsingName(pData->pidl, achSelPath);
+        GetName(pData->pidl, SHGDN_FORPARSING, achSelPath);
         Inform(1);
         return;
     }
@@ -742,18 +742,10 @@ void CCFDList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     // The row shows the name the item has now, which need not be the text typed (the shell drops
     // trailing dots and blanks): it is set here, and the edit's own text not taken.
-    CString strShown = pInfo->item.pszText;
-    STRRET sr;
-    if (SUCCEEDED(pFolder->GetDisplayNameOf(pidlNew, SHGDN_INFOLDER, &sr))) {
-        char* psz = NULL;
-        ocShell.StrRetToBufA(pidlNew, &sr, psz);
-        if (psz) {
-            strShown = psz;
-            if (sr.uType == STRRET_WSTR)
-                pMalloc->Free(psz);
-        }
-    }
-    pListCtrl->SetItemText(pInfo->item.iItem, 0, strShown);
+    char achShown[MAX_PATH];
+    if (!GetName(pidlNew, SHGDN_INFOLDER, achShown))
+        lstrcpyn(achShown, pInfo->item.pszText, MAX_PATH);
+    pListCtrl->SetItemText(pInfo->item.iItem, 0, achShown);
     // The change is told with whole lists, which is what SHCNF_IDLIST means.
     ITEMIDLIST* pidlOldAbs = ocShell.Append(pidlCurrent, pData->pidl);
     ITEMIDLIST* pidlNewAbs = ocShell.Append(pidlCurrent, pidlNew);
@@ -927,12 +919,33 @@ void CCFDList::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
         pData = GetRowData(pNM->iItem);
     if (!pData || !pData->bFile)
         return;
-    GetParsingName(pData->pidl, achSelPath);
+    GetName(pData->pidl, SHGDN_FORPARSING, achSelPath);
     if (pNameEdit) {
         char achName[MAX_PATH];
         GetSelectedName(achName);
         pNameEdit->SetText(achName);
     }
+}
+
+// A row's icon, asked for when the row is drawn (or read), looked up once.
+void CCFDList::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    NMLVDISPINFO* pInfo = (NMLVDISPINFO*)pNMHDR;
+    if (!(pInfo->item.mask & LVIF_IMAGE))
+        return;
+    CCFDItemData* pData = (CCFDItemData*)pInfo->item.lParam;
+    if (!pData)
+        pData = GetRowData(pInfo->item.iItem);
+    if (!pData)
+        return;
+    if (pData->nIcon < 0) {
+        ITEMIDLIST* pidlAbs = ocShell.Append(pidlCurrent, pData->pidl);
+        pData->nIcon = pidlAbs ? ocShell.GetIconIndex(pidlAbs, 0, NULL, CCIconSmall) : 0;
+        if (pidlAbs)
+            pMalloc->Free(pidlAbs);
+    }
+    pInfo->item.iImage = pData->nIcon;
 }
 
 BOOL CCFDList::PreTranslateMessage(MSG* pMsg)

@@ -19,8 +19,9 @@ class CCSuperScrollBar;
 
 // The record behind each row, owned by the row.
 struct CCFDItemData {
-    ITEMIDLIST* pidl;    // relative to the current folder, from the shell allocator
-    BOOL        bFile;   // not a folder
+    ITEMIDLIST* pidl;         // relative to the current folder, from the shell allocator
+    BOOL        bFile;        // not a folder
+    int         nIcon = -1;   // in the system's image lists; looked up when the row is first drawn
 };
 
 // One folder left behind, with the reference to it that the history holds.
@@ -75,11 +76,12 @@ protected:
     static int CALLBACK CompareRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     void Inform(WPARAM nCode);
     void ClearItems();
-    int  InsertItem(LVITEM* pItem);
+    int  InsertItem(LVITEM* pItem);   // with the external bars set again
+    void SetBars();
     void OnDblClk();
     int  GetSelectedRow();
     CCFDItemData* GetRowData(int nRow);
-    BOOL GetParsingName(const ITEMIDLIST* pidl, char* pszBuffer);   // in the current folder
+    BOOL GetName(const ITEMIDLIST* pidl, DWORD uFlags, char* pszBuffer);   // in the current folder; MAX_PATH
     BOOL GetWideName(const ITEMIDLIST* pidl, DWORD uFlags, WCHAR* pwszBuffer);   // MAX_PATH
     BOOL OpenRow(const CCFDItemData* pData);
     void ReplaceFolder(IShellFolder* pNewFolder, ITEMIDLIST* pidlNew);
@@ -123,6 +125,7 @@ protected:
     afx_msg LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNmDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);

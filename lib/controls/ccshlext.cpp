@@ -278,7 +278,7 @@ void CCShellExt::StrRetToBufA(ITEMIDLIST* pidl, STRRET* pStr, char*& pszOut)
 int CCShellExt::GetIconIndex(ITEMIDLIST* pidl, unsigned long /*ulFlags*/, char* pszName,
                              CCIconTypes nType)
 {
-    UINT uFlags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME;
+    UINT uFlags = SHGFI_PIDL | SHGFI_SYSICONINDEX | (pszName ? SHGFI_DISPLAYNAME : 0);
     if (nType == CCIconSmall)
         uFlags |= SHGFI_SMALLICON;
     else if (nType == CCIconOpen)

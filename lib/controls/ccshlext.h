@@ -40,7 +40,7 @@ public:
     // allocator, which the caller frees (its uType stays STRRET_WSTR to say so); the other kinds
     // point into the list or the STRRET and are not freed.
     void StrRetToBufA(ITEMIDLIST* pidl, STRRET* pStr, char*& pszOut);
-    int  GetIconIndex(ITEMIDLIST* pidl, unsigned long ulFlags, char* pszName, CCIconTypes nType);
+    int  GetIconIndex(ITEMIDLIST* pidl, unsigned long ulFlags, char* pszName, CCIconTypes nType);   // pszName may be NULL
     int  GetIconIndex(CString strPath);   // a folder's small icon; the path need not exist
     long GetLinkInfo(HWND hWnd, const char* pszLink, char* pszPath, char* pszDescription);
     int  IsRoot(const char* pszPath);

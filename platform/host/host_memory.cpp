@@ -47,9 +47,11 @@ size_t MappedSize(size_t cb, Pages kind) { return Rounded(cb, InHugePages(cb, ki
 // and unmapped each time. Only the pages the last owner had are cleared on reuse, to the end of
 // the last one: an owner may write all of a page it was given (VirtualAlloc's memory is whole
 // pages), and the rest of the mapping was never handed out and is still zero. A few blocks within a byte bound, the oldest
-// going back to the kernel first.
+// going back to the kernel first. A block is kept up to half the bound, as the C library keeps
+// heap blocks up to 32 MB: a picture's halved copy (19 MB for 25 Mpx) is made again and again.
 constexpr int kKeptBlocks = 8;
 constexpr size_t kKeptBytes = size_t(64) << 20;
+constexpr size_t kKeptBlock = kKeptBytes / 2;
 
 struct KeptBlock {
     void* p;
@@ -87,7 +89,7 @@ struct KeptBlocks {
     // FALSE when the block is too large to keep.
     bool Keep(void* p, size_t cbMap, size_t cbUsed, Pages kind)
     {
-        if (cbMap > kKeptBytes / 4)
+        if (cbMap > kKeptBlock)
             return false;
         KeptBlock aDrop[kKeptBlocks];
         int nDrop = 0;

@@ -5,8 +5,9 @@
 // (pixel surfaces) may ask for huge pages: placed and advised so the kernel can back them so, a few
 // faults instead of one per 4 KB page. Other blocks (VirtualAlloc's, which Windows commits in
 // small pages unless asked otherwise) keep small pages, so a block written here and there costs
-// the pages written, not 2 MB each. A few freed blocks of up to 16 MB are kept and cleared for the
-// next request of their size and kind, to the end of the last page their owner had.
+// the pages written, not 2 MB each. A few freed blocks of up to 32 MB each, 64 MB in all, are
+// kept and cleared for the next request of their size and kind, to the end of the last page
+// their owner had.
 #pragma once
 #include <cstddef>
 

@@ -633,6 +633,37 @@ void Relaid(HWND hwnd, ListView& lv, bool bGrown = false)
 
 int CompareLabels(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
 
+// A stable merge of the runs already in order: a list that is in order (a folder listed by
+// name, sorted by name) costs one comparison per item, a list in no order what a merge sort
+// costs.
+template <class T, class Less>
+void SortRuns(std::vector<T>& v, Less less)
+{
+    if (v.size() < 2)
+        return;
+    std::vector<size_t> runs{0};   // where each run starts, then the end
+    for (size_t i = 1; i < v.size(); i++)
+        if (less(v[i], v[i - 1]))
+            runs.push_back(i);
+    runs.push_back(v.size());
+    std::vector<T> merged(v.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> next{0};
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2) {
+            std::merge(v.begin() + runs[r], v.begin() + runs[r + 1], v.begin() + runs[r + 1],
+                       v.begin() + runs[r + 2], merged.begin() + runs[r], less);
+            next.push_back(runs[r + 2]);
+        }
+        if (r + 1 < runs.size()) {   // an odd run left over goes on as it is
+            std::copy(v.begin() + runs[r], v.begin() + runs[r + 1], merged.begin() + runs[r]);
+            next.push_back(runs[r + 1]);
+        }
+        v.swap(merged);
+        runs.swap(next);
+    }
+}
+
 int InsertItem(HWND hwnd, ListView& lv, const LVITEMA* p)
 {
     if (!p || p->iSubItem != 0)
@@ -671,7 +702,7 @@ int InsertItem(HWND hwnd, ListView& lv, const LVITEMA* p)
         lv.nMaxLabel = std::max(lv.nMaxLabel, it.cxLabel);
     } else
         lv.bWidthsKnown = false;
-    lv.items.insert(lv.items.begin() + nAt, it);
+    lv.items.insert(lv.items.begin() + nAt, std::move(it));
     if (lv.nFocus >= nAt)
         lv.nFocus++;
     if (p->mask & LVIF_STATE) {   // a new item's states are taken without notifications
@@ -1603,18 +1634,28 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (lv.hwndEdit)
             EndEdit(hwnd, lv, false);
         LPARAM lSort = (LPARAM)wParam;
-        // The values are sorted with the places they came from, then each item is moved once.
+        // The values are sorted with the places they came from, then the items are moved in
+        // place along the cycles of that order, each once: an item already in its place is not
+        // touched, and no second list is made.
         std::vector<std::pair<LPARAM, size_t>> order;
         order.reserve(lv.items.size());
         for (size_t i = 0; i < lv.items.size(); i++)
             order.emplace_back(lv.items[i].lParam, i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](const auto& a, const auto& b) { return pfn(a.first, b.first, lSort) < 0; });
-        std::vector<LvItem> sorted;
-        sorted.reserve(lv.items.size());
-        for (const auto& o : order)
-            sorted.push_back(std::move(lv.items[o.second]));
-        lv.items.swap(sorted);
+        SortRuns(order, [&](const auto& a, const auto& b) { return pfn(a.first, b.first, lSort) < 0; });
+        for (size_t i = 0; i < order.size(); i++) {
+            if (order[i].second == i)
+                continue;
+            LvItem moved = std::move(lv.items[i]);
+            size_t j = i;
+            while (order[j].second != i) {
+                size_t k = order[j].second;
+                lv.items[j] = std::move(lv.items[k]);
+                order[j].second = j;
+                j = k;
+            }
+            lv.items[j] = std::move(moved);
+            order[j].second = j;
+        }
         lv.nFocus = -1;
         for (int i = 0; i < Count(lv); i++)
             if (lv.items[(size_t)i].state & LVIS_FOCUSED)

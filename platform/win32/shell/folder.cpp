@@ -23,7 +23,8 @@ public:
             return E_POINTER;
         ULONG n = 0;
         while (n < celt && m_next < m_items.size()) {
-            rgelt[n] = NewList({m_items[m_next]});
+            const ItemBytes& item = m_items[m_next];
+            rgelt[n] = NewList((LPCITEMIDLIST)item.data(), (UINT)item.size());   // no copy made first
             if (!rgelt[n])
                 break;
             n++;
@@ -183,6 +184,12 @@ public:
         if (cidl == 0)
             a = Attributes(Here(), ulAsked);
         for (UINT i = 0; i < cidl; i++) {
+            ItemRef ref;
+            if (!(ulAsked & (SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_VALIDATE)) && apidl[i] &&
+                OneFileSystemItem(apidl[i], &ref)) {
+                a &= FileSystemAttributes(ref);   // what its bytes say is all that was asked
+                continue;
+            }
             Location to;
             if (!apidl[i] || !Walk(Here(), apidl[i], &to))
                 return E_INVALIDARG;
@@ -220,6 +227,13 @@ public:
     {
         if (!pidl || !pName)
             return E_INVALIDARG;
+        // An item of this folder by its own name: the name lies in the item, no path is made.
+        ItemRef ref;
+        if ((!(uFlags & SHGDN_FORPARSING) || (uFlags & SHGDN_INFOLDER)) && OneFileSystemItem(pidl, &ref)) {
+            pName->uType = STRRET_OFFSET;
+            pName->uOffset = (UINT)(ref.pszName - (const char*)pidl);
+            return S_OK;
+        }
         Location to;
         UINT cbLast = 0;
         if (!Walk(Here(), pidl, &to, &cbLast))
@@ -285,6 +299,16 @@ public:
 private:
     // The desktop's own path follows the special folder as it is now.
     Location Here() const { return m_loc.kind == Kind::Desktop ? DesktopLocation() : m_loc; }
+
+    // A list of one folder or file of this folder, read in place.
+    bool OneFileSystemItem(LPCITEMIDLIST pidl, ItemRef* pRef) const
+    {
+        const BYTE* p = (const BYTE*)pidl;
+        if (!ParseChild(m_loc.kind, p, pRef) || (pRef->kind != Kind::Folder && pRef->kind != Kind::File))
+            return false;
+        const BYTE* pNext = p + (p[0] | (p[1] << 8));
+        return !pNext[0] && !pNext[1];
+    }
 
     Location m_loc;
 };

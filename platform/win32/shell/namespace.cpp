@@ -436,14 +436,12 @@ ULONG Attributes(const Location& loc, ULONG ulAsked)
         break;
     }
     case Kind::Folder:
-    case Kind::File:
-        a = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK | SFGAO_CANRENAME | SFGAO_CANDELETE |
-            SFGAO_HASPROPSHEET;
-        if (loc.kind == Kind::Folder)
-            a |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET | SFGAO_STORAGE |
-                 SFGAO_STORAGEANCESTOR;
-        else
-            a |= SFGAO_STREAM | (EndsWithNoCase(loc.name, ".lnk") ? SFGAO_LINK : 0);
+    case Kind::File: {
+        ItemRef item;
+        item.kind = loc.kind;
+        item.pszName = loc.name.c_str();
+        item.nName = loc.name.size();
+        a = FileSystemAttributes(item);
         // The file's own state is read only when asked for.
         if (ulAsked & (SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_VALIDATE)) {
             DWORD dw = GetFileAttributesA(loc.path.c_str());
@@ -456,7 +454,19 @@ ULONG Attributes(const Location& loc, ULONG ulAsked)
         }
         break;
     }
+    }
     return a;
+}
+
+ULONG FileSystemAttributes(const ItemRef& item)
+{
+    ULONG a = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK | SFGAO_CANRENAME | SFGAO_CANDELETE |
+              SFGAO_HASPROPSHEET;
+    if (item.kind == Kind::Folder)
+        return a | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET | SFGAO_STORAGE |
+               SFGAO_STORAGEANCESTOR;
+    bool bLink = item.nName >= 4 && strncasecmp(item.pszName + item.nName - 4, ".lnk", 4) == 0;
+    return a | SFGAO_STREAM | (bLink ? SFGAO_LINK : 0);
 }
 
 std::string DisplayName(const Location& loc, DWORD uFlags)

@@ -94,6 +94,8 @@ HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemByt
 // The folder's items, folders first, each group in name order.
 HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>* pItems);
 ULONG Attributes(const Location& loc, ULONG ulAsked);
+// What a folder's or a file's kind and name decide of its attributes (not the file's own state).
+ULONG FileSystemAttributes(const ItemRef& item);
 // The name for SHGDN flags, as ANSI text.
 std::string DisplayName(const Location& loc, DWORD uFlags);
 // Order of two items of one folder: negative, 0 or positive.

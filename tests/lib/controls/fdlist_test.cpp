@@ -5,6 +5,7 @@
 #include "ccedit.h"
 #include "ccscrbar.h"
 
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -121,6 +122,56 @@ TEST_F(FDListTest, FolderShowsSubFoldersThenMatchingFiles)
         EXPECT_EQ(c.rows, Rows());
     }
     EXPECT_EQ(4, host.anEvents.back());
+}
+
+// Each row shows the name and the small icon the shell gives its item (a program reading a row
+// gets them too), at the desktop, in the computer and in a folder of several kinds of file.
+TEST_F(FDListTest, RowsShowTheShellsNamesAndIcons)
+{
+    MakeFiles({"C:\\tree\\tool.exe", "C:\\tree\\go.lnk", "C:\\tree\\notes.log"});
+    CCFDList& list = Make();
+    LPITEMIDLIST pidlDesktop = nullptr, pidlComputer = nullptr, pidlTree = nullptr;
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &pidlDesktop));
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidlComputer));
+    IShellFolder* pDesktop = nullptr;
+    ASSERT_EQ(S_OK, SHGetDesktopFolder(&pDesktop));
+    WCHAR awszTree[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, "C:\\tree", -1, awszTree, MAX_PATH);
+    ASSERT_EQ(S_OK, pDesktop->ParseDisplayName(nullptr, nullptr, awszTree, nullptr, &pidlTree, nullptr));
+    pDesktop->Release();
+
+    const struct {
+        const char* pszName;
+        LPITEMIDLIST pidl;
+    } kFolders[] = {{"desktop", pidlDesktop}, {"computer", pidlComputer}, {"folder", pidlTree}};
+    std::set<int> icons;
+    for (const auto& f : kFolders) {
+        SCOPED_TRACE(f.pszName);
+        ASSERT_TRUE(list.SetFolderByID(f.pidl));
+        CListCtrl* pCtrl = list.GetListCtrl();
+        ASSERT_GE(pCtrl->GetItemCount(), 1);
+        for (int i = 0; i < pCtrl->GetItemCount(); i++) {
+            char achText[MAX_PATH] = "";
+            LVITEM lvi = {};
+            lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+            lvi.iItem = i;
+            lvi.pszText = achText;
+            lvi.cchTextMax = MAX_PATH;
+            ASSERT_TRUE(pCtrl->GetItem(&lvi));
+            LPITEMIDLIST pidlAbs = ILCombine(f.pidl, ((CCFDItemData*)lvi.lParam)->pidl);
+            SHFILEINFOA sfi = {};
+            SHGetFileInfoA((LPCSTR)pidlAbs, 0, &sfi, sizeof sfi,
+                           SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME);
+            ILFree(pidlAbs);
+            EXPECT_STREQ(sfi.szDisplayName, achText);
+            EXPECT_EQ(sfi.iIcon, lvi.iImage) << achText;
+            icons.insert(lvi.iImage);
+        }
+    }
+    EXPECT_GE(icons.size(), 6u) << "computer, drive, folder, text, program, shortcut";
+    ILFree(pidlDesktop);
+    ILFree(pidlComputer);
+    ILFree(pidlTree);
 }
 
 TEST_F(FDListTest, WildcardsFollowWindowsRules)
@@ -457,4 +508,9 @@ TEST_F(FDListTest, ExternalBarsScrollTheColumns)
     Select("Folder 00");
     pCtrl->SendMessage(WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(nMax, horz.GetPos());
+
+    // A folder with no rows takes the bar away (it stayed, with the last folder's range).
+    ASSERT_TRUE(pList->SetFolderPath("C:\\many\\Folder 00", TRUE));
+    ASSERT_EQ(0u, Rows().size());
+    EXPECT_FALSE(horz.IsWindowVisible());
 }

@@ -178,6 +178,57 @@ TEST_F(ListView, ItemsAreInsertedFoundSortedAndDeleted)
     EXPECT_EQ((UINT)LVN_DELETEALLITEMS, v[0].code);
 }
 
+// Sorting keeps items of equal keys in their order, whatever runs the list holds; a list in order
+// already (a folder listed by name, then sorted by name) costs one comparison per item.
+TEST_F(ListView, SortingIsStableAndAListInOrderIsReadOnce)
+{
+    // Values are key * 100 + the item's first place; the callback compares the keys alone.
+    const struct {
+        const char* pszName;
+        std::vector<int> keys;
+    } kCases[] = {
+        {"in order, with equal keys", {1, 2, 2, 3, 5, 5, 5, 8, 9}},
+        {"reversed", {9, 8, 7, 5, 4, 3, 2, 1}},
+        {"one out of place at the end", {1, 2, 3, 4, 5, 6, 0}},
+        {"three runs", {4, 5, 6, 1, 2, 3, 0, 2, 4}},
+        {"five runs, equal keys across them", {3, 7, 2, 2, 6, 1, 5, 3, 3, 0, 2}},
+        {"no order", {5, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6}},
+        {"one item", {4}},
+    };
+    static int s_nCompared;
+    auto byKey = [](LPARAM a, LPARAM b, LPARAM) -> int {
+        s_nCompared++;
+        return (int)(a / 100 - b / 100);
+    };
+    MakeList(LVS_LIST);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        Send(LVM_DELETEALLITEMS);
+        std::vector<LPARAM> expected;
+        for (size_t i = 0; i < c.keys.size(); i++) {
+            LPARAM l = c.keys[i] * 100 + (LPARAM)i;
+            Insert((int)i, std::to_string(l).c_str(), l);
+            expected.push_back(l);
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](LPARAM a, LPARAM b) { return a / 100 < b / 100; });
+        const bool bInOrder = std::is_sorted(c.keys.begin(), c.keys.end());
+        s_nCompared = 0;
+        EXPECT_TRUE(Send(LVM_SORTITEMS, 0, (LPARAM)(PFNLVCOMPARE)byKey));
+        std::vector<LPARAM> got;
+        for (int i = 0; i < (int)Send(LVM_GETITEMCOUNT); i++) {
+            LVITEMA item = {};
+            item.mask = LVIF_PARAM;
+            item.iItem = i;
+            Send(LVM_GETITEMA, 0, (LPARAM)&item);
+            got.push_back(item.lParam);
+            EXPECT_EQ(std::to_string(item.lParam), Text(i)) << "the label moved with its value";
+        }
+        EXPECT_EQ(expected, got);
+        if (bInOrder)
+            EXPECT_EQ((int)c.keys.size() - 1, s_nCompared);
+    }
+}
+
 TEST_F(ListView, SortedStylesInsertInOrder)
 {
     MakeList(LVS_REPORT | LVS_SORTASCENDING);

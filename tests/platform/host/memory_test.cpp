@@ -3,7 +3,9 @@
 #include <host_memory.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -72,4 +74,73 @@ TEST(HostMemory, LentTailStaysApartFromItsBlock)
     EXPECT_TRUE(AllZero(again.data(), again.size()));
     EXPECT_TRUE(pTail + kTail <= again.data() || pTail >= again.data() + again.size());
     EXPECT_EQ(0x3C, pTail[kTail - 1]);
+}
+
+namespace {
+
+// Whether every page of the block is in memory: a block kept from its last owner is, a fresh
+// mapping has none until it is touched.
+bool AllResident(const unsigned char* p, size_t cb)
+{
+    const size_t cbPage = host::WholePages(1);
+    std::vector<unsigned char> pages((cb + cbPage - 1) / cbPage);
+    if (mincore(const_cast<unsigned char*>(p), cb, pages.data()) != 0)
+        return false;
+    for (unsigned char c : pages)
+        if (!(c & 1))
+            return false;
+    return true;
+}
+
+// The process's mapped bytes.
+size_t MappedBytes()
+{
+    FILE* f = fopen("/proc/self/statm", "r");
+    unsigned long nPages = 0;
+    if (f) {
+        if (fscanf(f, "%lu", &nPages) != 1)
+            nPages = 0;
+        fclose(f);
+    }
+    return nPages * host::WholePages(1);
+}
+
+} // namespace
+
+// A large block freed and asked for again (a picture's halved copy, a round at a time) comes back
+// with its pages made and cleared; many such blocks freed keep no more than a bound between them.
+TEST(HostMemory, LargeBlocksAreReusedWithinABound)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address checker's build takes every block from the allocator";
+#endif
+    const size_t kMb = size_t(1) << 20;
+    const struct {
+        size_t cb;
+        host::Pages kind;
+    } kBlocks[] = {{19 * kMb + 12345, host::Pages::Small},   // 25 Mpx halved, 24-bit
+                   {30 * kMb, host::Pages::Huge},
+                   {32 * kMb, host::Pages::Small}};
+    for (const auto& b : kBlocks) {
+        SCOPED_TRACE(b.cb);
+        host::PageBuffer block(b.kind);
+        ASSERT_TRUE(block.Allocate(b.cb));
+        memset(block.data(), 0xA5, b.cb);
+        const unsigned char* pFirst = block.data();
+        block.Reset();
+        ASSERT_TRUE(block.Allocate(b.cb));
+        EXPECT_EQ(pFirst, block.data());
+        EXPECT_TRUE(AllResident(block.data(), b.cb)) << "mapped afresh";
+        EXPECT_TRUE(AllZero(block.data(), b.cb));
+    }
+
+    // Blocks of sizes no later request shares, freed one after another: the oldest go back.
+    // A block is mapped whether or not its pages were written.
+    const size_t cbBefore = MappedBytes();
+    {
+        std::vector<host::PageBuffer> held(8);
+        for (size_t i = 0; i < held.size(); i++)
+            ASSERT_TRUE(held[i].Allocate(24 * kMb + i * 3 * 4096));
+    }
+    EXPECT_LE(MappedBytes(), cbBefore + 64 * kMb) << "kept past the bound";
 }

@@ -398,6 +398,18 @@ TEST_F(ShellTest, AttributesAreMaskedByTheQuestion)
         LPCITEMIDLIST apidl[] = {pidl};
         ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(1, apidl, &a)) << c.path;
         EXPECT_EQ(c.expected, a) << c.path;
+        // Asked of its own folder, by its last item alone, an item has the same attributes,
+        // whatever is asked short of the file's own state.
+        IShellFolder* pParent = nullptr;
+        LPCITEMIDLIST pLast = nullptr;
+        ASSERT_EQ(S_OK, SHBindToParent(pidl, IID_IShellFolder, (void**)&pParent, &pLast)) << c.path;
+        for (ULONG ulAsked : {kAsked, ~(ULONG)(SFGAO_HIDDEN | SFGAO_READONLY | SFGAO_VALIDATE)}) {
+            ULONG aWhole = ulAsked, aLast = ulAsked;
+            ASSERT_EQ(S_OK, m_pDesktop->GetAttributesOf(1, apidl, &aWhole)) << c.path;
+            ASSERT_EQ(S_OK, pParent->GetAttributesOf(1, &pLast, &aLast)) << c.path;
+            EXPECT_EQ(aWhole, aLast) << c.path << ", asked " << ulAsked;
+        }
+        pParent->Release();
         m_pMalloc->Free(pidl);
     }
 
