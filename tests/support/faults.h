@@ -2,8 +2,15 @@
 // disk that fills part-way, an ordinary user's permissions, a kill at any moment.
 #pragma once
 #include <errno.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -54,6 +61,41 @@ inline int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body)
         struct rlimit limit = {bytes, bytes};
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
+}
+
+// From now on, in this process (a child of InChild: it cannot be undone), the system call
+// `number` (SYS_close, SYS_fdatasync, ...) fails with `error` on every descriptor from `firstFd`
+// up without doing its work, as a volume that lost what was written tells it only at the sync or
+// the close; other calls, and lower descriptors, go on as ever. False when it cannot be set.
+inline bool FailCallFrom(long number, int firstFd, int error)
+{
+#if defined(__x86_64__)
+    struct sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, (__u32)number, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, (__u32)firstFd, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ((__u32)error & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {(unsigned short)(sizeof(code) / sizeof(code[0])), code};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    (void)number, (void)firstFd, (void)error;
+    return false;
+#endif
+}
+
+// The lowest descriptor free now: the next file opened gets it.
+inline int NextFreeDescriptor()
+{
+    int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        close(fd);
+    return fd;
 }
 
 // The ids of an ordinary user: root ignores permissions, so a test run as root drops to "nobody".

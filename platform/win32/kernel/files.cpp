@@ -89,9 +89,21 @@ namespace {
 // An open descriptor shared by a file handle, its mappings and their views, as Windows' objects
 // share the file they were made from; closed with its last holder.
 struct Descriptor {
-    int fd;
+    mutable int fd;
     explicit Descriptor(int n) : fd(n) {}
-    ~Descriptor() { close(fd); }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    // Closes it now: 0, or the errno of a close that failed (the descriptor is gone either way,
+    // so it is not tried again).
+    int Close() const
+    {
+        int n = fd;
+        fd = -1;
+        return close(n) == 0 ? 0 : errno;
+    }
 };
 
 struct FileObject : KernelObject {
@@ -535,7 +547,10 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
     std::shared_ptr<FileObject> f = GetFile(hFile, GENERIC_WRITE);
     if (!f)
         return FALSE;
-    fdatasync(f->Fd());
+    // A write the system could not bring to the disk shows here; a file that cannot be synced
+    // (a device, a pipe) has nothing held back.
+    if (fdatasync(f->Fd()) != 0 && errno != EINVAL && errno != EROFS)
+        return SetErrno(errno, f->path.host);
     return TRUE;
 }
 
@@ -556,10 +571,16 @@ BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLa
 
 BOOL WINAPI CloseHandle(HANDLE hObject)
 {
+    std::shared_ptr<FileObject> f = GetHandleAs<FileObject>(hObject);
     if (!RemoveHandle(hObject)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    // The file's last holder closes it here, so that what the system tells only at the close (a
+    // write a full or lost volume did not take) is the caller's to read, as a write's failure is.
+    if (f && f.use_count() == 1 && f->file.use_count() == 1)
+        if (int n = f->file->Close())
+            return SetErrno(n, f->path.host);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "../../support/faults.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // Named, so that this file's helpers keep to it when the tests' sources are compiled together.
@@ -85,6 +86,36 @@ TEST_F(SavesTest, AFullDiskFailsTheSaveInEveryFormatAndKeepsTheDocument)
             t.SetText(c.text);
             EXPECT_EQ(c.nStatus, faults::WithFileSizeLimit(c.room, [&] { return InChildStatus(t, strPath, nFormat); }));
             EXPECT_EQ(c.nStatus ? kOld : "", ReadFile(strPath));
+            EXPECT_FALSE(Exists(strPath + "$"));
+        }
+}
+
+// A volume that takes every write but fails the close of the new file (where a network or full
+// volume tells what it could not keep): every format's save fails with the system's error and
+// leaves the document and no side file.
+TEST_F(SavesTest, AFailedCloseFailsTheSaveAndKeepsTheDocument)
+{
+    const std::string strPath = Path("doc.txt");
+    const struct {
+        long nCall;
+        int nErrno;
+        int nStatus;
+    } cases[] = {
+        {SYS_close, EIO, ERROR_GEN_FAILURE},
+        {SYS_close, ENOSPC, ERROR_DISK_FULL},
+    };
+    for (int nFormat : kFormats)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "format " << nFormat << ", call " << c.nCall << ", errno " << c.nErrno);
+            WriteFile(strPath, kOld);
+            TestEditor t(FALSE, TRUE);
+            t.SetText(Words(300));
+            EXPECT_EQ(c.nStatus, faults::InChild([&] {
+                          if (!faults::FailCallFrom(c.nCall, faults::NextFreeDescriptor(), c.nErrno))
+                              return 124;
+                          return InChildStatus(t, strPath, nFormat);
+                      }));
+            EXPECT_EQ(kOld, ReadFile(strPath));
             EXPECT_FALSE(Exists(strPath + "$"));
         }
 }

@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -205,6 +206,52 @@ TEST(RasterSave, AFullDiskLeavesTheOldFileAndThePicture)
         EXPECT_TRUE(ReadBytes(folder.Host("picture.img")) == oldBytes) << "the old file stays";
         EXPECT_EQ(std::set<std::string>({"picture.img"}), folder.Names());
     }
+}
+
+// A volume that takes every write but fails the sync, or the close, of the new file: the save
+// says so (the system's error as the last error), and the old file and the picture stay.
+TEST(RasterSave, AFailedSyncOrCloseLeavesTheOldFile)
+{
+    struct Case
+    {
+        const char* what;
+        long call;
+        int error;
+        DWORD lastError;
+    };
+    const Case kCases[] = {
+        {"sync", SYS_fdatasync, EIO, ERROR_GEN_FAILURE},
+        {"sync, full", SYS_fdatasync, ENOSPC, ERROR_DISK_FULL},
+        {"close", SYS_close, EIO, ERROR_GEN_FAILURE},
+        {"close, full", SYS_close, ENOSPC, ERROR_DISK_FULL},
+    };
+    for (const Format& f : {kFormats[0], kFormats[4]})
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.what);
+            Folder folder;
+            const std::string path = folder.Windows("picture.img");
+            std::unique_ptr<CRaster> old(NewPicture(f, 200, 100, 0));
+            const Bytes oldBytes = EncodeBytes(*old, f.type);
+            WriteBytes(folder.Host("picture.img"), oldBytes);
+            int result = faults::InChild([&] {
+                CRaster image;
+                if (!LoadAndChange(image, f, path, true))
+                    return 1;
+                const RGBQUAD before = image.GetPixelColor(5, 7, false);
+                if (!faults::FailCallFrom(c.call, faults::NextFreeDescriptor(), c.error))
+                    return 7;
+                if (image.Save(path.c_str(), f.type))
+                    return 2;
+                if (::GetLastError() != c.lastError)
+                    return 3;
+                if (!SameRgb(before, image.GetPixelColor(5, 7, false)))
+                    return 5;
+                return 0;
+            });
+            EXPECT_EQ(0, result) << "1 no picture, 2 saved, 3 another error, 5 the picture changed, 7 no filter";
+            EXPECT_TRUE(ReadBytes(folder.Host("picture.img")) == oldBytes) << "the old file stays";
+            EXPECT_EQ(std::set<std::string>({"picture.img"}), folder.Names());
+        }
 }
 
 // SIGKILL at moments spread over a save of a loaded and changed picture: the file is always the

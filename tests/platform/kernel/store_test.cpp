@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,28 @@ TEST(Stores, AFullDiskFailsTheSaveAndKeepsTheOldFile)
             EXPECT_EQ(0, Temporaries(k.File()));
         }
     }
+}
+
+// A volume that takes every write but fails the close of the new file: the save fails with the
+// system's error, and the file stays byte for byte with no temporary left.
+TEST(Stores, AFailedCloseFailsTheSaveAndKeepsTheOldFile)
+{
+    for (const StoreKind& k : kKinds)
+        for (int nErrno : {EIO, ENOSPC}) {
+            SCOPED_TRACE(testing::Message() << k.pszName << ", errno " << nErrno);
+            Machine m;
+            ASSERT_EQ((DWORD)ERROR_SUCCESS, k.Save("old"));
+            const std::string before = Slurp(k.File());
+            int r = faults::InChild([&] {
+                if (!faults::FailCallFrom(SYS_close, faults::NextFreeDescriptor(), nErrno))
+                    return 3;
+                DWORD e = k.Save("new");
+                return e == (nErrno == EIO ? ERROR_GEN_FAILURE : ERROR_DISK_FULL) ? 0 : e == ERROR_SUCCESS ? 1 : 2;
+            });
+            EXPECT_EQ(0, r) << "1: the save answered success, 2: another error, 3: no filter";
+            EXPECT_EQ(before, Slurp(k.File()));
+            EXPECT_EQ(0, Temporaries(k.File()));
+        }
 }
 
 // As an ordinary user: a file marked read-only is not replaced (ERROR_ACCESS_DENIED) and stays
