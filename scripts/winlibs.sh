@@ -176,7 +176,11 @@ runtimes() {
         make -C include -j "$(nproc)" &&
         sed '/^#define _GLIBCXX_X86_RD\(RAND\|SEED\) 1$/d' \
             "$($triple-g++-win32 -print-file-name=include/c++/$triple/bits/c++config.h)" >"include/$triple/bits/c++config.h" &&
-        make -C libsupc++ -j "$(nproc)" && make -C src -j "$(nproc)") >>"$log" 2>&1 || return 1
+        make -C libsupc++ -j "$(nproc)" &&
+        # The rule of the shared library's copy of ios_failure's type information expects
+        # libtool's second compile; static only, it is the one copy.
+        make -C src/c++11 cxx11-ios_failure.s && cp src/c++11/cxx11-ios_failure.s src/c++11/cxx11-ios_failure-lt.s &&
+        make -C src -j "$(nproc)") >>"$log" 2>&1 || return 1
     cp "$work/libstdc++/src/.libs/libstdc++.a" "$work/libstdc++/libsupc++/.libs/libsupc++.a" "$rt/" || return 1
 
     # MinGW-w64's C runtime: the start-up object and the libraries every program links.

@@ -38,7 +38,7 @@ build zelk-bad-processor || fail "the Pentium Pro program did not build: $(tail 
 refuses "_Larger _Below _Sum" processor "$dir/zelk-bad-processor.exe"
 # The runtimes are held to the Pentium too: Debian's, built for the Pentium Pro, are refused.
 build zelk-bad-runtime || fail "the program of Debian's runtimes did not build: $(tail -n 5 "$out/zelk-bad-runtime.log")"
-refuses "_pow ___fixdfdi ___cxa_begin_catch" processor "$dir/zelk-bad-runtime.exe"
+refuses "___tmainCRTStartup _pow ___cxa_begin_catch ___emutls_get_address" processor "$dir/zelk-bad-runtime.exe"
 
 object() { find "$dir/CMakeFiles/zelk-format-$1.dir" -name '*.obj'; }
 for conv in lld llu hhd jd zu td; do
