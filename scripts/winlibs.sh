@@ -134,7 +134,7 @@ runtimes() {
     mkdir -p "$rt" || return 1
     # GCC's sources: the target libraries and what their builds read, with Debian's updates from
     # the GCC 12 branch (its other changes are to the compiler, the Linux targets and the tests).
-    tar -xJf "$gcc_source" -C "$work" --exclude='*/testsuite' --wildcards \
+    tar -xJf "$gcc_source" -C "$work" --exclude='gcc-12.2.0/libstdc++-v3/testsuite/[!M]*' --wildcards \
         'gcc-12.2.0/libstdc++-v3' 'gcc-12.2.0/libgcc' 'gcc-12.2.0/include' 'gcc-12.2.0/config' \
         'gcc-12.2.0/libiberty/cp-demangle.[ch]' 'gcc-12.2.0/gcc/*.h' 'gcc-12.2.0/gcc/mkconfig.sh' \
         'gcc-12.2.0/gcc/config' 'gcc-12.2.0/gcc/BASE-VER' 'gcc-12.2.0/gcc/DATESTAMP' 'gcc-12.2.0/gcc/DEV-PHASE' \
