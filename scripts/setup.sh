@@ -26,8 +26,9 @@ packages=(
     # scripts
     python3
     # the Windows build (scripts/winbuild.sh): the cross-compilers, the source packages of the
-    # libraries it links (scripts/winlibs.sh); Wine
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
+    # libraries it links (scripts/winlibs.sh), the sources of the i686 runtimes it builds for the
+    # Pentium (GCC's, in gcc-12-source; MinGW-w64's C runtime comes by apt-get source); Wine
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev gcc-12-source
     wine wine64
 )
 

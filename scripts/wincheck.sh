@@ -5,8 +5,8 @@
 #       each function of each import table is in cmake/windows/exports.txt ("library function
 #       windows" a line: the Windows that brought it) and came with the Windows named or before;
 #   scripts/wincheck.sh processor PROGRAM.exe...
-#       the code holds no instruction a Pentium lacks (cmov, fcomi, MMX, SSE and later), but for
-#       the prebuilt runtimes' functions, which it counts;
+#       the code holds no instruction a Pentium lacks (cmov, fcomi, MMX, SSE and later), the C and
+#       C++ runtimes' included;
 #   scripts/wincheck.sh formats PROGRAM.exe|OBJECT.obj...
 #       no printf format in the file uses a length the oldest msvcrt.dll does not read ("ll",
 #       "hh", "j", "z", "t": 64 bits are "I64" there).
@@ -43,39 +43,31 @@ imports() {
 
 # The Pentium has the 486's instructions and cpuid, rdtsc and cmpxchg8b; not the Pentium Pro's
 # cmov, fcmov, fcomi and fucomi, nor MMX and SSE (the mm and xmm registers, the fences, prefetches
-# and the SSE state), nor later ones. The C and C++ runtimes come built from Debian for the Pentium
-# Pro: their functions are counted apart and do not fail the check (windows-build.md), and so is
-# the code they keep no symbol of (".text": the unwinder's own functions, by the link map).
+# and the SSE state), nor later ones. This holds for all the code of the program, the C and C++
+# runtimes' included (scripts/winlibs.sh builds them for the Pentium).
 processor() {
-    local exe runtime
-    runtime=$(mktemp)
-    {
-        for lib in libstdc++.a libgcc.a libgcc_eh.a; do i686-w64-mingw32-g++-win32 -print-file-name=$lib; done
-        ls /usr/i686-w64-mingw32/lib/{crt2.o,libmingw32.a,libmingwex.a,libmsvcrt.a}
-    } | xargs nm --defined-only 2>/dev/null | awk '$2 ~ /^[Tt]$/ { print $3 }' | sort -u >"$runtime"
+    local exe
     for exe in "$@"; do
         i686-w64-mingw32-objdump -d --no-show-raw-insn "$exe" | awk -v exe="$exe" '
-            FNR == NR { runtime[$1] = 1; next }
-            # A function is named by its symbol, or by its section (.text$NAME) where the runtime
-            # kept no symbol of it.
-            /^[0-9a-f]+ <.*>:$/ { fn = substr($2, 2, length($2) - 3); kept = fn in runtime
-                                  if (sub(/^\.text\$/, "", fn)) fn = "_" fn; next }
+            # A function is named by its symbol, by its section (.text$NAME) where the library
+            # kept no symbol of it, or by its address in the code where neither is left.
+            /^[0-9a-f]+ <.*>:$/ { fn = substr($2, 2, length($2) - 3)
+                                  if (fn == ".text") fn = ".text at " $1
+                                  else if (sub(/^\.text\$/, "", fn)) fn = "_" fn
+                                  next }
             # Tables the linker puts among the code (the exception tables) are not code.
             fn ~ /^\.gcc_except_table/ { next }
             /^ +[0-9a-f]+:\t/ {
                 split($0, part, "\t"); ins = part[2]; op = ins; sub(/ .*/, "", op)
-                if (op ~ /^(f?cmov|f?u?comip?$|sysenter|sysexit|rdpmc|fxsave|fxrstor|[ls]fence|mfence|prefetch|clflush|movnti|fisttp|emms|ldmxcsr|stmxcsr|popcnt|lzcnt|movbe|crc32|xgetbv|rdrand)/ ||
+                if (op ~ /^(f?cmov|f?u?comip?$|sysenter|sysexit|rdpmc|fxsave|fxrstor|[ls]fence|mfence|prefetch|clflush|movnti|fisttp|emms|ldmxcsr|stmxcsr|popcnt|lzcnt|movbe|crc32|xgetbv|rdrand|rdseed)/ ||
                     ins ~ /%(x|y|z)?mm[0-9]/) {
                     if (fn in seen) next
                     seen[fn] = 1
-                    if (kept || fn in runtime) { ran++; next }
                     print exe ": " fn ": " ins; bad = 1
                 }
             }
-            END { if (ran) print exe ": " ran " functions of the prebuilt C and C++ runtimes need a Pentium Pro"
-                  exit bad }' "$runtime" - || status=1
+            END { exit bad }' || status=1
     done
-    rm -f "$runtime"
 }
 
 formats() {

@@ -2,7 +2,9 @@
 # Builds the image libraries the system calls (zlib, libpng, libjpeg-turbo, libtiff, OpenJPEG) as
 # static libraries for Windows with MinGW-w64, from Debian's own source packages of the versions
 # the Linux build uses, with the toolchain file's flags (Debian's MinGW zlib is built for later
-# processors than the i686 programs run on). Prints the install prefix.
+# processors than the i686 programs run on). For i686 it also builds the C and C++ runtimes the
+# programs link (libgcc, libstdc++, MinGW-w64's C runtime) for the Pentium, from the sources of the
+# installed cross-compiler and C runtime, into PREFIX/runtime. Prints the install prefix.
 #   scripts/winlibs.sh i686|x86_64
 # What it built is kept under ZELK_WINLIBS_CACHE (default ~/.cache/zelk-winlibs), keyed by the
 # architecture, the source versions and this script, so a second run costs nothing and only a new
@@ -35,6 +37,18 @@ for s in "${sources[@]}"; do
     version[${s%%:*}]=$(source_version "${s%%:*}" "${s#*:}")
     key+="-${s%%:*}_${version[${s%%:*}]}"
 done
+# The runtimes' sources: GCC's of the installed cross-compiler (gcc-12-source, whose version the
+# compiler's begins with), MinGW-w64's of its installed C runtime.
+gcc_source=/usr/src/gcc-12/gcc-12.2.0-dfsg.tar.xz
+if [ "$arch" = i686 ]; then
+    gcc_version=$(dpkg-query -W -f '${Version}' gcc-12-source)
+    case $(dpkg-query -W -f '${Version}' "gcc-mingw-w64-$arch-win32") in
+        "$gcc_version"+*) ;;
+        *) echo "winlibs: gcc-12-source $gcc_version is not the source of the installed $triple compiler" >&2; exit 1 ;;
+    esac
+    crt_version=$(dpkg-query -W -f '${Version}' mingw-w64-common)
+    key+="-gcc_$gcc_version-mingw-w64_$crt_version"
+fi
 # The files' contents, not their paths: every clone of the same sources finds the same build.
 key+="-$(cat "$0" "$toolchain" "$root/cmake/toolchains/mingw-w64.cmake" | sha1sum | cut -c1-12)"
 key=$(echo "$key" | tr ':~+' '___')
@@ -107,6 +121,80 @@ build_one tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=
     -DJPEG_INCLUDE_DIR="$prefix/include" -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -Dwin32-io=OFF || fail libtiff
 build_one openjpeg2 -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_STATIC_LIBS=ON \
     -DOPJ_HAVE__ALIGNED_MALLOC=OFF || fail openjpeg
+
+# The C and C++ runtimes of the i686 programs, for the Pentium: Debian's are built for the Pentium
+# Pro (cmov, fcomi). Each is built by its own configure script and Makefile, as GCC's and
+# MinGW-w64's builds do, with the options the installed compiler was configured with, against the
+# installed compiler; the programs link them from PREFIX/runtime ahead of Debian's
+# (cmake/windows/CMakeLists.txt). Only the libraries themselves are built, never the compiler.
+runtimes() {
+    local gcc=$work/gcc-12.2.0 rt=$prefix/runtime plugin obj
+    local flags="-O2 -march=i586 -mtune=generic"
+    local host=(--host="$triple" --build="$(gcc -dumpmachine)")
+    mkdir -p "$rt" || return 1
+    # GCC's sources: the target libraries and what their builds read, with Debian's updates from
+    # the GCC 12 branch (its other changes are to the compiler, the Linux targets and the tests).
+    tar -xJf "$gcc_source" -C "$work" --exclude='gcc-12.2.0/libstdc++-v3/testsuite/[!M]*' --wildcards \
+        'gcc-12.2.0/libstdc++-v3' 'gcc-12.2.0/libgcc' 'gcc-12.2.0/include' 'gcc-12.2.0/config' \
+        'gcc-12.2.0/libiberty/cp-demangle.[ch]' 'gcc-12.2.0/gcc/*.h' 'gcc-12.2.0/gcc/mkconfig.sh' \
+        'gcc-12.2.0/gcc/config' 'gcc-12.2.0/gcc/BASE-VER' 'gcc-12.2.0/gcc/DATESTAMP' 'gcc-12.2.0/gcc/DEV-PHASE' \
+        'gcc-12.2.0/config.guess' 'gcc-12.2.0/config.sub' 'gcc-12.2.0/install-sh' 'gcc-12.2.0/ltmain.sh' \
+        'gcc-12.2.0/missing' 'gcc-12.2.0/mkinstalldirs' 'gcc-12.2.0/config-ml.in' 'gcc-12.2.0/move-if-change' \
+        'gcc-12.2.0/libtool-ldflags' 'gcc-12.2.0/compile' 'gcc-12.2.0/depcomp' >>"$log" 2>&1 || return 1
+    awk '/^--- (a\/src\/|\/dev\/null)/ {
+             head = $0; getline to; path = to; sub(/^\+\+\+ b\/src\//, "", path)
+             keep = path ~ /^(libstdc\+\+-v3|libgcc|include|libiberty\/cp-demangle)/ &&
+                    path !~ /ChangeLog$/ && path !~ /^libstdc\+\+-v3\/(testsuite|doc)\//
+             if (keep) { print head; print to }
+             next }
+         keep' /usr/src/gcc-12/patches/git-updates.diff | patch -d "$gcc" -p2 -s >>"$log" 2>&1 || return 1
+
+    # libgcc and libgcc_eh. libgcc's build reads the configured compiler's headers (tm.h and what
+    # it includes), which the installed compiler keeps among its plugin headers; tconfig.h and the
+    # compiler's flags for libgcc (libgcc.mvars) are written as GCC's build writes them.
+    plugin=$($triple-gcc-win32 -print-file-name=plugin)/include
+    obj=$work/gcc-objdir
+    mkdir -p "$obj" "$work/libgcc" && ln -s "$plugin"/* "$obj/" || return 1
+    (cd "$obj" && HEADERS="auto-host.h ansidecl.h config/i386/xm-mingw32.h" DEFINES="USED_FOR_TARGET" \
+        sh "$gcc/gcc/mkconfig.sh" tconfig.h) || return 1
+    printf '%s\n' 'GCC_CFLAGS = -DIN_GCC -DCROSS_DIRECTORY_STRUCTURE -W -Wall -Wwrite-strings -Wcast-qual -Wstrict-prototypes -Wmissing-prototypes -Wold-style-definition' \
+        'INHIBIT_LIBC_CFLAGS =' 'TARGET_SYSTEM_ROOT =' 'NO_PIE_CFLAGS =' >"$obj/libgcc.mvars" || return 1
+    (cd "$work/libgcc" && "$gcc/libgcc/configure" "${host[@]}" --enable-shared CC="$triple-gcc-win32" CFLAGS="$flags" &&
+        make -j "$(nproc)" gcc_objdir="$obj" libgcc.a libgcc_eh.a) >>"$log" 2>&1 || return 1
+    cp "$work/libgcc/libgcc.a" "$work/libgcc/libgcc_eh.a" "$rt/" || return 1
+
+    # libstdc++, with the installed compiler's options, compiled against its installed c++config.h
+    # (the one every program is compiled with). Static only: no symbol versions, no PCH. Without
+    # the random_device sources "rdrand" and "rdseed" (library-internal macros, read by
+    # random.cc alone): code gated on cpuid is still code a Pentium lacks, and "default" takes
+    # rand_s on Windows anyway.
+    mkdir -p "$work/libstdc++" || return 1
+    (cd "$work/libstdc++" && "$gcc/libstdc++-v3/configure" "${host[@]}" --disable-shared --enable-static \
+        --disable-multilib --enable-threads=win32 --enable-libstdcxx-time=yes --enable-fully-dynamic-string \
+        --enable-libstdcxx-filesystem-ts=yes --disable-sjlj-exceptions --with-dwarf2 --disable-libstdcxx-pch \
+        --disable-nls CC="$triple-gcc-win32" CXX="$triple-g++-win32" CFLAGS="$flags" CXXFLAGS="$flags" &&
+        make -C include -j "$(nproc)" &&
+        sed '/^#define _GLIBCXX_X86_RD\(RAND\|SEED\) 1$/d' \
+            "$($triple-g++-win32 -print-file-name=include/c++/$triple/bits/c++config.h)" >"include/$triple/bits/c++config.h" &&
+        make -C libsupc++ -j "$(nproc)" &&
+        # The rule of the shared library's copy of ios_failure's type information expects
+        # libtool's second compile; static only, it is the one copy.
+        make -C src/c++11 cxx11-ios_failure.s && cp src/c++11/cxx11-ios_failure.s src/c++11/cxx11-ios_failure-lt.s &&
+        make -C src -j "$(nproc)") >>"$log" 2>&1 || return 1
+    cp "$work/libstdc++/src/.libs/libstdc++.a" "$work/libstdc++/libsupc++/.libs/libsupc++.a" "$rt/" || return 1
+
+    # MinGW-w64's C runtime: the start-up object and the libraries every program links.
+    (cd "$work" && apt-get source -qq "mingw-w64=$crt_version") >>"$log" 2>&1 || return 1
+    mkdir -p "$work/crt/lib32" || return 1
+    (cd "$work/crt" && "$work"/mingw-w64-*/mingw-w64-crt/configure "${host[@]}" --disable-lib64 --enable-lib32 \
+        CC="$triple-gcc-win32" CFLAGS="$flags" &&
+        make -j "$(nproc)" lib32/crt2.o lib32/libmingw32.a lib32/libmingwex.a lib32/libmsvcrt.a) >>"$log" 2>&1 || return 1
+    cp "$work"/crt/lib32/{crt2.o,libmingw32.a,libmingwex.a,libmsvcrt.a} "$rt/"
+}
+if [ "$arch" = i686 ]; then
+    echo "winlibs: building the C and C++ runtimes for $triple" >&2
+    runtimes || fail "the C and C++ runtimes"
+fi
 touch "$prefix/done"
 rm -rf "$work"
 echo "$prefix"

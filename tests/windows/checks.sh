@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows each check of the i686 programs (scripts/wincheck.sh) failing on a program made to break
 # it, in the i686 build folder given: every call of a later Windows named (and those Windows 2000
-# lacks refused for 2000 but not for XP), every function of Pentium Pro or SSE code, and every
+# lacks refused for 2000 but not for XP), every function of Pentium Pro or SSE code (the program's
+# own, and that of Debian's prebuilt C and C++ runtimes linked into a program), and every
 # format the oldest msvcrt.dll does not read refused by the build or by the format scan, while
 # "%I64d" passes both. Fails if a check lets anything through.
 #   tests/windows/checks.sh build/windows-i686
@@ -35,6 +36,9 @@ grep -wE 'GetModuleHandleExW|_aligned_malloc|_aligned_free' "$out/said" && fail 
 
 build zelk-bad-processor || fail "the Pentium Pro program did not build: $(tail -n 5 "$out/zelk-bad-processor.log")"
 refuses "_Larger _Below _Sum" processor "$dir/zelk-bad-processor.exe"
+# The runtimes are held to the Pentium too: Debian's, built for the Pentium Pro, are refused.
+build zelk-bad-runtime || fail "the program of Debian's runtimes did not build: $(tail -n 5 "$out/zelk-bad-runtime.log")"
+refuses "___tmainCRTStartup _pow ___cxa_begin_catch ___emutls_get_address" processor "$dir/zelk-bad-runtime.exe"
 
 object() { find "$dir/CMakeFiles/zelk-format-$1.dir" -name '*.obj'; }
 for conv in lld llu hhd jd zu td; do
