@@ -761,7 +761,11 @@ CWnd* CWnd::GetOwner() const
 void CWnd::SetOwner(CWnd* pOwnerWnd)
 {
     HWND hwndOwner = SafeHwnd(pOwnerWnd);
-    ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)(hwndOwner ? ::GetAncestor(hwndOwner, GA_ROOT) : nullptr));
+    // By the child chain, as the modal dialog finds its owner (GetAncestor came with Windows 98
+    // and 2000).
+    while (hwndOwner && (::GetWindowLong(hwndOwner, GWL_STYLE) & WS_CHILD))
+        hwndOwner = ::GetParent(hwndOwner);
+    ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)hwndOwner);
 }
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
