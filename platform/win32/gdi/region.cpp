@@ -163,14 +163,23 @@ void Region::SetRect(const RECT& rc)
     Finish();
 }
 
+// A coordinate moved by d, held at the ends of its range: an offset past them does not wrap round.
+static LONG Moved(LONG v, int d)
+{
+    long long n = (long long)v + d;
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (LONG)n;
+}
+
 void Region::Offset(int dx, int dy)
 {
     for (RECT& r : aRects) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+        r.left = Moved(r.left, dx);
+        r.right = Moved(r.right, dx);
+        r.top = Moved(r.top, dy);
+        r.bottom = Moved(r.bottom, dy);
     }
+    // What the ends squeezed to nothing is gone.
+    aRects.erase(std::remove_if(aRects.begin(), aRects.end(), [](const RECT& r) { return RectEmpty(r); }), aRects.end());
     Finish();
 }
 
