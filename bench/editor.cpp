@@ -452,8 +452,11 @@ BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The reference for typing: the same keys at the same places in a copy of the document kept
 // with a gap at the caret (the gap moved to each place at its first key, and grown by 16 KB when
-// it runs out), each key drawing the caret's line (up to 64 bytes either side, to its line ends)
-// with one TextOut in the editor's font, in a window of the editor's size.
+// it runs out), in a window of the editor's size with the editor's font. Each key draws the
+// caret's line as any editor must: the line's row, the window's width, erased and its text (up
+// to 64 bytes either side of the caret, to its line ends) drawn in one opaque ExtTextOut, and the
+// caret, made once, hidden and moved to its new place after the caret's letter and shown again.
+// One DC serves all the keys. Nothing of the library's own code runs in the keys.
 void BM_EditorTypeReference(benchmark::State& state)
 {
     Setup();
@@ -467,11 +470,22 @@ void BM_EditorTypeReference(benchmark::State& state)
     char achLine[160];
     CWnd wnd;
     wnd.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, Parent()->m_hWnd, NULL);
-    CClientDC dc(&wnd);
+    wnd.SetFocus();
+    Pump();
+    HDC hdc = ::GetDC(wnd.m_hWnd);
     CCFontInfo info;
     if (g_pFontManager->GetFont(72, &info, FALSE, 0) && info.pFont)
-        dc.SelectObject(info.pFont);
-    dc.SetBkMode(TRANSPARENT);
+        ::SelectObject(hdc, info.pFont->m_hObject);
+    ::SetBkMode(hdc, OPAQUE);
+    ::SetBkColor(hdc, RGB(255, 255, 255));
+    ::SetTextColor(hdc, RGB(0, 0, 0));
+    TEXTMETRICA tm;
+    ::GetTextMetricsA(hdc, &tm);
+    const int nRowHeight = tm.tmHeight, nRows = 400 / nRowHeight;
+    int anWidth[256];
+    ::GetCharWidth32A(hdc, 0, 255, anWidth);
+    ::CreateCaret(wnd.m_hWnd, NULL, 2, nRowHeight);
+    ::ShowCaret(wnd.m_hWnd);
     std::mt19937 rng(5);
     for (auto _ : state) {
         for (int nPlace = 0; nPlace < kPlaces; nPlace++) {
@@ -479,6 +493,8 @@ void BM_EditorTypeReference(benchmark::State& state)
             int nAt = (int)(rng() % nLen);
             while (nAt > 0 && (At(nAt) == '\n' || At(nAt - 1) == '\r'))
                 nAt--;
+            // The place's line stands on some row of the window.
+            int y = nPlace % nRows * nRowHeight;
             state.ResumeTiming();
             // The gap goes to the place.
             if (nAt < nGap)
@@ -503,13 +519,23 @@ void BM_EditorTypeReference(benchmark::State& state)
                     a--;
                 while (b < nLen && b - nAt < 64 && At(b) != '\r' && At(b) != '\n')
                     b++;
-                // The line's two sides of the gap, together.
+                // The line's two sides of the gap, together, and the caret's place after its
+                // letter.
                 memcpy(achLine, &buf[a], nAt - a);
                 memcpy(achLine + (nAt - a), &buf[nGapEnd], b - nAt);
-                dc.TextOut(0, 0, achLine, b - a);
+                int x = 0;
+                for (int k = 0; k < nAt - a; k++)
+                    x += anWidth[(BYTE)achLine[k]];
+                ::HideCaret(wnd.m_hWnd);
+                RECT rcRow = {0, y, 600, y + nRowHeight};
+                ::ExtTextOutA(hdc, 0, y, ETO_OPAQUE, &rcRow, achLine, b - a, NULL);
+                ::SetCaretPos(x, y);
+                ::ShowCaret(wnd.m_hWnd);
             }
         }
     }
+    ::DestroyCaret();
+    ::ReleaseDC(wnd.m_hWnd, hdc);
     wnd.DestroyWindow();
     state.counters["keys"] = benchmark::Counter(kPlaces * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
 }
