@@ -476,7 +476,9 @@ void BM_EditorTypeReference(benchmark::State& state)
     CCFontInfo info;
     if (g_pFontManager->GetFont(72, &info, FALSE, 0) && info.pFont)
         ::SelectObject(hdc, info.pFont->m_hObject);
-    ::SetBkMode(hdc, OPAQUE);
+    // The row's box is filled by ExtTextOut's ETO_OPAQUE; the letters go over it transparent,
+    // their cells not filled a second time.
+    ::SetBkMode(hdc, TRANSPARENT);
     ::SetBkColor(hdc, RGB(255, 255, 255));
     ::SetTextColor(hdc, RGB(0, 0, 0));
     TEXTMETRICA tm;

@@ -331,15 +331,31 @@ void AddUpdate(Window* w, HRGN hrgnClient)
     if (WhollyInvalid(w))
         return;
     RECT rcCli = ClientRectOf(w);
-    HRGN r = CreateRectRgn(0, 0, 0, 0);
-    HRGN cl = NewRgn(rcCli);
-    CombineRgn(r, hrgnClient, cl, RGN_AND);
-    DeleteObject(cl);
-    CropToParents(w, r);
     RECT box;
-    if (GetRgnBox(r, &box) == NULLREGION) {
-        DeleteObject(r);
-        return;
+    HRGN r;
+    if (GetRgnBox(hrgnClient, &box) == SIMPLEREGION) {
+        // A rectangle (a line typed, a control's part) stays one when cut by the client area and
+        // its ancestors': the same area, cut without making and letting go a region each step.
+        IntersectRect(&box, &box, &rcCli);
+        POINT o = ClientOrigin(w);
+        for (const Window* p = w->pParent; p && p != S().pDesktop && !IsRectEmpty(&box); p = p->pParent) {
+            RECT rc = ScreenClientRect(p);
+            OffsetRect(&rc, -o.x, -o.y);
+            IntersectRect(&box, &box, &rc);
+        }
+        if (IsRectEmpty(&box))
+            return;
+        r = NewRgn(box);
+    } else {
+        r = CreateRectRgn(0, 0, 0, 0);
+        HRGN cl = NewRgn(rcCli);
+        CombineRgn(r, hrgnClient, cl, RGN_AND);
+        DeleteObject(cl);
+        CropToParents(w, r);
+        if (GetRgnBox(r, &box) == NULLREGION) {
+            DeleteObject(r);
+            return;
+        }
     }
     // A CS_PARENTDC child keeps how far past it the invalidation went, up to what its parents
     // show: its paint DC reaches that far into its parent, as on Windows.

@@ -685,6 +685,13 @@ TEST_F(Painting, AChildsUpdateRegionKeepsOnlyWhatItsParentShows)
     RECT rcMore = {0, 0, 50, 50};
     RedrawWindow(hwndChild, &rcMore, nullptr, RDW_INVALIDATE | RDW_ERASE);
     EXPECT_TRUE(UpdateIs(hwndChild, {{10, 10, 50, 50}}));
+    // A grandchild's rectangle is cut by every window above it: at (0, 0) of the child, 30 by 30,
+    // it shows from (20, 20) of the top window's client area.
+    HWND hwndGrand = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, hwndChild);
+    RedrawWindow(hwndGrand, nullptr, nullptr, RDW_VALIDATE);
+    RECT rcGrand = {-5, -5, 40, 25};
+    RedrawWindow(hwndGrand, &rcGrand, nullptr, RDW_INVALIDATE);
+    EXPECT_TRUE(UpdateIs(hwndGrand, {{10, 10, 30, 25}}));
     // Moved where nothing of them can be seen, neither is invalidated; back in sight, wholly.
     Pump();
     SetWindowPos(hwndChild, nullptr, -10000, -10000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
