@@ -1170,6 +1170,9 @@ void CCEditor::DrawBackground(CDC* pDC, CRect rc)
                        (short)(rc.top + ptBGOffset.y), SRCCOPY, 0);
         return;
     }
-    CBrush brush((COLORREF)clrBG);
-    pDC->FillRect(&rc, &brush);
+    // A plain colour is filled as a text call of no letters fills its box opaque: the pixels of
+    // a brush of the colour, without a brush made, selected and let go for every line.
+    COLORREF clrOld = pDC->SetBkColor((COLORREF)clrBG);
+    pDC->ExtTextOut(0, 0, ETO_OPAQUE, &rc, "", 0, NULL);
+    pDC->SetBkColor(clrOld);
 }

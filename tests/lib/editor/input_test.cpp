@@ -321,9 +321,10 @@ TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
         t.Char('s');
         t->UpdateWindow();
         host::StopTextLog();
-        std::map<int, int> calls;   // a line's top: the calls that drew it
+        std::map<int, int> calls;   // a line's top: the calls that drew its letters
         for (const host::TextRecord& r : host::TextLog())
-            calls[r.y]++;
+            if (!r.text.empty())   // not a row's background filled
+                calls[r.y]++;
         int y = (nLine - t->nStartLine) * h;
         EXPECT_EQ(1, calls[y]) << "the line typed in";
         for (const auto& c : calls) {
