@@ -407,6 +407,7 @@ void BM_EditorType(benchmark::State& state)
     state.counters["keys_over_1ms"] = nSlowKeys;
     state.counters["block_growths"] = nGrowths;
     state.counters["lines"] = ed.e.nLineCount;
+    state.counters["row_px"] = ed.e.nLineHeight;
 }
 BENCHMARK(BM_EditorType)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -540,6 +541,7 @@ void BM_EditorTypeReference(benchmark::State& state)
     ::ReleaseDC(wnd.m_hWnd, hdc);
     wnd.DestroyWindow();
     state.counters["keys"] = benchmark::Counter(kPlaces * kLettersAPlace, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["row_px"] = nRowHeight;
 }
 BENCHMARK(BM_EditorTypeReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 
