@@ -686,7 +686,7 @@ TEST_F(Painting, AChildsUpdateRegionKeepsOnlyWhatItsParentShows)
     RedrawWindow(hwndChild, &rcMore, nullptr, RDW_INVALIDATE | RDW_ERASE);
     EXPECT_TRUE(UpdateIs(hwndChild, {{10, 10, 50, 50}}));
     // A grandchild's rectangle is cut by every window above it: at (0, 0) of the child, 30 by 30,
-    // it shows from (20, 20) of the top window's client area.
+    // it lies at (-10, -10) of the top window's client area and shows from its own (10, 10) on.
     HWND hwndGrand = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, hwndChild);
     RedrawWindow(hwndGrand, nullptr, nullptr, RDW_VALIDATE);
     RECT rcGrand = {-5, -5, 40, 25};
