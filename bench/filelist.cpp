@@ -3,10 +3,12 @@
 // and the same folder through a pattern that keeps one file in ten; beside them the host's own
 // listing of the folder (readdir and a stat per file by its name in the open folder), the host's
 // listing by names and kinds alone (no stat), the listing's floor, and the open's fair
-// reference: that listing with the rows' records made and sorted.
+// references: that listing with the rows' records made and sorted, and the same with the rows
+// put into a list view as a Windows program puts them.
 // Then names found without case in that folder, and files made one by one in a new folder,
 // beside the host's own calls.
 #include <afxwin.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <benchmark/benchmark.h>
@@ -135,6 +137,35 @@ struct RowRecord {
     int nIcon;
 };
 
+// The records of the folder's rows, sorted: the open's data work.
+void ReadSortAndRecord(const std::string& folder, std::vector<RowRecord>& rows, std::vector<char>& names,
+                       std::vector<size_t>& at)
+{
+    rows.clear();
+    names.clear();
+    at.clear();
+    rows.reserve(kFiles);
+    at.reserve(kFiles);
+    names.reserve(kFiles * 16);
+    DIR* d = opendir(folder.c_str());
+    while (struct dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+            continue;
+        bool bFolder = e->d_type == DT_DIR;
+        at.push_back(names.size());
+        names.insert(names.end(), e->d_name, e->d_name + strlen(e->d_name) + 1);
+        rows.push_back({nullptr, bFolder, bFolder ? 3 : 0});
+    }
+    closedir(d);
+    for (size_t i = 0; i < rows.size(); i++)
+        rows[i].pszName = &names[at[i]];
+    std::sort(rows.begin(), rows.end(), [](const RowRecord& a, const RowRecord& b) {
+        if (a.bFolder != b.bFolder)
+            return a.bFolder;
+        return strcasecmp(a.pszName, b.pszName) < 0;
+    });
+}
+
 void BM_ReaddirSortAndRecords20000Files(benchmark::State& state)
 {
     const std::string folder = TheMachine().root.Path() + "/c/big";
@@ -143,30 +174,60 @@ void BM_ReaddirSortAndRecords20000Files(benchmark::State& state)
         std::vector<RowRecord> rows;
         std::vector<char> names;
         std::vector<size_t> at;
-        rows.reserve(kFiles);
-        at.reserve(kFiles);
-        names.reserve(kFiles * 16);
-        DIR* d = opendir(folder.c_str());
-        while (struct dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
-                continue;
-            bool bFolder = e->d_type == DT_DIR;
-            at.push_back(names.size());
-            names.insert(names.end(), e->d_name, e->d_name + strlen(e->d_name) + 1);
-            rows.push_back({nullptr, bFolder, bFolder ? 3 : 0});
-        }
-        closedir(d);
-        for (size_t i = 0; i < rows.size(); i++)
-            rows[i].pszName = &names[at[i]];
-        std::sort(rows.begin(), rows.end(), [](const RowRecord& a, const RowRecord& b) {
-            if (a.bFolder != b.bFolder)
-                return a.bFolder;
-            return strcasecmp(a.pszName, b.pszName) < 0;
-        });
+        ReadSortAndRecord(folder, rows, names, at);
         benchmark::DoNotOptimize(rows.data());
         nRows = rows.size();
     }
     state.counters["rows"] = (double)nRows;
+}
+
+// The fair reference with the rows: the same data work, then the rows put into a list view as
+// a Windows program fills one, its own window procedure the parent (which hears every
+// LVN_INSERTITEM and lets it pass): the last fill's rows deleted, redrawing off, each row
+// inserted with its text, an image asked when drawn and its record, redrawing on.
+LRESULT CALLBACK PlainParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void BM_ReaddirSortRecordsAndRows20000Files(benchmark::State& state)
+{
+    const std::string folder = TheMachine().root.Path() + "/c/big";
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PlainParentProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FileListReference";
+    RegisterClassA(&wc);
+    HWND hwndParent = CreateWindowExA(0, "FileListReference", "", WS_POPUP | WS_VISIBLE, 0, 0, 440, 300, nullptr,
+                                      nullptr, wc.hInstance, nullptr);
+    HWND hwndList = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+                                    WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER |
+                                        LVS_SHAREIMAGELISTS,
+                                    10, 33, 407, 137, hwndParent, (HMENU)100, wc.hInstance, nullptr);
+    LVCOLUMNA col = {};
+    col.mask = LVCF_WIDTH;
+    col.cx = 400;
+    SendMessageA(hwndList, LVM_INSERTCOLUMNA, 0, (LPARAM)&col);
+    std::vector<RowRecord> rows;
+    std::vector<char> names;
+    std::vector<size_t> at;
+    for (auto _ : state) {
+        SendMessageA(hwndList, LVM_DELETEALLITEMS, 0, 0);
+        ReadSortAndRecord(folder, rows, names, at);
+        SendMessageA(hwndList, WM_SETREDRAW, FALSE, 0);
+        for (size_t i = 0; i < rows.size(); i++) {
+            LVITEMA lvi = {};
+            lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+            lvi.iItem = (int)i;
+            lvi.pszText = (char*)rows[i].pszName;
+            lvi.iImage = I_IMAGECALLBACK;
+            lvi.lParam = (LPARAM)&rows[i];
+            SendMessageA(hwndList, LVM_INSERTITEMA, 0, (LPARAM)&lvi);
+        }
+        SendMessageA(hwndList, WM_SETREDRAW, TRUE, 0);
+    }
+    state.counters["rows"] = (double)SendMessageA(hwndList, LVM_GETITEMCOUNT, 0, 0);
+    DestroyWindow(hwndParent);
 }
 
 // A name in the folder of 20,000 spelled in another case than on the disk.
@@ -224,6 +285,7 @@ BENCHMARK(BM_OpenFolderOf20000FilesFiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaddirAndStat20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Readdir20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaddirSortAndRecords20000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirSortRecordsAndRows20000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResolveNameWithoutCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeFiles)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeFilesOnTheHost)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);

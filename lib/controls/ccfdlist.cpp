@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CCFDList, CWnd)
     ON_NOTIFY(LVN_ENDLABELEDIT, FDLIST_CHILD, OnEndLabelEdit)
     ON_NOTIFY(NM_RCLICK, FDLIST_CHILD, OnRClick)
     ON_NOTIFY(LVN_KEYDOWN, FDLIST_CHILD, OnKeyDownList)
+    ON_NOTIFY(LVN_DELETEALLITEMS, FDLIST_CHILD, OnDeleteAllItems)
 END_MESSAGE_MAP()
 
 CCFDList::CCFDList(BOOL bShowFiles, int nViewMode, CCSuperScrollBar* pHorzBar, CCSuperScrollBar* pVertBar,
@@ -37,6 +38,7 @@ CCFDList::CCFDList(BOOL bShowFiles, int nViewMode, CCSuperScrollBar* pHorzBar, C
 {
     achSelPath[0] = 0;
     achFolderPath[0] = 0;
+    arRecords.SetSize(0, 1024);
     cxVScroll = GetSystemMetrics(SM_CXVSCROLL);
     cyHScroll = GetSystemMetrics(SM_CYHSCROLL);
     if (FAILED(SHGetMalloc(&pMalloc)))
@@ -139,17 +141,19 @@ void CCFDList::OnSetFocus(CWnd*)
 
 void CCFDList::ClearItems()
 {
-    if (!pListCtrl->GetSafeHwnd())
-        return;
-    int nCount = pListCtrl->GetItemCount();
-    for (int i = 0; i < nCount; i++) {
-        CCFDItemData* pData = GetRowData(i);
-        if (pData) {
-            pMalloc->Free(pData->pidl);
-            delete pData;
-        }
+    if (pListCtrl->GetSafeHwnd())
+        pListCtrl->DeleteAllItems();
+    for (INT_PTR i = 0; i < arRecords.GetSize(); i++) {
+        pMalloc->Free(arRecords[i]->pidl);
+        delete arRecords[i];
     }
-    pListCtrl->DeleteAllItems();
+    arRecords.RemoveAll();
+}
+
+// The records are freed with the rows by ClearItems: no note is wanted per row.
+void CCFDList::OnDeleteAllItems(NMHDR*, LRESULT* pResult)
+{
+    *pResult = TRUE;
 }
 
 CCFDItemData* CCFDList::GetRowData(int nRow)
@@ -171,7 +175,9 @@ BOOL CCFDList::GetName(const ITEMIDLIST* pidl, DWORD uFlags, char* pszBuffer)
     char* psz = NULL;
     ocShell.StrRetToBufA((ITEMIDLIST*)pidl, &sr, psz);
     if (psz) {
-        lstrcpyn(pszBuffer, psz, MAX_PATH);
+        size_t n = strnlen(psz, MAX_PATH - 1);   // cut to the buffer
+        memcpy(pszBuffer, psz, n);
+        pszBuffer[n] = 0;
         if (sr.uType == STRRET_WSTR)
             pMalloc->Free(psz);
     }
@@ -282,6 +288,7 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
     pListCtrl->SendMessage(WM_SETREDRAW, FALSE, 0);
 
     BOOL bOk = TRUE;
+    int nRows = pListCtrl->GetItemCount();
     ITEMIDLIST* pidlItem = NULL;
     ULONG nFetched = 0;
     while (pEnum->Next(1, &pidlItem, &nFetched) == S_OK) {
@@ -297,12 +304,15 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
             bShow = (ulAttrs & SFGAO_FILESYSANCESTOR) != 0;
         else if (bFolder)
             bShow = (ulAttrs & (SFGAO_FILESYSTEM | SFGAO_LINK | SFGAO_FILESYSANCESTOR)) != 0;
-        else if (ulAttrs & SFGAO_FILESYSTEM) {
+        else if (!(ulAttrs & SFGAO_FILESYSTEM))
+            bShow = FALSE;
+        else if (lsFilters.IsEmpty())   // every file passes: its parsing name is not needed
+            bShow = TRUE;
+        else {
             char achName[MAX_PATH];
             GetName(pidlItem, SHGDN_FORPARSING | SHGDN_INFOLDER, achName);
             bShow = MatchFilter(achName);
-        } else
-            bShow = FALSE;
+        }
         if (!bShow) {
             pMalloc->Free(pidlItem);
             continue;
@@ -319,13 +329,16 @@ BOOL CCFDList::Fill(BOOL bShowFilesNow)
         LVITEM lvi;
         memset(&lvi, 0, sizeof(lvi));
         lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_NORECOMPUTE;
-        lvi.iItem = pListCtrl->GetItemCount();
+        lvi.iItem = nRows;
         lvi.pszText = achText;
         lvi.iImage = I_IMAGECALLBACK;
         lvi.lParam = (LPARAM)pData;
         if (pListCtrl->InsertItem(&lvi) < 0) {
             pMalloc->Free(pidlItem);
             delete pData;
+        } else {
+            arRecords.Add(pData);
+            nRows++;
         }
     }
     pEnum->Release();
@@ -676,6 +689,7 @@ BOOL CCFDList::NewFolder()
         delete pData;
         return FALSE;
     }
+    arRecords.Add(pData);
     pListCtrl->SetFocus();
     pListCtrl->EditLabel(nRow);
     return TRUE;

@@ -118,6 +118,8 @@ protected:
     IMalloc*                 pMalloc;
     IShellFolder*            pFolder;
     ITEMIDLIST*              pidlCurrent;
+    // The records of the rows, freed together when the rows go (no row-by-row look-up).
+    CArray<CCFDItemData*, CCFDItemData*> arRecords;
 
     afx_msg int  OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -130,5 +132,6 @@ protected:
     afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDeleteAllItems(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

@@ -628,7 +628,9 @@ void Relaid(HWND hwnd, ListView& lv, bool bGrown = false)
         lv.yOrigin = std::min(lv.yOrigin, (int)ptMax.y);
     }
     UpdateBars(hwnd, lv);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    // With redrawing off the window is invalidated whole when it is turned on again.
+    if (lv.bRedraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 int CompareLabels(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
@@ -646,6 +648,8 @@ void SortRuns(std::vector<T>& v, Less less)
         if (less(v[i], v[i - 1]))
             runs.push_back(i);
     runs.push_back(v.size());
+    if (runs.size() <= 2)
+        return;   // one run: in order already
     std::vector<T> merged(v.size());
     while (runs.size() > 2) {
         std::vector<size_t> next{0};

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <stdio.h>
 #include <stdlib.h>
-#include <unordered_map>
+#include <vector>
 
 namespace shell {
 
@@ -18,9 +18,96 @@ namespace {
 // Dead objects are kept this long before their memory goes back.
 constexpr size_t kGraveyard = 4096;
 
+} // namespace
+
+// The allocator's live blocks with their sizes, in an open-addressed table (linear probing,
+// a freed slot closed up by moving back the ones after it): giving or freeing a block costs
+// no allocation of its own (a folder's listing gives one per item).
+class BlockTable {
+public:
+    void Insert(void* pv, size_t cb)
+    {
+        if ((m_nLive + 1) * 2 > m_slots.size())
+            Grow();
+        size_t i = Home(pv);
+        while (m_slots[i].pv)
+            i = Next(i);
+        m_slots[i] = Slot{pv, cb};
+        m_nLive++;
+    }
+    // False when pv is no live block.
+    bool Erase(void* pv)
+    {
+        size_t i;
+        if (!FindSlot(pv, &i))
+            return false;
+        // Each block after the hole up to the next empty slot moves into it unless its home
+        // lies between the hole and where it is.
+        for (size_t j = Next(i); m_slots[j].pv; j = Next(j)) {
+            size_t k = Home(m_slots[j].pv);
+            bool bStays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (!bStays) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = Slot{nullptr, 0};
+        m_nLive--;
+        return true;
+    }
+    bool Find(void* pv, size_t* pcb) const
+    {
+        size_t i;
+        if (!FindSlot(pv, &i))
+            return false;
+        if (pcb)
+            *pcb = m_slots[i].cb;
+        return true;
+    }
+
+private:
+    struct Slot {
+        void* pv;   // null: empty
+        size_t cb;
+    };
+    size_t Next(size_t i) const { return (i + 1) & (m_slots.size() - 1); }
+    // Blocks given one after another lie side by side in the heap, and their slots too (a
+    // folder's items are given and freed in runs): the table is walked, not jumped about in.
+    // The higher bits are folded in so that blocks far apart do not pile up on one slot.
+    size_t Home(void* pv) const
+    {
+        uintptr_t x = (uintptr_t)pv >> 4;
+        return (size_t)(x ^ (x >> 12) ^ (x >> 24)) & (m_slots.size() - 1);
+    }
+    bool FindSlot(void* pv, size_t* pi) const
+    {
+        if (!pv || m_slots.empty())
+            return false;
+        for (size_t i = Home(pv); m_slots[i].pv; i = Next(i))
+            if (m_slots[i].pv == pv) {
+                *pi = i;
+                return true;
+            }
+        return false;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 1024 : m_slots.size() * 2, Slot{nullptr, 0});
+        old.swap(m_slots);
+        m_nLive = 0;
+        for (const Slot& slot : old)
+            if (slot.pv)
+                Insert(slot.pv, slot.cb);
+    }
+    std::vector<Slot> m_slots;   // a power of two long, never more than half full
+    size_t m_nLive = 0;
+};
+
+namespace {
+
 struct ComState {
     std::mutex lock;
-    std::unordered_map<void*, size_t> blocks;
+    BlockTable blocks;
     std::deque<ObjectBase*> dead;
 };
 
@@ -67,13 +154,13 @@ public:
     STDMETHODIMP_(SIZE_T) GetSize(void* pv) override
     {
         std::lock_guard<std::mutex> guard(State().lock);
-        auto it = State().blocks.find(pv);
-        return it == State().blocks.end() ? (SIZE_T)-1 : it->second;
+        size_t cb = 0;
+        return State().blocks.Find(pv, &cb) ? cb : (SIZE_T)-1;
     }
     STDMETHODIMP_(int) DidAlloc(void* pv) override
     {
         std::lock_guard<std::mutex> guard(State().lock);
-        return pv ? (int)State().blocks.count(pv) : -1;
+        return pv ? (int)State().blocks.Find(pv, nullptr) : -1;
     }
     STDMETHODIMP_(void) HeapMinimize() override {}
 };
@@ -140,7 +227,7 @@ void* Alloc(size_t cb)
         return nullptr;
     {
         std::lock_guard<std::mutex> guard(State().lock);
-        State().blocks[pv] = cb;
+        State().blocks.Insert(pv, cb);
     }
     host::CountShellBlocks(1);
     return pv;
@@ -152,7 +239,7 @@ void Free(void* pv)
         return;
     {
         std::lock_guard<std::mutex> guard(State().lock);
-        if (!State().blocks.erase(pv)) {
+        if (!State().blocks.Erase(pv)) {
             host::ReportFailure("a block the shell allocator did not give (or gave and took back) was freed");
             return;
         }
@@ -178,10 +265,8 @@ LPVOID WINAPI CoTaskMemRealloc(LPVOID pv, SIZE_T cb)
     size_t cbOld;
     {
         std::lock_guard<std::mutex> guard(shell::State().lock);
-        auto it = shell::State().blocks.find(pv);
-        if (it == shell::State().blocks.end())
+        if (!shell::State().blocks.Find(pv, &cbOld))
             return nullptr;
-        cbOld = it->second;
     }
     void* pNew = shell::Alloc(cb);
     if (!pNew)

@@ -54,6 +54,9 @@ public:
     }
 
 private:
+    // A released enumerator is kept a while, dead: the items of a folder of thousands go now.
+    void Final() override { std::vector<ItemBytes>().swap(m_items); }
+
     std::vector<ItemBytes> m_items;
     size_t m_next;
 };

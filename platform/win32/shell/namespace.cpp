@@ -174,13 +174,12 @@ ItemBytes DriveItem(char chLetter)
 
 ItemBytes FileItem(const std::string& name, bool bFolder)
 {
-    ItemBytes item(kNameOffset, '\0');
+    // Made at its whole size at once: a folder of thousands makes thousands.
+    size_t cb = kNameOffset + name.size() + 1;
+    ItemBytes item(cb + (cb & 1), '\0');
     item[2] = (char)(bFolder ? kFolder : kFile);
     item[12] = (char)(bFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
-    item += name;
-    item += '\0';
-    if (item.size() & 1)
-        item += '\0';
+    memcpy(&item[kNameOffset], name.data(), name.size());
     PutSize(item);
     return item;
 }

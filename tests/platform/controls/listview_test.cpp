@@ -447,14 +447,30 @@ TEST_F(ListView, BarsWaitForRedrawingToComeBack)
         Send(WM_SETREDRAW, FALSE);
         for (int i = 0; i < 300; i++)
             Insert(i, "file0000.txt");
+        RECT rcUpdate;
+        EXPECT_FALSE(GetUpdateRect(hwndList, &rcUpdate, FALSE)) << c.dwView << ": nothing invalid while off";
         SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(hwndList, c.nBar, &si);
         EXPECT_EQ(0, si.nMax) << c.dwView;
         EXPECT_FALSE(GetWindowLongA(hwndList, GWL_STYLE) & c.dwBarStyle) << c.dwView;
         Send(WM_SETREDRAW, TRUE);
+        RECT rcClient;
+        GetClientRect(hwndList, &rcClient);
+        ASSERT_TRUE(GetUpdateRect(hwndList, &rcUpdate, FALSE)) << c.dwView << ": the rows are drawn when it is on";
+        RECT rcBoth;
+        UnionRect(&rcBoth, &rcClient, &rcUpdate);
+        EXPECT_TRUE(EqualRect(&rcBoth, &rcUpdate)) << c.dwView << ": the whole list";
         EXPECT_TRUE(GetWindowLongA(hwndList, GWL_STYLE) & c.dwBarStyle) << c.dwView;
         ASSERT_TRUE(GetScrollInfo(hwndList, c.nBar, &si));
         EXPECT_GT(si.nMax, 0) << c.dwView;
+        // A row more, the bars staying as they are: the list is still drawn whole.
+        ValidateRect(hwndList, nullptr);
+        Send(WM_SETREDRAW, FALSE);
+        Insert(300, "file0300.txt");
+        EXPECT_FALSE(GetUpdateRect(hwndList, &rcUpdate, FALSE)) << c.dwView;
+        Send(WM_SETREDRAW, TRUE);
+        ASSERT_TRUE(GetUpdateRect(hwndList, &rcUpdate, FALSE)) << c.dwView << ": a row more";
+        EXPECT_TRUE(EqualRect(&rcClient, &rcUpdate)) << c.dwView << ": a row more";
         DestroyWindow(hwndList);
     }
 }

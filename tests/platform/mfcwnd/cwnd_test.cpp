@@ -1,6 +1,7 @@
 // CWnd: message maps, input from a scripted run, painting, reflection, the pre-translate walk,
 // handle maps and the framework's loops.
 #include <afxwin.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 #include <host.h>
@@ -276,6 +277,57 @@ TEST_F(MfcWindows, RegisteredMessagesAreMatchedByTheirRuntimeId)
     ASSERT_TRUE(wnd.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
     EXPECT_EQ(1, wnd.SendMessage(g_nRegistered, 0, 33));
     EXPECT_EQ(33, wnd.m_lSeen);
+    wnd.DestroyWindow();
+}
+
+UINT g_nLateRegistered = 0;
+
+// Notifications told apart by code and by sender, and a registered message whose number is
+// known only after the window has already been asked for it.
+class CRoutingWnd : public CWnd {
+public:
+    std::vector<int> seen;
+
+protected:
+    afx_msg void OnFirstClick(NMHDR*, LRESULT* pResult) { seen.push_back(1); *pResult = 11; }
+    afx_msg void OnFirstDblClk(NMHDR*, LRESULT* pResult) { seen.push_back(2); *pResult = 12; }
+    afx_msg void OnSecondClick(NMHDR*, LRESULT* pResult) { seen.push_back(3); *pResult = 13; }
+    afx_msg LRESULT OnLate(WPARAM, LPARAM) { seen.push_back(4); return 14; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRoutingWnd, CWnd)
+    ON_NOTIFY(NM_CLICK, 1, OnFirstClick)
+    ON_NOTIFY(NM_DBLCLK, 1, OnFirstDblClk)
+    ON_NOTIFY(NM_CLICK, 2, OnSecondClick)
+    ON_REGISTERED_MESSAGE(g_nLateRegistered, OnLate)
+END_MESSAGE_MAP()
+
+TEST_F(MfcWindows, EachMessageFindsItsHandlerEveryTime)
+{
+    CRoutingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, NULL, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    const struct {
+        UINT code;
+        UINT_PTR id;
+        int nHandler;   // 0: none
+    } kNotes[] = {{NM_CLICK, 1, 1}, {NM_DBLCLK, 1, 2}, {NM_CLICK, 2, 3}, {NM_DBLCLK, 2, 0}, {NM_CLICK, 3, 0}};
+    for (int nRound = 0; nRound < 3; nRound++)
+        for (const auto& n : kNotes) {
+            wnd.seen.clear();
+            NMHDR hdr = {wnd.m_hWnd, n.id, n.code};
+            LRESULT r = wnd.SendMessage(WM_NOTIFY, n.id, (LPARAM)&hdr);
+            EXPECT_EQ(n.nHandler ? std::vector<int>{n.nHandler} : std::vector<int>{}, wnd.seen)
+                << "round " << nRound << ", code " << (int)n.code << ", id " << n.id;
+            EXPECT_EQ(n.nHandler ? 10 + n.nHandler : 0, r);
+        }
+    UINT nLate = RegisterWindowMessage("MfcWindows.EachMessageFindsItsHandlerEveryTime");
+    wnd.seen.clear();
+    EXPECT_EQ(0, wnd.SendMessage(nLate, 0, 0));
+    g_nLateRegistered = nLate;
+    EXPECT_EQ(14, wnd.SendMessage(nLate, 0, 0)) << "the entry's number is read when it is asked";
+    EXPECT_EQ(std::vector<int>{4}, wnd.seen);
+    g_nLateRegistered = 0;
     wnd.DestroyWindow();
 }
 

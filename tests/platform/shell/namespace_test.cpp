@@ -4,6 +4,9 @@
 #include <shlwapi.h>
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -259,6 +262,46 @@ TEST_F(ShellTest, EnumerationFollowsTheFlags)
     m_pMalloc->Free(pComputer);
 }
 
+// A released enumerator gives back its folder's items at once: a folder of thousands opened
+// again and again does not leave them behind each time (released objects are kept a while).
+TEST_F(ShellTest, AReleasedEnumeratorKeepsNoItems)
+{
+#ifndef __GLIBC__
+    GTEST_SKIP() << "reads the C library's heap figures";
+#else
+    ASSERT_TRUE(CreateDirectoryA("C:\\many", nullptr));
+    char sz[MAX_PATH];
+    for (int i = 0; i < 3000; i++) {
+        snprintf(sz, sizeof sz, "C:\\many\\a file with a longer name %04d.txt", i);
+        MakeFile(sz);
+    }
+    LPITEMIDLIST pMany = Parse("C:\\many");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pMany, nullptr, IID_IShellFolder, (void**)&pFolder));
+    auto listing = [&]() {
+        IEnumIDList* pEnum = nullptr;
+        EXPECT_EQ(S_OK, pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &pEnum));
+        LPITEMIDLIST pidl;
+        int n = 0;
+        while (pEnum && pEnum->Next(1, &pidl, nullptr) == S_OK) {
+            m_pMalloc->Free(pidl);
+            n++;
+        }
+        if (pEnum)
+            pEnum->Release();
+        return n;
+    };
+    EXPECT_EQ(3000, listing());   // what the first listing keeps for good is made here
+    size_t cbBefore = mallinfo2().uordblks;
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(3000, listing());
+    size_t cbAfter = mallinfo2().uordblks;
+    EXPECT_LT(cbAfter, cbBefore + 64 * 1024) << "three listings of 3,000 items left " << cbAfter - cbBefore << " bytes";
+    pFolder->Release();
+    m_pMalloc->Free(pMany);
+#endif
+}
+
 TEST_F(ShellTest, BindingOpensFoldersOnly)
 {
     MakeTree();
@@ -487,6 +530,69 @@ TEST(ShellObjects, ReleaseBeyondTheLastReferenceIsReported)
     pMalloc->Release();
     pMalloc->Release();
     EXPECT_EQ(3u, failures.size()) << "the allocator released once too often";
+    host::SetFailureHandler(nullptr);
+}
+
+// The allocator knows each live block and its size through thousands given and freed in
+// no order, small ones side by side and large ones far apart, and still refuses a block freed
+// twice or never given.
+TEST(ShellObjects, TheAllocatorKnowsEveryLiveBlock)
+{
+    host::TemporaryRoot root;
+    std::vector<std::string> failures;
+    host::SetFailureHandler([&](const std::string& text) { failures.push_back(text); });
+    IMalloc* pMalloc = nullptr;
+    ASSERT_EQ(S_OK, SHGetMalloc(&pMalloc));
+    const size_t kBlocks = 6000;
+    std::vector<void*> blocks(kBlocks);
+    std::vector<size_t> sizes(kBlocks);
+    for (size_t i = 0; i < kBlocks; i++) {
+        sizes[i] = i % 97 == 0 ? 200000 + i : 16 + i % 50;   // some far from the others
+        blocks[i] = pMalloc->Alloc(sizes[i]);
+        ASSERT_NE(nullptr, blocks[i]);
+    }
+    std::vector<bool> live(kBlocks, true);
+    auto check = [&](const char* pszWhen) {
+        for (size_t i = 0; i < kBlocks; i++)
+            if (live[i]) {
+                ASSERT_EQ(1, pMalloc->DidAlloc(blocks[i])) << pszWhen << ": block " << i;
+                ASSERT_EQ(sizes[i], pMalloc->GetSize(blocks[i])) << pszWhen << ": block " << i;
+            }
+    };
+    check("all given");
+    // Two in three freed, scrambled; then as many given again and a few grown.
+    for (size_t n = 0; n < kBlocks; n++) {
+        size_t i = (n * 7919) % kBlocks;
+        if (i % 3) {
+            pMalloc->Free(blocks[i]);
+            live[i] = false;
+        }
+    }
+    check("two in three freed");
+    for (size_t i = 0; i < kBlocks; i++)
+        if (!live[i]) {
+            sizes[i] = 8 + i % 30;
+            blocks[i] = pMalloc->Alloc(sizes[i]);
+            live[i] = true;
+        } else if (i % 10 == 0) {
+            sizes[i] += 100;
+            blocks[i] = pMalloc->Realloc(blocks[i], sizes[i]);
+            ASSERT_NE(nullptr, blocks[i]);
+        }
+    check("given again");
+    EXPECT_EQ((int)kBlocks, host::ShellObjectCounts().nBlocks);
+    EXPECT_TRUE(failures.empty());
+    int nOnStack = 0;
+    EXPECT_EQ(0, pMalloc->DidAlloc(&nOnStack)) << "a block it never gave";
+    pMalloc->Free(&nOnStack);
+    EXPECT_EQ(1u, failures.size()) << "a block it never gave, freed";
+    for (size_t n = 0; n < kBlocks; n++)
+        pMalloc->Free(blocks[(n * 7919) % kBlocks]);
+    EXPECT_EQ(0, host::ShellObjectCounts().nBlocks);
+    EXPECT_EQ(0, pMalloc->DidAlloc(blocks[0]));
+    pMalloc->Free(blocks[kBlocks - 1]);
+    EXPECT_EQ(2u, failures.size()) << "a block freed twice";
+    pMalloc->Release();
     host::SetFailureHandler(nullptr);
 }
 
