@@ -19,33 +19,46 @@ phase() {
     return "$rc"
 }
 
-# `phase_beside COMMAND...` runs phases beside the ones that follow (COMMAND is usually a shell
-# function of `phase` lines, run in order); their output is kept until `phase_join`, which waits
-# for them, prints it and fails if one of them failed. The output of those that failed comes last,
-# next to the table of phases: a log is often read from its end.
+# `phase_beside [-g GROUP] COMMAND...` runs phases beside the ones that follow (COMMAND is usually
+# a shell function of `phase` lines, run in order); their output is kept until `phase_join [GROUP]`,
+# which waits for those of GROUP (all of them when no group is named), prints their output and fails
+# if one of them failed. The output of those that failed comes last, next to the table of phases: a
+# log is often read from its end.
 _phase_beside=()
 phase_beside() {
-    local out
+    local out group=-
+    if [ "$1" = -g ]; then
+        group=$2
+        shift 2
+    fi
     out=$(mktemp)
     ( trap - EXIT; set -e; "$@" ) >"$out" 2>&1 &
-    _phase_beside+=("$!|$out")
+    _phase_beside+=("$group|$!|$out")
 }
 
 phase_join() {
-    local rc=0 entry failed=()
+    local rc=0 entry rest pid out failed=() kept=()
     for entry in "${_phase_beside[@]}"; do
-        if wait "${entry%%|*}"; then
-            cat "${entry#*|}"
+        if [ $# -gt 0 ] && [ "${entry%%|*}" != "$1" ]; then
+            kept+=("$entry")
+            continue
+        fi
+        rest=${entry#*|}
+        pid=${rest%%|*}
+        out=${rest#*|}
+        if wait "$pid"; then
+            cat "$out"
+            rm -f "$out"
         else
             rc=1
-            failed+=("${entry#*|}")
+            failed+=("$out")
         fi
     done
-    for entry in "${failed[@]}"; do
-        cat "$entry"
+    for out in "${failed[@]}"; do
+        cat "$out"
+        rm -f "$out"
     done
-    rm -f "${_phase_beside[@]#*|}"
-    _phase_beside=()
+    _phase_beside=("${kept[@]}")
     return "$rc"
 }
 

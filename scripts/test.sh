@@ -16,13 +16,14 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)
 # ctest starts the tests it knows to be longest first; a new build folder knows none, so it is
 # given the longest of a past run (tests/slowest.txt), which a run's own times then replace.
+# tests DIR [NICENESS]
 tests() {
-    local dir=$1 known=$1/Testing/Temporary/CTestCostData.txt
+    local dir=$1 niceness=${2:-0} known=$1/Testing/Temporary/CTestCostData.txt
     if [ ! -f "$known" ]; then
         mkdir -p "${known%/*}"
         awk '!/^#/ { print $1, 1, $2 }' "$root/tests/slowest.txt" >"$known"
     fi
-    ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir "$dir"
+    nice -n "$niceness" ctest -j "$jobs" --output-on-failure --timeout 600 --test-dir "$dir"
 }
 
 if [ "${1:-}" = "--quick" ]; then
@@ -31,19 +32,24 @@ if [ "${1:-}" = "--quick" ]; then
     exit 0
 fi
 
-# The Windows image libraries are built beside the normal build and its tests, at a lower priority:
-# on a new machine most of their time is fetching sources and configuring, one process at a time.
+# Every phase that need not wait runs beside the others, at a priority by how soon its result is
+# needed, so that a small machine's processors are never idle while anything is left to do.
+# The Windows image libraries and runtimes: on a new machine most of their time is fetching sources
+# and configure scripts, one process at a time.
 for arch in i686 x86_64; do
-    phase_beside phase "Windows libraries, $arch" nice -n 10 "$root/scripts/winlibs.sh" "$arch"
+    phase_beside -g libs phase "Windows libraries, $arch" nice -n 10 "$root/scripts/winlibs.sh" "$arch"
 done
 # So are the conformance files' sources: fetching them is mostly waiting for the network.
-phase_beside phase "Wine sources" nice -n 10 "$root/scripts/winesrc.sh"
+phase_beside -g libs phase "Wine sources" nice -n 10 "$root/scripts/winesrc.sh"
 phase "build normal" "$root/scripts/build.sh" normal
+# The sanitizer build takes what the rest leaves of the processors until its tests are due.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+phase_beside -g sanitize phase "build sanitize" nice -n 15 "$root/scripts/build.sh" sanitize
 phase "test normal" tests "$root/build/normal"
-phase_join
+phase_join libs
 phase "build Windows" "$root/scripts/winbuild.sh" --host "$root/build/normal"
-# The Wine phases mostly wait for the screen to settle: they run beside the sanitizer build, which
-# yields the processor to them (nice).
+# The Wine phases mostly wait for the screen to settle: what runs beside them yields the processor
+# to them (nice).
 wine_phases() {
     phase "Wine: internet" "$root/tests/wine/inet.sh"
     phase "Wine: installer" "$root/tests/wine/run.sh"
@@ -51,10 +57,9 @@ wine_phases() {
     phase "Wine: pictures saved in place" "$root/tests/wine/images.sh"
     phase "Wine: foreign names in the file list" "$root/tests/wine/names.sh"
 }
-phase_beside wine_phases
+phase_beside -g wine wine_phases
 # Windows' conformance files against the platform subset (tests/conformance/run.py).
-phase_beside phase "conformance" "$root/scripts/conformance.sh"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-phase "build sanitize" nice -n 10 "$root/scripts/build.sh" sanitize
-phase_join
-phase "test sanitize" tests "$root/build/sanitize"
+phase_beside -g wine phase "conformance" "$root/scripts/conformance.sh"
+phase_join sanitize
+phase "test sanitize" tests "$root/build/sanitize" 10
+phase_join wine

@@ -100,7 +100,13 @@ build_one() {
     done
 ) || exit 1
 
-fail() { echo "winlibs: building $1 failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
+# A failure waits for the runtimes being built beside (below), so that nothing is left writing.
+fail() {
+    echo "winlibs: building $1 failed; the end of $log:" >&2
+    tail -n 30 "$log" >&2
+    [ -z "${runtimes_pid:-}" ] || wait "$runtimes_pid" || true
+    exit 1
+}
 # zlib's CMake files always add its shared library and examples: only the static library is built,
 # and installed by hand under the name the others look for.
 zlib_static() {
@@ -112,28 +118,19 @@ zlib_static() {
     cp "$dir/_build/libzlibstatic.a" "$zlib"
     cp "$dir/zlib.h" "$dir/_build/zconf.h" "$zinc/"
 }
-zlib_static || fail zlib
-build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF || fail libpng
-build_one libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
-    -DREQUIRE_SIMD=OFF || fail libjpeg-turbo
-build_one tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
-    -Dzlib=ON -Djpeg=ON -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF \
-    -DJPEG_INCLUDE_DIR="$prefix/include" -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -Dwin32-io=OFF || fail libtiff
-build_one openjpeg2 -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_STATIC_LIBS=ON \
-    -DOPJ_HAVE__ALIGNED_MALLOC=OFF || fail openjpeg
-
 # The C and C++ runtimes of the i686 programs, for the Pentium: Debian's are built for the Pentium
 # Pro (cmov, fcomi). Each is built by its own configure script and Makefile, as GCC's and
 # MinGW-w64's builds do, with the options the installed compiler was configured with, against the
 # installed compiler; the programs link them from PREFIX/runtime ahead of Debian's
 # (cmake/windows/CMakeLists.txt). Only the libraries themselves are built, never the compiler.
-runtimes() {
-    local gcc=$work/gcc-12.2.0 rt=$prefix/runtime plugin obj
-    local flags="-O2 -march=i586 -mtune=generic"
-    local host=(--host="$triple" --build="$(gcc -dumpmachine)")
-    mkdir -p "$rt" || return 1
-    # GCC's sources: the target libraries and what their builds read, with Debian's updates from
-    # the GCC 12 branch (its other changes are to the compiler, the Linux targets and the tests).
+gcc=$work/gcc-12.2.0
+rt=$prefix/runtime
+flags="-O2 -march=i586 -mtune=generic"
+host=(--host="$triple" --build="$(gcc -dumpmachine)")
+# GCC's sources: the target libraries and what their builds read, with Debian's updates from the
+# GCC 12 branch (its other changes are to the compiler, the Linux targets and the tests).
+gcc_unpack() {
+    local log=$1
     tar -xJf "$gcc_source" -C "$work" --exclude='gcc-12.2.0/libstdc++-v3/testsuite/[!M]*' --wildcards \
         'gcc-12.2.0/libstdc++-v3' 'gcc-12.2.0/libgcc' 'gcc-12.2.0/include' 'gcc-12.2.0/config' \
         'gcc-12.2.0/libiberty/cp-demangle.[ch]' 'gcc-12.2.0/gcc/*.h' 'gcc-12.2.0/gcc/mkconfig.sh' \
@@ -148,10 +145,13 @@ runtimes() {
              if (keep) { print head; print to }
              next }
          keep' /usr/src/gcc-12/patches/git-updates.diff | patch -d "$gcc" -p2 -s >>"$log" 2>&1 || return 1
+}
 
-    # libgcc and libgcc_eh. libgcc's build reads the configured compiler's headers (tm.h and what
-    # it includes), which the installed compiler keeps among its plugin headers; tconfig.h and the
-    # compiler's flags for libgcc (libgcc.mvars) are written as GCC's build writes them.
+# libgcc and libgcc_eh. libgcc's build reads the configured compiler's headers (tm.h and what it
+# includes), which the installed compiler keeps among its plugin headers; tconfig.h and the
+# compiler's flags for libgcc (libgcc.mvars) are written as GCC's build writes them.
+libgcc() {
+    local log=$1 plugin obj
     plugin=$($triple-gcc-win32 -print-file-name=plugin)/include
     obj=$work/gcc-objdir
     mkdir -p "$obj" "$work/libgcc" && ln -s "$plugin"/* "$obj/" || return 1
@@ -162,12 +162,14 @@ runtimes() {
     (cd "$work/libgcc" && "$gcc/libgcc/configure" "${host[@]}" --enable-shared CC="$triple-gcc-win32" CFLAGS="$flags" &&
         make -j "$(nproc)" gcc_objdir="$obj" libgcc.a libgcc_eh.a) >>"$log" 2>&1 || return 1
     cp "$work/libgcc/libgcc.a" "$work/libgcc/libgcc_eh.a" "$rt/" || return 1
+}
 
-    # libstdc++, with the installed compiler's options, compiled against its installed c++config.h
-    # (the one every program is compiled with). Static only: no symbol versions, no PCH. Without
-    # the random_device sources "rdrand" and "rdseed" (library-internal macros, read by
-    # random.cc alone): code gated on cpuid is still code a Pentium lacks, and "default" takes
-    # rand_s on Windows anyway.
+# libstdc++, with the installed compiler's options, compiled against its installed c++config.h (the
+# one every program is compiled with). Static only: no symbol versions, no PCH. Without the
+# random_device sources "rdrand" and "rdseed" (library-internal macros, read by random.cc alone):
+# code gated on cpuid is still code a Pentium lacks, and "default" takes rand_s on Windows anyway.
+libstdcxx() {
+    local log=$1
     mkdir -p "$work/libstdc++" || return 1
     (cd "$work/libstdc++" && "$gcc/libstdc++-v3/configure" "${host[@]}" --disable-shared --enable-static \
         --disable-multilib --enable-threads=win32 --enable-libstdcxx-time=yes --enable-fully-dynamic-string \
@@ -182,8 +184,11 @@ runtimes() {
         make -C src/c++11 cxx11-ios_failure.s && cp src/c++11/cxx11-ios_failure.s src/c++11/cxx11-ios_failure-lt.s &&
         make -C src -j "$(nproc)") >>"$log" 2>&1 || return 1
     cp "$work/libstdc++/src/.libs/libstdc++.a" "$work/libstdc++/libsupc++/.libs/libsupc++.a" "$rt/" || return 1
+}
 
-    # MinGW-w64's C runtime: the start-up object and the libraries every program links.
+# MinGW-w64's C runtime: the start-up object and the libraries every program links.
+crt() {
+    local log=$1
     (cd "$work" && apt-get source -qq "mingw-w64=$crt_version") >>"$log" 2>&1 || return 1
     mkdir -p "$work/crt/lib32" || return 1
     (cd "$work/crt" && "$work"/mingw-w64-*/mingw-w64-crt/configure "${host[@]}" --disable-lib64 --enable-lib32 \
@@ -191,9 +196,42 @@ runtimes() {
         make -j "$(nproc)" lib32/crt2.o lib32/libmingw32.a lib32/libmingwex.a lib32/libmsvcrt.a) >>"$log" 2>&1 || return 1
     cp "$work"/crt/lib32/{crt2.o,libmingw32.a,libmingwex.a,libmsvcrt.a} "$rt/"
 }
+# The three are built side by side, each with its own log, and beside the image libraries: most of
+# their time is their configure scripts, which start one process at a time.
+runtimes() {
+    local part pids=() failed=()
+    mkdir -p "$rt" || return 1
+    gcc_unpack "$work/log-unpack" || { echo "winlibs: unpacking GCC's sources failed; see $work/log-unpack" >&2; return 1; }
+    for part in libgcc libstdcxx crt; do
+        "$part" "$work/log-$part" &
+        pids+=("$!:$part")
+    done
+    for part in "${pids[@]}"; do
+        wait "${part%%:*}" || failed+=("${part#*:}")
+    done
+    for part in "${failed[@]}"; do
+        echo "winlibs: building the runtime $part failed; the end of $work/log-$part:" >&2
+        tail -n 30 "$work/log-$part" >&2
+    done
+    [ ${#failed[@]} -eq 0 ]
+}
 if [ "$arch" = i686 ]; then
     echo "winlibs: building the C and C++ runtimes for $triple" >&2
-    runtimes || fail "the C and C++ runtimes"
+    runtimes &
+    runtimes_pid=$!
+fi
+zlib_static || fail zlib
+build_one libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF || fail libpng
+build_one libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+    -DREQUIRE_SIMD=OFF || fail libjpeg-turbo
+build_one tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+    -Dzlib=ON -Djpeg=ON -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF \
+    -DJPEG_INCLUDE_DIR="$prefix/include" -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -Dwin32-io=OFF || fail libtiff
+build_one openjpeg2 -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_STATIC_LIBS=ON \
+    -DOPJ_HAVE__ALIGNED_MALLOC=OFF || fail openjpeg
+
+if [ "$arch" = i686 ]; then
+    wait "$runtimes_pid" || exit 1
 fi
 touch "$prefix/done"
 rm -rf "$work"
