@@ -877,6 +877,32 @@ TEST(Files, FindGivesEveryFieldByPatternAndByName)
     }
 }
 
+// A search lists in the order of strcasecmp under the "C" locale, as it always has: letters
+// folded to lower case and every other byte as it is, unsigned (so '[' and '_' come before the
+// letters, and bytes above 127 after them, neither folded), a name before its longer names.
+// Names that differ in case alone stand side by side (the host keeps both).
+TEST(Files, FindListsInNameOrderWithoutCaseForEveryByte)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Order", NULL));
+    const char* kNames[] = {"zebra", "\xE9" "cole", "aZb", "Abe", "SAME", "a_b", "ab", "a[b", "1x", "ABD",
+                            "\xC9" "cole", "same", "a1", "@x", "abc", "a.txt"};
+    for (const char* pszName : kNames) {
+        int fd = open((root.Path() + "/c/Order/" + pszName).c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_LE(0, fd) << pszName;
+        close(fd);
+    }
+    std::string found;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("C:\\Order\\*", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    do
+        found += std::string(strcmp(fd.cFileName, "SAME") == 0 ? "same" : fd.cFileName) + " ";
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_EQ(". .. 1x @x a.txt a1 a[b a_b ab abc ABD Abe aZb same same zebra \xC9" "cole \xE9" "cole ", found);
+}
+
 // The wide search: the same entries with their names widened through the ANSI code page. A name
 // with a letter the code page lacks is in no folder of this disk: not found, and never a '?'
 // that matches others.
