@@ -269,7 +269,7 @@ TEST_F(ShellTest, EnumerationListsInTheOrderOfASearch)
 {
     ASSERT_TRUE(CreateDirectoryA("C:\\order", nullptr));
     for (const char* pszName : {"zebra", "\xE9" "t\xE9", "aZb", "Abe", "a_b", "ab", "a[b", "1x", "ABD", "\xC9" "t\xE9",
-                                "a1", "@x", "abc", "a.txt", ".hid"})
+                                "a1", "@x", "abc", "a.txt", ".hid", "long name prefixB", "Long Name Prefix["})
         MakeFile((std::string("C:\\order\\") + pszName).c_str());
     std::vector<std::string> searched;
     WIN32_FIND_DATAA fd;
@@ -280,7 +280,7 @@ TEST_F(ShellTest, EnumerationListsInTheOrderOfASearch)
             searched.push_back(fd.cFileName);
     while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
-    EXPECT_EQ(15u, searched.size());
+    EXPECT_EQ(17u, searched.size());
     LPITEMIDLIST pOrder = Parse("C:\\order");
     IShellFolder* pFolder = nullptr;
     ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pOrder, nullptr, IID_IShellFolder, (void**)&pFolder));
