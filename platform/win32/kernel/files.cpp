@@ -4,8 +4,8 @@
 #include <host.h>
 
 #include <algorithm>
-#include <ctype.h>
 #include <atomic>
+#include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -125,6 +125,7 @@ struct FileObject : KernelObject {
     }
 };
 
+DWORD AttributesOf(mode_t mode, const char* name);
 DWORD AttributesOf(const struct stat& st, const char* name);
 
 // A search's matches, read (and stated, for FindFirstFile) when it starts. Kept small (the
@@ -287,16 +288,21 @@ bool StatHandle(HANDLE h, struct stat* pst)
 }
 
 // A name starting with a dot is hidden, as the host's own tools treat it.
-DWORD AttributesOf(const struct stat& st, const char* name)
+DWORD AttributesOf(mode_t mode, const char* name)
 {
-    DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if (!(st.st_mode & S_IWUSR))
+    DWORD a = S_ISDIR(mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(mode & S_IWUSR))
         a |= FILE_ATTRIBUTE_READONLY;
     const char* base = strrchr(name, '/');
     base = base ? base + 1 : name;
     if (base[0] == '.' && strcmp(base, ".") != 0 && strcmp(base, "..") != 0)
         a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
+}
+
+DWORD AttributesOf(const struct stat& st, const char* name)
+{
+    return AttributesOf(st.st_mode, name);
 }
 
 bool CopyContents(int in, int out, char chDestDrive)
@@ -961,11 +967,8 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
         if (cchName >= MAX_PATH || (!bAll && !MatchWildcard(pattern.c_str(), pszName)))
             continue;
         if (!bStat && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
-            // What AttributesOf makes of a writable folder or file, without a stat.
-            DWORD a = e->d_type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-            if (pszName[0] == '.' && !bDots)
-                a |= FILE_ATTRIBUTE_HIDDEN;
-            find->Add(pszName, cchName, a);
+            // The kind as the entry tells it, no stat: read-only unknown (callers ask kind and hidden).
+            find->Add(pszName, cchName, AttributesOf((e->d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR, pszName));
             continue;
         }
         struct stat st;
