@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -123,46 +125,58 @@ struct FileObject : KernelObject {
     }
 };
 
+DWORD AttributesOf(mode_t mode, const char* name);
 DWORD AttributesOf(const struct stat& st, const char* name);
 
-// A search's matches, read and stated when it starts. Kept small (the names in one pool) and
-// sorted through an index, since a search may list tens of thousands of files.
+// A search's matches, read (and stated, for FindFirstFile) when it starts. Kept small (the
+// names in one pool) and sorted through an index, since a search may list tens of thousands of
+// files. A listing of names and kinds alone keeps no times or sizes.
 struct FindObject : KernelObject {
     struct Entry {
         size_t nName;   // offset in names
+        unsigned cchName;
         DWORD dwAttributes;
+    };
+    struct Details {
         FILETIME ftCreation, ftAccess, ftWrite;
         ULONGLONG ullSize;
     };
     std::vector<Entry> entries;
+    std::vector<Details> details;   // one per entry when the search states them, else none
     std::string names;
     std::vector<unsigned> order;   // entries in name order
     size_t next = 0;
 
-    void Add(const char* pszName, const struct stat& st)
+    void Add(const char* pszName, size_t cchName, DWORD dwAttributes)
     {
-        Entry entry;
-        entry.nName = names.size();
-        entry.dwAttributes = AttributesOf(st, pszName);
-        entry.ftCreation = FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
-        entry.ftAccess = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-        entry.ftWrite = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        entry.ullSize = S_ISDIR(st.st_mode) ? 0 : (ULONGLONG)st.st_size;
-        names.append(pszName, strlen(pszName) + 1);
-        entries.push_back(entry);
+        entries.push_back({names.size(), (unsigned)cchName, dwAttributes});
+        names.append(pszName, cchName + 1);
+    }
+
+    void Add(const char* pszName, size_t cchName, const struct stat& st)
+    {
+        Add(pszName, cchName, AttributesOf(st, pszName));
+        details.push_back({FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec),
+                           FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec),
+                           FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+                           S_ISDIR(st.st_mode) ? 0 : (ULONGLONG)st.st_size});
     }
 
     void Give(WIN32_FIND_DATAA* pfd)
     {
-        const Entry& e = entries[order[next++]];
+        unsigned i = order[next++];
+        const Entry& e = entries[i];
         memset(pfd, 0, sizeof(*pfd));
         pfd->dwFileAttributes = e.dwAttributes;
-        pfd->ftCreationTime = e.ftCreation;
-        pfd->ftLastAccessTime = e.ftAccess;
-        pfd->ftLastWriteTime = e.ftWrite;
-        pfd->nFileSizeHigh = (DWORD)(e.ullSize >> 32);
-        pfd->nFileSizeLow = (DWORD)e.ullSize;
-        strcpy(pfd->cFileName, names.c_str() + e.nName);
+        if (i < details.size()) {
+            const Details& d = details[i];
+            pfd->ftCreationTime = d.ftCreation;
+            pfd->ftLastAccessTime = d.ftAccess;
+            pfd->ftLastWriteTime = d.ftWrite;
+            pfd->nFileSizeHigh = (DWORD)(d.ullSize >> 32);
+            pfd->nFileSizeLow = (DWORD)d.ullSize;
+        }
+        memcpy(pfd->cFileName, names.c_str() + e.nName, e.cchName + 1);
     }
 };
 
@@ -274,16 +288,21 @@ bool StatHandle(HANDLE h, struct stat* pst)
 }
 
 // A name starting with a dot is hidden, as the host's own tools treat it.
-DWORD AttributesOf(const struct stat& st, const char* name)
+DWORD AttributesOf(mode_t mode, const char* name)
 {
-    DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    if (!(st.st_mode & S_IWUSR))
+    DWORD a = S_ISDIR(mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(mode & S_IWUSR))
         a |= FILE_ATTRIBUTE_READONLY;
     const char* base = strrchr(name, '/');
     base = base ? base + 1 : name;
     if (base[0] == '.' && strcmp(base, ".") != 0 && strcmp(base, "..") != 0)
         a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
+}
+
+DWORD AttributesOf(const struct stat& st, const char* name)
+{
+    return AttributesOf(st.st_mode, name);
 }
 
 bool CopyContents(int in, int out, char chDestDrive)
@@ -808,6 +827,67 @@ BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
 namespace zelk {
 namespace {
 
+// Puts the entries' indices in the order of strcasecmp on their names (ties as std::sort leaves
+// them), the C library's own tolower folding each byte, as its comparison does, without a call
+// and a locale look-up per comparison. The names' first 16 folded bytes are sorted as two
+// numbers beside the index, so most comparisons read no name (an index alone sent each one to
+// two distant places in memory); the rest of a name is read when those are equal. That holds
+// while tolower gives a byte and gives 0 for the NUL alone; else the names are compared whole.
+void SortByName(const char* pszNames, const std::vector<FindObject::Entry>& entries, std::vector<unsigned>* pOrder)
+{
+    int fold[256];
+    bool bBytes = true;
+    for (int c = 0; c < 256; c++) {
+        fold[c] = tolower(c);
+        bBytes &= fold[c] >= (c ? 1 : 0) && fold[c] <= 255;
+    }
+    auto before = [&](const char* pszA, const char* pszB) {
+        const unsigned char* p = (const unsigned char*)pszA;
+        const unsigned char* q = (const unsigned char*)pszB;
+        while (fold[*p] == fold[*q] && *p) {
+            p++;
+            q++;
+        }
+        return fold[*p] < fold[*q];
+    };
+    std::vector<unsigned>& order = *pOrder;
+    order.resize(entries.size());
+    if (!bBytes) {
+        for (unsigned i = 0; i < order.size(); i++)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) {
+            return before(pszNames + entries[a].nName, pszNames + entries[b].nName);
+        });
+        return;
+    }
+    constexpr unsigned kKeyBytes = 16;
+    struct Key {
+        uint64_t high, low;   // the first 16 folded bytes, the first the highest, NULs after the end
+        unsigned i;
+    };
+    std::vector<Key> keys(entries.size());
+    for (unsigned i = 0; i < keys.size(); i++) {
+        const unsigned char* p = (const unsigned char*)pszNames + entries[i].nName;
+        unsigned cch = std::min(entries[i].cchName, kKeyBytes);
+        uint64_t half[2] = {0, 0};
+        for (unsigned k = 0; k < cch; k++)
+            half[k / 8] |= (uint64_t)fold[p[k]] << (56 - 8 * (k % 8));
+        keys[i] = {half[0], half[1], i};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        // Equal so far: both end within the key (then alike) or both go on.
+        if (entries[a.i].cchName < kKeyBytes)
+            return false;
+        return before(pszNames + entries[a.i].nName + kKeyBytes, pszNames + entries[b.i].nName + kKeyBytes);
+    });
+    for (unsigned k = 0; k < keys.size(); k++)
+        order[k] = keys[k].i;
+}
+
 // A search for one name without wildcards: the name is found as every path is (without case,
 // exact spelling first), without reading the whole folder.
 std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
@@ -825,7 +905,7 @@ std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
         return nullptr;
     }
     auto find = std::make_shared<FindObject>();
-    find->Add(name.c_str(), st);
+    find->Add(name.c_str(), name.size(), st);
     find->order.push_back(0);
     return find;
 }
@@ -872,22 +952,32 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
         return nullptr;
     }
     bool bRoot = dir.full.size() == 3;
+    bool bAll = pattern == "*" || pattern == "*.*";
     auto find = std::make_shared<FindObject>();
+    find->entries.reserve(256);
+    find->names.reserve(4096);
+    if (bStat)
+        find->details.reserve(256);
     while (struct dirent* e = readdir(d)) {
-        bool bDots = strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0;
+        const char* pszName = e->d_name;
+        bool bDots = pszName[0] == '.' && (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0'));
         if (bDots && bRoot)
             continue;   // a drive's root has no "." and ".."
-        size_t cchName = strlen(e->d_name);
-        if (cchName >= MAX_PATH || !MatchWildcard(pattern.c_str(), e->d_name))
+        size_t cchName = strlen(pszName);
+        if (cchName >= MAX_PATH || (!bAll && !MatchWildcard(pattern.c_str(), pszName)))
             continue;
-        struct stat st;
         if (!bStat && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
-            memset(&st, 0, sizeof(st));
-            st.st_mode = (e->d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR;
-        } else if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) {
-            continue;   // relative to the open folder: the kernel looks up one name, not the path
+            // The kind as the entry tells it, no stat: read-only unknown (callers ask kind and hidden).
+            find->Add(pszName, cchName, AttributesOf((e->d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR, pszName));
+            continue;
         }
-        find->Add(e->d_name, st);
+        struct stat st;
+        if (fstatat(dirfd(d), pszName, &st, 0) != 0)
+            continue;   // relative to the open folder: the kernel looks up one name, not the path
+        if (bStat)
+            find->Add(pszName, cchName, st);
+        else
+            find->Add(pszName, cchName, AttributesOf(st, pszName));
     }
     closedir(d);
     if (find->entries.empty()) {
@@ -895,14 +985,7 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
         return nullptr;
     }
     // In name order without case, as NTFS lists a folder.
-    find->order.resize(find->entries.size());
-    for (unsigned i = 0; i < find->order.size(); i++)
-        find->order[i] = i;
-    const char* pszNames = find->names.c_str();
-    const std::vector<FindObject::Entry>& entries = find->entries;
-    std::sort(find->order.begin(), find->order.end(), [&](unsigned a, unsigned b) {
-        return strcasecmp(pszNames + entries[a].nName, pszNames + entries[b].nName) < 0;
-    });
+    SortByName(find->names.c_str(), find->entries, &find->order);
     return find;
 }
 
@@ -924,9 +1007,13 @@ bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames)
     std::shared_ptr<FindObject> find = Search(lpSearch, false);
     if (!find)
         return false;
-    pNames->reserve(find->order.size());
-    for (unsigned i : find->order)
-        pNames->push_back({find->names.c_str() + find->entries[i].nName, find->entries[i].dwAttributes});
+    pNames->resize(find->order.size());
+    const char* pszNames = find->names.c_str();
+    for (size_t k = 0; k < find->order.size(); k++) {
+        const FindObject::Entry& e = find->entries[find->order[k]];
+        (*pNames)[k].name.assign(pszNames + e.nName, e.cchName);
+        (*pNames)[k].dwAttributes = e.dwAttributes;
+    }
     return true;
 }
 

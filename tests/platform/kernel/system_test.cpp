@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -875,6 +876,64 @@ TEST(Files, FindGivesEveryFieldByPatternAndByName)
         EXPECT_EQ(0, memcmp(&ftWrite, &fd.ftLastWriteTime, sizeof(FILETIME)));
         EXPECT_STREQ("", fd.cAlternateFileName);
     }
+}
+
+// A search lists in the order of strcasecmp under the "C" locale, as it always has: letters
+// folded to lower case and every other byte as it is, unsigned (so '[' and '_' come before the
+// letters, and bytes above 127 after them, neither folded), a name before its longer names,
+// long names alike in their first 16 letters by what follows. Names that differ in case alone
+// stand side by side (the host keeps both).
+TEST(Files, FindListsInNameOrderWithoutCaseForEveryByte)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Order", NULL));
+    const char* kNames[] = {"zebra", "\xE9" "cole", "aZb", "Abe", "SAME", "a_b", "ab", "a[b", "1x", "ABD",
+                            "\xC9" "cole", "same", "a1", "@x", "abc", "a.txt", "long name prefixB", "LONG NAME PREFIX",
+                            "long name prefi", "Long Name Prefix[", "long name prefix\xE9"};
+    for (const char* pszName : kNames) {
+        int fd = open((root.Path() + "/c/Order/" + pszName).c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_LE(0, fd) << pszName;
+        close(fd);
+    }
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("C:\\Order\\*", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    do
+        found.push_back(strcmp(fd.cFileName, "SAME") == 0 ? "same" : fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_EQ((std::vector<std::string>{".", "..", "1x", "@x", "a.txt", "a1", "a[b", "a_b", "ab", "abc", "ABD", "Abe",
+                                        "aZb", "long name prefi", "LONG NAME PREFIX", "Long Name Prefix[",
+                                        "long name prefixB", "long name prefix\xE9", "same", "same", "zebra",
+                                        "\xC9" "cole", "\xE9" "cole"}),
+              found);
+
+    // Many names alike far into them, some differing in case alone: each in order with the next.
+    ASSERT_TRUE(CreateDirectoryA("C:\\Many", NULL));
+    srand(11);
+    std::set<std::string> made;
+    for (int i = 0; i < 400; i++) {
+        std::string name = i % 2 ? "Long Name Prefix" : "long name prefix";
+        for (int k = rand() % 6; k >= 0; k--)
+            name += "aB_[z0.\xE9\xC9"[rand() % 9];
+        int fd = open((root.Path() + "/c/Many/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_LE(0, fd) << name;
+        close(fd);
+        made.insert(name);
+    }
+    std::vector<std::string> many;
+    hFind = FindFirstFileA("C:\\Many\\*", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    do
+        if (fd.cFileName[0] != '.')
+            many.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_EQ(made, std::set<std::string>(many.begin(), many.end()));
+    EXPECT_EQ(made.size(), many.size());
+    for (size_t i = 1; i < many.size(); i++)
+        EXPECT_LE(strcasecmp(many[i - 1].c_str(), many[i].c_str()), 0) << many[i - 1] << " before " << many[i];
 }
 
 // The wide search: the same entries with their names widened through the ANSI code page. A name

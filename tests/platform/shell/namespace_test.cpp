@@ -262,6 +262,33 @@ TEST_F(ShellTest, EnumerationFollowsTheFlags)
     m_pMalloc->Free(pComputer);
 }
 
+// A folder lists its files in the order a search by pattern gives them (the kernel's listing of
+// names and kinds sorts as the search that states each file does), with names whose order
+// depends on how case, punctuation, digits and bytes above 127 compare.
+TEST_F(ShellTest, EnumerationListsInTheOrderOfASearch)
+{
+    ASSERT_TRUE(CreateDirectoryA("C:\\order", nullptr));
+    for (const char* pszName : {"zebra", "\xE9" "t\xE9", "aZb", "Abe", "a_b", "ab", "a[b", "1x", "ABD", "\xC9" "t\xE9",
+                                "a1", "@x", "abc", "a.txt", ".hid", "long name prefixB", "Long Name Prefix["})
+        MakeFile((std::string("C:\\order\\") + pszName).c_str());
+    std::vector<std::string> searched;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("C:\\order\\*", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    do
+        if (strcmp(fd.cFileName, ".") != 0 && strcmp(fd.cFileName, "..") != 0)
+            searched.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_EQ(17u, searched.size());
+    LPITEMIDLIST pOrder = Parse("C:\\order");
+    IShellFolder* pFolder = nullptr;
+    ASSERT_EQ(S_OK, m_pDesktop->BindToObject(pOrder, nullptr, IID_IShellFolder, (void**)&pFolder));
+    EXPECT_EQ(searched, Names(pFolder, SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN));
+    pFolder->Release();
+    m_pMalloc->Free(pOrder);
+}
+
 // A released enumerator gives back its folder's items at once: a folder of thousands opened
 // again and again does not leave them behind each time (released objects are kept a while).
 TEST_F(ShellTest, AReleasedEnumeratorKeepsNoItems)
