@@ -62,6 +62,9 @@ public:
 int RtlLang() { return static_cast<CDemoLang*>(g_pSuperLang)->m_nRtlLang; }
 
 // A 24-bit BMP of four coloured quadrants with a grey diagonal, for the image library to read.
+// Every run writes it beside the program, and runs may overlap: it is written whole into a file of
+// its own in that folder and then moved over the old one, so a run reading it never sees another
+// run's half-written file.
 BOOL WriteDemoBmp(LPCSTR lpszPath)
 {
     int nStride = (kImageCx * 3 + 3) & ~3;
@@ -76,14 +79,20 @@ BOOL WriteDemoBmp(LPCSTR lpszPath)
     bf.bfType = 0x4D42;
     bf.bfOffBits = sizeof(bf) + sizeof(bi);
     bf.bfSize = bf.bfOffBits + bi.biSizeImage;
-    FILE* f = fopen(lpszPath, "wb");
-    if (!f)
+    CString strDir = lpszPath;
+    strDir = strDir.Left(strDir.ReverseFind('\\') + 1);
+    char achSide[MAX_PATH];
+    if (!GetTempFileName(strDir, "zdm", 0, achSide))
         return FALSE;
-    fwrite(&bf, sizeof(bf), 1, f);
-    fwrite(&bi, sizeof(bi), 1, f);
+    FILE* f = fopen(achSide, "wb");
+    if (!f) {
+        DeleteFile(achSide);
+        return FALSE;
+    }
+    bool bWritten = fwrite(&bf, sizeof(bf), 1, f) == 1 && fwrite(&bi, sizeof(bi), 1, f) == 1;
     BYTE* pRow = new BYTE[nStride];
     memset(pRow, 0, nStride);
-    for (int y = kImageCy - 1; y >= 0; y--) {   // bottom row first
+    for (int y = kImageCy - 1; y >= 0 && bWritten; y--) {   // bottom row first
         for (int x = 0; x < kImageCx; x++) {
             COLORREF cr = kQuadrants[(y >= kImageCy / 2) * 2 + (x >= kImageCx / 2)];
             if (abs(x * kImageCy - y * kImageCx) < 2 * kImageCx)
@@ -92,10 +101,15 @@ BOOL WriteDemoBmp(LPCSTR lpszPath)
             pRow[x * 3 + 1] = GetGValue(cr);
             pRow[x * 3 + 2] = GetRValue(cr);
         }
-        fwrite(pRow, nStride, 1, f);
+        bWritten = fwrite(pRow, nStride, 1, f) == 1;
     }
     delete[] pRow;
-    return fclose(f) == 0;
+    bWritten = fclose(f) == 0 && bWritten;
+    if (!bWritten || !MoveFileEx(achSide, lpszPath, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFile(achSide);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 class CDemoDlg : public CDialog {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -177,5 +178,34 @@ TEST(Demo, AFaultyScriptEndsTheRunWithTheReason)
         ProgramRun run = RunDemo("ZELK_ROOT='" + root.Path() + "' ZELK_SCRIPT='" + script + "'");
         EXPECT_EQ(t.nExit, run.nExit) << t.text;
         EXPECT_EQ(t.message, run.out) << t.text;
+    }
+}
+
+// Every run writes its picture's file beside the program and reads it back: runs side by side
+// (as the tests run) must each read a whole picture, never one another run is still writing.
+TEST(Demo, RunsSideBySideEachShowTheWholeImage)
+{
+    const int kLeft = 119, kTop = 113, kRuns = 6;
+    std::vector<host::TemporaryRoot> roots(kRuns);
+    for (int nRound = 0; nRound < 5; nRound++) {
+        SCOPED_TRACE(nRound);
+        std::vector<ProgramRun> runs(kRuns);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kRuns; i++) {
+            std::ofstream(roots[i].Path() + "/run.txt") << "Screenshot shot.png\nEnd\n";
+            threads.emplace_back([&, i] {
+                runs[i] = RunDemo("ZELK_ROOT='" + roots[i].Path() + "' ZELK_SCRIPT='" + roots[i].Path() + "/run.txt'");
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (int i = 0; i < kRuns; i++) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(0, runs[i].nExit) << runs[i].out;
+            Image shot;
+            ASSERT_TRUE(LoadPng(roots[i].Path() + "/shot.png", &shot));
+            EXPECT_EQ(kQuadrants[0], shot.At(kLeft + 24 + 72, kTop + 170 + 16));
+            EXPECT_EQ(kQuadrants[3], shot.At(kLeft + 24 + 120, kTop + 170 + 112));
+        }
     }
 }
