@@ -58,6 +58,8 @@ ProgramRun RunDemo(const std::string& env)
 const uint32_t kText = 0x14288C;
 const uint32_t kBack = 0xFAF8F0;
 const uint32_t kQuadrants[4] = {0xE63C32, 0x289650, 0x285AD2, 0xFABE1E};
+// A scripted run shoots the whole 1024x768 screen, the dialog centred: its client area starts here.
+const int kLeft = 119, kTop = 113;
 
 } // namespace
 
@@ -112,7 +114,6 @@ TEST(Demo, RunsHeadlessAndShowsTextAndImage)
 // of the thumb (60 -> 70), shoots again and ends.
 TEST(Demo, AScriptFileDrivesTheProgram)
 {
-    const int kLeft = 119, kTop = 113;
     host::TemporaryRoot root;
     std::ofstream(root.Path() + "/run.txt") << "# the demonstration, driven\n"
                                                "Screenshot before.png\n"
@@ -185,7 +186,7 @@ TEST(Demo, AFaultyScriptEndsTheRunWithTheReason)
 // (as the tests run) must each read a whole picture, never one another run is still writing.
 TEST(Demo, RunsSideBySideEachShowTheWholeImage)
 {
-    const int kLeft = 119, kTop = 113, kRuns = 6;
+    const int kRuns = 6;
     std::vector<host::TemporaryRoot> roots(kRuns);
     for (int nRound = 0; nRound < 5; nRound++) {
         SCOPED_TRACE(nRound);
