@@ -102,32 +102,51 @@ void CCEditor::OnPaint()
         bCaretHeld = FALSE;
         ShowCaret();
     }
+    if (DrawRows(&dc, dc.m_ps.rcPaint))
+        PlaceCaret();
+}
+
+void CCEditor::DrawRowNow(const CRect& rc)
+{
+    CClientDC dc(this);
+    // Clipped as the paint of that row alone would be.
+    dc.IntersectClipRect(&rc);
+    // The caret stays hidden while the row is drawn, and shows at its new place after.
+    if (!bCaretHeld)
+        HideCaret();
+    bCaretHeld = FALSE;
+    if (DrawRows(&dc, rc))
+        PlaceCaret();
+    ShowCaret();
+}
+
+BOOL CCEditor::DrawRows(CDC* pDC, const RECT& rcPaint)
+{
     if (!lpBuffer)
-        return;
+        return FALSE;
     CCFontInfo info;
     CCFontManager* pManager = GetFontSource();
     CFont* pOldFont = NULL;
     if (pManager && pManager->GetFont(nFont, &info, FALSE, 0) && info.pFont)
-        pOldFont = dc.SelectObject(info.pFont);
+        pOldFont = pDC->SelectObject(info.pFont);
     // Only the rows the update touches: typing asks for the lines it changed.
-    const RECT& rcPaint = dc.m_ps.rcPaint;
     int nLast = min(nStartLine + nPageLines + 1, nLineCount);
     int nLine = nStartLine + max(0, (int)rcPaint.top / nLineHeight);
     int nBelow = nStartLine + CCEdCeilDiv(max(0, (int)rcPaint.bottom), nLineHeight);
     int nPos = nLine < nLast ? GetLineStart(nLine) : -1;
     for (; nLine < min(nLast, nBelow) && nPos >= 0; nLine++) {
         if (bLeftToRight)
-            DrawLineLTR(&dc, nLine, &nPos);
+            DrawLineLTR(pDC, nLine, &nPos);
         else
-            DrawLineRTL(&dc, nLine, &nPos);
+            DrawLineRTL(pDC, nLine, &nPos);
     }
     // The text ended above the update's last row.
     int y = (nLine - nStartLine) * nLineHeight;
     if (nLine < nBelow && y < szClient.cy)
-        DrawBackground(&dc, CRect(0, y, szClient.cx, szClient.cy));
-    PlaceCaret();
+        DrawBackground(pDC, CRect(0, y, szClient.cx, szClient.cy));
     if (pOldFont)
-        dc.SelectObject(pOldFont);
+        pDC->SelectObject(pOldFont);
+    return TRUE;
 }
 
 void CCEditor::DrawBand(CDC* pDC, int y, int x1, int x2)

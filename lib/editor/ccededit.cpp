@@ -88,7 +88,21 @@ void CCEditor::TypeChar(UINT ch)
         HideCaret();
         bCaretHeld = TRUE;
     }
+    // Nothing else waiting to be painted, the window seen: a key that changes only its row
+    // draws it at once, as the paint would, unless the view moves or more is invalidated.
+    bRowHeld = m_hWnd && IsWindowVisible() && !GetUpdateRect(NULL, FALSE);
+    nHeldTop = -1;
+    int nTop = nStartLine, nHorz = bRowHeld ? GetHorzPos() : 0;
     BOOL bTyped = TypeCharHeld(ch);
+    if (bRowHeld && nHeldTop >= 0) {
+        CRect rc(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight);
+        if (nStartLine == nTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
+            DrawRowNow(rc);
+        else
+            InvalidateRect(&rc, FALSE);
+    }
+    bRowHeld = FALSE;
+    nHeldTop = -1;
     if (bCaretHeld && m_hWnd && !GetUpdateRect(NULL, FALSE)) {
         bCaretHeld = FALSE;
         ShowCaret();

@@ -453,8 +453,23 @@ void CCEditor::InvalidateLines(int nFrom, int nTo)
         nFrom = nStartLine;
     CRect rc(0, (nFrom - nStartLine) * nLineHeight, szClient.cx,
              nTo < 0 ? szClient.cy : (nTo - nStartLine + 1) * nLineHeight);
-    if (rc.bottom > rc.top)
-        InvalidateRect(&rc, FALSE);
+    if (rc.bottom <= rc.top)
+        return;
+    if (bRowHeld) {
+        // One row, asked for once or again, is kept for the key to draw; anything more is
+        // painted as always, that row with it.
+        if (nTo == nFrom && (nHeldTop < 0 || nHeldTop == rc.top)) {
+            nHeldTop = rc.top;
+            return;
+        }
+        bRowHeld = FALSE;
+        if (nHeldTop >= 0) {
+            CRect rcHeld(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight);
+            InvalidateRect(&rcHeld, FALSE);
+            nHeldTop = -1;
+        }
+    }
+    InvalidateRect(&rc, FALSE);
 }
 
 LRESULT CCEditor::OnScroll(WPARAM wParam, LPARAM lParam)

@@ -299,6 +299,90 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
     }
 }
 
+// A key that changes only its own row draws it at once, without a paint; one that changes more
+// (a word wrapping on, Enter, a selection typed over, a view scrolled back to the caret) or meets
+// another part of the window still waiting for its paint goes through the paint as before. Either
+// way the window then shows what a whole repaint shows; drawn at once, before any paint.
+TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
+{
+    enum Before { kNothing, kOtherRowPending, kSelection, kScrolledAway, kUntilItWraps };
+    struct Case {
+        const char* pszWhat;
+        int nLine, nInto;   // the caret nInto bytes after the start of line nLine (< 0: before the next)
+        Before before;
+        BYTE key;
+        bool bAtOnce;
+    };
+    const Case cases[] = {
+        {"a letter inside a line", 1, 8, kNothing, 's', true},
+        {"Backspace inside a line", 1, 10, kNothing, 8, true},
+        {"another row waiting for its paint", 1, 8, kOtherRowPending, 's', false},
+        {"a selection typed over", 1, 4, kSelection, 's', false},
+        {"Enter", 1, 8, kNothing, '\r', false},
+        {"a word wrapping on to the next row", 3, -4, kUntilItWraps, 's', false},
+        {"the view scrolled away from the caret", 1, 8, kScrolledAway, 's', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TestEditor t(FALSE, TRUE, 300, 120);
+        t->SetFont(72);
+        std::vector<std::string> w = PersianWords(20);
+        // Three lines of a word each, then a paragraph that wraps.
+        std::string s = w[0] + "\r\n" + w[1] + "\r\n" + w[2] + "\r\n";
+        for (size_t i = 3; i < w.size(); i++)
+            s += w[i] + " ";
+        t.SetText(s);
+        ASSERT_GT(t->nLineCount, 5);
+        ASSERT_EQ(t->GetLineStart(3), (int)(w[0].size() + w[1].size() + w[2].size() + 6));
+        ASSERT_GE(w[1].size(), 14u) << "the line typed in holds the edit's bytes either side";
+        int h = t->nLineHeight;
+        int nAt = c.nInto >= 0 ? t->GetLineStart(c.nLine) + c.nInto : t->GetLineStart(c.nLine + 1) + c.nInto;
+        t->SetSel(nAt, c.before == kSelection ? nAt + 2 : nAt);
+        Paint(*t);
+        if (c.before == kOtherRowPending) {
+            CRect rc(0, 3 * h, 300, 4 * h);
+            t->InvalidateRect(&rc, FALSE);
+        }
+        if (c.before == kScrolledAway) {
+            t->nStartLine = 3;
+            Paint(*t);
+        }
+        // Until it wraps: the letters that keep the row's break draw at once, the one that moves
+        // it does not.
+        for (int nKey = 0; nKey < 40; nKey++) {
+            int nBreak = t->GetLineStart(c.nLine + 1);
+            t.Char(c.key);
+            BOOL bWrapped = t->GetLineStart(c.nLine + 1) != nBreak + 1;
+            int nRow = t->osCaret.nLineNo - t->nStartLine;
+            CRgn rgn;
+            rgn.CreateRectRgn(0, 0, 0, 0);
+            t->GetUpdateRgn(&rgn, FALSE);
+            bool bRowWaits = rgn.RectInRegion(CRect(0, nRow * h, 300, (nRow + 1) * h)) != FALSE;
+            // Typing on in a word near a row's end may draw at once or not; the key that wraps
+            // it on must not.
+            if (c.before != kUntilItWraps)
+                EXPECT_EQ(!c.bAtOnce, bRowWaits) << "the caret's row waits for a paint";
+            else if (bWrapped)
+                EXPECT_TRUE(bRowWaits) << "the caret's row waits for a paint, key " << nKey;
+            if (!bRowWaits) {
+                host::Pixels now = ReadClient(&*t);
+                Paint(*t);
+                EXPECT_EQ(now.aPixels, px.aPixels) << "drawn at once, key " << nKey;
+            }
+            t->UpdateWindow();
+            Pump();
+            host::Pixels typed = ReadClient(&*t);
+            Paint(*t);
+            ASSERT_EQ(typed.aPixels, px.aPixels) << "after the paint, key " << nKey;
+            if (c.before != kUntilItWraps)
+                break;
+            if (bWrapped)
+                break;
+            ASSERT_LT(nKey, 39) << "the word never wrapped";
+        }
+    }
+}
+
 // A letter typed inside a line of a long wrapped text draws that line again (and the next, when
 // a word moves there), each in one call of its letters, not the page below it a letter a call.
 TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
