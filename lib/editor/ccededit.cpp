@@ -22,7 +22,7 @@ BOOL CCEditor::InsertBytes(int nAt, const char* p, int n)
     memcpy(lpBuffer + nAt, p, n);
     nGapAt += n;
     nBufLen += n;
-    TextEdited(nAt);
+    TextEdited(nAt, n);
     return TRUE;
 }
 
@@ -33,7 +33,7 @@ BOOL CCEditor::RemoveBytes(int nAt, int n)
     // The bytes after the gap join it.
     MoveGap(nAt);
     nBufLen -= n;
-    TextEdited(nAt);
+    TextEdited(nAt, -n);
     return TRUE;
 }
 
@@ -701,7 +701,7 @@ BOOL CCEditor::Replace(const char* lpszFind, const char* lpszWith)
     memmove(lpBuffer + nStart + nWith, lpBuffer + nStart + nSel, nBufLen - nStart - nSel);
     memcpy(lpBuffer + nStart, lpszWith, nWith);
     nBufLen += nWith - nSel;
-    TextEdited(nStart);
+    TextEdited(nStart, kUnknownShift);
     EnsureCapacity(0);
     osCaret.nBufPtr = max(0, min(osCaret.nBufPtr + nWith - nSel, nBufLen - 1));
     LocateCaret();

@@ -392,8 +392,18 @@ void CCEditor::ForgetLines()
     bAnchor = bCountKnown = bInEdit = FALSE;
 }
 
-void CCEditor::TextEdited(int nAt)
+void CCEditor::TextEdited(int nAt, int nShift)
 {
+    if (bInEdit && bTouchKnown) {
+        // Bytes put in or taken out before a byte changed already would move it: the edit's
+        // span stands for the changed bytes then (the typing operations put and take out first).
+        if (nShift == kUnknownShift || (nShift != 0 && nTouchTo >= nAt))
+            bTouchKnown = FALSE;
+        else {
+            nTouchFrom = nTouchTo < 0 ? nAt : min(nTouchFrom, nAt);
+            nTouchTo = max(nTouchTo, nShift > 0 ? nAt + nShift - 1 : nAt);
+        }
+    }
     // An anchor inside a paragraph holds while its line before stays: an edit bracket makes
     // sure of that for its own bytes, any other change forgets it.
     if (bAnchor && (nAt < nAnchorPtr || (!bInEdit && nAnchorPtr > 0 && At(nAnchorPtr - 1) != '\n')))
@@ -472,6 +482,8 @@ void CCEditor::BeginEdit(int nFrom, int nTo)
 {
     bEditRows = FALSE;
     bInEdit = bCountKnown && lpBuffer;
+    bTouchKnown = TRUE;
+    nTouchFrom = nTouchTo = -1;
     if (!bInEdit)
         return;
     int nEnd = nBufLen - 1;
@@ -599,15 +611,21 @@ void CCEditor::EndEdit(int nDelta)
              && (int)aEditedStarts.size() == nLines + 1;
     if (!bEditRows)
         return;
-    // A line is as it was when it holds the same bytes: before the edited bytes at the same
-    // offsets, after them moved by nDelta. The byte after a line decides its break too.
+    // A line is as it was when it holds the same bytes: before the changed bytes at the same
+    // offsets, after them moved by nDelta. The byte after a line decides its break too. The
+    // bytes the edit changed are known more closely than its span (which takes in the letters
+    // whose forms might change): a key near a line's end or start leaves the next or the last
+    // line as it was.
+    BOOL bTouch = bTouchKnown && nTouchTo >= 0;
     nEditFirst = nLines;
     nEditLast = -1;
     for (int k = 0; k < nLines; k++) {
         const int a = aEditStarts[k], b = aEditStarts[k + 1];
         const int na = aEditedStarts[k], nb = aEditedStarts[k + 1];
-        BOOL bSame = (b < nEditFrom && na == a && nb == b)
-                  || (a > nEditTo && na == a + nDelta && nb == b + nDelta);
+        BOOL bSame = bTouch ? (nb < nTouchFrom && na == a && nb == b)
+                                  || (na > nTouchTo && na == a + nDelta && nb == b + nDelta)
+                            : (b < nEditFrom && na == a && nb == b)
+                                  || (a > nEditTo && na == a + nDelta && nb == b + nDelta);
         if (!bSame) {
             nEditFirst = min(nEditFirst, k);
             nEditLast = k;

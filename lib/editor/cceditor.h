@@ -261,7 +261,10 @@ public:
 protected:
     CCEditItemData* GetItem() const;
     // A change of the byte at nAt: what is known of the lines before it stays.
-    void TextEdited(int nAt);
+    // A change at nAt; nShift: the bytes from nAt on moved by it (bytes put in or taken out
+    // there), kUnknownShift: the change's extent is not told.
+    enum { kUnknownShift = -0x7FFFFFFF };
+    void TextEdited(int nAt, int nShift = 0);
     // Lines of the paragraphs that hold the bytes nFrom..nTo; with pStarts, their starts and
     // after them where the last one ends.
     int  ParagraphLines(int nFrom, int nTo, std::vector<int>* pStarts = NULL);
@@ -342,6 +345,11 @@ protected:
     int  nEditFrom;
     int  nEditTo;
     int  nEditLines;
+    // The bytes the edit really changed, at their places after it (nTouchTo < 0: none yet;
+    // !bTouchKnown: not followed, the span stands for them).
+    BOOL bTouchKnown = FALSE;
+    int  nTouchFrom = -1;
+    int  nTouchTo = -1;
     // The edit re-wraps from aEditStarts[0] only (bEditWindow), its old lines kept to the text's
     // end (bEditToEnd) or to a few past the edit.
     BOOL bEditWindow;

@@ -299,7 +299,8 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
     }
 }
 
-// A key that changes only its own row draws it at once, without a paint; one that changes more
+// A key that changes only its own row draws it at once, without a paint, also where the bytes
+// whose forms it may change reach into the next or the last line; one that changes more
 // (a word wrapping on, Enter, a selection typed over, a view scrolled back to the caret) or meets
 // another part of the window still waiting for its paint goes through the paint as before. Either
 // way the window then shows what a whole repaint shows; drawn at once, before any paint.
@@ -310,12 +311,15 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
         const char* pszWhat;
         int nLine, nInto;   // the caret nInto bytes after the start of line nLine (< 0: before the next)
         Before before;
-        BYTE key;
+        BYTE key;           // 16: Delete
         bool bAtOnce;
     };
     const Case cases[] = {
         {"a letter inside a line", 1, 8, kNothing, 's', true},
         {"Backspace inside a line", 1, 10, kNothing, 8, true},
+        {"a letter at a line's end, the next line's bytes near", 1, -2, kNothing, 's', true},
+        {"a letter at a line's start, the last line's bytes near", 1, 0, kNothing, 's', true},
+        {"Delete at a line's start", 1, 0, kNothing, 16, true},
         {"another row waiting for its paint", 1, 8, kOtherRowPending, 's', false},
         {"a selection typed over", 1, 4, kSelection, 's', false},
         {"Enter", 1, 8, kNothing, '\r', false},
@@ -351,7 +355,10 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
         // it does not.
         for (int nKey = 0; nKey < 40; nKey++) {
             int nBreak = t->GetLineStart(c.nLine + 1);
-            t.Char(c.key);
+            if (c.key == 16)
+                t.Key(VK_DELETE);
+            else
+                t.Char(c.key);
             BOOL bWrapped = t->GetLineStart(c.nLine + 1) != nBreak + 1;
             int nRow = t->osCaret.nLineNo - t->nStartLine;
             CRgn rgn;
