@@ -94,7 +94,8 @@ void CCEditor::TypeChar(UINT ch)
     nHeldTop = -1;
     int nTop = nStartLine, nHorz = bRowHeld ? GetHorzPos() : 0;
     BOOL bTyped = TypeCharHeld(ch);
-    if (bRowHeld && nHeldTop >= 0) {
+    // (A handler of the key's events may have closed the window.)
+    if (bRowHeld && nHeldTop >= 0 && m_hWnd) {
         CRect rc(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight);
         if (nStartLine == nTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
             DrawRowNow(rc);
