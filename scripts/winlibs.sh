@@ -2,9 +2,9 @@
 # Builds the image libraries the system calls (zlib, libpng, libjpeg-turbo, libtiff, OpenJPEG) as
 # static libraries for Windows with MinGW-w64, from Debian's own source packages of the versions
 # the Linux build uses, with the toolchain file's flags (Debian's MinGW zlib is built for later
-# processors than the i686 programs run on). For i686 it also builds the C and C++ runtimes the
-# programs link (libgcc, libstdc++, MinGW-w64's C runtime) for the Pentium, from the sources of the
-# installed cross-compiler and C runtime, into PREFIX/runtime. Prints the install prefix.
+# processors than the i686 programs run on). For i686 it also builds for the Pentium what the
+# programs link of the C and C++ runtimes (libgcc, libstdc++, MinGW-w64's C runtime), from the
+# sources of the installed cross-compiler and C runtime, into PREFIX/runtime. Prints the prefix.
 #   scripts/winlibs.sh i686|x86_64
 # What it built is kept under ZELK_WINLIBS_CACHE (default ~/.cache/zelk-winlibs), keyed by the
 # architecture, the source versions and this script, so a second run costs nothing and only a new
@@ -119,10 +119,15 @@ zlib_static() {
     cp "$dir/zlib.h" "$dir/_build/zconf.h" "$zinc/"
 }
 # The C and C++ runtimes of the i686 programs, for the Pentium: Debian's are built for the Pentium
-# Pro (cmov, fcomi). Each is built by its own configure script and Makefile, as GCC's and
-# MinGW-w64's builds do, with the options the installed compiler was configured with, against the
-# installed compiler; the programs link them from PREFIX/runtime ahead of Debian's
-# (cmake/windows/CMakeLists.txt). Only the libraries themselves are built, never the compiler.
+# Pro (cmov, fcomi). libgcc and libgcc_eh are built whole by libgcc's own configure script and
+# Makefile, with the options the installed compiler was configured with, against the installed
+# compiler. Of libstdc++ and MinGW-w64's C runtime, only the members the programs link that hold
+# such instructions in Debian's archives are compiled again, from the same sources with the flags
+# their own Makefiles give them, and put in place of Debian's in copies of its archives; their
+# configure scripts took some five minutes each on two cores. The programs link them from
+# PREFIX/runtime ahead of Debian's (cmake/windows/CMakeLists.txt). A program that comes to link
+# another such member fails the processor check (scripts/wincheck.sh), which names the function:
+# its source is then added to the lists below. Only the libraries are built, never the compiler.
 gcc=$work/gcc-12.2.0
 rt=$prefix/runtime
 flags="-O2 -march=i586 -mtune=generic"
@@ -164,38 +169,133 @@ libgcc() {
     cp "$work/libgcc/libgcc.a" "$work/libgcc/libgcc_eh.a" "$rt/" || return 1
 }
 
-# libstdc++, with the installed compiler's options, compiled against its installed c++config.h (the
-# one every program is compiled with). Static only: no symbol versions, no PCH. Without the
-# random_device sources "rdrand" and "rdseed" (library-internal macros, read by random.cc alone):
-# code gated on cpuid is still code a Pentium lacks, and "default" takes rand_s on Windows anyway.
-libstdcxx() {
-    local log=$1
-    mkdir -p "$work/libstdc++" || return 1
-    (cd "$work/libstdc++" && "$gcc/libstdc++-v3/configure" "${host[@]}" --disable-shared --enable-static \
-        --disable-multilib --enable-threads=win32 --enable-libstdcxx-time=yes --enable-fully-dynamic-string \
-        --enable-libstdcxx-filesystem-ts=yes --disable-sjlj-exceptions --with-dwarf2 --disable-libstdcxx-pch \
-        --disable-nls CC="$triple-gcc-win32" CXX="$triple-g++-win32" CFLAGS="$flags" CXXFLAGS="$flags" &&
-        make -C include -j "$(nproc)" &&
-        sed '/^#define _GLIBCXX_X86_RD\(RAND\|SEED\) 1$/d' \
-            "$($triple-g++-win32 -print-file-name=include/c++/$triple/bits/c++config.h)" >"include/$triple/bits/c++config.h" &&
-        make -C libsupc++ -j "$(nproc)" &&
-        # The rule of the shared library's copy of ios_failure's type information expects
-        # libtool's second compile; static only, it is the one copy.
-        make -C src/c++11 cxx11-ios_failure.s && cp src/c++11/cxx11-ios_failure.s src/c++11/cxx11-ios_failure-lt.s &&
-        make -C src -j "$(nproc)") >>"$log" 2>&1 || return 1
-    cp "$work/libstdc++/src/.libs/libstdc++.a" "$work/libstdc++/libsupc++/.libs/libsupc++.a" "$rt/" || return 1
+# Waits while as many compiles run beside as there are processors (each compiler takes hundreds
+# of megabytes); their results are taken by waiting for each at the end.
+throttle() {
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+}
+# Debian's archive ARCHIVE (a file name the compiler finds) copied into PREFIX/runtime with each of
+# the OBJECTS (files named as the members they stand for) in the place of its member: where a
+# symbol is defined by more than one member, the linker takes the first, so each keeps its place.
+# Where members share a name (libmingwex has two of one name, from two sources), the one that
+# defines the same symbols is replaced, under a name of its own.
+replace_members() {
+    local archive=$1 object name count k next spare=$work/ar-$1
+    shift
+    cp "$($triple-gcc-win32 -print-file-name="$archive")" "$rt/$archive" || return 1
+    mkdir -p "$spare" || return 1
+    for object in "$@"; do
+        name=${object##*/}
+        count=$("$triple-ar" t "$rt/$archive" | grep -cxF "$name")
+        if [ "$count" -le 1 ]; then
+            "$triple-ar" r "$rt/$archive" "$object" || return 1
+            continue
+        fi
+        for ((k = 1; k <= count; k++)); do
+            (cd "$spare" && rm -f "$name" && "$triple-ar" xN "$k" "$rt/$archive" "$name") || return 1
+            [ "$(defined "$spare/$name")" != "$(defined "$object")" ] || break
+        done
+        [ "$k" -le "$count" ] || { echo "winlibs: no member $name of $archive defines what $object does" >&2; return 1; }
+        next=$("$triple-ar" t "$rt/$archive" | awk -v name="$name" -v k="$k" 'found { print; exit } $0 == name && ++i == k { found = 1 }')
+        cp "$object" "$spare/pentium-$name" && "$triple-ar" dN "$k" "$rt/$archive" "$name" &&
+            "$triple-ar" r${next:+b} $next "$rt/$archive" "$spare/pentium-$name" || return 1
+    done
+    "$triple-ranlib" "$rt/$archive"
+}
+# The global symbols an object defines.
+defined() {
+    "$triple-nm" -g --defined-only "$1" | awk 'NF == 3 { print $3 }' | sort
 }
 
-# MinGW-w64's C runtime: the start-up object and the libraries every program links.
-crt() {
-    local log=$1
-    (cd "$work" && apt-get source -qq "mingw-w64=$crt_version") >>"$log" 2>&1 || return 1
-    mkdir -p "$work/crt/lib32" || return 1
-    (cd "$work/crt" && "$work"/mingw-w64-*/mingw-w64-crt/configure "${host[@]}" --disable-lib64 --enable-lib32 \
-        CC="$triple-gcc-win32" CFLAGS="$flags" &&
-        make -j "$(nproc)" lib32/crt2.o lib32/libmingw32.a lib32/libmingwex.a lib32/libmsvcrt.a) >>"$log" 2>&1 || return 1
-    cp "$work"/crt/lib32/{crt2.o,libmingw32.a,libmingwex.a,libmsvcrt.a} "$rt/"
+# libstdc++'s members, by source under libstdc++-v3: the strings, the hash table's rehash policy,
+# the red-black tree's step, random_device, and libsupc++'s exception support, type information
+# and operator new; the demangler is libiberty's. Compiled with the options of its Makefiles (the
+# standard of the source's folder, no implicit templates but where its rule says) against the
+# installed headers, the ones every program is compiled with, less the random_device sources
+# "rdrand" and "rdseed" (library-internal macros, read by random.cc alone): code gated on cpuid is
+# still code a Pentium lacks, and "default" takes rand_s on Windows anyway.
+libstdcxx_members=(src/c++11/cow-string-inst.cc src/c++11/string-inst.cc src/c++11/wstring-inst.cc
+    src/c++11/hashtable_c++0x.cc src/c++11/random.cc src/c++98/tree.cc libsupc++/eh_alloc.cc
+    libsupc++/eh_catch.cc libsupc++/eh_personality.cc libsupc++/eh_terminate.cc libsupc++/new_op.cc
+    libsupc++/pbase_type_info.cc libsupc++/vmi_class_type_info.cc)
+libstdcxx() {
+    local log=$1 src=$gcc/libstdc++-v3 out=$work/libstdc++ source options objects=() pids=() pid
+    mkdir -p "$out/include/bits" || return 1
+    sed '/^#define _GLIBCXX_X86_RD\(RAND\|SEED\) 1$/d' \
+        "$($triple-g++-win32 -print-file-name=include/c++/$triple/bits/c++config.h)" >"$out/include/bits/c++config.h" || return 1
+    for source in "${libstdcxx_members[@]}"; do
+        case $source in
+            src/c++98/*) options=(-std=gnu++98) ;;
+            src/c++11/*) options=(-std=gnu++11) ;;
+            *) options=() ;;
+        esac
+        [ "$source" != src/c++11/hashtable_c++0x.cc ] || options+=(-fimplicit-templates)
+        objects+=("$out/$(basename "${source%.cc}").o")
+        throttle
+        # shellcheck disable=SC2086
+        "$triple-g++-win32" -I"$out/include" -I"$gcc/libgcc" -I"$src/libsupc++" -fno-implicit-templates \
+            -ffunction-sections -fdata-sections $flags "${options[@]}" -c "$src/$source" -o "${objects[-1]}" >>"$log" 2>&1 &
+        pids+=($!)
+    done
+    objects+=("$out/cp-demangle.o")
+    throttle
+    # shellcheck disable=SC2086
+    "$triple-gcc-win32" -I"$gcc/include" -DHAVE_STDLIB_H -DHAVE_STRING_H $flags -DIN_GLIBCPP_V3 \
+        -c "$gcc/libiberty/cp-demangle.c" -o "${objects[-1]}" >>"$log" 2>&1 &
+    pids+=($!)
+    for pid in "${pids[@]}"; do wait "$pid" || return 1; done
+    replace_members libstdc++.a "${objects[@]}" >>"$log" 2>&1
 }
+
+# MinGW-w64's C runtime: the start-up object, and members of libmingw32, libmingwex and libmsvcrt
+# by source under mingw-w64-crt (its own printf and scanf, gdtoa's number conversions, pow, exp,
+# ldexp, sqrt, the pseudo-relocations, frexp, mbrtowc, wcrtomb), each with its archive's own
+# definitions in its Makefile, and config.h as its configure script writes it.
+crt_options=(-DHAVE_CONFIG_H -std=gnu99 -m32 -D_CRTBLD -D_WIN32_WINNT=0x0f00 -D__MSVCRT_VERSION__=0x700 -D__USE_MINGW_ANSI_STDIO=0)
+crt_members=(libmingw32.a:crt/pesect.c libmingw32.a:crt/pseudo-reloc.c libmingwex.a:math/x86/exp.c
+    libmingwex.a:gdtoa/gdtoa.c libmingwex.a:gdtoa/gethex.c libmingwex.a:gdtoa/hexnan.c libmingwex.a:math/x86/ldexp.c
+    libmingwex.a:stdio/mingw_pformat.c libmingwex.a:stdio/mingw_vfscanf.c libmingwex.a:stdio/mingw_vsnprintf.c
+    libmingwex.a:gdtoa/misc.c libmingwex.a:math/x86/pow.c libmingwex.a:math/powi.c libmingwex.a:gdtoa/smisc.c
+    libmingwex.a:math/sqrt.c libmingwex.a:math/sqrtf.c libmingwex.a:gdtoa/strtodg.c libmingwex.a:gdtoa/strtof.c
+    libmingwex.a:stdio/strtof.c libmingwex.a:gdtoa/sum.c libmsvcrt.a:math/frexp.c libmsvcrt.a:misc/mbrtowc.c
+    libmsvcrt.a:misc/wcrtomb.c)
+crt() {
+    local log=$1 src out=$work/crt member archive source lib object pids=() pid
+    local -A defines=([libmingw32.a]="-D_SYSCRT=1 -DCRTDLL=1" [libmingwex.a]="" [libmsvcrt.a]="-D__LIBMSVCRT__") objects=()
+    (cd "$work" && apt-get source -qq "mingw-w64=$crt_version") >>"$log" 2>&1 || return 1
+    src=$(echo "$work"/mingw-w64-*/mingw-w64-crt)
+    mkdir -p "$out" || return 1
+    printf '#define %s\n' 'HAVE_INTTYPES_H 1' 'HAVE_STDINT_H 1' 'HAVE_STDIO_H 1' 'HAVE_STDLIB_H 1' 'HAVE_STRINGS_H 1' \
+        'HAVE_STRING_H 1' 'HAVE_SYS_STAT_H 1' 'HAVE_SYS_TYPES_H 1' 'HAVE_UNISTD_H 1' 'STDC_HEADERS 1' \
+        'PACKAGE "mingw-w64-runtime"' 'PACKAGE_NAME "mingw-w64-runtime"' 'PACKAGE_TARNAME "mingw-w64-runtime"' \
+        'PACKAGE_VERSION "4.0b"' 'PACKAGE_STRING "mingw-w64-runtime 4.0b"' 'VERSION "4.0b"' \
+        'PACKAGE_BUGREPORT "mingw-w64-public@lists.sourceforge.net"' 'PACKAGE_URL ""' '__ENABLE_GLOBBING 0' >"$out/config.h" || return 1
+    # shellcheck disable=SC2086
+    "$triple-gcc-win32" -I"$out" -I"$src" -I"$src/include" "${crt_options[@]}" -D_SYSCRT=1 -DCRTDLL=1 $flags \
+        -c "$src/crt/crtexe.c" -o "$rt/crt2.o" >>"$log" 2>&1 || return 1
+    for member in "${crt_members[@]}"; do
+        archive=${member%%:*}
+        source=${member#*:}
+        lib=${archive%.a}_a
+        [ "$lib" != libmsvcrt_a ] || lib=libmsvcrt_common_a
+        object=$out/${source%/*}/lib32_${lib}-$(basename "${source%.c}").o
+        mkdir -p "${object%/*}" || return 1
+        objects[$archive]+=" $object"
+        throttle
+        # shellcheck disable=SC2086
+        "$triple-gcc-win32" -I"$out" -I"$src" -I"$src/include" "${crt_options[@]}" ${defines[$archive]} $flags \
+            -c "$src/$source" -o "$object" >>"$log" 2>&1 &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || return 1; done
+    for archive in "${!objects[@]}"; do
+        # shellcheck disable=SC2086
+        replace_members "$archive" ${objects[$archive]} >>"$log" 2>&1 || return 1
+    done
+}
+
 # The three are built side by side, each with its own log, and beside the image libraries: most of
 # their time is their configure scripts, which start one process at a time.
 runtimes() {
