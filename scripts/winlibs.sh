@@ -188,8 +188,11 @@ replace_members() {
     mkdir -p "$spare" || return 1
     for object in "$@"; do
         name=${object##*/}
-        count=$("$triple-ar" t "$rt/$archive" | grep -cxF "$name")
-        if [ "$count" -le 1 ]; then
+        count=$("$triple-ar" t "$rt/$archive" | grep -cxF "$name") || {
+            echo "winlibs: $archive has no member $name (the list in this script is not of its version)" >&2
+            return 1
+        }
+        if [ "$count" -eq 1 ]; then
             "$triple-ar" r "$rt/$archive" "$object" || return 1
             continue
         fi
@@ -272,8 +275,9 @@ crt() {
         'PACKAGE "mingw-w64-runtime"' 'PACKAGE_NAME "mingw-w64-runtime"' 'PACKAGE_TARNAME "mingw-w64-runtime"' \
         'PACKAGE_VERSION "4.0b"' 'PACKAGE_STRING "mingw-w64-runtime 4.0b"' 'VERSION "4.0b"' \
         'PACKAGE_BUGREPORT "mingw-w64-public@lists.sourceforge.net"' 'PACKAGE_URL ""' '__ENABLE_GLOBBING 0' >"$out/config.h" || return 1
+    # The start-up object is compiled as libmingw32's members are.
     # shellcheck disable=SC2086
-    "$triple-gcc-win32" -I"$out" -I"$src" -I"$src/include" "${crt_options[@]}" -D_SYSCRT=1 -DCRTDLL=1 $flags \
+    "$triple-gcc-win32" -I"$out" -I"$src" -I"$src/include" "${crt_options[@]}" ${defines[libmingw32.a]} $flags \
         -c "$src/crt/crtexe.c" -o "$rt/crt2.o" >>"$log" 2>&1 || return 1
     for member in "${crt_members[@]}"; do
         archive=${member%%:*}

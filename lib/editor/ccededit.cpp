@@ -96,7 +96,7 @@ void CCEditor::TypeChar(UINT ch)
     BOOL bTyped = TypeCharHeld(ch);
     // (A handler of the key's events may have closed the window.)
     if (bRowHeld && nHeldTop >= 0 && m_hWnd) {
-        CRect rc(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight);
+        CRect rc = HeldRow();
         if (nStartLine == nTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
             DrawRowNow(rc);
         else

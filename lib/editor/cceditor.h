@@ -329,6 +329,7 @@ protected:
     // an update region and a paint: while bRowHeld, the top of the one row it asked for (-1 none).
     BOOL   bRowHeld = FALSE;
     int    nHeldTop = -1;
+    CRect  HeldRow() const { return CRect(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight); }
     int  nWheelDelta;     // partial wheel notches not yet scrolled
     BOOL bRepaint;        // a change asked for a repaint of the whole window
 

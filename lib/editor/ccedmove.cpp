@@ -464,7 +464,7 @@ void CCEditor::InvalidateLines(int nFrom, int nTo)
         }
         bRowHeld = FALSE;
         if (nHeldTop >= 0) {
-            CRect rcHeld(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight);
+            CRect rcHeld = HeldRow();
             InvalidateRect(&rcHeld, FALSE);
             nHeldTop = -1;
         }
