@@ -40,9 +40,10 @@ inline const chart::Chart& Chart()
     return s_chart;
 }
 
-inline std::vector<uint32_t> Utf8(const std::string& s)
+// The code points of UTF-8 text into out (its room kept from call to call).
+inline void Utf8Into(const std::string& s, std::vector<uint32_t>& out)
 {
-    std::vector<uint32_t> out;
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -52,6 +53,12 @@ inline std::vector<uint32_t> Utf8(const std::string& s)
         out.push_back(u);
         i += n;
     }
+}
+
+inline std::vector<uint32_t> Utf8(const std::string& s)
+{
+    std::vector<uint32_t> out;
+    Utf8Into(s, out);
     return out;
 }
 
@@ -62,61 +69,108 @@ struct Word {
     std::vector<int> letterKeys;  // one key per letter
 };
 
-// The words of the list whose letters the keyboard types, with the keys a typist presses: lam
-// followed by a plain alef is the lam-alef key (in keyboard language 1 the glyph encoding's
-// rules join a typed lam and alef only for the alefs with madda or hamza). A shard takes every
-// nStep-th typable word from the nFirst-th; *pnAll receives the count of all typable words.
-inline std::vector<Word> TypableWords(bool bLanguage2, size_t nFirst = 0, size_t nStep = 1,
-                                      size_t* pnAll = nullptr)
+// Calls fn(nIndex, strWord, letters) for each word of the list whose letters the keyboard
+// types, nIndex counting those words; answers their count. rowOf receives the chart's row of each
+// single code point below 0x10000 (-1: none).
+template <class Fn>
+size_t EachTypableWord(bool bLanguage2, std::vector<int>& rowOf, Fn fn)
 {
     const chart::Chart& chart = Chart();
-    // Row of each single code point below 0x10000 (-1: none), so that a word is judged without
-    // building it.
-    std::vector<int> rowOf(0x10000, -1);
+    rowOf.assign(0x10000, -1);
     for (size_t i = 0; i < chart.Rows().size(); i++)
         if (chart.Rows()[i].ucs.size() == 1 && chart.Rows()[i].ucs[0] < rowOf.size())
             rowOf[chart.Rows()[i].ucs[0]] = (int)i;
-    const chart::Row& lamAlef = chart.Get("lam_alef");
-    auto KeysOf = [&](const chart::Row& row) -> const std::vector<int>& {
-        return bLanguage2 ? row.keys2 : row.keys1;
-    };
-    std::vector<Word> words;
     std::vector<uint32_t> letters;
     size_t nAll = 0;
     std::ifstream in(kWordList);
-    std::string strLine;
+    std::string strLine, strWord;
     std::getline(in, strLine);   // the count
     while (std::getline(in, strLine)) {
-        std::string strWord = strLine.substr(0, strLine.find('/'));
-        letters = Utf8(strWord);
+        strWord.assign(strLine, 0, strLine.find('/'));
+        Utf8Into(strWord, letters);
         bool bOk = !letters.empty();
         for (uint32_t u : letters) {
             int nRow = u < rowOf.size() ? rowOf[u] : -1;
-            if (nRow < 0 || chart.Rows()[nRow].kind == 'M' || KeysOf(chart.Rows()[nRow]).empty()) {
+            if (nRow < 0 || chart.Rows()[nRow].kind == 'M'
+                || (bLanguage2 ? chart.Rows()[nRow].keys2 : chart.Rows()[nRow].keys1).empty()) {
                 bOk = false;
                 break;
             }
         }
-        if (!bOk)
-            continue;
-        size_t nIndex = nAll++;
-        if (nIndex < nFirst || (nIndex - nFirst) % nStep != 0)
-            continue;
-        Word w;
-        w.strUtf8 = strWord;
-        for (uint32_t u : letters) {
-            const chart::Row& row = chart.Rows()[rowOf[u]];
-            w.letterKeys.push_back(KeysOf(row)[0]);
-            if (row.name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
-                w.keys.back() = KeysOf(lamAlef)[0];
-            else
-                w.keys.push_back(KeysOf(row)[0]);
-            w.rows.push_back(rowOf[u]);
-        }
-        words.push_back(std::move(w));
+        if (bOk)
+            fn(nAll++, strWord, letters);
     }
+    return nAll;
+}
+
+// A typable word with the keys a typist presses: lam followed by a plain alef is the lam-alef
+// key (in keyboard language 1 the glyph encoding's rules join a typed lam and alef only for the
+// alefs with madda or hamza).
+inline Word MakeWord(bool bLanguage2, const std::vector<int>& rowOf, const std::string& strWord,
+                     const std::vector<uint32_t>& letters)
+{
+    const chart::Chart& chart = Chart();
+    auto KeysOf = [&](const chart::Row& row) -> const std::vector<int>& {
+        return bLanguage2 ? row.keys2 : row.keys1;
+    };
+    const chart::Row& lamAlef = chart.Get("lam_alef");
+    Word w;
+    w.strUtf8 = strWord;
+    for (uint32_t u : letters) {
+        const chart::Row& row = chart.Rows()[rowOf[u]];
+        w.letterKeys.push_back(KeysOf(row)[0]);
+        if (row.name == "alef" && !w.rows.empty() && chart.Rows()[w.rows.back()].name == "lam")
+            w.keys.back() = KeysOf(lamAlef)[0];
+        else
+            w.keys.push_back(KeysOf(row)[0]);
+        w.rows.push_back(rowOf[u]);
+    }
+    return w;
+}
+
+// The typable words of the list. A shard takes every nStep-th typable word from the nFirst-th;
+// *pnAll receives the count of all typable words.
+inline std::vector<Word> TypableWords(bool bLanguage2, size_t nFirst = 0, size_t nStep = 1,
+                                      size_t* pnAll = nullptr)
+{
+    std::vector<int> rowOf;
+    std::vector<Word> words;
+    size_t nAll = EachTypableWord(bLanguage2, rowOf, [&](size_t nIndex, const std::string& strWord,
+                                                         const std::vector<uint32_t>& letters) {
+        if (nIndex >= nFirst && (nIndex - nFirst) % nStep == 0)
+            words.push_back(MakeWord(bLanguage2, rowOf, strWord, letters));
+    });
     if (pnAll)
         *pnAll = nAll;
+    return words;
+}
+
+// nCount typable words, the n-th being the list's typable word (nFirst + n * nStep) modulo their
+// count. Only those words are made: a test that needs a few words does not hold the whole list
+// (its memory makes every fork of the test slower too).
+inline std::vector<Word> TypableWordsAround(bool bLanguage2, size_t nCount, size_t nFirst, size_t nStep)
+{
+    std::vector<int> rowOf;
+    static size_t s_anAll[2] = {SIZE_MAX, SIZE_MAX};
+    size_t& nAll = s_anAll[bLanguage2];
+    if (nAll == SIZE_MAX)
+        nAll = EachTypableWord(bLanguage2, rowOf, [](size_t, const std::string&, const std::vector<uint32_t>&) {});
+    std::vector<Word> words;
+    if (nAll == 0)
+        return words;
+    std::multimap<size_t, size_t> places;   // the list's index -> the place in the answer
+    for (size_t n = 0; n < nCount; n++)
+        places.emplace((nFirst + n * nStep) % nAll, n);
+    words.resize(nCount);
+    EachTypableWord(bLanguage2, rowOf, [&](size_t nIndex, const std::string& strWord,
+                                           const std::vector<uint32_t>& letters) {
+        auto range = places.equal_range(nIndex);
+        if (range.first == range.second)
+            return;
+        Word w = MakeWord(bLanguage2, rowOf, strWord, letters);
+        for (auto it = range.first; it != range.second; ++it)
+            words[it->second] = w;
+    });
     return words;
 }
 

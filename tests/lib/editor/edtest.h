@@ -157,11 +157,9 @@ protected:
 // their code page 1256 spelling), every nStep-th from nFirst.
 inline std::vector<std::string> PersianWords(size_t nCount, size_t nFirst = 0, size_t nStep = 7919)
 {
-    static std::vector<typing::Word> s_words = typing::TypableWords(false);
     const chart::Chart& chart = typing::Chart();
     std::vector<std::string> out;
-    for (size_t n = 0; n < nCount && !s_words.empty(); n++) {
-        const typing::Word& w = s_words[(nFirst + n * nStep) % s_words.size()];
+    for (const typing::Word& w : typing::TypableWordsAround(false, nCount, nFirst, nStep)) {
         std::string cp;
         for (int r : w.rows)
             cp += (char)chart.Rows()[r].cp1256;
