@@ -70,26 +70,36 @@ bool IsRedirected(const Window* w)
     return t && (t->dwExStyle & WS_EX_LAYERED);
 }
 
-// The window's shape in screen coordinates: its rectangle cut by its window region.
-HRGN ShapeRgn(const Window* w)
+// The window's shape as a step: its screen rectangle cut by its window region.
+VisStep ShapeStep(VisStep::Op op, const Window* w)
 {
-    RECT rc = ScreenWindowRect(w);
-    HRGN h = NewRgn(rc);
+    VisStep st;
+    st.op = op;
+    st.rc = ScreenWindowRect(w);
     if (w->hrgnWindow) {
-        HRGN r = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(r, w->hrgnWindow, nullptr, RGN_COPY);
-        OffsetRgn(r, rc.left, rc.top);
-        CombineRgn(h, h, r, RGN_AND);
-        DeleteObject(r);
+        st.hrgnShape = w->hrgnWindow;
+        st.nShape = w->nRgnSerial;
     }
-    return h;
+    return st;
 }
 
-void Subtract(HRGN h, const Window* k)
+VisStep RectStep(VisStep::Op op, const RECT& rc)
 {
-    HRGN s = ShapeRgn(k);
-    CombineRgn(h, h, s, RGN_DIFF);
-    DeleteObject(s);
+    VisStep st;
+    st.op = op;
+    st.rc = rc;
+    return st;
+}
+
+bool SameSteps(const std::vector<VisStep>& a, const std::vector<VisStep>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].op != b[i].op || !EqualRect(&a[i].rc, &b[i].rc) || a[i].nShape != b[i].nShape ||
+            !a[i].hrgnShape != !b[i].hrgnShape)
+            return false;
+    return true;
 }
 
 bool ClipsOthers(const Window* k)
@@ -97,60 +107,109 @@ bool ClipsOthers(const Window* k)
     return (k->dwStyle & WS_VISIBLE) && !(k->dwExStyle & WS_EX_LAYERED && k->pParent == S().pDesktop);
 }
 
-// What of the window (or its client area) can be seen, in screen coordinates. Layered top-level
-// windows clip nobody: they are composed over the screen when it is shown.
-HRGN VisibleRgn(const Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings)
+// The steps that make what of the window (or its client area) can be seen, in screen
+// coordinates: everything the region depends on is in them. Layered top-level windows clip
+// nobody: they are composed over the screen when it is shown.
+void VisibleSteps(const Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, std::vector<VisStep>& steps)
 {
     State& s = S();
-    if (!IsVisibleUpward(w))
-        return CreateRectRgn(0, 0, 0, 0);
-    HRGN h = bWindow ? ShapeRgn(w) : NewRgn(ScreenClientRect(w));
-    if (!bWindow && w->hrgnWindow) {
-        HRGN shape = ShapeRgn(w);
-        CombineRgn(h, h, shape, RGN_AND);
-        DeleteObject(shape);
+    steps.clear();
+    if (!IsVisibleUpward(w)) {
+        steps.push_back(RectStep(VisStep::Begin, RECT{0, 0, 0, 0}));
+        return;
+    }
+    if (bWindow)
+        steps.push_back(ShapeStep(VisStep::Begin, w));
+    else {
+        steps.push_back(RectStep(VisStep::Begin, ScreenClientRect(w)));
+        if (w->hrgnWindow)
+            steps.push_back(ShapeStep(VisStep::Keep, w));
     }
     if (bClipChildren)
         for (const Window* k : w->children)
             if (k->dwStyle & WS_VISIBLE)
-                Subtract(h, k);
+                steps.push_back(ShapeStep(VisStep::Cut, k));
     bool bRedirected = IsRedirected(w);
     const Window* c = w;
     bool bSiblings = bClipSiblings;
     while (c->pParent) {
         const Window* p = c->pParent;
         if (p != s.pDesktop) {
-            HRGN pc = NewRgn(ScreenClientRect(p));
-            CombineRgn(h, h, pc, RGN_AND);
-            DeleteObject(pc);
-            if (p->hrgnWindow) {
-                HRGN ps = ShapeRgn(p);
-                CombineRgn(h, h, ps, RGN_AND);
-                DeleteObject(ps);
-            }
+            steps.push_back(RectStep(VisStep::Keep, ScreenClientRect(p)));
+            if (p->hrgnWindow)
+                steps.push_back(ShapeStep(VisStep::Keep, p));
         }
         if ((bSiblings || p == s.pDesktop) && !(bRedirected && p == s.pDesktop))
             for (const Window* k : p->children) {
                 if (k == c)
                     break;
                 if (ClipsOthers(k))
-                    Subtract(h, k);
+                    steps.push_back(ShapeStep(VisStep::Cut, k));
             }
         bSiblings = (p->dwStyle & WS_CLIPSIBLINGS) != 0;
         c = p;
     }
-    {
-        RECT rcScreen = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
-        if (bRedirected) {
-            const Window* t = w;
-            while (t->pParent != s.pDesktop)
-                t = t->pParent;
-            rcScreen = LayerRect(t);
-        }
-        HRGN sc = NewRgn(rcScreen);
-        CombineRgn(h, h, sc, RGN_AND);
-        DeleteObject(sc);
+    RECT rcScreen = {0, 0, host::ScreenWidth(), host::ScreenHeight()};
+    if (bRedirected) {
+        const Window* t = w;
+        while (t->pParent != s.pDesktop)
+            t = t->pParent;
+        rcScreen = LayerRect(t);
     }
+    steps.push_back(RectStep(VisStep::Keep, rcScreen));
+}
+
+HRGN StepRgn(const VisStep& st)
+{
+    HRGN h = NewRgn(st.rc);
+    if (st.hrgnShape) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(r, st.hrgnShape, nullptr, RGN_COPY);
+        OffsetRgn(r, st.rc.left, st.rc.top);
+        CombineRgn(h, h, r, RGN_AND);
+        DeleteObject(r);
+    }
+    return h;
+}
+
+HRGN RgnOfSteps(const std::vector<VisStep>& steps)
+{
+    HRGN h = StepRgn(steps.front());
+    for (size_t i = 1; i < steps.size(); i++) {
+        HRGN r = StepRgn(steps[i]);
+        CombineRgn(h, h, r, steps[i].op == VisStep::Cut ? RGN_DIFF : RGN_AND);
+        DeleteObject(r);
+    }
+    return h;
+}
+
+// What of the window (or its client area) can be seen, in screen coordinates; the caller owns
+// it. The window keeps the last few it made with their steps, and gives a copy while the tree
+// gives the same steps again: a key's DCs do not make it again from the tree every time.
+HRGN VisibleRgn(const Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings)
+{
+    static std::vector<VisStep> s_steps;
+    const size_t kKept = 4;
+    VisibleSteps(w, bWindow, bClipChildren, bClipSiblings, s_steps);
+    if (s_steps.size() == 1 && IsRectEmpty(&s_steps[0].rc))
+        return CreateRectRgn(0, 0, 0, 0);   // nothing seen (a hidden or destroyed window): nothing kept
+    auto& cache = const_cast<Window*>(w)->visCache;
+    auto it = std::find_if(cache.begin(), cache.end(), [](const VisCache& c) { return SameSteps(c.steps, s_steps); });
+    if (it == cache.end()) {
+        if (cache.size() == kKept) {
+            DeleteObject(cache.back().hrgn);
+            cache.pop_back();
+        }
+        VisCache c;
+        c.steps = s_steps;
+        c.hrgn = RgnOfSteps(s_steps);
+        it = cache.insert(cache.begin(), std::move(c));
+    } else if (it != cache.begin()) {
+        std::rotate(cache.begin(), it, it + 1);   // the latest first: the oldest goes when one more comes
+        it = cache.begin();
+    }
+    HRGN h = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(h, it->hrgn, nullptr, RGN_COPY);
     return h;
 }
 
@@ -524,8 +583,11 @@ void PaintDesktop(HRGN hrgnScreen)
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(r, hrgnScreen, nullptr, RGN_COPY);
     for (const Window* k : S().pDesktop->children)
-        if (ClipsOthers(k))
-            Subtract(r, k);
+        if (ClipsOthers(k)) {
+            HRGN shape = StepRgn(ShapeStep(VisStep::Cut, k));
+            CombineRgn(r, r, shape, RGN_DIFF);
+            DeleteObject(shape);
+        }
     FillRgn(hdc, r, GetSysColorBrush(COLOR_BACKGROUND));
     DeleteObject(r);
     DeleteDC(hdc);
@@ -612,6 +674,13 @@ void ComposeOver(host::Pixels& image, const Window* w)
 }
 
 } // namespace
+
+void DropVisibleCache(Window* w)
+{
+    for (VisCache& c : w->visCache)
+        DeleteObject(c.hrgn);
+    w->visCache.clear();
+}
 
 bool ComposeForHost(host::Pixels* pOut)
 {
@@ -1148,9 +1217,11 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
     Window* w = Get(hwnd);
     if (!w)
         return 0;
+    static uint64_t s_nRgnSerial = 0;
     if (w->hrgnWindow)
         DeleteObject(w->hrgnWindow);
     w->hrgnWindow = hrgn;   // the window owns it from now on
+    w->nRgnSerial = ++s_nRgnSerial;
     // The new shape is a new frame: the window hears of it as of any frame change, and with the
     // redraw asked for, what it covered and what it covers now are repainted.
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,6 +34,22 @@ struct WndClass {
     int         nWindows = 0;      // live windows of the class; a class in use cannot be unregistered
 };
 
+// One step in making a window's visible region (wnd_paint.cpp): a screen rectangle, cut by a
+// window's region placed at its top-left corner when there is one, begun with, kept or cut away.
+struct VisStep {
+    enum Op : uint8_t { Begin, Keep, Cut } op = Begin;
+    RECT     rc = {};
+    HRGN     hrgnShape = nullptr;   // the window region, window coordinates; null for none
+    uint64_t nShape = 0;            // the region's serial: steps compare by it, never by the handle
+};
+
+// A visible region made for a window's DCs, with the steps it was made from: it serves again
+// while the same steps come out of the window tree.
+struct VisCache {
+    std::vector<VisStep> steps;
+    HRGN hrgn = nullptr;            // screen coordinates
+};
+
 struct Window {
     HWND        hwnd = nullptr;
     WndClass*   pClass = nullptr;
@@ -52,6 +69,8 @@ struct Window {
     std::map<std::string, HANDLE> props;
     DWORD       dwHelpId = 0;
     HRGN        hrgnWindow = nullptr; // owned; window coordinates
+    uint64_t    nRgnSerial = 0;       // new with every SetWindowRgn: a handle's value may come back
+    std::vector<VisCache> visCache;   // the last visible regions made for its DCs (wnd_paint.cpp)
     HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
     HRGN        hrgnReach = nullptr;  // a CS_PARENTDC child's invalidations past its client area
     bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
@@ -210,6 +229,7 @@ void    DropUpdate(Window* w);
 void    StartPaintHooks();
 void    PresentIfChanged();
 void    MarkScreenChanged();
+void    DropVisibleCache(Window* w);                     // the window goes: its kept visible regions too
 
 // Windows (wnd_window.cpp).
 void    SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags);

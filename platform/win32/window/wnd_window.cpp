@@ -1017,6 +1017,7 @@ void FreeWindow(HWND hwnd)
     Unlink(w);
     if (w->hrgnWindow)
         DeleteObject(w->hrgnWindow);
+    DropVisibleCache(w);
     DropUpdate(w);
     w->pClass->nWindows--;
     w->bDead = true;

@@ -5,6 +5,7 @@
 #include <host.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -331,6 +332,100 @@ TEST_F(Painting, ALockedWindowDrawsNothingUntilTheLockEnds)
     DestroyWindow(hwndChild);
     EXPECT_TRUE(LockWindowUpdate(hwndParent));
     EXPECT_TRUE(LockWindowUpdate(nullptr));
+}
+
+// A window's DC clips to what of it shows now, whatever changed in the tree since its last DC.
+// The tree: a popup with a child (the window drawn in, clipping its siblings and children), a
+// sibling above it covering its top-right corner, a child of its own, and another popup away from
+// it; each case changes one thing between two GetDC calls and asks whether a point of the window's
+// client area is reached before and after.
+TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
+{
+    struct Tree {
+        HWND hwndParent, hwnd, hwndSibling, hwndChild, hwndOther;
+    };
+    const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    const UINT kKeep = SWP_NOZORDER | SWP_NOACTIVATE;
+    struct Case {
+        const char* pszWhat;
+        POINT pt;               // in the window's client area
+        bool bBefore, bAfter;   // the point reached by the DC
+        std::function<void(const Tree&)> setup, change;
+    };
+    const Case cases[] = {
+        {"a sibling moved over it", {50, 10}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 60, 20, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"a sibling made larger over it", {95, 60}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 0, 0, 40, 80, kKeep | SWP_NOMOVE); }},
+        {"a sibling hidden", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }},
+        {"a sibling shown", {95, 10}, true, false, [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); },
+         [](const Tree& t) { ShowWindow(t.hwndSibling, SW_SHOWNA); }},
+        {"a sibling put below it", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { SetWindowPos(t.hwndSibling, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+        {"the window raised over its sibling", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { SetWindowPos(t.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+        {"a sibling destroyed", {95, 10}, false, true, nullptr, [](const Tree& t) { DestroyWindow(t.hwndSibling); }},
+        {"its child hidden", {15, 15}, false, true, nullptr, [](const Tree& t) { ShowWindow(t.hwndChild, SW_HIDE); }},
+        {"its child given a window region", {25, 25}, false, true, nullptr,
+         [](const Tree& t) { SetWindowRgn(t.hwndChild, CreateRectRgn(0, 0, 5, 5), FALSE); }},
+        // The same rectangles, the child's shape alone changed.
+        {"its child's window region given again", {25, 25}, true, false,
+         [](const Tree& t) { SetWindowRgn(t.hwndChild, CreateRectRgn(0, 0, 5, 5), FALSE); },
+         [](const Tree& t) {
+             SetWindowRgn(t.hwndChild, nullptr, FALSE);
+             SetWindowRgn(t.hwndChild, CreateRectRgn(0, 0, 20, 20), FALSE);
+         }},
+        {"the window given a window region", {80, 80}, true, false, nullptr,
+         [](const Tree& t) { SetWindowRgn(t.hwnd, CreateRectRgn(0, 0, 50, 50), FALSE); }},
+        {"the window made smaller", {70, 70}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwnd, nullptr, 0, 0, 60, 60, kKeep | SWP_NOMOVE); }},
+        {"the window moved", {10, 50}, true, true, nullptr,   // 10 from the left: where it was, a sibling
+         [&](const Tree& t) { SetWindowPos(t.hwnd, nullptr, 200, 100, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"the parent moved", {80, 50}, true, true, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndParent, nullptr, 50, 0, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"the window put into another parent", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { SetParent(t.hwnd, t.hwndOther); }},
+        {"another popup moved over it", {50, 50}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"the parent hidden", {50, 50}, true, false, nullptr, [](const Tree& t) { ShowWindow(t.hwndParent, SW_HIDE); }},
+        {"the parent made layered under another popup", {50, 50}, false, true,
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); },
+         [](const Tree& t) {
+             SetWindowLong(t.hwndParent, GWL_EXSTYLE, WS_EX_LAYERED);
+             SetLayeredWindowAttributes(t.hwndParent, 0, 255, LWA_ALPHA);
+         }},
+        {"the screen made smaller", {90, 90}, true, false, nullptr, [](const Tree&) { host::SetScreenSize(100, 100); }},
+        {"the parent locked", {50, 50}, true, false, nullptr, [](const Tree& t) { LockWindowUpdate(t.hwndParent); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Tree t;
+        t.hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 300);
+        t.hwnd = MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 20, 20, 100, 100, t.hwndParent, 1);
+        t.hwndSibling = MakeWindow(WS_CHILD | WS_VISIBLE, 110, 20, 40, 40, t.hwndParent, 2);
+        t.hwndChild = MakeWindow(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, t.hwnd, 3);
+        t.hwndOther = MakeWindow(WS_POPUP | WS_VISIBLE, 400, 400, 300, 300);
+        SetWindowPos(t.hwndSibling, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(t.hwndOther, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (c.setup)
+            c.setup(t);
+        Pump();
+        HDC hdc = GetDC(t.hwnd);
+        EXPECT_EQ(c.bBefore, !!PtVisible(hdc, c.pt.x, c.pt.y));
+        ReleaseDC(t.hwnd, hdc);
+        c.change(t);
+        hdc = GetDC(t.hwnd);
+        EXPECT_EQ(c.bAfter, !!PtVisible(hdc, c.pt.x, c.pt.y));
+        // What a draw reaches: the pixel drawn is there to read only where the DC may draw.
+        EXPECT_EQ(c.bAfter ? kBlue : CLR_INVALID, SetPixel(hdc, c.pt.x, c.pt.y, kBlue));
+        ReleaseDC(t.hwnd, hdc);
+        LockWindowUpdate(nullptr);
+        host::SetScreenSize(cxScreen, cyScreen);
+        DestroyWindow(t.hwndParent);
+        DestroyWindow(t.hwndOther);
+        Pump();
+    }
 }
 
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered)
