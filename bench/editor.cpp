@@ -454,10 +454,12 @@ BENCHMARK(BM_EditorTypeOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(
 // The reference for typing: the same keys at the same places in a copy of the document kept
 // with a gap at the caret (the gap moved to each place at its first key, and grown by 16 KB when
 // it runs out), in a window of the editor's size with the editor's font. Each key draws the
-// caret's line as any editor must: the line's row, the window's width, erased and its text (up
-// to 64 bytes either side of the caret, to its line ends) drawn in one opaque ExtTextOut, and the
-// caret, made once, hidden and moved to its new place after the caret's letter and shown again.
-// One DC serves all the keys. Nothing of the library's own code runs in the keys.
+// caret's row as any editor must show it: the row, the window's width, erased and the letters
+// that stand on it drawn in one opaque ExtTextOut (the letters before the caret that fit with the
+// caret inside the window, and those after it to the window's edge; at most 64 bytes either side,
+// never past the line's ends), and the caret, made once, hidden and moved to its new place after
+// the caret's letter and shown again. One DC serves all the keys. Nothing of the library's own
+// code runs in the keys.
 void BM_EditorTypeReference(benchmark::State& state)
 {
     Setup();
@@ -470,7 +472,8 @@ void BM_EditorTypeReference(benchmark::State& state)
     auto At = [&](int i) { return i < nGap ? buf[i] : buf[i + nGapEnd - nGap]; };
     char achLine[160];
     CWnd wnd;
-    wnd.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, Parent()->m_hWnd, NULL);
+    const int kWidth = 600, kCaretWidth = 2;
+    wnd.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, 400, Parent()->m_hWnd, NULL);
     wnd.SetFocus();
     Pump();
     HDC hdc = ::GetDC(wnd.m_hWnd);
@@ -487,7 +490,7 @@ void BM_EditorTypeReference(benchmark::State& state)
     const int nRowHeight = tm.tmHeight, nRows = 400 / nRowHeight;
     int anWidth[256];
     ::GetCharWidth32A(hdc, 0, 255, anWidth);
-    ::CreateCaret(wnd.m_hWnd, NULL, 2, nRowHeight);
+    ::CreateCaret(wnd.m_hWnd, NULL, kCaretWidth, nRowHeight);
     ::ShowCaret(wnd.m_hWnd);
     std::mt19937 rng(5);
     for (auto _ : state) {
@@ -517,20 +520,22 @@ void BM_EditorTypeReference(benchmark::State& state)
                 buf[nGap++] = c;
                 nLen++;
                 nAt = nGap;
-                int a = nAt, b = nAt;
-                while (a > 0 && nAt - a < 64 && At(a - 1) != '\n')
+                // The row: the caret's place after its letter inside the window, the letters
+                // after it to the window's edge.
+                int a = nAt, b = nAt, x = 0;
+                while (a > 0 && nAt - a < 64 && At(a - 1) != '\n'
+                       && x + anWidth[(BYTE)At(a - 1)] <= kWidth - kCaretWidth) {
                     a--;
-                while (b < nLen && b - nAt < 64 && At(b) != '\r' && At(b) != '\n')
-                    b++;
-                // The line's two sides of the gap, together, and the caret's place after its
-                // letter.
+                    x += anWidth[(BYTE)At(a)];
+                }
+                for (int xEnd = x; b < nLen && b - nAt < 64 && At(b) != '\r' && At(b) != '\n'
+                                   && xEnd + anWidth[(BYTE)At(b)] <= kWidth;)
+                    xEnd += anWidth[(BYTE)At(b++)];
+                // The row's two sides of the gap, together.
                 memcpy(achLine, &buf[a], nAt - a);
                 memcpy(achLine + (nAt - a), &buf[nGapEnd], b - nAt);
-                int x = 0;
-                for (int k = 0; k < nAt - a; k++)
-                    x += anWidth[(BYTE)achLine[k]];
                 ::HideCaret(wnd.m_hWnd);
-                RECT rcRow = {0, y, 600, y + nRowHeight};
+                RECT rcRow = {0, y, kWidth, y + nRowHeight};
                 ::ExtTextOutA(hdc, 0, y, ETO_OPAQUE, &rcRow, achLine, b - a, NULL);
                 ::SetCaretPos(x, y);
                 ::ShowCaret(wnd.m_hWnd);
