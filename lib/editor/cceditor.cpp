@@ -389,11 +389,12 @@ void CCEditor::ScanWidths(int anWidths[256]) const
 
 void CCEditor::ForgetLines()
 {
-    bAnchor = bCountKnown = bInEdit = FALSE;
+    bAnchor = bCountKnown = bInEdit = bEditedNow = FALSE;
 }
 
 void CCEditor::TextEdited(int nAt, int nShift)
 {
+    bEditedNow = FALSE;
     if (bInEdit && bTouchKnown) {
         // Bytes put in or taken out before a byte changed already would move it: the edit's
         // span stands for the changed bytes then (the typing operations put and take out first).
@@ -480,7 +481,7 @@ int CCEditor::LinesBetween(int nFrom, int nStop)
 
 void CCEditor::BeginEdit(int nFrom, int nTo)
 {
-    bEditRows = FALSE;
+    bEditRows = bEditedNow = FALSE;
     bInEdit = bCountKnown && lpBuffer;
     bTouchKnown = TRUE;
     nTouchFrom = nTouchTo = -1;
@@ -587,20 +588,38 @@ void CCEditor::EndEdit(int nDelta)
                     break;
                 }
                 if (!bEditToEnd && nWas > nLastOld) {
-                    // Past the old lines kept: both go on to the paragraph's end, where they
-                    // meet for sure.
-                    int nLf = FindLineFeed(max(nNext, nLastOld + nDelta), nEnd);
-                    int nStop = nLf < 0 ? nEnd + 1 : nLf + 1;
-                    nNewTail = LinesBetween(nNext, nStop);
-                    nOldTail = LinesBetween(nLastOld + nDelta, nStop);
+                    // Past the old lines kept: the new lines and the old ones after those kept
+                    // (their bytes moved by the edit) are walked side by side to the first start
+                    // they share, the paragraph's end at the latest (or both the text's end).
+                    int nNew = nNext, nOldAt = nLastOld + nDelta;
+                    while (nNew != nOldAt) {
+                        int nAfter;
+                        if (nOldAt < 0 || (nNew >= 0 && nNew < nOldAt)) {
+                            ScanLine(nNew, &nAfter);
+                            nNew = nAfter;
+                            nNewTail++;
+                        } else {
+                            ScanLine(nOldAt, &nAfter);
+                            nOldAt = nAfter;
+                            nOldTail++;
+                        }
+                    }
                     break;
                 }
             }
             nAt = nNext;
         }
         nLines = (int)aEditedStarts.size() - 1;
+        bEditedNow = TRUE;
         if (nOldLines < 0) {
             nKnownCount += nLines + nNewTail - (nOld + nOldTail);
+            // As many lines as before up to where the walks met: the lines after it keep their
+            // rows, and the lines from the first changed one to there are drawn again.
+            if (nLines + nNewTail == nOld + nOldTail) {
+                bEditRows = TRUE;
+                FindEditedRows(min(nLines, nOld), nDelta);
+                nEditLast = nLines + nNewTail - 1;
+            }
             return;
         }
         nEditLines = nOldLines;
@@ -609,8 +628,12 @@ void CCEditor::EndEdit(int nDelta)
     nKnownCount += nLines - nEditLines;
     bEditRows = nLines == nEditLines && (int)aEditStarts.size() == nLines + 1
              && (int)aEditedStarts.size() == nLines + 1;
-    if (!bEditRows)
-        return;
+    if (bEditRows)
+        FindEditedRows(nLines, nDelta);
+}
+
+void CCEditor::FindEditedRows(int nLines, int nDelta)
+{
     // A line is as it was when it holds the same bytes: before the changed bytes at the same
     // offsets, after them moved by nDelta. The byte after a line decides its break too. The
     // bytes the edit changed are known more closely than its span (which takes in the letters
@@ -810,6 +833,19 @@ void CCEditor::LocateCaret()
 void CCEditor::LocateCaretInLines(int nHint)
 {
     nLineCount = CountLines();
+    // Right after an edit its new lines, from the anchor on, tell the caret's line without a
+    // scan when the caret lies before the last of them.
+    const std::vector<int>& st = aEditedStarts;
+    if (bEditedNow && bAnchor && !st.empty() && st[0] == nAnchorPtr && osCaret.nBufPtr >= st[0]
+        && osCaret.nBufPtr < st.back()) {
+        int k = (int)(std::upper_bound(st.begin(), st.end(), osCaret.nBufPtr) - st.begin()) - 1;
+        osCaret.nLineNo = nAnchorLine + k;
+        osCaret.nLinePtr = st[k];
+        osCaret.nLetterNo = osCaret.nBufPtr - st[k];
+        ComputeCaretX();
+        PlaceCaret();
+        return;
+    }
     int nLine = nHint < 0 ? 0 : nHint;
     if (nLine >= nLineCount)
         nLine = nLineCount - 1;

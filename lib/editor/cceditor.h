@@ -359,6 +359,10 @@ protected:
     // changed (bEditRows: known, nEditFirst > nEditLast: none).
     std::vector<int> aEditStarts, aEditedStarts;
     BOOL bEditRows;
+    // aEditedStarts are the lines from the anchor as the text stands (no change since the edit).
+    BOOL bEditedNow = FALSE;
     int  nEditFirst;
     int  nEditLast;
+    // nEditFirst and nEditLast over the first nLines lines of both.
+    void FindEditedRows(int nLines, int nDelta);
 };
