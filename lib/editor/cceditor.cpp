@@ -2,6 +2,7 @@
 // rules, the caret and selection primitives, settings and events.
 #include "cceditor.h"
 #include <algorithm>
+#include <climits>
 #include "ccedtext.h"
 #include "cctabedr.h"
 #include "cctabedw.h"
@@ -615,39 +616,43 @@ void CCEditor::EndEdit(int nDelta)
             nKnownCount += nLines + nNewTail - (nOld + nOldTail);
             // As many lines as before up to where the walks met: the lines after it keep their
             // rows, and the lines from the first changed one to there are drawn again.
-            if (nLines + nNewTail == nOld + nOldTail) {
-                bEditRows = TRUE;
-                FindEditedRows(min(nLines, nOld), nDelta);
-                nEditLast = nLines + nNewTail - 1;
-            }
+            bEditRows = TRUE;
+            FindEditedRows(min(nLines, nOld), nDelta);
+            nEditFirst = min(nEditFirst, min(nLines, nOld));
+            nEditLast = nLines + nNewTail == nOld + nOldTail ? nLines + nNewTail - 1 : INT_MAX;
             return;
         }
         nEditLines = nOldLines;
     } else
         nLines = ParagraphLines(nEditFrom, nEditTo + nDelta, &aEditedStarts);
     nKnownCount += nLines - nEditLines;
-    bEditRows = nLines == nEditLines && (int)aEditStarts.size() == nLines + 1
-             && (int)aEditedStarts.size() == nLines + 1;
-    if (bEditRows)
-        FindEditedRows(nLines, nDelta);
+    bEditRows = (int)aEditStarts.size() == nEditLines + 1 && (int)aEditedStarts.size() == nLines + 1;
+    if (!bEditRows)
+        return;
+    FindEditedRows(min(nLines, nEditLines), nDelta);
+    if (nLines != nEditLines) {
+        // The lines after the paragraphs moved: all of them from the first one changed.
+        nEditFirst = min(nEditFirst, min(nLines, nEditLines));
+        nEditLast = INT_MAX;
+    }
 }
 
 void CCEditor::FindEditedRows(int nLines, int nDelta)
 {
     // A line is as it was when it holds the same bytes: before the changed bytes at the same
-    // offsets, after them moved by nDelta. The byte after a line decides its break too. The
-    // bytes the edit changed are known more closely than its span (which takes in the letters
-    // whose forms might change): a key near a line's end or start leaves the next or the last
-    // line as it was.
+    // offsets, after them moved by nDelta (a line is drawn from its bytes alone; the byte after
+    // it decided its break, which the scan of the new lines found again). The bytes the edit
+    // changed are known more closely than its span (which takes in the letters whose forms might
+    // change): a key near a line's end or start leaves the next or the last line as it was.
     BOOL bTouch = bTouchKnown && nTouchTo >= 0;
     nEditFirst = nLines;
     nEditLast = -1;
     for (int k = 0; k < nLines; k++) {
         const int a = aEditStarts[k], b = aEditStarts[k + 1];
         const int na = aEditedStarts[k], nb = aEditedStarts[k + 1];
-        BOOL bSame = bTouch ? (nb < nTouchFrom && na == a && nb == b)
+        BOOL bSame = bTouch ? (nb <= nTouchFrom && na == a && nb == b)
                                   || (na > nTouchTo && na == a + nDelta && nb == b + nDelta)
-                            : (b < nEditFrom && na == a && nb == b)
+                            : (b <= nEditFrom && na == a && nb == b)
                                   || (a > nEditTo && na == a + nDelta && nb == b + nDelta);
         if (!bSame) {
             nEditFirst = min(nEditFirst, k);
@@ -670,7 +675,7 @@ BOOL CCEditor::InvalidateEditedLines()
         return FALSE;
     int nFirstLine = osCaret.nLineNo - k;
     if (nEditFirst <= nEditLast)
-        InvalidateLines(nFirstLine + nEditFirst, nFirstLine + nEditLast);
+        InvalidateLines(nFirstLine + nEditFirst, nEditLast == INT_MAX ? -1 : nFirstLine + nEditLast);
     return TRUE;
 }
 

@@ -356,7 +356,8 @@ protected:
     BOOL bEditWindow;
     BOOL bEditToEnd;
     // The edited paragraphs' line starts before and after the edit, and which of their lines
-    // changed (bEditRows: known, nEditFirst > nEditLast: none).
+    // changed (bEditRows: known, nEditFirst > nEditLast: none, nEditLast INT_MAX: all from
+    // nEditFirst on, the lines after them moved).
     std::vector<int> aEditStarts, aEditedStarts;
     BOOL bEditRows;
     // aEditedStarts are the lines from the anchor as the text stands (no change since the edit).

@@ -4,6 +4,7 @@
 #include "ccfntman.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -388,6 +389,95 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
             ASSERT_LT(nKey, 39) << "the word never wrapped";
         }
     }
+}
+
+// A key that re-wraps its paragraph draws the rows whose text changed and no others: while the
+// paragraph keeps its number of rows, a word moving to the next row leaves the rows below where
+// the lines meet again as they are; when it gains or loses a row, every row below has moved and
+// is drawn again. Either way the window then shows what a whole repaint shows.
+TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
+{
+    struct Case {
+        const char* pszWhat;
+        int nLine, nInto;     // the caret nInto bytes after the start of line nLine (< 0: before the next)
+        const char* pszKeys;  // 8 Backspace, 16 Delete
+    };
+    const Case cases[] = {
+        {"letters at the first row's end", 0, -1, "sdfgsdfgsdfgsdfgsdfgsdfg"},
+        {"letters at a middle row's start", 2, 0, "sdfgsdfgsdfgsdfgsdfgsdfg"},
+        {"blanks inside a word", 1, 3, "     "},
+        {"Backspace at a row's start", 2, 0, "\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08"},
+        {"Delete inside a row", 1, 2, "\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10"},
+    };
+    int nKeptRows = 0, nMovedRows = 0;   // re-wrapping keys seen: the row count kept, changed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TestEditor t(FALSE, TRUE, 600, 600);
+        t->SetFont(72);
+        std::vector<std::string> w = PersianWords(36);
+        // A long paragraph, where a word moved on moves others after it, and a short one below
+        // it, all on the page.
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += w[i] + (i == 29 || i == 35 ? "\r\n" : " ");
+        t.SetText(s);
+        int h = t->nLineHeight;
+        ASSERT_GT(t->nLineCount, 8);
+        ASSERT_LT(t->nLineCount + 3, t->nPageLines) << "the text fits the page";
+        auto Rows = [&] {
+            // The bytes of every row of the page; "-" past the text.
+            std::vector<std::string> rows;
+            for (int n = 0; n < t->nPageLines; n++) {
+                int a = t->GetLineStart(n), b = t->GetLineStart(n + 1);
+                if (b < 0)
+                    b = t->nBufLen - 1;
+                std::string r = "-";
+                if (a >= 0)
+                    for (r.clear(); a < b; a++)
+                        r += (char)t->At(a);
+                rows.push_back(r);
+            }
+            return rows;
+        };
+        int nAt = c.nInto >= 0 ? t->GetLineStart(c.nLine) + c.nInto : t->GetLineStart(c.nLine + 1) + c.nInto;
+        t->SetSel(nAt, nAt);
+        t->nStartLine = 0;   // the whole text in view
+        Paint(*t);
+        for (const char* p = c.pszKeys; *p; p++) {
+            SCOPED_TRACE(p - c.pszKeys);
+            std::vector<std::string> before = Rows();
+            int nLines = t->nLineCount;
+            host::StartTextLog();
+            if (*p == 16)
+                t.Key(VK_DELETE);
+            else
+                t.Char((BYTE)*p);
+            t->UpdateWindow();
+            Pump();
+            host::StopTextLog();
+            ASSERT_EQ(0, t->nStartLine);
+            std::vector<std::string> after = Rows();
+            std::set<int> drawn;   // the rows whose letters were drawn
+            for (const host::TextRecord& r : host::TextLog())
+                if (!r.text.empty())
+                    drawn.insert(r.y / h);
+            int nChanged = 0;
+            for (int n = 0; n < t->nPageLines; n++) {
+                if (after[n].find_first_not_of("\r\n-") == std::string::npos)
+                    continue;   // no letters to draw there now
+                bool bChanged = before[n] != after[n];
+                nChanged += bChanged;
+                EXPECT_EQ(bChanged, drawn.count(n) == 1) << "row " << n;
+            }
+            if (nChanged > 1)
+                (t->nLineCount == nLines ? nKeptRows : nMovedRows)++;
+            host::Pixels typed = ReadClient(&*t);
+            Paint(*t);
+            ASSERT_EQ(typed.aPixels, px.aPixels) << "after the paint";
+        }
+    }
+    EXPECT_GT(nKeptRows, 0) << "no key re-wrapped rows and kept the row count";
+    EXPECT_GT(nMovedRows, 0) << "no key changed the row count";
 }
 
 // A letter typed inside a line of a long wrapped text draws that line again (and the next, when
