@@ -16,7 +16,19 @@ namespace {
 class RunOut {
 public:
     RunOut(CDC* pDC, int y, BOOL bRtl) : m_pDC(pDC), m_y(y), m_bRtl(bRtl) {}
-    ~RunOut() { Flush(); }
+    ~RunOut()
+    {
+        Flush();
+        FillBand();
+    }
+    // The row's background, filled by the first run's call when that run is drawn transparent
+    // (one call less a row), or on its own before it.
+    void SetBand(const RECT& rc, COLORREF clr)
+    {
+        m_rcBand = rc;
+        m_clrBand = clr;
+        m_bBand = TRUE;
+    }
     // Byte c with its cell at x, w wide; bOpaque with clrBack behind it.
     void Add(int x, int w, BYTE c, COLORREF clrText, BOOL bOpaque, COLORREF clrBack)
     {
@@ -41,11 +53,18 @@ public:
         int nMode = m_bOpaque ? OPAQUE : TRANSPARENT;
         if (nMode != m_nMode)
             m_pDC->SetBkMode(m_nMode = nMode);
-        if (m_bOpaque)
-            m_pDC->SetBkColor(m_clrBack);
         if (m_clrText != m_clrSet)
             m_pDC->SetTextColor(m_clrSet = m_clrText);
-        if (m_n == 1)
+        UINT nOptions = 0;
+        if (m_bBand && !m_bOpaque) {
+            m_pDC->SetBkColor(m_clrBand);
+            nOptions = ETO_OPAQUE;
+            m_bBand = FALSE;
+        } else
+            FillBand();
+        if (m_bOpaque)
+            m_pDC->SetBkColor(m_clrBack);
+        if (m_n == 1 && !nOptions)
             m_pDC->TextOut(m_ax[0], m_y, m_ach, 1);
         else {
             // Right to left the bytes were met from the right: the call draws from the left.
@@ -54,9 +73,18 @@ public:
                     std::swap(m_ach[i], m_ach[j]);
                     std::swap(m_anDx[i], m_anDx[j]);
                 }
-            m_pDC->ExtTextOut(m_bRtl ? m_ax[m_n - 1] : m_ax[0], m_y, 0, NULL, m_ach, m_n, m_anDx);
+            m_pDC->ExtTextOut(m_bRtl ? m_ax[m_n - 1] : m_ax[0], m_y, nOptions, nOptions ? &m_rcBand : NULL,
+                              m_ach, m_n, m_anDx);
         }
         m_n = 0;
+    }
+    void FillBand()
+    {
+        if (!m_bBand)
+            return;
+        m_bBand = FALSE;
+        m_pDC->SetBkColor(m_clrBand);
+        m_pDC->ExtTextOut(0, 0, ETO_OPAQUE, &m_rcBand, "", 0, NULL);
     }
 
 private:
@@ -70,6 +98,9 @@ private:
     COLORREF m_clrText = 0, m_clrBack = 0;
     int m_nMode = -1;
     COLORREF m_clrSet = CLR_INVALID;
+    BOOL m_bBand = FALSE;
+    RECT m_rcBand = {0, 0, 0, 0};
+    COLORREF m_clrBand = 0;
     char m_ach[kMax];
     int m_anDx[kMax];
     int m_ax[kMax];
@@ -90,6 +121,17 @@ void DrawByte(const CCEditor& e, RunOut& run, int x, int w, int p, BYTE c)
     } else
         clrText = e.clrFG;
     run.Add(x, w, c, clrText, bOpaque, e.clrSelBG);
+}
+
+// The background of the row at y, the window's width: a plain colour goes with the row's first
+// call of letters.
+void StartBand(CCEditor& e, CDC* pDC, RunOut& run, int y)
+{
+    CRect rc(0, y, e.szClient.cx, y + e.nLineHeight);
+    if (e.pBGImage)
+        e.DrawBackground(pDC, rc);
+    else
+        run.SetBand(rc, e.clrBG);
 }
 
 } // namespace
@@ -149,12 +191,6 @@ BOOL CCEditor::DrawRows(CDC* pDC, const RECT& rcPaint)
     return TRUE;
 }
 
-void CCEditor::DrawBand(CDC* pDC, int y, int x1, int x2)
-{
-    if (x2 > x1)
-        DrawBackground(pDC, CRect(x1, y, x2, y + nLineHeight));
-}
-
 
 void CCEditor::DrawLineLTR(CDC* pDC, int nLine, int* pPos)
 {
@@ -162,10 +198,10 @@ void CCEditor::DrawLineLTR(CDC* pDC, int nLine, int* pPos)
     int nNext;
     int nStart = *pPos;
     int nEnd = LineLetterEnd(nStart, &nNext);
-    DrawBand(pDC, y, 0, szClient.cx);
     int h = bWordWrap ? 0 : GetHorzPos();
     int x = 0;
     RunOut run(pDC, y, FALSE);
+    StartBand(*this, pDC, run, y);
     for (int p = nStart; p < nEnd; p++) {
         BYTE c = At(p);
         int w = GetLetterWidth(c);
@@ -185,9 +221,9 @@ void CCEditor::DrawLineRTL(CDC* pDC, int nLine, int* pPos)
     int nNext;
     int nStart = *pPos;
     int nEnd = LineLetterEnd(nStart, &nNext);
-    DrawBand(pDC, y, 0, szClient.cx);
     int x = bWordWrap ? szClient.cx : szClient.cx + kHorzRange - GetHorzPos();
     RunOut run(pDC, y, TRUE);
+    StartBand(*this, pDC, run, y);
     for (int p = nStart; p < nEnd; p++) {
         BYTE c = At(p);
         int w = GetLetterWidth(c);

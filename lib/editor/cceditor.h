@@ -316,7 +316,6 @@ protected:
     BOOL MoveSelectionTo(int nDrop, int nRow);
     // The text saved to a file, the editor left as it is.
     BOOL WriteText(const char* lpszPath, int nCode, BOOL bReverse);
-    void DrawBand(CDC* pDC, int y, int x1, int x2);
 
     // The caret this window made and where it put it (kind 0: none, 1 solid, 2 gray): one of
     // the same shape still at its place is moved, not made again.
