@@ -205,6 +205,30 @@ protected:
         Pump();
         px = ReadClient(&e);
     }
+    // Keys typed at a place: the caret nInto bytes after the start of line nLine (-1: the last
+    // line; a negative nInto before that start), never between a CR and its LF.
+    struct Keys {
+        const char* pszWhere;
+        int nLine, nInto;
+        const char* pszKeys;   // 8 Backspace, 16 Delete
+    };
+    static int PlaceOf(CCEditor& e, const Keys& k)
+    {
+        int nAt = e.GetLineStart(k.nLine < 0 ? e.nLineCount - 1 : k.nLine) + k.nInto;
+        if (nAt > 0 && e.At(nAt - 1) == '\r')
+            nAt--;
+        return nAt;
+    }
+    // One key (16: Delete) and the paint it asks for.
+    static void Press(TestEditor& t, char c)
+    {
+        if (c == 16)
+            t.Key(VK_DELETE);
+        else
+            t.Char((BYTE)c);
+        t->UpdateWindow();
+        Pump();
+    }
     uint32_t At(int x, int y) const { return px.aPixels[y * px.cx + x]; }
     int Count(uint32_t c, int x1, int x2, int y1, int y2) const
     {
@@ -263,12 +287,7 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
         s += w[i] + (i % 9 == 8 ? "\r\n" : " ");
     t.SetText(s);
     ASSERT_GT(t->nLineCount, 5);
-    struct Step {
-        const char* pszWhere;
-        int nLine, nInto;   // the caret nInto bytes after the start of line nLine (-1: before it)
-        const char* pszKeys; // 8 Backspace, 16 Delete
-    };
-    const Step steps[] = {
+    const Keys steps[] = {
         {"the end of the first line", 1, -1, "sdfgh"},
         {"inside the first word of a wrapped line", 2, 2, " "},
         {"the same place again", 2, 2, "\x08\x08"},
@@ -277,22 +296,14 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
         {"the middle of a line", 2, 3, "\r"},
         {"the last line", -1, 0, "jkl"},
     };
-    for (const Step& step : steps) {
+    for (const Keys& step : steps) {
         SCOPED_TRACE(step.pszWhere);
-        int nLine = step.nLine < 0 ? t->nLineCount - 1 : step.nLine;
-        int nAt = t->GetLineStart(nLine) + step.nInto;
+        int nAt = PlaceOf(*t, step);
         ASSERT_GE(nAt, 0);
-        if (nAt > 0 && t->At(nAt - 1) == '\r')
-            nAt--;   // never between a CR and its LF
         t->SetSel(nAt, nAt);
         Paint(*t);
         for (const char* p = step.pszKeys; *p; p++) {
-            if (*p == 16)
-                t.Key(VK_DELETE);
-            else
-                t.Char((BYTE)*p);
-            t->UpdateWindow();
-            Pump();
+            Press(t, *p);
             host::Pixels typed = ReadClient(&*t);
             Paint(*t);
             ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
@@ -397,21 +408,16 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
 // is drawn again. Either way the window then shows what a whole repaint shows.
 TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
 {
-    struct Case {
-        const char* pszWhat;
-        int nLine, nInto;     // the caret nInto bytes after the start of line nLine (< 0: before the next)
-        const char* pszKeys;  // 8 Backspace, 16 Delete
-    };
-    const Case cases[] = {
-        {"letters at the first row's end", 0, -1, "sdfgsdfgsdfgsdfgsdfgsdfg"},
+    const Keys cases[] = {
+        {"letters at the first row's end", 1, -1, "sdfgsdfgsdfgsdfgsdfgsdfg"},
         {"letters at a middle row's start", 2, 0, "sdfgsdfgsdfgsdfgsdfgsdfg"},
         {"blanks inside a word", 1, 3, "     "},
         {"Backspace at a row's start", 2, 0, "\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08\x08"},
         {"Delete inside a row", 1, 2, "\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10\x10"},
     };
     int nKeptRows = 0, nMovedRows = 0;   // re-wrapping keys seen: the row count kept, changed
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszWhat);
+    for (const Keys& c : cases) {
+        SCOPED_TRACE(c.pszWhere);
         TestEditor t(FALSE, TRUE, 600, 600);
         t->SetFont(72);
         std::vector<std::string> w = PersianWords(36);
@@ -439,7 +445,7 @@ TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
             }
             return rows;
         };
-        int nAt = c.nInto >= 0 ? t->GetLineStart(c.nLine) + c.nInto : t->GetLineStart(c.nLine + 1) + c.nInto;
+        int nAt = PlaceOf(*t, c);
         t->SetSel(nAt, nAt);
         t->nStartLine = 0;   // the whole text in view
         Paint(*t);
@@ -448,12 +454,7 @@ TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
             std::vector<std::string> before = Rows();
             int nLines = t->nLineCount;
             host::StartTextLog();
-            if (*p == 16)
-                t.Key(VK_DELETE);
-            else
-                t.Char((BYTE)*p);
-            t->UpdateWindow();
-            Pump();
+            Press(t, *p);
             host::StopTextLog();
             ASSERT_EQ(0, t->nStartLine);
             std::vector<std::string> after = Rows();
