@@ -96,8 +96,7 @@ bool SameSteps(const std::vector<VisStep>& a, const std::vector<VisStep>& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); i++)
-        if (a[i].op != b[i].op || !EqualRect(&a[i].rc, &b[i].rc) || a[i].nShape != b[i].nShape ||
-            !a[i].hrgnShape != !b[i].hrgnShape)
+        if (a[i].op != b[i].op || !EqualRect(&a[i].rc, &b[i].rc) || a[i].nShape != b[i].nShape)
             return false;
     return true;
 }
@@ -193,7 +192,7 @@ HRGN VisibleRgn(const Window* w, bool bWindow, bool bClipChildren, bool bClipSib
     VisibleSteps(w, bWindow, bClipChildren, bClipSiblings, s_steps);
     if (s_steps.size() == 1 && IsRectEmpty(&s_steps[0].rc))
         return CreateRectRgn(0, 0, 0, 0);   // nothing seen (a hidden or destroyed window): nothing kept
-    auto& cache = const_cast<Window*>(w)->visCache;
+    auto& cache = w->visCache;
     auto it = std::find_if(cache.begin(), cache.end(), [](const VisCache& c) { return SameSteps(c.steps, s_steps); });
     if (it == cache.end()) {
         if (cache.size() == kKept) {

@@ -40,7 +40,7 @@ struct VisStep {
     enum Op : uint8_t { Begin, Keep, Cut } op = Begin;
     RECT     rc = {};
     HRGN     hrgnShape = nullptr;   // the window region, window coordinates; null for none
-    uint64_t nShape = 0;            // the region's serial: steps compare by it, never by the handle
+    uint64_t nShape = 0;            // the region's serial (0: none): steps compare by it, never by the handle
 };
 
 // A visible region made for a window's DCs, with the steps it was made from: it serves again
@@ -70,7 +70,7 @@ struct Window {
     DWORD       dwHelpId = 0;
     HRGN        hrgnWindow = nullptr; // owned; window coordinates
     uint64_t    nRgnSerial = 0;       // new with every SetWindowRgn: a handle's value may come back
-    std::vector<VisCache> visCache;   // the last visible regions made for its DCs (wnd_paint.cpp)
+    mutable std::vector<VisCache> visCache;   // the last visible regions made for its DCs (wnd_paint.cpp)
     HRGN        hrgnUpdate = nullptr; // client coordinates; NULL when nothing to paint
     HRGN        hrgnReach = nullptr;  // a CS_PARENTDC child's invalidations past its client area
     bool        bErase = false;       // WM_ERASEBKGND owed with the next BeginPaint
