@@ -118,7 +118,12 @@ BOOL CCEditor::TypeCharHeld(UINT ch)
         DeleteSelection();
         bRepaint = TRUE;
     }
-    FollowCaretV(0, &bRepaint);
+    // The view follows the caret: a row or a few move, the rows that stay are not drawn again.
+    int nTop = nStartLine;
+    BOOL bFollowed = FALSE;
+    FollowCaretV(0, &bFollowed);
+    if (bFollowed && !bRepaint && !ScrollRows(nTop - nStartLine))
+        bRepaint = TRUE;
     BYTE by = (BYTE)ch;
     BYTE p3, p2, p1, key, next;
     BYTE byContext = ch == 8 ? 8 : ch == 16 ? 16 : by;

@@ -149,6 +149,10 @@ public:
     void FollowCaretH(BOOL* pChanged);
     void PageToCaretH();
     void InvalidateLines(int nFrom, int nTo);
+    // The view moved by nRows rows (down > 0): the rows still in it keep their pixels, moved with
+    // them, and the rows it uncovered wait for the paint. FALSE where the whole window must be
+    // drawn again (a picture behind the text, a move of a page or more, a window not shown).
+    BOOL ScrollRows(int nRows);
     LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
     void ScrollVert(UINT nCode);
     void OnHorzScrolled(UINT nCode);

@@ -472,6 +472,15 @@ void CCEditor::InvalidateLines(int nFrom, int nTo)
     InvalidateRect(&rc, FALSE);
 }
 
+BOOL CCEditor::ScrollRows(int nRows)
+{
+    if (!m_hWnd || pBGImage || nRows == 0 || abs(nRows) >= nPageLines || !IsWindowVisible())
+        return FALSE;
+    CRect rc(0, 0, szClient.cx, szClient.cy);
+    ScrollWindowEx(0, nRows * nLineHeight, &rc, &rc, NULL, NULL, SW_INVALIDATE);
+    return TRUE;
+}
+
 LRESULT CCEditor::OnScroll(WPARAM wParam, LPARAM lParam)
 {
     UINT nCode = (UINT)wParam;

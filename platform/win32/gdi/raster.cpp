@@ -507,6 +507,10 @@ void Blit(const BlitParams& p)
     if (pSrc)
         conv = std::make_unique<RowConverter>(*pSrc, dst, p.rules);
     bool bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
+    // A plain copy inside one 32-bit surface to other rows (a scroll): each span is moved as it
+    // is, the rows taken away from the overlap as above.
+    bool bMoveRows = bSame && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
+                     p.byRop == 0xCC && !p.pMask;
     bool bDirectPick = pSrc && (bStretch || bFlipX) && !bCombine && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
                        !bSame && p.byRop == 0xCC && !p.pMask;
     // An enlargement picks one source row for several destination rows in turn: a row whose
@@ -537,7 +541,7 @@ void Blit(const BlitParams& p)
     int cx = rc.right - rc.left;
     // A row of the source's pixels and one of the pattern's, made only where a span is worked out
     // in them before it is written, and not cleared: each use fills what it reads.
-    const bool bSrcRow = pSrc && !bDirect && !bConvertInto && !bDirectPick;
+    const bool bSrcRow = pSrc && !bDirect && !bConvertInto && !bDirectPick && !bMoveRows;
     const bool bPatRow = bUsesPat && !p.pPat->bSolid;
     std::unique_ptr<uint32_t[]> srow(bSrcRow ? new uint32_t[size_t(cx)] : nullptr);
     std::unique_ptr<uint32_t[]> prow(bPatRow ? new uint32_t[size_t(cx)] : nullptr);
@@ -576,6 +580,10 @@ void Blit(const BlitParams& p)
         const uint32_t* ps = nullptr;
         if (pSrc) {
             int sx0 = xs + (x0 - xd);
+            if (bMoveRows) {
+                memmove(dst.Row32(y) + x0, reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0, size_t(n) * 4);
+                return;
+            }
             if (bDirect) {
                 ps = reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0;
                 if (p.byRop == 0xCC && !p.pMask) {

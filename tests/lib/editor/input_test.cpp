@@ -481,6 +481,64 @@ TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
     EXPECT_GT(nMovedRows, 0) << "no key changed the row count";
 }
 
+// A key that makes the view follow the caret by less than a page moves the rows that stay in
+// view with their pixels, down or up, and draws only the rows it uncovered and the caret's; by a
+// page or more it draws the whole window again. Either way the window then shows what a whole
+// repaint shows.
+TEST_F(PaintTest, AKeyThatMovesTheViewDrawsOnlyTheRowsItUncovered)
+{
+    struct Case {
+        const char* pszWhat;
+        int nRows;   // the view's move: down (> 0, the caret below the page) or up (< 0)
+        bool bPage;  // by a page more than nRows
+    };
+    const Case cases[] = {
+        {"the caret a row below the page", 1, false},
+        {"the caret two rows below the page", 2, false},
+        {"the caret a row above the page", -1, false},
+        {"the caret two rows above the page", -2, false},
+        {"the caret a page below it", 0, true},
+        {"the caret a page above it", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TestEditor t(FALSE, TRUE, 300, 200);
+        t->SetFont(72);
+        // A word a line: every row of the page is another.
+        std::vector<std::string> w = PersianWords(30);
+        std::string s;
+        for (const std::string& word : w)
+            s += word + "\r\n";
+        t.SetText(s);
+        int h = t->nLineHeight, cy = 200, nPage = t->nPageLines;
+        ASSERT_GT(cy % h, 0) << "a part of a row shows below the page";
+        ASSERT_GE(nPage, 4);
+        const int nCaretLine = 14;
+        t->SetSel(t->GetLineStart(nCaretLine) + 2, t->GetLineStart(nCaretLine) + 2);
+        int nRows = c.nRows + (c.bPage ? (c.nRows < 0 ? -nPage : nPage) : 0);
+        // The view where following the caret moves it by nRows.
+        t->nStartLine = nRows > 0 ? nCaretLine - (nPage - 1) - nRows : nCaretLine - nRows;
+        Paint(*t);
+        host::StartTextLog();
+        Press(t, 's');
+        host::StopTextLog();
+        ASSERT_EQ(nRows > 0 ? nCaretLine - (nPage - 1) : nCaretLine, t->nStartLine);
+        std::set<int> drawn, expected;
+        for (const host::TextRecord& r : host::TextLog())
+            if (!r.text.empty())
+                drawn.insert(r.y / h);
+        // What the move uncovered, and the caret's row.
+        int nTop = nRows > 0 ? cy - nRows * h : 0, nBottom = nRows > 0 ? cy : -nRows * h;
+        for (int n = 0; n * h < cy; n++)
+            if (abs(nRows) >= nPage || n == nCaretLine - t->nStartLine || ((n + 1) * h > nTop && n * h < nBottom))
+                expected.insert(n);
+        EXPECT_EQ(expected, drawn);
+        host::Pixels typed = ReadClient(&*t);
+        Paint(*t);
+        ASSERT_EQ(typed.aPixels, px.aPixels);
+    }
+}
+
 // A letter typed inside a line of a long wrapped text draws that line again (and the next, when
 // a word moves there), each in one call of its letters, not the page below it a letter a call.
 TEST_F(PaintTest, AKeyDrawsOnlyTheLinesItChangedEachInOneCall)
