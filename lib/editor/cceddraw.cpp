@@ -148,10 +148,10 @@ void CCEditor::OnPaint()
         PlaceCaret();
 }
 
-void CCEditor::DrawRowNow(const CRect& rc)
+void CCEditor::DrawRowsNow(const CRect& rc)
 {
     CClientDC dc(this);
-    // Clipped as the paint of that row alone would be.
+    // Clipped as the paint of those rows alone would be.
     dc.IntersectClipRect(&rc);
     // The caret stays hidden while the row is drawn, and shows at its new place after.
     if (!bCaretHeld)

@@ -88,22 +88,22 @@ void CCEditor::TypeChar(UINT ch)
         HideCaret();
         bCaretHeld = TRUE;
     }
-    // Nothing else waiting to be painted, the window seen: a key that changes only its row
-    // draws it at once, as the paint would, unless the view moves or more is invalidated.
+    // Nothing else waiting to be painted, the window seen: a key that changes only one band of
+    // rows draws them at once, as the paint would, unless the view moves or more is invalidated.
     bRowHeld = m_hWnd && IsWindowVisible() && !GetUpdateRect(NULL, FALSE);
-    nHeldTop = -1;
+    rcHeld.SetRectEmpty();
     int nTop = nStartLine, nHorz = bRowHeld ? GetHorzPos() : 0;
     BOOL bTyped = TypeCharHeld(ch);
     // (A handler of the key's events may have closed the window.)
-    if (bRowHeld && nHeldTop >= 0 && m_hWnd) {
-        CRect rc = HeldRow();
+    if (bRowHeld && !rcHeld.IsRectEmpty() && m_hWnd) {
+        CRect rc = rcHeld;
         if (nStartLine == nTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
-            DrawRowNow(rc);
+            DrawRowsNow(rc);
         else
             InvalidateRect(&rc, FALSE);
     }
     bRowHeld = FALSE;
-    nHeldTop = -1;
+    rcHeld.SetRectEmpty();
     if (bCaretHeld && m_hWnd && !GetUpdateRect(NULL, FALSE)) {
         bCaretHeld = FALSE;
         ShowCaret();

@@ -170,8 +170,8 @@ public:
     void DrawLineRTL(CDC* pDC, int nLine, int* pPos);
     // The rows rc touches, as the paint draws them; FALSE without a text.
     BOOL DrawRows(CDC* pDC, const RECT& rc);
-    // A row a key changed, drawn by the key itself: what its paint would have drawn.
-    void DrawRowNow(const CRect& rc);
+    // The rows a key changed, drawn by the key itself: what its paint would have drawn.
+    void DrawRowsNow(const CRect& rc);
 
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg int  OnCreate(LPCREATESTRUCT lpcs);
@@ -328,11 +328,11 @@ protected:
     CPoint ptCaret;
     // A key hid the caret while it changed the text: the paint it asked for shows it again.
     BOOL   bCaretHeld = FALSE;
-    // A key that changes one row and nothing else of the window draws that row itself, without
-    // an update region and a paint: while bRowHeld, the top of the one row it asked for (-1 none).
+    // A key that changes one band of rows and nothing else of the window draws those rows
+    // itself, without an update region and a paint: while bRowHeld, the rows it asked for (empty
+    // while none).
     BOOL   bRowHeld = FALSE;
-    int    nHeldTop = -1;
-    CRect  HeldRow() const { return CRect(0, nHeldTop, szClient.cx, nHeldTop + nLineHeight); }
+    CRect  rcHeld;
     int  nWheelDelta;     // partial wheel notches not yet scrolled
     BOOL bRepaint;        // a change asked for a repaint of the whole window
 

@@ -456,18 +456,15 @@ void CCEditor::InvalidateLines(int nFrom, int nTo)
     if (rc.bottom <= rc.top)
         return;
     if (bRowHeld) {
-        // One row, asked for once or again, is kept for the key to draw; anything more is
-        // painted as always, that row with it.
-        if (nTo == nFrom && (nHeldTop < 0 || nHeldTop == rc.top)) {
-            nHeldTop = rc.top;
+        // Rows that make one band with those asked for before are kept for the key to draw;
+        // rows apart from them are painted as always, the band with them.
+        if (rcHeld.IsRectEmpty() || (rc.top <= rcHeld.bottom && rc.bottom >= rcHeld.top)) {
+            rcHeld |= rc;
             return;
         }
         bRowHeld = FALSE;
-        if (nHeldTop >= 0) {
-            CRect rcHeld = HeldRow();
-            InvalidateRect(&rcHeld, FALSE);
-            nHeldTop = -1;
-        }
+        InvalidateRect(&rcHeld, FALSE);
+        rcHeld.SetRectEmpty();
     }
     InvalidateRect(&rc, FALSE);
 }

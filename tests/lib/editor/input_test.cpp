@@ -311,12 +311,13 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
     }
 }
 
-// A key that changes only its own row draws it at once, without a paint, also where the bytes
-// whose forms it may change reach into the next or the last line; one that changes more
-// (a word wrapping on, Enter, a selection typed over, a view scrolled back to the caret) or meets
-// another part of the window still waiting for its paint goes through the paint as before. Either
-// way the window then shows what a whole repaint shows; drawn at once, before any paint.
-TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
+// A key that changes one band of rows draws them at once, without a paint: its own row, also
+// where the bytes whose forms it may change reach into the next or the last line, and the rows
+// from it on where a word wraps on or Enter parts the line. One that changes the whole window (a
+// selection typed over, a view scrolled back to the caret) or meets another part of the window
+// still waiting for its paint goes through the paint as before. Either way the window then shows
+// what a whole repaint shows; drawn at once, before any paint.
+TEST_F(PaintTest, AKeyDrawsItsRowsAtOnceOnlyWhenNothingElseChanges)
 {
     enum Before { kNothing, kOtherRowPending, kSelection, kScrolledAway, kUntilItWraps };
     struct Case {
@@ -334,8 +335,8 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
         {"Delete at a line's start", 1, 0, kNothing, 16, true},
         {"another row waiting for its paint", 1, 8, kOtherRowPending, 's', false},
         {"a selection typed over", 1, 4, kSelection, 's', false},
-        {"Enter", 1, 8, kNothing, '\r', false},
-        {"a word wrapping on to the next row", 3, -4, kUntilItWraps, 's', false},
+        {"Enter", 1, 8, kNothing, '\r', true},
+        {"a word wrapping on to the next row", 3, -4, kUntilItWraps, 's', true},
         {"the view scrolled away from the caret", 1, 8, kScrolledAway, 's', false},
     };
     for (const Case& c : cases) {
@@ -363,8 +364,8 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
             t->nStartLine = 3;
             Paint(*t);
         }
-        // Until it wraps: the letters that keep the row's break draw at once, the one that moves
-        // it does not.
+        // Until it wraps: the letters that keep the row's break and the one that moves it all
+        // draw at once.
         for (int nKey = 0; nKey < 40; nKey++) {
             int nBreak = t->GetLineStart(c.nLine + 1);
             if (c.key == 16)
@@ -377,12 +378,11 @@ TEST_F(PaintTest, AKeyDrawsItsRowAtOnceOnlyWhenNothingElseChanges)
             rgn.CreateRectRgn(0, 0, 0, 0);
             t->GetUpdateRgn(&rgn, FALSE);
             bool bRowWaits = rgn.RectInRegion(CRect(0, nRow * h, 300, (nRow + 1) * h)) != FALSE;
-            // Typing on in a word near a row's end may draw at once or not; the key that wraps
-            // it on must not.
-            if (c.before != kUntilItWraps)
-                EXPECT_EQ(!c.bAtOnce, bRowWaits) << "the caret's row waits for a paint";
-            else if (bWrapped)
-                EXPECT_TRUE(bRowWaits) << "the caret's row waits for a paint, key " << nKey;
+            CRect rcWaits;
+            bool bNothingWaits = rgn.GetRgnBox(&rcWaits) == NULLREGION;
+            EXPECT_EQ(!c.bAtOnce, bRowWaits) << "the caret's row waits for a paint, key " << nKey;
+            if (c.bAtOnce)
+                EXPECT_TRUE(bNothingWaits) << "a row waits for a paint, key " << nKey;
             if (!bRowWaits) {
                 host::Pixels now = ReadClient(&*t);
                 Paint(*t);
