@@ -229,6 +229,15 @@ protected:
         t->UpdateWindow();
         Pump();
     }
+    // The rows (h high) whose letters the text log holds.
+    static std::set<int> RowsDrawn(int h)
+    {
+        std::set<int> rows;
+        for (const host::TextRecord& r : host::TextLog())
+            if (!r.text.empty())
+                rows.insert(r.y / h);
+        return rows;
+    }
     uint32_t At(int x, int y) const { return px.aPixels[y * px.cx + x]; }
     int Count(uint32_t c, int x1, int x2, int y1, int y2) const
     {
@@ -458,10 +467,7 @@ TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
             host::StopTextLog();
             ASSERT_EQ(0, t->nStartLine);
             std::vector<std::string> after = Rows();
-            std::set<int> drawn;   // the rows whose letters were drawn
-            for (const host::TextRecord& r : host::TextLog())
-                if (!r.text.empty())
-                    drawn.insert(r.y / h);
+            std::set<int> drawn = RowsDrawn(h);
             int nChanged = 0;
             for (int n = 0; n < t->nPageLines; n++) {
                 if (after[n].find_first_not_of("\r\n-") == std::string::npos)
@@ -523,16 +529,13 @@ TEST_F(PaintTest, AKeyThatMovesTheViewDrawsOnlyTheRowsItUncovered)
         Press(t, 's');
         host::StopTextLog();
         ASSERT_EQ(nRows > 0 ? nCaretLine - (nPage - 1) : nCaretLine, t->nStartLine);
-        std::set<int> drawn, expected;
-        for (const host::TextRecord& r : host::TextLog())
-            if (!r.text.empty())
-                drawn.insert(r.y / h);
+        std::set<int> expected;
         // What the move uncovered, and the caret's row.
         int nTop = nRows > 0 ? cy - nRows * h : 0, nBottom = nRows > 0 ? cy : -nRows * h;
         for (int n = 0; n * h < cy; n++)
             if (abs(nRows) >= nPage || n == nCaretLine - t->nStartLine || ((n + 1) * h > nTop && n * h < nBottom))
                 expected.insert(n);
-        EXPECT_EQ(expected, drawn);
+        EXPECT_EQ(expected, RowsDrawn(h));
         host::Pixels typed = ReadClient(&*t);
         Paint(*t);
         ASSERT_EQ(typed.aPixels, px.aPixels);
