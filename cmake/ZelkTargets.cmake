@@ -89,7 +89,7 @@ function(zelk_shared_pch name)
             file(STRINGS ${path} first REGEX "^[ \t]*#" LIMIT_COUNT 1)
             if(NOT first MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"|<afx)")
                 set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
-                    SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS "${ARG_OPTIONS}")
+                    SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "${ARG_OPTIONS}")
             endif()
         endforeach()
     endforeach()
