@@ -15,7 +15,7 @@ function(zelk_folder_library name)
     endif()
 endfunction()
 
-# One executable per folder of test sources under tests/, its tests registered one by one.
+# One executable per folder of test sources under tests/, its tests registered a suite at a time.
 function(zelk_test_folder dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
@@ -38,7 +38,21 @@ function(zelk_test_folder dir)
     if(ZELK_SANITIZE)
         target_link_options(${tname} PRIVATE -no-pie)
     endif()
-    gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # Each test program is started once a suite, not once a test: a start costs the sanitizer
+    # build about a tenth of a second (its run-time's set-up, the program's globals), which at
+    # some 2,200 tests was the largest part of many tests. The build lists the program's tests
+    # after each link (cmake/ZelkTestGroups.cmake).
+    set(groups ${CMAKE_CURRENT_BINARY_DIR}/${tname}_groups.cmake)
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${tname}_include.cmake)
+    string(REGEX REPLACE "^test_" "" prefix ${tname})
+    add_custom_command(TARGET ${tname} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${tname}> -D PREFIX=${prefix} -D OUT=${groups}
+                -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=900
+                -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ZelkTestGroups.cmake
+        BYPRODUCTS ${groups} VERBATIM)
+    file(WRITE ${include} "if(EXISTS [==[${groups}]==])\n  include([==[${groups}]==])\nelse()\n"
+        "  add_test([==[${tname}_NOT_BUILT]==] [==[${tname}_NOT_BUILT]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # The test framework's header is compiled once, by a library of its own that defines nothing

@@ -86,6 +86,9 @@ protected:
         SetLibFolder("C:\\Setup");
         host::SetScreenSize(1024, 768);
         g_nMsgBoxTemplate = 102;
+        // The pointer where a new session has it: a button under the pointer an earlier test of
+        // the process left there would take the focus as the dialog shows.
+        SetCursorPos(0, 0);
     }
     void TearDown() override
     {
