@@ -482,6 +482,8 @@ int CCEditor::LinesBetween(int nFrom, int nStop)
 
 void CCEditor::BeginEdit(int nFrom, int nTo)
 {
+    // The lines the last edit made, when nothing changed since (the next key's old lines).
+    const BOOL bLastLines = bEditedNow;
     bEditRows = bEditedNow = FALSE;
     bInEdit = bCountKnown && lpBuffer;
     bTouchKnown = TRUE;
@@ -529,7 +531,31 @@ void CCEditor::BeginEdit(int nFrom, int nTo)
     aEditStarts.clear();
     aEditStarts.push_back(nAt);
     bEditToEnd = FALSE;
-    for (int nBeyond = 0;;) {
+    int nBeyond = 0;
+    if (bLastLines) {
+        // Typing on: the lines the last edit made from this start are read, not scanned again
+        // (each one after the first is a line start, or the text's end).
+        const std::vector<int>& made = aEditedStarts;
+        auto it = std::lower_bound(made.begin(), made.end(), nAt);
+        if (it != made.end() && *it == nAt) {
+            for (++it; it != made.end(); ++it) {
+                if (*it == nEnd) {
+                    aEditStarts.push_back(nEnd);
+                    bEditToEnd = TRUE;
+                    break;
+                }
+                aEditStarts.push_back(*it);
+                nAt = *it;
+                if (nAt > nEditTo && ++nBeyond >= 2)
+                    break;
+            }
+        }
+        if (bEditToEnd || nBeyond >= 2) {
+            nEditLines = (int)aEditStarts.size() - 1;
+            return;
+        }
+    }
+    for (;;) {
         int nNext;
         ScanLine(nAt, &nNext);
         if (nNext < 0) {

@@ -222,9 +222,13 @@ TEST_F(ModelTest, TheCaretAtALineStartStandsAtTheLinesStartEdge)
 namespace {
 
 // What an editor knows of its lines after edits equals what a scan from the top finds.
+// bChain: what the editor knows of its lines is kept from key to key (typing on reads the lines
+// the last key made), and checked against an editor given the same text afresh.
 TEST_F(ModelTest, KnownLinesAgreeWithAFreshScanAfterRandomEdits)
 {
+    for (BOOL bChain : {FALSE, TRUE})
     for (BOOL bWrap : {TRUE, FALSE}) {
+        SCOPED_TRACE(bChain ? "kept from key to key" : "forgotten after each key");
         TestEditor t(FALSE, bWrap, 100, 50);
         t->SetFont(72);
         t->OnSize(0, 100, 50);
@@ -253,6 +257,21 @@ TEST_F(ModelTest, KnownLinesAgreeWithAFreshScanAfterRandomEdits)
             else
                 t.Key(VK_DELETE);
             int nKnown = t->CountLines();
+            if (bChain) {
+                std::string text(t->nBufLen, '\0');
+                t->GetText(&text[0], t->nBufLen);
+                text.resize(t->nBufLen - 1);
+                TestEditor f(FALSE, bWrap, 100, 50);
+                f->SetFont(72);
+                f->OnSize(0, 100, 50);
+                f.SetText(text);
+                ASSERT_EQ(nKnown, f->CountLines()) << "step " << nStep;
+                ASSERT_EQ(nKnown, t->nLineCount) << "step " << nStep;
+                for (int nLine : {t->nStartLine, t->osCaret.nLineNo - 3, t->osCaret.nLineNo, t->osCaret.nLineNo + 2})
+                    ASSERT_EQ(f->GetLineStart(nLine), t->GetLineStart(nLine)) << "step " << nStep << " line " << nLine;
+                ASSERT_EQ(t->osCaret.nLinePtr, f->GetLineStart(t->osCaret.nLineNo)) << "step " << nStep;
+                continue;
+            }
             std::vector<int> starts;
             for (int nLine : {0, t->nStartLine, t->osCaret.nLineNo, t->osCaret.nLineNo - 3, t->nLineCount - 1})
                 starts.push_back(t->GetLineStart(nLine));
