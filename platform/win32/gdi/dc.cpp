@@ -172,6 +172,16 @@ const Region& DC::Clip()
         return rgnClip;
     pClipSurface = s;
     sizeClipSurface = s ? SIZE{s->cx, s->cy} : SIZE{0, 0};
+    // The common case, a rectangle each (or none): their intersection, no regions built.
+    if ((!vis || vis->aRects.size() <= 1) && (!st.clip || st.clip->aRects.size() <= 1)) {
+        RECT rc = s ? RECT{0, 0, s->cx, s->cy} : RECT{0, 0, 0, 0};
+        for (const std::optional<Region>* p : {&vis, &st.clip})
+            if (*p)
+                rc = (*p)->Empty() ? RECT{0, 0, 0, 0} : IntersectRects(rc, OffsetRectHeld((*p)->aRects[0], ptOrigin.x, ptOrigin.y));
+        rgnClip.SetRect(rc);
+        bClipValid = true;
+        return rgnClip;
+    }
     rgnClip = s ? RegionFromRect(0, 0, s->cx, s->cy) : Region();
     if (vis) {
         Region v = *vis;
@@ -1045,6 +1055,16 @@ static int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, in
     if (!pdc)
         return ERROR;
     RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
+    const std::optional<Region>& base = pdc->st.clip ? pdc->st.clip : pdc->vis;
+    if (mode == RGN_AND && base && base->aRects.size() <= 1) {
+        // A rectangle on a rectangle (a DC clipped to a row): their intersection.
+        RECT rcNew = base->Empty() ? RECT{0, 0, 0, 0} : IntersectRects(base->aRects[0], rc);
+        if (!pdc->st.clip)
+            pdc->st.clip.emplace();
+        pdc->st.clip->SetRect(rcNew);
+        pdc->ClipChanged();
+        return ClipResult(*pdc);
+    }
     Region r;
     r.SetRect(rc);
     pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, mode);

@@ -132,6 +132,8 @@ struct Region {
     void Finish();                          // recompute the bound after building
 };
 Region RegionFromRect(int l, int t, int r, int b);
+// rc moved by (dx, dy), its sides held at the ends of their range as Region::Offset holds them.
+RECT OffsetRectHeld(const RECT& rc, int dx, int dy);
 Region RegionFromRects(const RECT* prc, size_t n);   // the union, any order
 Region CombineRegions(const Region& a, const Region& b, int nMode);   // RGN_AND, OR, XOR, DIFF
 // One [x0, x1) span per row, rows from yTop; merged into bands.

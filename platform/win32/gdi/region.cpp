@@ -170,14 +170,15 @@ static LONG Moved(LONG v, int d)
     return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (LONG)n;
 }
 
+RECT OffsetRectHeld(const RECT& rc, int dx, int dy)
+{
+    return {Moved(rc.left, dx), Moved(rc.top, dy), Moved(rc.right, dx), Moved(rc.bottom, dy)};
+}
+
 void Region::Offset(int dx, int dy)
 {
-    for (RECT& r : aRects) {
-        r.left = Moved(r.left, dx);
-        r.right = Moved(r.right, dx);
-        r.top = Moved(r.top, dy);
-        r.bottom = Moved(r.bottom, dy);
-    }
+    for (RECT& r : aRects)
+        r = OffsetRectHeld(r, dx, dy);
     // What the ends squeezed to nothing is gone.
     aRects.erase(std::remove_if(aRects.begin(), aRects.end(), [](const RECT& r) { return RectEmpty(r); }), aRects.end());
     Finish();

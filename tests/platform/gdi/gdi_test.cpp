@@ -1351,6 +1351,21 @@ TEST(Clipping, ClipRegionLimitsEveryDrawingCall)
     EXPECT_EQ(0, GetClipRgn(d.hdc, hGot)) << "no clip region";
     EXPECT_EQ(0, GetClipRgn(d.hdc, nullptr)) << "no clip region: the missing region is not looked at";
     EXPECT_EQ(-1, GetClipRgn(nullptr, nullptr));
+
+    // IntersectClipRect narrows what is there, each call in turn; a rectangle apart leaves nothing.
+    SelectClipRgn(d.hdc, nullptr);
+    EXPECT_EQ(SIMPLEREGION, IntersectClipRect(d.hdc, -10, 4, 20, 50));
+    GetClipBox(d.hdc, &rcBox);
+    auto Sides = [](const RECT& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+    EXPECT_EQ((std::vector<LONG>{0, 4, 20, 32}), Sides(rcBox)) << "the first call meets the whole DC";
+    EXPECT_EQ(SIMPLEREGION, IntersectClipRect(d.hdc, 10, 0, 40, 30));
+    HRGN hNow = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(1, GetClipRgn(d.hdc, hNow));
+    GetRgnBox(hNow, &rcBox);
+    EXPECT_EQ((std::vector<LONG>{10, 4, 20, 30}), Sides(rcBox)) << "the clip region itself, not only what shows";
+    EXPECT_EQ(NULLREGION, IntersectClipRect(d.hdc, 25, 0, 30, 10));
+    EXPECT_EQ(NULLREGION, IntersectClipRect(d.hdc, 0, 0, 32, 32)) << "nothing widens it again";
+    DeleteObject(hNow);
     for (HRGN h : {hClip, hLeft, hRight, hGot})
         DeleteObject(h);
 }
