@@ -89,15 +89,17 @@ void CCEditor::TypeChar(UINT ch)
         bCaretHeld = TRUE;
     }
     // Nothing else waiting to be painted, the window seen: a key that changes only one band of
-    // rows draws them at once, as the paint would, unless the view moves or more is invalidated.
+    // rows draws them at once, as the paint would, unless the view moves (other than by the rows
+    // ScrollRows moved) or more is invalidated.
     bRowHeld = m_hWnd && IsWindowVisible() && !GetUpdateRect(NULL, FALSE);
     rcHeld.SetRectEmpty();
-    int nTop = nStartLine, nHorz = bRowHeld ? GetHorzPos() : 0;
+    nHeldTop = nStartLine;
+    int nHorz = bRowHeld ? GetHorzPos() : 0;
     BOOL bTyped = TypeCharHeld(ch);
     // (A handler of the key's events may have closed the window.)
     if (bRowHeld && !rcHeld.IsRectEmpty() && m_hWnd) {
         CRect rc = rcHeld;
-        if (nStartLine == nTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
+        if (nStartLine == nHeldTop && GetHorzPos() == nHorz && !GetUpdateRect(NULL, FALSE))
             DrawRowsNow(rc);
         else
             InvalidateRect(&rc, FALSE);

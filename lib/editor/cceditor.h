@@ -150,8 +150,9 @@ public:
     void PageToCaretH();
     void InvalidateLines(int nFrom, int nTo);
     // The view moved by nRows rows (down > 0): the rows still in it keep their pixels, moved with
-    // them, and the rows it uncovered wait for the paint. FALSE where the whole window must be
-    // drawn again (a picture behind the text, a move of a page or more, a window not shown).
+    // them, and the rows it uncovered wait for the paint, or join the rows a key holds. FALSE
+    // where the whole window must be drawn again (a picture behind the text, a move of a page or
+    // more, a window not shown).
     BOOL ScrollRows(int nRows);
     LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
     void ScrollVert(UINT nCode);
@@ -333,6 +334,9 @@ protected:
     // while none).
     BOOL   bRowHeld = FALSE;
     CRect  rcHeld;
+    // The first line the window's pixels show while a key holds its rows: the view's top when
+    // the key began, or where the rows were moved to (ScrollRows).
+    int    nHeldTop = 0;
     int  nWheelDelta;     // partial wheel notches not yet scrolled
     BOOL bRepaint;        // a change asked for a repaint of the whole window
 

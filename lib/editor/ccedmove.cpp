@@ -474,7 +474,19 @@ BOOL CCEditor::ScrollRows(int nRows)
     if (!m_hWnd || pBGImage || nRows == 0 || abs(nRows) >= nPageLines || !IsWindowVisible())
         return FALSE;
     CRect rc(0, 0, szClient.cx, szClient.cy);
-    ScrollWindowEx(0, nRows * nLineHeight, &rc, &rc, NULL, NULL, SW_INVALIDATE);
+    int dy = nRows * nLineHeight;
+    if (!bRowHeld) {
+        ScrollWindowEx(0, dy, &rc, &rc, NULL, NULL, SW_INVALIDATE);
+        return TRUE;
+    }
+    // Nothing waits for a paint: the rows uncovered are asked for as the key's own, and drawn
+    // with its band at once when they make one band with it.
+    ScrollWindowEx(0, dy, &rc, &rc, NULL, NULL, 0);
+    nHeldTop = nStartLine;
+    if (dy < 0)
+        InvalidateLines(nStartLine + (szClient.cy + dy) / nLineHeight, -1);
+    else
+        InvalidateLines(nStartLine, nStartLine + (dy - 1) / nLineHeight);
     return TRUE;
 }
 

@@ -328,7 +328,7 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
 // what a whole repaint shows; drawn at once, before any paint.
 TEST_F(PaintTest, AKeyDrawsItsRowsAtOnceOnlyWhenNothingElseChanges)
 {
-    enum Before { kNothing, kOtherRowPending, kSelection, kScrolledAway, kUntilItWraps };
+    enum Before { kNothing, kOtherRowPending, kSelection, kScrolledAway, kPageAway, kUntilItWraps };
     struct Case {
         const char* pszWhat;
         int nLine, nInto;   // the caret nInto bytes after the start of line nLine (< 0: before the next)
@@ -346,7 +346,9 @@ TEST_F(PaintTest, AKeyDrawsItsRowsAtOnceOnlyWhenNothingElseChanges)
         {"a selection typed over", 1, 4, kSelection, 's', false},
         {"Enter", 1, 8, kNothing, '\r', true},
         {"a word wrapping on to the next row", 3, -4, kUntilItWraps, 's', true},
-        {"the view scrolled away from the caret", 1, 8, kScrolledAway, 's', false},
+        {"the view two rows from the caret: its rows moved, those uncovered drawn with the key's",
+         1, 8, kScrolledAway, 's', true},
+        {"the view a page from the caret", 1, 8, kPageAway, 's', false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -369,8 +371,8 @@ TEST_F(PaintTest, AKeyDrawsItsRowsAtOnceOnlyWhenNothingElseChanges)
             CRect rc(0, 3 * h, 300, 4 * h);
             t->InvalidateRect(&rc, FALSE);
         }
-        if (c.before == kScrolledAway) {
-            t->nStartLine = 3;
+        if (c.before == kScrolledAway || c.before == kPageAway) {
+            t->nStartLine = c.before == kScrolledAway ? 3 : 5;
             Paint(*t);
         }
         // Until it wraps: the letters that keep the row's break and the one that moves it all
