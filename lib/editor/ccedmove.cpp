@@ -479,9 +479,16 @@ BOOL CCEditor::ScrollRows(int nRows)
         ScrollWindowEx(0, dy, &rc, &rc, NULL, NULL, SW_INVALIDATE);
         return TRUE;
     }
-    // Nothing waits for a paint: the rows uncovered are asked for as the key's own, and drawn
-    // with its band at once when they make one band with it.
-    ScrollWindowEx(0, dy, &rc, &rc, NULL, NULL, 0);
+    // Nothing waits for a paint: when what the move left to draw lies in the rows it uncovered,
+    // those are asked for as the key's own, and drawn with its band at once when they make one
+    // band with it. Pixels that came from under another window wait for the paint.
+    CRect rcUpdate;
+    ScrollWindowEx(0, dy, &rc, &rc, NULL, &rcUpdate, 0);
+    CRect rcUncovered(0, dy < 0 ? szClient.cy + dy : 0, szClient.cx, dy < 0 ? szClient.cy : dy);
+    if (!rcUpdate.IsRectEmpty() && (rcUpdate & rcUncovered) != rcUpdate) {
+        InvalidateRect(&rcUpdate, FALSE);
+        return TRUE;
+    }
     nHeldTop = nStartLine;
     if (dy < 0)
         InvalidateLines(nStartLine + (szClient.cy + dy) / nLineHeight, -1);

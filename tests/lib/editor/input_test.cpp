@@ -492,21 +492,24 @@ TEST_F(PaintTest, AKeyThatReWrapsDrawsOnlyTheRowsItChanged)
 // A key that makes the view follow the caret by less than a page moves the rows that stay in
 // view with their pixels, down or up, and draws only the rows it uncovered and the caret's; by a
 // page or more it draws the whole window again. Either way the window then shows what a whole
-// repaint shows.
+// repaint shows, also where another window lay over rows that moved into sight.
 TEST_F(PaintTest, AKeyThatMovesTheViewDrawsOnlyTheRowsItUncovered)
 {
     struct Case {
         const char* pszWhat;
-        int nRows;   // the view's move: down (> 0, the caret below the page) or up (< 0)
-        bool bPage;  // by a page more than nRows
+        int nRows;    // the view's move: down (> 0, the caret below the page) or up (< 0)
+        bool bPage;   // by a page more than nRows
+        bool bCover;  // a window of another colour over rows 2 and 3, left there
     };
     const Case cases[] = {
-        {"the caret a row below the page", 1, false},
-        {"the caret two rows below the page", 2, false},
-        {"the caret a row above the page", -1, false},
-        {"the caret two rows above the page", -2, false},
-        {"the caret a page below it", 0, true},
-        {"the caret a page above it", -1, true},
+        {"the caret a row below the page", 1, false, false},
+        {"the caret two rows below the page", 2, false, false},
+        {"the caret a row above the page", -1, false, false},
+        {"the caret two rows above the page", -2, false, false},
+        {"the caret a page below it", 0, true, false},
+        {"the caret a page above it", -1, true, false},
+        {"the caret a row below the page, a window over the rows", 1, false, true},
+        {"the caret a row above the page, a window over the rows", -1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -527,10 +530,26 @@ TEST_F(PaintTest, AKeyThatMovesTheViewDrawsOnlyTheRowsItUncovered)
         // The view where following the caret moves it by nRows.
         t->nStartLine = nRows > 0 ? nCaretLine - (nPage - 1) - nRows : nCaretLine - nRows;
         Paint(*t);
+        CWnd cover;
+        if (c.bCover) {
+            CRect rc(0, 2 * h, 300, 4 * h);
+            t->ClientToScreen(&rc);
+            cover.CreateEx(WS_EX_TOPMOST, NULL, "", WS_POPUP | WS_VISIBLE, rc, NULL, 0);
+            CClientDC(&cover).FillSolidRect(0, 0, rc.Width(), rc.Height(), RGB(0, 0, 255));
+            Pump();
+        }
         host::StartTextLog();
         Press(t, 's');
         host::StopTextLog();
         ASSERT_EQ(nRows > 0 ? nCaretLine - (nPage - 1) : nCaretLine, t->nStartLine);
+        if (c.bCover) {
+            // The rows that came from under the window are drawn too; the rest as below.
+            host::Pixels typed = ReadClient(&*t);
+            Paint(*t);
+            ASSERT_EQ(typed.aPixels, px.aPixels);
+            cover.DestroyWindow();
+            continue;
+        }
         std::set<int> expected;
         // What the move uncovered, and the caret's row.
         int nTop = nRows > 0 ? cy - nRows * h : 0, nBottom = nRows > 0 ? cy : -nRows * h;
