@@ -374,11 +374,30 @@ static int ScanLineWith(const CCEditor& e, Widths width, int nStart, int* pNext)
     return ScanBytes(e, Either, width, nStart, pNext);
 }
 
+namespace {
+
+// A byte's width in a scan without branches: its letter's width kept by the mask (none for a
+// control code or an LF), and the LF's width added.
+struct ScanMasks {
+    int anKeep[256], anAdd[256];
+    ScanMasks()
+    {
+        for (int c = 0; c < 256; c++) {
+            anKeep[c] = c == '\n' || CCEdIsControlCode((BYTE)c) ? 0 : -1;
+            anAdd[c] = c == '\n' ? kLineFeedWidth : 0;
+        }
+    }
+};
+const ScanMasks g_scanMasks;
+
+} // namespace
+
 int CCEditor::ScanLine(int nStart, int* pNext, const int* anWidths)
 {
     if (anWidths)
         return ScanLineWith(*this, [anWidths](BYTE c) { return anWidths[c]; }, nStart, pNext);
-    return ScanLineWith(*this, [this](BYTE c) { return c == '\n' ? kLineFeedWidth : GetLetterWidth(c); },
+    const int* anWidth = anCharWidth;
+    return ScanLineWith(*this, [anWidth](BYTE c) { return (anWidth[c] & g_scanMasks.anKeep[c]) + g_scanMasks.anAdd[c]; },
                         nStart, pNext);
 }
 
