@@ -168,9 +168,11 @@ BOOL CCEditor::DrawRows(CDC* pDC, const RECT& rcPaint)
         return FALSE;
     CCFontInfo info;
     CCFontManager* pManager = GetFontSource();
-    CFont* pOldFont = NULL;
+    // The font goes in and out by its handle: the paint's and the key's DCs draw and measure on
+    // one handle, and the DC's own font needs no object of the framework's made for it.
+    HGDIOBJ hOldFont = NULL;
     if (pManager && pManager->GetFont(nFont, &info, FALSE, 0) && info.pFont)
-        pOldFont = pDC->SelectObject(info.pFont);
+        hOldFont = ::SelectObject(pDC->m_hDC, info.pFont->GetSafeHandle());
     // Only the rows the update touches: typing asks for the lines it changed.
     int nLast = min(nStartLine + nPageLines + 1, nLineCount);
     int nLine = nStartLine + max(0, (int)rcPaint.top / nLineHeight);
@@ -186,8 +188,8 @@ BOOL CCEditor::DrawRows(CDC* pDC, const RECT& rcPaint)
     int y = (nLine - nStartLine) * nLineHeight;
     if (nLine < nBelow && y < szClient.cy)
         DrawBackground(pDC, CRect(0, y, szClient.cx, szClient.cy));
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
+    if (hOldFont)
+        ::SelectObject(pDC->m_hDC, hOldFont);
     return TRUE;
 }
 
