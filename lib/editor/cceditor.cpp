@@ -390,6 +390,11 @@ struct ScanMasks {
 };
 const ScanMasks g_scanMasks;
 
+inline int ScanWidth(const int* anCharWidth, BYTE c)
+{
+    return (anCharWidth[c] & g_scanMasks.anKeep[c]) + g_scanMasks.anAdd[c];
+}
+
 } // namespace
 
 int CCEditor::ScanLine(int nStart, int* pNext, const int* anWidths)
@@ -397,14 +402,13 @@ int CCEditor::ScanLine(int nStart, int* pNext, const int* anWidths)
     if (anWidths)
         return ScanLineWith(*this, [anWidths](BYTE c) { return anWidths[c]; }, nStart, pNext);
     const int* anWidth = anCharWidth;
-    return ScanLineWith(*this, [anWidth](BYTE c) { return (anWidth[c] & g_scanMasks.anKeep[c]) + g_scanMasks.anAdd[c]; },
-                        nStart, pNext);
+    return ScanLineWith(*this, [anWidth](BYTE c) { return ScanWidth(anWidth, c); }, nStart, pNext);
 }
 
 void CCEditor::ScanWidths(int anWidths[256]) const
 {
     for (int c = 0; c < 256; c++)
-        anWidths[c] = c == '\n' ? kLineFeedWidth : GetLetterWidth((BYTE)c);
+        anWidths[c] = ScanWidth(anCharWidth, (BYTE)c);
 }
 
 void CCEditor::ForgetLines()

@@ -475,15 +475,13 @@ BOOL CCEditor::ScrollRows(int nRows)
         return FALSE;
     CRect rc(0, 0, szClient.cx, szClient.cy);
     int dy = nRows * nLineHeight;
-    if (!bRowHeld) {
-        ScrollWindowEx(0, dy, &rc, &rc, NULL, NULL, SW_INVALIDATE);
+    CRect rcUpdate;
+    ScrollWindowEx(0, dy, &rc, &rc, NULL, &rcUpdate, bRowHeld ? 0 : SW_INVALIDATE);
+    if (!bRowHeld)
         return TRUE;
-    }
     // Nothing waits for a paint: when what the move left to draw lies in the rows it uncovered,
     // those are asked for as the key's own, and drawn with its band at once when they make one
     // band with it. Pixels that came from under another window wait for the paint.
-    CRect rcUpdate;
-    ScrollWindowEx(0, dy, &rc, &rc, NULL, &rcUpdate, 0);
     CRect rcUncovered(0, dy < 0 ? szClient.cy + dy : 0, szClient.cx, dy < 0 ? szClient.cy : dy);
     if (!rcUpdate.IsRectEmpty() && (rcUpdate & rcUncovered) != rcUpdate) {
         InvalidateRect(&rcUpdate, FALSE);
