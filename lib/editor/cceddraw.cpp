@@ -150,16 +150,39 @@ void CCEditor::OnPaint()
 
 void CCEditor::DrawRowsNow(const CRect& rc)
 {
-    CClientDC dc(this);
+    // A window whose DC is held follows its moves and what covers it, as a window's DC taken
+    // anew does: a key of the focused editor takes no DC of its own.
+    CDC dcOwn;
+    CDC* pDC = &dcOwn;
+    if (::GetFocus() == m_hWnd) {
+        if (!dcKeys.m_hDC)
+            dcKeys.Attach(::GetDC(m_hWnd));
+        pDC = &dcKeys;
+    } else
+        dcOwn.Attach(::GetDC(m_hWnd));
+    if (!pDC->m_hDC) {
+        InvalidateRect(&rc, FALSE);
+        return;
+    }
     // Clipped as the paint of those rows alone would be.
-    dc.IntersectClipRect(&rc);
+    ::SelectClipRgn(pDC->m_hDC, NULL);
+    pDC->IntersectClipRect(&rc);
     // The caret stays hidden while the row is drawn, and shows at its new place after.
     if (!bCaretHeld)
         HideCaret();
     bCaretHeld = FALSE;
-    if (DrawRows(&dc, rc))
+    if (DrawRows(pDC, rc))
         PlaceCaret();
     ShowCaret();
+    if (dcOwn.m_hDC)
+        ::ReleaseDC(m_hWnd, dcOwn.Detach());
+}
+
+void CCEditor::ReleaseKeysDC()
+{
+    if (HDC hdc = dcKeys.Detach())
+        if (m_hWnd)
+            ::ReleaseDC(m_hWnd, hdc);
 }
 
 BOOL CCEditor::DrawRows(CDC* pDC, const RECT& rcPaint)

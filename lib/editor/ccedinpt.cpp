@@ -422,6 +422,7 @@ void CCEditor::OnSetFocus(CWnd* pOldWnd)
 void CCEditor::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
+    ReleaseKeysDC();
     DestroyCaret();
     nCaretKind = 0;
     bCaretHeld = FALSE;

@@ -122,6 +122,7 @@ CCEditor::CCEditor()
 
 CCEditor::~CCEditor()
 {
+    ReleaseKeysDC();
     if (bOwnBuffer)
         delete[] lpBuffer;
     if (bOwnFontManager)

@@ -173,6 +173,7 @@ public:
     BOOL DrawRows(CDC* pDC, const RECT& rc);
     // The rows a key changed, drawn by the key itself: what its paint would have drawn.
     void DrawRowsNow(const CRect& rc);
+    void ReleaseKeysDC();
 
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg int  OnCreate(LPCREATESTRUCT lpcs);
@@ -246,6 +247,9 @@ public:
     int           nEndSelPtr;
     char*         lpBuffer;
     int           nDragCursor;
+    // The DC the keys draw their rows with while the editor has the focus: taken by the first
+    // and kept for those that follow, let go when the focus goes (and so with the window).
+    CDC           dcKeys;
 
     // Typing moves no text: the bytes before nGapAt stand at their offsets in lpBuffer, the
     // bytes from nGapAt on at the end of the block, the block's spare room (nBufSize - nBufLen)

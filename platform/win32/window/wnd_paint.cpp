@@ -19,11 +19,19 @@ LRESULT CallHooks(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
+// What a window's DC draws into: the screen, its top-level window's layer, or nothing (a
+// layered window with no layer yet).
+enum class Target { Screen, Layer, Nowhere };
 struct DcInfo {
     HWND hwnd = nullptr;
     HRGN hrgnOwned = nullptr;    // DCX_INTERSECTRGN/EXCLUDERGN regions the DC took over
     HRGN hrgnVisible = nullptr;  // what the DC may draw in when no lock holds it back
     bool bPastLock = false;      // DCX_LOCKWINDOWUPDATE: draws in a locked window all the same
+    // How it was made: a DC held while its window changes is made over from them (FollowHeldDCs).
+    bool bWindow = false, bClipChildren = false, bClipSiblings = false, bParentClip = false;
+    DWORD dwFlags = 0;
+    Target target = Target::Screen;
+    HBITMAP hbmLayer = nullptr;
 };
 std::map<HDC, DcInfo> g_dcs;
 // LockWindowUpdate's window: the DCs of it and of its descendants draw nothing until it ends.
@@ -265,44 +273,66 @@ void ApplyVisible(HDC hdc, const DcInfo& info, const Window* w)
     DeleteObject(none);
 }
 
-// bParentClip: the DC draws in what its parent's client area shows, the window's origin kept.
+// Where a DC of the window draws as the window is now: its target, its origin and its visible
+// region in the DC's coordinates (the caller owns it). bParentClip: the DC draws in what its
+// parent's client area shows, the window's origin kept.
+struct Place {
+    Target target = Target::Screen;
+    HBITMAP hbmLayer = nullptr;
+    POINT ptOrigin = {0, 0};
+    HRGN hrgnVisible = nullptr;
+};
+Place PlaceOf(Window* w, const DcInfo& info)
+{
+    RECT rcOrigin = info.bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
+    Place p;
+    p.hrgnVisible = info.bParentClip
+                        ? VisibleRgn(w->pParent, false, false, (w->pParent->dwStyle & WS_CLIPSIBLINGS) != 0)
+                        : VisibleRgn(w, info.bWindow, info.bClipChildren, info.bClipSiblings);
+    p.ptOrigin = {rcOrigin.left, rcOrigin.top};
+    if (IsRedirected(w)) {
+        Window* t = TopLevelOf(w);
+        if (Layer* l = LayerOf(t)) {
+            p.target = Target::Layer;
+            p.hbmLayer = l->hbm;
+            RECT rcTop = ScreenWindowRect(t);
+            p.ptOrigin.x -= rcTop.left;
+            p.ptOrigin.y -= rcTop.top;
+        } else {
+            p.target = Target::Nowhere;
+            SetRectRgn(p.hrgnVisible, 0, 0, 0, 0);
+        }
+    }
+    OffsetRgn(p.hrgnVisible, -rcOrigin.left, -rcOrigin.top);
+    if (info.hrgnOwned)
+        CombineRgn(p.hrgnVisible, p.hrgnVisible, info.hrgnOwned, (info.dwFlags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+    return p;
+}
+
 HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN hrgnClip, DWORD dwFlags,
            bool bParentClip = false)
 {
-    RECT rcOrigin = bWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
-    HRGN vis = bParentClip ? VisibleRgn(w->pParent, false, false, (w->pParent->dwStyle & WS_CLIPSIBLINGS) != 0)
-                           : VisibleRgn(w, bWindow, bClipChildren, bClipSiblings);
-    HDC hdc = nullptr;
-    POINT ptOrigin = {rcOrigin.left, rcOrigin.top};
-    if (IsRedirected(w)) {
-        Window* t = TopLevelOf(w);
-        Layer* l = LayerOf(t);
-        if (!l) {
-            DeleteObject(vis);
-            SetRectRgn(vis = CreateRectRgn(0, 0, 0, 0), 0, 0, 0, 0);
-            hdc = gdi::CreateScreenDC();
-        } else {
-            hdc = CreateCompatibleDC(nullptr);
-            SelectObject(hdc, l->hbm);
-            RECT rcTop = ScreenWindowRect(t);
-            ptOrigin.x -= rcTop.left;
-            ptOrigin.y -= rcTop.top;
-        }
-    } else
-        hdc = gdi::CreateScreenDC();
-    if (!hdc) {
-        DeleteObject(vis);
-        return nullptr;
-    }
-    OffsetRgn(vis, -rcOrigin.left, -rcOrigin.top);
-    if (hrgnClip && (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
-        CombineRgn(vis, vis, hrgnClip, (dwFlags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
-    gdi::SetDCOrigin(hdc, ptOrigin);
     DcInfo info;
     info.hwnd = w->hwnd;
-    if (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))
+    info.bWindow = bWindow;
+    info.bClipChildren = bClipChildren;
+    info.bClipSiblings = bClipSiblings;
+    info.bParentClip = bParentClip;
+    info.dwFlags = dwFlags;
+    if (hrgnClip && (dwFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
         info.hrgnOwned = hrgnClip;
-    info.hrgnVisible = vis;
+    Place p = PlaceOf(w, info);
+    HDC hdc = p.target == Target::Layer ? CreateCompatibleDC(nullptr) : gdi::CreateScreenDC();
+    if (!hdc) {
+        DeleteObject(p.hrgnVisible);
+        return nullptr;
+    }
+    if (p.target == Target::Layer)
+        SelectObject(hdc, p.hbmLayer);
+    gdi::SetDCOrigin(hdc, p.ptOrigin);
+    info.target = p.target;
+    info.hbmLayer = p.hbmLayer;
+    info.hrgnVisible = p.hrgnVisible;
     info.bPastLock = (dwFlags & DCX_LOCKWINDOWUPDATE) != 0;
     ApplyVisible(hdc, info, w);
     g_dcs[hdc] = info;
@@ -953,6 +983,7 @@ LRESULT DefPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandl
             RedrawWindow(hwnd, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
             w->dwStyle &= ~WS_VISIBLE;
         }
+        FollowHeldDCs();
         return 0;
     case WM_PRINTCLIENT:
     case WM_PRINT:
@@ -1064,6 +1095,31 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
     if (S().caret.hwnd == hwnd)
         ShowCaret(hwnd);
     return TRUE;
+}
+
+// A DC held while windows move, change size, are shown, hidden or restacked draws where its
+// window is now and in what of it can be seen now, as Windows keeps the DCs it has handed out. A
+// DC whose window now draws elsewhere (made layered since) draws nothing.
+void wnd::FollowHeldDCs()
+{
+    for (auto& [hdc, info] : g_dcs) {
+        Window* w = GetQuiet(info.hwnd);
+        if (!w)
+            continue;
+        Place p = PlaceOf(w, info);
+        if (p.target != info.target)
+            SetRectRgn(p.hrgnVisible, 0, 0, 0, 0);
+        else {
+            if (p.target == Target::Layer && p.hbmLayer != info.hbmLayer) {
+                SelectObject(hdc, p.hbmLayer);
+                info.hbmLayer = p.hbmLayer;
+            }
+            gdi::SetDCOrigin(hdc, p.ptOrigin);
+        }
+        DeleteObject(info.hrgnVisible);
+        info.hrgnVisible = p.hrgnVisible;
+        ApplyVisible(hdc, info, w);
+    }
 }
 
 HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgnClip, DWORD dwFlags)

@@ -230,6 +230,7 @@ void    StartPaintHooks();
 void    PresentIfChanged();
 void    MarkScreenChanged();
 void    DropVisibleCache(Window* w);                     // the window goes: its kept visible regions too
+void    FollowHeldDCs();                                 // windows moved, sized, shown, hidden or restacked
 
 // Windows (wnd_window.cpp).
 void    SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags);

@@ -1402,12 +1402,17 @@ static void ChangeStyle(HWND hwnd, int nIndex, DWORD dwNew)
         w->dwExStyle = WithWindowEdge(w->dwStyle, w->dwExStyle);
         if (dwOld != ss.styleNew)   // the frame may look otherwise: it is painted with the next update
             w->bNcPaint = true;
-        if ((dwOld ^ ss.styleNew) & WS_VISIBLE)
+        if ((dwOld ^ ss.styleNew) & WS_VISIBLE) {
             MarkScreenChanged();
+            FollowHeldDCs();
+        }
         if ((ss.styleNew & WS_DISABLED) && !(dwOld & WS_DISABLED) && S().hwndCapture == hwnd)
             S().hwndCapture = nullptr;
-    } else
+    } else {
         w->dwExStyle = ss.styleNew = WithWindowEdge(w->dwStyle, ss.styleNew);
+        if ((dwOld ^ ss.styleNew) & WS_EX_LAYERED)
+            FollowHeldDCs();
+    }
     Send(hwnd, WM_STYLECHANGED, (WPARAM)nIndex, (LPARAM)&ss);
 }
 
@@ -1894,6 +1899,8 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
 
     bool bShown = IsVisibleUpward(w);
     bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+    if (bChanged)
+        FollowHeldDCs();
     // Sized in place, a window keeps what its client area shows where it stays: only its frame,
     // the strip it gained and what it uncovered below are repainted. Its class asks for the whole
     // window to be repainted when the width (CS_HREDRAW) or the height (CS_VREDRAW) changes.

@@ -286,38 +286,105 @@ TEST_F(PaintTest, SelectedLettersFillTheirCellsAndRightToLeftLinesEndAtTheRightE
 // Typing repaints only the lines it changed: after every key the window shows what a repaint of
 // the whole window shows, where a word grows past the line's end and wraps, a blank lets a word's
 // start go back up, Backspace and Delete take letters and a line end, and Enter parts a line.
+// Focused, the editor draws every key's rows with the one DC it keeps from key to key.
 TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
 {
-    TestEditor t(FALSE, TRUE, 160, 120);
+    for (bool bFocused : {false, true}) {
+        SCOPED_TRACE(bFocused ? "focused" : "not focused");
+        TestEditor t(FALSE, TRUE, 160, 120);
+        t->SetFont(72);
+        std::vector<std::string> w = PersianWords(30);
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += w[i] + (i % 9 == 8 ? "\r\n" : " ");
+        t.SetText(s);
+        ASSERT_GT(t->nLineCount, 5);
+        if (bFocused) {
+            t->SetFocus();
+            Pump();
+        }
+        const Keys steps[] = {
+            {"the end of the first line", 1, -1, "sdfgh"},
+            {"inside the first word of a wrapped line", 2, 2, " "},
+            {"the same place again", 2, 2, "\x08\x08"},
+            {"a line's start", 3, 0, "\x08\x08\x10\x10"},
+            {"a line end", 4, -1, "\x10\x10\x10"},
+            {"the middle of a line", 2, 3, "\r"},
+            {"the last line", -1, 0, "jkl"},
+        };
+        for (const Keys& step : steps) {
+            SCOPED_TRACE(step.pszWhere);
+            int nAt = PlaceOf(*t, step);
+            ASSERT_GE(nAt, 0);
+            t->SetSel(nAt, nAt);
+            Paint(*t);
+            for (const char* p = step.pszKeys; *p; p++) {
+                Press(t, *p);
+                host::Pixels typed = ReadClient(&*t);
+                Paint(*t);
+                ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
+            }
+        }
+    }
+}
+
+// Focused, the editor keeps the DC its keys draw with from key to key, and what happens to the
+// window between two keys is followed all the same: a window put over the rows typed in is left
+// as it is, the editor moved draws where it is now, and with the focus the DC goes.
+TEST_F(PaintTest, AFocusedEditorsKeysFollowWhatHappensToTheWindowBetweenThem)
+{
+    TestEditor t(FALSE, TRUE, 300, 120);
     t->SetFont(72);
-    std::vector<std::string> w = PersianWords(30);
+    std::vector<std::string> w = PersianWords(12);
     std::string s;
     for (size_t i = 0; i < w.size(); i++)
-        s += w[i] + (i % 9 == 8 ? "\r\n" : " ");
+        s += w[i] + (i % 3 == 2 ? "\r\n" : " ");
     t.SetText(s);
-    ASSERT_GT(t->nLineCount, 5);
-    const Keys steps[] = {
-        {"the end of the first line", 1, -1, "sdfgh"},
-        {"inside the first word of a wrapped line", 2, 2, " "},
-        {"the same place again", 2, 2, "\x08\x08"},
-        {"a line's start", 3, 0, "\x08\x08\x10\x10"},
-        {"a line end", 4, -1, "\x10\x10\x10"},
-        {"the middle of a line", 2, 3, "\r"},
-        {"the last line", -1, 0, "jkl"},
-    };
-    for (const Keys& step : steps) {
-        SCOPED_TRACE(step.pszWhere);
-        int nAt = PlaceOf(*t, step);
-        ASSERT_GE(nAt, 0);
+    int h = t->nLineHeight;
+    ASSERT_GE(t->nPageLines, 3);
+    // A window of another colour, away from the editor until it is moved over its rows.
+    CRect rcCover(0, 0, 300, 2 * h);
+    t->ClientToScreen(&rcCover);
+    CWnd cover;
+    cover.CreateEx(WS_EX_TOPMOST, NULL, "", WS_POPUP | WS_VISIBLE, CRect(CPoint(600, 500), rcCover.Size()), NULL, 0);
+    t->SetFocus();
+    Pump();
+    auto TypeAt = [&](int nLine, const char* pszKeys) {
+        int nAt = t->GetLineStart(nLine) + 2;
         t->SetSel(nAt, nAt);
         Paint(*t);
-        for (const char* p = step.pszKeys; *p; p++) {
+        for (const char* p = pszKeys; *p; p++) {
             Press(t, *p);
             host::Pixels typed = ReadClient(&*t);
             Paint(*t);
-            ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
+            ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << *p;
         }
+    };
+    TypeAt(2, "sd");
+    HDC hdcKept = t->dcKeys.m_hDC;
+    ASSERT_TRUE(hdcKept) << "the keys' DC is kept";
+    {
+        SCOPED_TRACE("a window moved over the rows");
+        cover.SetWindowPos(NULL, rcCover.left, rcCover.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        CClientDC(&cover).FillSolidRect(0, 0, rcCover.Width(), rcCover.Height(), RGB(0, 0, 255));
+        TypeAt(0, "fg");
+        host::Pixels over = ReadClient(&cover);
+        EXPECT_EQ(std::vector<uint32_t>(over.aPixels.size(), 0x0000FF), over.aPixels) << "drawn over the window";
+        cover.DestroyWindow();
+        Pump();
     }
+    {
+        SCOPED_TRACE("the editor moved");
+        t->SetWindowPos(NULL, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        TypeAt(1, "hj");
+    }
+    ASSERT_EQ(hdcKept, t->dcKeys.m_hDC) << "one DC for all the keys";
+    t.parent.SetFocus();
+    Pump();
+    EXPECT_EQ(nullptr, t->dcKeys.m_hDC);
+    EXPECT_EQ(0u, GetObjectType(hdcKept)) << "the DC let go with the focus";
 }
 
 // A key that changes one band of rows draws them at once, without a paint: its own row, also

@@ -12,6 +12,7 @@ namespace {
 
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kGreen = RGB(0, 255, 0);
 
 struct Painting : testing::Test {
     HBRUSH hbrRed = nullptr;
@@ -351,6 +352,9 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         POINT pt;               // in the window's client area
         bool bBefore, bAfter;   // the point reached by the DC
         std::function<void(const Tree&)> setup, change;
+        // A DC held through the change draws nothing after it: its window draws into a layer
+        // since, which a screen DC cannot become.
+        bool bHeldDrawsNothing = false;
     };
     const Case cases[] = {
         {"a sibling moved over it", {50, 10}, true, false, nullptr,
@@ -361,6 +365,10 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }},
         {"a sibling shown", {95, 10}, true, false, [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); },
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_SHOWNA); }},
+        {"a sibling's visible style taken away", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { SetWindowLong(t.hwndSibling, GWL_STYLE, GetWindowLong(t.hwndSibling, GWL_STYLE) & ~WS_VISIBLE); }},
+        {"a sibling's redraw turned off", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { SendMessage(t.hwndSibling, WM_SETREDRAW, FALSE, 0); }},
         {"a sibling put below it", {95, 10}, false, true, nullptr,
          [](const Tree& t) { SetWindowPos(t.hwndSibling, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
         {"the window raised over its sibling", {95, 10}, false, true, nullptr,
@@ -389,12 +397,19 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         {"another popup moved over it", {50, 50}, true, false, nullptr,
          [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); }},
         {"the parent hidden", {50, 50}, true, false, nullptr, [](const Tree& t) { ShowWindow(t.hwndParent, SW_HIDE); }},
+        {"the parent made layered", {50, 50}, true, true, nullptr,
+         [](const Tree& t) {
+             SetWindowLong(t.hwndParent, GWL_EXSTYLE, WS_EX_LAYERED);
+             SetLayeredWindowAttributes(t.hwndParent, 0, 255, LWA_ALPHA);
+         },
+         true},
         {"the parent made layered under another popup", {50, 50}, false, true,
          [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); },
          [](const Tree& t) {
              SetWindowLong(t.hwndParent, GWL_EXSTYLE, WS_EX_LAYERED);
              SetLayeredWindowAttributes(t.hwndParent, 0, 255, LWA_ALPHA);
-         }},
+         },
+         true},
         {"the screen made smaller", {90, 90}, true, false, nullptr, [](const Tree&) { host::SetScreenSize(100, 100); }},
         {"the parent locked", {50, 50}, true, false, nullptr, [](const Tree& t) { LockWindowUpdate(t.hwndParent); }},
     };
@@ -414,12 +429,21 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         HDC hdc = GetDC(t.hwnd);
         EXPECT_EQ(c.bBefore, !!PtVisible(hdc, c.pt.x, c.pt.y));
         ReleaseDC(t.hwnd, hdc);
+        // A DC held through the change follows it: it draws where the window is now, and only in
+        // what of it can be seen now.
+        HDC hdcHeld = GetDC(t.hwnd);
         c.change(t);
+        bool bHeldDraws = c.bAfter && !c.bHeldDrawsNothing;
+        EXPECT_EQ(bHeldDraws, !!PtVisible(hdcHeld, c.pt.x, c.pt.y));
+        EXPECT_EQ(bHeldDraws ? kGreen : CLR_INVALID, SetPixel(hdcHeld, c.pt.x, c.pt.y, kGreen));
         hdc = GetDC(t.hwnd);
         EXPECT_EQ(c.bAfter, !!PtVisible(hdc, c.pt.x, c.pt.y));
+        if (bHeldDraws)
+            EXPECT_EQ(kGreen, GetPixel(hdc, c.pt.x, c.pt.y));
         // What a draw reaches: the pixel drawn is there to read only where the DC may draw.
         EXPECT_EQ(c.bAfter ? kBlue : CLR_INVALID, SetPixel(hdc, c.pt.x, c.pt.y, kBlue));
         ReleaseDC(t.hwnd, hdc);
+        ReleaseDC(t.hwnd, hdcHeld);
         LockWindowUpdate(nullptr);
         host::SetScreenSize(cxScreen, cyScreen);
         DestroyWindow(t.hwndParent);
