@@ -229,6 +229,27 @@ protected:
         t->UpdateWindow();
         Pump();
     }
+    // Keys typed at nAt, the window after each the same as after a repaint of the whole window.
+    void TypeLikeARepaint(TestEditor& t, int nAt, const char* pszKeys)
+    {
+        t->SetSel(nAt, nAt);
+        Paint(*t);
+        for (const char* p = pszKeys; *p; p++) {
+            Press(t, *p);
+            host::Pixels typed = ReadClient(&*t);
+            Paint(*t);
+            ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
+        }
+    }
+    // n words, a line end after every nPerLine of them.
+    static std::string WordLines(int n, int nPerLine)
+    {
+        std::vector<std::string> w = PersianWords(n);
+        std::string s;
+        for (size_t i = 0; i < w.size(); i++)
+            s += w[i] + ((int)i % nPerLine == nPerLine - 1 ? "\r\n" : " ");
+        return s;
+    }
     // The rows (h high) whose letters the text log holds.
     static std::set<int> RowsDrawn(int h)
     {
@@ -293,11 +314,7 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
         SCOPED_TRACE(bFocused ? "focused" : "not focused");
         TestEditor t(FALSE, TRUE, 160, 120);
         t->SetFont(72);
-        std::vector<std::string> w = PersianWords(30);
-        std::string s;
-        for (size_t i = 0; i < w.size(); i++)
-            s += w[i] + (i % 9 == 8 ? "\r\n" : " ");
-        t.SetText(s);
+        t.SetText(WordLines(30, 9));
         ASSERT_GT(t->nLineCount, 5);
         if (bFocused) {
             t->SetFocus();
@@ -316,14 +333,7 @@ TEST_F(PaintTest, AfterEveryKeyTheWindowShowsWhatAWholeRepaintShows)
             SCOPED_TRACE(step.pszWhere);
             int nAt = PlaceOf(*t, step);
             ASSERT_GE(nAt, 0);
-            t->SetSel(nAt, nAt);
-            Paint(*t);
-            for (const char* p = step.pszKeys; *p; p++) {
-                Press(t, *p);
-                host::Pixels typed = ReadClient(&*t);
-                Paint(*t);
-                ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << (int)*p;
-            }
+            ASSERT_NO_FATAL_FAILURE(TypeLikeARepaint(t, nAt, step.pszKeys));
         }
     }
 }
@@ -335,11 +345,7 @@ TEST_F(PaintTest, AFocusedEditorsKeysFollowWhatHappensToTheWindowBetweenThem)
 {
     TestEditor t(FALSE, TRUE, 300, 120);
     t->SetFont(72);
-    std::vector<std::string> w = PersianWords(12);
-    std::string s;
-    for (size_t i = 0; i < w.size(); i++)
-        s += w[i] + (i % 3 == 2 ? "\r\n" : " ");
-    t.SetText(s);
+    t.SetText(WordLines(12, 3));
     int h = t->nLineHeight;
     ASSERT_GE(t->nPageLines, 3);
     // A window of another colour, away from the editor until it is moved over its rows.
@@ -349,18 +355,7 @@ TEST_F(PaintTest, AFocusedEditorsKeysFollowWhatHappensToTheWindowBetweenThem)
     cover.CreateEx(WS_EX_TOPMOST, NULL, "", WS_POPUP | WS_VISIBLE, CRect(CPoint(600, 500), rcCover.Size()), NULL, 0);
     t->SetFocus();
     Pump();
-    auto TypeAt = [&](int nLine, const char* pszKeys) {
-        int nAt = t->GetLineStart(nLine) + 2;
-        t->SetSel(nAt, nAt);
-        Paint(*t);
-        for (const char* p = pszKeys; *p; p++) {
-            Press(t, *p);
-            host::Pixels typed = ReadClient(&*t);
-            Paint(*t);
-            ASSERT_EQ(typed.aPixels, px.aPixels) << "after key " << *p;
-        }
-    };
-    TypeAt(2, "sd");
+    ASSERT_NO_FATAL_FAILURE(TypeLikeARepaint(t, t->GetLineStart(2) + 2, "sd"));
     HDC hdcKept = t->dcKeys.m_hDC;
     ASSERT_TRUE(hdcKept) << "the keys' DC is kept";
     {
@@ -368,7 +363,7 @@ TEST_F(PaintTest, AFocusedEditorsKeysFollowWhatHappensToTheWindowBetweenThem)
         cover.SetWindowPos(NULL, rcCover.left, rcCover.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         Pump();
         CClientDC(&cover).FillSolidRect(0, 0, rcCover.Width(), rcCover.Height(), RGB(0, 0, 255));
-        TypeAt(0, "fg");
+        ASSERT_NO_FATAL_FAILURE(TypeLikeARepaint(t, t->GetLineStart(0) + 2, "fg"));
         host::Pixels over = ReadClient(&cover);
         EXPECT_EQ(std::vector<uint32_t>(over.aPixels.size(), 0x0000FF), over.aPixels) << "drawn over the window";
         cover.DestroyWindow();
@@ -378,7 +373,7 @@ TEST_F(PaintTest, AFocusedEditorsKeysFollowWhatHappensToTheWindowBetweenThem)
         SCOPED_TRACE("the editor moved");
         t->SetWindowPos(NULL, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         Pump();
-        TypeAt(1, "hj");
+        ASSERT_NO_FATAL_FAILURE(TypeLikeARepaint(t, t->GetLineStart(1) + 2, "hj"));
     }
     ASSERT_EQ(hdcKept, t->dcKeys.m_hDC) << "one DC for all the keys";
     t.parent.SetFocus();
