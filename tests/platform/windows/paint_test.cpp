@@ -35,7 +35,10 @@ struct Painting : testing::Test {
 
 TEST_F(Painting, PaintComesOnlyWhenTheQueueIsEmpty)
 {
-    // Away from the pointer at rest, which would tell the window it came under it.
+    // Away from the pointer, which would tell the window it came under it (wherever the tests
+    // before left it).
+    SetCursorPos(0, 0);
+    Pump();
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 50, 50);
     Log().clear();
     PostMessage(hwnd, WM_USER, 0, 0);
