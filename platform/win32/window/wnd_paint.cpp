@@ -26,8 +26,8 @@ struct DcInfo {
     HWND hwnd = nullptr;
     HRGN hrgnOwned = nullptr;    // DCX_INTERSECTRGN/EXCLUDERGN regions the DC took over
     HRGN hrgnVisible = nullptr;  // what the DC may draw in when no lock holds it back
-    bool bPastLock = false;      // DCX_LOCKWINDOWUPDATE: draws in a locked window all the same
     // How it was made: a DC held while its window changes is made over from them (FollowHeldDCs).
+    // DCX_LOCKWINDOWUPDATE in dwFlags: it draws in a locked window all the same.
     bool bWindow = false, bClipChildren = false, bClipSiblings = false, bParentClip = false;
     DWORD dwFlags = 0;
     Target target = Target::Screen;
@@ -264,7 +264,7 @@ bool HeldByLock(const Window* w)
 // Gives the DC its visible region, or none while a lock holds its window back.
 void ApplyVisible(HDC hdc, const DcInfo& info, const Window* w)
 {
-    if (info.bPastLock || !HeldByLock(w)) {
+    if ((info.dwFlags & DCX_LOCKWINDOWUPDATE) || !HeldByLock(w)) {
         gdi::SetDCVisibleRegion(hdc, info.hrgnVisible);
         return;
     }
@@ -333,7 +333,6 @@ HDC MakeDC(Window* w, bool bWindow, bool bClipChildren, bool bClipSiblings, HRGN
     info.target = p.target;
     info.hbmLayer = p.hbmLayer;
     info.hrgnVisible = p.hrgnVisible;
-    info.bPastLock = (dwFlags & DCX_LOCKWINDOWUPDATE) != 0;
     ApplyVisible(hdc, info, w);
     g_dcs[hdc] = info;
     return hdc;
