@@ -5,6 +5,7 @@
 #include "wnd_state.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/caller.h"
 
 #include <host_display.h>
 #include <host_exports.h>
@@ -1427,6 +1428,14 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
     Window* w = Get(hwnd);
     if (!w)
         return ERROR;
+    // Rectangles the program cannot read, or one it cannot write for the answer, are refused
+    // before anything scrolls.
+    if (!zelk::CallerCanRead(prcScroll, prcScroll ? sizeof(RECT) : 0) ||
+        !zelk::CallerCanRead(prcClip, prcClip ? sizeof(RECT) : 0) ||
+        !zelk::CallerCanWrite(prcUpdate, prcUpdate ? sizeof(RECT) : 0)) {
+        SetLastError(ERROR_NOACCESS);
+        return ERROR;
+    }
     RECT rcCli = ClientRectOf(w);
     RECT rcScroll = prcScroll ? *prcScroll : rcCli;
     RECT rcClip = prcClip ? *prcClip : rcCli;
