@@ -358,6 +358,9 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         // A DC held through the change draws nothing after it: its window draws into a layer
         // since, which a screen DC cannot become.
         bool bHeldDrawsNothing = false;
+        // The held DC clipped to a rectangle holding the point before the change: the clip region
+        // stays as made, the visible region follows the change.
+        bool bHeldClipped = false;
     };
     const Case cases[] = {
         {"a sibling moved over it", {50, 10}, true, false, nullptr,
@@ -366,6 +369,10 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
          [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 0, 0, 40, 80, kKeep | SWP_NOMOVE); }},
         {"a sibling hidden", {95, 10}, false, true, nullptr,
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }},
+        {"a sibling hidden, the held DC clipped", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }, false, true},
+        {"a sibling moved over it, the held DC clipped", {50, 10}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 60, 20, 0, 0, kKeep | SWP_NOSIZE); }, false, true},
         {"a sibling shown", {95, 10}, true, false, [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); },
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_SHOWNA); }},
         {"a sibling's visible style taken away", {95, 10}, false, true, nullptr,
@@ -399,6 +406,9 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
          [](const Tree& t) { SetParent(t.hwnd, t.hwndOther); }},
         {"another popup moved over it", {50, 50}, true, false, nullptr,
          [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"another popup moved away, the held DC clipped", {50, 50}, false, true,
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); },
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 400, 400, 0, 0, kKeep | SWP_NOSIZE); }, false, true},
         {"the parent hidden", {50, 50}, true, false, nullptr, [](const Tree& t) { ShowWindow(t.hwndParent, SW_HIDE); }},
         {"the parent made layered", {50, 50}, true, true, nullptr,
          [](const Tree& t) {
@@ -435,6 +445,8 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         // A DC held through the change follows it: it draws where the window is now, and only in
         // what of it can be seen now.
         HDC hdcHeld = GetDC(t.hwnd);
+        if (c.bHeldClipped)
+            IntersectClipRect(hdcHeld, 5, 5, 99, 99);
         c.change(t);
         bool bHeldDraws = c.bAfter && !c.bHeldDrawsNothing;
         EXPECT_EQ(bHeldDraws, !!PtVisible(hdcHeld, c.pt.x, c.pt.y));
