@@ -1278,10 +1278,12 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
     w->hrgnWindow = hrgn;   // the window owns it from now on
     w->nRgnSerial = ++s_nRgnSerial;
     // The new shape is a new frame: the window hears of it as of any frame change, and with the
-    // redraw asked for, what it covered and what it covers now are repainted.
+    // redraw asked for, what it covered and the whole of it now are repainted.
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | kSwpNoClientSize |
                      kSwpNoClientMove | (bRedraw ? 0 : SWP_NOREDRAW));
+    if (bRedraw && IsWindowVisible(hwnd))
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     MarkScreenChanged();
     return 1;
 }

@@ -1897,20 +1897,25 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
     if (bChanged)
         FollowHeldDCs();
-    // Sized in place, a window keeps what its client area shows where it stays: only its frame,
-    // the strip it gained and what it uncovered below are repainted. Its class asks for the whole
-    // window to be repainted when the width (CS_HREDRAW) or the height (CS_VREDRAW) changes.
-    bool bKeepsPixels = bSized && bWasShown && bShown && !bRestacked && !dx && !dy && w->pParent &&
-                        !(uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) &&
+    // Sized in place or given a new frame (a scroll bar added or taken away), a window keeps what
+    // its client area shows where it stays: only its frame, the strip it gained and what it
+    // uncovered below are repainted. Its class asks for the whole window to be repainted when the
+    // client area's width (CS_HREDRAW) or height (CS_VREDRAW) changes.
+    bool bClientWidth = (w->rcClient.right - w->rcClient.left) != (rcOldClient.right - rcOldClient.left);
+    bool bClientHeight = (w->rcClient.bottom - w->rcClient.top) != (rcOldClient.bottom - rcOldClient.top);
+    bool bKeepsPixels = (bSized || (uFlags & SWP_FRAMECHANGED)) && bWasShown && bShown && !bRestacked && !dx &&
+                        !dy && w->pParent && !(uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS)) &&
                         w->rcClient.left == rcOldClient.left && w->rcClient.top == rcOldClient.top &&
-                        !(bWidth && (w->pClass->style & CS_HREDRAW)) && !(bHeight && (w->pClass->style & CS_VREDRAW));
+                        !(bClientWidth && (w->pClass->style & CS_HREDRAW)) &&
+                        !(bClientHeight && (w->pClass->style & CS_VREDRAW));
     // What the window left below it: its old place, less the new one while it is shown there
-    // with the same rectangular shape (a new frame may bring a new window region).
+    // with a rectangular shape (a window region may have cut it before; SetWindowRgn repaints the
+    // window itself).
     auto invalidateLeft = [&]() {
         RECT rcNewScreen = ScreenWindowRect(w);
         HRGN left = CreateRectRgnIndirect(&rcOldScreen);
         HRGN now = CreateRectRgnIndirect(&rcNewScreen);
-        bool bSameShape = bShown && !w->hrgnWindow && !(uFlags & SWP_FRAMECHANGED);
+        bool bSameShape = bShown && !w->hrgnWindow;
         if (!bSameShape || CombineRgn(left, left, now, RGN_DIFF) != NULLREGION)
             InvalidateParentArea(w->pParent, left);
         DeleteObject(left);
@@ -1923,6 +1928,9 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         OffsetRect(&rcKept, -w->rcClient.left, -w->rcClient.top);
         HRGN gained = CreateRectRgnIndirect(&rcWhole);
         HRGN kept = CreateRectRgnIndirect(&rcKept);
+        // What was still to be painted is no picture to keep: it is erased again with the rest.
+        if (w->hrgnUpdate)
+            CombineRgn(kept, kept, w->hrgnUpdate, RGN_DIFF);
         if (CombineRgn(gained, gained, kept, RGN_DIFF) != NULLREGION)
             InvalidateWindow(hwnd, nullptr, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         DeleteObject(gained);
