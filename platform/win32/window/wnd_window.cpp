@@ -1486,7 +1486,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR psz)
 {
     if (!Get(hwnd))
         return FALSE;
-    return (BOOL)Send(hwnd, WM_SETTEXT, 0, (LPARAM)psz);
+    // Only a negative answer is a failure (a list box's LB_ERRSPACE, a combo box's CB_ERR): a
+    // dialog whose procedure takes WM_SETTEXT answers the 0 of DWLP_MSGRESULT, and Windows calls
+    // that a success.
+    return Send(hwnd, WM_SETTEXT, 0, (LPARAM)psz) >= 0;
 }
 
 namespace wnd {

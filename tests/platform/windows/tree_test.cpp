@@ -1714,18 +1714,44 @@ TEST_F(Windows, ADisabledWindowIgnoresSystemCommands)
 }
 
 // A number where the text belongs (a resource-style value, high word zero) is refused, as on
-// Windows, instead of being read as a string; a null pointer still empties the text.
+// Windows, instead of being read as a string; a null pointer still empties the text. The refusal
+// answers 0, which SetWindowText does not take for a failure.
 TEST_F(Windows, DefaultSetTextRefusesANumberForTheText)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
     ASSERT_TRUE(SetWindowText(hwnd, "kept"));
     char sz[16] = "";
     EXPECT_EQ(0, DefWindowProc(hwnd, WM_SETTEXT, 0, 0x1234));
-    EXPECT_FALSE(SetWindowText(hwnd, (LPCSTR)0x1234));
+    EXPECT_TRUE(SetWindowText(hwnd, (LPCSTR)0x1234));
     GetWindowText(hwnd, sz, sizeof sz);
     EXPECT_STREQ("kept", sz);
     EXPECT_EQ(TRUE, DefWindowProc(hwnd, WM_SETTEXT, 0, 0));
     EXPECT_EQ(0, GetWindowTextLength(hwnd));
+    DestroyWindow(hwnd);
+}
+
+// SetWindowText fails only where the window's answer to WM_SETTEXT is negative (a list box's
+// LB_ERRSPACE, a combo box's CB_ERR): a dialog whose procedure takes the message answers the 0 of
+// DWLP_MSGRESULT, and Windows calls that a success.
+TEST_F(Windows, SetWindowTextFailsOnlyOnANegativeAnswer)
+{
+    static LRESULT s_answer;
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    Handler() = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+        if (msg != WM_SETTEXT)
+            return false;
+        *pResult = s_answer;
+        return true;
+    };
+    const struct {
+        LRESULT answer;
+        BOOL bSet;
+    } cases[] = {{TRUE, TRUE}, {FALSE, TRUE}, {2, TRUE}, {CB_ERR, FALSE}, {LB_ERRSPACE, FALSE}};
+    for (const auto& c : cases) {
+        s_answer = c.answer;
+        EXPECT_EQ(c.bSet, SetWindowText(hwnd, "text") != FALSE) << c.answer;
+    }
+    Handler() = nullptr;
     DestroyWindow(hwnd);
 }
 
