@@ -811,12 +811,17 @@ COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) { return SetDCColor(hdc
 
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcPen, color); }
 
-// Mode setters refuse values outside their range and return the previous mode, 0 on failure.
+// Mode setters refuse values outside their range (ERROR_INVALID_PARAMETER) and return the previous
+// mode, 0 on failure.
 static int SetMode(HDC hdc, int DCState::*pField, int v, int nMin, int nMax)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || v < nMin || v > nMax)
+    if (!pdc)
         return 0;
+    if (v < nMin || v > nMax) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     int old = pdc->st.*pField;
     pdc->st.*pField = v;
     return old;
