@@ -2030,6 +2030,29 @@ TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
     DeleteObject(hbr);
 }
 
+// SetPaletteEntries answers the entries it set: those from the start given to the palette's end
+// at most, none from a start past it, none in a stock palette. As a Windows program shows it
+// under Wine.
+TEST(Palettes, EntriesAreSetUpToThePalettesEnd)
+{
+    struct {
+        WORD wVersion, wCount;
+        PALETTEENTRY entries[4];
+    } lp = {0x300, 4, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 12, 0}}};
+    HPALETTE hpal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    const PALETTEENTRY in[3] = {{20, 21, 22, 0}, {23, 24, 25, 0}, {26, 27, 28, 0}};
+    EXPECT_EQ(3u, SetPaletteEntries(hpal, 1, 3, in));
+    EXPECT_EQ(1u, SetPaletteEntries(hpal, 3, 3, in));
+    EXPECT_EQ(0u, SetPaletteEntries(hpal, 4, 1, in));
+    EXPECT_EQ(0u, SetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 1, in));
+    PALETTEENTRY out[4] = {};
+    ASSERT_EQ(4u, GetPaletteEntries(hpal, 0, 4, out));
+    const BYTE abRed[4] = {1, 20, 23, 20};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(abRed[i], out[i].peRed) << i;
+    DeleteObject(hpal);
+}
+
 TEST(Palettes, NearestEntriesAndIndexColours)
 {
     HPALETTE hPal = NewPalette({{0, 0, 0, 0}, {200, 10, 10, 0}, {10, 10, 200, 0}});
@@ -2508,6 +2531,7 @@ TEST(Objects, MadeFromStructuresAsFromTheirFields)
 
     for (HGDIOBJ h : {GetStockObject(BLACK_BRUSH), GetStockObject(BLACK_PEN), GetStockObject(DEFAULT_PALETTE)})
         EXPECT_TRUE(UnrealizeObject(h));
+    EXPECT_TRUE(GdiFlush()) << "nothing is batched: all is flushed";
     for (HRGN h : {hIndirect, hCorners, hRect})
         DeleteObject(h);
     EXPECT_FALSE(UnrealizeObject(hRect)) << "a deleted object";

@@ -285,6 +285,16 @@ TEST(System, FactsComeFromTheHost)
     EXPECT_EQ((DWORD)VER_PLATFORM_WIN32_WINDOWS, info.dwPlatformId);
     info.dwOSVersionInfoSize = 100;
     EXPECT_FALSE(GetVersionExA(&info));
+    // GetVersion packs the same facts: the major version in the low byte, the minor in the next,
+    // and the build above them on NT, the top bit on Windows 9x.
+    EXPECT_EQ(0x80000A04u, GetVersion());
+    v = host::WindowsVersion();
+    v.dwMajor = 5;
+    v.dwMinor = 1;
+    v.dwBuild = 2600;
+    v.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    host::SetWindowsVersion(v);
+    EXPECT_EQ(DWORD(2600u << 16 | 0x0105), GetVersion());
     host::SetSystemLangID(MAKELANGID(LANG_ARABIC, SUBLANG_DEFAULT));
     EXPECT_EQ(0x0401, GetSystemDefaultLangID());
     EXPECT_EQ(1256u, GetACP());
@@ -441,6 +451,12 @@ TEST(Debug, ReportsCarryFileAndLine)
     EXPECT_EQ(host::DebugKind::Report, r[1].kind);
     EXPECT_EQ(line, r[1].line);
     EXPECT_EQ("Paragraph Error : Paragraph number is out of range\nParagraph number : 7", r[1].text);
+    // A breakpoint is an assertion's report, never the end of the program.
+    host::ClearDebugRecords();
+    DebugBreak();
+    r = host::DebugRecords();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ(host::DebugKind::Assert, r[0].kind);
 }
 
 TEST(Files, FopenWithoutBinaryIsTextMode)
