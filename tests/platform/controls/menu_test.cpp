@@ -24,6 +24,17 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// Puts a bitmap item first in the menu, its bitmap given through MIIM_TYPE as dwTypeData.
+bool InsertBitmapItem(HMENU hMenu, HBITMAP hbm)
+{
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_TYPE;
+    mii.fType = MFT_BITMAP;
+    mii.dwTypeData = (LPSTR)hbm;
+    return InsertMenuItemA(hMenu, 0, TRUE, &mii) != FALSE;
+}
+
 struct Menus : ControlTest {
     HWND hwndOwner = nullptr;
     HMENU hMenu = nullptr;
@@ -417,12 +428,9 @@ TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
 TEST_F(Menus, ABitmapItemMadeOwnerDrawnStaysABitmapItemWhileItHasItsBitmap)
 {
     HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    ASSERT_TRUE(InsertBitmapItem(hMenu, hbm));
     MENUITEMINFOA mii = {};
     mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_TYPE;
-    mii.fType = MFT_BITMAP;
-    mii.dwTypeData = (LPSTR)hbm;
-    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
     mii.fMask = MIIM_FTYPE;
     mii.fType = MFT_OWNERDRAW;
     mii.dwTypeData = (LPSTR)(UINT_PTR)0x1234;
@@ -474,12 +482,7 @@ TEST(MenuBitmaps, AProgramsFirstBitmapIsNoBitmapOfTheSystem)
     HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
     ASSERT_LE(LOWORD((UINT_PTR)hbm), 11) << "made first, the bitmap has a low word like the system's";
     HMENU hMenu = CreatePopupMenu();
-    MENUITEMINFOA mii = {};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_TYPE;
-    mii.fType = MFT_BITMAP;
-    mii.dwTypeData = (LPSTR)hbm;
-    ASSERT_TRUE(InsertMenuItemA(hMenu, 0, TRUE, &mii));
+    ASSERT_TRUE(InsertBitmapItem(hMenu, hbm));
     MENUITEMINFOA got = {};
     got.cbSize = sizeof(got);
     got.fMask = MIIM_TYPE;
