@@ -60,6 +60,10 @@ const char *functionRunning = startBody;
 // subset had a part in it. A check, failing or passing, does not end the reach (the checks of one
 // call's answers follow each other); the subset's next call does, whatever the file calls it for.
 std::string reachStub;
+// Whether the subset ran between the last check (or stub) and the condition of the check being
+// made, and that condition.
+bool subsetBeforeCondition = false;
+int notedCondition = 0;
 // With WINETEST_ONLY, only the checks of the test function named count: START_TEST's own are
 // counted by the file's run.
 bool onlyMode = false;
@@ -159,9 +163,9 @@ int winetest_ok(int condition, const char *msg, ...)
     Count &c = here();
     FunctionCount &f = functionCounts[functionRunning];
     ++f.run;
-    if (zelk_subset_called)
+    if (subsetBeforeCondition)
         reachStub.clear();
-    zelk_subset_called = 0;
+    subsetBeforeCondition = false;
     if (condition) {
         ++c.passed;
         ++f.passed;
@@ -183,6 +187,19 @@ int winetest_ok(int condition, const char *msg, ...)
                    stub.c_str());
     }
     return 0;
+}
+
+void winetest_note_condition(int condition)
+{
+    notedCondition = condition;
+    // What ran before a check not counted (nocount) stays for the next one.
+    subsetBeforeCondition = subsetBeforeCondition || zelk_subset_called;
+    zelk_subset_called = 0;
+}
+
+int winetest_noted_condition(void)
+{
+    return notedCondition;
 }
 
 void winetest_trace(const char *msg, ...)
@@ -435,7 +452,9 @@ void zelk_stub_called(const char *name)
 {
     if (stubsCalled[name]++ == 0)
         printf("%s:%d: %s is outside the subset\n", baseName(current.file), current.line, name);
+    // Its reach starts here: what the subset did before has no part in it.
     reachStub = name;
+    subsetBeforeCondition = false;
     zelk_subset_called = 0;
 }
 
