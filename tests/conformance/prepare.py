@@ -306,8 +306,12 @@ def names_cmd(wine, listfile, header, stubs):
 
 
 # Functions of the subset whose calls are not noted: the last error is what a stub leaves, and a
-# file sets it before a call to see whether the call changes it.
-UNNOTED = {'GetLastError', 'SetLastError'}
+# file sets it before a call to see whether the call changes it; the rectangle and string helpers
+# answer from their arguments alone (a check compares what a stub left through them), and their
+# own checks hold them to Windows.
+UNNOTED = {'GetLastError', 'SetLastError', 'SetRect', 'SetRectEmpty', 'CopyRect', 'IsRectEmpty', 'EqualRect',
+           'PtInRect', 'OffsetRect', 'InflateRect', 'IntersectRect', 'UnionRect', 'SubtractRect', 'lstrlenA',
+           'lstrcmpA', 'lstrcmpiA', 'lstrcpyA', 'lstrcpynA', 'lstrcatA', 'wsprintfA', 'wvsprintfA', 'MulDiv'}
 
 
 def calls_cmd(library, wrappers, options):

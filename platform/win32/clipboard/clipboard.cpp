@@ -50,7 +50,9 @@ bool InGroup(const UINT (&group)[N], UINT uFormat)
     return false;
 }
 
-bool IsGdiFormat(UINT uFormat) { return uFormat == CF_BITMAP || uFormat == CF_PALETTE; }
+// Formats whose data is a GDI object, not a memory block (the bitmap shown for a private format
+// is a bitmap too).
+bool IsGdiFormat(UINT uFormat) { return uFormat == CF_BITMAP || uFormat == CF_PALETTE || uFormat == CF_DSPBITMAP; }
 
 Entry* Find(Clipboard& c, UINT uFormat)
 {
@@ -346,7 +348,11 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
         return nullptr;
     }
     // Rendering on request (a NULL block) is not offered: nobody would be asked to render.
-    bool bValid = IsGdiFormat(uFormat) ? GetObjectType(hMem) != 0 : hMem && GlobalSize((HGLOBAL)hMem);
+    // A live block, an empty fixed one too; an empty moveable block is a discarded one on Windows.
+    HGLOBAL hBlock = (HGLOBAL)hMem;
+    bool bValid = IsGdiFormat(uFormat) ? GetObjectType(hMem) != 0
+                                       : hMem && GlobalFlags(hBlock) != GMEM_INVALID_HANDLE
+                                             && (GlobalSize(hBlock) || GlobalHandle(hBlock) == hBlock);
     if (!bValid) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

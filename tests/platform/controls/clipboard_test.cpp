@@ -262,6 +262,41 @@ TEST(Clipboard, SetTextEndsTheBlockWithAZero)
     }
 }
 
+TEST(Clipboard, SetDataTakesAnyLiveBlockOrAnObjectOfItsFormat)
+{
+    const UINT uPrivate = RegisterClipboardFormatA("Zelk taken blocks");
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    HBITMAP hbm2 = CreateBitmap(4, 4, 1, 1, nullptr);
+    HGLOBAL hEmpty = GlobalAlloc(GMEM_FIXED, 0);
+    HGLOBAL hFreed = GlobalAlloc(GMEM_MOVEABLE, 8);
+    GlobalFree(hFreed);
+    struct Case {
+        const char* pszWhat;
+        UINT uFormat;
+        HANDLE h;
+        bool bTaken;
+    } aCases[] = {
+        {"a bitmap", CF_BITMAP, hbm, true},
+        {"the bitmap shown for a private format", CF_DSPBITMAP, hbm2, true},
+        {"an empty fixed block", uPrivate, hEmpty, true},
+        {"a bitmap for a block format", CF_TEXT, CreateBitmap(4, 4, 1, 1, nullptr), false},
+        {"a block for the shown bitmap", CF_DSPBITMAP, Block("x", 2), false},
+        {"a freed block", uPrivate + 1, hFreed, false},
+        {"an empty moveable block, a discarded one", uPrivate + 2, GlobalAlloc(GMEM_MOVEABLE, 0), false},
+    };
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        HANDLE hBefore = GetClipboardData(c.uFormat);
+        EXPECT_EQ(SetClipboardData(c.uFormat, c.h), c.bTaken ? c.h : nullptr);
+        EXPECT_EQ(GetClipboardData(c.uFormat), c.bTaken ? c.h : hBefore) << "a refused handle leaves what was set";
+    }
+    EXPECT_EQ(GetObjectType(GetClipboardData(CF_DSPBITMAP)), (DWORD)OBJ_BITMAP);
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 TEST(Clipboard, NeedsToBeOpen)
 {
     // Closed: reading and writing fail and the block stays the caller's.
