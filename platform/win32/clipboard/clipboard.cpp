@@ -94,9 +94,10 @@ const Entry* Source(Clipboard& c, const UINT (&group)[N])
     return nullptr;
 }
 
+// What the clipboard makes itself is a fixed block, as Windows gives it.
 HGLOBAL BlockOf(const void* p, size_t cb)
 {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, cb);
+    HGLOBAL h = GlobalAlloc(GMEM_FIXED, cb);
     if (h) {
         std::memcpy(GlobalLock(h), p, cb);
         GlobalUnlock(h);
@@ -179,7 +180,7 @@ HGLOBAL DibFromBitmap(HBITMAP hbm, bool bV5)
     std::memcpy(&bih, &v5, sizeof(bih));
     const gdi::PackedDibSizes dib = gdi::PackedDibLayout(bih);
     const size_t cbHead = dib.cbHeader, cbBits = dib.cbBits;
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbHead + cbBits);
+    HGLOBAL h = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, cbHead + cbBits);
     if (!h)
         return nullptr;
     auto* p = static_cast<BYTE*>(GlobalLock(h));

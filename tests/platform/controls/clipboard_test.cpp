@@ -90,7 +90,8 @@ TEST(Clipboard, TextIsSynthesisedAsUnicode)
 
 // Closing the clipboard after a change adds the formats made from those set, after them: the
 // input language (CF_LOCALE) and the other text formats for a text, the other bitmap formats for
-// a bitmap. Each is made when first asked for; a text is converted whole, trailing nulls too.
+// a bitmap. Each is made when first asked for, a fixed block; a text is converted whole, trailing
+// nulls too.
 TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
 {
     BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -133,6 +134,10 @@ TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
             ASSERT_EQ(f, want);
             HANDLE h = GetClipboardData(f);
             ASSERT_NE(h, nullptr) << f;
+            if (f != c.uSet && f != CF_BITMAP) {
+                EXPECT_EQ(GlobalLock(h), h) << f << ": what the clipboard makes is a fixed block";
+                GlobalUnlock(h);
+            }
             if (f == CF_LOCALE) {
                 ASSERT_EQ(GlobalSize(h), 4u);
                 EXPECT_EQ(*(const DWORD*)GlobalLock(h), LOWORD((UINT_PTR)GetKeyboardLayout(0)));
