@@ -15,15 +15,16 @@ difference from the expectations:
   - an `outside` line whose failures were not all in the reach of a function the subset lacks
     (called before the check with no function of the subset called since), or that names another
     function than the one they went through, or that has no words and its function no reason in
-    missing.txt;
+    missing.txt; a line of another reason whose failures all went through such a function;
   - a file does not run to its end (a crash, an abort, a hang, an exit) and the expectations do
     not say it ends early, or one said to end early runs to its end;
   - a test function listed as not run runs to its end when run alone, or the file calls no such
     function;
   - in a run of every file (no --only), expectations of a file files.txt no longer names.
 --update writes the expectations from this run, keeping the reason and words of every line still
-failing and the ranges still met; a new line is `outside` (named after the stub its failures went
-through) only when missing.txt gives that stub a reason, else `fault` (to be looked at).
+failing and the ranges still met; a line whose failures all went through a stub is `outside`,
+named after it (a new one only when missing.txt gives that stub a reason), a line with a failure
+no stub's reach covers is `fault` unless a person gave it another reason (to be looked at).
 --repeat N runs each file N times and tells what varied between the runs: a range is given only
 to a line shown to vary so.
 
