@@ -230,6 +230,12 @@ TEST(TextMetrics, BadArgumentsFailAsOnWindows)
     TextCanvas c("MS Sans Serif", 13);
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 5, 4, an)) << "last before first";
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 0, 256, an)) << "codes are bytes";
+    // -1 is no limit; a width below it is refused and what would be written is left alone.
+    int nFit = -215;
+    EXPECT_FALSE(GetTextExtentExPointA(c.Dc(), "One", 3, -2, &nFit, nullptr, &sz));
+    EXPECT_EQ(-215, nFit);
+    EXPECT_TRUE(GetTextExtentExPointA(c.Dc(), "One", 3, -1, &nFit, nullptr, &sz));
+    EXPECT_EQ(3, nFit);
 
     SetLastError(0xdeadbeef);
     EXPECT_EQ(nullptr, SelectObject(nullptr, c.hFont)) << "no DC";
