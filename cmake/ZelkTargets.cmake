@@ -35,8 +35,8 @@ function(zelk_test_folder dir)
         set_target_properties(${tname} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELK_TEST_UNITY_BATCH})
     endif()
     zelk_test_pch(${tname})
-    # The sanitizer build starts its test programs some 1,900 times: a program that is not
-    # position-independent has far fewer relocations to apply at each start. The normal build
+    # The sanitizer build starts its test programs once a suite, some 570 times: a program that
+    # is not position-independent has far fewer relocations to apply at each start. The normal build
     # keeps them position-independent, and with that the high addresses that show a pointer cut
     # to 32 bits.
     if(ZELK_SANITIZE)
