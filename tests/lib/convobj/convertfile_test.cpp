@@ -521,6 +521,13 @@ TEST_F(FileTest, AFailedWriteIsReportedWithItsCause)
         DeleteFileA("C:\\Out\\out.bin");
         EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "2: ERROR_ACCESS_DENIED";
         chmod(HostPath("Out").c_str(), 0777);
+        // A destination marked read-only is refused to every user, root too, and stays as it was.
+        Put("Out/out.bin", "kept");
+        ASSERT_TRUE(SetFileAttributesA("C:\\Out\\out.bin", FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(2, faults::InChild(status)) << "2: ERROR_ACCESS_DENIED, as " << (geteuid() ? "this user" : "root");
+        EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "2: ERROR_ACCESS_DENIED, as an ordinary user";
+        EXPECT_TRUE(Get("Out/out.bin") == "kept") << "the destination is as it was";
+        ASSERT_TRUE(SetFileAttributesA("C:\\Out\\out.bin", FILE_ATTRIBUTE_NORMAL));
     }
 }
 
