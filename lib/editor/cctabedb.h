@@ -9,7 +9,7 @@
 class CCEditWin;
 class CCImage;
 
-class CCTabEditBase : public CCTabItem, public CCEditItemData {
+class CCTabEditBase : public CCTabItem, public CCEditorItemData {
 public:
     CCTabEditBase(CCSuperItemBank* pBank, CCRect rect, LPCSTR lpszName, int nId,
                   CCTabScrollBar* pVert, CCTabScrollBar* pHorz, int nBorder, BOOL bSingleLine,

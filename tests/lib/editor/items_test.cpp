@@ -60,7 +60,7 @@ TEST_F(ItemsTest, DefaultsOfAFreshItem)
 }
 
 // Distinct values in every field an item keeps in the profile.
-void Fill(CCEditItemData& d, int k)
+void Fill(CCEditorItemData& d, int k)
 {
     d.bChanged = 1;
     d.bFocused = 1;
@@ -91,7 +91,7 @@ void Fill(CCEditItemData& d, int k)
     d.nDragCursor = 77;
 }
 
-std::vector<int> Values(const CCEditItemData& d, bool bAll)
+std::vector<int> Values(const CCEditorItemData& d, bool bAll)
 {
     std::vector<int> v = {d.bFocused, d.bHasScope, d.bSetEndLineChar, d.bWordWrap, d.nBufferScope, d.nFont,
                           d.nLeftMargin, d.nRightMargin, d.nTopMargin, d.nBottomMargin, d.nLanguage,
