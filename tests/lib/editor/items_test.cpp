@@ -285,6 +285,25 @@ TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)
     ed.Hide();
 }
 
+// While shown, both items answer the caret's line and column (1-based) from their window, not
+// from what they keep for the time they are hidden.
+TEST_F(ItemsTest, AShownItemsCaretLineAndColumnAreTheWindows)
+{
+    CCEditBuffer buf("Buf", TRUE);
+    CCTabEditor ed(&bank, CCRect(0, 0, 199, 99), "Ed", &buf, &vbar, &hbar, 4, 0, FALSE, clrWhite, clrBlack);
+    std::unique_ptr<CCTabEditWin> win(MakeWin());
+    for (CCTabEditBase* p : {static_cast<CCTabEditBase*>(&ed), static_cast<CCTabEditBase*>(win.get())}) {
+        SCOPED_TRACE(p->GetKind());
+        ASSERT_TRUE(p->Show(&parent));
+        ASSERT_TRUE(p->InsertText("ab\r\ncde", FALSE));
+        int nCol = 0, nLine = 0;
+        p->GetCaretLineCol(&nCol, &nLine);
+        EXPECT_EQ(4, nCol);
+        EXPECT_EQ(2, nLine);
+        ASSERT_TRUE(p->Hide());
+    }
+}
+
 TEST_F(ItemsTest, EventsReachTheListenersWhoseMaskTakesThem)
 {
     std::unique_ptr<CCTabEditWin> win(MakeWin());
