@@ -24,6 +24,10 @@ bool StatPath(const ResolvedPath& p, struct stat* pst);
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
 
+// The path names a file marked read-only (no owner write permission), which no one may open for
+// writing or cut, root included: true, with ERROR_ACCESS_DENIED set.
+bool ReadOnlyRefuses(const ResolvedPath& p);
+
 // Windows-style wildcard match ('*', '?'), without case; "*.*" matches every name.
 bool MatchWildcard(const char* pattern, const char* name);
 
