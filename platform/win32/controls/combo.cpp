@@ -518,6 +518,271 @@ void DeleteItem(HWND hwnd, Combo& c, int i)
         c.nSel--;
 }
 
+LRESULT CbOnCreate(HWND hwnd, Combo& c, LPARAM lParam)
+{
+    const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
+    c.nDroppedHeight = cs->cy;
+    MeasureHeights(hwnd, c);
+    FitHeight(hwnd, c);
+    CreateList(hwnd, c);
+    return c.hwndList ? 0 : -1;
+}
+
+void CbOnNcDestroy(HWND hwnd, Combo& c)
+{
+    if (HWND hwndList = c.hwndList) {
+        c.hwndList = nullptr;
+        DestroyWindow(hwndList);
+    }
+    for (int i = Count(c) - 1; i >= 0; i--)
+        DeleteItem(hwnd, c, i);
+    g_combos.Drop(hwnd);
+}
+
+void CbOnWindowPosChanging(HWND hwnd, Combo& c, LPARAM lParam)
+{
+    WINDOWPOS* wp = (WINDOWPOS*)lParam;
+    // A height above the field's is the new dropped height; a lower one leaves it.
+    // Sized, a field set lower than its font comes back to the font's height, as on Windows.
+    if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && !IsOwnerDraw(StyleOf(hwnd)) &&
+        (int)c.uFieldHeight < FontHeight(hwnd, c.hFont))
+        c.uFieldHeight = (UINT)FontHeight(hwnd, c.hFont) + 2;
+    if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy > FieldWindowHeight(c))
+        c.nDroppedHeight = wp->cy;
+}
+
+LRESULT CbOnPaint(HWND hwnd, Combo& c)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginControlPaint(hwnd, &ps);
+    PaintField(hwnd, c, hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+LRESULT CbOnSetFont(HWND hwnd, Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    // The dropped height changes by as much as the field does.
+    int nOldField = FieldWindowHeight(c);
+    c.hFont = (HFONT)wParam;
+    MeasureHeights(hwnd, c);
+    c.nDroppedHeight += FieldWindowHeight(c) - nOldField;
+    FitHeight(hwnd, c);
+    if (LOWORD(lParam))
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT CbOnSetFocus(HWND hwnd, Combo& c)
+{
+    c.bFocus = true;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, CBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT CbOnKillFocus(HWND hwnd, Combo& c)
+{
+    if (c.bDropped)
+        RollUp(hwnd, c, false);
+    c.bFocus = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, CBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT CbOnCaptureChanged(HWND hwnd, Combo& c, LPARAM lParam)
+{
+    if (c.bDropped && (HWND)lParam != hwnd && (HWND)lParam != c.hwndList)
+        RollUp(hwnd, c, false);
+    return 0;
+}
+
+LRESULT CbOnChar(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    // Type-ahead: the next row starting with the letter.
+    if (wParam > ' ' && HasStrings(StyleOf(hwnd))) {
+        char sz[2] = {(char)wParam, 0};
+        int i = FindPrefix(c, c.bDropped ? c.nHot : c.nSel, sz, false);
+        if (i != CB_ERR)
+            MoveSelection(hwnd, c, i);
+    }
+    return 0;
+}
+
+LRESULT CbOnCtlColor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Colour questions sent to the combo are the parent's to answer.
+    if (HWND hwndParent = GetParent(hwnd))
+        return SendMessageA(hwndParent, msg, wParam, lParam);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CbOnMouseWheel(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    if (!c.bDropped)
+        MoveSelection(hwnd, c, (c.nSel < 0 ? 0 : c.nSel) + ((short)HIWORD(wParam) > 0 ? -1 : 1));
+    else if (c.hwndList)
+        SetTop(c.hwndList, c, c.nTop + ((short)HIWORD(wParam) > 0 ? -3 : 3));
+    return 0;
+}
+
+LRESULT CbOnGetText(HWND hwnd, Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    if (!wParam || !lParam)
+        return 0;
+    std::string t = c.nSel >= 0 && HasStrings(StyleOf(hwnd)) ? c.items[(size_t)c.nSel].text : "";
+    size_t n = std::min<size_t>(t.size(), wParam - 1);
+    memcpy((char*)lParam, t.data(), n);
+    ((char*)lParam)[n] = 0;
+    return (LRESULT)n;
+}
+
+LRESULT CbOnDeleteString(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c))
+        return CB_ERR;
+    DeleteItem(hwnd, c, (int)wParam);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (c.hwndList)
+        SetTop(c.hwndList, c, c.nTop);
+    return Count(c);
+}
+
+LRESULT CbOnResetContent(HWND hwnd, Combo& c)
+{
+    for (int i = Count(c) - 1; i >= 0; i--)
+        DeleteItem(hwnd, c, i);
+    c.nSel = c.nHot = -1;
+    c.nTop = 0;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (c.hwndList)
+        InvalidateRect(c.hwndList, nullptr, TRUE);
+    return CB_OKAY;
+}
+
+LRESULT CbOnSetCurSel(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c)) {
+        Select(hwnd, c, -1);
+        return CB_ERR;
+    }
+    Select(hwnd, c, (int)wParam);
+    if (c.bDropped) {
+        SetHot(c, c.nSel);
+        ShowRow(c.hwndList, c, c.nSel);
+    }
+    return c.nSel;
+}
+
+LRESULT CbOnGetLbText(HWND hwnd, Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c) || !lParam)
+        return CB_ERR;
+    const Item& it = c.items[(size_t)wParam];
+    if (!HasStrings(StyleOf(hwnd))) {
+        memcpy((void*)lParam, &it.data, sizeof(it.data));
+        return sizeof(it.data);
+    }
+    memcpy((char*)lParam, it.text.c_str(), it.text.size() + 1);
+    return (LRESULT)it.text.size();
+}
+
+LRESULT CbOnGetLbTextLen(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c))
+        return CB_ERR;
+    return HasStrings(StyleOf(hwnd)) ? (LRESULT)c.items[(size_t)wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+}
+
+LRESULT CbOnGetItemData(Combo& c, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c))
+        return CB_ERR;
+    return (LRESULT)c.items[(size_t)wParam].data;
+}
+
+LRESULT CbOnSetItemData(Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c))
+        return CB_ERR;
+    c.items[(size_t)wParam].data = (ULONG_PTR)lParam;
+    return TRUE;
+}
+
+LRESULT CbOnFindString(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam || !HasStrings(StyleOf(hwnd)))
+        return CB_ERR;
+    return FindPrefix(c, (int)wParam, (LPCSTR)lParam, msg == CB_FINDSTRINGEXACT);
+}
+
+LRESULT CbOnSelectString(HWND hwnd, Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam || !HasStrings(StyleOf(hwnd)))
+        return CB_ERR;
+    int i = FindPrefix(c, (int)wParam, (LPCSTR)lParam, false);
+    if (i != CB_ERR)
+        Select(hwnd, c, i);
+    return i;
+}
+
+LRESULT CbOnShowDropDown(HWND hwnd, Combo& c, WPARAM wParam)
+{
+    if (wParam)
+        DropDown(hwnd, c);
+    else if (c.bDropped)
+        RollUp(hwnd, c, false);
+    return TRUE;
+}
+
+LRESULT CbOnGetDroppedControlRect(HWND hwnd, Combo& c, LPARAM lParam)
+{
+    if (!lParam)
+        return CB_ERR;
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    rc.bottom = rc.top + c.nDroppedHeight;
+    rc.right = rc.left + std::max<int>(rc.right - rc.left, c.nDroppedWidth);
+    *(RECT*)lParam = rc;
+    return TRUE;
+}
+
+LRESULT CbOnSetItemHeight(HWND hwnd, Combo& c, WPARAM wParam, LPARAM lParam)
+{
+    if ((int)wParam == -1)
+        c.uFieldHeight = (UINT)std::max<LPARAM>(lParam, 1);
+    else
+        c.uItemHeight = (UINT)std::max<LPARAM>(lParam, 1);
+    FitHeight(hwnd, c);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return CB_OKAY;
+}
+
+LRESULT CbOnSetTopIndex(Combo& c, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(c))
+        return CB_ERR;
+    c.nTop = (int)wParam;
+    if (c.hwndList)
+        SetTop(c.hwndList, c, c.nTop);
+    return CB_OKAY;
+}
+
+LRESULT CbOnGetComboBoxInfo(HWND hwnd, Combo& c, LPARAM lParam)
+{
+    COMBOBOXINFO* pcbi = (COMBOBOXINFO*)lParam;
+    if (!pcbi || pcbi->cbSize < sizeof(COMBOBOXINFO))
+        return FALSE;
+    pcbi->rcItem = FieldItemRect(hwnd);
+    pcbi->rcButton = ButtonRect(hwnd);
+    pcbi->stateButton = c.bDropped ? STATE_SYSTEM_PRESSED : 0;
+    pcbi->hwndCombo = hwnd;
+    pcbi->hwndItem = nullptr;   // a drop-down list has no edit box
+    pcbi->hwndList = c.hwndList;
+    return TRUE;
+}
+
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -533,77 +798,33 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     Combo& c = *pc;
     switch (msg) {
-    case WM_CREATE: {
-        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-        c.nDroppedHeight = cs->cy;
-        MeasureHeights(hwnd, c);
-        FitHeight(hwnd, c);
-        CreateList(hwnd, c);
-        return c.hwndList ? 0 : -1;
-    }
+    case WM_CREATE:
+        return CbOnCreate(hwnd, c, lParam);
     case WM_NCDESTROY:
-        if (HWND hwndList = c.hwndList) {
-            c.hwndList = nullptr;
-            DestroyWindow(hwndList);
-        }
-        for (int i = Count(c) - 1; i >= 0; i--)
-            DeleteItem(hwnd, c, i);
-        g_combos.Drop(hwnd);
+        CbOnNcDestroy(hwnd, c);
         break;
-    case WM_WINDOWPOSCHANGING: {
-        WINDOWPOS* wp = (WINDOWPOS*)lParam;
-        // A height above the field's is the new dropped height; a lower one leaves it.
-        // Sized, a field set lower than its font comes back to the font's height, as on Windows.
-        if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && !IsOwnerDraw(StyleOf(hwnd)) &&
-            (int)c.uFieldHeight < FontHeight(hwnd, c.hFont))
-            c.uFieldHeight = (UINT)FontHeight(hwnd, c.hFont) + 2;
-        if (!(wp->flags & SWP_NOSIZE) && !c.bSizing && wp->cy > FieldWindowHeight(c))
-            c.nDroppedHeight = wp->cy;
+    case WM_WINDOWPOSCHANGING:
+        CbOnWindowPosChanging(hwnd, c, lParam);
         break;
-    }
     case WM_SIZE:   // sized otherwise, the control takes its field's height again, as on Windows
         FitHeight(hwnd, c);
         break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginControlPaint(hwnd, &ps);
-        PaintField(hwnd, c, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return CbOnPaint(hwnd, c);
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS;
-    case WM_SETFONT: {
-        // The dropped height changes by as much as the field does.
-        int nOldField = FieldWindowHeight(c);
-        c.hFont = (HFONT)wParam;
-        MeasureHeights(hwnd, c);
-        c.nDroppedHeight += FieldWindowHeight(c) - nOldField;
-        FitHeight(hwnd, c);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
+    case WM_SETFONT:
+        return CbOnSetFont(hwnd, c, wParam, lParam);
     case WM_GETFONT:
         return (LRESULT)c.hFont;
     case WM_SETFOCUS:
-        c.bFocus = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, CBN_SETFOCUS);
-        return 0;
+        return CbOnSetFocus(hwnd, c);
     case WM_KILLFOCUS:
-        if (c.bDropped)
-            RollUp(hwnd, c, false);
-        c.bFocus = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, CBN_KILLFOCUS);
-        return 0;
+        return CbOnKillFocus(hwnd, c);
     case WM_CAPTURECHANGED:
-        if (c.bDropped && (HWND)lParam != hwnd && (HWND)lParam != c.hwndList)
-            RollUp(hwnd, c, false);
-        return 0;
+        return CbOnCaptureChanged(hwnd, c, lParam);
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -613,38 +834,17 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnKeyDown(hwnd, c, (UINT)wParam);
         return 0;
     case WM_CHAR:
-        // Type-ahead: the next row starting with the letter.
-        if (wParam > ' ' && HasStrings(StyleOf(hwnd))) {
-            char sz[2] = {(char)wParam, 0};
-            int i = FindPrefix(c, c.bDropped ? c.nHot : c.nSel, sz, false);
-            if (i != CB_ERR)
-                MoveSelection(hwnd, c, i);
-        }
-        return 0;
+        return CbOnChar(hwnd, c, wParam);
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE:
         OnMouse(hwnd, c, msg, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
         return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;   // the button's messages answer TRUE
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-        // Colour questions sent to the combo are the parent's to answer.
-        if (HWND hwndParent = GetParent(hwnd))
-            return SendMessageA(hwndParent, msg, wParam, lParam);
-        break;
+        return CbOnCtlColor(hwnd, msg, wParam, lParam);
     case WM_MOUSEWHEEL:
-        if (!c.bDropped)
-            MoveSelection(hwnd, c, (c.nSel < 0 ? 0 : c.nSel) + ((short)HIWORD(wParam) > 0 ? -1 : 1));
-        else if (c.hwndList)
-            SetTop(c.hwndList, c, c.nTop + ((short)HIWORD(wParam) > 0 ? -3 : 3));
-        return 0;
-    case WM_GETTEXT: {
-        if (!wParam || !lParam)
-            return 0;
-        std::string t = c.nSel >= 0 && HasStrings(StyleOf(hwnd)) ? c.items[(size_t)c.nSel].text : "";
-        size_t n = std::min<size_t>(t.size(), wParam - 1);
-        memcpy((char*)lParam, t.data(), n);
-        ((char*)lParam)[n] = 0;
-        return (LRESULT)n;
-    }
+        return CbOnMouseWheel(hwnd, c, wParam);
+    case WM_GETTEXT:
+        return CbOnGetText(hwnd, c, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return c.nSel >= 0 && HasStrings(StyleOf(hwnd)) ? (LRESULT)c.items[(size_t)c.nSel].text.size() : 0;
     case CB_ADDSTRING:
@@ -652,99 +852,35 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_INSERTSTRING:
         return AddItem(hwnd, c, (int)wParam, lParam, false);
     case CB_DELETESTRING:
-        if ((int)wParam < 0 || (int)wParam >= Count(c))
-            return CB_ERR;
-        DeleteItem(hwnd, c, (int)wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (c.hwndList)
-            SetTop(c.hwndList, c, c.nTop);
-        return Count(c);
+        return CbOnDeleteString(hwnd, c, wParam);
     case CB_RESETCONTENT:
-        for (int i = Count(c) - 1; i >= 0; i--)
-            DeleteItem(hwnd, c, i);
-        c.nSel = c.nHot = -1;
-        c.nTop = 0;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (c.hwndList)
-            InvalidateRect(c.hwndList, nullptr, TRUE);
-        return CB_OKAY;
+        return CbOnResetContent(hwnd, c);
     case CB_GETCOUNT:
         return Count(c);
     case CB_GETCURSEL:
         return c.nSel;
     case CB_SETCURSEL:
-        if ((int)wParam < 0 || (int)wParam >= Count(c)) {
-            Select(hwnd, c, -1);
-            return CB_ERR;
-        }
-        Select(hwnd, c, (int)wParam);
-        if (c.bDropped) {
-            SetHot(c, c.nSel);
-            ShowRow(c.hwndList, c, c.nSel);
-        }
-        return c.nSel;
-    case CB_GETLBTEXT: {
-        if ((int)wParam < 0 || (int)wParam >= Count(c) || !lParam)
-            return CB_ERR;
-        const Item& it = c.items[(size_t)wParam];
-        if (!HasStrings(StyleOf(hwnd))) {
-            memcpy((void*)lParam, &it.data, sizeof(it.data));
-            return sizeof(it.data);
-        }
-        memcpy((char*)lParam, it.text.c_str(), it.text.size() + 1);
-        return (LRESULT)it.text.size();
-    }
+        return CbOnSetCurSel(hwnd, c, wParam);
+    case CB_GETLBTEXT:
+        return CbOnGetLbText(hwnd, c, wParam, lParam);
     case CB_GETLBTEXTLEN:
-        if ((int)wParam < 0 || (int)wParam >= Count(c))
-            return CB_ERR;
-        return HasStrings(StyleOf(hwnd)) ? (LRESULT)c.items[(size_t)wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+        return CbOnGetLbTextLen(hwnd, c, wParam);
     case CB_GETITEMDATA:
-        if ((int)wParam < 0 || (int)wParam >= Count(c))
-            return CB_ERR;
-        return (LRESULT)c.items[(size_t)wParam].data;
+        return CbOnGetItemData(c, wParam);
     case CB_SETITEMDATA:
-        if ((int)wParam < 0 || (int)wParam >= Count(c))
-            return CB_ERR;
-        c.items[(size_t)wParam].data = (ULONG_PTR)lParam;
-        return TRUE;
+        return CbOnSetItemData(c, wParam, lParam);
     case CB_FINDSTRING: case CB_FINDSTRINGEXACT:
-        if (!lParam || !HasStrings(StyleOf(hwnd)))
-            return CB_ERR;
-        return FindPrefix(c, (int)wParam, (LPCSTR)lParam, msg == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-        if (!lParam || !HasStrings(StyleOf(hwnd)))
-            return CB_ERR;
-        int i = FindPrefix(c, (int)wParam, (LPCSTR)lParam, false);
-        if (i != CB_ERR)
-            Select(hwnd, c, i);
-        return i;
-    }
+        return CbOnFindString(hwnd, c, msg, wParam, lParam);
+    case CB_SELECTSTRING:
+        return CbOnSelectString(hwnd, c, wParam, lParam);
     case CB_SHOWDROPDOWN:
-        if (wParam)
-            DropDown(hwnd, c);
-        else if (c.bDropped)
-            RollUp(hwnd, c, false);
-        return TRUE;
+        return CbOnShowDropDown(hwnd, c, wParam);
     case CB_GETDROPPEDSTATE:
         return c.bDropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-        if (!lParam)
-            return CB_ERR;
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        rc.bottom = rc.top + c.nDroppedHeight;
-        rc.right = rc.left + std::max<int>(rc.right - rc.left, c.nDroppedWidth);
-        *(RECT*)lParam = rc;
-        return TRUE;
-    }
+    case CB_GETDROPPEDCONTROLRECT:
+        return CbOnGetDroppedControlRect(hwnd, c, lParam);
     case CB_SETITEMHEIGHT:
-        if ((int)wParam == -1)
-            c.uFieldHeight = (UINT)std::max<LPARAM>(lParam, 1);
-        else
-            c.uItemHeight = (UINT)std::max<LPARAM>(lParam, 1);
-        FitHeight(hwnd, c);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return CB_OKAY;
+        return CbOnSetItemHeight(hwnd, c, wParam, lParam);
     case CB_GETITEMHEIGHT:
         return (int)wParam == -1 ? c.uFieldHeight : c.uItemHeight;
     case CB_SETEXTENDEDUI:
@@ -755,12 +891,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_GETTOPINDEX:
         return c.nTop;
     case CB_SETTOPINDEX:
-        if ((int)wParam < 0 || (int)wParam >= Count(c))
-            return CB_ERR;
-        c.nTop = (int)wParam;
-        if (c.hwndList)
-            SetTop(c.hwndList, c, c.nTop);
-        return CB_OKAY;
+        return CbOnSetTopIndex(c, wParam);
     case CB_SETDROPPEDWIDTH:   // a width of 0 or less keeps the one set before
         if ((int)wParam > 0)
             c.nDroppedWidth = (int)wParam;
@@ -770,18 +901,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &rc);
         return std::max<int>(rc.right - rc.left, c.nDroppedWidth);
     }
-    case CB_GETCOMBOBOXINFO: {
-        COMBOBOXINFO* pcbi = (COMBOBOXINFO*)lParam;
-        if (!pcbi || pcbi->cbSize < sizeof(COMBOBOXINFO))
-            return FALSE;
-        pcbi->rcItem = FieldItemRect(hwnd);
-        pcbi->rcButton = ButtonRect(hwnd);
-        pcbi->stateButton = c.bDropped ? STATE_SYSTEM_PRESSED : 0;
-        pcbi->hwndCombo = hwnd;
-        pcbi->hwndItem = nullptr;   // a drop-down list has no edit box
-        pcbi->hwndList = c.hwndList;
-        return TRUE;
-    }
+    case CB_GETCOMBOBOXINFO:
+        return CbOnGetComboBoxInfo(hwnd, c, lParam);
     case CB_LIMITTEXT: case CB_SETEDITSEL:
         return TRUE;
     case CB_GETEDITSEL:

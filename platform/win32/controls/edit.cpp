@@ -767,6 +767,292 @@ bool FontMargin(HWND hwnd, const Edit& e, int& nMargin)
     return IsRectEmpty(&rc) ? nNeed <= 80 : rc.right - rc.left >= nNeed;
 }
 
+LRESULT EdOnGetDlgCode(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (IsMulti(hwnd)) {
+        r |= DLGC_WANTALLKEYS;
+        // In a dialog, Tab, Esc and (without ES_WANTRETURN) Enter still work the dialog.
+        const MSG* pMsg = (const MSG*)lParam;
+        if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR)) {
+            WPARAM k = pMsg->wParam;
+            bool bChar = pMsg->message == WM_CHAR;
+            if (k == (bChar ? (WPARAM)'\t' : (WPARAM)VK_TAB) || k == (bChar ? (WPARAM)0x1B : (WPARAM)VK_ESCAPE) ||
+                (k == (bChar ? (WPARAM)'\r' : (WPARAM)VK_RETURN) && !(StyleOf(hwnd) & ES_WANTRETURN)))
+                r &= ~(LRESULT)DLGC_WANTALLKEYS;
+            if (bChar && !(r & DLGC_WANTALLKEYS))
+                r &= ~(LRESULT)DLGC_WANTCHARS;
+        }
+    }
+    return r;
+}
+
+LRESULT EdOnGetText(Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    if (!wParam || !lParam)
+        return 0;
+    size_t n = std::min<size_t>(e->text.size(), wParam - 1);
+    memcpy((char*)lParam, e->text.data(), n);
+    ((char*)lParam)[n] = 0;
+    return (LRESULT)n;
+}
+
+LRESULT EdOnSetFont(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    e->hFont = (HFONT)wParam;
+    e->nLineHeight = 0;
+    // A new font brings its own margins, where the edit is wide enough for them.
+    int nMargin;
+    if (e->hFont && FontMargin(hwnd, *e, nMargin))
+        e->nLeftMargin = e->nRightMargin = nMargin;
+    Relayout(hwnd, *e);
+    UpdateBars(hwnd, *e);
+    if (e->bFocus) {
+        Measure m(hwnd, *e);
+        CreateCaret(hwnd, nullptr, 1, m.Height());
+        PlaceCaret(hwnd, *e);
+        ShowCaret(hwnd);
+    }
+    if (LOWORD(lParam))
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT EdOnSetFocus(HWND hwnd, Edit* e)
+{
+    e->bFocus = true;
+    Measure m(hwnd, *e);
+    CreateCaret(hwnd, nullptr, 1, m.Height());
+    PlaceCaret(hwnd, *e);
+    ShowCaret(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, *e, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT EdOnKillFocus(HWND hwnd, Edit* e)
+{
+    e->bFocus = false;
+    DestroyCaret();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, *e, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT EdOnTimer(HWND hwnd, Edit* e, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == kDragTimer && e->bDragging) {
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(hwnd, &pt);
+        RECT rc = FormatRect(hwnd, *e);
+        int n = e->nCaret + (pt.x < rc.left ? -1 : pt.x >= rc.right ? 1 : 0);
+        if (IsMulti(hwnd) && (pt.y < rc.top || pt.y >= rc.bottom)) {   // a line further
+            Measure m(hwnd, *e);
+            int h = std::max(m.Height(), 1);
+            n = CharFromPoint(hwnd, *e, m, pt.x, pt.y < rc.top ? rc.top - h : rc.top + VisibleLines(hwnd, *e) * h);
+        }
+        SetSel(hwnd, *e, e->nAnchor, n);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT EdOnCaptureChanged(HWND hwnd, Edit* e, LPARAM lParam)
+{
+    if ((HWND)lParam != hwnd) {
+        e->bDragging = false;
+        KillTimer(hwnd, kDragTimer);
+    }
+    return 0;
+}
+
+LRESULT EdOnSize(HWND hwnd, Edit* e, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Relayout(hwnd, *e);
+    e->nTopLine = std::min(e->nTopLine, (int)e->lines.size() - 1);
+    UpdateBars(hwnd, *e);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (msg == WM_SIZE)
+        return 1;   // as Windows' edit answers
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT EdOnVScroll(HWND hwnd, Edit* e, UINT msg, WPARAM wParam)
+{
+    if (!IsMulti(hwnd))
+        return FALSE;
+    int nPage = VisibleLines(hwnd, *e), nTop = e->nTopLine;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: nTop--; break;
+    case SB_LINEDOWN: nTop++; break;
+    case SB_PAGEUP: nTop -= nPage; break;
+    case SB_PAGEDOWN: nTop += nPage; break;
+    case SB_TOP: nTop = 0; break;
+    case SB_BOTTOM: nTop = (int)e->lines.size() - nPage; break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION:
+        if (msg == WM_VSCROLL)
+            nTop = (short)HIWORD(wParam);
+        break;
+    default: return msg == EM_SCROLL ? FALSE : 0;
+    }
+    // No scrolling past the last page.
+    nTop = std::min(nTop, std::max(0, (int)e->lines.size() - nPage));
+    if (msg == WM_VSCROLL)
+        Notify(hwnd, *e, EN_VSCROLL);
+    int d = ScrollLines(hwnd, *e, nTop);
+    // Nothing scrolled answers 0, not TRUE with no lines.
+    return msg == EM_SCROLL && d ? MAKELONG((WORD)(short)d, TRUE) : 0;
+}
+
+LRESULT EdOnLineScroll(HWND hwnd, Edit* e, LPARAM lParam)
+{
+    if (!IsMulti(hwnd))
+        return FALSE;
+    ScrollLines(hwnd, *e, e->nTopLine + (int)lParam);
+    return TRUE;
+}
+
+LRESULT EdOnCut(HWND hwnd, Edit* e)
+{
+    if (!ReadOnly(hwnd) && !e->chPassword) {
+        Copy(hwnd, *e);
+        Replace(hwnd, *e, "", true, true);
+    }
+    return 0;
+}
+
+LRESULT EdOnClear(HWND hwnd, Edit* e)
+{
+    if (!ReadOnly(hwnd))
+        Replace(hwnd, *e, "", true, true);
+    return 0;
+}
+
+LRESULT EdOnGetSel(Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam)
+        *(DWORD*)wParam = (DWORD)SelStart(*e);
+    if (lParam)
+        *(DWORD*)lParam = (DWORD)SelEnd(*e);
+    int nStart = SelStart(*e), nEnd = SelEnd(*e);
+    return MAKELONG(std::min(nStart, 0xFFFF), std::min(nEnd, 0xFFFF));
+}
+
+LRESULT EdOnSetSel(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    int nStart = (int)wParam, nEnd = (int)lParam;
+    int nLen = (int)e->text.size();
+    if (nStart == -1) {   // no selection; the caret stays where it is
+        SetSel(hwnd, *e, e->nCaret, e->nCaret);
+        return 1;
+    }
+    if (nEnd < 0)
+        nEnd = nLen;
+    SetSel(hwnd, *e, nStart, nEnd);
+    return 1;   // documented as no answer; Windows gives 1
+}
+
+LRESULT EdOnSetReadOnly(HWND hwnd, WPARAM wParam)
+{
+    LONG lStyle = GetWindowLongA(hwnd, GWL_STYLE);
+    SetWindowLongA(hwnd, GWL_STYLE, wParam ? (lStyle | ES_READONLY) : (lStyle & ~ES_READONLY));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT EdOnSetPasswordChar(HWND hwnd, Edit* e, WPARAM wParam)
+{
+    e->chPassword = (char)wParam;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    PlaceCaret(hwnd, *e);
+    return 0;
+}
+
+LRESULT EdOnGetFirstVisibleLine(HWND hwnd, Edit* e)
+{
+    if (!IsMulti(hwnd)) {
+        Measure m(hwnd, *e);
+        return m.CharAt(e->xScroll);
+    }
+    return e->nTopLine;
+}
+
+LRESULT EdOnLineLength(Edit* e, WPARAM wParam)
+{
+    if ((int)wParam == -1) {   // what is not selected of the lines the selection touches
+        const Line& a = e->lines[(size_t)LineOf(*e, SelStart(*e))];
+        const Line& b = e->lines[(size_t)LineOf(*e, SelEnd(*e))];
+        return (SelStart(*e) - a.nStart) + std::max(0, LineEnd(b) - SelEnd(*e));
+    }
+    int c = std::min(std::max((int)wParam, 0), (int)e->text.size());
+    return e->lines[(size_t)LineOf(*e, c)].nLen;
+}
+
+LRESULT EdOnGetLine(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    char* p = (char*)lParam;
+    int iLine = IsMulti(hwnd) ? (int)wParam : 0;
+    if (!p || iLine < 0 || iLine >= (int)e->lines.size())
+        return 0;
+    WORD nMax = *(WORD*)p;
+    const Line& l = e->lines[(size_t)iLine];
+    size_t n = std::min<size_t>(nMax, (size_t)l.nLen);
+    memcpy(p, e->text.data() + l.nStart, n);   // not terminated, as Windows gives it
+    return (LRESULT)n;
+}
+
+LRESULT EdOnGetRect(HWND hwnd, Edit* e, LPARAM lParam)
+{
+    if (lParam)
+        *(RECT*)lParam = FormatRect(hwnd, *e);
+    return 0;
+}
+
+LRESULT EdOnSetMargins(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam)
+{
+    int nLeft = LOWORD(lParam), nRight = HIWORD(lParam);
+    if (((wParam & EC_LEFTMARGIN) && nLeft == EC_USEFONTINFO) ||
+        ((wParam & EC_RIGHTMARGIN) && nRight == EC_USEFONTINFO)) {
+        int nFont;
+        if (!FontMargin(hwnd, *e, nFont))
+            return 0;
+        if (nLeft == EC_USEFONTINFO)
+            nLeft = nFont;
+        if (nRight == EC_USEFONTINFO)
+            nRight = nFont;
+    }
+    if (wParam & EC_LEFTMARGIN)
+        e->nLeftMargin = nLeft;
+    if (wParam & EC_RIGHTMARGIN)
+        e->nRightMargin = nRight;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT EdOnScrollCaret(HWND hwnd, Edit* e)
+{
+    ScrollToCaret(hwnd, *e);
+    PlaceCaret(hwnd, *e);
+    return TRUE;
+}
+
+LRESULT EdOnPosFromChar(HWND hwnd, Edit* e, WPARAM wParam)
+{
+    Measure m(hwnd, *e);
+    if ((int)wParam < 0 || (int)wParam >= (int)e->text.size())   // no character there
+        return -1;
+    POINT pt = PointOf(hwnd, *e, m, (int)wParam);
+    return MAKELONG((WORD)(short)pt.x, (WORD)(short)pt.y);
+}
+
+LRESULT EdOnCharFromPos(HWND hwnd, Edit* e, LPARAM lParam)
+{
+    Measure m(hwnd, *e);
+    int n = CharFromPoint(hwnd, *e, m, (short)LOWORD(lParam), (short)HIWORD(lParam));
+    return MAKELONG(n, LineOf(*e, n));
+}
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -799,73 +1085,22 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_GETDLGCODE: {
-        LRESULT r = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (IsMulti(hwnd)) {
-            r |= DLGC_WANTALLKEYS;
-            // In a dialog, Tab, Esc and (without ES_WANTRETURN) Enter still work the dialog.
-            const MSG* pMsg = (const MSG*)lParam;
-            if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR)) {
-                WPARAM k = pMsg->wParam;
-                bool bChar = pMsg->message == WM_CHAR;
-                if (k == (bChar ? (WPARAM)'\t' : (WPARAM)VK_TAB) || k == (bChar ? (WPARAM)0x1B : (WPARAM)VK_ESCAPE) ||
-                    (k == (bChar ? (WPARAM)'\r' : (WPARAM)VK_RETURN) && !(StyleOf(hwnd) & ES_WANTRETURN)))
-                    r &= ~(LRESULT)DLGC_WANTALLKEYS;
-                if (bChar && !(r & DLGC_WANTALLKEYS))
-                    r &= ~(LRESULT)DLGC_WANTCHARS;
-            }
-        }
-        return r;
-    }
+    case WM_GETDLGCODE:
+        return EdOnGetDlgCode(hwnd, wParam, lParam);
     case WM_SETTEXT:
         return OnSetText(hwnd, *e, (LPCSTR)lParam);
-    case WM_GETTEXT: {
-        if (!wParam || !lParam)
-            return 0;
-        size_t n = std::min<size_t>(e->text.size(), wParam - 1);
-        memcpy((char*)lParam, e->text.data(), n);
-        ((char*)lParam)[n] = 0;
-        return (LRESULT)n;
-    }
+    case WM_GETTEXT:
+        return EdOnGetText(e, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)e->text.size();
-    case WM_SETFONT: {
-        e->hFont = (HFONT)wParam;
-        e->nLineHeight = 0;
-        // A new font brings its own margins, where the edit is wide enough for them.
-        int nMargin;
-        if (e->hFont && FontMargin(hwnd, *e, nMargin))
-            e->nLeftMargin = e->nRightMargin = nMargin;
-        Relayout(hwnd, *e);
-        UpdateBars(hwnd, *e);
-        if (e->bFocus) {
-            Measure m(hwnd, *e);
-            CreateCaret(hwnd, nullptr, 1, m.Height());
-            PlaceCaret(hwnd, *e);
-            ShowCaret(hwnd);
-        }
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
+    case WM_SETFONT:
+        return EdOnSetFont(hwnd, e, wParam, lParam);
     case WM_GETFONT:
         return (LRESULT)e->hFont;
-    case WM_SETFOCUS: {
-        e->bFocus = true;
-        Measure m(hwnd, *e);
-        CreateCaret(hwnd, nullptr, 1, m.Height());
-        PlaceCaret(hwnd, *e);
-        ShowCaret(hwnd);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, *e, EN_SETFOCUS);
-        return 0;
-    }
+    case WM_SETFOCUS:
+        return EdOnSetFocus(hwnd, e);
     case WM_KILLFOCUS:
-        e->bFocus = false;
-        DestroyCaret();
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, *e, EN_KILLFOCUS);
-        return 0;
+        return EdOnKillFocus(hwnd, e);
     case WM_KEYDOWN:   // Windows' edit answers 1 to the keys and characters it is sent
         OnKeyDown(hwnd, *e, (UINT)wParam);
         return 1;
@@ -879,76 +1114,22 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnMouse(hwnd, *e, msg, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kDragTimer && e->bDragging) {
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(hwnd, &pt);
-            RECT rc = FormatRect(hwnd, *e);
-            int n = e->nCaret + (pt.x < rc.left ? -1 : pt.x >= rc.right ? 1 : 0);
-            if (IsMulti(hwnd) && (pt.y < rc.top || pt.y >= rc.bottom)) {   // a line further
-                Measure m(hwnd, *e);
-                int h = std::max(m.Height(), 1);
-                n = CharFromPoint(hwnd, *e, m, pt.x, pt.y < rc.top ? rc.top - h : rc.top + VisibleLines(hwnd, *e) * h);
-            }
-            SetSel(hwnd, *e, e->nAnchor, n);
-            return 0;
-        }
-        break;
+        return EdOnTimer(hwnd, e, msg, wParam, lParam);
     case WM_CAPTURECHANGED:
-        if ((HWND)lParam != hwnd) {
-            e->bDragging = false;
-            KillTimer(hwnd, kDragTimer);
-        }
-        return 0;
+        return EdOnCaptureChanged(hwnd, e, lParam);
     case WM_SIZE:
     case WM_STYLECHANGED:
-        Relayout(hwnd, *e);
-        e->nTopLine = std::min(e->nTopLine, (int)e->lines.size() - 1);
-        UpdateBars(hwnd, *e);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (msg == WM_SIZE)
-            return 1;   // as Windows' edit answers
-        break;
+        return EdOnSize(hwnd, e, msg, wParam, lParam);
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case WM_VSCROLL:
-    case EM_SCROLL: {
-        if (!IsMulti(hwnd))
-            return FALSE;
-        int nPage = VisibleLines(hwnd, *e), nTop = e->nTopLine;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: nTop--; break;
-        case SB_LINEDOWN: nTop++; break;
-        case SB_PAGEUP: nTop -= nPage; break;
-        case SB_PAGEDOWN: nTop += nPage; break;
-        case SB_TOP: nTop = 0; break;
-        case SB_BOTTOM: nTop = (int)e->lines.size() - nPage; break;
-        case SB_THUMBTRACK: case SB_THUMBPOSITION:
-            if (msg == WM_VSCROLL)
-                nTop = (short)HIWORD(wParam);
-            break;
-        default: return msg == EM_SCROLL ? FALSE : 0;
-        }
-        // No scrolling past the last page.
-        nTop = std::min(nTop, std::max(0, (int)e->lines.size() - nPage));
-        if (msg == WM_VSCROLL)
-            Notify(hwnd, *e, EN_VSCROLL);
-        int d = ScrollLines(hwnd, *e, nTop);
-        // Nothing scrolled answers 0, not TRUE with no lines.
-        return msg == EM_SCROLL && d ? MAKELONG((WORD)(short)d, TRUE) : 0;
-    }
+    case EM_SCROLL:
+        return EdOnVScroll(hwnd, e, msg, wParam);
     case EM_LINESCROLL:
-        if (!IsMulti(hwnd))
-            return FALSE;
-        ScrollLines(hwnd, *e, e->nTopLine + (int)lParam);
-        return TRUE;
+        return EdOnLineScroll(hwnd, e, lParam);
     case WM_CUT:
-        if (!ReadOnly(hwnd) && !e->chPassword) {
-            Copy(hwnd, *e);
-            Replace(hwnd, *e, "", true, true);
-        }
-        return 0;
+        return EdOnCut(hwnd, e);
     case WM_COPY:
         Copy(hwnd, *e);
         return 0;
@@ -956,9 +1137,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Paste(hwnd, *e);
         return 0;
     case WM_CLEAR:
-        if (!ReadOnly(hwnd))
-            Replace(hwnd, *e, "", true, true);
-        return 0;
+        return EdOnClear(hwnd, e);
     case WM_UNDO:
     case EM_UNDO:
         Undo(hwnd, *e);
@@ -968,26 +1147,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_EMPTYUNDOBUFFER:
         e->bCanUndo = false;
         return 0;
-    case EM_GETSEL: {
-        if (wParam)
-            *(DWORD*)wParam = (DWORD)SelStart(*e);
-        if (lParam)
-            *(DWORD*)lParam = (DWORD)SelEnd(*e);
-        int nStart = SelStart(*e), nEnd = SelEnd(*e);
-        return MAKELONG(std::min(nStart, 0xFFFF), std::min(nEnd, 0xFFFF));
-    }
-    case EM_SETSEL: {
-        int nStart = (int)wParam, nEnd = (int)lParam;
-        int nLen = (int)e->text.size();
-        if (nStart == -1) {   // no selection; the caret stays where it is
-            SetSel(hwnd, *e, e->nCaret, e->nCaret);
-            return 1;
-        }
-        if (nEnd < 0)
-            nEnd = nLen;
-        SetSel(hwnd, *e, nStart, nEnd);
-        return 1;   // documented as no answer; Windows gives 1
-    }
+    case EM_GETSEL:
+        return EdOnGetSel(e, wParam, lParam);
+    case EM_SETSEL:
+        return EdOnSetSel(hwnd, e, wParam, lParam);
     case EM_REPLACESEL:
         Replace(hwnd, *e, lParam ? (LPCSTR)lParam : "", wParam != 0, true);
         return 0;
@@ -1001,17 +1164,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_SETMODIFY:
         e->bModified = wParam != 0;
         return 0;
-    case EM_SETREADONLY: {
-        LONG lStyle = GetWindowLongA(hwnd, GWL_STYLE);
-        SetWindowLongA(hwnd, GWL_STYLE, wParam ? (lStyle | ES_READONLY) : (lStyle & ~ES_READONLY));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
+    case EM_SETREADONLY:
+        return EdOnSetReadOnly(hwnd, wParam);
     case EM_SETPASSWORDCHAR:
-        e->chPassword = (char)wParam;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        PlaceCaret(hwnd, *e);
-        return 0;
+        return EdOnSetPasswordChar(hwnd, e, wParam);
     case EM_GETPASSWORDCHAR:
         return (BYTE)e->chPassword;
     case EM_GETLINECOUNT:
@@ -1025,72 +1181,23 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return c < 0 ? 0 : LineOf(*e, c);
     }
     case EM_GETFIRSTVISIBLELINE:
-        if (!IsMulti(hwnd)) {
-            Measure m(hwnd, *e);
-            return m.CharAt(e->xScroll);
-        }
-        return e->nTopLine;
-    case EM_LINELENGTH: {
-        if ((int)wParam == -1) {   // what is not selected of the lines the selection touches
-            const Line& a = e->lines[(size_t)LineOf(*e, SelStart(*e))];
-            const Line& b = e->lines[(size_t)LineOf(*e, SelEnd(*e))];
-            return (SelStart(*e) - a.nStart) + std::max(0, LineEnd(b) - SelEnd(*e));
-        }
-        int c = std::min(std::max((int)wParam, 0), (int)e->text.size());
-        return e->lines[(size_t)LineOf(*e, c)].nLen;
-    }
-    case EM_GETLINE: {
-        char* p = (char*)lParam;
-        int iLine = IsMulti(hwnd) ? (int)wParam : 0;
-        if (!p || iLine < 0 || iLine >= (int)e->lines.size())
-            return 0;
-        WORD nMax = *(WORD*)p;
-        const Line& l = e->lines[(size_t)iLine];
-        size_t n = std::min<size_t>(nMax, (size_t)l.nLen);
-        memcpy(p, e->text.data() + l.nStart, n);   // not terminated, as Windows gives it
-        return (LRESULT)n;
-    }
+        return EdOnGetFirstVisibleLine(hwnd, e);
+    case EM_LINELENGTH:
+        return EdOnLineLength(e, wParam);
+    case EM_GETLINE:
+        return EdOnGetLine(hwnd, e, wParam, lParam);
     case EM_GETRECT:
-        if (lParam)
-            *(RECT*)lParam = FormatRect(hwnd, *e);
-        return 0;
-    case EM_SETMARGINS: {
-        int nLeft = LOWORD(lParam), nRight = HIWORD(lParam);
-        if (((wParam & EC_LEFTMARGIN) && nLeft == EC_USEFONTINFO) ||
-            ((wParam & EC_RIGHTMARGIN) && nRight == EC_USEFONTINFO)) {
-            int nFont;
-            if (!FontMargin(hwnd, *e, nFont))
-                return 0;
-            if (nLeft == EC_USEFONTINFO)
-                nLeft = nFont;
-            if (nRight == EC_USEFONTINFO)
-                nRight = nFont;
-        }
-        if (wParam & EC_LEFTMARGIN)
-            e->nLeftMargin = nLeft;
-        if (wParam & EC_RIGHTMARGIN)
-            e->nRightMargin = nRight;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
+        return EdOnGetRect(hwnd, e, lParam);
+    case EM_SETMARGINS:
+        return EdOnSetMargins(hwnd, e, wParam, lParam);
     case EM_GETMARGINS:
         return MAKELONG(e->nLeftMargin, e->nRightMargin);
     case EM_SCROLLCARET:
-        ScrollToCaret(hwnd, *e);
-        PlaceCaret(hwnd, *e);
-        return TRUE;
-    case EM_POSFROMCHAR: {
-        Measure m(hwnd, *e);
-        if ((int)wParam < 0 || (int)wParam >= (int)e->text.size())   // no character there
-            return -1;
-        POINT pt = PointOf(hwnd, *e, m, (int)wParam);
-        return MAKELONG((WORD)(short)pt.x, (WORD)(short)pt.y);
-    }
-    case EM_CHARFROMPOS: {
-        Measure m(hwnd, *e);
-        int n = CharFromPoint(hwnd, *e, m, (short)LOWORD(lParam), (short)HIWORD(lParam));
-        return MAKELONG(n, LineOf(*e, n));
-    }
+        return EdOnScrollCaret(hwnd, e);
+    case EM_POSFROMCHAR:
+        return EdOnPosFromChar(hwnd, e, wParam);
+    case EM_CHARFROMPOS:
+        return EdOnCharFromPos(hwnd, e, lParam);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

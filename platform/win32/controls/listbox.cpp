@@ -647,6 +647,301 @@ void OnScroll(HWND hwnd, List& l, UINT uCode, int nThumb)
     }
 }
 
+// Whether an index names an item of the list as the message found it.
+struct InRange {
+    int n;
+    bool operator()(WPARAM i) const { return (int)i >= 0 && (int)i < n; }
+};
+
+LRESULT LbOnCreate(HWND hwnd, List* l, DWORD s)
+{
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ hOld = SelectObject(hdc, ControlFont(nullptr));
+    TEXTMETRICA tm;
+    GetTextMetricsA(hdc, &tm);
+    SelectObject(hdc, hOld);
+    ReleaseDC(hwnd, hdc);
+    l->uItemHeight = (UINT)tm.tmHeight;
+    if (s & LBS_OWNERDRAWFIXED) {
+        // A fixed-height owner-drawn list asks its height once, at creation.
+        MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), 0, 0, l->uItemHeight, 0};
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        mis.itemWidth = (UINT)rc.right;
+        HWND hwndParent = GetParent(hwnd);
+        if (hwndParent)
+            SendMessageA(hwndParent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
+        l->uItemHeight = std::max<UINT>(1, std::min<UINT>(mis.itemHeight, 255));
+    }
+    UpdateScrollBar(hwnd, *l);
+    return 0;
+}
+
+void LbOnSize(HWND hwnd, List* l)
+{
+    l->nTop = std::min(l->nTop, MaxTop(hwnd, *l));
+    UpdateScrollBar(hwnd, *l);
+    Invalidate(hwnd, *l);
+}
+
+LRESULT LbOnSetRedraw(HWND hwnd, List* l, WPARAM wParam)
+{
+    l->bRedraw = wParam != 0;
+    if (l->bRedraw && l->bRedrawPending) {
+        l->bRedrawPending = false;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return 0;
+}
+
+LRESULT LbOnSetFont(HWND hwnd, List* l, DWORD s, WPARAM wParam, LPARAM lParam)
+{
+    l->hFont = (HFONT)wParam;
+    if (!IsOwnerDraw(s)) {
+        HDC hdc = GetDC(hwnd);
+        HGDIOBJ hOld = SelectObject(hdc, ControlFont(l->hFont));
+        TEXTMETRICA tm;
+        GetTextMetricsA(hdc, &tm);
+        SelectObject(hdc, hOld);
+        ReleaseDC(hwnd, hdc);
+        l->uItemHeight = (UINT)tm.tmHeight;
+    }
+    if (LOWORD(lParam))
+        Invalidate(hwnd, *l);
+    return 0;
+}
+
+LRESULT LbOnSetFocus(HWND hwnd, List* l, int n)
+{
+    l->bFocus = true;
+    RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
+    Notify(hwnd, LBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT LbOnKillFocus(HWND hwnd, List* l, int n)
+{
+    l->bFocus = false;
+    RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
+    if (l->bCaptured)
+        OnButtonUp(hwnd, *l);
+    Notify(hwnd, LBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT LbOnCaptureChanged(HWND hwnd, List* l, LPARAM lParam)
+{
+    if ((HWND)lParam != hwnd && l->bCaptured) {
+        l->bCaptured = false;
+        KillTimer(hwnd, kScrollTimer);
+    }
+    return 0;
+}
+
+LRESULT LbOnTimer(HWND hwnd, List* l, DWORD s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == kScrollTimer && l->bCaptured) {
+        POINT pt;
+        GetCursorPos(&pt);
+        ScreenToClient(hwnd, &pt);
+        int i = pt.y < 0 ? l->nCaret - 1 : l->nCaret + 1;
+        MoveTo(hwnd, *l, i, IsExtended(s), false, false);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT LbOnMouseWheel(HWND hwnd, List* l, WPARAM wParam)
+{
+    int nLines = -(short)HIWORD(wParam) / WHEEL_DELTA * 3;
+    SetTop(hwnd, *l, l->nTop + nLines);
+    return 0;
+}
+
+LRESULT LbOnGetItemData(List* l, InRange valid, WPARAM wParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    return (LRESULT)l->items[wParam].data;
+}
+
+LRESULT LbOnSetItemData(List* l, InRange valid, WPARAM wParam, LPARAM lParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    l->items[wParam].data = (ULONG_PTR)lParam;
+    return TRUE;
+}
+
+LRESULT LbOnGetTextLen(List* l, DWORD s, InRange valid, WPARAM wParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    return HasStrings(s) ? (LRESULT)l->items[wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+}
+
+LRESULT LbOnGetText(List* l, DWORD s, InRange valid, WPARAM wParam, LPARAM lParam)
+{
+    if (!valid(wParam) || !lParam)
+        return LB_ERR;
+    if (!HasStrings(s)) {
+        *(ULONG_PTR*)lParam = l->items[wParam].data;
+        return sizeof(ULONG_PTR);
+    }
+    strcpy((char*)lParam, l->items[wParam].text.c_str());
+    return (LRESULT)l->items[wParam].text.size();
+}
+
+LRESULT LbOnSetCurSel(HWND hwnd, List* l, DWORD s, InRange valid, WPARAM wParam)
+{
+    if (IsMulti(s))
+        return LB_ERR;
+    if (!valid(wParam)) {
+        SelectSingle(hwnd, *l, -1);
+        return LB_ERR;
+    }
+    SelectSingle(hwnd, *l, (int)wParam);
+    SetCaret(hwnd, *l, (int)wParam);
+    MakeVisible(hwnd, *l, (int)wParam);
+    return (int)wParam;
+}
+
+LRESULT LbOnGetCurSel(List* l, DWORD s, int n)
+{
+    if (IsMulti(s))
+        return n ? l->nCaret : LB_ERR;
+    return l->nSel >= 0 ? l->nSel : LB_ERR;
+}
+
+LRESULT LbOnSetSel(HWND hwnd, List* l, DWORD s, int n, InRange valid, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsMulti(s))
+        return LB_ERR;
+    if ((int)lParam == -1) {
+        for (int i = 0; i < n; i++)
+            SetItemSel(hwnd, *l, i, wParam != 0);
+        return 0;
+    }
+    if (!valid((WPARAM)lParam))
+        return LB_ERR;
+    SetItemSel(hwnd, *l, (int)lParam, wParam != 0);
+    l->nAnchor = (int)lParam;
+    SetCaret(hwnd, *l, (int)lParam);
+    return 0;
+}
+
+LRESULT LbOnGetSel(HWND hwnd, List* l, InRange valid, WPARAM wParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    return IsSelected(hwnd, *l, (int)wParam) ? 1 : 0;
+}
+
+LRESULT LbOnGetSelCount(List* l, DWORD s)
+{
+    if (!IsMulti(s))
+        return LB_ERR;
+    int c = 0;
+    for (auto& it : l->items)
+        c += it.bSel;
+    return c;
+}
+
+LRESULT LbOnGetSelItems(List* l, DWORD s, int n, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsMulti(s))
+        return LB_ERR;
+    int c = 0;
+    for (int i = 0; i < n && c < (int)wParam; i++)
+        if (l->items[i].bSel)
+            ((int*)lParam)[c++] = i;
+    return c;
+}
+
+LRESULT LbOnSelItemRange(HWND hwnd, List* l, DWORD s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsMulti(s))
+        return LB_ERR;
+    if (msg == LB_SELITEMRANGE)
+        SelectClipped(hwnd, *l, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+    else if ((int)wParam <= (int)lParam)
+        SelectClipped(hwnd, *l, (UINT)wParam, (UINT)lParam, true);
+    else
+        SelectClipped(hwnd, *l, (UINT)lParam, (UINT)wParam, false);
+    return 0;
+}
+
+LRESULT LbOnSetTopIndex(HWND hwnd, List* l, int n, InRange valid, WPARAM wParam)
+{
+    if (n && !valid(wParam))
+        return LB_ERR;
+    SetTop(hwnd, *l, (int)wParam);
+    return 0;
+}
+
+LRESULT LbOnSetCaretIndex(HWND hwnd, List* l, InRange valid, WPARAM wParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    SetCaret(hwnd, *l, (int)wParam);
+    MakeVisible(hwnd, *l, (int)wParam);
+    return 0;
+}
+
+LRESULT LbOnSetAnchorIndex(List* l, InRange valid, WPARAM wParam)
+{
+    if (!valid(wParam))
+        return LB_ERR;
+    l->nAnchor = (int)wParam;
+    return 0;
+}
+
+LRESULT LbOnGetItemRect(HWND hwnd, List* l, InRange valid, WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam || ((int)wParam != 0 && !valid(wParam)))
+        return LB_ERR;
+    // Filled for any row; 1 when it shows in the window.
+    RECT rc = ItemRect(hwnd, *l, (int)wParam), rcClient;
+    *(RECT*)lParam = rc;
+    GetClientRect(hwnd, &rcClient);
+    return rc.top < rcClient.bottom && rc.bottom > 0 && rc.left < rcClient.right && rc.right > 0;
+}
+
+LRESULT LbOnSetItemHeight(HWND hwnd, List* l, DWORD s, InRange valid, WPARAM wParam, LPARAM lParam)
+{
+    UINT h = LOWORD(lParam);
+    if (h == 0 || h > 255)
+        return LB_ERR;
+    if (IsVariable(s)) {
+        if (!valid(wParam))
+            return LB_ERR;
+        l->items[wParam].height = h;
+    } else {
+        l->uItemHeight = h;
+    }
+    UpdateScrollBar(hwnd, *l);
+    Invalidate(hwnd, *l);
+    return 0;
+}
+
+LRESULT LbOnItemFromPoint(HWND hwnd, List* l, LPARAM lParam)
+{
+    bool bOutside;
+    int i = ItemFromPoint(hwnd, *l, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}, &bOutside);
+    return MAKELONG(i, bOutside ? 1 : 0);
+}
+
+LRESULT LbOnSelectString(HWND hwnd, List* l, DWORD s, WPARAM wParam, LPARAM lParam)
+{
+    int i = Find(hwnd, *l, (int)wParam, (LPCSTR)lParam, !HasStrings(s));
+    if (i == LB_ERR || IsMulti(s))
+        return i == LB_ERR ? LB_ERR : i;
+    SelectSingle(hwnd, *l, i);
+    SetCaret(hwnd, *l, i);
+    MakeVisible(hwnd, *l, i);
+    return i;
+}
+
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -665,30 +960,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     DWORD s = StyleOf(hwnd);
     int n = Count(*l);
-    auto valid = [&](WPARAM i) { return (int)i >= 0 && (int)i < n; };
+    InRange valid{n};
     switch (msg) {
-    case WM_CREATE: {
-        HDC hdc = GetDC(hwnd);
-        HGDIOBJ hOld = SelectObject(hdc, ControlFont(nullptr));
-        TEXTMETRICA tm;
-        GetTextMetricsA(hdc, &tm);
-        SelectObject(hdc, hOld);
-        ReleaseDC(hwnd, hdc);
-        l->uItemHeight = (UINT)tm.tmHeight;
-        if (s & LBS_OWNERDRAWFIXED) {
-            // A fixed-height owner-drawn list asks its height once, at creation.
-            MEASUREITEMSTRUCT mis = {ODT_LISTBOX, (UINT)GetDlgCtrlID(hwnd), 0, 0, l->uItemHeight, 0};
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            mis.itemWidth = (UINT)rc.right;
-            HWND hwndParent = GetParent(hwnd);
-            if (hwndParent)
-                SendMessageA(hwndParent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
-            l->uItemHeight = std::max<UINT>(1, std::min<UINT>(mis.itemHeight, 255));
-        }
-        UpdateScrollBar(hwnd, *l);
-        return 0;
-    }
+    case WM_CREATE:
+        return LbOnCreate(hwnd, l, s);
     case WM_DESTROY:
         Reset(hwnd, *l);
         break;
@@ -701,47 +976,20 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_SIZE:
-        l->nTop = std::min(l->nTop, MaxTop(hwnd, *l));
-        UpdateScrollBar(hwnd, *l);
-        Invalidate(hwnd, *l);
+        LbOnSize(hwnd, l);
         break;
     case WM_SETREDRAW:
-        l->bRedraw = wParam != 0;
-        if (l->bRedraw && l->bRedrawPending) {
-            l->bRedrawPending = false;
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
+        return LbOnSetRedraw(hwnd, l, wParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
-        l->hFont = (HFONT)wParam;
-        if (!IsOwnerDraw(s)) {
-            HDC hdc = GetDC(hwnd);
-            HGDIOBJ hOld = SelectObject(hdc, ControlFont(l->hFont));
-            TEXTMETRICA tm;
-            GetTextMetricsA(hdc, &tm);
-            SelectObject(hdc, hOld);
-            ReleaseDC(hwnd, hdc);
-            l->uItemHeight = (UINT)tm.tmHeight;
-        }
-        if (LOWORD(lParam))
-            Invalidate(hwnd, *l);
-        return 0;
+        return LbOnSetFont(hwnd, l, s, wParam, lParam);
     case WM_GETFONT:
         return (LRESULT)l->hFont;
     case WM_SETFOCUS:
-        l->bFocus = true;
-        RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
-        Notify(hwnd, LBN_SETFOCUS);
-        return 0;
+        return LbOnSetFocus(hwnd, l, n);
     case WM_KILLFOCUS:
-        l->bFocus = false;
-        RedrawRows(hwnd, *l, {n ? l->nCaret : -1}, ODA_FOCUS);
-        if (l->bCaptured)
-            OnButtonUp(hwnd, *l);
-        Notify(hwnd, LBN_KILLFOCUS);
-        return 0;
+        return LbOnKillFocus(hwnd, l, n);
     case WM_KEYDOWN:
         OnKey(hwnd, *l, (UINT)wParam);
         return 0;
@@ -759,29 +1007,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnButtonUp(hwnd, *l);
         return 0;
     case WM_CAPTURECHANGED:
-        if ((HWND)lParam != hwnd && l->bCaptured) {
-            l->bCaptured = false;
-            KillTimer(hwnd, kScrollTimer);
-        }
-        return 0;
+        return LbOnCaptureChanged(hwnd, l, lParam);
     case WM_TIMER:
-        if (wParam == kScrollTimer && l->bCaptured) {
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(hwnd, &pt);
-            int i = pt.y < 0 ? l->nCaret - 1 : l->nCaret + 1;
-            MoveTo(hwnd, *l, i, IsExtended(s), false, false);
-            return 0;
-        }
-        break;
+        return LbOnTimer(hwnd, l, s, msg, wParam, lParam);
     case WM_VSCROLL:
         OnScroll(hwnd, *l, LOWORD(wParam), (short)HIWORD(wParam));
         return 0;
-    case WM_MOUSEWHEEL: {
-        int nLines = -(short)HIWORD(wParam) / WHEEL_DELTA * 3;
-        SetTop(hwnd, *l, l->nTop + nLines);
-        return 0;
-    }
+    case WM_MOUSEWHEEL:
+        return LbOnMouseWheel(hwnd, l, wParam);
     case WM_ENABLE:
         Invalidate(hwnd, *l);
         break;
@@ -797,153 +1030,53 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_GETCOUNT:
         return n;
     case LB_GETITEMDATA:
-        if (!valid(wParam))
-            return LB_ERR;
-        return (LRESULT)l->items[wParam].data;
+        return LbOnGetItemData(l, valid, wParam);
     case LB_SETITEMDATA:
-        if (!valid(wParam))
-            return LB_ERR;
-        l->items[wParam].data = (ULONG_PTR)lParam;
-        return TRUE;
+        return LbOnSetItemData(l, valid, wParam, lParam);
     case LB_GETTEXTLEN:
-        if (!valid(wParam))
-            return LB_ERR;
-        return HasStrings(s) ? (LRESULT)l->items[wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+        return LbOnGetTextLen(l, s, valid, wParam);
     case LB_GETTEXT:
-        if (!valid(wParam) || !lParam)
-            return LB_ERR;
-        if (!HasStrings(s)) {
-            *(ULONG_PTR*)lParam = l->items[wParam].data;
-            return sizeof(ULONG_PTR);
-        }
-        strcpy((char*)lParam, l->items[wParam].text.c_str());
-        return (LRESULT)l->items[wParam].text.size();
+        return LbOnGetText(l, s, valid, wParam, lParam);
     case LB_SETCURSEL:
-        if (IsMulti(s))
-            return LB_ERR;
-        if (!valid(wParam)) {
-            SelectSingle(hwnd, *l, -1);
-            return LB_ERR;
-        }
-        SelectSingle(hwnd, *l, (int)wParam);
-        SetCaret(hwnd, *l, (int)wParam);
-        MakeVisible(hwnd, *l, (int)wParam);
-        return (int)wParam;
+        return LbOnSetCurSel(hwnd, l, s, valid, wParam);
     case LB_GETCURSEL:
-        if (IsMulti(s))
-            return n ? l->nCaret : LB_ERR;
-        return l->nSel >= 0 ? l->nSel : LB_ERR;
+        return LbOnGetCurSel(l, s, n);
     case LB_SETSEL:
-        if (!IsMulti(s))
-            return LB_ERR;
-        if ((int)lParam == -1) {
-            for (int i = 0; i < n; i++)
-                SetItemSel(hwnd, *l, i, wParam != 0);
-            return 0;
-        }
-        if (!valid((WPARAM)lParam))
-            return LB_ERR;
-        SetItemSel(hwnd, *l, (int)lParam, wParam != 0);
-        l->nAnchor = (int)lParam;
-        SetCaret(hwnd, *l, (int)lParam);
-        return 0;
+        return LbOnSetSel(hwnd, l, s, n, valid, wParam, lParam);
     case LB_GETSEL:
-        if (!valid(wParam))
-            return LB_ERR;
-        return IsSelected(hwnd, *l, (int)wParam) ? 1 : 0;
-    case LB_GETSELCOUNT: {
-        if (!IsMulti(s))
-            return LB_ERR;
-        int c = 0;
-        for (auto& it : l->items)
-            c += it.bSel;
-        return c;
-    }
-    case LB_GETSELITEMS: {
-        if (!IsMulti(s))
-            return LB_ERR;
-        int c = 0;
-        for (int i = 0; i < n && c < (int)wParam; i++)
-            if (l->items[i].bSel)
-                ((int*)lParam)[c++] = i;
-        return c;
-    }
+        return LbOnGetSel(hwnd, l, valid, wParam);
+    case LB_GETSELCOUNT:
+        return LbOnGetSelCount(l, s);
+    case LB_GETSELITEMS:
+        return LbOnGetSelItems(l, s, n, wParam, lParam);
     case LB_SELITEMRANGE:
     case LB_SELITEMRANGEEX:
-        if (!IsMulti(s))
-            return LB_ERR;
-        if (msg == LB_SELITEMRANGE)
-            SelectClipped(hwnd, *l, LOWORD(lParam), HIWORD(lParam), wParam != 0);
-        else if ((int)wParam <= (int)lParam)
-            SelectClipped(hwnd, *l, (UINT)wParam, (UINT)lParam, true);
-        else
-            SelectClipped(hwnd, *l, (UINT)lParam, (UINT)wParam, false);
-        return 0;
+        return LbOnSelItemRange(hwnd, l, s, msg, wParam, lParam);
     case LB_GETTOPINDEX:
         return l->nTop;
     case LB_SETTOPINDEX:
-        if (n && !valid(wParam))
-            return LB_ERR;
-        SetTop(hwnd, *l, (int)wParam);
-        return 0;
+        return LbOnSetTopIndex(hwnd, l, n, valid, wParam);
     case LB_GETCARETINDEX:
         return l->nCaret;
     case LB_SETCARETINDEX:
-        if (!valid(wParam))
-            return LB_ERR;
-        SetCaret(hwnd, *l, (int)wParam);
-        MakeVisible(hwnd, *l, (int)wParam);
-        return 0;
+        return LbOnSetCaretIndex(hwnd, l, valid, wParam);
     case LB_GETANCHORINDEX:
         return l->nAnchor;
     case LB_SETANCHORINDEX:
-        if (!valid(wParam))
-            return LB_ERR;
-        l->nAnchor = (int)wParam;
-        return 0;
-    case LB_GETITEMRECT: {
-        if (!lParam || ((int)wParam != 0 && !valid(wParam)))
-            return LB_ERR;
-        // Filled for any row; 1 when it shows in the window.
-        RECT rc = ItemRect(hwnd, *l, (int)wParam), rcClient;
-        *(RECT*)lParam = rc;
-        GetClientRect(hwnd, &rcClient);
-        return rc.top < rcClient.bottom && rc.bottom > 0 && rc.left < rcClient.right && rc.right > 0;
-    }
+        return LbOnSetAnchorIndex(l, valid, wParam);
+    case LB_GETITEMRECT:
+        return LbOnGetItemRect(hwnd, l, valid, wParam, lParam);
     case LB_GETITEMHEIGHT:   // a row that is not there has the list's own height
         return HeightOf(hwnd, *l, (int)wParam);
-    case LB_SETITEMHEIGHT: {
-        UINT h = LOWORD(lParam);
-        if (h == 0 || h > 255)
-            return LB_ERR;
-        if (IsVariable(s)) {
-            if (!valid(wParam))
-                return LB_ERR;
-            l->items[wParam].height = h;
-        } else {
-            l->uItemHeight = h;
-        }
-        UpdateScrollBar(hwnd, *l);
-        Invalidate(hwnd, *l);
-        return 0;
-    }
-    case LB_ITEMFROMPOINT: {
-        bool bOutside;
-        int i = ItemFromPoint(hwnd, *l, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}, &bOutside);
-        return MAKELONG(i, bOutside ? 1 : 0);
-    }
+    case LB_SETITEMHEIGHT:
+        return LbOnSetItemHeight(hwnd, l, s, valid, wParam, lParam);
+    case LB_ITEMFROMPOINT:
+        return LbOnItemFromPoint(hwnd, l, lParam);
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
         return Find(hwnd, *l, (int)wParam, (LPCSTR)lParam, msg == LB_FINDSTRINGEXACT || !HasStrings(s));
-    case LB_SELECTSTRING: {
-        int i = Find(hwnd, *l, (int)wParam, (LPCSTR)lParam, !HasStrings(s));
-        if (i == LB_ERR || IsMulti(s))
-            return i == LB_ERR ? LB_ERR : i;
-        SelectSingle(hwnd, *l, i);
-        SetCaret(hwnd, *l, i);
-        MakeVisible(hwnd, *l, i);
-        return i;
-    }
+    case LB_SELECTSTRING:
+        return LbOnSelectString(hwnd, l, s, wParam, lParam);
     case LB_INITSTORAGE:
         l->items.reserve(l->items.size() + wParam);
         return (LRESULT)l->items.capacity();

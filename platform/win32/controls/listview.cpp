@@ -1305,6 +1305,392 @@ void Paint(HWND hwnd, ListView& lv)
     EndPaint(hwnd, &ps);
 }
 
+void LvOnDestroy(HWND hwnd, ListView& lv)
+{
+    if (lv.hwndEdit)
+        EndEdit(hwnd, lv, false);
+    DeleteAll(hwnd, lv);
+    if (!(StyleOf(hwnd) & LVS_SHAREIMAGELISTS)) {   // the lists are the control's own
+        for (HIMAGELIST h : {lv.himlNormal, lv.himlSmall, lv.himlState})
+            if (h)
+                ImageList_Destroy(h);
+    }
+    lv.himlNormal = lv.himlSmall = lv.himlState = nullptr;
+}
+
+void LvOnNcDestroy(HWND hwnd, ListView& lv)
+{
+    DropMeasureDC(lv);
+    g_lists.Drop(hwnd);
+}
+
+LRESULT LvOnSetRedraw(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    lv.bRedraw = wParam != 0;
+    LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (lv.bRedraw)
+        Relaid(hwnd, lv);
+    return r;
+}
+
+LRESULT LvOnSetFont(HWND hwnd, ListView& lv, WPARAM wParam)
+{
+    lv.hFont = (HFONT)wParam;
+    lv.cyFont = -1;
+    DropMeasureDC(lv);
+    for (LvItem& it : lv.items)
+        it.cxLabel = -1;
+    lv.bWidthsKnown = lv.items.empty();
+    Relaid(hwnd, lv);
+    return 0;
+}
+
+LRESULT LvOnSetFocus(HWND hwnd, ListView& lv)
+{
+    lv.bFocus = true;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NMHDR hdr = {};
+    Notify(hwnd, NM_SETFOCUS, &hdr);
+    return 0;
+}
+
+LRESULT LvOnKillFocus(HWND hwnd, ListView& lv)
+{
+    lv.bFocus = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NMHDR hdr = {};
+    Notify(hwnd, NM_KILLFOCUS, &hdr);
+    return 0;
+}
+
+LRESULT LvOnButtonDblClk(HWND hwnd, ListView& lv, UINT msg, LPARAM lParam)
+{
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    int i = HitItem(hwnd, lv, pt);
+    NotifyClick(hwnd, lv, msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, pt, i);
+    if (msg == WM_LBUTTONDBLCLK && i >= 0 && IsWindow(hwnd))
+        NotifyClick(hwnd, lv, LVN_ITEMACTIVATE, pt, i);
+    return 0;
+}
+
+LRESULT LvOnMouseWheel(HWND hwnd, ListView& lv, WPARAM wParam)
+{
+    int nLines = (short)HIWORD(wParam) > 0 ? -3 : 3;
+    SIZE cell = CellSize(hwnd, lv);
+    if (ViewOf(hwnd) == LVS_LIST)
+        ScrollBy(hwnd, lv, nLines > 0 ? 1 : -1, 0);
+    else
+        SetOrigin(hwnd, lv, lv.xOrigin, lv.yOrigin + nLines * cell.cy);
+    return 0;
+}
+
+LRESULT LvOnScroll(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam)
+{
+    if (lv.hwndEdit)
+        EndEdit(hwnd, lv, true);
+    OnScroll(hwnd, lv, msg == WM_VSCROLL, LOWORD(wParam), (short)HIWORD(wParam));
+    return 0;
+}
+
+LRESULT LvOnSetImageList(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    HIMAGELIST* ph = wParam == LVSIL_NORMAL ? &lv.himlNormal : wParam == LVSIL_SMALL ? &lv.himlSmall
+                                                             : wParam == LVSIL_STATE ? &lv.himlState : nullptr;
+    if (!ph)
+        return 0;
+    HIMAGELIST hOld = *ph;
+    *ph = (HIMAGELIST)lParam;
+    Relaid(hwnd, lv);
+    return (LRESULT)hOld;
+}
+
+LRESULT LvOnGetItemRect(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    RECT* prc = (RECT*)lParam;
+    if (!prc || (int)wParam < 0 || (int)wParam >= Count(lv))
+        return FALSE;
+    int i = (int)wParam;
+    switch (prc->left) {
+    case LVIR_ICON: *prc = IconRect(hwnd, lv, i); break;
+    case LVIR_LABEL: *prc = LabelRect(hwnd, lv, i); break;
+    case LVIR_SELECTBOUNDS: {
+        RECT a = IconRect(hwnd, lv, i), b = LabelRect(hwnd, lv, i);
+        UnionRect(prc, &a, &b);
+        break;
+    }
+    default: {
+        RECT rb = Bounds(hwnd, lv, i);
+        if (ViewOf(hwnd) != LVS_REPORT) {   // the icon and the label, not the empty rest of the cell
+            RECT a = IconRect(hwnd, lv, i), b = LabelRect(hwnd, lv, i);
+            UnionRect(&rb, &a, &b);
+        }
+        *prc = rb;
+    }
+    }
+    return TRUE;
+}
+
+LRESULT LvOnGetItemPosition(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam || (int)wParam < 0 || (int)wParam >= Count(lv))
+        return FALSE;
+    RECT rb = Bounds(hwnd, lv, (int)wParam);
+    *(POINT*)lParam = POINT{rb.left, rb.top};
+    return TRUE;
+}
+
+LRESULT LvOnHitTest(HWND hwnd, ListView& lv, LPARAM lParam)
+{
+    LVHITTESTINFO* pht = (LVHITTESTINFO*)lParam;
+    if (!pht)
+        return -1;
+    pht->iItem = HitItem(hwnd, lv, pht->pt, &pht->flags);
+    pht->iSubItem = 0;
+    return pht->iItem;
+}
+
+LRESULT LvOnRedrawItems(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    for (int i = std::max(0, (int)wParam); i <= (int)lParam && i < Count(lv); i++)
+        RedrawItem(hwnd, lv, i);
+    return TRUE;
+}
+
+LRESULT LvOnInsertColumn(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    const LVCOLUMNA* pc = (const LVCOLUMNA*)lParam;
+    if (!pc)
+        return -1;
+    Column c;
+    if (pc->mask & LVCF_TEXT && pc->pszText)
+        c.text = pc->pszText;
+    if (pc->mask & LVCF_FMT)
+        c.fmt = pc->fmt;
+    if (pc->mask & LVCF_WIDTH)
+        c.cx = std::max(pc->cx, 0);
+    c.iSubItem = (pc->mask & LVCF_SUBITEM) ? pc->iSubItem : (int)wParam;
+    int nAt = std::min(std::max((int)wParam, 0), (int)lv.cols.size());
+    lv.cols.insert(lv.cols.begin() + nAt, c);
+    Relaid(hwnd, lv);
+    return nAt;
+}
+
+LRESULT LvOnDeleteColumn(HWND hwnd, ListView& lv, WPARAM wParam)
+{
+    if ((int)wParam < 0 || (size_t)wParam >= lv.cols.size())
+        return FALSE;
+    lv.cols.erase(lv.cols.begin() + (int)wParam);
+    Relaid(hwnd, lv);
+    return TRUE;
+}
+
+LRESULT LvOnGetSetColumn(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LVCOLUMNA* pc = (LVCOLUMNA*)lParam;
+    if (!pc || (int)wParam < 0 || (size_t)wParam >= lv.cols.size())
+        return FALSE;
+    Column& c = lv.cols[(size_t)wParam];
+    if (msg == LVM_SETCOLUMNA) {
+        if ((pc->mask & LVCF_TEXT) && pc->pszText)
+            c.text = pc->pszText;
+        if (pc->mask & LVCF_FMT)
+            c.fmt = pc->fmt;
+        if (pc->mask & LVCF_WIDTH)
+            c.cx = std::max(pc->cx, 0);
+        Relaid(hwnd, lv);
+        return TRUE;
+    }
+    if ((pc->mask & LVCF_TEXT) && pc->pszText && pc->cchTextMax > 0) {
+        size_t n = std::min(c.text.size(), (size_t)pc->cchTextMax - 1);
+        memcpy(pc->pszText, c.text.data(), n);
+        pc->pszText[n] = 0;
+    }
+    if (pc->mask & LVCF_FMT)
+        pc->fmt = c.fmt;
+    if (pc->mask & LVCF_WIDTH)
+        pc->cx = c.cx;
+    if (pc->mask & LVCF_SUBITEM)
+        pc->iSubItem = c.iSubItem;
+    return TRUE;
+}
+
+LRESULT LvOnGetColumnWidth(HWND hwnd, ListView& lv, WPARAM wParam)
+{
+    if (ViewOf(hwnd) == LVS_LIST)
+        return CellWidth(hwnd, lv);
+    if (ViewOf(hwnd) != LVS_REPORT || (int)wParam < 0 || (size_t)wParam >= lv.cols.size())
+        return 0;
+    return lv.cols[(size_t)wParam].cx;
+}
+
+LRESULT LvOnSetColumnWidth(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    int cx = (int)(short)LOWORD(lParam);
+    if (ViewOf(hwnd) == LVS_LIST) {
+        if (wParam != 0)
+            return FALSE;
+        lv.cxListColumn = cx < 0 ? 0 : cx;
+    } else if (ViewOf(hwnd) == LVS_REPORT && (size_t)wParam < lv.cols.size()) {
+        if (cx < 0) {   // as wide as the widest text of the column
+            TextDC dc(hwnd, lv);
+            int w = cx == LVSCW_AUTOSIZE_USEHEADER ? dc.Width(lv.cols[(size_t)wParam].text) : 0;
+            for (int i = 0; i < Count(lv); i++)
+                w = std::max(w, dc.Width(TextOf(hwnd, lv, i, (int)wParam)));
+            SIZE ic = IconSize(lv.himlSmall, 16);
+            cx = w + 12 + (wParam == 0 && ic.cx ? ic.cx + 2 : 0);
+        }
+        lv.cols[(size_t)wParam].cx = cx;
+    } else
+        return FALSE;
+    Relaid(hwnd, lv);
+    return TRUE;
+}
+
+LRESULT LvOnGetViewRect(HWND hwnd, ListView& lv, LPARAM lParam)
+{
+    RECT* prc = (RECT*)lParam;
+    if (!prc)
+        return FALSE;
+    RECT rc = Client(hwnd);
+    SIZE sz = ContentSize(hwnd, lv, Count(lv), rc.right, rc.bottom - HeaderHeight(hwnd, lv));
+    *prc = RECT{-lv.xOrigin, -lv.yOrigin, (LONG)sz.cx - lv.xOrigin, (LONG)sz.cy - lv.yOrigin};
+    return TRUE;
+}
+
+LRESULT LvOnGetOrigin(HWND hwnd, ListView& lv, LPARAM lParam)
+{
+    if (!lParam)
+        return FALSE;
+    *(POINT*)lParam = (ViewOf(hwnd) == LVS_ICON || ViewOf(hwnd) == LVS_SMALLICON) ? POINT{lv.xOrigin, lv.yOrigin}
+                                                                                  : POINT{0, 0};
+    return ViewOf(hwnd) == LVS_ICON || ViewOf(hwnd) == LVS_SMALLICON;
+}
+
+LRESULT LvOnSetItemState(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    const LVITEMA* pi = (const LVITEMA*)lParam;
+    if (!pi)
+        return FALSE;
+    if ((int)wParam == -1) {   // every item
+        for (int i = 0; i < Count(lv); i++)
+            SetState(hwnd, lv, i, pi->state, pi->stateMask);
+        return TRUE;
+    }
+    return SetState(hwnd, lv, (int)wParam, pi->state, pi->stateMask);
+}
+
+LRESULT LvOnGetItemState(ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    if ((int)wParam < 0 || (int)wParam >= Count(lv))
+        return 0;
+    return lv.items[(size_t)wParam].state & (UINT)lParam;
+}
+
+LRESULT LvOnGetItemText(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    LVITEMA* pi = (LVITEMA*)lParam;
+    if (!pi || !pi->pszText || pi->cchTextMax <= 0 || (int)wParam < 0 || (int)wParam >= Count(lv))
+        return 0;
+    std::string t = TextOf(hwnd, lv, (int)wParam, pi->iSubItem);
+    size_t n = std::min(t.size(), (size_t)pi->cchTextMax - 1);
+    memcpy(pi->pszText, t.data(), n);
+    pi->pszText[n] = 0;
+    return (LRESULT)n;
+}
+
+LRESULT LvOnSetItemText(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    const LVITEMA* pi = (const LVITEMA*)lParam;
+    if (!pi)
+        return FALSE;
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = (int)wParam;
+    item.iSubItem = pi->iSubItem;
+    item.pszText = pi->pszText;
+    return SetItem(hwnd, lv, &item);
+}
+
+LRESULT LvOnSortItems(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    PFNLVCOMPARE pfn = (PFNLVCOMPARE)lParam;
+    if (!pfn)
+        return FALSE;
+    if (lv.hwndEdit)
+        EndEdit(hwnd, lv, false);
+    LPARAM lSort = (LPARAM)wParam;
+    // The values are sorted with the places they came from, then the items are moved in
+    // place along the cycles of that order, each once: an item already in its place is not
+    // touched, and no second list is made.
+    std::vector<std::pair<LPARAM, size_t>> order;
+    order.reserve(lv.items.size());
+    for (size_t i = 0; i < lv.items.size(); i++)
+        order.emplace_back(lv.items[i].lParam, i);
+    SortRuns(order, [&](const auto& a, const auto& b) { return pfn(a.first, b.first, lSort) < 0; });
+    for (size_t i = 0; i < order.size(); i++) {
+        if (order[i].second == i)
+            continue;
+        LvItem moved = std::move(lv.items[i]);
+        size_t j = i;
+        while (order[j].second != i) {
+            size_t k = order[j].second;
+            lv.items[j] = std::move(lv.items[k]);
+            order[j].second = j;
+            j = k;
+        }
+        lv.items[j] = std::move(moved);
+        order[j].second = j;
+    }
+    lv.nFocus = -1;
+    for (int i = 0; i < Count(lv); i++)
+        if (lv.items[(size_t)i].state & LVIS_FOCUSED)
+            lv.nFocus = i;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT LvOnGetSelectedCount(ListView& lv)
+{
+    int n = 0;
+    for (const LvItem& it : lv.items)
+        n += (it.state & LVIS_SELECTED) ? 1 : 0;
+    return n;
+}
+
+LRESULT LvOnSetIconSpacing(HWND hwnd, ListView& lv, LPARAM lParam)
+{
+    SIZE old = IconSpacing(hwnd, lv);
+    lv.cxIconSpacing = (short)LOWORD(lParam) > 0 ? (short)LOWORD(lParam) : 0;
+    lv.cyIconSpacing = (short)HIWORD(lParam) > 0 ? (short)HIWORD(lParam) : 0;
+    Relaid(hwnd, lv);
+    return MAKELONG(old.cx, old.cy);
+}
+
+LRESULT LvOnSetExtendedStyle(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    DWORD dwOld = lv.dwExStyle, mask = wParam ? (DWORD)wParam : 0xFFFFFFFF;
+    lv.dwExStyle = (lv.dwExStyle & ~mask) | ((DWORD)lParam & mask);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return dwOld;
+}
+
+LRESULT LvOnApproximateViewRect(HWND hwnd, ListView& lv, WPARAM wParam, LPARAM lParam)
+{
+    RECT rc = Client(hwnd);
+    int n = (int)wParam == -1 ? Count(lv) : (int)wParam;
+    int cx = (short)LOWORD(lParam) == -1 ? (int)rc.right : (short)LOWORD(lParam);
+    int cy = (short)HIWORD(lParam) == -1 ? (int)rc.bottom : (short)HIWORD(lParam);
+    SIZE sz = ContentSize(hwnd, lv, n, cx, cy - HeaderHeight(hwnd, lv));
+    return MAKELONG(sz.cx, sz.cy + HeaderHeight(hwnd, lv));
+}
+
+LRESULT LvOnSetSelectionMark(ListView& lv, LPARAM lParam)
+{
+    int nOld = MarkIndex(lv);
+    lv.nMarkId = (int)lParam >= 0 && (int)lParam < Count(lv) ? lv.items[(size_t)lParam].nId : 0;
+    return nOld;
+}
+
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
@@ -1320,19 +1706,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ListView& lv = *p;
     switch (msg) {
     case WM_DESTROY:
-        if (lv.hwndEdit)
-            EndEdit(hwnd, lv, false);
-        DeleteAll(hwnd, lv);
-        if (!(StyleOf(hwnd) & LVS_SHAREIMAGELISTS)) {   // the lists are the control's own
-            for (HIMAGELIST h : {lv.himlNormal, lv.himlSmall, lv.himlState})
-                if (h)
-                    ImageList_Destroy(h);
-        }
-        lv.himlNormal = lv.himlSmall = lv.himlState = nullptr;
+        LvOnDestroy(hwnd, lv);
         break;
     case WM_NCDESTROY:
-        DropMeasureDC(lv);
-        g_lists.Drop(hwnd);
+        LvOnNcDestroy(hwnd, lv);
         break;
     case WM_PAINT:
         Paint(hwnd, lv);
@@ -1348,40 +1725,18 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_STYLECHANGED:
         Relaid(hwnd, lv);
         break;
-    case WM_SETREDRAW: {   // rows added meanwhile get their bars at once when it is on again
-        lv.bRedraw = wParam != 0;
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if (lv.bRedraw)
-            Relaid(hwnd, lv);
-        return r;
-    }
+    case WM_SETREDRAW:   // rows added meanwhile get their bars at once when it is on again
+        return LvOnSetRedraw(hwnd, lv, msg, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
-        lv.hFont = (HFONT)wParam;
-        lv.cyFont = -1;
-        DropMeasureDC(lv);
-        for (LvItem& it : lv.items)
-            it.cxLabel = -1;
-        lv.bWidthsKnown = lv.items.empty();
-        Relaid(hwnd, lv);
-        return 0;
+        return LvOnSetFont(hwnd, lv, wParam);
     case WM_GETFONT:
         return (LRESULT)lv.hFont;
-    case WM_SETFOCUS: {
-        lv.bFocus = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NMHDR hdr = {};
-        Notify(hwnd, NM_SETFOCUS, &hdr);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        lv.bFocus = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NMHDR hdr = {};
-        Notify(hwnd, NM_KILLFOCUS, &hdr);
-        return 0;
-    }
+    case WM_SETFOCUS:
+        return LvOnSetFocus(hwnd, lv);
+    case WM_KILLFOCUS:
+        return LvOnKillFocus(hwnd, lv);
     case WM_KEYDOWN:
         OnKeyDown(hwnd, lv, (UINT)wParam);
         return 0;
@@ -1394,28 +1749,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP: case WM_RBUTTONUP:
         OnButtonUp(hwnd, lv, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)}, msg == WM_RBUTTONUP);
         return 0;
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: {
-        POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-        int i = HitItem(hwnd, lv, pt);
-        NotifyClick(hwnd, lv, msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, pt, i);
-        if (msg == WM_LBUTTONDBLCLK && i >= 0 && IsWindow(hwnd))
-            NotifyClick(hwnd, lv, LVN_ITEMACTIVATE, pt, i);
-        return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int nLines = (short)HIWORD(wParam) > 0 ? -3 : 3;
-        SIZE cell = CellSize(hwnd, lv);
-        if (ViewOf(hwnd) == LVS_LIST)
-            ScrollBy(hwnd, lv, nLines > 0 ? 1 : -1, 0);
-        else
-            SetOrigin(hwnd, lv, lv.xOrigin, lv.yOrigin + nLines * cell.cy);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK:
+        return LvOnButtonDblClk(hwnd, lv, msg, lParam);
+    case WM_MOUSEWHEEL:
+        return LvOnMouseWheel(hwnd, lv, wParam);
     case WM_HSCROLL: case WM_VSCROLL:
-        if (lv.hwndEdit)
-            EndEdit(hwnd, lv, true);
-        OnScroll(hwnd, lv, msg == WM_VSCROLL, LOWORD(wParam), (short)HIWORD(wParam));
-        return 0;
+        return LvOnScroll(hwnd, lv, msg, wParam);
     case WM_COMMAND:
         return 0;   // the label editor's notifications
     case LVM_GETBKCOLOR: return lv.crBk;
@@ -1427,16 +1766,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETIMAGELIST:
         return (LRESULT)(wParam == LVSIL_NORMAL ? lv.himlNormal : wParam == LVSIL_SMALL ? lv.himlSmall
                                                                                         : wParam == LVSIL_STATE ? lv.himlState : nullptr);
-    case LVM_SETIMAGELIST: {
-        HIMAGELIST* ph = wParam == LVSIL_NORMAL ? &lv.himlNormal : wParam == LVSIL_SMALL ? &lv.himlSmall
-                                                                 : wParam == LVSIL_STATE ? &lv.himlState : nullptr;
-        if (!ph)
-            return 0;
-        HIMAGELIST hOld = *ph;
-        *ph = (HIMAGELIST)lParam;
-        Relaid(hwnd, lv);
-        return (LRESULT)hOld;
-    }
+    case LVM_SETIMAGELIST:
+        return LvOnSetImageList(hwnd, lv, wParam, lParam);
     case LVM_GETITEMCOUNT: return Count(lv);
     case LVM_SETITEMCOUNT: lv.items.reserve((size_t)wParam); return TRUE;
     case LVM_INSERTITEMA: return InsertItem(hwnd, lv, (const LVITEMA*)lParam);
@@ -1448,263 +1779,65 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_SETCALLBACKMASK: lv.uCallbackMask = (UINT)wParam; return TRUE;
     case LVM_GETNEXTITEM: return NextItem(hwnd, lv, (int)wParam, (UINT)lParam);
     case LVM_FINDITEMA: return FindItem(hwnd, lv, (int)wParam, (const LVFINDINFOA*)lParam);
-    case LVM_GETITEMRECT: {
-        RECT* prc = (RECT*)lParam;
-        if (!prc || (int)wParam < 0 || (int)wParam >= Count(lv))
-            return FALSE;
-        int i = (int)wParam;
-        switch (prc->left) {
-        case LVIR_ICON: *prc = IconRect(hwnd, lv, i); break;
-        case LVIR_LABEL: *prc = LabelRect(hwnd, lv, i); break;
-        case LVIR_SELECTBOUNDS: {
-            RECT a = IconRect(hwnd, lv, i), b = LabelRect(hwnd, lv, i);
-            UnionRect(prc, &a, &b);
-            break;
-        }
-        default: {
-            RECT rb = Bounds(hwnd, lv, i);
-            if (ViewOf(hwnd) != LVS_REPORT) {   // the icon and the label, not the empty rest of the cell
-                RECT a = IconRect(hwnd, lv, i), b = LabelRect(hwnd, lv, i);
-                UnionRect(&rb, &a, &b);
-            }
-            *prc = rb;
-        }
-        }
-        return TRUE;
-    }
-    case LVM_GETITEMPOSITION: {
-        if (!lParam || (int)wParam < 0 || (int)wParam >= Count(lv))
-            return FALSE;
-        RECT rb = Bounds(hwnd, lv, (int)wParam);
-        *(POINT*)lParam = POINT{rb.left, rb.top};
-        return TRUE;
-    }
+    case LVM_GETITEMRECT:
+        return LvOnGetItemRect(hwnd, lv, wParam, lParam);
+    case LVM_GETITEMPOSITION:
+        return LvOnGetItemPosition(hwnd, lv, wParam, lParam);
     case LVM_GETSTRINGWIDTHA:
         return lParam ? TextDC(hwnd, lv).Width((LPCSTR)lParam) : 0;
-    case LVM_HITTEST: {
-        LVHITTESTINFO* pht = (LVHITTESTINFO*)lParam;
-        if (!pht)
-            return -1;
-        pht->iItem = HitItem(hwnd, lv, pht->pt, &pht->flags);
-        pht->iSubItem = 0;
-        return pht->iItem;
-    }
+    case LVM_HITTEST:
+        return LvOnHitTest(hwnd, lv, lParam);
     case LVM_ENSUREVISIBLE: EnsureVisible(hwnd, lv, (int)wParam, lParam != 0); return (int)wParam >= 0 && (int)wParam < Count(lv);
     case LVM_SCROLL: ScrollBy(hwnd, lv, (int)wParam, (int)lParam); return TRUE;
     case LVM_REDRAWITEMS:
-        for (int i = std::max(0, (int)wParam); i <= (int)lParam && i < Count(lv); i++)
-            RedrawItem(hwnd, lv, i);
-        return TRUE;
+        return LvOnRedrawItems(hwnd, lv, wParam, lParam);
     case LVM_UPDATE: RedrawItem(hwnd, lv, (int)wParam); return TRUE;
     case LVM_ARRANGE: Relaid(hwnd, lv); return TRUE;
     case LVM_EDITLABELA: return (LRESULT)EditLabel(hwnd, lv, (int)wParam);
     case LVM_GETEDITCONTROL: return (LRESULT)lv.hwndEdit;
-    case LVM_INSERTCOLUMNA: {
-        const LVCOLUMNA* pc = (const LVCOLUMNA*)lParam;
-        if (!pc)
-            return -1;
-        Column c;
-        if (pc->mask & LVCF_TEXT && pc->pszText)
-            c.text = pc->pszText;
-        if (pc->mask & LVCF_FMT)
-            c.fmt = pc->fmt;
-        if (pc->mask & LVCF_WIDTH)
-            c.cx = std::max(pc->cx, 0);
-        c.iSubItem = (pc->mask & LVCF_SUBITEM) ? pc->iSubItem : (int)wParam;
-        int nAt = std::min(std::max((int)wParam, 0), (int)lv.cols.size());
-        lv.cols.insert(lv.cols.begin() + nAt, c);
-        Relaid(hwnd, lv);
-        return nAt;
-    }
+    case LVM_INSERTCOLUMNA:
+        return LvOnInsertColumn(hwnd, lv, wParam, lParam);
     case LVM_DELETECOLUMN:
-        if ((int)wParam < 0 || (size_t)wParam >= lv.cols.size())
-            return FALSE;
-        lv.cols.erase(lv.cols.begin() + (int)wParam);
-        Relaid(hwnd, lv);
-        return TRUE;
-    case LVM_GETCOLUMNA: case LVM_SETCOLUMNA: {
-        LVCOLUMNA* pc = (LVCOLUMNA*)lParam;
-        if (!pc || (int)wParam < 0 || (size_t)wParam >= lv.cols.size())
-            return FALSE;
-        Column& c = lv.cols[(size_t)wParam];
-        if (msg == LVM_SETCOLUMNA) {
-            if ((pc->mask & LVCF_TEXT) && pc->pszText)
-                c.text = pc->pszText;
-            if (pc->mask & LVCF_FMT)
-                c.fmt = pc->fmt;
-            if (pc->mask & LVCF_WIDTH)
-                c.cx = std::max(pc->cx, 0);
-            Relaid(hwnd, lv);
-            return TRUE;
-        }
-        if ((pc->mask & LVCF_TEXT) && pc->pszText && pc->cchTextMax > 0) {
-            size_t n = std::min(c.text.size(), (size_t)pc->cchTextMax - 1);
-            memcpy(pc->pszText, c.text.data(), n);
-            pc->pszText[n] = 0;
-        }
-        if (pc->mask & LVCF_FMT)
-            pc->fmt = c.fmt;
-        if (pc->mask & LVCF_WIDTH)
-            pc->cx = c.cx;
-        if (pc->mask & LVCF_SUBITEM)
-            pc->iSubItem = c.iSubItem;
-        return TRUE;
-    }
+        return LvOnDeleteColumn(hwnd, lv, wParam);
+    case LVM_GETCOLUMNA: case LVM_SETCOLUMNA:
+        return LvOnGetSetColumn(hwnd, lv, msg, wParam, lParam);
     case LVM_GETCOLUMNWIDTH:
-        if (ViewOf(hwnd) == LVS_LIST)
-            return CellWidth(hwnd, lv);
-        if (ViewOf(hwnd) != LVS_REPORT || (int)wParam < 0 || (size_t)wParam >= lv.cols.size())
-            return 0;
-        return lv.cols[(size_t)wParam].cx;
-    case LVM_SETCOLUMNWIDTH: {
-        int cx = (int)(short)LOWORD(lParam);
-        if (ViewOf(hwnd) == LVS_LIST) {
-            if (wParam != 0)
-                return FALSE;
-            lv.cxListColumn = cx < 0 ? 0 : cx;
-        } else if (ViewOf(hwnd) == LVS_REPORT && (size_t)wParam < lv.cols.size()) {
-            if (cx < 0) {   // as wide as the widest text of the column
-                TextDC dc(hwnd, lv);
-                int w = cx == LVSCW_AUTOSIZE_USEHEADER ? dc.Width(lv.cols[(size_t)wParam].text) : 0;
-                for (int i = 0; i < Count(lv); i++)
-                    w = std::max(w, dc.Width(TextOf(hwnd, lv, i, (int)wParam)));
-                SIZE ic = IconSize(lv.himlSmall, 16);
-                cx = w + 12 + (wParam == 0 && ic.cx ? ic.cx + 2 : 0);
-            }
-            lv.cols[(size_t)wParam].cx = cx;
-        } else
-            return FALSE;
-        Relaid(hwnd, lv);
-        return TRUE;
-    }
+        return LvOnGetColumnWidth(hwnd, lv, wParam);
+    case LVM_SETCOLUMNWIDTH:
+        return LvOnSetColumnWidth(hwnd, lv, wParam, lParam);
     case LVM_GETHEADER: return 0;
-    case LVM_GETVIEWRECT: {
-        RECT* prc = (RECT*)lParam;
-        if (!prc)
-            return FALSE;
-        RECT rc = Client(hwnd);
-        SIZE sz = ContentSize(hwnd, lv, Count(lv), rc.right, rc.bottom - HeaderHeight(hwnd, lv));
-        *prc = RECT{-lv.xOrigin, -lv.yOrigin, (LONG)sz.cx - lv.xOrigin, (LONG)sz.cy - lv.yOrigin};
-        return TRUE;
-    }
+    case LVM_GETVIEWRECT:
+        return LvOnGetViewRect(hwnd, lv, lParam);
     case LVM_GETORIGIN:
-        if (!lParam)
-            return FALSE;
-        *(POINT*)lParam = (ViewOf(hwnd) == LVS_ICON || ViewOf(hwnd) == LVS_SMALLICON) ? POINT{lv.xOrigin, lv.yOrigin}
-                                                                                      : POINT{0, 0};
-        return ViewOf(hwnd) == LVS_ICON || ViewOf(hwnd) == LVS_SMALLICON;
+        return LvOnGetOrigin(hwnd, lv, lParam);
     case LVM_GETTOPINDEX: return TopIndex(hwnd, lv);
     case LVM_GETCOUNTPERPAGE: return CountPerPage(hwnd, lv);
-    case LVM_SETITEMSTATE: {
-        const LVITEMA* pi = (const LVITEMA*)lParam;
-        if (!pi)
-            return FALSE;
-        if ((int)wParam == -1) {   // every item
-            for (int i = 0; i < Count(lv); i++)
-                SetState(hwnd, lv, i, pi->state, pi->stateMask);
-            return TRUE;
-        }
-        return SetState(hwnd, lv, (int)wParam, pi->state, pi->stateMask);
-    }
+    case LVM_SETITEMSTATE:
+        return LvOnSetItemState(hwnd, lv, wParam, lParam);
     case LVM_GETITEMSTATE:
-        if ((int)wParam < 0 || (int)wParam >= Count(lv))
-            return 0;
-        return lv.items[(size_t)wParam].state & (UINT)lParam;
-    case LVM_GETITEMTEXTA: {
-        LVITEMA* pi = (LVITEMA*)lParam;
-        if (!pi || !pi->pszText || pi->cchTextMax <= 0 || (int)wParam < 0 || (int)wParam >= Count(lv))
-            return 0;
-        std::string t = TextOf(hwnd, lv, (int)wParam, pi->iSubItem);
-        size_t n = std::min(t.size(), (size_t)pi->cchTextMax - 1);
-        memcpy(pi->pszText, t.data(), n);
-        pi->pszText[n] = 0;
-        return (LRESULT)n;
-    }
-    case LVM_SETITEMTEXTA: {
-        const LVITEMA* pi = (const LVITEMA*)lParam;
-        if (!pi)
-            return FALSE;
-        LVITEMA item = {};
-        item.mask = LVIF_TEXT;
-        item.iItem = (int)wParam;
-        item.iSubItem = pi->iSubItem;
-        item.pszText = pi->pszText;
-        return SetItem(hwnd, lv, &item);
-    }
-    case LVM_SORTITEMS: {
-        PFNLVCOMPARE pfn = (PFNLVCOMPARE)lParam;
-        if (!pfn)
-            return FALSE;
-        if (lv.hwndEdit)
-            EndEdit(hwnd, lv, false);
-        LPARAM lSort = (LPARAM)wParam;
-        // The values are sorted with the places they came from, then the items are moved in
-        // place along the cycles of that order, each once: an item already in its place is not
-        // touched, and no second list is made.
-        std::vector<std::pair<LPARAM, size_t>> order;
-        order.reserve(lv.items.size());
-        for (size_t i = 0; i < lv.items.size(); i++)
-            order.emplace_back(lv.items[i].lParam, i);
-        SortRuns(order, [&](const auto& a, const auto& b) { return pfn(a.first, b.first, lSort) < 0; });
-        for (size_t i = 0; i < order.size(); i++) {
-            if (order[i].second == i)
-                continue;
-            LvItem moved = std::move(lv.items[i]);
-            size_t j = i;
-            while (order[j].second != i) {
-                size_t k = order[j].second;
-                lv.items[j] = std::move(lv.items[k]);
-                order[j].second = j;
-                j = k;
-            }
-            lv.items[j] = std::move(moved);
-            order[j].second = j;
-        }
-        lv.nFocus = -1;
-        for (int i = 0; i < Count(lv); i++)
-            if (lv.items[(size_t)i].state & LVIS_FOCUSED)
-                lv.nFocus = i;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETSELECTEDCOUNT: {
-        int n = 0;
-        for (const LvItem& it : lv.items)
-            n += (it.state & LVIS_SELECTED) ? 1 : 0;
-        return n;
-    }
+        return LvOnGetItemState(lv, wParam, lParam);
+    case LVM_GETITEMTEXTA:
+        return LvOnGetItemText(hwnd, lv, wParam, lParam);
+    case LVM_SETITEMTEXTA:
+        return LvOnSetItemText(hwnd, lv, wParam, lParam);
+    case LVM_SORTITEMS:
+        return LvOnSortItems(hwnd, lv, wParam, lParam);
+    case LVM_GETSELECTEDCOUNT:
+        return LvOnGetSelectedCount(lv);
     case LVM_GETITEMSPACING: {
         SIZE s = wParam ? CellSize(hwnd, lv) : IconSpacing(hwnd, lv);
         return MAKELONG(s.cx, s.cy);
     }
-    case LVM_SETICONSPACING: {
-        SIZE old = IconSpacing(hwnd, lv);
-        lv.cxIconSpacing = (short)LOWORD(lParam) > 0 ? (short)LOWORD(lParam) : 0;
-        lv.cyIconSpacing = (short)HIWORD(lParam) > 0 ? (short)HIWORD(lParam) : 0;
-        Relaid(hwnd, lv);
-        return MAKELONG(old.cx, old.cy);
-    }
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD dwOld = lv.dwExStyle, mask = wParam ? (DWORD)wParam : 0xFFFFFFFF;
-        lv.dwExStyle = (lv.dwExStyle & ~mask) | ((DWORD)lParam & mask);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return dwOld;
-    }
+    case LVM_SETICONSPACING:
+        return LvOnSetIconSpacing(hwnd, lv, lParam);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+        return LvOnSetExtendedStyle(hwnd, lv, wParam, lParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return lv.dwExStyle;
-    case LVM_APPROXIMATEVIEWRECT: {
-        RECT rc = Client(hwnd);
-        int n = (int)wParam == -1 ? Count(lv) : (int)wParam;
-        int cx = (short)LOWORD(lParam) == -1 ? (int)rc.right : (short)LOWORD(lParam);
-        int cy = (short)HIWORD(lParam) == -1 ? (int)rc.bottom : (short)HIWORD(lParam);
-        SIZE sz = ContentSize(hwnd, lv, n, cx, cy - HeaderHeight(hwnd, lv));
-        return MAKELONG(sz.cx, sz.cy + HeaderHeight(hwnd, lv));
-    }
+    case LVM_APPROXIMATEVIEWRECT:
+        return LvOnApproximateViewRect(hwnd, lv, wParam, lParam);
     case LVM_GETSELECTIONMARK: return MarkIndex(lv);
-    case LVM_SETSELECTIONMARK: {
-        int nOld = MarkIndex(lv);
-        lv.nMarkId = (int)lParam >= 0 && (int)lParam < Count(lv) ? lv.items[(size_t)lParam].nId : 0;
-        return nOld;
-    }
+    case LVM_SETSELECTIONMARK:
+        return LvOnSetSelectionMark(lv, lParam);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -232,7 +232,7 @@ void    MarkScreenChanged();
 void    DropVisibleCache(Window* w);                     // the window goes: its kept visible regions too
 void    FollowHeldDCs();                                 // windows moved, sized, shown, hidden or restacked
 
-// Windows (wnd_window.cpp).
+// Placement (wnd_place.cpp).
 void    SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int cy, UINT uFlags);
 
 } // namespace wnd
