@@ -48,6 +48,10 @@ public:
     void SetFontSource(CFont* p) { pFont = p; }
     void SetColors(COLORREF clrBackNew, COLORREF clrTextNew);
     void SetFont(CFont* pFontNew, BOOL bRedraw);
+    // A second font for some of the text: one character of lpszRuns for each of the text's, '1'
+    // where it is drawn in pRunFont. Until the text changes; NULL or "" ends it.
+    void SetRuns(CFont* pRunFont, LPCSTR lpszRuns);
+    BOOL HasRuns() const { return !strRuns.IsEmpty(); }
     void SetKeyboardLanguage(int n);
     int  GetKeyboardLanguage() const { return nKeyboardLang; }
     void SetHideSelection(BOOL b);
@@ -68,6 +72,10 @@ public:
 protected:
     void Inform(WORD nCode);
     int  TextWidth(int nFrom, int nTo, Measure* pMeasure = NULL);
+    // The end of the run of one font that starts at nFrom (not past nTo).
+    int  RunEnd(int nFrom, int nTo) const;
+    BOOL InRun(int i) const { return i < strRuns.GetLength() && strRuns[i] == '1'; }
+    void DrawText(CDC* pDC, int nFrom, int nTo, int y);
     void MoveCaret(int i);
     void ReplaceSelText(CString s);
     void ResetText(const CString& s);
@@ -118,6 +126,8 @@ protected:
     int      nKeyboardLang;
     CFont*   pFont;
     CFont    fntEdit;
+    CFont    fntRun;     // the second font of the runs
+    CString  strRuns;
     CString  strUndo;
     CString  strText;
     DWORD    dwStyle;

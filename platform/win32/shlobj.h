@@ -250,6 +250,7 @@ HRESULT WINAPI SHGetMalloc(LPMALLOC* ppMalloc);
 HRESULT WINAPI SHGetDesktopFolder(IShellFolder** ppshf);
 // FALSE (and an empty buffer) for an item with no file-system path, such as "My Computer".
 BOOL    WINAPI SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath);
+BOOL    WINAPI SHGetPathFromIDListW(LPCITEMIDLIST pidl, LPWSTR pszPath);
 #define SHGetPathFromIDList SHGetPathFromIDListA
 HRESULT WINAPI SHBindToParent(LPCITEMIDLIST pidl, REFIID riid, void** ppv, LPCITEMIDLIST* ppidlLast);
 

@@ -40,14 +40,6 @@ CCTabKeyPad* PadOf(TestedDlg* pDlg, int nPage)
     return nullptr;
 }
 
-CCTabButton* ButtonOf(TestedDlg* pDlg, int nPage, int nCommand)
-{
-    for (int i = 0; CCTabItem* p = pDlg->Item(nPage, i); i++)
-        if (p->GetKind() == CCTabButton::kKind && static_cast<CCTabButton*>(p)->GetCommand() == nCommand)
-            return static_cast<CCTabButton*>(p);
-    return nullptr;
-}
-
 // Another program's window that stays above the installer in a corner of the screen (the
 // taskbar, say). The pointer at rest over it is over no wizard that comes up: no mouse move tells
 // the wizard of it, as one that comes up under the pointer is told.
@@ -370,42 +362,6 @@ const WCHAR kPersianGroup[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0
 // Its profile form, and the glyphs the field shows for it, from its left end.
 const char kPersianStored[] = "<utf-8>%D8%A8%D8%B1%D9%86%D8%A7%D9%85%D9%87%D8%A7%D9%8A%20%D9%85%D9%86";
 
-// A rectangle of the screen.
-host::Pixels ScreenPart(const host::Pixels& screen, const CRect& rc)
-{
-    host::Pixels part;
-    part.cx = rc.Width();
-    part.cy = rc.Height();
-    for (int y = 0; y < part.cy; y++)
-        for (int x = 0; x < part.cx; x++)
-            part.aPixels.push_back(screen.aPixels[size_t((rc.top + y) * screen.cx + rc.left + x)]);
-    return part;
-}
-
-// The part of the screen under an item of the current page.
-host::Pixels ItemPixels(const host::Pixels& screen, const CRect& rc)
-{
-    return ScreenPart(screen, CRect(Wizard::Tab(rc.left, rc.top), rc.Size()));
-}
-
-// The part of the screen under a field.
-host::Pixels FieldPixels(const host::Pixels& screen, CCTabEdit* pField)
-{
-    CRect rc;
-    if (!pField || !pField->GetWnd())
-        return host::Pixels();
-    pField->GetWnd()->GetWindowRect(&rc);
-    return ScreenPart(screen, rc);
-}
-
-std::u16string Wide(const WCHAR* pwsz) { return pwsz ? std::u16string((const char16_t*)pwsz) : u"(none)"; }
-
-struct CodePage {
-    UINT nCodePage;
-    explicit CodePage(UINT n) : nCodePage(n) { host::SetAnsiCodePage(n); }
-    ~CodePage() { host::SetAnsiCodePage(1256); }
-};
-
 } // namespace
 
 // A group named in Persian, chosen from the list, at code page 1256 (its folder on this disk,
@@ -447,14 +403,14 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         // Its row is the fifth, after Accessories, Administrative Tools, Games and Zelk.
         const CPoint ptRow = Tab(100, 66 + 4 * 16 + 8);
         script.Click(ptRow.x, ptRow.y).Wait(600).Do([=] {
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
             EXPECT_EQ(std::string(pDlg->m_pGroups->GetItemRaw(4, 0)), Field(CSetupDlg::kGroupPageField));
             host::Pixels screen;
             ASSERT_TRUE(host::ReadScreen(&screen));
             ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupPageField]), "group-field-persian");
         });
         script.Key(VK_RETURN).Wait(100).Do([=] {
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupField)));
             host::Pixels screen;
             ASSERT_TRUE(host::ReadScreen(&screen));
             EXPECT_TRUE(host::WritePng((strShots + "/group-persian-field-" + std::to_string(nCodePage) + ".png").c_str(),
@@ -475,7 +431,7 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         host::Script again;
         again.MouseMove(0, 0).Do([=] {
             pDlg->SelectPage(CSetupDlg::kFolders);
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
             EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupField)) << "the defaults replace what the profile keeps";
             pDlg->EndDialog(1);
         });
@@ -494,13 +450,13 @@ TEST_F(Wizard, TypingOverAGroupShownInItsScriptTypesANewName)
         pDlg->ShowGroup(CSetupDlg::kGroupField, kPersianGroup);
     });
     script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
-        EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+        EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
     });
     // Into the field, at its left end, among the glyphs.
     const CPoint ptField = Tab(40, 31);
     script.Click(ptField.x, ptField.y).Wait(100).Type("New Tools").Wait(100).Do([=] {
         EXPECT_EQ("New Tools", Field(CSetupDlg::kGroupPageField));
-        EXPECT_EQ(nullptr, pDlg->ShownGroup(CSetupDlg::kGroupPageField));
+        EXPECT_EQ(nullptr, pDlg->ShownName(CSetupDlg::kGroupPageField));
         EXPECT_EQ(1, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nFontNumber);
         EXPECT_EQ(2, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nDisplayLang);
     });

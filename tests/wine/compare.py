@@ -16,8 +16,10 @@ KeyUp, Screenshot NAME).
     Each <word> ...        the case runs once for each word, which stands for "%" in its
                            lines, named FILE-WORD-lang0 ...; "word=text": text stands for "%"
     Profile <line>         a line of the installer's profile before the start
-    Folder <name>          under Wine the installer is started from C:\<name> (its command line
-                           names it); the Linux side starts it from C:\Setup as always
+    Folder <name>          a folder C:\<name> on both sides, in any letters; under Wine it holds
+                           the installer's files, so that a command line may start it from there
+                           (the Linux side starts it from C:\Setup as always). One line a folder,
+                           a folder before the ones inside it
     Group <name>           one more Start-menu group of the user's, on both sides
     Unkept <value>         a registry or profile value ("profile [Section] Key") not held
                            against the other side, with the reason in the case's comment
@@ -36,7 +38,7 @@ KEY_LINE = re.compile(r'^\[(.*)\]$')
 
 
 def expand(path):
-    """The runs of one case file: (name, command line, profile lines, steps, folder, groups,
+    """The runs of one case file: (name, command line, profile lines, steps, folders, groups,
     unkept values)."""
     stem = os.path.splitext(os.path.basename(path))[0]
     lines = [l.rstrip('\n') for l in open(path, encoding='utf-8')]
@@ -54,7 +56,7 @@ def expand(path):
             def pick(m, lang=lang):
                 alts = m.group(1).split('|')
                 return alts[lang] if lang is not None and lang < len(alts) else alts[0]
-            cmdline, profile, steps, folder, groups, unkept = None, [], [], None, [], []
+            cmdline, profile, steps, folders, groups, unkept = None, [], [], [], [], []
             for l in lines:
                 if not l.strip() or l.lstrip().startswith('#') or l.startswith(('Languages ', 'Each ')):
                     continue
@@ -66,7 +68,7 @@ def expand(path):
                 elif l.startswith('Profile '):
                     profile.append(l[len('Profile '):])
                 elif l.startswith('Folder '):
-                    folder = l[len('Folder '):]
+                    folders.append(l[len('Folder '):])
                 elif l.startswith('Group '):
                     groups.append(l[len('Group '):])
                 elif l.startswith('Unkept '):
@@ -75,7 +77,7 @@ def expand(path):
                     steps.append(l)
             name = '-'.join([stem] + ([word] if word else []) +
                             (['lang%d' % lang] if lang is not None else []))
-            runs.append((name, cmdline, profile, steps, folder, groups, unkept))
+            runs.append((name, cmdline, profile, steps, folders, groups, unkept))
     return runs
 
 
@@ -85,7 +87,7 @@ def shot_name(step):
 
 def run_linux(engine, work, out, run):
     """The case through the stand-in engine on a machine of its own; its printed state."""
-    name, cmdline, profile, steps, _, groups, _ = run
+    name, cmdline, profile, steps, folders, groups, _ = run
     root = os.path.join(work, 'machine-' + name)
     subprocess.run(['rm', '-rf', root], check=True)
     os.makedirs(os.path.join(root, 'c', 'WINDOWS'))
@@ -100,7 +102,7 @@ def run_linux(engine, work, out, run):
             f.write('Screenshot %s\n' % os.path.join(out, 'linux-%s-%s.png' % (name, n)) if n else s + '\n')
         f.write('End 5\n')
     r = subprocess.run([engine, '--root', root, '--cmdline', cmdline, '--script', script] +
-                       [a for g in groups for a in ('--group', g)],
+                       [a for g in groups for a in ('--group', g)] + [a for f in folders for a in ('--folder', f)],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     subprocess.run(['rm', '-rf', root])
     return r.stdout.decode('utf-8', 'replace')
@@ -109,12 +111,11 @@ def run_linux(engine, work, out, run):
 def wine_script(runs, out):
     """One driver script for every case."""
     lines = []
-    for name, cmdline, profile, steps, folder, groups, _ in runs:
+    for name, cmdline, profile, steps, folders, groups, _ in runs:
         lines.append('Case ' + name)
         lines += ['Profile ' + p for p in profile]
         lines += ['Group ' + g for g in groups]
-        if folder:
-            lines.append('Folder ' + folder)
+        lines += ['Folder ' + f for f in folders]
         lines.append('Start ' + cmdline)
         for s in steps:
             n = shot_name(s)

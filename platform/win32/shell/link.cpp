@@ -195,7 +195,7 @@ public:
         m_path = full;
         std::vector<ItemBytes> items;
         Location to;
-        if (FAILED(Parse(DesktopHere(), m_path, &items, &to)))
+        if (FAILED(Parse(DesktopHere(), Utf8OfAnsi(m_path), &items, &to)))
             items.clear();
         m_target = items;
         m_bDirty = true;

@@ -110,7 +110,8 @@ HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)
         if (!shell::SpecialFolderPath(nFolder, (csidl & CSIDL_FLAG_CREATE) != 0, &path))
             return path.empty() ? E_INVALIDARG : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         shell::Location to;
-        HRESULT hr = shell::Parse(shell::Location{shell::Kind::Desktop, shell::DesktopDirectory(), ""}, path, &items, &to);
+        HRESULT hr = shell::Parse(shell::Location{shell::Kind::Desktop, shell::DesktopDirectory(), ""},
+                                  shell::Utf8OfAnsi(path), &items, &to);
         if (FAILED(hr))
             return hr;
     }
