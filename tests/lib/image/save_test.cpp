@@ -255,7 +255,9 @@ TEST(RasterSave, AFailedSyncOrCloseLeavesTheOldFile)
 }
 
 // SIGKILL at moments spread over a save of a loaded and changed picture: the file is always the
-// old one or the new one, and the save after a killed one leaves nothing of it behind.
+// old one or the new one, and the save after a killed one leaves nothing of it behind. Each
+// round starts from the old file: a save of the new one would load and encode the lossy
+// formats' pictures again, into bytes of their own.
 TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
 {
     const int kKills = 30;
@@ -277,6 +279,7 @@ TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
         const long span = faults::TimeInChild(save);
         int torn = 0, olds = 0, news = 0;
         for (int i = 0; i < kKills; i++) {
+            WriteBytes(host, oldBytes);
             const long moment = span * i / kKills + rand() % (span / kKills + 1);
             faults::KilledAfter(moment, save);
             const Bytes now = ReadBytes(host);
@@ -284,14 +287,13 @@ TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
                 olds++;
             } else if (now == newBytes) {
                 news++;
-                WriteBytes(host, oldBytes);
             } else {
                 torn++;
                 ADD_FAILURE() << "killed after " << moment << " of " << span << " us: " << now.size() << " bytes";
-                WriteBytes(host, oldBytes);
             }
         }
         EXPECT_EQ(0, torn) << olds << " old, " << news << " new";
+        WriteBytes(host, oldBytes);
         ASSERT_EQ(0, faults::InChild(save));
         EXPECT_TRUE(ReadBytes(host) == newBytes);
         EXPECT_EQ(std::set<std::string>({"picture.img"}), folder.Names()) << "a killed save's file is cleared";
