@@ -24,6 +24,11 @@ bool StatPath(const ResolvedPath& p, struct stat* pst);
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
 
+// Replaces a file whole with data through a new file of its own beside it (host::WriteFileAtomic):
+// the platform's own saves (profiles, shell links). False with the Windows error: a read-only
+// file or a folder ERROR_ACCESS_DENIED, a full disk ERROR_DISK_FULL.
+bool SaveWholeFile(const ResolvedPath& p, const std::string& data);
+
 // Windows-style wildcard match ('*', '?'), without case; "*.*" matches every name.
 bool MatchWildcard(const char* pattern, const char* name);
 

@@ -12,9 +12,9 @@
 #include "handles.h"
 
 #include <ctype.h>
-#include <errno.h>
 #include <host.h>
 
+#include <functional>
 #include <mutex>
 #include <stdlib.h>
 #include <string.h>
@@ -177,7 +177,15 @@ bool LoadToWrite(LPCSTR lpFileName, ResolvedPath* p, Ini* pIni)
     return true;
 }
 
-BOOL Save(const ResolvedPath& p, const Ini& ini)
+std::string TextOf(const Ini& ini)
+{
+    std::string text;
+    for (const std::string& line : ini.lines)
+        text += line + "\r\n";
+    return text;
+}
+
+BOOL Save(const ResolvedPath& p, const Ini& ini, const std::string& text)
 {
     if (!CheckWritable(p))
         return FALSE;
@@ -185,18 +193,36 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
-    std::string text;
-    for (const std::string& line : ini.lines)
-        text += line + "\r\n";
     // A value written again as it stands leaves the file as it is: programs save their whole
     // state on every exit.
     if (ini.bRead && text == ini.strText)
         return TRUE;
-    if (!host::WriteFileAtomic(p.host, text)) {
-        SetLastError(ErrorFromErrno(errno, p.host));
+    return SaveWholeFile(p, text);
+}
+
+// A change of a profile file as one step among every process's: change() edits the lines and
+// answers whether the file is to be saved. A change that alters the text is made again on the
+// file as it is read under its folder's lock (host::StoreLock) and saved before the lock goes,
+// so two processes writing keys into one file lose none of each other's. One that leaves the
+// text as it stands takes no lock: the file held that text when it was read.
+BOOL ChangeProfile(LPCSTR lpFileName, const std::function<bool(Ini&)>& change)
+{
+    ResolvedPath p;
+    Ini ini;
+    if (!LoadToWrite(lpFileName, &p, &ini))
         return FALSE;
-    }
-    return TRUE;
+    if (!change(ini))
+        return TRUE;
+    std::string text = TextOf(ini);
+    if (ini.bRead && text == ini.strText)
+        return Save(p, ini, text);
+    host::StoreLock lock(p.host);
+    Ini now;
+    if (!LoadToWrite(lpFileName, &p, &now))
+        return FALSE;
+    if (!change(now))
+        return TRUE;
+    return Save(p, now, TextOf(now));
 }
 
 // Copies a list of NUL-terminated strings with a final NUL. A list that does not fit with a byte
@@ -315,45 +341,43 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefau
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
 {
-    ResolvedPath p;
     if (!lpAppName) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini;
-    if (!LoadToWrite(lpFileName, &p, &ini))
-        return FALSE;
-    long b, e;
-    ini.FindSection(lpAppName, &b, &e);
-    // Deleting what is not there still makes a missing file, empty.
-    if (!lpKeyName) {
-        if (b < 0)
-            return ini.bRead ? TRUE : Save(p, ini);
-        ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
-        return Save(p, ini);
-    }
-    long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
-    if (!lpString) {
-        if (k < 0)
-            return ini.bRead ? TRUE : Save(p, ini);
-        ini.lines.erase(ini.lines.begin() + k);
-        return Save(p, ini);
-    }
-    std::string line = std::string(lpKeyName) + "=" + lpString;
-    if (k >= 0)
-        ini.lines[(size_t)k] = line;
-    else if (b >= 0) {
-        // After the section's last entry, before any blank lines that end it.
-        long at = e;
-        while (at > b && Trim(ini.lines[(size_t)at - 1]).empty())
-            at--;
-        ini.lines.insert(ini.lines.begin() + at, line);
-    } else {
-        ini.lines.push_back(std::string("[") + lpAppName + "]");
-        ini.lines.push_back(line);
-    }
-    return Save(p, ini);
+    return ChangeProfile(lpFileName, [&](Ini& ini) {
+        long b, e;
+        ini.FindSection(lpAppName, &b, &e);
+        // Deleting what is not there still makes a missing file, empty.
+        if (!lpKeyName) {
+            if (b < 0)
+                return !ini.bRead;
+            ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
+            return true;
+        }
+        long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
+        if (!lpString) {
+            if (k < 0)
+                return !ini.bRead;
+            ini.lines.erase(ini.lines.begin() + k);
+            return true;
+        }
+        std::string line = std::string(lpKeyName) + "=" + lpString;
+        if (k >= 0)
+            ini.lines[(size_t)k] = line;
+        else if (b >= 0) {
+            // After the section's last entry, before any blank lines that end it.
+            long at = e;
+            while (at > b && Trim(ini.lines[(size_t)at - 1]).empty())
+                at--;
+            ini.lines.insert(ini.lines.begin() + at, line);
+        } else {
+            ini.lines.push_back(std::string("[") + lpAppName + "]");
+            ini.lines.push_back(line);
+        }
+        return true;
+    });
 }
 
 DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
@@ -385,28 +409,26 @@ DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString,
 
 BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
 {
-    ResolvedPath p;
     if (!lpAppName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini;
-    if (!LoadToWrite(lpFileName, &p, &ini))
-        return FALSE;
-    long b, e;
-    ini.FindSection(lpAppName, &b, &e);
     std::vector<std::string> body;
     for (const char* s = lpString; s && *s; s += strlen(s) + 1)
         body.push_back(s);
-    if (b >= 0) {
-        ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + e);
-        ini.lines.insert(ini.lines.begin() + b, body.begin(), body.end());
-    } else {
-        ini.lines.push_back(std::string("[") + lpAppName + "]");
-        ini.lines.insert(ini.lines.end(), body.begin(), body.end());
-    }
-    return Save(p, ini);
+    std::lock_guard<std::mutex> guard(g_lock);
+    return ChangeProfile(lpFileName, [&](Ini& ini) {
+        long b, e;
+        ini.FindSection(lpAppName, &b, &e);
+        if (b >= 0) {
+            ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + e);
+            ini.lines.insert(ini.lines.begin() + b, body.begin(), body.end());
+        } else {
+            ini.lines.push_back(std::string("[") + lpAppName + "]");
+            ini.lines.insert(ini.lines.end(), body.begin(), body.end());
+        }
+        return true;
+    });
 }
 
 DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName)
