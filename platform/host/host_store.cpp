@@ -20,6 +20,9 @@ std::string FolderOf(const std::string& hostPath)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+// Names a save tries for its file before it fails (EEXIST), as the library's saves do.
+const int kTries = 1000;
+
 // "<name>$" and eight hexadecimal digits: the process id and a count, so that the first name a
 // save tries is nearly always free; the file is made only where no file is, whatever the number.
 std::string SideFileName(const std::string& hostPath)
@@ -50,27 +53,29 @@ int CreateSaveFile(const std::string& hostPath, mode_t mode, std::string* pName)
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
-    for (;;) {
+    for (int nTry = 0; nTry < kTries; nTry++) {
         *pName = SideFileName(hostPath);
         int fd = open(pName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
+    pName->clear();
+    return -1;
 }
 
 // Gives an unnamed file a name beside hostPath that no file holds.
 bool NameSaveFile(int fd, const std::string& hostPath, std::string* pName)
 {
     std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    for (;;) {
+    for (int nTry = 0; nTry < kTries; nTry++) {
         *pName = SideFileName(hostPath);
         if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, pName->c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
-        if (errno != EEXIST) {
-            pName->clear();
-            return false;
-        }
+        if (errno != EEXIST)
+            break;
     }
+    pName->clear();
+    return false;
 }
 
 // The target's owner and group where the system lets this process give them (root always; an

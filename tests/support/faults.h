@@ -54,15 +54,19 @@ inline int InChild(const std::function<int()>& body, const std::function<bool()>
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-// No file may grow past `bytes`: the write that would is refused (EFBIG), as a full disk refuses
-// it (ENOSPC), and the process goes on.
+// From now on, in this process, no file may grow past `bytes`: the write that would is refused
+// (EFBIG), as a full disk refuses it (ENOSPC), and the process goes on. False when it cannot be set.
+inline bool LimitFileSize(rlim_t bytes)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Runs body in a child whose files may not grow past `bytes` (LimitFileSize).
 inline int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body)
 {
-    return InChild(body, [bytes] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {bytes, bytes};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    });
+    return InChild(body, [bytes] { return LimitFileSize(bytes); });
 }
 
 namespace detail {
@@ -219,6 +223,23 @@ inline void AtOnce(int n, const std::function<int()>& a, const std::function<int
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     sigaction(SIGPIPE, &before, nullptr);
+}
+
+// Two saves of one file at once (AtOnce), n times: answers how many times a save answered
+// failure and how many times the file, read once both were done, was neither save whole.
+template <class Content>
+std::pair<int, int> SavesAtOnce(int n, const std::function<bool()>& saveA, const std::function<bool()>& saveB,
+                                const std::function<Content()>& read, const Content& a, const Content& b)
+{
+    int nFailed = 0, nTorn = 0;
+    AtOnce(
+        n, [&] { return saveA() ? 0 : 1; }, [&] { return saveB() ? 0 : 1; },
+        [&](int, int ra, int rb) {
+            nFailed += ra != 0 || rb != 0;
+            Content now = read();
+            nTorn += now != a && now != b;
+        });
+    return {nFailed, nTorn};
 }
 
 // Files of the user's beside a file x, named as saves' own files once were ("x$", "x.tmp2024"):

@@ -278,16 +278,12 @@ TEST_F(SavesAtOnceTest, TwoSavesOfOneDocumentLeaveOneWhole)
         ASSERT_EQ(0, SaveStatus(b, strOther, nFormat));
         const std::string fileB = ReadFile(strOther);
         ASSERT_NE(fileA, fileB);
-        int nFailed = 0, nTorn = 0;
-        faults::AtOnce(
-            20, [&] { return SaveStatus(a, strPath, nFormat) ? 1 : 0; }, [&] { return SaveStatus(b, strPath, nFormat) ? 1 : 0; },
-            [&](int, int ra, int rb) {
-                nFailed += ra != 0 || rb != 0;
-                std::string now = ReadFile(strPath);
-                nTorn += now != fileA && now != fileB;
-            });
-        EXPECT_EQ(0, nFailed) << "of 20 times, a save failed";
-        EXPECT_EQ(0, nTorn) << "of 20 times, the document neither save whole";
+        EXPECT_EQ(std::make_pair(0, 0),
+                  faults::SavesAtOnce<std::string>(
+                      20, [&] { return SaveStatus(a, strPath, nFormat) == 0; },
+                      [&] { return SaveStatus(b, strPath, nFormat) == 0; }, [&] { return ReadFile(strPath); }, fileA,
+                      fileB))
+            << "of 20 times, how often a save failed, how often the document was neither save whole";
         EXPECT_TRUE(SideFiles(strPath).empty());
     }
     EXPECT_TRUE(users.Untouched());
@@ -312,9 +308,7 @@ TEST_F(SavesAtOnceTest, SavesThatFailBesideOnesThatSucceedChangeNothing)
             return nWrong;
         },
         [&] {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {4096, 4096};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!faults::LimitFileSize(4096))
                 return 125;
             for (int i = 0; i < 200; i++)
                 if (SaveStatus(failing, strPath, 4100) != ERROR_DISK_FULL)

@@ -445,16 +445,11 @@ TEST(RasterSaveAtOnce, TwoSavesOfOnePictureLeaveOneWhole)
         ASSERT_TRUE(bytesA != bytesB);
         WriteBytes(host, Bytes(10, 0));
         faults::UsersFiles users(host);
-        int nFailed = 0, nTorn = 0;
-        faults::AtOnce(
-            20, [&] { return a->Save(path.c_str(), f.type) ? 0 : 1; }, [&] { return b->Save(path.c_str(), f.type) ? 0 : 1; },
-            [&](int, int ra, int rb) {
-                nFailed += ra != 0 || rb != 0;
-                const Bytes now = ReadBytes(host);
-                nTorn += now != bytesA && now != bytesB;
-            });
-        EXPECT_EQ(0, nFailed) << "of 20 trials, a save failed";
-        EXPECT_EQ(0, nTorn) << "of 20 trials, the file neither picture whole";
+        EXPECT_EQ(std::make_pair(0, 0),
+                  faults::SavesAtOnce<Bytes>(
+                      20, [&] { return a->Save(path.c_str(), f.type); }, [&] { return b->Save(path.c_str(), f.type); },
+                      [&] { return ReadBytes(host); }, bytesA, bytesB))
+            << "of 20 times, how often a save failed, how often the file was neither picture whole";
         EXPECT_TRUE(users.Untouched());
         EXPECT_EQ(std::set<std::string>({"picture.img", "picture.img$", "picture.img.tmp2024"}), folder.Names());
     }
@@ -478,9 +473,7 @@ TEST(RasterSaveAtOnce, SavesThatFailBesideOnesThatSucceedChangeNothing)
             return nWrong;
         },
         [&] {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {4096, 4096};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!faults::LimitFileSize(4096))
                 return 125;
             for (int i = 0; i < 400; i++)
                 if (failing->Save(path.c_str(), f.type) || ::GetLastError() != ERROR_DISK_FULL)

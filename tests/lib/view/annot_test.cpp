@@ -240,17 +240,12 @@ TEST_F(AnnotationTest, TwoSavesAtOnceLeaveOneWhole)
     const std::string fileB = ReadHostFile(file);
     ASSERT_NE(fileA, fileB);
     faults::UsersFiles users(file);
-    int nFailed = 0, nTorn = 0;
-    faults::AtOnce(
-        20, [&] { return a.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) ? 0 : 1; },
-        [&] { return b.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) ? 0 : 1; },
-        [&](int, int ra, int rb) {
-            nFailed += ra != 0 || rb != 0;
-            std::string now = ReadHostFile(file);
-            nTorn += now != fileA && now != fileB;
-        });
-    EXPECT_EQ(0, nFailed) << "of 20 times, a save failed";
-    EXPECT_EQ(0, nTorn) << "of 20 times, the file neither save whole";
+    EXPECT_EQ(std::make_pair(0, 0),
+              faults::SavesAtOnce<std::string>(
+                  20, [&] { return a.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) != FALSE; },
+                  [&] { return b.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) != FALSE; },
+                  [&] { return ReadHostFile(file); }, fileA, fileB))
+        << "of 20 times, how often a save failed, how often the file was neither save whole";
     EXPECT_TRUE(users.Untouched());
     EXPECT_EQ(std::set<std::string>({"n.ann", "n.ann$", "n.ann.tmp2024"}), Names(folder));
 }

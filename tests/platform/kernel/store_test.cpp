@@ -141,6 +141,13 @@ bool IsSavesOwn(const std::string& path, const std::string& other)
            other.find_first_not_of("0123456789ABCDEF", prefix.size()) == std::string::npos;
 }
 
+// The file's text after a save of the value.
+std::string SavedText(const StoreKind& k, const std::string& value)
+{
+    EXPECT_EQ((DWORD)ERROR_SUCCESS, k.Save(value));
+    return Slurp(k.File());
+}
+
 mode_t ModeOf(const std::string& path)
 {
     struct stat st = {};
@@ -264,11 +271,7 @@ TEST(Stores, AKilledSaveLeavesAWholeFileAndTouchesNoOther)
     for (const StoreKind& k : kKinds) {
         SCOPED_TRACE(k.pszName);
         Machine m;
-        const std::string file = k.File();
-        ASSERT_EQ((DWORD)ERROR_SUCCESS, k.Save(b));
-        const std::string textB = Slurp(file);
-        ASSERT_EQ((DWORD)ERROR_SUCCESS, k.Save(a));
-        const std::string textA = Slurp(file);
+        const std::string file = k.File(), textB = SavedText(k, b), textA = SavedText(k, a);
         faults::UsersFiles users(file);
 
         int r = faults::InChild([&] {
@@ -307,22 +310,13 @@ TEST(Stores, TwoProcessesSavingAtOnceLeaveOneWholeSave)
     for (const StoreKind& k : kKinds) {
         SCOPED_TRACE(k.pszName);
         Machine m;
-        const std::string file = k.File();
-        ASSERT_EQ((DWORD)ERROR_SUCCESS, k.Save(b));
-        const std::string textB = Slurp(file);
-        ASSERT_EQ((DWORD)ERROR_SUCCESS, k.Save(a));
-        const std::string textA = Slurp(file);
+        const std::string file = k.File(), textB = SavedText(k, b), textA = SavedText(k, a);
         faults::UsersFiles users(file);
-        int nFailed = 0, nTorn = 0;
-        faults::AtOnce(
-            20, [&] { return k.Save(a) == ERROR_SUCCESS ? 0 : 1; }, [&] { return k.Save(b) == ERROR_SUCCESS ? 0 : 1; },
-            [&](int, int ra, int rb) {
-                nFailed += ra != 0 || rb != 0;
-                std::string now = Slurp(file);
-                nTorn += now != textA && now != textB;
-            });
-        EXPECT_EQ(0, nFailed) << "of 20 times, a save failed";
-        EXPECT_EQ(0, nTorn) << "of 20 times, the file neither save whole";
+        EXPECT_EQ(std::make_pair(0, 0),
+                  faults::SavesAtOnce<std::string>(
+                      20, [&] { return k.Save(a) == ERROR_SUCCESS; }, [&] { return k.Save(b) == ERROR_SUCCESS; },
+                      [&] { return Slurp(file); }, textA, textB))
+            << "of 20 times, how often a save failed, how often the file was neither save whole";
         EXPECT_TRUE(Others(file).empty());
         EXPECT_TRUE(users.Untouched());
     }
