@@ -228,14 +228,24 @@ BOOL CCCreateSideFile(LPCSTR lpszTarget, char* lpszOut)
 
 typedef BOOL(WINAPI* ReplaceFileProc)(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID);
 
+// The full name of a file into MAX_PATH bytes; FALSE when it does not fit.
+static BOOL FullName(LPCSTR lpszName, char* lpszFull)
+{
+    DWORD n = GetFullPathNameA(lpszName, MAX_PATH, lpszFull, NULL);
+    return n > 0 && n < MAX_PATH;
+}
+
 BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide)
 {
     // The replace keeps the target's attributes, owner and permissions, which a move would give
     // up for the side file's. Windows before 2000 has only the move.
     ReplaceFileProc pfnReplace =
         (ReplaceFileProc)(void (*)())GetProcAddress(GetModuleHandleA("kernel32.dll"), "ReplaceFileA");
-    if (pfnReplace && GetFileAttributesA(lpszTarget) != INVALID_FILE_ATTRIBUTES) {
-        if (pfnReplace(lpszTarget, lpszSide, NULL, REPLACEFILE_IGNORE_MERGE_ERRORS, NULL, NULL))
+    // Full names: Wine's replace answers ERROR_DIRECTORY to a name relative to the current folder.
+    char achTarget[MAX_PATH], achSide[MAX_PATH];
+    if (pfnReplace && GetFileAttributesA(lpszTarget) != INVALID_FILE_ATTRIBUTES &&
+        FullName(lpszTarget, achTarget) && FullName(lpszSide, achSide)) {
+        if (pfnReplace(achTarget, achSide, NULL, REPLACEFILE_IGNORE_MERGE_ERRORS, NULL, NULL))
             return TRUE;
         // Gone meanwhile, or taken away by the replace itself before it failed: the move puts
         // the new file there.
