@@ -14,6 +14,7 @@
 #include <ctype.h>
 #include <host.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <stdlib.h>
@@ -26,23 +27,30 @@ namespace {
 
 std::mutex g_lock;
 
-bool EqualNoCase(const std::string& a, const std::string& b)
+bool EqualNoCase(const char* a, size_t n, const std::string& b)
 {
-    if (a.size() != b.size())
+    if (n != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); i++)
+    for (size_t i = 0; i < n; i++)
         if (toupper((unsigned char)a[i]) != toupper((unsigned char)b[i]))
             return false;
     return true;
 }
 
+// Narrows [*pBegin, *pEnd) of s to leave out the blanks around it. The profile is parsed at
+// every call, a hundred times in a start of the installer: spans, not copies, of each line.
+void TrimSpan(const std::string& s, size_t* pBegin, size_t* pEnd)
+{
+    while (*pBegin < *pEnd && (s[*pBegin] == ' ' || s[*pBegin] == '\t'))
+        ++*pBegin;
+    while (*pEnd > *pBegin && (s[*pEnd - 1] == ' ' || s[*pEnd - 1] == '\t'))
+        --*pEnd;
+}
+
 std::string Trim(const std::string& s)
 {
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        b++;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        e--;
+    TrimSpan(s, &b, &e);
     return s.substr(b, e - b);
 }
 
@@ -60,30 +68,57 @@ struct Ini {
     bool bRead = false;         // the file was there, holding strText
     std::string strText;
 
-    static bool IsSection(const std::string& line, std::string* pName)
+    // A section header: [*pBegin, *pEnd) is its name.
+    static bool SectionSpan(const std::string& line, size_t* pBegin, size_t* pEnd)
     {
-        std::string t = Trim(line);
-        if (t.size() < 2 || t[0] != '[')
+        size_t b = 0, e = line.size();
+        TrimSpan(line, &b, &e);
+        if (e - b < 2 || line[b] != '[')
             return false;
-        size_t close = t.find(']');
+        size_t close = line.find(']', b);
         if (close == std::string::npos)
             return false;
+        *pBegin = b + 1;
+        *pEnd = close;
+        TrimSpan(line, pBegin, pEnd);
+        return true;
+    }
+
+    static bool IsSection(const std::string& line, std::string* pName)
+    {
+        size_t b, e;
+        if (!SectionSpan(line, &b, &e))
+            return false;
         if (pName)
-            *pName = Trim(t.substr(1, close - 1));
+            pName->assign(line, b, e - b);
+        return true;
+    }
+
+    // An entry: [*pBegin, *pEnd) is its key, and its value follows the '=' at *pEq.
+    static bool EntrySpan(const std::string& line, size_t* pBegin, size_t* pEnd, size_t* pEq)
+    {
+        size_t b = 0, e = line.size();
+        TrimSpan(line, &b, &e);
+        if (b == e || line[b] == ';' || line[b] == '[')
+            return false;
+        size_t eq = line.find('=', b);
+        if (eq == std::string::npos)
+            return false;
+        *pBegin = 0;
+        *pEnd = eq;
+        *pEq = eq;
+        TrimSpan(line, pBegin, pEnd);
         return true;
     }
 
     static bool IsEntry(const std::string& line, std::string* pKey, std::string* pRaw)
     {
-        std::string t = Trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '[')
+        size_t b, e, eq;
+        if (!EntrySpan(line, &b, &e, &eq))
             return false;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            return false;
-        *pKey = Trim(line.substr(0, eq));
+        pKey->assign(line, b, e - b);
         if (pRaw)
-            *pRaw = line.substr(eq + 1);
+            pRaw->assign(line, eq + 1, std::string::npos);
         return true;
     }
 
@@ -92,14 +127,14 @@ struct Ini {
     {
         *pBegin = *pEnd = -1;
         for (size_t i = 0; i < lines.size(); i++) {
-            std::string s;
-            if (!IsSection(lines[i], &s))
+            size_t b, e;
+            if (!SectionSpan(lines[i], &b, &e))
                 continue;
             if (*pBegin >= 0) {
                 *pEnd = (long)i;
                 return;
             }
-            if (EqualNoCase(s, name))
+            if (EqualNoCase(lines[i].data() + b, e - b, name))
                 *pBegin = (long)i + 1;
         }
         if (*pBegin >= 0)
@@ -109,9 +144,13 @@ struct Ini {
     long FindKey(long begin, long end, const std::string& key, std::string* pRaw) const
     {
         for (long i = begin; i < end; i++) {
-            std::string k;
-            if (IsEntry(lines[(size_t)i], &k, pRaw) && EqualNoCase(k, key))
+            const std::string& line = lines[(size_t)i];
+            size_t b, e, eq;
+            if (EntrySpan(line, &b, &e, &eq) && EqualNoCase(line.data() + b, e - b, key)) {
+                if (pRaw)
+                    pRaw->assign(line, eq + 1, std::string::npos);
                 return i;
+            }
         }
         return -1;
     }
@@ -135,14 +174,18 @@ Ini Load(const ResolvedPath& p)
 {
     Ini ini;
     ini.bRead = host::ReadWholeFile(p.host, &ini.strText);
-    const std::string& text = ini.strText;
+    const char* text = ini.strText.data();
+    const size_t n = ini.strText.size();
+    ini.lines.reserve((size_t)std::count(text, text + n, '\n') + 1);
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        ini.lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    while (pos < n) {
+        // A line ends at CR LF, LF or CR alone.
+        const char* lf = (const char*)memchr(text + pos, '\n', n - pos);
+        size_t end = lf ? (size_t)(lf - text) : n;
+        if (const char* cr = (const char*)memchr(text + pos, '\r', end - pos))
+            end = (size_t)(cr - text);
+        ini.lines.emplace_back(text + pos, end - pos);
+        pos = end + (end + 1 < n && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
     return ini;
 }
@@ -179,9 +222,15 @@ bool LoadToWrite(LPCSTR lpFileName, ResolvedPath* p, Ini* pIni)
 
 std::string TextOf(const Ini& ini)
 {
-    std::string text;
+    size_t n = 0;
     for (const std::string& line : ini.lines)
-        text += line + "\r\n";
+        n += line.size() + 2;
+    std::string text;
+    text.reserve(n);
+    for (const std::string& line : ini.lines) {
+        text += line;
+        text += "\r\n";
+    }
     return text;
 }
 
@@ -369,7 +418,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         else if (b >= 0) {
             // After the section's last entry, before any blank lines that end it.
             long at = e;
-            while (at > b && Trim(ini.lines[(size_t)at - 1]).empty())
+            while (at > b && ini.lines[(size_t)at - 1].find_first_not_of(" \t") == std::string::npos)
                 at--;
             ini.lines.insert(ini.lines.begin() + at, line);
         } else {
