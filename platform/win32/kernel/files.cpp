@@ -1573,6 +1573,20 @@ bool zelk::InReadableView(const void* p, size_t cb)
     return ReadableView(p, cb) != nullptr;
 }
 
+bool zelk::ViewAllows(const void* p, size_t cb, bool bWrite)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    auto it = g_views.upper_bound(p);
+    if (it == g_views.begin())
+        return false;
+    --it;
+    uintptr_t base = (uintptr_t)it->first, a = (uintptr_t)p;
+    const View& view = it->second;
+    if (a - base >= view.cb || cb > view.cb - (a - base) || view.nSlot < 0)
+        return false;
+    return !bWrite || (g_viewSlots[view.nSlot].prot.load() & PROT_WRITE);
+}
+
 bool zelk::ReadViewed(const void* p, size_t cb, void* pOut)
 {
     std::lock_guard<std::mutex> guard(g_viewLock);

@@ -50,6 +50,9 @@ const void* ViewHostFile(const std::string& hostPath, size_t* pcbSize);
 bool ReadViewed(const void* p, size_t cb, void* pOut);
 // Whether [p, p + cb) lies in one view that ReadViewed reads from its file (where its pages allow).
 bool InReadableView(const void* p, size_t cb);
+// Whether [p, p + cb) lies in one view whose pages the program may read (with bWrite: write, a
+// copy view), whatever they hold now: the view's handlers make them so at the first touch.
+bool ViewAllows(const void* p, size_t cb, bool bWrite);
 
 // The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
 // folder's entries tell without a stat of each: directory and hidden, never read-only. False

@@ -23,7 +23,13 @@ TEST_F(ShellTest, SpecialFoldersHaveDefaultsUnderC)
         strcpy(path, "junk");
         EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, path, c.csidl, FALSE));
         EXPECT_STREQ(c.path, path);
+        WCHAR wide[MAX_PATH] = u"junk";
+        EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, wide, c.csidl, FALSE));
+        EXPECT_EQ(std::u16string(c.path, c.path + strlen(c.path)), std::u16string(wide)) << "the same path, widened";
     }
+    WCHAR wide[MAX_PATH] = u"junk";
+    EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, wide, 0x7F, FALSE));
+    EXPECT_EQ(u"", std::u16string(wide));
     char path[MAX_PATH] = "junk";
     EXPECT_EQ(E_INVALIDARG, SHGetFolderPathA(nullptr, 0x7F, nullptr, 0, path)) << "no such folder";
     EXPECT_STREQ("", path);
