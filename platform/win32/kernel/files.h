@@ -29,6 +29,10 @@ bool CheckWritable(const ResolvedPath& p);
 // file or a folder ERROR_ACCESS_DENIED, a full disk ERROR_DISK_FULL.
 bool SaveWholeFile(const ResolvedPath& p, const std::string& data);
 
+// The path names a file marked read-only (no owner write permission), which no one may open for
+// writing or cut, root included: true, with ERROR_ACCESS_DENIED set.
+bool ReadOnlyRefuses(const ResolvedPath& p);
+
 // Windows-style wildcard match ('*', '?'), without case; "*.*" matches every name.
 bool MatchWildcard(const char* pattern, const char* name);
 

@@ -579,6 +579,91 @@ TEST(Files, HandlesCopiesAndMoves)
     EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
 }
 
+// The read-only attribute refuses every way of writing or cutting a file, whoever runs the program:
+// root, whom the host's permissions let through, and an ordinary user (Windows and Wine, run as an
+// ordinary user, refuse both). Reading stays open, OPEN_ALWAYS with read access too. Answers the
+// first case that went otherwise, 0 when none did.
+int ReadOnlyRefusals()
+{
+    const char* const pszFile = "C:\\Data\\ro.txt";
+    FILE* f = fopen(pszFile, "wb");
+    if (!f || fputs("abc", f) < 0 || fclose(f) != 0 || !SetFileAttributesA(pszFile, FILE_ATTRIBUTE_READONLY))
+        return 100;
+    const struct {
+        DWORD dwAccess, dwDisposition;
+    } refused[] = {
+        {GENERIC_WRITE, OPEN_EXISTING},
+        {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+        {GENERIC_ALL, OPEN_EXISTING},
+        {GENERIC_WRITE, CREATE_ALWAYS},
+        {GENERIC_READ, CREATE_ALWAYS},
+        {0, CREATE_ALWAYS},
+        {GENERIC_WRITE, TRUNCATE_EXISTING},
+    };
+    int nCase = 0;
+    for (const auto& r : refused) {
+        nCase++;
+        SetLastError(0);
+        HANDLE h = CreateFileA(pszFile, r.dwAccess, FILE_SHARE_READ, NULL, r.dwDisposition, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED)
+            return nCase;
+    }
+    for (const char* pszMode : {"w", "wb", "a", "ab", "r+", "a+", "w+t"}) {
+        nCase++;
+        errno = 0;
+        FILE* g = fopen(pszFile, pszMode);
+        if (g || errno != EACCES)
+            return nCase;
+    }
+    for (int nFlags : {_O_WRONLY, _O_RDWR | _O_APPEND, _O_RDONLY | _O_TRUNC, _O_WRONLY | _O_CREAT | _O_TRUNC}) {
+        nCase++;
+        errno = 0;
+        int fd = _open(pszFile, nFlags, _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EACCES)
+            return nCase;
+    }
+    nCase++;
+    if (DeleteFileA(pszFile) || GetLastError() != ERROR_ACCESS_DENIED)
+        return nCase;
+    nCase++;
+    if (CopyFileA("C:\\Data\\other.txt", pszFile, FALSE) || GetLastError() != ERROR_ACCESS_DENIED)
+        return nCase;
+    // Reading is not writing.
+    for (DWORD dwDisposition : {(DWORD)OPEN_EXISTING, (DWORD)OPEN_ALWAYS}) {
+        nCase++;
+        HANDLE h = CreateFileA(pszFile, GENERIC_READ, FILE_SHARE_READ, NULL, dwDisposition, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return nCase;
+        CloseHandle(h);
+    }
+    nCase++;
+    f = fopen(pszFile, "rb");
+    char ach[8] = {};
+    size_t n = f ? fread(ach, 1, sizeof ach, f) : 0;
+    if (f)
+        fclose(f);
+    if (std::string(ach, n) != "abc" || !(GetFileAttributesA(pszFile) & FILE_ATTRIBUTE_READONLY))
+        return nCase;
+    return 0;
+}
+
+TEST(Files, ReadOnlyFilesAreRefusedToEveryWriteForEveryUser)
+{
+    host::TemporaryRoot root;
+    CreateDirectoryA("C:\\Data", NULL);
+    FILE* f = fopen("C:\\Data\\other.txt", "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("other", f);
+    fclose(f);
+    for (const char* sub : {"", "/c", "/c/Data"})
+        faults::Share(root.Path() + sub);
+    chmod((root.Path() + "/c/Data/other.txt").c_str(), 0644);
+    EXPECT_EQ(0, faults::InChild(ReadOnlyRefusals)) << "as " << (geteuid() == 0 ? "root" : "this user");
+    SetFileAttributesA("C:\\Data\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA("C:\\Data\\ro.txt");
+    EXPECT_EQ(0, faults::AsOrdinaryUser(ReadOnlyRefusals)) << "as an ordinary user";
+}
+
 // Mappings of a file: a copy view's writes stay in the process, a view outlives both handles,
 // and requests beyond the file or off the 64 KB grid are refused.
 // Refusals of the host that Windows makes in its own way: a write past the process's file size
