@@ -1,6 +1,7 @@
 // Files and folders over the drive map.
 #include "files.h"
 #include "handles.h"
+#include "host_store.h"
 #include <host.h>
 #include <host_names.h>
 
@@ -47,6 +48,21 @@ bool CheckWritable(const ResolvedPath& p)
 {
     if (host::IsReadOnlyPath(p.full)) {
         SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
+bool SaveWholeFile(const ResolvedPath& p, const std::string& data)
+{
+    if (!CheckWritable(p))
+        return false;
+    if (host::IsDiskFull(p.drive)) {
+        SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+    if (!host::WriteFileAtomic(p.host, data)) {
+        SetLastError(ErrorFromErrno(errno, p.host));
         return false;
     }
     return true;
@@ -691,12 +707,13 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     bool bTargetExists = lstat(to.host.c_str(), &stTo) == 0;
     bool bSameFile = bTargetExists && st.st_ino == stTo.st_ino && st.st_dev == stTo.st_dev;
     if (bTargetExists && !bSameFile) {
-        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(stTo.st_mode) || S_ISDIR(st.st_mode)) {
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
             SetLastError(ERROR_ALREADY_EXISTS);
             return FALSE;
         }
-        // Windows replaces neither a mapped file nor one marked read-only, nor a device.
-        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) ||
+        // Windows replaces neither a mapped file nor one marked read-only, nor a device, nor
+        // anything by a folder or a folder by anything.
+        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) || S_ISDIR(st.st_mode) ||
             !(S_ISREG(stTo.st_mode) || S_ISLNK(stTo.st_mode))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -718,6 +735,46 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     if (!CopyFileA(lpExistingFileName, lpNewFileName, FALSE))
         return FALSE;
     unlink(from.host.c_str());
+    return TRUE;
+}
+
+BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                         DWORD, LPVOID, LPVOID)
+{
+    if (lpBackupFileName) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    ResolvedPath to, from;
+    if (!Resolve(lpReplacedFileName, &to) || !Resolve(lpReplacementFileName, &from))
+        return FALSE;
+    struct stat stTo, st;
+    if (lstat(to.host.c_str(), &stTo) != 0)
+        return SetErrno(errno, to.host);
+    if (lstat(from.host.c_str(), &st) != 0)
+        return SetErrno(errno, from.host);
+    if (!CheckWritable(from) || !CheckWritable(to))
+        return FALSE;
+    // As the move: no file marked read-only, mapped, a folder or a device is replaced, and a
+    // file another handle holds is not moved.
+    if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) || !S_ISREG(stTo.st_mode) ||
+        !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (FileInUse(from.host) || FileInUse(to.host)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    // The replaced file's owner and group where this process may give them (root always), then
+    // its permissions, which a change of owner clears.
+    bool bOwner = st.st_uid != stTo.st_uid, bGroup = st.st_gid != stTo.st_gid;
+    if ((bOwner || bGroup) && chown(from.host.c_str(), stTo.st_uid, stTo.st_gid) != 0 && bGroup)
+        (void)chown(from.host.c_str(), (uid_t)-1, stTo.st_gid);
+    if (chmod(from.host.c_str(), stTo.st_mode & 07777) != 0)
+        return SetErrno(errno, from.host);
+    if (renameat(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str()) != 0)
+        return SetErrno(errno, to.host);
     return TRUE;
 }
 

@@ -24,6 +24,11 @@ bool StatPath(const ResolvedPath& p, struct stat* pst);
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
 
+// Replaces a file whole with data through a new file of its own beside it (host::WriteFileAtomic):
+// the platform's own saves (profiles, shell links). False with the Windows error: a read-only
+// file or a folder ERROR_ACCESS_DENIED, a full disk ERROR_DISK_FULL.
+bool SaveWholeFile(const ResolvedPath& p, const std::string& data);
+
 // The path names a file marked read-only (no owner write permission), which no one may open for
 // writing or cut, root included: true, with ERROR_ACCESS_DENIED set.
 bool ReadOnlyRefuses(const ResolvedPath& p);

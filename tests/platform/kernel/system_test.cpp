@@ -698,6 +698,78 @@ TEST(Files, HostRefusalsAreWindowsErrors)
     EXPECT_EQ(0, result) << "1 written, 2 another error";
 }
 
+// ReplaceFile puts the replacement in the replaced file's place and keeps what the replaced file
+// had: its permissions, its owner and group (root giving them). What Windows refuses to replace
+// (a file marked read-only, for root too, a folder) it refuses, and a move onto a folder answers
+// as Windows does: 5 when asked to replace, 183 when not.
+TEST(Files, ReplaceKeepsTheReplacedFilesPermissionsAndOwner)
+{
+    host::TemporaryRoot root;
+    auto put = [&](const char* pszName, const char* pszText, mode_t mode) {
+        std::string host = root.Path() + "/c/" + pszName;
+        FILE* f = fopen(host.c_str(), "wb");
+        fputs(pszText, f);
+        fclose(f);
+        chmod(host.c_str(), mode);
+        return host;
+    };
+    auto text = [](const std::string& host) {
+        std::string s;
+        if (FILE* f = fopen(host.c_str(), "rb")) {
+            char buf[64];
+            s.assign(buf, fread(buf, 1, sizeof buf, f));
+            fclose(f);
+        }
+        return s;
+    };
+    const std::string target = put("doc.txt", "old", 0640);
+    if (geteuid() == 0)
+        ASSERT_EQ(0, chown(target.c_str(), faults::kOrdinaryUser, faults::kOrdinaryUser));
+    put("new.txt", "new", 0666);
+    ASSERT_TRUE(ReplaceFileA("C:\\doc.txt", "C:\\new.txt", NULL, 0, NULL, NULL)) << GetLastError();
+    EXPECT_EQ("new", text(target));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\new.txt"));
+    struct stat st;
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    if (geteuid() == 0) {
+        EXPECT_EQ(faults::kOrdinaryUser, st.st_uid);
+        EXPECT_EQ(faults::kOrdinaryUser, st.st_gid);
+    } else {
+        printf("[ note     ] not run as root: the owner is this user's\n");
+    }
+
+    put("new.txt", "new", 0666);
+    put("ro.txt", "old", 0444);
+    ASSERT_EQ(0, mkdir((root.Path() + "/c/folder").c_str(), 0777));
+    const struct {
+        const char* pszReplaced;
+        const char* pszReplacement;
+        DWORD dwError;
+    } refusals[] = {
+        {"C:\\ro.txt", "C:\\new.txt", ERROR_ACCESS_DENIED},
+        {"C:\\folder", "C:\\new.txt", ERROR_ACCESS_DENIED},
+        {"C:\\doc.txt", "C:\\folder", ERROR_ACCESS_DENIED},
+        {"C:\\none.txt", "C:\\new.txt", ERROR_FILE_NOT_FOUND},
+        {"C:\\doc.txt", "C:\\none.txt", ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(std::string(r.pszReplaced) + " by " + r.pszReplacement);
+        SetLastError(0);
+        EXPECT_FALSE(ReplaceFileA(r.pszReplaced, r.pszReplacement, NULL, 0, NULL, NULL));
+        EXPECT_EQ(r.dwError, GetLastError());
+    }
+    EXPECT_EQ("old", text(root.Path() + "/c/ro.txt"));
+    EXPECT_EQ("new", text(target));
+    EXPECT_EQ("new", text(root.Path() + "/c/new.txt"));
+
+    EXPECT_FALSE(MoveFileExA("C:\\new.txt", "C:\\folder", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_FALSE(MoveFileExA("C:\\new.txt", "C:\\folder", 0));
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesA("C:\\folder") & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST(Files, MappedViewsCopyOnWriteAndStayInsideTheFile)
 {
     host::TemporaryRoot root;
