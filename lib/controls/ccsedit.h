@@ -44,7 +44,7 @@ public:
     // Settings.
     void SetTextEncoding(int n) { nTextEncoding = n; }
     void SetReadOnly(BOOL b) { bReadOnly = b; }
-    void SetPasswordChar(char ch) { chPassword = ch; }
+    void SetPasswordChar(char ch);
     void SetFontSource(CFont* p) { pFont = p; }
     void SetColors(COLORREF clrBackNew, COLORREF clrTextNew);
     void SetFont(CFont* pFontNew, BOOL bRedraw);
@@ -69,6 +69,7 @@ protected:
     void Inform(WORD nCode);
     int  TextWidth(int nFrom, int nTo, Measure* pMeasure = NULL);
     void MoveCaret(int i);
+    void LayFromEdge();
     void ReplaceSelText(CString s);
     void ResetText(const CString& s);
     void ExtendSel(int t);
