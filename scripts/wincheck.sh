@@ -77,8 +77,11 @@ processor() {
 formats() {
     local exe
     for exe in "$@"; do
+        # libstdc++'s range checks, inlined at -O2, hand their messages ("... (which is %zu)") to
+        # its own formatter (__throw_out_of_range_fmt), not to msvcrt.dll.
         strings -a -n 2 "$exe" |
             grep -E "%[-+ #0]*([0-9]+|\*)?(\.([0-9]+|\*)?)?(ll|hh|j|z|t)[diouxXn]" |
+            grep -v "(which is %zu)" |
             sed "s|^|$exe: a format msvcrt.dll does not read: |" && status=1
     done
     return 0
