@@ -4,7 +4,8 @@
 #   scripts/setup.sh            what builds and runs the system
 #   scripts/setup.sh --wine32   also 32-bit Wine, which runs the i686 Windows programs (the ones the
 #                               system ships); exits 3, saying why, where this machine cannot run
-#                               32-bit programs
+#                               32-bit programs (and writes the reason, "exit 126, Exec format
+#                               error", to the file $ZELK_I386_NOTE where that is set)
 #   scripts/setup.sh --fuzz     also clang and its fuzzing runtime (scripts/fuzz.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,6 +66,7 @@ case ${1:-} in
         if ! runs_i386; then
             echo "scripts/setup.sh: this machine cannot run 32-bit programs (an i386 probe program: $i386_said)," \
                 "so 32-bit Wine is not installed and the i686 Windows programs, the ones the system ships, cannot run here."
+            [ -z "${ZELK_I386_NOTE:-}" ] || echo "$i386_said" >"$ZELK_I386_NOTE"
             "$0"
             exit 3
         fi
