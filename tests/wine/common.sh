@@ -7,7 +7,10 @@
 # machine cannot run 32-bit programs, the x86_64 ones in a 64-bit prefix. ZELK_WINE_ARCH names the
 # programs' architecture instead, ZELK_WINE_PREFIX_ARCH the prefix's (win32 or win64: a 64-bit
 # prefix gives an i686 program the folders of 64-bit Windows).
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails ends the check: it says which, as a command that prints nothing on failure
+# would otherwise end it without a word.
+trap 'echo "${BASH_SOURCE[0]##*/}, line $LINENO: \"$BASH_COMMAND\" failed (exit $?)" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 if [ -z "${ZELK_WINE_ARCH:-}" ]; then
     ZELK_WINE_ARCH=x86_64
@@ -26,12 +29,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$root/build/wine"
 echo "Wine: the $wine_arch programs of $win, in a $prefix_arch prefix"
 
-# What makes a prefix: Wine's installed packages and the prefix's architecture. A prefix made by
+# What makes a prefix: Wine's version, its loaders and the prefix's architecture. A prefix made by
 # another Wine install may start nothing (one made before 32-bit Wine came: "could not load
-# kernel32.dll"), so such a prefix is made anew; made-by.txt in it records what made it.
+# kernel32.dll"), so such a prefix is made anew; made-by.txt in it records what made it. The files
+# are read, not dpkg's database, which fails to read while another dpkg on the machine writes it.
 wine_install() {
-    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' 'wine*' 'libwine*' 2>/dev/null |
-        awk '$1 == "ii" { print $2, $3 }' | sort
+    local file
+    wine --version
+    for file in /usr/lib/wine/wine /usr/lib/wine/wine64 /usr/lib/*-linux-gnu/wine/*-unix/ntdll.so; do
+        if [ -e "$file" ]; then
+            stat -L -c '%n %s %Y' "$file"
+        fi
+    done
     echo "WINEARCH=$WINEARCH"
 }
 
