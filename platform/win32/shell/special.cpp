@@ -83,6 +83,19 @@ BOOL WINAPI SHGetSpecialFolderPathA(HWND hwnd, LPSTR pszPath, int csidl, BOOL fC
     return TRUE;
 }
 
+BOOL WINAPI SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate)
+{
+    if (!pszPath)
+        return FALSE;
+    char achPath[MAX_PATH];
+    if (!SHGetSpecialFolderPathA(hwnd, achPath, csidl, fCreate) ||
+        !MultiByteToWideChar(CP_ACP, 0, achPath, -1, pszPath, MAX_PATH)) {
+        pszPath[0] = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath)
 {
     if (!pszPath)
