@@ -238,6 +238,7 @@ const std::vector<Target>& Targets()
         {"paragraph_file", ParagraphFile},
         {"help_file", HelpFile},
         {"annotation_file", AnnotationFile},
+        {"view_source", ViewSource},
         {"tree_source", TreeSource},
         {"setup_command_line", SetupCommandLine},
         {"setup_data_file", SetupDataFile},

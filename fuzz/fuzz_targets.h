@@ -78,6 +78,7 @@ void PrintMarkup(const uint8_t* pData, size_t nSize);
 void ParagraphFile(const uint8_t* pData, size_t nSize);
 void HelpFile(const uint8_t* pData, size_t nSize);
 void AnnotationFile(const uint8_t* pData, size_t nSize);
+void ViewSource(const uint8_t* pData, size_t nSize);
 void TreeSource(const uint8_t* pData, size_t nSize);
 void SetupCommandLine(const uint8_t* pData, size_t nSize);
 void SetupDataFile(const uint8_t* pData, size_t nSize);

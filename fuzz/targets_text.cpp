@@ -1,6 +1,6 @@
 // The fuzzing entry points of the text readers: paragraph-indexed files shown in a view, help
-// files with their topic tables, annotation files, and tree windows over sources whose shape and
-// labels come from the input.
+// files with their topic tables, annotation files, views over sources made of the input walked by
+// the caret, and tree windows over sources whose shape and labels come from the input.
 #include "fuzz_targets.h"
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 
 #include "ccbitset.h"
 #include "ccfstrm.h"
+#include "ccsprlst.h"
 #include "cchptpar.h"
 #include "ccstrpar.h"
 #include "cctree.h"
@@ -129,6 +130,88 @@ void AnnotationFile(const uint8_t* pData, size_t nSize)
         view.Invalidate(FALSE);
         Pump();
     }
+    Forget();
+}
+
+namespace {
+
+// The input cut into records of one size, each a paragraph (cut at its first NUL), as a list of
+// fixed-size records gives them to a view.
+class RecordList : public CCSuperList {
+public:
+    RecordList(const std::string& bytes, size_t cbRecord)
+    {
+        for (size_t i = 0; i < bytes.size() && records.size() < 4000; i += cbRecord)
+            records.push_back(bytes.substr(i, cbRecord).c_str());
+        nCount = (int)records.size();
+    }
+    LPCSTR GetItem(int i) override { return GetItemText(i); }
+    LPCSTR GetItemText(int i) override { return i >= 0 && i < nCount ? records[size_t(i)].c_str() : ""; }
+    LPCSTR GetItemRaw(int i, int) override { return GetItemText(i); }
+
+private:
+    std::vector<std::string> records;
+};
+
+// Where the caret stands must be a place of a laid-out line, whatever the step did.
+void CheckCaret(CCView& view)
+{
+    const CCViewCaret& c = view.GetCaret();
+    int i = view.GetDataManager().FindLine(c);
+    if (i < 0)
+        return;   // off the laid-out lines: the next update puts it on the first visible one
+    if (c.nChNo < 0 || c.nChNo > view.GetDataManager().GetLineInfo(i).nCharCount)
+        abort();
+}
+
+} // namespace
+
+// A view over a list of fixed-size records or over the input's strings, in a view of either
+// border, walked by every caret step, scroll code and word bound the input names. A step that
+// never returns is the finding this looks for (a word step that cannot move).
+void ViewSource(const uint8_t* pData, size_t nSize)
+{
+    Reader in{pData, nSize};
+    int nKind = in.Next();
+    size_t cbRecord = size_t(in.Next() % 64) + 1;
+    std::string steps = in.Take(size_t(in.Next() % 64));
+    std::string text = in.Rest();
+    RecordList list(text, cbRecord);
+    CCStrParag strings;
+    for (size_t i = 0; i <= text.size() && strings.GetParagCount() < 4000; i += strlen(text.c_str() + i) + 1)
+        strings.AddParagraph(text.c_str() + i);
+    Host host;
+    CCView* pView = nKind & 1 ? new CCView(&strings, NULL, NULL, (nKind >> 1) & 1)
+                              : new CCView(&list, NULL, NULL, (nKind >> 1) & 1);
+    if (pView->Create(CRect(0, 0, 300 + 20 * ((nKind >> 2) & 7), 120 + 20 * ((nKind >> 5) & 7)), &host, 7)) {
+        pView->UpdateWindow();
+        CheckCaret(*pView);
+        for (unsigned char ch : steps) {
+            switch (ch % 18) {
+            case 0: pView->CharLeft(); break;
+            case 1: pView->CharRight(); break;
+            case 2: pView->WordLeft(); break;
+            case 3: pView->WordRight(); break;
+            case 4: pView->LineUp(); break;
+            case 5: pView->LineDown(); break;
+            case 6: pView->PageUp(); break;
+            case 7: pView->PageDown(); break;
+            case 8: pView->LineHome(); break;
+            case 9: pView->LineEnd(); break;
+            case 10: pView->ScrollLineUp(); break;
+            case 11: pView->ScrollLineDown(); break;
+            case 12: pView->GetWordBound((ch >> 5) & 3); break;
+            case 13: pView->DoScroll((ch >> 5) & 7); break;
+            case 14: pView->GoToParag(ch >> 5, 0, (ch >> 4) & 1); break;
+            case 15: pView->SelectAll((ch >> 5) & 1); break;
+            case 16: pView->SendMessage(WM_KEYDOWN, ch & 0x20 ? VK_END : VK_HOME, 0); break;
+            default: pView->Invalidate(FALSE); Pump(); break;
+            }
+            CheckCaret(*pView);
+        }
+        Pump();
+    }
+    delete pView;
     Forget();
 }
 

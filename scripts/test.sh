@@ -74,6 +74,7 @@ wine_phases() {
     phase "Wine: demonstration" "$root/tests/wine/demo.sh"
     phase "Wine: pictures saved in place" "$root/tests/wine/images.sh"
     phase "Wine: foreign names in the file list" "$root/tests/wine/names.sh"
+    phase "Wine: files longer than the editor holds" "$root/tests/wine/large.sh"
 }
 phase_beside -g wine wine_phases
 # Windows' conformance files against the platform subset (tests/conformance/run.py).

@@ -70,6 +70,81 @@ BOOL IsFile(const CString& strPath)
     return !find.IsDirectory();
 }
 
+// The folder probe notes each folder it is about to make, and its probe file, in a journal in the
+// temporary folder before it makes them, and deletes the journal once they are all gone again. A
+// probe stopped in between (the installer killed, the machine switched off) leaves the journal,
+// and the next probe first removes what it names, so nothing of the stopped run stays or changes
+// the next one's answer: the folders while empty (what another program put there stays) and the
+// probe file while empty (the probe writes nothing to it, and no file of the user's is named).
+const char kProbeJournal[] = "PirodProbe.tmp";
+
+CString ProbeJournalPath()
+{
+    char achTemp[MAX_PATH + 1] = {};
+    DWORD n = GetTempPathA(sizeof(achTemp), achTemp);
+    if (n == 0 || n + sizeof(kProbeJournal) > sizeof(achTemp))
+        return "";
+    return CString(achTemp) + kProbeJournal;
+}
+
+// One line, "D <folder>" or "F <probe file>", added whole: a line without its end is one that a
+// stop cut, and names nothing.
+void NoteInJournal(const CString& strJournal, char chKind, const CString& strPath)
+{
+    if (strJournal.IsEmpty())
+        return;
+    HANDLE h = CreateFileA(strJournal, GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return;   // the probe goes on: only a stop part-way would leave something behind
+    CString strLine;
+    strLine.Format("%c %s\r\n", chKind, (LPCSTR)strPath);
+    DWORD cb = 0;
+    if (SetFilePointer(h, 0, NULL, FILE_END) != INVALID_SET_FILE_POINTER)
+        WriteFile(h, (LPCSTR)strLine, (DWORD)strLine.GetLength(), &cb, NULL);
+    CloseHandle(h);
+}
+
+// Removes what a stopped probe's journal names, the last made first, then the journal.
+void UndoStoppedProbe(const CString& strJournal)
+{
+    if (strJournal.IsEmpty())
+        return;
+    HANDLE h = CreateFileA(strJournal, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    // The journal of one probe holds a line per folder of a path and one per probe name tried.
+    std::vector<char> text(64 * 1024);
+    DWORD cb = 0;
+    if (!ReadFile(h, &text[0], (DWORD)text.size(), &cb, NULL))
+        cb = 0;
+    CloseHandle(h);
+    std::vector<CString> lines;
+    for (DWORD i = 0, nStart = 0; i + 1 < cb; i++) {
+        if (text[i] != '\r' || text[i + 1] != '\n')
+            continue;
+        lines.push_back(CString(&text[nStart], (int)(i - nStart)));
+        nStart = ++i + 1;
+    }
+    for (size_t i = lines.size(); i-- > 0;) {
+        const CString& strLine = lines[i];
+        if (strLine.GetLength() < 3 || strLine[1] != ' ')
+            continue;
+        CString strPath = strLine.Mid(2);
+        if (strLine[0] == 'D') {
+            RemoveDirectoryA(strPath);
+        } else if (strLine[0] == 'F') {
+            WIN32_FIND_DATAA fd;
+            HANDLE hFind = FindFirstFileA(strPath, &fd);
+            if (hFind == INVALID_HANDLE_VALUE)
+                continue;
+            FindClose(hFind);
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.nFileSizeLow == 0 && fd.nFileSizeHigh == 0)
+                DeleteFileA(strPath);
+        }
+    }
+    DeleteFileA(strJournal);
+}
+
 CString Decimal(LONGLONG n)
 {
     CString s;
@@ -105,6 +180,9 @@ BOOL CSetupDlg::WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwVal
 
 BOOL CSetupDlg::IsFolderWritable(LPCSTR lpszPath)
 {
+    CString strJournal = ProbeJournalPath();
+    UndoStoppedProbe(strJournal);
+
     CString strPath = lpszPath ? lpszPath : "";
     // "C:\A\B\" is the folder C:\A\B; a drive root keeps no backslash after this and is refused.
     while (!strPath.IsEmpty() && strPath[strPath.GetLength() - 1] == '\\')
@@ -132,6 +210,7 @@ BOOL CSetupDlg::IsFolderWritable(LPCSTR lpszPath)
         CString strPrefix = strWithSlash.Left(i);
         if (_chdir(strPrefix) == 0)
             continue;
+        NoteInJournal(strJournal, 'D', strPrefix);
         if (CreateDirectoryA(strPrefix, NULL))
             created.push_back(strPrefix);
         else
@@ -147,6 +226,9 @@ BOOL CSetupDlg::IsFolderWritable(LPCSTR lpszPath)
                 strProbe.Format("%s\\AAA.dat", (LPCSTR)strPath);
             else
                 strProbe.Format("%s\\AAA%d.dat", (LPCSTR)strPath, n);
+            if (GetFileAttributesA(strProbe) != INVALID_FILE_ATTRIBUTES)
+                continue;   // taken: not noted, so that an undo never meets a file of the user's
+            NoteInJournal(strJournal, 'F', strProbe);
             HANDLE h = CreateFileA(strProbe, GENERIC_WRITE, 0, NULL, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, NULL);
             if (h != INVALID_HANDLE_VALUE) {
@@ -164,6 +246,8 @@ BOOL CSetupDlg::IsFolderWritable(LPCSTR lpszPath)
         SetCurrentDirectoryA(achCurrent);
     for (size_t i = created.size(); i-- > 0;)
         RemoveDirectoryA(created[i]);
+    if (!strJournal.IsEmpty())
+        DeleteFileA(strJournal);
     return bOk;
 }
 

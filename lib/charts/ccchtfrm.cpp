@@ -105,7 +105,7 @@ void CCChartPrintFrame::Begin(int nLength, int nLeftMargin, int nTopMargin, int 
     nScaledGap = nScreenWidth > 0 ? std::max(1, nPageWidth / nScreenWidth) * pChart->nGroupGap : 0;
 }
 
-void CCChartPrintFrame::StartDrawing(int nPenWidth)
+CPen* CCChartPrintFrame::StartDrawing(int nPenWidth)
 {
     pPen = new CPen(PS_SOLID, nPenWidth, pChart->clrLine);
     pOldPen = pDC->SelectObject(pPen);
@@ -113,6 +113,16 @@ void CCChartPrintFrame::StartDrawing(int nPenWidth)
     pDC->SetTextColor(pChart->clrText);
     nPage = 1;
     WriteFooter();
+    return pDC->GetCurrentPen();
+}
+
+int CCChartPrintFrame::LengthAlong(BOOL bDown, int* pnBudget) const
+{
+    int nArea = bDown ? rcPage.Height() : rcPage.Width();
+    int nWanted = bDown ? nLengthY : nLengthX;
+    int W = nArea > nWanted ? nArea : nWanted;
+    *pnBudget = CeilDiv(W, nArea);
+    return W;
 }
 
 void CCChartPrintFrame::FormatFooter(int nPageNumber, char* pszOut, int nSize) const

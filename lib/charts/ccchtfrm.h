@@ -19,8 +19,25 @@ public:
     void Begin(int nLength, int nLeftMargin, int nTopMargin, int nRightMargin, int nBottomMargin,
                char* lpstrTitle, char* lpstrMiddle, int nScreenFontHeight, int nScreenExtent,
                int nScreenWidth, BOOL bByWidth, BOOL bReserveLine);
-    // The pen of the lines, transparent text in the chart's colour, and page 1's footer.
-    void StartDrawing(int nPenWidth);
+    // The same for a renderer's print operation: its screen font and width, and it keeps the
+    // page's size (nPrintWidth, nPrintHeight).
+    template <class R>
+    void Begin(R* pRenderer, int nLength, int nLeftMargin, int nTopMargin, int nRightMargin,
+               int nBottomMargin, char* lpstrTitle, char* lpstrMiddle, int nScreenExtent,
+               BOOL bByWidth, BOOL bReserveLine)
+    {
+        Begin(nLength, nLeftMargin, nTopMargin, nRightMargin, nBottomMargin, lpstrTitle,
+              lpstrMiddle, pRenderer->nFontHeight, nScreenExtent, pRenderer->nScreenWidth, bByWidth,
+              bReserveLine);
+        pRenderer->nPrintWidth = nPageWidth;
+        pRenderer->nPrintHeight = nPageHeight;
+    }
+    // The length the chart's row of groups takes, at least the print area's extent that way
+    // (across the pages, or down them with bDown), and the pages it may fill.
+    int LengthAlong(BOOL bDown, int* pnBudget) const;
+    // The pen of the lines, transparent text in the chart's colour, and page 1's footer; the
+    // pen is the one returned.
+    CPen* StartDrawing(int nPenWidth);
     // The middle text when this page is the layout's middle one, then the next page.
     void BreakPage();
     // The last page ended, the record labels printed, the DC's font and pen back.

@@ -58,21 +58,8 @@ int CCHBarChart::GetLabelWidth()
 void CCHBarChart::CalcLayout()
 {
     CCChart* c = pChart;
-    CCFontInfo fi;
-    memset(&fi, 0, sizeof(fi));
-    if (g_pFontManager)
-        g_pFontManager->GetFontMetrics(c->nFont, &fi, c->nLang);
-    nFontHeight = fi.nHeight > 0 ? fi.nHeight : 1;
-    if (c->nKind == 6) {
-        nMode = 2;
-        int h = (abs(rClient.Height()) - 2 * nFontHeight) / 2;
-        nDepth = (int)ceilf((float)c->nDepthPercent / 100.0f * h);
-        nBarDepth = (int)ceil((double)c->nBarDepthPercent * nDepth / 100.0);
-        nBarShift = (nDepth - nBarDepth) / 2;
-    } else {
-        nMode = 1;
-        nDepth = nBarDepth = nBarShift = 0;
-    }
+    nFontHeight = GetChartFontHeight(c);
+    LayOutBarDepth(this, c->nKind == 6, (abs(rClient.Height()) - 2 * nFontHeight) / 2);
     // The label column holds the widest label and room before the bars' wall.
     nLabelWidth = c->bGroupLabels ? GetLabelWidth() + kLabelRoom : 0;
 
@@ -112,21 +99,13 @@ void CCHBarChart::CalcLayout()
     rPlot.left = rInner.left + nLabelWidth;
 
     nMinThickness = nFontHeight;
-    int t = c->nBarThickness > nMinThickness ? c->nBarThickness : nMinThickness;
-    if (abs(rPlot.Height()) / 2 < t)
-        t = abs(rPlot.Height()) / 2;
-    c->nBarThickness = t;
-    if (!c->bFixedGap)
-        c->nGroupGap = t / 3;
+    SetBarThickness(c, ClampThickness(c->nBarThickness, nMinThickness, abs(rPlot.Height()) / 2));
 }
 
+// Each group takes its gap before and after it and its depth; each bar its thickness.
 BOOL CCHBarChart::BuildBitmap(CDC* pDC)
 {
-    CCChart* c = pChart;
-    int G = CCGroup::GetCount(pTree);
-    int R = pData ? pData->GetRecordCount() : 0;
-    long long llTotal = (long long)G * (nDepth + 2 * c->nGroupGap)
-                        + (long long)R * c->nBarThickness;
+    long long llTotal = GetBarsLength(this, nDepth + 2 * pChart->nGroupGap);
     return MakeRendererBitmap(this, pDC, llTotal, abs(rPlot.Height()), TRUE, abs(rInner.Width()),
                               [this](CDC* pMem) {
                                   DrawBackground(pMem);
@@ -204,9 +183,7 @@ void CCHBarChart::DrawBar(CDC* pDC, CCRect* pBar, CCRecordNode* pRecord, int a, 
 void CCHBarChart::DrawBars(CDC* pDC)
 {
     CCChart* c = pChart;
-    CFont* pOldFont = c->SelectChartFont(pDC);
-    CPen pen(PS_SOLID, 1, c->clrLine);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    CCChartPen pen(pDC, c);
     BOOL bDown = c->nDirection == 1;
     int pos = bDown ? 0 : nTotal;
     // The bars follow the scale, below one pixel a unit too; past its largest they stop at its end.
@@ -267,9 +244,6 @@ void CCHBarChart::DrawBars(CDC* pDC)
         }
     }
     labels.Flush(pDC);
-    pDC->SelectObject(pOldPen);
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
 }
 
 void CCHBarChart::DrawScale(CDC* pDC)
@@ -278,8 +252,8 @@ void CCHBarChart::DrawScale(CDC* pDC)
     c->DrawFrame();
     int L = rPlot.left, R = rPlot.right, T = rPlot.top, B = rPlot.bottom, D = nDepth;
     BOOL bTop = c->nDirection == 1;
-    CPen pen(PS_SOLID, 1, c->clrLine);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    CPen penDot(PS_DOT, 1, c->clrLine);
+    CCChartPen pen(pDC, c);
     if (bTop) {
         DrawLine(pDC, L, T, R - D, T);
         DrawLine(pDC, L + D, T + D, R, T + D);
@@ -293,8 +267,6 @@ void CCHBarChart::DrawScale(CDC* pDC)
         DrawLine(pDC, R - D, B, R, B - D);
         DrawLine(pDC, L, B - D, L, B);
     }
-    CFont* pOldFont = c->SelectChartFont(pDC);
-    CPen penDot(PS_DOT, 1, c->clrLine);
     pDC->SelectObject(&penDot);
     for (int i = 1; i < nDivisions; i++) {
         CPoint P(i * nDivisionPixels + L - nBarShift, bTop ? T : B);
@@ -310,9 +282,6 @@ void CCHBarChart::DrawScale(CDC* pDC)
         else
             c->NumberOut(pDC, i * nDivisionPixels + L - tw / 2, B, achViewNumber);
     }
-    pDC->SelectObject(pOldPen);
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
 }
 
 void CCHBarChart::Paint()
@@ -323,25 +292,17 @@ void CCHBarChart::Paint()
     Blit(&dc);
 }
 
+// The depth's rows at the top of the view (the scale above the bars) or at its bottom are the
+// window's: the bitmap's rows under them are left off.
 void CCHBarChart::Blit(CDC* pDC)
 {
-    if (!pBitmap || !pBitmap->m_hObject)
-        return;
-    CCChart* c = pChart;
-    int P = c->nScrollPos, h = abs(rInner.Height()), D = nDepth;
-    BOOL bTop = c->nDirection == 1;
+    int P = pChart->nScrollPos, h = abs(rInner.Height()), D = nDepth;
+    BOOL bTop = pChart->nDirection == 1;
     int y0 = bTop ? P : nTotal + D - abs(rPlot.Height()) - P;
-    CCSelectedBitmap mem(pDC, pBitmap);
-    CDC& dcMem = mem.dc;
-    if (!c->pBackImage) {
-        pDC->BitBlt(rInner.left, bTop ? rInner.top + D + 1 : rInner.top, rInner.Width(), h - D,
-                    &dcMem, 0, y0, SRCCOPY);
-    } else {
-        CCRect rDest = rInner;
-        if (bTop)
-            rDest.top += D + 1;
-        c->DrawOver(pDC, rDest, &dcMem, CCRect(0, y0, rInner.Width(), y0 + h), D);
-    }
+    CCRect rDest = rInner;
+    if (bTop)
+        rDest.top += D + 1;
+    BlitRenderer(this, pDC, rDest, CCRect(0, y0, rInner.Width(), y0 + h), D);
 }
 
 int CCHBarChart::Create(CCChart* pOwner, const CCRect&)
@@ -358,9 +319,7 @@ int CCHBarChart::Create(CCChart* pOwner, const CCRect&)
 
 void CCHBarChart::Init()
 {
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CalcLayout();
-    Zoom(0);
+    InitRenderer(this);
 }
 
 int CCHBarChart::GetMaxScroll()
@@ -380,11 +339,7 @@ int CCHBarChart::OnScrollBar(UINT nCode, LPARAM lBar)
 
 void CCHBarChart::Zoom(int nDelta)
 {
-    int t = pChart->nBarThickness + nDelta;
-    if (t < nMinThickness)
-        t = nMinThickness;
-    if (abs(rPlot.Height()) / 2 < t)
-        t = abs(rPlot.Height()) / 2;
+    int t = ClampThickness(pChart->nBarThickness + nDelta, nMinThickness, abs(rPlot.Height()) / 2);
     ZoomRenderer(this, t, TRUE, TRUE);
 }
 

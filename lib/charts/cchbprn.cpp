@@ -57,10 +57,8 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
 {
     CCChart* c = pChart;
     CCChartPrintFrame fr(c, pDC);
-    fr.Begin(nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, nFontHeight,
-             rClient.Width(), nScreenWidth, TRUE, TRUE);
-    nPrintWidth = fr.nPageWidth;
-    nPrintHeight = fr.nPageHeight;
+    fr.Begin(this, nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, rClient.Width(),
+             TRUE, TRUE);
     const CCRect& A = fr.rcPage;
     int h = fr.nTextHeight;
 
@@ -69,26 +67,18 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     // A 3-D bar's depth keeps to half its thickness, as the vertical bars' does: the depth the
     // page's width gives made faces deeper than the bars were thick, and each bar's value label
     // was pushed far right of it, past the faces of the bar above.
-    int D0 = 0, b0 = 0, D = 0, b = 0, a = 0;
-    nMode = 1;
-    if (c->nKind == 6) {
-        D0 = (int)ceil(abs(P.Width()) / 2.0 * c->nDepthPercent / 100.0);
-        b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
-        nMode = 2;
-    }
-    auto DepthFor = [&](int nThickness) {
-        if (c->nKind == 6)
-            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
-    };
-    int W = A.Height() > fr.nLengthY ? A.Height() : fr.nLengthY;
-    int nBudget = fr.CeilDiv(W, A.Height());
+    CCPrintBarDepth depth(c, c->nKind == 6, abs(P.Width()));
+    int &D = depth.D, &b = depth.b, &a = depth.a;
+    nMode = depth.GetMode();
+    int nBudget;
+    int W = fr.LengthAlong(TRUE, &nBudget);
     int nGroups = CCGroup::GetCount(pTree);
     int nRecords = pData ? pData->GetRecordCount() : 0;
     int G = fr.nScaledGap;
     int T = h;
     // The height the bars take at thickness t, their depth and the scale strip included.
     auto Height = [&](int t) {
-        DepthFor(t);
+        depth.For(t);
         return (long long)nGroups * (a + G + b) + h + nMode + D + (long long)nRecords * t;
     };
     if (nRecords > 0) {
@@ -98,27 +88,24 @@ void CCHBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             W = (int)std::min<long long>(Height(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Height());
         }
-        DepthFor(T);
+        depth.For(T);
         while (T > h && FitBars(pTree, A, P, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else
-                DepthFor(--T);
+                depth.For(--T);
         }
     }
-    DepthFor(T);
+    depth.For(T);
     int nDelta = nDivisions > 0 ? (P.Width() - D) / nDivisions : 0;
     fr.nPages = FitBars(pTree, A, P, T, G, a, b);
     // Pixels a unit, below 1 too, as the vertical bars' (a scale held at 1 drew bars past the
     // page's edge); a value past the scale's largest stops at the plot's end.
     int nPlotWidth = std::max(2, P.Width() - D);
-    float fScale = (float)nPlotWidth / (float)((double)nDivisions * nStep);
-    if (!(fScale > 0.0f))
-        fScale = 1.0f;
+    float fScale = GetPrintScale(nPlotWidth, nDivisions, nStep);
 
-    fr.StartDrawing(1);
+    CPen* pLinePen = fr.StartDrawing(1);
     CPen penDot(PS_DOT, 1, c->clrLine);
-    CPen* pLinePen = pDC->GetCurrentPen();
     BOOL bOnePage = fr.nPages == 1;
     DrawLine(pDC, P.left, P.top + (bOnePage ? D : 0), P.left, P.bottom);
     DrawLine(pDC, A.right, P.top, A.right, P.bottom - D);

@@ -43,7 +43,8 @@ struct CCParaMargin
 
 enum { LT_FIRST = 0, LT_LAST = 1, LT_MIDDLE = 2, LT_ONLY = 3 };
 
-struct CCLineInfo
+// One line of the laid-out paragraph.
+struct CCParaLine
 {
     int nBreakPos;        // stream position where the line ends
     int nSpace;           // width left unused at the break
@@ -67,7 +68,7 @@ public:
     // The layout of the last paragraph, as GetLineCount copies it.
     struct CCLayout
     {
-        CCLineInfo aLines[MAX_LINES];
+        CCParaLine aLines[MAX_LINES];
         int  nLineCount;
         int  nParaStart;
         SIZE osSize;
@@ -119,7 +120,7 @@ public:
 
     // For readers of the layout (tests and the page manager's image split).
     int  GetLines() const { return m_nLineCount; }
-    const CCLineInfo& GetLine(int i) const { return m_aLines[i]; }
+    const CCParaLine& GetLine(int i) const { return m_aLines[i]; }
     int  GetNoteCount() const { return (int)m_aNotes.GetSize(); }
     const CCParaMargin& GetNote(int i) const { return m_aNotes[i]; }
     CCPrintFontManager& Fonts() { return m_oFonts; }
@@ -142,7 +143,7 @@ private:
     CCParaFormat m_osDefPara;
     CCParaFormat m_osCurPara;
     CCParaManager* m_pNoteManager;
-    CCLineInfo m_aLines[MAX_LINES];
+    CCParaLine m_aLines[MAX_LINES];
     int  m_nLineCount;
     int  m_nParaStart;            // -1 until a paragraph is laid out
     SIZE m_osParaSize;

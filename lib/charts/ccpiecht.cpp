@@ -303,9 +303,7 @@ int CCPieChart::Create(CCChart* pOwner, const CCRect&)
 
 void CCPieChart::Init()
 {
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CalcLayout();
-    Zoom(0);
+    InitRenderer(this);
 }
 
 void CCPieChart::Paint()

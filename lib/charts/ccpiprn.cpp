@@ -61,10 +61,8 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
 {
     CCChart* c = pChart;
     CCChartPrintFrame fr(c, pDC);
-    fr.Begin(nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, nFontHeight,
-             rClient.Height(), nScreenWidth, FALSE, FALSE);
-    nPrintWidth = fr.nPageWidth;
-    nPrintHeight = fr.nPageHeight;
+    fr.Begin(this, nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, rClient.Height(),
+             FALSE, FALSE);
     const CCRect& A = fr.rcPage;
     int h = fr.nTextHeight, nHalf = fr.nHalf;
 
@@ -76,8 +74,8 @@ void CCPieChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, i
     for (CCGroupNode* pGroup = pTree ? pTree->pNext : NULL; pGroup; pGroup = pGroup->pNext)
         groups.push_back(pGroup);
     int G = (int)groups.size();
-    int W = A.Width() > fr.nLengthX ? A.Width() : fr.nLengthX;
-    int nBudget = fr.CeilDiv(W, A.Width());
+    int nBudget;
+    fr.LengthAlong(FALSE, &nBudget);
     // Pies to a page: the fewest the budget allows, or fewer still until they are large enough
     // (the radius only grows as n falls, so the search halves).
     int nPerPage = G > 0 ? (G + nBudget - 1) / nBudget : 1;

@@ -1,10 +1,13 @@
 // ccrndscr.h - what the pie and bar renderers share: the scroll position kept in the chart,
 // clamped to the renderer's largest scroll, the scroll codes of its bar, keeping the relative
-// position when the bitmap is rebuilt, the cached bitmap itself and the scale step. R is a
-// renderer with pChart, nLastBarPos, GetMaxScroll() and Blit(CDC*); bVert names its bar.
+// position when the bitmap is rebuilt, the cached bitmap itself and its copy to the window, the
+// bars' layout steps, the scale step, the chart's font and line pen, and the printed bars'
+// depth. R is a renderer with pChart, nLastBarPos, GetMaxScroll() and Blit(CDC*); bVert names
+// its bar.
 #pragma once
 #include <afxwin.h>
 #include "ccchart.h"
+#include "ccfntman.h"
 #include "ccmemdc.h"
 
 #include <limits.h>
@@ -130,6 +133,72 @@ BOOL ZoomRenderer(R* pRenderer, int t, BOOL bVert, BOOL bBars)
     return TRUE;
 }
 
+// After the chart regrouped its records: the new group tree laid out, the bitmap drawn again
+// at the thickness the layout leaves.
+template <class R>
+void InitRenderer(R* pRenderer)
+{
+    CCChart* pChart = pRenderer->pChart;
+    pRenderer->pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
+    pRenderer->CalcLayout();
+    pRenderer->Zoom(0);
+}
+
+// The height of the chart's font, 1 without one (layouts divide by it).
+inline int GetChartFontHeight(const CCChart* c)
+{
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (g_pFontManager)
+        g_pFontManager->GetFontMetrics(c->nFont, &fi, c->nLang);
+    return fi.nHeight > 0 ? fi.nHeight : 1;
+}
+
+// The 3-D slot of a bar renderer (bDepth; none for flat bars) over h pixels, half the window
+// less two text lines: its depth, a bar's depth within it and the bar's shift into it.
+template <class R>
+void LayOutBarDepth(R* pRenderer, BOOL bDepth, int h)
+{
+    CCChart* c = pRenderer->pChart;
+    if (bDepth) {
+        pRenderer->nMode = 2;
+        pRenderer->nDepth = (int)ceilf((float)c->nDepthPercent / 100.0f * h);
+        pRenderer->nBarDepth = (int)ceil((double)c->nBarDepthPercent * pRenderer->nDepth / 100.0);
+        pRenderer->nBarShift = (pRenderer->nDepth - pRenderer->nBarDepth) / 2;
+    } else {
+        pRenderer->nMode = 1;
+        pRenderer->nDepth = pRenderer->nBarDepth = pRenderer->nBarShift = 0;
+    }
+}
+
+// The length of a bar renderer's bitmap: nGroupRoom for each group, the thickness for each bar.
+template <class R>
+long long GetBarsLength(R* pRenderer, int nGroupRoom)
+{
+    int nGroups = CCGroup::GetCount(pRenderer->pTree);
+    int nRecords = pRenderer->pData ? pRenderer->pData->GetRecordCount() : 0;
+    return (long long)nGroups * nGroupRoom + (long long)nRecords * pRenderer->pChart->nBarThickness;
+}
+
+// A bar thickness held between nMin and nMax (nMax, half the plot, wins).
+inline int ClampThickness(int t, int nMin, int nMax)
+{
+    if (t < nMin)
+        t = nMin;
+    if (nMax < t)
+        t = nMax;
+    return t;
+}
+
+// The thickness a layout leaves, with the gap between groups a third of it unless the
+// application fixed the gap.
+inline void SetBarThickness(CCChart* c, int t)
+{
+    c->nBarThickness = t;
+    if (!c->bFixedGap)
+        c->nGroupGap = t / 3;
+}
+
 // The bar after a layout: the whole range, the position reset, no steps of its own, then the
 // chart's position.
 template <class R>
@@ -227,6 +296,39 @@ inline void PrintBarDepth(int t, int D0, int b0, int nBarDepthPercent, int* pD, 
     *pB = std::min(b, D);
     *pD = D;
     *pA = (D - *pB) / 2;
+}
+
+// A printed 3-D bar's depth as its thickness changes (PrintBarDepth), for a slot over dRoom
+// pixels; flat bars (not bDepth) have none.
+class CCPrintBarDepth {
+public:
+    CCPrintBarDepth(const CCChart* c, BOOL bDepth, double dRoom)
+        : bDepth(bDepth), nPercent(c->nBarDepthPercent), D0(0), b0(0)
+    {
+        if (bDepth) {
+            D0 = (int)ceil(dRoom / 2.0 * c->nDepthPercent / 100.0);
+            b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
+        }
+    }
+    // The renderer's mode for it: 2 with depth, 1 flat.
+    int GetMode() const { return bDepth ? 2 : 1; }
+    void For(int nThickness)
+    {
+        if (bDepth)
+            PrintBarDepth(nThickness, D0, b0, nPercent, &D, &b, &a);
+    }
+    int D = 0, b = 0, a = 0;   // the depth, the faces and the shift
+
+private:
+    BOOL bDepth;
+    int nPercent, D0, b0;
+};
+
+// Printer pixels a unit of the scale over nPlot pixels: below 1 too; 1 when there is no scale.
+inline float GetPrintScale(int nPlot, int nDivisions, int nStep)
+{
+    float fScale = (float)nPlot / (float)((double)nDivisions * nStep);
+    return fScale > 0.0f ? fScale : 1.0f;
 }
 
 // The largest n in [lo, hi] whose size(n) is at most nLimit, size growing with n (lo when none
@@ -462,4 +564,47 @@ public:
 
 private:
     CBitmap* pOld;
+};
+
+// The part rcSrc of a renderer's bitmap drawn at rDest's top-left corner, over the chart's
+// background image when it has one; nCut rows are left off at the bottom.
+template <class R>
+void BlitRenderer(R* pRenderer, CDC* pDC, const CCRect& rDest, const CCRect& rcSrc, int nCut)
+{
+    if (!pRenderer->pBitmap || !pRenderer->pBitmap->m_hObject)
+        return;
+    CCChart* c = pRenderer->pChart;
+    CCSelectedBitmap mem(pDC, pRenderer->pBitmap);
+    if (!c->pBackImage)
+        pDC->BitBlt(rDest.left, rDest.top, rcSrc.Width(), rcSrc.Height() - nCut, &mem.dc,
+                    rcSrc.left, rcSrc.top, SRCCOPY);
+    else
+        c->DrawOver(pDC, rDest, &mem.dc, rcSrc, nCut);
+}
+
+// The chart's font (its texts transparent, in the text colour) and a solid one-pixel pen of its
+// line colour selected into a DC for the life of the object.
+class CCChartPen {
+public:
+    CCChartPen(CDC* pDC, const CCChart* c)
+        : pDC(pDC), pOldFont(c->SelectChartFont(pDC)), pen(PS_SOLID, 1, c->clrLine),
+          pOldPen(pDC->SelectObject(&pen))
+    {
+    }
+    ~CCChartPen()
+    {
+        pDC->SelectObject(pOldPen);
+        if (pOldFont)
+            pDC->SelectObject(pOldFont);
+    }
+    CCChartPen(const CCChartPen&) = delete;
+    CCChartPen& operator=(const CCChartPen&) = delete;
+    // Selects the solid pen again (after a dotted one).
+    void Select() { pDC->SelectObject(&pen); }
+
+private:
+    CDC* pDC;
+    CFont* pOldFont;
+    CPen pen;
+    CPen* pOldPen;
 };

@@ -38,22 +38,9 @@ CCVBarChart::~CCVBarChart()
 void CCVBarChart::CalcLayout()
 {
     CCChart* c = pChart;
-    CCFontInfo fi;
-    memset(&fi, 0, sizeof(fi));
-    if (g_pFontManager)
-        g_pFontManager->GetFontMetrics(c->nFont, &fi, c->nLang);
-    nFontHeight = fi.nHeight > 0 ? fi.nHeight : 1;
+    nFontHeight = GetChartFontHeight(c);
     int f = nFontHeight;
-    if (c->nKind == 5) {
-        nMode = 2;
-        int h = (rClient.Height() - 2 * f) / 2;
-        nDepth = (int)ceilf((float)c->nDepthPercent / 100.0f * h);
-        nBarDepth = (int)ceil((double)c->nBarDepthPercent * nDepth / 100.0);
-        nBarShift = (nDepth - nBarDepth) / 2;
-    } else {
-        nMode = 1;
-        nDepth = nBarDepth = nBarShift = 0;
-    }
+    LayOutBarDepth(this, c->nKind == 5, (rClient.Height() - 2 * f) / 2);
     int vl = c->bValueLabels ? 1 : 0, gl = c->bGroupLabels ? 1 : 0;
     int nLimit = (rClient.Height() - (2 * c->nBorder + f * (gl + vl) + nDepth)) / f;
     double dMax = pData ? pData->GetMaxValue(c->bLogScale) : -1.0;
@@ -79,21 +66,13 @@ void CCVBarChart::CalcLayout()
     rPlot.SetRect(0, vl * f, rInner.Width(), rInner.Height() - gl * f - 1);
 
     nMinThickness = nLabelWidth;
-    int t = c->nBarThickness > nMinThickness ? c->nBarThickness : nMinThickness;
-    if (rPlot.Width() / 2 < t)
-        t = rPlot.Width() / 2;
-    c->nBarThickness = t;
-    if (!c->bFixedGap)
-        c->nGroupGap = t / 3;
+    SetBarThickness(c, ClampThickness(c->nBarThickness, nMinThickness, rPlot.Width() / 2));
 }
 
+// Each group takes its gap before it, its depth and its bars' shift; each bar its thickness.
 BOOL CCVBarChart::BuildBitmap(CDC* pDC)
 {
-    CCChart* c = pChart;
-    int G = CCGroup::GetCount(pTree);
-    int R = pData ? pData->GetRecordCount() : 0;
-    long long llTotal = (long long)G * (c->nGroupGap + nDepth + nBarShift)
-                        + (long long)R * c->nBarThickness;
+    long long llTotal = GetBarsLength(this, pChart->nGroupGap + nDepth + nBarShift);
     return MakeRendererBitmap(this, pDC, llTotal, rPlot.Width(), FALSE, rInner.Height(),
                               [this](CDC* pMem) {
                                   DrawBackground(pMem);
@@ -166,9 +145,7 @@ void CCVBarChart::DrawBar(CDC* pDC, CCRect rBar, CCRecordNode* pRecord, int a, i
 void CCVBarChart::DrawBars(CDC* pDC)
 {
     CCChart* c = pChart;
-    CFont* pOldFont = c->SelectChartFont(pDC);
-    CPen pen(PS_SOLID, 1, c->clrLine);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    CCChartPen pen(pDC, c);
     BOOL bLeft = c->nDirection != 0;   // groups run right to left from the bitmap's end
     int pos = bLeft ? nTotal : 0;
     // The bars follow the scale drawn beside them, below one pixel a unit too (held at one, a
@@ -225,9 +202,6 @@ void CCVBarChart::DrawBars(CDC* pDC)
         }
     }
     labels.Flush(pDC);
-    pDC->SelectObject(pOldPen);
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
 }
 
 void CCVBarChart::DrawScale(CDC* pDC)
@@ -238,8 +212,8 @@ void CCVBarChart::DrawScale(CDC* pDC)
     int W = nLabelWidth + kTickRoom - nMode, m = c->nBorder, f = nFontHeight, D = nDepth;
     int vl = c->bValueLabels ? 1 : 0, gl = c->bGroupLabels ? 1 : 0;
     BOOL bFlag0 = c->nDirection == 0;
-    CPen pen(PS_SOLID, 1, c->clrLine);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    CPen penDot(PS_DOT, 1, c->clrLine);
+    CCChartPen pen(pDC, c);
     if (bFlag0)
         DrawLine(pDC, W + m, m + vl * f + D, W + m, rInner.bottom - gl * f);
     else
@@ -258,12 +232,10 @@ void CCVBarChart::DrawScale(CDC* pDC)
         else
             DrawLine(pDC, X + D, vl * f + m, X - 1, vl * f + m);
     }
-    CFont* pOldFont = c->SelectChartFont(pDC);
-    CPen penDot(PS_DOT, 1, c->clrLine);
     for (int i = 1; i < nDivisions; i++) {
         int y = rInner.bottom - i * nDivisionPixels - gl * f + nBarShift;
         int xInner;
-        pDC->SelectObject(&pen);
+        pen.Select();
         if (bFlag0) {
             xInner = rInner.left - D;
             DrawLine(pDC, rInner.left - D - 2, y, xInner, y);
@@ -285,9 +257,6 @@ void CCVBarChart::DrawScale(CDC* pDC)
         else
             c->NumberOut(pDC, rInner.right + kTickRoom + D, yText - D, achViewNumber);
     }
-    pDC->SelectObject(pOldPen);
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
 }
 
 void CCVBarChart::Paint()
@@ -298,20 +267,11 @@ void CCVBarChart::Paint()
     DrawScale(&dc);
 }
 
+// A right-to-left chart's view starts at the bitmap's right end.
 void CCVBarChart::Blit(CDC* pDC)
 {
-    if (!pBitmap || !pBitmap->m_hObject)
-        return;
-    CCChart* c = pChart;
-    int P = c->nScrollPos;
-    int x0 = c->nDirection == 0 ? P : GetMaxScroll() - P;
-    CCSelectedBitmap mem(pDC, pBitmap);
-    CDC& dcMem = mem.dc;
-    if (!c->pBackImage)
-        pDC->BitBlt(rInner.left, rInner.top, rInner.Width(), rInner.Height(), &dcMem, x0, 0,
-                    SRCCOPY);
-    else
-        c->DrawOver(pDC, rInner, &dcMem, CCRect(x0, 0, x0 + rInner.Width(), rInner.Height()), 0);
+    int x0 = pChart->nDirection == 0 ? pChart->nScrollPos : GetMaxScroll() - pChart->nScrollPos;
+    BlitRenderer(this, pDC, rInner, CCRect(x0, 0, x0 + rInner.Width(), rInner.Height()), 0);
 }
 
 int CCVBarChart::Create(CCChart* pOwner, const CCRect&)
@@ -330,9 +290,7 @@ int CCVBarChart::Create(CCChart* pOwner, const CCRect&)
 
 void CCVBarChart::Init()
 {
-    pTree = pChart->GetGroup() ? pChart->GetGroup()->GetTree() : NULL;
-    CalcLayout();
-    Zoom(0);
+    InitRenderer(this);
 }
 
 int CCVBarChart::GetMaxScroll()
@@ -352,12 +310,8 @@ int CCVBarChart::OnScrollBar(UINT nCode, LPARAM lBar)
 
 void CCVBarChart::Zoom(int nDelta)
 {
-    int t = pChart->nBarThickness + nDelta;
-    if (t < nMinThickness)
-        t = nMinThickness;
-    if (rPlot.Width() / 2 < t)
-        t = rPlot.Width() / 2;
-    ZoomRenderer(this, t, FALSE, TRUE);
+    ZoomRenderer(this, ClampThickness(pChart->nBarThickness + nDelta, nMinThickness, rPlot.Width() / 2),
+                 FALSE, TRUE);
 }
 
 // With the groups running right to left the view starts at the bitmap's right end, so the

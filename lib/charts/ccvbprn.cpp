@@ -69,10 +69,8 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
 {
     CCChart* c = pChart;
     CCChartPrintFrame fr(c, pDC);
-    fr.Begin(nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, nFontHeight,
-             rClient.Height(), nScreenWidth, FALSE, FALSE);
-    nPrintWidth = fr.nPageWidth;
-    nPrintHeight = fr.nPageHeight;
+    fr.Begin(this, nLength, nLeft, nTop, nRight, nBottom, lpstrTitle, lpstrMiddle, rClient.Height(),
+             FALSE, FALSE);
     const CCRect& A = fr.rcPage;
     int h = fr.nTextHeight;
     int gl = c->bGroupLabels ? 1 : 0;
@@ -92,19 +90,11 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     // A 3-D bar's depth keeps to half its thickness, at most what the page's height gives: the
     // depth followed the height, the thickness the width, and on A4 each bar's faces reached
     // over most of the next bar of its group, or the depth took the width and left slivers.
-    int D0 = 0, b0 = 0, D = 0, b = 0, a = 0;
-    nMode = 1;
-    if (c->nKind == 5) {
-        D0 = (int)ceil((A.Height() - 2.0 * h) / 2.0 * c->nDepthPercent / 100.0);
-        b0 = (int)ceil(D0 * c->nBarDepthPercent / 100.0);
-        nMode = 2;
-    }
-    auto DepthFor = [&](int nThickness) {
-        if (c->nKind == 5)
-            PrintBarDepth(nThickness, D0, b0, c->nBarDepthPercent, &D, &b, &a);
-    };
-    int W = A.Width() > fr.nLengthX ? A.Width() : fr.nLengthX;
-    int nBudget = fr.CeilDiv(W, A.Width());
+    CCPrintBarDepth depth(c, c->nKind == 5, A.Height() - 2.0 * h);
+    int &D = depth.D, &b = depth.b, &a = depth.a;
+    nMode = depth.GetMode();
+    int nBudget;
+    int W = fr.LengthAlong(FALSE, &nBudget);
     int nGroups = CCGroup::GetCount(pTree);
     int nRecords = pData ? pData->GetRecordCount() : 0;
     int G = fr.nScaledGap;
@@ -112,7 +102,7 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     std::vector<PrintGroup> groups = PrintOrder(pTree, c->nDirection == 1);
     // The width the bars take at thickness t, their depth and the scale column included.
     auto Width = [&](int t) {
-        DepthFor(t);
+        depth.For(t);
         return (long long)nGroups * (a + G + b) + Lw + nMode + D + (long long)nRecords * t;
     };
     if (nRecords > 0) {
@@ -124,13 +114,13 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
             W = (int)std::min<long long>(Width(T), INT_MAX);
             nBudget = fr.CeilDiv(W, A.Width());
         }
-        DepthFor(T);
+        depth.For(T);
         // Bars stay at least a pixel thick: past that the layout takes more pages instead.
         while (FitBars(groups, A, Lw, T, G, a, b) > nBudget) {
             if (G > T)
                 G--;
             else if (T > 1)
-                DepthFor(--T);
+                depth.For(--T);
             else
                 break;
         }
@@ -142,13 +132,10 @@ void CCVBarChart::Print(CDC* pDC, int nLength, int nLeft, int nTop, int nRight, 
     // value over about 700 on A4) drew its bars off the page, over the title. A value past the
     // scale's largest (which stops at 2^31) stops at the plot's top.
     int nPlotHeight = std::max(2, A.Height() - gl * h - D);
-    float fScale = (float)nPlotHeight / (float)((double)nDivisions * nStep);
-    if (!(fScale > 0.0f))
-        fScale = 1.0f;
+    float fScale = GetPrintScale(nPlotHeight, nDivisions, nStep);
 
-    fr.StartDrawing(1);
+    CPen* pLinePen = fr.StartDrawing(1);
     CPen penDot(PS_DOT, 1, c->clrLine);
-    CPen* pLinePen = pDC->GetCurrentPen();
     BOOL bOnePage = fr.nPages == 1;
     int xAxis = A.left + Lw;
     int yAxisBottom = A.bottom - gl * h - 1;

@@ -7,6 +7,7 @@
 #include "cccolor.h"
 #include "ccfntinf.h"
 #include "ccinform.h"
+#include "cclnkedt.h"
 #include "ccmsg.h"
 #include "ccrect.h"
 
@@ -16,7 +17,7 @@ class CCImagePart;
 class CCSuperCollect;
 class CCSuperEdit;
 
-class CCEdit : public CWnd {
+class CCEdit : public CWnd, public CCLinkedEdit {
 public:
     CCEdit(short nFontNumber, short nMaxLength, int nKeyboardLang, int nTextEncoding, int nBorderStyle,
            int nUnused, int nDisplayLang);
@@ -39,9 +40,9 @@ public:
     void AddInformWnd(CWnd* pTarget, WORD nMask);
 
     void   SetText(LPCSTR lpsz);
-    LPCSTR GetText(int nEncoding);
+    LPCSTR GetText(int nEncoding) override;
     LPCSTR GetOwnText() { return GetText(nTextEncoding); }
-    int    GetNumber();
+    int    GetNumber() override;
     void   SetNumber(int n);
     void   ReplaceSel(LPCSTR lpsz, BOOL bCaretBack);
     void   TypeChar(int c);
@@ -60,7 +61,7 @@ public:
     void SetColors(COLORREF clrBackNew, COLORREF clrTextNew, COLORREF clrSelTextNew, COLORREF clrTopLeft,
                    COLORREF clrBottomRight);
     void SetKeyboardLanguage(int n);
-    int  GetKeyboardLanguage() const { return nKeyboardLang; }
+    int  GetKeyboardLanguage() const override { return nKeyboardLang; }
     void SetSelectOnFocus(BOOL b) { bSelectOnFocus = b; }
     void SetFont(int nFont, int nLang);
     void SetFontNumber(short n) { nFontNumber = n; }

@@ -11,6 +11,7 @@
 #include <string.h>
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ const int MAX_LINE = 1000;      // a line of line mode with its NUL
 // Block mode reads the file and writes the outputs in pieces of this size: the blocks above are
 // taken from and put into them, so a 5 MB file takes some 80 reads and writes, not 5,000 each.
 const UINT FILE_PIECE = 64 * 1024;
+const ULONGLONG MAX_DOC_FILE = 0x7FFFFFFF;   // the document codes' largest source
 
 const char s_szMlsSignature[] = "MLS 2.00";
 const char s_szZarSignature[] = "ZARNEGAR";
@@ -46,6 +48,21 @@ void SetErrorOfStream()
     SetLastError(errno == ENOSPC || errno == EFBIG ? ERROR_DISK_FULL
                  : errno == EACCES               ? ERROR_ACCESS_DENIED
                                                  : ERROR_WRITE_FAULT);
+}
+
+// The length of a file, 0 when it cannot be opened (the opening that follows fails on it).
+ULONGLONG FileLength(LPCSTR lpszPath)
+{
+    HANDLE h = CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    // GetFileSize with its high word, not GetFileSizeEx, which Windows 98, ME and NT4 lack.
+    DWORD dwHigh = 0;
+    DWORD dwLow = GetFileSize(h, &dwHigh);
+    BOOL bOk = dwLow != INVALID_FILE_SIZE || GetLastError() == NO_ERROR;
+    CloseHandle(h);
+    return bOk ? ((ULONGLONG)dwHigh << 32) | dwLow : 0;
 }
 
 void StepProgress(CProgressCtrl* pProgress)
@@ -174,12 +191,12 @@ public:
     }
 
     // FALSE when a read came short; what was read is converted.
-    BOOL Run(long lRemaining, CProgressCtrl* pProgress);
+    BOOL Run(LONGLONG llRemaining, CProgressCtrl* pProgress);
 
 private:
-    BOOL Convert(long lRemaining, CProgressCtrl* pProgress);
+    BOOL Convert(LONGLONG llRemaining, CProgressCtrl* pProgress);
     UINT ReadSource(BYTE* p, UINT nCount);
-    void SkipSource(long lSkip);
+    void SkipSource(LONGLONG llSkip);
     void Write(const char* p, size_t n);
     // A position's output: plain text's goes out as it comes, a Zarnegar document's waits with
     // its block for the notes and font tags.
@@ -217,7 +234,7 @@ private:
     // would.
     std::vector<BYTE> m_in;
     size_t m_nInPos, m_nInLen;
-    long m_lUnread;             // bytes of the source not read into m_in yet
+    LONGLONG m_llUnread;        // bytes of the source not read into m_in yet
     BOOL m_bInEnd;
     std::string m_out;          // written to the destination at FILE_PIECE, before any seek or
                                 // look at its position, and when the conversion ends or fails
@@ -228,9 +245,9 @@ UINT CCBlockConversion::ReadSource(BYTE* p, UINT nCount)
     UINT nGot = 0;
     while (nGot < nCount) {
         if (m_nInPos == m_nInLen) {
-            if (m_bInEnd || m_lUnread <= 0)
+            if (m_bInEnd || m_llUnread <= 0)
                 break;
-            UINT nAsk = (UINT)std::min<long>(m_lUnread, (long)FILE_PIECE);
+            UINT nAsk = (UINT)std::min<LONGLONG>(m_llUnread, FILE_PIECE);
             UINT nRead = 0;
             try {
                 nRead = m_src.Read(&m_in[0], nAsk);
@@ -242,7 +259,7 @@ UINT CCBlockConversion::ReadSource(BYTE* p, UINT nCount)
             }
             m_nInPos = 0;
             m_nInLen = nRead;
-            m_lUnread -= nRead;
+            m_llUnread -= nRead;
             if (nRead < nAsk)
                 m_bInEnd = TRUE;
             if (nRead == 0)
@@ -257,14 +274,14 @@ UINT CCBlockConversion::ReadSource(BYTE* p, UINT nCount)
 }
 
 // Bytes of the source passed over without being read.
-void CCBlockConversion::SkipSource(long lSkip)
+void CCBlockConversion::SkipSource(LONGLONG llSkip)
 {
-    size_t nHere = std::min<size_t>((size_t)lSkip, m_nInLen - m_nInPos);
+    size_t nHere = (size_t)std::min<LONGLONG>(llSkip, (LONGLONG)(m_nInLen - m_nInPos));
     m_nInPos += nHere;
-    lSkip -= (long)nHere;
-    if (lSkip > 0) {
-        m_src.Seek(lSkip, CFile::current);
-        m_lUnread -= lSkip;
+    llSkip -= (LONGLONG)nHere;
+    if (llSkip > 0) {
+        m_src.Seek(llSkip, CFile::current);
+        m_llUnread -= llSkip;
     }
 }
 
@@ -289,16 +306,16 @@ void CCBlockConversion::WriteOut()
     m_out.swap(out);    // its room is kept
 }
 
-BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
+BOOL CCBlockConversion::Run(LONGLONG llRemaining, CProgressCtrl* pProgress)
 {
     m_in.resize(FILE_PIECE);
     m_nInPos = m_nInLen = 0;
-    m_lUnread = lRemaining;
+    m_llUnread = llRemaining;
     m_bInEnd = FALSE;
     m_out.reserve(FILE_PIECE + CONVOUT_FILE + FILE_BLOCK);
     BOOL bOk;
     try {
-        bOk = Convert(lRemaining, pProgress);
+        bOk = Convert(llRemaining, pProgress);
         WriteOut();
     } catch (...) {
         // What was converted before the failure is in the file, as block by block.
@@ -312,41 +329,41 @@ BOOL CCBlockConversion::Run(long lRemaining, CProgressCtrl* pProgress)
     return bOk;
 }
 
-BOOL CCBlockConversion::Convert(long lRemaining, CProgressCtrl* pProgress)
+BOOL CCBlockConversion::Convert(LONGLONG llRemaining, CProgressCtrl* pProgress)
 {
     m_block.assign(FILE_BLOCK + FILE_ZEROS, 0);
     std::vector<char> out(CONVOUT_FILE, 0);
     BYTE* pBlock = &m_block[0];
     BOOL bOk = TRUE;
     int nCarried = 0, nFirst = 0;
-    while (lRemaining > 0) {
-        int nAsk = (int)std::min<long>(lRemaining, FILE_BLOCK - nCarried);
+    while (llRemaining > 0) {
+        int nAsk = (int)std::min<LONGLONG>(llRemaining, FILE_BLOCK - nCarried);
         int nGot = (int)ReadSource(pBlock + nCarried, (UINT)nAsk);
         if (nGot != nAsk) {
             // Converted as the end of the file.
             bOk = FALSE;
-            lRemaining = 0;
+            llRemaining = 0;
         } else {
-            lRemaining -= nAsk;
+            llRemaining -= nAsk;
         }
         int nData = nCarried + nGot;
         // While more follows, the last bytes wait for the next block, so that a run or a
         // sequence near the end is converted whole; what the converters see ends where a run
         // cannot go on, if it can.
-        int nEnd = lRemaining > 0 ? nData - FILE_HOLD : nData;
-        int nSeen = lRemaining > 0 ? SeenEnd(pBlock, nData) : nData;
+        int nEnd = llRemaining > 0 ? nData - FILE_HOLD : nData;
+        int nSeen = llRemaining > 0 ? SeenEnd(pBlock, nData) : nData;
         BYTE abyAfter[FILE_ZEROS];
         memcpy(abyAfter, pBlock + nSeen, FILE_ZEROS);
         memset(pBlock + nSeen, 0, FILE_ZEROS);
         StepProgress(pProgress);
-        bEndOfInput = lRemaining > 0 ? 0 : 1;
+        bEndOfInput = llRemaining > 0 ? 0 : 1;
         BeginInput(pBlock);
         int nPos = nFirst;
         ConvertBlock(nPos, nEnd, nSeen);
         lpInputStart = NULL;
         memcpy(pBlock + nSeen, abyAfter, FILE_ZEROS);
         EndBlock();
-        if (lRemaining <= 0)
+        if (llRemaining <= 0)
             break;
         if (nPos <= nData) {
             int nKeepFrom = std::max(0, nPos - FILE_CONTEXT);
@@ -355,9 +372,9 @@ BOOL CCBlockConversion::Convert(long lRemaining, CProgressCtrl* pProgress)
             memmove(pBlock, pBlock + nKeepFrom, nCarried);
         } else {
             // A sequence reached past the data: its rest is skipped in the file.
-            long lSkip = std::min<long>(nPos - nData, lRemaining);
-            SkipSource(lSkip);
-            lRemaining -= lSkip;
+            LONGLONG llSkip = std::min<LONGLONG>(nPos - nData, llRemaining);
+            SkipSource(llSkip);
+            llRemaining -= llSkip;
             nCarried = std::min(nData, FILE_CONTEXT);
             nFirst = nCarried;
             memmove(pBlock, pBlock + nData - nCarried, nCarried);
@@ -609,10 +626,17 @@ int ConvertPlainFile(CCConvert& c, LPCSTR lpszSrc, LPCSTR lpszDest, std::string*
             return 0;
         for (int i = 0; i < 10; i++)
             c.anNoteCounter[i] = 1;
-        long lLength = (long)src.GetLength();
-        long lStart = 0;
-        if (pMem)
-            pMem->reserve((size_t)lLength + FILE_PIECE);
+        // 64 bits: a file past 2 or 4 GB is converted whole, or refused whole when its text
+        // cannot be held in memory.
+        LONGLONG llLength = (LONGLONG)src.GetLength();
+        LONGLONG llStart = 0;
+        if (pMem) {
+            if ((ULONGLONG)llLength > pMem->max_size() - FILE_PIECE) {
+                SetLastError(ERROR_FILE_TOO_LARGE);
+                return 0;
+            }
+            pMem->reserve((size_t)llLength + FILE_PIECE);
+        }
 
         if (nCode == 28) {
             char achSig[8];
@@ -627,19 +651,19 @@ int ConvertPlainFile(CCConvert& c, LPCSTR lpszSrc, LPCSTR lpszDest, std::string*
                     dest.Close();
                 return 1;
             }
-            lStart = MLS_HEADER_SIZE;
-            src.Seek(lStart, CFile::begin);
+            llStart = MLS_HEADER_SIZE;
+            src.Seek(llStart, CFile::begin);
         }
         if (nCode == 44) {
             char achHeader[MLS_HEADER_SIZE];
             MakeMlsHeader(achHeader);
             output.Write(achHeader, MLS_HEADER_SIZE);
         }
-        if (nCode >= 87 && nCode <= 93 && lLength > 8) {
+        if (nCode >= 87 && nCode <= 93 && llLength > 8) {
             char achSig[8];
             if (src.Read(achSig, 8) == 8 && memcmp(achSig, s_szZarSignature, 8) == 0) {
-                lStart = c.ReadZarnegarHeader(&src);
-                src.Seek(lStart, CFile::begin);
+                llStart = c.ReadZarnegarHeader(&src);
+                src.Seek(llStart, CFile::begin);
                 if (!notes.Open(c.lpszTempFile,
                                 CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
                     c.bZarInput = 0;
@@ -684,7 +708,7 @@ int ConvertPlainFile(CCConvert& c, LPCSTR lpszSrc, LPCSTR lpszDest, std::string*
 
         CCBlockConversion block(c, src, output, notes.m_hFile != CFile::hFileNull ? &notes : NULL,
                                 nCode, nArg, nFlags, bZarnegar, bAnnotations);
-        nResult = block.Run(lLength - lStart, pProgress) ? 1 : 0;
+        nResult = block.Run(llLength - llStart, pProgress) ? 1 : 0;
         if (lpszDest)
             dest.Close();
     } catch (CFileException* e) {
@@ -694,6 +718,10 @@ int ConvertPlainFile(CCConvert& c, LPCSTR lpszSrc, LPCSTR lpszDest, std::string*
         e->Delete();
         nResult = 0;
     } catch (std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        nResult = 0;
+    } catch (std::length_error&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         nResult = 0;
     }
     lpInputStart = NULL;
@@ -713,6 +741,12 @@ int CCConvert::ConvertFile(LPCSTR lpszSrc, LPCSTR lpszDest, int nCode, int bReve
         return CopyFile(lpszSrc, lpszDest, FALSE) ? 1 : 0;
 
     if (IsDocFileCode(nCode)) {
+        // Their formats and drivers count positions in 32 bits (the C library's long on Windows):
+        // a larger file is no such document, and would be read short.
+        if (FileLength(lpszSrc) > MAX_DOC_FILE) {
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            return 0;
+        }
         FILE* in = fopen(lpszSrc, "rb");
         FILE* out = in ? fopen(lpszDest, "wb") : NULL;
         if (!in || !out) {

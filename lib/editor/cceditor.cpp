@@ -15,7 +15,7 @@
 #include <new>
 #include <string.h>
 
-CCEditItemData::CCEditItemData()
+CCEditorItemData::CCEditorItemData()
     : bChanged(0), bSingleLine(0), bLeftToRight(0), bFocused(0), bHasScope(0), bRevers(0),
       bSetEndLineChar(0), bWordWrap(1), chLastPrevLeter(0), nBorder(0), clrBG(clrWhite),
       clrFG(clrBlack), clrSelBG(clrBlack), clrSelFG(clrWhite), nKeyboardType(0), pBGImage(NULL),
@@ -136,7 +136,7 @@ BOOL CCEditor::Create(const CRect& rect, CWnd* pParent, UINT nID)
 
 // ---- events ---------------------------------------------------------------------------------
 
-CCEditItemData* CCEditor::GetItem() const
+CCEditorItemData* CCEditor::GetItem() const
 {
     if (pTabEditWin)
         return pTabEditWin;
@@ -147,7 +147,7 @@ CCEditItemData* CCEditor::GetItem() const
 
 void CCEditor::RaiseEvent(WORD wCode)
 {
-    if (CCEditItemData* pItem = GetItem())
+    if (CCEditorItemData* pItem = GetItem())
         pItem->Inform(wCode);
     else
         Inform(wCode);

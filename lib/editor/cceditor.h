@@ -268,7 +268,7 @@ public:
     void ForgetLines();
 
 protected:
-    CCEditItemData* GetItem() const;
+    CCEditorItemData* GetItem() const;
     // A change of the byte at nAt: what is known of the lines before it stays.
     // A change at nAt; nShift: the bytes from nAt on moved by it (bytes put in or taken out
     // there), kUnknownShift: the change's extent is not told.

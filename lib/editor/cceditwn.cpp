@@ -302,7 +302,7 @@ BOOL CCEditWin::IsEditorFocused()
 
 // ---- the form items' state ----------------------------------------------------------------------
 
-void CCEditWin::TakeItemState(CCEditItemData* p, BOOL bEditor17, BOOL bLook)
+void CCEditWin::TakeItemState(CCEditorItemData* p, BOOL bEditor17, BOOL bLook)
 {
     CCEditor& e = *pEditor;
     e.bChanged = bEditor17 ? !static_cast<CCTabEditor*>(p)->bSaved : p->bChanged;
@@ -357,7 +357,7 @@ void CCEditWin::TakeItemState(CCEditItemData* p, BOOL bEditor17, BOOL bLook)
     e.ForgetLines();
 }
 
-void CCEditWin::GiveItemState(CCEditItemData* p, BOOL bEditor17, BOOL bStyle)
+void CCEditWin::GiveItemState(CCEditorItemData* p, BOOL bEditor17, BOOL bStyle)
 {
     CCEditor& e = *pEditor;
     if (bEditor17)
@@ -411,7 +411,7 @@ void CCEditWin::TakeItemPlace(CCTabItem* pItem)
 }
 
 // The fields of an editor item of either kind; kind 17 is the item over a buffer.
-static CCEditItemData* ItemData(CCTabItem* pItem, BOOL* pb17)
+static CCEditorItemData* ItemData(CCTabItem* pItem, BOOL* pb17)
 {
     *pb17 = pItem->GetKind() == CCTabEditor::kKind;
     if (*pb17)
@@ -426,7 +426,7 @@ LRESULT CCEditWin::OnAttach(WPARAM, LPARAM lParam)
         return 0;
     pEditor->StopScrollTimer();
     BOOL b17;
-    CCEditItemData* pData = ItemData(pItem, &b17);
+    CCEditorItemData* pData = ItemData(pItem, &b17);
     pEditor->pTabEditor = b17 ? static_cast<CCTabEditor*>(pItem) : NULL;
     pEditor->pTabEditWin = b17 ? NULL : static_cast<CCTabEditWin*>(pItem);
     TakeItemState(pData, b17, TRUE);
@@ -446,7 +446,7 @@ LRESULT CCEditWin::OnDetach(WPARAM, LPARAM lParam)
         return 0;
     pEditor->StopScrollTimer();
     BOOL b17;
-    CCEditItemData* pData = ItemData(pItem, &b17);
+    CCEditorItemData* pData = ItemData(pItem, &b17);
     GiveItemState(pData, b17, TRUE);
     // The block belongs to the item alone now; the editor keeps no pointer to it or the item.
     pEditor->lpBuffer = NULL;

@@ -101,8 +101,8 @@ public:
 protected:
     int  BorderWidth() const { return nBorder == 0 ? 0 : nBorder == 1 ? 1 : 2; }
     // The item's saved state into the editor and the frame, and back.
-    void TakeItemState(CCEditItemData* pItem, BOOL bEditor17, BOOL bLook);
-    void GiveItemState(CCEditItemData* pItem, BOOL bEditor17, BOOL bStyle);
+    void TakeItemState(CCEditorItemData* pItem, BOOL bEditor17, BOOL bLook);
+    void GiveItemState(CCEditorItemData* pItem, BOOL bEditor17, BOOL bStyle);
     void TakeItemPlace(CCTabItem* pItem);
 
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);

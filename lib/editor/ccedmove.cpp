@@ -37,7 +37,7 @@ struct Bar {
     }
 };
 
-Bar BarOf(CCEditItemData* pData, CCSuperScrollBar* pOwn, BOOL bVert)
+Bar BarOf(CCEditorItemData* pData, CCSuperScrollBar* pOwn, BOOL bVert)
 {
     if (pData)
         return {bVert ? pData->pVertBar : pData->pHorzBar, NULL};
@@ -498,7 +498,7 @@ BOOL CCEditor::ScrollRows(int nRows)
 LRESULT CCEditor::OnScroll(WPARAM wParam, LPARAM lParam)
 {
     UINT nCode = (UINT)wParam;
-    if (CCEditItemData* pItem = GetItem()) {
+    if (CCEditorItemData* pItem = GetItem()) {
         if (pItem->pVertBar && lParam == (LPARAM) static_cast<CCScrollItemData*>(pItem->pVertBar)) {
             if (!bSingleLine)
                 ScrollVert(nCode);

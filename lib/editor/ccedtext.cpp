@@ -280,13 +280,25 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize)
     return nResult;
 }
 
+// The longest text the editor holds: its offsets are ints, its blocks whole steps of them.
+static const ULONGLONG kLongestText = 0x7FFF0000;
+
+// A file whose text the editor could not hold is refused before anything is read or converted.
+static BOOL FitsTheEditor(ULONGLONG ullLen)
+{
+    if (ullLen <= kLongestText)
+        return TRUE;
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return FALSE;
+}
+
 char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize)
 {
     CFile f;
     if (!lpszPath || !f.Open(lpszPath, CFile::modeRead | CFile::typeBinary))
         return NULL;
     ULONGLONG ullLen = f.GetLength();
-    if (ullLen > 0x7FFF0000ULL)
+    if (!FitsTheEditor(ullLen))
         return NULL;
     int nLen = (int)ullLen;
     int nSize = CCEdStepSize(nLen + 1);
@@ -399,7 +411,7 @@ char* CCEdMarkLineEnds(const char* p, int n, int* pnOut)
 // A text in a new block of the editor's size with a NUL after it.
 static char* BlockOf(const std::string& text, int* pnLen, int* pnSize)
 {
-    if (text.size() > 0x7FFF0000u)
+    if (!FitsTheEditor(text.size()))
         return NULL;
     int nLen = (int)text.size();
     int nSize = CCEdStepSize(nLen + 1);
@@ -417,6 +429,12 @@ static char* BlockOf(const std::string& text, int* pnLen, int* pnSize)
 char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
                         BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize)
 {
+    {
+        CFile f;
+        if (!lpszPath || !f.Open(lpszPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary) ||
+            !FitsTheEditor(f.GetLength()))
+            return NULL;
+    }
     char* pszLines = NULL;
     if (bReverse) {
         pszLines = CCEdTempName();

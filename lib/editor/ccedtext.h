@@ -79,7 +79,8 @@ int CCEdResizeBlock(char** ppBlock, int nLen, int* pnSize, int nNewSize);
 inline int CCEdStepSize(int nNeed) { return CCEdCeilDiv(nNeed, CCED_STEP) * CCED_STEP; }
 
 // The whole of a file: a new[] block of CCEdStepSize(length + 1) bytes with a NUL after the
-// text. Null when the file cannot be opened or read whole. *pnLen is the text's length.
+// text. Null when the file cannot be opened or read whole, or is longer than the editor holds
+// (ERROR_FILE_TOO_LARGE). *pnLen is the text's length.
 char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
 // The text of a file through a load code: code 56 reads the file as it is, any other converts it
 // in memory, or the document converters into a temporary file of the library's list first (bNotes:
@@ -89,8 +90,9 @@ char* CCEdReadFile(LPCSTR lpszPath, int* pnLen, int* pnSize);
 // and the formats that end paragraphs with the mark alone get CR LF after every mark, the others,
 // which keep a line end as CR LF, the mark in front of it. Without it, the formats that end
 // paragraphs with the mark give CR LF for it. A block as
-// CCEdReadFile gives; null when the list, the conversion or the read fails, or when an MLS file
-// lacks its signature.
+// CCEdReadFile gives; null when the list, the conversion or the read fails, when an MLS file
+// lacks its signature, or when the file or its text is longer than the editor holds
+// (ERROR_FILE_TOO_LARGE, before anything is read).
 char* CCEdReadConverted(CCConvert* pConvert, LPCSTR lpszPath, int nCode, BOOL bReverse,
                         BOOL bNotes, BOOL bExpandMarks, int* pnLen, int* pnSize);
 // The load codes of the formats that end their paragraphs with the end-line mark alone.

@@ -17,10 +17,10 @@ struct CCEditorCaret {
     int nPosY;
 };
 
-class CCEditItemData {
+class CCEditorItemData {
 public:
-    CCEditItemData();
-    virtual ~CCEditItemData() {}
+    CCEditorItemData();
+    virtual ~CCEditorItemData() {}
     // The editor's events while attached, passed on to the item's listeners with the item as
     // the sender.
     virtual void Inform(WORD wEvent) = 0;

@@ -1,10 +1,13 @@
-// cctabedb.cpp - the editor items' common settings, forwarding and listeners.
+// cctabedb.cpp - the editor items' common settings, forwarding, document operations and
+// listeners.
 #include "cctabedb.h"
 #include "cceditwn.h"
 #include "cctabbtn.h"
+#include "ccedtext.h"
 #include "ccitmbnk.h"
 
 #include <crtdbg.h>
+#include <string.h>
 
 namespace {
 
@@ -144,6 +147,68 @@ void CCTabEditBase::SetupBars()
         pVertBar->AddInformItem(this);
     if (pHorzBar)
         pHorzBar->AddInformItem(this);
+}
+
+BOOL CCTabEditBase::InsertText(LPCSTR lpszText, BOOL bReverse)
+{
+    if (!lpszText || !*lpszText)
+        return 0;
+    if (CCEditWin* pWin = DocumentWindow())
+        return pWin->InsertText(lpszText, bReverse);
+    return InsertDetached(lpszText, bReverse);
+}
+
+BOOL CCTabEditBase::IsChanged()
+{
+    CCEditWin* pWin = DocumentWindow();
+    return pWin ? pWin->IsChanged() : IsChangedDetached();
+}
+
+void CCTabEditBase::GetCaretLineCol(int* pnCol, int* pnLine)
+{
+    if (CCEditWin* pWin = DocumentWindow())
+        pWin->GetCaretLineCol(pnCol, pnLine);
+    else
+        GetDetachedLineCol(pnCol, pnLine);
+}
+
+// A name the document cannot keep is refused before anything changes.
+BOOL CCTabEditBase::LoadFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
+{
+    CCEditWin* pWin = DocumentWindow();
+    if (!pWin || !lpszFile || strlen(lpszFile) >= (size_t)GetNameLimit())
+        return 0;
+    if (!pWin->LoadFile(lpszFile, CCEdConvertCode(nFormatIn, TRUE), bReverse))
+        return 0;
+    TakeDocument(lpszFile, nFormatIn, bReverse);
+    return 1;
+}
+
+BOOL CCTabEditBase::SaveFileAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
+{
+    CCEditWin* pWin = DocumentWindow();
+    if (!pWin || !lpszFile || strlen(lpszFile) >= (size_t)GetNameLimit())
+        return 0;
+    if (!pWin->SaveInFormat(lpszFile, nFormatIn, bReverse))
+        return 0;
+    TakeDocument(lpszFile, nFormatIn, bReverse);
+    return 1;
+}
+
+void CCTabEditBase::SetEnglishInput()
+{
+    nLanguage = 2;
+    TakeDirection(TRUE);
+    if (CCEditWin* pWin = DocumentWindow())
+        pWin->SetEnglishInput();
+}
+
+void CCTabEditBase::SetFarsiInput()
+{
+    nLanguage = 0;
+    TakeDirection(FALSE);
+    if (CCEditWin* pWin = DocumentWindow())
+        pWin->SetFarsiInput();
 }
 
 BOOL CCTabEditBase::SendAttach(CWnd* pParent)

@@ -78,47 +78,23 @@ BOOL CCTabEditor::Detach()
     return 1;
 }
 
-BOOL CCTabEditor::InsertText(LPCSTR lpszText, BOOL bReverse)
+// The buffer keeps no caret line of its own.
+void CCTabEditor::GetDetachedLineCol(int* pnCol, int* pnLine)
 {
-    if (!lpszText || !*lpszText || !pEditWin)
-        return 0;
-    return pEditWin->InsertText(lpszText, bReverse);
-}
-
-BOOL CCTabEditor::IsChanged()
-{
-    return pEditWin ? pEditWin->IsChanged() : !bSaved;
-}
-
-void CCTabEditor::GetCaretLineCol(int* pnCol, int* pnLine)
-{
-    if (pEditWin) {
-        pEditWin->GetCaretLineCol(pnCol, pnLine);
-        return;
-    }
     if (pnCol)
         *pnCol = 0;
     if (pnLine)
         *pnLine = 0;
 }
 
+int CCTabEditor::GetNameLimit()
+{
+    return (int)sizeof(pEditBuffer->achFileName);
+}
+
 LPSTR CCTabEditor::GetFileName(LPSTR lpszOut, BOOL bWithPath)
 {
     return pEditBuffer->GetFileName(lpszOut, bWithPath);
-}
-
-void CCTabEditor::SetEnglishInput()
-{
-    nLanguage = 2;
-    if (pEditWin)
-        pEditWin->SetEnglishInput();
-}
-
-void CCTabEditor::SetFarsiInput()
-{
-    nLanguage = 0;
-    if (pEditWin)
-        pEditWin->SetFarsiInput();
 }
 
 void CCTabEditor::SetLanguage(int nLang)
@@ -152,27 +128,6 @@ void CCTabEditor::TakeDocument(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
     pEditBuffer->bSaved = 1;
     nFormat = nFormatIn;
     bRevers = bReverse;
-}
-
-BOOL CCTabEditor::LoadFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
-{
-    // A name the buffer cannot keep is refused before anything changes.
-    if (!pEditWin || !lpszFile || strlen(lpszFile) >= sizeof(pEditBuffer->achFileName))
-        return 0;
-    if (!pEditWin->LoadFile(lpszFile, CCEdConvertCode(nFormatIn, TRUE), bReverse))
-        return 0;
-    TakeDocument(lpszFile, nFormatIn, bReverse);
-    return 1;
-}
-
-BOOL CCTabEditor::SaveFileAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
-{
-    if (!pEditWin || !lpszFile || strlen(lpszFile) >= sizeof(pEditBuffer->achFileName))
-        return 0;
-    if (!pEditWin->SaveInFormat(lpszFile, nFormatIn, bReverse))
-        return 0;
-    TakeDocument(lpszFile, nFormatIn, bReverse);
-    return 1;
 }
 
 BOOL CCTabEditor::SaveFile()

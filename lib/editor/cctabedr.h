@@ -19,16 +19,9 @@ public:
     BOOL Detach() override;
     int  GetKind() override { return kKind; }
 
-    BOOL  InsertText(LPCSTR lpszText, BOOL bReverse);
-    BOOL  IsChanged();
-    void  GetCaretLineCol(int* pnCol, int* pnLine);
     LPSTR GetFileName(LPSTR lpszOut, BOOL bWithPath);
-    void  SetEnglishInput();
-    void  SetFarsiInput();
     void  SetLanguage(int nLang);
     void  NewText();
-    BOOL  LoadFile(LPCSTR lpszFile, short nFormat, BOOL bReverse);
-    BOOL  SaveFileAs(LPCSTR lpszFile, short nFormat, BOOL bReverse);
     BOOL  SaveFile();
 
     CCEditBuffer* GetBuffer() const { return pEditBuffer; }
@@ -38,5 +31,10 @@ public:
     CCEditWin*    pEditWin;      // the borrowed window, null while detached
 
 protected:
-    void TakeDocument(LPCSTR lpszFile, short nFormat, BOOL bReverse);
+    CCEditWin* DocumentWindow() override { return pEditWin; }
+    BOOL InsertDetached(LPCSTR, BOOL) override { return 0; }
+    BOOL IsChangedDetached() override { return !bSaved; }
+    void GetDetachedLineCol(int* pnCol, int* pnLine) override;
+    int  GetNameLimit() override;
+    void TakeDocument(LPCSTR lpszFile, short nFormat, BOOL bReverse) override;
 };

@@ -271,12 +271,8 @@ BOOL CCTabEditWin::Attach(CWnd* pParent)
 
 // ---- text while hidden ----------------------------------------------------------------------------
 
-BOOL CCTabEditWin::InsertText(LPCSTR lpszText, BOOL bReverse)
+BOOL CCTabEditWin::InsertDetached(LPCSTR lpszText, BOOL bReverse)
 {
-    if (!lpszText || !*lpszText)
-        return 0;
-    if (GetEditWin())
-        return GetEditWin()->InsertText(lpszText, bReverse);
     if (nPendingLen > kPendingLimit)
         return 0;
     char* pCopy = NULL;
@@ -391,17 +387,9 @@ int CCTabEditWin::ReadFileInto(LPCSTR lpszFile, short nFormatIn, char* lpBlock, 
     return ReadInto(lpszFile, nFormatIn, FALSE, FALSE, lpBlock, nSize);
 }
 
-BOOL CCTabEditWin::IsChanged()
+// From the caret the window left.
+void CCTabEditWin::GetDetachedLineCol(int* pnCol, int* pnLine)
 {
-    return GetEditWin() ? GetEditWin()->IsChanged() : bChanged;
-}
-
-void CCTabEditWin::GetCaretLineCol(int* pnCol, int* pnLine)
-{
-    if (GetEditWin()) {
-        GetEditWin()->GetCaretLineCol(pnCol, pnLine);
-        return;
-    }
     if (pnCol)
         *pnCol = osCaret.nBufPtr - osCaret.nLinePtr + 1;
     if (pnLine)
@@ -414,44 +402,11 @@ LPSTR CCTabEditWin::GetFileName(LPSTR lpszOut, BOOL bWithPath)
     return lpszOut;
 }
 
-void CCTabEditWin::SetEnglishInput()
+void CCTabEditWin::TakeDocument(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
 {
-    nLanguage = 2;
-    bLeftToRight = 1;
-    if (GetEditWin())
-        GetEditWin()->SetEnglishInput();
-}
-
-void CCTabEditWin::SetFarsiInput()
-{
-    nLanguage = 0;
-    bLeftToRight = 0;
-    if (GetEditWin())
-        GetEditWin()->SetFarsiInput();
-}
-
-BOOL CCTabEditWin::LoadFile(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
-{
-    if (!GetEditWin() || !lpszFile || strlen(lpszFile) >= kNameSize)
-        return 0;
-    if (!GetEditWin()->LoadFile(lpszFile, GetConvertCode(nFormatIn, TRUE), bReverse))
-        return 0;
     SetDocName(lpszFile);
     nFormat = nFormatIn;
     bRevers = bReverse;
-    return 1;
-}
-
-BOOL CCTabEditWin::SaveFileAs(LPCSTR lpszFile, short nFormatIn, BOOL bReverse)
-{
-    if (!GetEditWin() || !lpszFile || strlen(lpszFile) >= kNameSize)
-        return 0;
-    if (!GetEditWin()->SaveInFormat(lpszFile, nFormatIn, bReverse))
-        return 0;
-    SetDocName(lpszFile);
-    nFormat = nFormatIn;
-    bRevers = bReverse;
-    return 1;
 }
 
 BOOL CCTabEditWin::SaveFile()

@@ -19,15 +19,8 @@ public:
     BOOL Detach() override;
     int  GetKind() override { return kKind; }
 
-    BOOL  InsertText(LPCSTR lpszText, BOOL bReverse);
-    BOOL  IsChanged();
-    void  GetCaretLineCol(int* pnCol, int* pnLine);
     LPSTR GetFileName(LPSTR lpszOut, BOOL bWithPath);
-    void  SetEnglishInput();
-    void  SetFarsiInput();
     void  NewText(BOOL bNow);
-    BOOL  LoadFile(LPCSTR lpszFile, short nFormat, BOOL bReverse);
-    BOOL  SaveFileAs(LPCSTR lpszFile, short nFormat, BOOL bReverse);
     BOOL  SaveFile();
 
     BOOL IsTooLong();
@@ -48,6 +41,14 @@ public:
     char* lpszFileName;   // kNameSize bytes; "Untitled" while the document has no file
 
 protected:
+    CCEditWin* DocumentWindow() override { return GetEditWin(); }
+    // Text inserted while hidden waits in the pending block.
+    BOOL InsertDetached(LPCSTR lpszText, BOOL bReverse) override;
+    BOOL IsChangedDetached() override { return bChanged; }
+    void GetDetachedLineCol(int* pnCol, int* pnLine) override;
+    int  GetNameLimit() override { return kNameSize; }
+    void TakeDirection(BOOL bLtr) override { bLeftToRight = bLtr; }
+    void TakeDocument(LPCSTR lpszFile, short nFormat, BOOL bReverse) override;
     void ReadSettings();
     void WriteSettings();
     int  ReadInto(LPCSTR lpszFile, int nFormat, BOOL bReverse, BOOL bNotes, char* lpBlock,

@@ -106,9 +106,7 @@ void CCGenealogy::OnLButtonDblClk(UINT nFlags, CPoint point)
     ToggleAsDoubleClick(nRecord, m_anNodeLevel[nRow - 1], nRow);
     m_nPaintMode = 2;
     m_nRbn = nRow;
-    RaiseEvent(kEventToggled);
-    RaiseEvent(kEventCurRecord);
-    Invalidate(FALSE);
+    ShowToggled();
 }
 
 // Closes the parent of the clicked node; the parent's level stays in view.
@@ -237,21 +235,10 @@ void CCGenealogy::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
     RemoveHint();
+    if (HandleDialogKey(nChar))
+        return;
     int P = m_nRowPitch, H = m_rcClient.Height();
     switch (nChar) {
-    case VK_TAB:
-        if (GetParent())
-            GetParent()->PostMessage(WM_NEXTDLGCTL, IsDown(VK_SHIFT) ? 1 : 0, 0);
-        return;
-    case VK_ESCAPE:
-        RaiseEvent(kEventEscape);
-        return;
-    case VK_F1:
-        RaiseEvent(kEventF1);
-        return;
-    case VK_F5:
-        RaiseEvent(kEventF5);
-        return;
     case VK_LEFT:
     case VK_RIGHT:
         // Left goes away from the growing edge: further left from the right edge, and the

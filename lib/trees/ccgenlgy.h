@@ -9,8 +9,7 @@ class CCGenealogy : public CCTreeWnd
 {
 public:
     enum { kMaxRows = 256, kMargin = 10, kColumnWidth = 64, kLabelGap = 3 };
-    enum { kEventReturn = 1, kEventEscape = 2, kEventF1 = 4, kEventF5 = 8, kEventLabelDown = 16,
-           kEventIconDown = 32, kEventLabelUp = 64, kEventIconUp = 128, kEventToggled = 256,
+    enum { kEventLabelDown = 16, kEventIconDown = 32, kEventLabelUp = 64, kEventIconUp = 128,
            kEventLeafDown = 4096, kEventLeafUp = 8192 };
     enum { kHitNone = 0, kHitLabel = 1, kHitIcon = 2 };
 

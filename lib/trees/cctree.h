@@ -12,8 +12,7 @@ class CCTree : public CCTreeWnd
 {
 public:
     enum { kIndent = 20, kPathSize = 1500, kOwnPathSize = 512 };
-    enum { kEventReturn = 1, kEventEscape = 2, kEventF1 = 4, kEventF5 = 8, kEventIconDown = 16,
-           kEventRowDown = 32, kEventIconUp = 64, kEventRowUp = 128, kEventToggled = 256,
+    enum { kEventIconDown = 16, kEventRowDown = 32, kEventIconUp = 64, kEventRowUp = 128,
            kEventRowDblClk = 512, kEventLeafDblClk = 2048, kEventLeafDown = 4096,
            kEventLeafUp = 8192 };
 

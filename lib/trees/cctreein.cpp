@@ -161,12 +161,10 @@ void CCTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     // In English the arrow that points right opens, as the tree grows that way.
     if (m_nLanguage == 2 && (nChar == VK_LEFT || nChar == VK_RIGHT))
         nChar = nChar == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    if (HandleDialogKey(nChar))
+        return;
     BOOL bCtrlAlone = IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT);
     switch (nChar) {
-    case VK_TAB:
-        if (GetParent())
-            GetParent()->PostMessage(WM_NEXTDLGCTL, IsDown(VK_SHIFT) ? 1 : 0, 0);
-        return;
     case VK_DOWN:
         MoveDown(TRUE);
         return;
@@ -243,15 +241,6 @@ void CCTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         m_nPaintMode = 1;
         AfterMove(FALSE);
-        return;
-    case VK_ESCAPE:
-        RaiseEvent(kEventEscape);
-        return;
-    case VK_F1:
-        RaiseEvent(kEventF1);
-        return;
-    case VK_F5:
-        RaiseEvent(kEventF5);
         return;
     default:
         break;
@@ -359,9 +348,7 @@ void CCTree::OnLButtonDown(UINT nFlags, CPoint point)
             RecalcLayout(FALSE);
         }
         MakeRowCurrent(nRow);
-        RaiseEvent(kEventToggled);
-        RaiseEvent(kEventCurRecord);
-        Invalidate(FALSE);
+        ShowToggled();
     }
 }
 

@@ -295,6 +295,34 @@ void CCTreeWnd::RaiseEvent(int nEvent)
         Inform((WORD)nEvent);
 }
 
+BOOL CCTreeWnd::HandleDialogKey(UINT nChar)
+{
+    switch (nChar) {
+    case VK_TAB:
+        if (GetParent())
+            GetParent()->PostMessage(WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+        return TRUE;
+    case VK_ESCAPE:
+        RaiseEvent(kEventEscape);
+        return TRUE;
+    case VK_F1:
+        RaiseEvent(kEventF1);
+        return TRUE;
+    case VK_F5:
+        RaiseEvent(kEventF5);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CCTreeWnd::ShowToggled()
+{
+    RaiseEvent(kEventToggled);
+    RaiseEvent(kEventCurRecord);
+    Invalidate(FALSE);
+}
+
 int CCTreeWnd::GetCurData()
 {
     int nRecord = GetCurRecord();

@@ -21,6 +21,8 @@ class CCTreeWnd : public CWnd, public CCTreeModel
 {
 public:
     enum { kHintTimer = 1234, kTypeTimer = 1235, kTypeSize = 12 };
+    // The events both trees raise alike; each adds its own.
+    enum { kEventReturn = 1, kEventEscape = 2, kEventF1 = 4, kEventF5 = 8, kEventToggled = 256 };
 
     ~CCTreeWnd() override;
 
@@ -81,6 +83,11 @@ protected:
     virtual int  WrapResult(int nFound) const { return nFound; }
 
     void RaiseEvent(int nEvent) override;
+    // Tab moves the focus on in the dialog (back with Shift); Esc, F1 and F5 are raised as
+    // events. FALSE for other keys.
+    BOOL HandleDialogKey(UINT nChar);
+    // After a node opened or closed at a click: the events, and the window drawn again.
+    void ShowToggled();
     void RemoveHint() { if (m_bHintShown) DrawHint(); }
     // The hint on the parent window: what a shown one covers is put back, what the new
     // rectangle covers is kept, and the box is filled and framed as the hint row asks (the

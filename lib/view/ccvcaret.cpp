@@ -187,13 +187,26 @@ BOOL CCView::WordStep(BOOL bForward)
     int n = dm.GetLineInfo(nIdx).nCharCount;
     int& c = cvCaret.nChNo;
     BOOL bResult = FALSE;
+    // The steps over a word move the caret one character along its line each. One that does not
+    // (the end of the text, a line the layout no longer holds) ends the word step: made again,
+    // it would not move either.
+    auto stepAlong = [&]() {
+        int nParag = cvCaret.nParagNo, nLine = cvCaret.nLineNo, nFrom = c;
+        bResult |= CharStep(bForward);
+        return cvCaret.nParagNo == nParag && cvCaret.nLineNo == nLine && c == nFrom + (bForward ? 1 : -1);
+    };
     if (bForward) {
         if (c >= n)
             return CharStep(TRUE);
         if (IsSpaceAt(c))
             bResult |= CharStep(TRUE);
+        // Over a line's last space the caret goes on to the next line, whose own end bounds the
+        // word.
+        nIdx = dm.FindLine(cvCaret);
+        n = nIdx < 0 ? 0 : dm.GetLineInfo(nIdx).nCharCount;
         while (c < n && !IsSpaceAt(c))
-            bResult |= CharStep(TRUE);
+            if (!stepAlong())
+                return bResult;
         if (c < n && IsSpaceAt(c)) {
             if (c == n - 1)
                 bResult |= LineEnd();
@@ -207,7 +220,8 @@ BOOL CCView::WordStep(BOOL bForward)
     if (IsSpaceAt(c - 1))
         bResult |= CharStep(FALSE);
     while (c > 0 && !IsSpaceAt(c - 1))
-        bResult |= CharStep(FALSE);
+        if (!stepAlong())
+            return bResult;
     return bResult;
 }
 

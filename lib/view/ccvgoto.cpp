@@ -8,7 +8,7 @@
 #include "ccsprscr.h"
 #include "ccscritm.h"
 #include "ccvitem.h"
-#include "ccedit.h"
+#include "cclnkedt.h"
 
 BOOL CCView::CheckGoToParag(int nParag)
 {
@@ -201,7 +201,7 @@ LRESULT CCView::OnItemEvent(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 1 || bHasFocus)
         return 0;
-    CCEdit* pEdit = dynamic_cast<CCEdit*>(pItem ? pItem->GetSenderWnd(lParam) : (CWnd*)lParam);
+    CCLinkedEdit* pEdit = dynamic_cast<CCLinkedEdit*>(pItem ? pItem->GetSenderWnd(lParam) : (CWnd*)lParam);
     if (!pEdit)
         return 0;
     switch (pEdit->GetKeyboardLanguage()) {

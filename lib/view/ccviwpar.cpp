@@ -95,7 +95,9 @@ UINT CCViewParag::ReadText(DWORD dwOffset, UINT nLen)
     UINT nHave = nBlockLen - (dwOffset - dwBlockStart);
     if (nHave > nLen)
         nHave = nLen;
-    memcpy(pchBuffer, achBlock.data() + (dwOffset - dwBlockStart), nHave);
+    // An empty paragraph may come before any block was read: nothing to copy from.
+    if (nHave)
+        memcpy(pchBuffer, achBlock.data() + (dwOffset - dwBlockStart), nHave);
     return nHave;
 }
 

@@ -3,12 +3,16 @@
 #include "host_files.h"
 #include "host_store.h"
 
+#include <stdlib.h>
+#include <string.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 namespace host {
@@ -33,6 +37,7 @@ struct PrinterState {
     int nLastId = 0;
     std::deque<PrintDialogAnswer> answers;
     std::vector<PrintDialogRecord> dialogs;
+    std::set<std::string> ended;   // job folders found completed or aborted: never read again
 };
 
 PrinterState& State()
@@ -84,18 +89,77 @@ std::string JsonString(const std::string& s)
     return out + "\"";
 }
 
-// Replaces the job's record whole, so that a reader or a kill never finds half of it.
+// When a process started, in clock ticks after the boot (field 22 of /proc/<pid>/stat); 0 when
+// there is no such process. With its number it names one process: numbers are given again.
+unsigned long long ProcessStart(long nPid)
+{
+    std::string stat;
+    if (!ReadWholeFile("/proc/" + std::to_string(nPid) + "/stat", &stat))
+        return 0;
+    // The name in brackets may hold blanks and brackets: the fields count from the last ')'.
+    size_t n = stat.rfind(')');
+    for (int nField = 2; n != std::string::npos && nField < 22; nField++)
+        n = stat.find(' ', n + 1);
+    return n != std::string::npos ? strtoull(stat.c_str() + n + 1, nullptr, 10) : 0;
+}
+
+// Replaces the job's record whole, so that a reader or a kill never finds half of it. The record
+// names the process that prints the job (taken again in a process forked since). State lock held.
 bool WriteJobFile(const PrintJob& j)
 {
+    static long s_nPid = 0;
+    static unsigned long long s_ullStart = 0;
+    if (s_nPid != (long)getpid()) {
+        s_nPid = (long)getpid();
+        s_ullStart = ProcessStart(s_nPid);
+    }
     std::ostringstream f;
     f << "{\n  \"id\": " << j.nId << ",\n  \"document\": " << JsonString(j.document)
       << ",\n  \"output\": " << JsonString(j.output) << ",\n  \"printer\": " << JsonString(j.printer)
-      << ",\n  \"status\": " << JsonString(j.status) << ",\n  \"dpi\": [" << j.nDpiX << ", " << j.nDpiY
+      << ",\n  \"status\": " << JsonString(j.status) << ",\n  \"process\": [" << s_nPid << ", " << s_ullStart
+      << "],\n  \"dpi\": [" << j.nDpiX << ", " << j.nDpiY
       << "],\n  \"page_pixels\": [" << j.cxPage << ", " << j.cyPage << "],\n  \"pages\": [";
     for (size_t i = 0; i < j.pages.size(); ++i)
         f << (i ? ", " : "") << JsonString(std::filesystem::path(j.pages[i]).filename().string());
     f << "]\n}\n";
     return WriteFileAtomic(j.folder + "/job.json", f.str());
+}
+
+const char kPrinting[] = "\"status\": \"printing\"";
+
+// A job whose process ended before it did is aborted with the pages it spooled, as a printer's
+// queue drops the job of a program that ended without finishing it: the next job opened in the
+// spool, by any process, marks it so in its record. A record that names no process is older than
+// the mark and its process long gone. State lock held.
+void AbortJobsOfEndedProcesses(PrinterState& s, const std::string& spool)
+{
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(spool, ec)) {
+        std::string folder = e.path().string();
+        if (s.ended.count(folder))
+            continue;
+        std::string record;
+        if (!ReadWholeFile(folder + "/job.json", &record))
+            continue;
+        size_t nStatus = record.find(kPrinting);
+        if (nStatus == std::string::npos) {
+            if (record.find("\"status\": ") != std::string::npos)
+                s.ended.insert(folder);
+            continue;
+        }
+        size_t nProcess = record.find("\"process\": [");
+        if (nProcess != std::string::npos) {
+            const char* p = record.c_str() + nProcess + strlen("\"process\": [");
+            char* pEnd = nullptr;
+            long nPid = strtol(p, &pEnd, 10);
+            unsigned long long ullStart = pEnd && *pEnd == ',' ? strtoull(pEnd + 1, nullptr, 10) : 0;
+            if (nPid > 0 && ullStart && ProcessStart(nPid) == ullStart)
+                continue;   // still printing
+        }
+        record.replace(nStatus, strlen(kPrinting), "\"status\": \"aborted\"");
+        if (WriteFileAtomic(folder + "/job.json", record))
+            s.ended.insert(folder);
+    }
 }
 
 // The highest job number among the folders already in the spool.
@@ -245,6 +309,7 @@ void ResetPrinters()
     s.nLastId = 0;
     s.answers.clear();
     s.dialogs.clear();
+    s.ended.clear();
 }
 
 void QueuePrintDialogAnswer(const PrintDialogAnswer& answer)
@@ -287,6 +352,7 @@ int OpenPrintJob(const std::string& document, const std::string& output, const P
     std::lock_guard<std::mutex> guard(s.lock);
     std::error_code ec;
     std::filesystem::create_directories(spool, ec);
+    AbortJobsOfEndedProcesses(s, spool);
     PrintJob j;
     j.nId = std::max(s.nLastId, LastNumberIn(spool)) + 1;
     char szNumber[16];

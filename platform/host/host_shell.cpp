@@ -2,6 +2,7 @@
 #include "host_shell.h"
 #include "host_debug.h"
 #include "host_files.h"
+#include "host_store.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <spawn.h>
+#include <errno.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -57,6 +60,9 @@ const DefaultFolder kDefaults[] = {
     {0x002B, "C:\\Program Files\\Common Files"},         // CSIDL_PROGRAM_FILES_COMMON
     {0x002E, "W\\All Users\\Documents"},                 // CSIDL_COMMON_DOCUMENTS
 };
+
+const DWORD kAccessDenied = 5;   // ERROR_ACCESS_DENIED
+const DWORD kDiskFull = 112;     // ERROR_DISK_FULL
 
 std::filesystem::path TrashFolder() { return std::filesystem::path(Root()) / "trash"; }
 
@@ -143,33 +149,64 @@ std::vector<TrashItem> TrashItems()
 bool MoveToTrash(const std::string& fullWindowsPath, const std::string& hostPath, bool bAllowUndo, DWORD* pdwError)
 {
     std::lock_guard<std::mutex> guard(State().lock);
+    auto fail = [pdwError](DWORD dwError) {
+        if (pdwError)
+            *pdwError = dwError;
+        return false;
+    };
     std::error_code ec;
     std::filesystem::create_directories(TrashFolder(), ec);
+    // The number is taken by making its folder, so a process deleting at the same time takes
+    // another.
     auto items = ReadTrash();
     long n = items.empty() ? 1 : items.back().first + 1;
     std::filesystem::path dir = TrashFolder() / std::to_string(n);
-    while (std::filesystem::exists(dir, ec))
+    while (mkdir(dir.c_str(), 0777) != 0) {
+        if (errno != EEXIST)
+            return fail(errno == ENOSPC || errno == EDQUOT ? kDiskFull : kAccessDenied);
         dir = TrashFolder() / std::to_string(++n);
-    std::filesystem::create_directories(dir, ec);
+    }
+    // The record is written whole before the item moves: stopped at any point, the item is in
+    // its folder or listed here (a record whose folder holds nothing lists nothing).
+    std::filesystem::path record = TrashFolder() / (std::to_string(n) + ".txt");
+    if (IsDiskFull(DriveOf(fullWindowsPath)) ||
+        !WriteFileAtomic(record.string(), fullWindowsPath + "\n" + (bAllowUndo ? "1" : "0") + "\n")) {
+        bool bFull = IsDiskFull(DriveOf(fullWindowsPath)) || errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+        rmdir(dir.c_str());
+        return fail(bFull ? kDiskFull : kAccessDenied);
+    }
     std::filesystem::path src(hostPath);
     std::filesystem::path dst = dir / src.filename();
     std::filesystem::rename(src, dst, ec);
-    if (ec) {
-        // Another file system: copy, then remove the original only when the copy is whole.
-        ec.clear();
-        std::filesystem::copy(src, dst, std::filesystem::copy_options::recursive, ec);
-        if (!ec)
-            std::filesystem::remove_all(src, ec);
-        if (ec) {
-            std::error_code ec2;
-            std::filesystem::remove_all(dir, ec2);
-            if (pdwError)
-                *pdwError = 5;   // ERROR_ACCESS_DENIED
-            return false;
-        }
+    if (ec && ec.value() != EXDEV) {
+        std::error_code ec2;
+        std::filesystem::remove(record, ec2);
+        rmdir(dir.c_str());
+        return fail(kAccessDenied);
     }
-    std::ofstream out(TrashFolder() / (std::to_string(n) + ".txt"));
-    out << fullWindowsPath << "\n" << (bAllowUndo ? "1" : "0") << "\n";
+    if (ec) {
+        // Another file system: a whole copy is put in place by a rename, then the original goes.
+        std::filesystem::path part = TrashFolder() / (std::to_string(n) + ".part");
+        std::error_code ec2;
+        ec.clear();
+        std::filesystem::remove_all(part, ec2);
+        std::filesystem::create_directory(part, ec);
+        if (!ec)
+            std::filesystem::copy(src, part / src.filename(), std::filesystem::copy_options::recursive, ec);
+        if (!ec)
+            std::filesystem::rename(part / src.filename(), dst, ec);
+        std::filesystem::remove_all(part, ec2);
+        if (ec) {
+            bool bFull = ec.value() == ENOSPC || ec.value() == EFBIG || ec.value() == EDQUOT;
+            std::filesystem::remove(record, ec2);
+            std::filesystem::remove_all(dir, ec2);
+            return fail(bFull ? kDiskFull : kAccessDenied);
+        }
+        // What cannot be removed stays where it was; the whole copy stays listed.
+        std::filesystem::remove_all(src, ec);
+        if (ec)
+            return fail(kAccessDenied);
+    }
     return true;
 }
 
@@ -186,6 +223,11 @@ bool RestoreFromTrash(size_t nIndex)
     if (!ResolvePath(item.originalPath.c_str(), &target, &dwError) || std::filesystem::exists(target, ec))
         return false;
     std::filesystem::rename(item.hostPath, target, ec);
+    if (ec.value() == EXDEV) {
+        // Back to another file system: a copy, then the trash's one goes.
+        ec.clear();
+        std::filesystem::copy(item.hostPath, target, std::filesystem::copy_options::recursive, ec);
+    }
     if (ec)
         return false;
     std::string n = std::to_string(items[nIndex].first);

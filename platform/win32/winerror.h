@@ -54,6 +54,7 @@
 #define ERROR_ALREADY_EXISTS        183L
 #define ERROR_ENVVAR_NOT_FOUND      203L
 #define ERROR_FILENAME_EXCED_RANGE  206L
+#define ERROR_FILE_TOO_LARGE        223L
 #define ERROR_MORE_DATA             234L
 #define ERROR_NO_MORE_ITEMS         259L
 #define ERROR_DIRECTORY             267L

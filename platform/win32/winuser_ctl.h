@@ -326,6 +326,7 @@ BOOL    WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 #define CF_UNICODETEXT          13
 #define CF_LOCALE               16
 #define CF_DIBV5                17
+#define CF_DSPBITMAP            0x0082
 
 BOOL    WINAPI OpenClipboard(HWND hWndNewOwner);
 BOOL    WINAPI CloseClipboard();

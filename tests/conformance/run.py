@@ -2,35 +2,42 @@
 """Runs Windows' conformance files built against the platform subset and compares what they did
 with the expectations.
 
-  run.py BIN [--update] [--jobs N] [--timeout S] [--only NAME...] [--run-skipped]
+  run.py BIN [--update] [--jobs N] [--timeout S] [--only NAME...] [--run-skipped] [--repeat N]
 
 BIN holds the programs (conform_<dll>_<file>). Each runs in a fresh machine of its own (a new
-ZELK_ROOT), headless, within the time limit. Fails on any difference from the expectations:
+ZELK_ROOT), headless, within the time limit, and so does each test function listed as not run,
+alone (WINETEST_ONLY): its checks up to its crash or hang count with the file's. Fails on any
+difference from the expectations:
   - a check line fails that is not listed, or fails more or less often than listed, or a listed
     line no longer fails or no longer runs (take it out with --update);
   - a test function (or START_TEST's own body) runs more or fewer checks, or passes more or fewer,
     than its counts line says: checks that stop running are a failure, not a pass;
-  - an `outside` line whose failures did not all go through a function the subset lacks (a stub
-    called since the last passing check), or that names another function than the one they went
-    through, or that has no words and its function no reason in missing.txt;
+  - an `outside` line whose failures were not all in the reach of a function the subset lacks
+    (called before the check with no function of the subset called since), or that names another
+    function than the one they went through, or that has no words and its function no reason in
+    missing.txt; a line of another reason whose failures all went through such a function;
   - a file does not run to its end (a crash, an abort, a hang, an exit) and the expectations do
     not say it ends early, or one said to end early runs to its end;
-  - a test function listed as not run runs to its end when run alone (each is run so, apart from
-    the files' runs), or the file calls no such function.
+  - a test function listed as not run runs to its end when run alone, or the file calls no such
+    function;
+  - in a run of every file (no --only), expectations of a file files.txt no longer names.
 --update writes the expectations from this run, keeping the reason and words of every line still
-failing and the ranges still met; a new line is `outside` (named after the stub its failures went
-through) only when missing.txt gives that stub a reason, else `fault` (to be looked at).
+failing and the ranges still met; a line whose failures all went through a stub is `outside`,
+named after it (a new one only when missing.txt gives that stub a reason), a line with a failure
+no stub's reach covers is `fault` unless a person gave it another reason (to be looked at).
+--repeat N runs each file N times and tells what varied between the runs: a range is given only
+to a line shown to vary so.
 
 The expectations (expected.txt), grouped by the function a check is on:
   # Function
   Function  file.c:LINE  caller  FAILURES  reason  [words]
   -         dll/file     ends    -         reason  [words]    (the file ends early)
-  -         dll/file     skips   test_x    reason  [words]    (its test function test_x is not run)
+  -         dll/file     skips   test_x    reason  [words]    (test_x is run alone, up to its end)
   =         dll/file     test_x  RUN       PASSED  [words]    (the checks test_x runs and passes)
-FAILURES, RUN and PASSED are a number, or a range LOW-HIGH where Windows' own test loops on time
-(the words say so). A test function is listed as not run only where the file's own code would
-crash or hang in it for want of a capability the subset lacks; --run-skipped runs them all the
-same.
+FAILURES, RUN and PASSED are a number, or a range LOW-HIGH for a line that varies between runs
+(the words say why). A test function is listed as not run with the file only where the file's own
+code would crash or hang in it for want of a capability the subset lacks; --run-skipped runs them
+with the file all the same.
 reasons: outside (the subset lacks the function and the system never calls it), decision (a
 deviation recorded in docs/decisions/, named in the words), harness (a difference of the harness:
 a resource script only the source package has, a 64-bit type...), fault (differs from Windows,
@@ -61,8 +68,8 @@ def read_files():
 class Check:
     def __init__(self, passed, failed, skipped, stubs, unexplained):
         self.passed, self.failed, self.skipped = passed, failed, skipped
-        self.stubs = stubs              # {stub: failures that went through it first}
-        self.unexplained = unexplained  # failures with no stub called since the last passing check
+        self.stubs = stubs              # {stub: failures in its reach}
+        self.unexplained = unexplained  # failures in the reach of no stub
 
     def stub(self):
         """The stub most of the line's failures went through, or ''."""
@@ -77,6 +84,7 @@ class Result:
         self.stubs = {}
         self.skipped = []         # the test functions not run, as listed
         self.ended = []           # the test functions that returned
+        self.alone = {}           # test function not run with the file -> how its run alone ended
         self.status = 'ended'     # done, or how it ended otherwise
         self.seconds = 0.0
         self.output = ''
@@ -230,12 +238,17 @@ def within(value, r):
     return r[0] <= value <= r[1]
 
 
-def write_expected(results, wine):
+def write_expected(results, wine, complete):
+    """Writes the expectations from this run. A run of some files (--only) keeps the others' lines;
+    a complete one drops those of files no longer in files.txt."""
     old_checks, old_ends, old_skips, old_counts = read_expected()
     reasons = stub_reasons()
     entries = []
+    listed = set(read_files())
     # The test functions not run are written by hand, with their reasons: kept as they are.
     for name, funcs in old_skips.items():
+        if complete and name not in listed:
+            continue
         for func, (reason, words) in funcs.items():
             entries.append(('-', name, 'skips', func, reason, words))
     for res in results:
@@ -257,10 +270,13 @@ def write_expected(results, wine):
                 func, o_count, reason, words = old
                 if within(c.failed, o_count):
                     count = o_count
-                if reason == 'outside':
-                    # What the failures went through, as the adapter saw it; without a stub the line
-                    # is no longer outside, and a person looks at it.
-                    func, reason = (c.stub(), 'outside') if c.stubs and not c.unexplained else (func, 'fault')
+                # What the failures went through, as the adapter saw it: an outside line without a
+                # stub is no longer outside, and a person looks at it; any line whose failures all
+                # went through one is outside, named after it.
+                if c.stubs and not c.unexplained:
+                    func, reason = c.stub(), 'outside'
+                elif reason == 'outside':
+                    reason = 'fault'
             else:
                 func = c.stub() or function_of(wine, dll, key[0], key[1], '')
                 reason = 'outside' if c.stubs and not c.unexplained and c.stub() in reasons else 'fault'
@@ -270,16 +286,16 @@ def write_expected(results, wine):
     ran = {r.name for r in results}
     ran_files = set().union(*(source_files(r) for r in results)) if results else set()
     for name, (reason, words) in old_ends.items():
-        if name not in ran:
+        if name not in ran and (name in listed or not complete):
             entries.append(('-', name, 'ends', '-', reason, words))
     for name, funcs in old_counts.items():
-        if name not in ran:
+        if name not in ran and (name in listed or not complete):
             for func, (run, passed, words) in funcs.items():
                 entries.append(('=', name, func, show_range(run), show_range(passed), words))
     written = {(e[1], e[2]) for e in entries}
     for key, (func, count, reason, words) in old_checks.items():
         # A line of another file, or one whose range lets it pass (a check on time), stays.
-        if key[0] not in ran_files or (count[0] == 0 and ('%s:%d' % key[:2], key[2]) not in written):
+        if (key[0] not in ran_files and not complete) or (count[0] == 0 and ('%s:%d' % key[:2], key[2]) not in written):
             entries.append((func, '%s:%d' % (key[0], key[1]), key[2], show_range(count), reason, words))
     order = {'-': 0, '=': 1}
     entries.sort(key=lambda e: (order.get(e[0], 2), e[0].lower(), e[1].split(':')[0],
@@ -326,11 +342,23 @@ def write_calls(results, wine, listfile, out):
         f.write('\nNo check of the files run is on: %s.\n' % ', '.join(untested))
 
 
-def compare(results, run_skipped=False):
-    """What differs from the expectations: one line each."""
+def compare(results, run_skipped=False, complete=False):
+    """What differs from the expectations: one line each. A complete run (every file of files.txt)
+    also fails on expectations of a file it did not run."""
     expected, ends, skips, counts = read_expected()
     reasons = stub_reasons()
     failures = []
+    if complete:
+        ran = {r.name for r in results}
+        for name in sorted((set(counts) | set(ends) | set(skips)) - ran):
+            failures.append('%s: listed in the expectations, but files.txt does not name it: it no longer runs' % name)
+        ran_files = set().union(*(source_files(r) for r in results)) if results else set()
+        lost = {}
+        for key in expected:
+            if key[0] not in ran_files:
+                lost[key[0]] = lost.get(key[0], 0) + 1
+        for file, n in sorted(lost.items()):
+            failures.append('%s: %d lines listed, but no file of files.txt runs it' % (file, n))
     for res in results:
         if res.status == 'done' and not run_skipped:
             for func in sorted(set(skips.get(res.name, {})) - set(res.skipped)):
@@ -355,11 +383,14 @@ def compare(results, run_skipped=False):
                 where = '%s:%d (%s, %s)' % (key[0], key[1], key[2], exp[0])
                 if c.unexplained:
                     failures.append('%s: outside, but %d of its failures went through no function the subset '
-                                    'lacks since the last passing check' % (where, c.unexplained))
+                                    'lacks (the subset ran since the last one called)' % (where, c.unexplained))
                 elif exp[0] not in c.stubs:
                     failures.append('%s: outside, but its failures went through %s' % (where, ', '.join(sorted(c.stubs))))
                 elif not exp[3] and exp[0] not in reasons:
                     failures.append('%s: outside with no words, and missing.txt gives %s no reason' % (where, exp[0]))
+            elif c.failed and exp and c.stubs and not c.unexplained:
+                failures.append('%s:%d (%s, %s): %s, but every failure went through %s, which the subset lacks: '
+                                'outside' % (key[0], key[1], key[2], exp[0], exp[2], c.stub()))
         files = source_files(res)
         for key, exp in sorted(expected.items()):
             if key[0] in files and exp[1][0] > 0 and not (key in res.checks and res.checks[key].failed):
@@ -381,14 +412,74 @@ def compare(results, run_skipped=False):
     return failures
 
 
-def check_skips(bindir, skips, timeout, jobs):
-    """Each test function listed as not run, run alone: one that runs to its end does not need its
-    line."""
-    listed = [(name, func) for name, funcs in sorted(skips.items()) for func in sorted(funcs)]
+def merge_alone(res, alone, func):
+    """A test function listed as not run, run alone up to its crash or hang: its checks count with
+    the file's, as if the file had run it that far."""
+    for key, c in alone.checks.items():
+        mine = res.checks.get(key)
+        if not mine:
+            res.checks[key] = c
+            continue
+        mine.passed += c.passed
+        mine.failed += c.failed
+        mine.skipped += c.skipped
+        mine.unexplained += c.unexplained
+        for stub, n in c.stubs.items():
+            mine.stubs[stub] = mine.stubs.get(stub, 0) + n
+    if func in alone.functions:
+        res.functions[func] = alone.functions[func]
+    res.alone[func] = alone.status
+    res.seconds += alone.seconds
+
+
+def run_all(bindir, names, skips, timeout, skip_timeout, jobs):
+    """Runs each file, the test functions listed as not run passed over, and each of those alone
+    (WINETEST_ONLY): one that runs to its end alone does not need its line. Gives the files'
+    results, the alone runs' checks merged in, and what was false."""
+    tasks = [(n, None) for n in names] + [(n, f) for n in names for f in sorted(skips.get(n, {}))]
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        results = list(pool.map(lambda nf: run_one(bindir, nf[0], timeout, only=nf[1]), listed))
-    return ['%s %s: listed as not run, but runs to its end alone (%.1f s)' % (name, func, res.seconds)
-            for (name, func), res in zip(listed, results) if res.status == 'done' and func in res.ended]
+        outs = list(pool.map(lambda t: run_one(bindir, t[0], skip_timeout if t[1] else timeout,
+                                               skips.get(t[0], {}), only=t[1]), tasks))
+    results = outs[:len(names)]
+    by_name = {r.name: r for r in results}
+    failures = []
+    for (name, func), alone in zip(tasks[len(names):], outs[len(names):]):
+        if alone.status == 'done' and func in alone.ended:
+            failures.append('%s %s: listed as not run, but runs to its end alone (%.1f s)' % (name, func, alone.seconds))
+        merge_alone(by_name[name], alone, func)
+    return results, failures
+
+
+def repeat(bindir, names, skips, timeout, jobs, times):
+    """Runs each file TIMES times and tells what varied between the runs, and which ranges of the
+    expectations did not: a range is kept for a line shown to vary."""
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        runs = list(pool.map(lambda t: run_one(bindir, t[0], timeout, skips.get(t[0], {})),
+                             [(n, i) for n in names for i in range(times)]))
+    seen_lines, seen_counts = {}, {}
+    for res in runs:
+        for key, c in res.checks.items():
+            seen_lines.setdefault(key, []).append(c.failed)
+        for func, v in res.functions.items():
+            seen_counts.setdefault((res.name, func), []).append(v)
+    expected, _, _, counts = read_expected()
+    ran_files = set().union(*(source_files(r) for r in runs)) if runs else set()
+    print('conformance: %d runs of each file' % times)
+    for key, values in sorted(seen_lines.items()):
+        if len(set(values)) > 1 or len(values) < len(runs) // len(names):
+            print('  %s:%d (%s): failures %s' % (key[0], key[1], key[2], ', '.join(map(str, values))))
+    for (name, func), values in sorted(seen_counts.items()):
+        if len(set(values)) > 1:
+            print('  %s %s: run, passing %s' % (name, func, ', '.join('%d %d' % v for v in values)))
+    for key, exp in sorted(expected.items()):
+        if key[0] in ran_files and exp[1][0] != exp[1][1] and len(set(seen_lines.get(key, [None]))) < 2:
+            print('  %s:%d (%s): listed %s, but did not vary' % (key[0], key[1], key[2], show_range(exp[1])))
+    for name, funcs in sorted(counts.items()):
+        for func, (run, passed, _) in sorted(funcs.items()):
+            values = seen_counts.get((name, func), [None])
+            if name in names and (run[0] != run[1] or passed[0] != passed[1]) and len(set(values)) < 2:
+                print('  %s %s: listed %s run, %s passing, but did not vary' % (name, func, show_range(run),
+                                                                                 show_range(passed)))
 
 
 def main():
@@ -403,6 +494,8 @@ def main():
                     help='the time a test function listed as not run is given alone')
     ap.add_argument('--only', nargs='*')
     ap.add_argument('--run-skipped', action='store_true', help='run the test functions listed as not run too')
+    ap.add_argument('--repeat', type=int, metavar='N',
+                    help='run each file N times and tell what varies between the runs (and what ranges do not)')
     ap.add_argument('--table', help='write the per-file table (Markdown) here')
     ap.add_argument('--calls', nargs=2, metavar=('LIST', 'OUT'),
                     help='for the functions of LIST (tests/conformance/calls.sh), a table of their checks into OUT')
@@ -413,9 +506,11 @@ def main():
     FILES, EXPECTED, MISSING = args.files, args.expected, args.missing
     names = [n for n in read_files() if not args.only or n in args.only or n.split('/')[1] in args.only]
     expected, ends, skips, _ = read_expected()
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda n: run_one(args.bin, n, args.timeout,
-                                                  () if args.run_skipped else skips.get(n, {})), names))
+    if args.repeat:
+        repeat(args.bin, names, skips, args.timeout, args.jobs, args.repeat)
+        return 0
+    results, false_skips = run_all(args.bin, names, {} if args.run_skipped else skips, args.timeout,
+                                   args.skip_timeout, args.jobs)
     print('%-22s %8s %8s %9s  %s' % ('file', 'checks', 'passing', 'expected', 'end'))
     rows = []
     for res in results:
@@ -426,12 +521,13 @@ def main():
             if c.failed and key in expected:
                 r = expected[key][2]
                 by_reason[r] = by_reason.get(r, 0) + min(c.failed, expected[key][1][1])
-        end = res.status + (' (not run: %s)' % ', '.join(res.skipped) if res.skipped else '')
+        end = res.status + ('; alone: %s' % ', '.join('%s %s' % (f, how.split(' (')[0]) for f, how in
+                                                    sorted(res.alone.items())) if res.alone else '')
         rows.append((res.name, run, passed, by_reason, end, res.seconds))
         print('%-22s %8d %8d %9d  %s, %.1f s' % (res.name, run, passed, sum(by_reason.values()), end, res.seconds))
     not_run = [(r.name, f) for r in results for f in r.skipped]
     if not_run:
-        print('\nconformance: test functions not run, as the expectations list')
+        print('\nconformance: test functions run alone up to their end, not with the file, as the expectations list')
         for name, func in not_run:
             reason, words = skips.get(name, {}).get(func, ('?', ''))
             print('  %s %s: %s%s' % (name, func, reason, ', ' + words if words else ''))
@@ -446,13 +542,10 @@ def main():
     if args.calls:
         write_calls(results, args.wine, *args.calls)
     if args.update:
-        write_expected(results, args.wine)
+        write_expected(results, args.wine, complete=not args.only)
         print('conformance: wrote %s' % EXPECTED)
         return 0
-    failures = compare(results, args.run_skipped)
-    if not args.run_skipped:
-        ran = {r.name for r in results}
-        failures += check_skips(args.bin, {n: f for n, f in skips.items() if n in ran}, args.skip_timeout, args.jobs)
+    failures = compare(results, args.run_skipped, complete=not args.only) + false_skips
     if failures:
         print('\nconformance: FAILED (where a difference is meant, scripts/conformance.sh --update and give new '
               'lines their reasons)')

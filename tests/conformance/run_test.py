@@ -99,6 +99,10 @@ class Runner(unittest.TestCase):
              ['a.c:20 (test_one, GetObjectW): outside, but its failures went through GetRandomRgn']),
             ('outside with no words or reason', self.results(l10, l20), EXPECTED.replace('  the wide form', ''), False,
              ['outside with no words, and missing.txt gives GetObjectW no reason']),
+            ('a decision whose failures all went through a stub', self.results(l10, l20),
+             EXPECTED.replace('1  outside  the wide form', '1  decision  gdi.md'), False,
+             ['a.c:20 (test_one, GetObjectW): decision, but every failure went through GetObjectW, which the '
+              'subset lacks: outside']),
             ('a crash not listed', 'kill -SEGV $$', EXPECTED, False, ['dll/a: crash (SIGSEGV)']),
             ('a hang', 'sleep 30', EXPECTED, False, ['dll/a: hang']),
             ('an exit before the end', 'exit 3', EXPECTED, False, ['dll/a: ended early (exit code 3)']),
@@ -122,6 +126,11 @@ class Runner(unittest.TestCase):
                    '*) kill -SEGV $$;; esac; ')
         alone_crashes = '[ -n "$WINETEST_ONLY" ] && kill -SEGV $$; '
         alone_ends = '[ -n "$WINETEST_ONLY" ] && { printf "returned\\ttest_two\\ndone\\n" >"$WINETEST_RESULTS"; exit 0; }; '
+        # Alone, it checks twice (one failure) and crashes.
+        alone_checks = ('[ -n "$WINETEST_ONLY" ] && { printf "check\\ta.c\\t30\\ttest_two\\t1\\t1\\t0\\t\\t1\\n'
+                        'function\\ttest_two\\t2\\t1\\t0\\nended\\n" >"$WINETEST_RESULTS"; kill -SEGV $$; }; ')
+        counts_two = '=  dll/a  test_two  2  1\n'
+        with_counts = listed + counts_two + 'GetClipRgn  a.c:30  test_two  1  fault\n'
         # START_TEST returns before it calls the function: the function did not run to its end.
         alone_not_called = '[ -n "$WINETEST_ONLY" ] && { echo done >"$WINETEST_RESULTS"; exit 0; }; '
         ran = self.results(self.LINE10, self.LINE20)
@@ -129,7 +138,16 @@ class Runner(unittest.TestCase):
         crash_b = self.results(end='ended') + '; kill -ABRT $$'
         cases = [
             ('passed over and reported', alone_crashes + honours + appended, listed, [], True,
-             ['done (not run: test_two)', 'dll/a test_two: outside, it waits for a second thread']),
+             ['done; alone: test_two crash', 'dll/a test_two: outside, it waits for a second thread']),
+            # Alone, its checks up to the crash count with the file's, as listed or not.
+            ('alone, its checks as listed', alone_checks + honours + appended, with_counts, [], True,
+             ['as expected']),
+            ('alone, a check passes now', alone_checks.replace('\\t1\\t1\\t0\\t\\t1', '\\t2\\t0\\t0\\t\\t0')
+             .replace('test_two\\t2\\t1', 'test_two\\t2\\t2') + honours + appended, with_counts, [], False,
+             ['dll/a test_two: 2 checks run, 2 passing; listed 2 run, 1 passing',
+              'a.c:30 (test_two, GetClipRgn): listed with 1 failures, passes now']),
+            ('alone, its failing check not listed', alone_checks + honours + appended, listed + counts_two, [], False,
+             ['a.c:30 (test_two): 1 failures, none listed']),
             ('alone it runs to its end', alone_ends + honours + appended, listed, [], False,
              ['dll/a test_two: listed as not run, but runs to its end alone']),
             ('alone, START_TEST returns before calling it', alone_not_called + honours + appended, listed, [], True,
@@ -149,15 +167,32 @@ class Runner(unittest.TestCase):
         rc, out, written = self.run_case(honours + appended, crash_b, expected=listed, update=True)
         self.assertIn('-  dll/a  skips  test_two  outside  it waits for a second thread', written.splitlines())
 
+    def test_a_file_dropped_from_the_list(self):
+        # dll/c has expectations but files.txt no longer names it: a run of every file says so, a
+        # run of some does not; --update of every file drops its lines, of some keeps them.
+        dropped = EXPECTED + '=  dll/c  test_one  3  3\nGetClipRgn  c.c:5  test_one  1  fault\n'
+        a, crash_b = self.results(self.LINE10, self.LINE20), self.results(end='ended') + '; kill -ABRT $$'
+        rc, out, _ = self.run_case(a, crash_b, expected=dropped)
+        self.assertNotEqual(rc, 0, out)
+        self.assertIn('dll/c: listed in the expectations, but files.txt does not name it: it no longer runs', out)
+        self.assertIn('c.c: 1 lines listed, but no file of files.txt runs it', out)
+        rc, out, _ = self.run_case(a, crash_b, expected=dropped, extra=['--only', 'dll/a', 'dll/b'])
+        self.assertEqual(rc, 0, out)
+        for only, kept in (([], False), (['--only', 'dll/a'], True)):
+            rc, out, written = self.run_case(a, crash_b, expected=dropped, update=True, extra=only)
+            self.assertEqual('dll/c' in written and 'c.c:5' in written, kept, written)
+
     def test_update_keeps_reasons_and_takes_new_ones(self):
         a = self.results(('a.c', '10', 'test_one', '5', '1', '0', '', '1'),
                          ('a.c', '20', 'test_one', '0', '1', '0', 'GetRandomRgn=1', '0'),
                          ('a.c', '30', 'test_two', '0', '4', '0', 'GetRandomRgn=3,GetMenu=1', '0'),
                          ('a.c', '40', 'test_two', '0', '2', '0', 'GetMenu=2', '0'),
                          ('a.c', '50', 'test_two', '0', '1', '0', 'GetRandomRgn=1', '1'),
-                         functions={'test_one': (7, 5), 'test_two': (7, 0)})
+                         ('a.c', '70', 'test_two', '0', '1', '0', 'GetMenu=1', '0'),
+                         functions={'test_one': (7, 5), 'test_two': (8, 0)})
         expected = EXPECTED.replace('2  fault', '2  decision  gdi.md').replace(
-            'test_one  8  5', 'test_one  6-8  4-5  a timing loop') + 'SetTimer  a.c:60  test_one  0-1  decision  on time\n'
+            'test_one  8  5', 'test_one  6-8  4-5  a timing loop') + 'SetTimer  a.c:60  test_one  0-1  decision  on time\n' \
+            + 'GetMenuBarInfo  a.c:70  test_two  1  decision  no menu bar\n'
 
         rc, out, written = self.run_case(a, self.results(end='ended') + '; kill -ABRT $$', expected=expected,
                                          update=True)
@@ -166,9 +201,10 @@ class Runner(unittest.TestCase):
         self.assertEqual(lines, [
             '-  dll/b  ends  -  fault  crash (SIGABRT)',
             '=  dll/a  test_one  6-8  4-5  a timing loop',     # within its range: kept
-            '=  dll/a  test_two  7  0',
+            '=  dll/a  test_two  8  0',
             'GetClipRgn  a.c:10  test_one  1  decision  gdi.md',
             'GetMenu  a.c:40  test_two  2  fault',              # missing.txt gives no reason
+            'GetMenu  a.c:70  test_two  1  outside  no menu bar',   # every failure through a stub: outside
             'GetRandomRgn  a.c:20  test_one  1  outside  the wide form',   # named after what it went through
             'GetRandomRgn  a.c:30  test_two  4  outside',
             'GetRandomRgn  a.c:50  test_two  1  fault',         # a failure went through no stub

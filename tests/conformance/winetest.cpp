@@ -14,6 +14,9 @@
 
 #include "wine/test.h"
 
+// Set by the wrappers of the subset's functions at each call (zelk_calls.cpp).
+extern "C" unsigned char zelk_subset_called = 0;
+
 int winetest_debug = 1;
 int winetest_interactive = 0;
 const char *winetest_platform = "zelk";
@@ -31,8 +34,8 @@ struct Count {
     long passed = 0;
     long failed = 0;
     long skipped = 0;
-    long unexplained = 0;                // failures with no stub called since the last passing check
-    std::map<std::string, long> stubs;   // at each other failure, the first stub called since then
+    long unexplained = 0;                // failures within the reach of no stub
+    std::map<std::string, long> stubs;   // the other failures, by the stub whose reach they are in
 };
 
 // The checks of one test function of START_TEST (or of START_TEST's own body).
@@ -51,11 +54,19 @@ std::map<std::string, long> stubsCalled;
 std::map<std::string, FunctionCount> functionCounts;
 const char *const startBody = "START_TEST";
 const char *functionRunning = startBody;
-// The first function the subset lacks called since the last passing check that followed none:
-// what a failing check went through. A check that passes just after a stub may pass on the stub's
-// answer of zero (a count of nothing, a failure expected), so it does not end the stub's reach.
-std::string firstStub;
-bool stubSinceCheck = false;
+// The reach of a function the subset lacks: from its call to the next call of a function of the
+// subset (zelk_calls.cpp notes each). A check that fails in the reach went through the last stub
+// called: it reads what that call left, or what the file's own code made of it, and nothing of the
+// subset had a part in it. A check, failing or passing, does not end the reach (the checks of one
+// call's answers follow each other); the subset's next call does, whatever the file calls it for.
+std::string reachStub;
+// Whether the subset ran between the last check (or stub) and the condition of the check being
+// made, and that condition.
+bool subsetBeforeCondition = false;
+int notedCondition = 0;
+// With WINETEST_ONLY, only the checks of the test function named count: START_TEST's own are
+// counted by the file's run.
+bool onlyMode = false;
 int nocount = 0;
 char **mainArgv;
 int mainArgc;
@@ -147,37 +158,48 @@ void winetest_set_location(const char *file, int line, const char *func)
 
 int winetest_ok(int condition, const char *msg, ...)
 {
-    if (nocount)
+    if (nocount || (onlyMode && functionRunning == startBody))
         return condition;
     Count &c = here();
     FunctionCount &f = functionCounts[functionRunning];
     ++f.run;
-    bool afterStub = stubSinceCheck;
-    stubSinceCheck = false;
+    if (subsetBeforeCondition)
+        reachStub.clear();
+    subsetBeforeCondition = false;
     if (condition) {
         ++c.passed;
         ++f.passed;
-        if (!afterStub)
-            firstStub.clear();
         return 1;
     }
-    if (firstStub.empty())
+    const std::string &stub = reachStub;
+    if (stub.empty())
         ++c.unexplained;
     else
-        ++c.stubs[firstStub];
+        ++c.stubs[stub];
     if (++c.failed <= printedPerLine) {
         va_list args;
         va_start(args, msg);
         printf("%s:%d: Test failed: %s%s", baseName(current.file), current.line, contextPrefix().c_str(),
                vformat(msg, args).c_str());
         va_end(args);
-        if (!firstStub.empty())
+        if (!stub.empty())
             printf("%s:%d: (after a call of %s, which the subset lacks)\n", baseName(current.file), current.line,
-                   firstStub.c_str());
+                   stub.c_str());
     }
-    // The checks that follow a stub's call usually look at what it gave: they go with it until one
-    // passes.
     return 0;
+}
+
+void winetest_note_condition(int condition)
+{
+    notedCondition = condition;
+    // What ran before a check not counted (nocount) stays for the next one.
+    subsetBeforeCondition = subsetBeforeCondition || zelk_subset_called;
+    zelk_subset_called = 0;
+}
+
+int winetest_noted_condition(void)
+{
+    return notedCondition;
 }
 
 void winetest_trace(const char *msg, ...)
@@ -192,6 +214,8 @@ void winetest_trace(const char *msg, ...)
 
 static void vskip(const char *msg, va_list args)
 {
+    if (onlyMode && functionRunning == startBody)
+        return;
     ++here().skipped;
     ++functionCounts[functionRunning].skipped;
     printf("%s:%d: Tests skipped: %s", baseName(current.file), current.line, vformat(msg, args).c_str());
@@ -428,9 +452,10 @@ void zelk_stub_called(const char *name)
 {
     if (stubsCalled[name]++ == 0)
         printf("%s:%d: %s is outside the subset\n", baseName(current.file), current.line, name);
-    if (firstStub.empty())
-        firstStub = name;
-    stubSinceCheck = true;
+    // Its reach starts here: what the subset did before has no part in it.
+    reachStub = name;
+    subsetBeforeCondition = false;
+    zelk_subset_called = 0;
 }
 
 zelk_stubret zelk_stub_method(const char *name)
@@ -601,6 +626,7 @@ int main(int argc, char **argv)
 {
     mainArgc = argc;
     mainArgv = argv;
+    onlyMode = getenv("WINETEST_ONLY") != nullptr;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM})
         signal(sig, onFatalSignal);

@@ -3,7 +3,13 @@
 
 #include <direct.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <vector>
+
+#include "../support/killpoints.h"
 
 #include "setupdlg.h"
 #include "setuplang.h"
@@ -104,6 +110,94 @@ TEST_F(SetupChecks, FolderCheckTable)
     CloseHandle(h);
     EXPECT_EQ(std::string("mine"), std::string(ach, cb));
     EXPECT_FALSE(Exists("C:\\Kept\\AAA1.dat"));
+}
+
+namespace {
+
+// What a folder of the host holds: each path below it, with "/" for a folder or the file's bytes.
+using Tree = std::map<std::string, std::string>;
+
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().string().substr(folder.size());
+        if (it->is_directory()) {
+            tree[name] = "/";
+        } else {
+            std::ifstream in(it->path(), std::ios::binary);
+            tree[name] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+    }
+    return tree;
+}
+
+// Puts the folder back as the tree holds it.
+void Restore(const std::string& folder, const Tree& tree)
+{
+    Tree now = TreeOf(folder);
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (!tree.count(it->first) || tree.at(it->first) != it->second)
+            std::filesystem::remove_all(folder + it->first);
+    for (const auto& entry : tree) {
+        if (entry.second == "/")
+            std::filesystem::create_directories(folder + entry.first);
+        else if (!std::filesystem::exists(folder + entry.first))
+            std::ofstream(folder + entry.first, std::ios::binary) << entry.second;
+    }
+}
+
+std::string Difference(const Tree& expected, const Tree& got)
+{
+    std::string text;
+    for (const auto& e : expected)
+        if (!got.count(e.first) || got.at(e.first) != e.second)
+            text += " missing or changed: " + e.first;
+    for (const auto& g : got)
+        if (!expected.count(g.first))
+            text += " left: " + g.first;
+    return text;
+}
+
+} // namespace
+
+// The folder checks of a commit killed right before any of their changes to the disk, then run
+// again, leave the machine as checks that were never stopped leave it and answer as they do: the
+// folders and the probe file made before the kill are gone, the user's own AAA.dat stays.
+TEST_F(SetupChecks, ProbesKilledAtAnyChangeLeaveNothingTheNextRunKeeps)
+{
+    CreateDirectoryA("C:\\Kept", NULL);
+    HANDLE h = CreateFileA("C:\\Kept\\AAA.dat", GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    DWORD cb = 0;
+    WriteFile(h, "mine", 4, &cb, NULL);
+    CloseHandle(h);
+    const char* const apszPaths[] = {"C:\\Program Files\\Zelk\\Pirod1.3", "C:\\Program Files\\Zelk\\Research",
+                                     "C:\\Program Files\\Zelk\\Pirod1.3\\Utility", "C:\\Kept"};
+    auto probes = [&] {
+        int nAnswers = 0;
+        for (int i = 0; i < 4; i++)
+            nAnswers |= CSetupDlg::IsFolderWritable(apszPaths[i]) ? 1 << i : 0;
+        return nAnswers;
+    };
+    const std::string c = m_root.Path() + "/c";
+    GetTempPathA(0, NULL);   // the temporary folder is there before the first run, as on Windows
+    const Tree before = TreeOf(c);
+    killpoints::Run whole = killpoints::RunWatched({c}, 0, probes);
+    ASSERT_TRUE(whole.bWatched);
+    ASSERT_EQ(15, whole.nExit) << "every folder can be written";
+    const Tree after = TreeOf(c);
+    ASSERT_EQ("", Difference(before, after)) << "the checks leave nothing";
+    ASSERT_GE(whole.calls.size(), 20u) << "folders made and removed, probe files, the journal";
+    for (size_t k = 1; k <= whole.calls.size(); k++) {
+        const killpoints::Call& call = whole.calls[k - 1];
+        SCOPED_TRACE(testing::Message() << "killed before " << call.name << " " << call.path.substr(c.size()));
+        Restore(c, before);
+        EXPECT_TRUE(killpoints::RunWatched({c}, (int)k, probes).bKilled);
+        EXPECT_EQ(15, probes()) << "the next run answers as an untouched machine's";
+        EXPECT_EQ("", Difference(after, TreeOf(c)));
+    }
 }
 
 TEST_F(SetupChecks, APathTooLongForWindowsIsNotAccessible)

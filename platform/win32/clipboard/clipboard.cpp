@@ -50,7 +50,9 @@ bool InGroup(const UINT (&group)[N], UINT uFormat)
     return false;
 }
 
-bool IsGdiFormat(UINT uFormat) { return uFormat == CF_BITMAP || uFormat == CF_PALETTE; }
+// Formats whose data is a GDI object, not a memory block (the bitmap shown for a private format
+// is a bitmap too).
+bool IsGdiFormat(UINT uFormat) { return uFormat == CF_BITMAP || uFormat == CF_PALETTE || uFormat == CF_DSPBITMAP; }
 
 Entry* Find(Clipboard& c, UINT uFormat)
 {
@@ -92,9 +94,10 @@ const Entry* Source(Clipboard& c, const UINT (&group)[N])
     return nullptr;
 }
 
+// What the clipboard makes itself is a fixed block, as Windows gives it.
 HGLOBAL BlockOf(const void* p, size_t cb)
 {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, cb);
+    HGLOBAL h = GlobalAlloc(GMEM_FIXED, cb);
     if (h) {
         std::memcpy(GlobalLock(h), p, cb);
         GlobalUnlock(h);
@@ -177,7 +180,7 @@ HGLOBAL DibFromBitmap(HBITMAP hbm, bool bV5)
     std::memcpy(&bih, &v5, sizeof(bih));
     const gdi::PackedDibSizes dib = gdi::PackedDibLayout(bih);
     const size_t cbHead = dib.cbHeader, cbBits = dib.cbBits;
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbHead + cbBits);
+    HGLOBAL h = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, cbHead + cbBits);
     if (!h)
         return nullptr;
     auto* p = static_cast<BYTE*>(GlobalLock(h));
@@ -346,7 +349,11 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
         return nullptr;
     }
     // Rendering on request (a NULL block) is not offered: nobody would be asked to render.
-    bool bValid = IsGdiFormat(uFormat) ? GetObjectType(hMem) != 0 : hMem && GlobalSize((HGLOBAL)hMem);
+    // A live block, an empty fixed one too; an empty moveable block is a discarded one on Windows.
+    HGLOBAL hBlock = (HGLOBAL)hMem;
+    bool bValid = IsGdiFormat(uFormat) ? GetObjectType(hMem) != 0
+                                       : hMem && GlobalFlags(hBlock) != GMEM_INVALID_HANDLE
+                                             && (GlobalSize(hBlock) || GlobalHandle(hBlock) == hBlock);
     if (!bValid) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -233,7 +233,8 @@ BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int
                                   LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize)
 {
     DcFont dc;
-    if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString)) {
+    // A width of -1 is no limit; below it the ANSI form refuses, as Windows' does.
+    if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString) || nMaxExtent < -1) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -34,6 +34,9 @@ public:
     FntFace fnt;                          // bitmap faces
     std::shared_ptr<std::vector<uint8_t>> pFile;   // TrueType: the file, FreeType reads it in place
     FT_Face ft = nullptr;
+    // FreeType's face holds one size and one loaded glyph at a time: the fonts realised on it
+    // take this while they set their size and make a glyph.
+    mutable std::mutex ftLock;
     bool bSymbol = false;                 // has a symbol cmap: byte b is U+F000+b
     int nAddition = 0;                    // which AddFontResource brought it
 
@@ -45,6 +48,10 @@ public:
 };
 
 namespace {
+
+// How TrueType glyphs are loaded, for their advances and for their masks alike: hinted for
+// monochrome, never from an embedded bitmap.
+const FT_Int32 kTrueTypeLoad = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP;
 
 std::string Lower(std::string s)
 {
@@ -477,6 +484,8 @@ const Glyph& Font::MakeGlyph(BYTE by) const
     std::lock_guard<std::mutex> lock(m_glyphLock);
     if (const Glyph* pMade = m_apGlyph[by].load(std::memory_order_relaxed))
         return *pMade;
+    if (m_bTrueType)
+        return MakeTrueTypeGlyph(by);
     const FntFace& f = m_pFace->fnt;
     const int nH = f.wPixHeight;
     const int nSlant = m_bItalic ? (nH - 1) / 2 : 0;
@@ -567,12 +576,18 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
     int nStrike = os2 && os2->yStrikeoutPosition ? os2->yStrikeoutPosition : int(dUpem * 0.26);
     font.m_nStrikeTop = tm.tmAscent - int(std::lround(nStrike * dScale));
 
+    std::lock_guard<std::mutex> lock(face.ftLock);
     FT_Set_Pixel_Sizes(ft, 0, nEm);
     if (face.bSymbol)
         FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL);
     else
         FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
 
+    // The advances now, the glyphs when first drawn: a font of a huge size is made for its
+    // widths and metrics without 256 huge masks, most of which nothing draws.
+    font.m_nEm = nEm;
+    font.m_bBold = bBold;
+    font.m_bItalic = bItalic;
     int nSum = 0, nCount = 0, nMax = 0;
     for (int b = 0; b < 256; b++) {
         FT_UInt gi = 0;
@@ -584,30 +599,14 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
             uint32_t cp = lf.lfCharSet == SYMBOL_CHARSET ? b : ByteToUnicode(tm.tmCharSet, BYTE(b));
             gi = cp ? FT_Get_Char_Index(ft, cp) : 0;
         }
-        Glyph& g = *new Glyph();
-        font.m_apGlyph[b].store(&g, std::memory_order_relaxed);
         font.m_anAdvance[b] = 0;
-        if (FT_Load_Glyph(ft, gi, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP))
+        font.m_anGlyphIndex[b] = Font::kNoGlyph;
+        if (FT_Load_Glyph(ft, gi, kTrueTypeLoad))
             continue;
+        font.m_anGlyphIndex[b] = gi;
         // A synthetic bold glyph advances one pixel more than the plain one, as on Windows.
         int nAdvance = int((ft->glyph->advance.x + 32) >> 6) + (bBold ? 1 : 0);
-        if (bBold)
-            FT_GlyphSlot_Embolden(ft->glyph);
-        if (bItalic)
-            FT_GlyphSlot_Oblique(ft->glyph);
         font.m_anAdvance[b] = nAdvance;
-        if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO))
-            continue;
-        const FT_Bitmap& bm = ft->glyph->bitmap;
-        g.left = ft->glyph->bitmap_left;
-        g.top = tm.tmAscent - ft->glyph->bitmap_top;
-        g.width = int(bm.width);
-        g.height = int(bm.rows);
-        g.stride = (g.width + 7) / 8;
-        g.bits.assign(size_t(g.stride) * g.height, 0);
-        for (int y = 0; y < g.height; y++)
-            memcpy(&g.bits[size_t(y) * g.stride], bm.buffer + ptrdiff_t(y) * bm.pitch, g.stride);
-        BuildSpans(g);
         if (b >= 0x20) {
             nSum += nAdvance;
             nCount++;
@@ -619,6 +618,37 @@ void Engine::Impl::MakeTrueType(Font& font, const Face& face, const LOGFONTA& lf
         nAvg++;
     tm.tmAveCharWidth = nAvg > 0 ? nAvg : (nCount ? nSum / nCount : 0);
     tm.tmMaxCharWidth = std::max(nMax, int(std::lround((ft->bbox.xMax - ft->bbox.xMin) * dScale)) + (bBold ? 1 : 0));
+}
+
+// Made as the font was realised: at its size, synthetic bold and italic applied, in monochrome.
+const Glyph& Font::MakeTrueTypeGlyph(BYTE by) const
+{
+    Glyph* pGlyph = new Glyph();
+    Glyph& g = *pGlyph;
+    if (m_anGlyphIndex[by] != kNoGlyph) {
+        std::lock_guard<std::mutex> lock(m_pFace->ftLock);
+        FT_Face ft = m_pFace->ft;
+        if (!FT_Set_Pixel_Sizes(ft, 0, m_nEm) && !FT_Load_Glyph(ft, m_anGlyphIndex[by], kTrueTypeLoad)) {
+            if (m_bBold)
+                FT_GlyphSlot_Embolden(ft->glyph);
+            if (m_bItalic)
+                FT_GlyphSlot_Oblique(ft->glyph);
+            if (!FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO)) {
+                const FT_Bitmap& bm = ft->glyph->bitmap;
+                g.left = ft->glyph->bitmap_left;
+                g.top = m_tm.tmAscent - ft->glyph->bitmap_top;
+                g.width = int(bm.width);
+                g.height = int(bm.rows);
+                g.stride = (g.width + 7) / 8;
+                g.bits.assign(size_t(g.stride) * g.height, 0);
+                for (int y = 0; y < g.height; y++)
+                    memcpy(&g.bits[size_t(y) * g.stride], bm.buffer + ptrdiff_t(y) * bm.pitch, g.stride);
+                BuildSpans(g);
+            }
+        }
+    }
+    m_apGlyph[by].store(pGlyph, std::memory_order_release);
+    return g;
 }
 
 int Font::TextWidth(const BYTE* pby, size_t n) const

@@ -47,8 +47,8 @@ public:
     // Advance of a byte, exactly what text output moves the pen by.
     int Advance(BYTE by) const { return m_anAdvance[by]; }
     const int* Advances() const { return m_anAdvance; }
-    // A bitmap face's glyph is made when first asked for: a program draws few of the 256 of
-    // most fonts it makes.
+    // A glyph is made when first asked for: a program draws few of the 256 of most fonts it
+    // makes, and a font of a huge size would make 256 huge masks.
     const Glyph& GlyphOf(BYTE by) const
     {
         const Glyph* p = m_apGlyph[by].load(std::memory_order_acquire);
@@ -69,6 +69,7 @@ public:
     ~Font();
 private:
     const Glyph& MakeGlyph(BYTE by) const;
+    const Glyph& MakeTrueTypeGlyph(BYTE by) const;
 
     LOGFONTA m_lf {};
     TEXTMETRICA m_tm {};
@@ -79,9 +80,14 @@ private:
     int m_nStrikeTop = 0;
     int m_nLineThickness = 1;
     std::shared_ptr<Face> m_pFace;       // keeps the face alive past RemoveFontResource
-    // Synthetic styles of a bitmap face's glyphs.
+    // Synthetic styles of the glyphs: a bitmap face's smeared and slanted, a TrueType face's
+    // emboldened and obliqued.
     bool m_bBold = false;
     bool m_bItalic = false;
+    // TrueType: the em in pixels and each byte's glyph in the face (kNoGlyph: none loads).
+    static constexpr unsigned kNoGlyph = ~0u;
+    int m_nEm = 0;
+    unsigned m_anGlyphIndex[256] {};
     // Owned; null until made. A table of pointers: a font made and never drawn zeroes 2 KB,
     // not the 20 KB of 256 glyphs.
     mutable std::atomic<Glyph*> m_apGlyph[256] {};

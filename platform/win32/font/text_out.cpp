@@ -438,22 +438,25 @@ int WINAPI DrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT f
         for (const TextLine& line : lines)
             nMax = std::max(nMax, line.nWidth);
         // Several lines of an empty text give an empty rectangle, one line its height.
-        int nHeight = (format & DT_SINGLELINE) ? nLineHeight : bEmpty ? 0 : nTextHeight;
+        int nHeight = bEmpty ? 0 : nTextHeight;
         int nSignY = font::ToLogicalY(dc, 1) < 0 ? -1 : 1;
-        // A single line answers where its bottom would be drawn from the rectangle's top, the
-        // centring or bottom offset included, as the rectangle was given (its bottom may be above
-        // its top), and 1 where that is the top itself.
-        POINT ptEdges[2] = {{lprc->left, lprc->top}, {lprc->left, lprc->bottom}};
-        LPtoDP(hdc, ptEdges, 2);
-        const int cyGiven = ptEdges[1].y - ptEdges[0].y;
         lprc->right = lprc->left + font::ToLogicalX(dc, nMax + nLeftMargin + nRightMargin);
-        lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
         if (format & DT_SINGLELINE) {
-            int nOffset = (format & DT_VCENTER) ? (cyGiven - nLineHeight) / 2
+            // A single line ends where its bottom would be drawn, the centring or bottom offset
+            // included, as the rectangle was given (its bottom may be above its top): the
+            // rectangle's bottom moves there and the answer is its distance from the top, 1 where
+            // that is the top itself. An empty text is one line at the top.
+            POINT ptEdges[2] = {{lprc->left, lprc->top}, {lprc->left, lprc->bottom}};
+            LPtoDP(hdc, ptEdges, 2);
+            const int cyGiven = ptEdges[1].y - ptEdges[0].y;
+            int nOffset = bEmpty ? 0
+                        : (format & DT_VCENTER) ? (cyGiven - nLineHeight) / 2
                         : (format & DT_BOTTOM) ? cyGiven - nLineHeight : 0;
             int nBottom = nOffset + nLineHeight;
+            lprc->bottom = lprc->top + font::ToLogicalY(dc, nBottom);
             return nBottom ? std::abs(font::ToLogicalY(dc, nBottom)) : 1;
         }
+        lprc->bottom = lprc->top + nSignY * std::abs(font::ToLogicalY(dc, nHeight));
         return std::abs(font::ToLogicalY(dc, bEmpty ? nLineHeight : nHeight));
     }
     if (bEmpty)

@@ -811,12 +811,17 @@ COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) { return SetDCColor(hdc
 
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) { return SetDCColor(hdc, &DCState::crDcPen, color); }
 
-// Mode setters refuse values outside their range and return the previous mode, 0 on failure.
+// Mode setters refuse values outside their range (ERROR_INVALID_PARAMETER) and return the previous
+// mode, 0 on failure.
 static int SetMode(HDC hdc, int DCState::*pField, int v, int nMin, int nMax)
 {
     DC* pdc = LookupDC(hdc);
-    if (!pdc || v < nMin || v > nMax)
+    if (!pdc)
         return 0;
+    if (v < nMin || v > nMax) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     int old = pdc->st.*pField;
     pdc->st.*pField = v;
     return old;
@@ -1006,11 +1011,11 @@ BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) { return MapPoints(hdc, lppt, c
 
 // ---- clipping ---------------------------------------------------------------------------------------
 
-// The DC's whole drawing area in its device coordinates: what "no clip region" means.
+// What "no clip region" stands for when a clip region is made from it: the DC's whole surface in
+// its device coordinates. Not what a window DC's visible region shows now: that changes as windows
+// move over it, and a clip region stays as it was made.
 static Region DeviceArea(DC& dc)
 {
-    if (dc.vis)
-        return *dc.vis;
     Surface* s = dc.Target();
     return s ? RegionFromRect(-dc.ptOrigin.x, -dc.ptOrigin.y, s->cx - dc.ptOrigin.x, s->cy - dc.ptOrigin.y) : Region();
 }
@@ -1055,10 +1060,11 @@ static int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, in
     if (!pdc)
         return ERROR;
     RECT rc = DeviceRectOf(*pdc, left, top, right, bottom);
-    const std::optional<Region>& base = pdc->st.clip ? pdc->st.clip : pdc->vis;
-    if (mode == RGN_AND && base && base->aRects.size() <= 1) {
+    Region area;
+    const Region& base = pdc->st.clip ? *pdc->st.clip : (area = DeviceArea(*pdc));
+    if (mode == RGN_AND && base.aRects.size() <= 1) {
         // A rectangle on a rectangle (a DC clipped to a row): their intersection.
-        RECT rcNew = base->Empty() ? RECT{0, 0, 0, 0} : IntersectRects(base->aRects[0], rc);
+        RECT rcNew = base.Empty() ? RECT{0, 0, 0, 0} : IntersectRects(base.aRects[0], rc);
         if (!pdc->st.clip)
             pdc->st.clip.emplace();
         pdc->st.clip->SetRect(rcNew);
@@ -1067,7 +1073,7 @@ static int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, in
     }
     Region r;
     r.SetRect(rc);
-    pdc->st.clip = CombineRegions(pdc->st.clip ? *pdc->st.clip : DeviceArea(*pdc), r, mode);
+    pdc->st.clip = CombineRegions(base, r, mode);
     pdc->ClipChanged();
     return ClipResult(*pdc);
 }

@@ -138,6 +138,8 @@ Region RegionFromRects(const RECT* prc, size_t n);   // the union, any order
 Region CombineRegions(const Region& a, const Region& b, int nMode);   // RGN_AND, OR, XOR, DIFF
 // One [x0, x1) span per row, rows from yTop; merged into bands.
 Region RegionFromRowSpans(int yTop, const std::vector<std::vector<std::pair<int, int>>>& aRows);
+// The rounded rectangle RoundRect fills in rc, with corners of the ellipse w by h.
+Region RoundRectRegion(const RECT& rc, int w, int h);
 
 struct RegionObject : Object {
     RegionObject() : Object(OBJ_REGION) {}

@@ -1,6 +1,8 @@
 // The GDI handle table, stock objects, pens, brushes, palettes and the generic object calls.
+#include "../kernel/caller.h"
 #include "gdi_core.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -298,12 +300,22 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
     Object* p = Lookup(h);
     if (!p)
         return 0;
-    // A buffer in the first 64 KB, which Windows never maps, is refused rather than written.
-    if (pv && reinterpret_cast<uintptr_t>(pv) < 0x10000) {
+    if (!pv)
+        return p->GetObjectData(c, nullptr);
+    // Described here first, then copied where the caller's buffer can take it: a buffer the
+    // program cannot write is refused, as Windows refuses it, rather than written.
+    alignas(8) BYTE ab[256];
+    static_assert(sizeof(DIBSECTION) <= sizeof(ab) && sizeof(LOGFONTA) <= sizeof(ab) &&
+                      offsetof(EXTLOGPEN, elpStyleEntry) + 16 * sizeof(DWORD) <= sizeof(ab),
+                  "room for every object's description");
+    int n = p->GetObjectData(std::min(c, int(sizeof(ab))), ab);
+    if (n > 0 && !zelk::CallerCanWrite(pv, size_t(n))) {
         SetLastError(ERROR_NOACCESS);
         return 0;
     }
-    return p->GetObjectData(c, pv);
+    if (n > 0)
+        memcpy(pv, ab, size_t(n));
+    return n;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h)

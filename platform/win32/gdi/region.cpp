@@ -477,9 +477,24 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
     return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
 }
 
-HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
+// An elliptic or rounded region leaves out the rectangle's right column and bottom row as well:
+// it is the shape Ellipse or RoundRect fills in the rectangle one pixel smaller each way, as
+// Windows makes it (programs add 1 to a window's size for a rounded window region).
+static RECT RoundedRegionRect(int x1, int y1, int x2, int y2)
 {
     RECT rc = NormalizeRect(x1, y1, x2, y2);
+    if (rc.right - rc.left < 2 || rc.bottom - rc.top < 2)
+        return RECT{0, 0, 0, 0};
+    rc.right--;
+    rc.bottom--;
+    return rc;
+}
+
+HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
+{
+    RECT rc = RoundedRegionRect(x1, y1, x2, y2);
+    if (IsRectEmpty(&rc))
+        return CreateRectRgn(0, 0, 0, 0);
     std::vector<std::pair<int, int>> spans;
     EllipseSpans(rc.left, rc.top, rc.right, rc.bottom, &spans);
     std::vector<std::vector<std::pair<int, int>>> rows;
@@ -493,14 +508,14 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
     return lprect ? CreateEllipticRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
 }
 
-HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
+Region gdi::RoundRectRegion(const RECT& rcGiven, int w, int h)
 {
-    RECT rc = NormalizeRect(x1, y1, x2, y2);
+    RECT rc = NormalizeRect(rcGiven.left, rcGiven.top, rcGiven.right, rcGiven.bottom);
     int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     w = std::min(std::abs(w), cx);
     h = std::min(std::abs(h), cy);
     if (w < 2 || h < 2)
-        return CreateRectRgnIndirect(&rc);
+        return RegionFromRect(rc.left, rc.top, rc.right, rc.bottom);
     std::vector<std::pair<int, int>> corner;
     EllipseSpans(0, 0, w, h, &corner);
     std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(cy));
@@ -514,7 +529,12 @@ HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
         }
         rows[size_t(i)].push_back({l, r});
     }
-    return NewRegion(RegionFromRowSpans(rc.top, rows));
+    return RegionFromRowSpans(rc.top, rows);
+}
+
+HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
+{
+    return NewRegion(RoundRectRegion(RoundedRegionRect(x1, y1, x2, y2), w, h));
 }
 
 // Polygon regions take points of 28 bits, as the rest of GDI's device space: a polygon with a

@@ -760,18 +760,13 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
     DC& dc = *tg.pdc;
     RECT rc = DeviceBox(dc, left, top, right, bottom);
     int cw = std::abs(ScaleLengthToDeviceX(hdc, width)), ch = std::abs(ScaleLengthToDeviceY(hdc, height));
-    HRGN hOuter = CreateRoundRectRgn(rc.left, rc.top, rc.right, rc.bottom, cw, ch);
-    HRGN hInner = CreateRoundRectRgn(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, std::max(cw - 2, 0), std::max(ch - 2, 0));
-    auto* pOuter = LookupAs<RegionObject>(hOuter, OBJ_REGION);
-    auto* pInner = LookupAs<RegionObject>(hInner, OBJ_REGION);
-    if (pOuter && pInner) {
-        PenInfo pen = RealizePen(dc, *tg.ps);
-        PaintBrushArea(dc, *tg.ps, pen.bNull ? pOuter->rgn : pInner->rgn, Rop3FromRop2(dc.st.nRop2));
-        if (!pen.bNull)
-            PaintBand(dc, *tg.ps, pOuter->rgn, pInner->rgn, pen.u);
-    }
-    DeleteObject(hOuter);
-    DeleteObject(hInner);
+    Region outer = RoundRectRegion(rc, cw, ch);
+    Region inner = RoundRectRegion(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, std::max(cw - 2, 0),
+                                   std::max(ch - 2, 0));
+    PenInfo pen = RealizePen(dc, *tg.ps);
+    PaintBrushArea(dc, *tg.ps, pen.bNull ? outer : inner, Rop3FromRop2(dc.st.nRop2));
+    if (!pen.bNull)
+        PaintBand(dc, *tg.ps, outer, inner, pen.u);
     return TRUE;
 }
 

@@ -163,7 +163,8 @@ FILE* __wrap_fopen(const char* path, const char* mode)
     if (!MapPath(path, &p))
         return NULL;
     bool bWrites = mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
-    if (bWrites && !p.full.empty() && host::IsReadOnlyPath(p.full)) {
+    if (bWrites && !p.full.empty() && (host::IsReadOnlyPath(p.full) || ReadOnlyRefuses(p))) {
+        SetLastError(ERROR_ACCESS_DENIED);
         errno = EACCES;
         return NULL;
     }
@@ -266,6 +267,12 @@ int _open(const char* filename, int oflag, ...)
     if (oflag & _O_EXCL) flags |= O_EXCL;
     bool bWrites = (oflag & 3) != _O_RDONLY || (oflag & _O_CREAT);
     if (bWrites && !p.full.empty() && host::IsReadOnlyPath(p.full)) {
+        errno = EACCES;
+        return -1;
+    }
+    // As the Windows C runtime opens through CreateFile: the read-only attribute refuses writing
+    // and cutting, whoever runs the program.
+    if (((oflag & 3) != _O_RDONLY || (oflag & _O_TRUNC)) && !p.full.empty() && ReadOnlyRefuses(p)) {
         errno = EACCES;
         return -1;
     }

@@ -329,6 +329,15 @@ bool CopyContents(int in, int out, char chDestDrive)
 
 } // namespace
 
+bool ReadOnlyRefuses(const ResolvedPath& p)
+{
+    struct stat st;
+    if (!StatPath(p, &st) || S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR))
+        return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 bool OpenRefusedByHandles(const ResolvedPath& p, DWORD dwAccess)
 {
     struct stat st;
@@ -379,6 +388,15 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     }
     if ((bWrite || (flags & O_CREAT)) && !CheckWritable(path))
         return INVALID_HANDLE_VALUE;
+    // The read-only attribute refuses writing and overwriting to everyone, root included, whom
+    // the host's permissions let through. Overwriting without write access is let through when
+    // the new file is to be read-only too (as Windows lets it).
+    bool bOverwrite = flags & O_TRUNC;
+    bool bKeepsReadOnly = dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY;
+    if (bExisted && !(st.st_mode & S_IWUSR) && (bWrite || (bOverwrite && !bKeepsReadOnly))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
     // Sharing is checked before anything is truncated.
     if (bExisted && ShareConflict(st.st_dev, st.st_ino, dwDesiredAccess, dwShareMode, false)) {
         SetLastError(ERROR_SHARING_VIOLATION);
@@ -388,12 +406,15 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         SetLastError(ERROR_USER_MAPPED_FILE);
         return INVALID_HANDLE_VALUE;
     }
-    mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    mode_t mode = bKeepsReadOnly ? 0444 : 0666;
     int fd = open(path.host.c_str(), flags, mode);
     if (fd < 0) {
         SetErrno(errno, path.host);
         return INVALID_HANDLE_VALUE;
     }
+    // An overwritten file takes the attribute asked for.
+    if (bExisted && bOverwrite && bKeepsReadOnly && (st.st_mode & 0222))
+        fchmod(fd, st.st_mode & 07555);
     auto f = std::make_shared<FileObject>();
     f->file = std::make_shared<const Descriptor>(fd);
     f->path = path;
@@ -1514,6 +1535,20 @@ bool zelk::InReadableView(const void* p, size_t cb)
 {
     std::lock_guard<std::mutex> guard(g_viewLock);
     return ReadableView(p, cb) != nullptr;
+}
+
+bool zelk::ViewAllows(const void* p, size_t cb, bool bWrite)
+{
+    std::lock_guard<std::mutex> guard(g_viewLock);
+    auto it = g_views.upper_bound(p);
+    if (it == g_views.begin())
+        return false;
+    --it;
+    uintptr_t base = (uintptr_t)it->first, a = (uintptr_t)p;
+    const View& view = it->second;
+    if (a - base >= view.cb || cb > view.cb - (a - base) || view.nSlot < 0)
+        return false;
+    return !bWrite || (g_viewSlots[view.nSlot].prot.load() & PROT_WRITE);
 }
 
 bool zelk::ReadViewed(const void* p, size_t cb, void* pOut)

@@ -24,6 +24,10 @@ bool StatPath(const ResolvedPath& p, struct stat* pst);
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
 
+// The path names a file marked read-only (no owner write permission), which no one may open for
+// writing or cut, root included: true, with ERROR_ACCESS_DENIED set.
+bool ReadOnlyRefuses(const ResolvedPath& p);
+
 // Windows-style wildcard match ('*', '?'), without case; "*.*" matches every name.
 bool MatchWildcard(const char* pattern, const char* name);
 
@@ -45,6 +49,9 @@ const void* ViewHostFile(const std::string& hostPath, size_t* pcbSize);
 bool ReadViewed(const void* p, size_t cb, void* pOut);
 // Whether [p, p + cb) lies in one view that ReadViewed reads from its file (where its pages allow).
 bool InReadableView(const void* p, size_t cb);
+// Whether [p, p + cb) lies in one view whose pages the program may read (with bWrite: write, a
+// copy view), whatever they hold now: the view's handlers make them so at the first touch.
+bool ViewAllows(const void* p, size_t cb, bool bWrite);
 
 // The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
 // folder's entries tell without a stat of each: directory and hidden, never read-only. False

@@ -1,10 +1,18 @@
 // Global and local memory. Every block has a handle in the kernel's table, so a wrong or freed
 // handle fails with ERROR_INVALID_HANDLE; a moveable block keeps its contents when resized.
+#include "caller.h"
+#include "files.h"
 #include "handles.h"
 #include "host_memory.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <mutex>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -201,3 +209,42 @@ BOOL WINAPI VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType)
     host::FreePages(lpAddress, cb);
     return TRUE;
 }
+
+// ---- the caller's memory ----------------------------------------------------------------------
+
+namespace {
+
+// Copies between the caller's bytes and ours through the kernel, which answers a fault with an
+// error instead of a signal. Where the calls are not allowed (a sandbox), only the first 64 KB,
+// which no program owns, is refused.
+bool CopyThroughKernel(void* pOurs, void* pTheirs, size_t cb, bool bWrite)
+{
+    static const pid_t s_pid = getpid();
+    iovec ours = {pOurs, cb}, theirs = {pTheirs, cb};
+    ssize_t n = bWrite ? process_vm_writev(s_pid, &ours, 1, &theirs, 1, 0)
+                       : process_vm_readv(s_pid, &ours, 1, &theirs, 1, 0);
+    if (n < 0 && (errno == ENOSYS || errno == EPERM))
+        return (uintptr_t)pTheirs >= 0x10000;
+    return n == ssize_t(cb);
+}
+
+bool Reach(const void* p, size_t cb, bool bWrite)
+{
+    BYTE ab[256];
+    for (size_t i = 0; i < cb; i += sizeof ab) {
+        void* pAt = const_cast<BYTE*>(static_cast<const BYTE*>(p)) + i;
+        size_t n = std::min(cb - i, sizeof ab);
+        // Written back as they were read: a write is known to work only by writing.
+        if (!CopyThroughKernel(ab, pAt, n, false) || (bWrite && !CopyThroughKernel(ab, pAt, n, true)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A file's view may show pages not mapped in yet, or read-only ones a copy view makes writable at
+// the first write: the view knows.
+bool zelk::CallerCanRead(const void* p, size_t cb) { return !cb || (p && (Reach(p, cb, false) || ViewAllows(p, cb, false))); }
+
+bool zelk::CallerCanWrite(void* p, size_t cb) { return !cb || (p && (Reach(p, cb, true) || ViewAllows(p, cb, true))); }

@@ -858,10 +858,15 @@ bool ApplyInfo(const Menu* pHolder, MenuItem& it, LPCMENUITEMINFOA lpmi)
             SetText(it, bString ? lpmi->dwTypeData : nullptr);
         }
         // A bitmap item's dwTypeData is its bitmap; of one of the bitmaps the system draws only
-        // the low word counts, as Windows reads it.
+        // the low word counts, as Windows reads it. Windows finds a bitmap of its own by the low
+        // word alone; a handle here needs its high word too (the first bitmaps a program makes
+        // have low words of 1 and up), so a bitmap's handle is kept whole.
         if (lpmi->fType & MFT_BITMAP) {
             UINT_PTR u = (UINT_PTR)lpmi->dwTypeData;
-            it.hbmpItem = (HBITMAP)(IsOwnBitmap((HBITMAP)(UINT_PTR)LOWORD(u)) ? u : (UINT_PTR)LOWORD(u));
+            DWORD dwError = GetLastError();
+            bool bWhole = GetObjectType((HGDIOBJ)u) == OBJ_BITMAP || IsOwnBitmap((HBITMAP)(UINT_PTR)LOWORD(u));
+            SetLastError(dwError);
+            it.hbmpItem = (HBITMAP)(bWhole ? u : (UINT_PTR)LOWORD(u));
         }
     }
     if (f & MIIM_CHECKMARKS) {

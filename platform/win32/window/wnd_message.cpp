@@ -391,8 +391,42 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return Send(hwnd, msg, wParam, lParam);
 }
 
+// A system message whose parameters point to data (a text, a structure to read or fill) is only
+// sent and waited for, never posted: the data may be gone when the message arrives. Windows
+// refuses it whatever the parameters hold; WM_DEVICECHANGE carries data from 0x8000 on.
+static bool SendOnly(UINT msg, WPARAM wParam)
+{
+    switch (msg) {
+    case WM_CREATE: case WM_NCCREATE: case WM_SETTEXT: case WM_GETTEXT: case WM_SETTINGCHANGE:
+    case WM_GETMINMAXINFO: case WM_DRAWITEM: case WM_MEASUREITEM: case WM_DELETEITEM:
+    case WM_COMPAREITEM: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_HELP:
+    case WM_STYLECHANGING: case WM_STYLECHANGED: case WM_NCCALCSIZE: case WM_GETDLGCODE:
+    case WM_MOVING:
+    case EM_GETSEL: case EM_GETRECT: case EM_SETRECT: case EM_SETRECTNP: case EM_REPLACESEL:
+    case EM_GETLINE:
+    case SBM_GETRANGE: case SBM_SETSCROLLINFO: case SBM_GETSCROLLINFO:
+    case CB_GETEDITSEL: case CB_ADDSTRING: case CB_DIR: case CB_GETLBTEXT: case CB_INSERTSTRING:
+    case CB_FINDSTRING: case CB_SELECTSTRING: case CB_GETDROPPEDCONTROLRECT: case CB_FINDSTRINGEXACT:
+    case LB_ADDSTRING: case LB_INSERTSTRING: case LB_GETTEXT: case LB_SELECTSTRING: case LB_DIR:
+    case LB_FINDSTRING: case LB_GETSELITEMS: case LB_SETTABSTOPS: case LB_ADDFILE: case LB_GETITEMRECT:
+    case LB_FINDSTRINGEXACT:
+        break;
+    case WM_DEVICECHANGE:
+        if (wParam & 0x8000)
+            break;
+        return false;
+    default:
+        return false;
+    }
+    SetError(ERROR_MESSAGE_SYNC_ONLY);
+    return true;
+}
+
 BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // It does not wait when the window is another thread's, so it takes what posting takes.
+    if (SendOnly(msg, wParam))
+        return FALSE;
     if (!Get(hwnd) && hwnd != HWND_BROADCAST)
         return FALSE;
     SendMessageA(hwnd, msg, wParam, lParam);
@@ -437,16 +471,6 @@ static void SeenQueue(DWORD dwQs)
             if (Due(t, now))
                 t.bSeen = true;
     }
-}
-
-// A message whose parameters point to data is only sent, never posted.
-static bool SendOnly(UINT msg, WPARAM wParam)
-{
-    if (msg == WM_DEVICECHANGE && (wParam & 0x8000)) {
-        SetError(ERROR_MESSAGE_SYNC_ONLY);
-        return true;
-    }
-    return false;
 }
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include "wnd_state.h"
 
 #include "gdi/gdi_internal.h"
+#include "kernel/caller.h"
 
 #include <host_display.h>
 #include <host_exports.h>
@@ -1277,10 +1278,12 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN hrgn, BOOL bRedraw)
     w->hrgnWindow = hrgn;   // the window owns it from now on
     w->nRgnSerial = ++s_nRgnSerial;
     // The new shape is a new frame: the window hears of it as of any frame change, and with the
-    // redraw asked for, what it covered and what it covers now are repainted.
+    // redraw asked for, what it covered and the whole of it now are repainted.
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | kSwpNoClientSize |
                      kSwpNoClientMove | (bRedraw ? 0 : SWP_NOREDRAW));
+    if (bRedraw && IsWindowVisible(hwnd))
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     MarkScreenChanged();
     return 1;
 }
@@ -1427,6 +1430,14 @@ int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* prcScroll, cons
     Window* w = Get(hwnd);
     if (!w)
         return ERROR;
+    // Rectangles the program cannot read, or one it cannot write for the answer, are refused
+    // before anything scrolls.
+    if (!zelk::CallerCanRead(prcScroll, prcScroll ? sizeof(RECT) : 0) ||
+        !zelk::CallerCanRead(prcClip, prcClip ? sizeof(RECT) : 0) ||
+        !zelk::CallerCanWrite(prcUpdate, prcUpdate ? sizeof(RECT) : 0)) {
+        SetLastError(ERROR_NOACCESS);
+        return ERROR;
+    }
     RECT rcCli = ClientRectOf(w);
     RECT rcScroll = prcScroll ? *prcScroll : rcCli;
     RECT rcClip = prcClip ? *prcClip : rcCli;

@@ -282,12 +282,14 @@ DWORD WithWindowEdge(DWORD dwStyle, DWORD dwExStyle)
 }
 
 // The creation structure carries the styles asked for with the window edge settled; the window
-// itself gets WS_CLIPSIBLINGS when top-level and, when overlapped, a caption and the window edge.
+// itself gets WS_CLIPSIBLINGS when top-level (but a child style one: the system's drop-down lists,
+// which top-level windows clip all the same) and, when overlapped, a caption and the window edge.
 void AdjustCreateStyles(DWORD& dwStyle, DWORD& dwExStyle, DWORD& dwCsExStyle, bool bChild)
 {
     dwCsExStyle = dwExStyle = WithWindowEdge(dwStyle, dwExStyle);
     if (!bChild) {
-        dwStyle |= WS_CLIPSIBLINGS;
+        if ((dwStyle & (WS_POPUP | WS_CHILD)) != WS_CHILD)
+            dwStyle |= WS_CLIPSIBLINGS;
         if (!(dwStyle & (WS_POPUP | WS_CHILD))) {
             dwStyle |= WS_CAPTION;
             dwExStyle |= WS_EX_WINDOWEDGE;
@@ -421,20 +423,16 @@ bool PtInWindowShape(const Window* w, POINT pt)
 static RECT NcInsets(DWORD dwStyle, DWORD dwExStyle)
 {
     RECT rc = {0, 0, 0, 0};
-    int nBorder = 0;
-    if (dwStyle & WS_THICKFRAME)
-        nBorder = 4;
-    else if ((dwStyle & WS_DLGFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME))
-        nBorder = 3;
-    else if (dwStyle & WS_BORDER)
-        nBorder = 1;
-    if (dwExStyle & WS_EX_CLIENTEDGE)
-        nBorder += 2;
-    if (dwExStyle & WS_EX_STATICEDGE)
-        nBorder += 1;
+    // The outer edge: a dialog or sizing frame's window edge (2), or a static edge (1) in its
+    // place unless the frame is a modal one; then the sizing border's pixel more, the line of
+    // WS_BORDER or of a dialog frame, and a client edge.
+    const bool bLine = (dwStyle & (WS_BORDER | WS_DLGFRAME)) || (dwExStyle & WS_EX_DLGMODALFRAME);
+    int nBorder = (dwExStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE ? 1
+                : ((dwExStyle & WS_EX_DLGMODALFRAME) || (dwStyle & (WS_THICKFRAME | WS_DLGFRAME))) ? 2 : 0;
+    nBorder += ((dwStyle & WS_THICKFRAME) ? 1 : 0) + (bLine ? 1 : 0) + ((dwExStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
     rc.left = rc.top = rc.right = rc.bottom = nBorder;
     if ((dwStyle & WS_CAPTION) == WS_CAPTION)
-        rc.top += (dwExStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+        rc.top += GetSystemMetrics((dwExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
     if (dwStyle & WS_VSCROLL)
         rc.right += 17;
     if (dwStyle & WS_HSCROLL)
@@ -562,12 +560,12 @@ LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam)
         return HTVSCROLL;
     if ((w->dwStyle & WS_HSCROLL) && pt.y >= rcCli.bottom && pt.x >= rcCli.left && pt.x < rcCli.right)
         return HTHSCROLL;
-    RECT in = NcInsets(w->dwStyle & ~(WS_VSCROLL | WS_HSCROLL | WS_CAPTION), w->dwExStyle);
-    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION && pt.y >= rcWin.top + in.top && pt.y < rcCli.top)
-        return (w->dwStyle & WS_SYSMENU) && pt.x >= rcWin.right - in.right - 18 ? HTCLOSE : HTCAPTION;
+    const int nFrame = NcInsets(w->dwStyle & ~(WS_VSCROLL | WS_HSCROLL), w->dwExStyle).left;   // each side's
+    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION && pt.y >= rcWin.top + nFrame && pt.y < rcCli.top)
+        return (w->dwStyle & WS_SYSMENU) && pt.x >= rcWin.right - nFrame - 18 ? HTCLOSE : HTCAPTION;
     if (w->dwStyle & WS_THICKFRAME) {
-        bool bL = pt.x < rcWin.left + in.left, bR = pt.x >= rcWin.right - in.right;
-        bool bT = pt.y < rcWin.top + in.top, bB = pt.y >= rcWin.bottom - in.bottom;
+        bool bL = pt.x < rcWin.left + nFrame, bR = pt.x >= rcWin.right - nFrame;
+        bool bT = pt.y < rcWin.top + nFrame, bB = pt.y >= rcWin.bottom - nFrame;
         if (bT)
             return bL ? HTTOPLEFT : bR ? HTTOPRIGHT : HTTOP;
         if (bB)
@@ -1214,8 +1212,6 @@ HWND WINAPI SetParent(HWND hwnd, HWND hwndNewParent)
     Unlink(w);
     w->pParent = pNew;
     LinkAt(w, pNew, HWND_TOP);
-    if (pNew == s.pDesktop)
-        w->dwStyle |= WS_CLIPSIBLINGS;
     // Put in its new place by SetWindowPos, a window that is no child is activated, shown or not.
     if (IsActivatable(w) && !(w->dwStyle & WS_DISABLED)) {
         ActivateWindow(hwnd, WA_ACTIVE);
@@ -1490,7 +1486,10 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR psz)
 {
     if (!Get(hwnd))
         return FALSE;
-    return (BOOL)Send(hwnd, WM_SETTEXT, 0, (LPARAM)psz);
+    // Only a negative answer is a failure (a list box's LB_ERRSPACE, a combo box's CB_ERR): a
+    // dialog whose procedure takes WM_SETTEXT answers the 0 of DWLP_MSGRESULT, and Windows calls
+    // that a success.
+    return Send(hwnd, WM_SETTEXT, 0, (LPARAM)psz) >= 0;
 }
 
 namespace wnd {
@@ -1768,7 +1767,7 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CXEDGE: case SM_CYEDGE: return 2;
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 15;
+    case SM_CYSMCAPTION: return 16;
     case SM_CXSIZE: case SM_CYSIZE: return 18;
     case SM_CXMINIMIZED: return 160;
     case SM_CYMINIMIZED: return 24;
@@ -1901,20 +1900,25 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
     bool bChanged = bSized || dx || dy || bRestacked || (uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
     if (bChanged)
         FollowHeldDCs();
-    // Sized in place, a window keeps what its client area shows where it stays: only its frame,
-    // the strip it gained and what it uncovered below are repainted. Its class asks for the whole
-    // window to be repainted when the width (CS_HREDRAW) or the height (CS_VREDRAW) changes.
-    bool bKeepsPixels = bSized && bWasShown && bShown && !bRestacked && !dx && !dy && w->pParent &&
-                        !(uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) &&
+    // Sized in place or given a new frame (a scroll bar added or taken away), a window keeps what
+    // its client area shows where it stays: only its frame, the strip it gained and what it
+    // uncovered below are repainted. Its class asks for the whole window to be repainted when the
+    // client area's width (CS_HREDRAW) or height (CS_VREDRAW) changes.
+    bool bClientWidth = (w->rcClient.right - w->rcClient.left) != (rcOldClient.right - rcOldClient.left);
+    bool bClientHeight = (w->rcClient.bottom - w->rcClient.top) != (rcOldClient.bottom - rcOldClient.top);
+    bool bKeepsPixels = (bSized || (uFlags & SWP_FRAMECHANGED)) && bWasShown && bShown && !bRestacked && !dx &&
+                        !dy && w->pParent && !(uFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS)) &&
                         w->rcClient.left == rcOldClient.left && w->rcClient.top == rcOldClient.top &&
-                        !(bWidth && (w->pClass->style & CS_HREDRAW)) && !(bHeight && (w->pClass->style & CS_VREDRAW));
+                        !(bClientWidth && (w->pClass->style & CS_HREDRAW)) &&
+                        !(bClientHeight && (w->pClass->style & CS_VREDRAW));
     // What the window left below it: its old place, less the new one while it is shown there
-    // with the same rectangular shape (a new frame may bring a new window region).
+    // with a rectangular shape (a window region may have cut it before; SetWindowRgn repaints the
+    // window itself).
     auto invalidateLeft = [&]() {
         RECT rcNewScreen = ScreenWindowRect(w);
         HRGN left = CreateRectRgnIndirect(&rcOldScreen);
         HRGN now = CreateRectRgnIndirect(&rcNewScreen);
-        bool bSameShape = bShown && !w->hrgnWindow && !(uFlags & SWP_FRAMECHANGED);
+        bool bSameShape = bShown && !w->hrgnWindow;
         if (!bSameShape || CombineRgn(left, left, now, RGN_DIFF) != NULLREGION)
             InvalidateParentArea(w->pParent, left);
         DeleteObject(left);
@@ -1927,6 +1931,9 @@ void SetWindowPosInternal(HWND hwnd, HWND hwndAfter, int x, int y, int cx, int c
         OffsetRect(&rcKept, -w->rcClient.left, -w->rcClient.top);
         HRGN gained = CreateRectRgnIndirect(&rcWhole);
         HRGN kept = CreateRectRgnIndirect(&rcKept);
+        // What was still to be painted is no picture to keep: it is erased again with the rest.
+        if (w->hrgnUpdate)
+            CombineRgn(kept, kept, w->hrgnUpdate, RGN_DIFF);
         if (CombineRgn(gained, gained, kept, RGN_DIFF) != NULLREGION)
             InvalidateWindow(hwnd, nullptr, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         DeleteObject(gained);

@@ -9,6 +9,7 @@
 #include "../../support/faults.h"
 #include <afxcmn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -482,6 +483,25 @@ TEST_F(FileTest, FilesThatCannotBeReadGiveZero)
     EXPECT_EQ(1, conv.ConvertFile(shortFile, "C:\\out.bin", 56, 0, 0, 0, 0, 0, 0, NULL));
 }
 
+// The document codes' formats count positions in 32 bits: a source of 2 GB or more is no such
+// document and is refused with ERROR_FILE_TOO_LARGE before anything is read (a 32-bit reader
+// takes it as empty, or as its last few bytes past 4 GB). The sparse files would take minutes.
+TEST_F(FileTest, ADocumentSourcePastTwoGigabytesIsRefused)
+{
+    const std::string host = HostPath("huge.doc");
+    Put("huge.doc", "");
+    for (off_t cb : {(off_t)2 << 30, ((off_t)4 << 30) + 100}) {
+        ASSERT_EQ(0, truncate(host.c_str(), 0));
+        ASSERT_EQ(0, truncate(host.c_str(), cb));
+        for (int nCode : {46, 47, 48, 49, 50, 52, 55}) {
+            SetLastError(0);
+            EXPECT_EQ(0, conv.ConvertFile("C:\\huge.doc", "C:\\out.bin", nCode, 0, 0, 0, 0, 0, 0, NULL)) << nCode;
+            EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << nCode;
+        }
+    }
+    unlink(host.c_str());
+}
+
 // A write that fails, for the string and for the file conversions of every kind of output (the
 // converters in blocks, in lines, with a header, the document drivers, the plain copy): the call
 // answers failure with the error a Windows caller reads, ERROR_DISK_FULL on a disk that fills
@@ -521,6 +541,13 @@ TEST_F(FileTest, AFailedWriteIsReportedWithItsCause)
         DeleteFileA("C:\\Out\\out.bin");
         EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "2: ERROR_ACCESS_DENIED";
         chmod(HostPath("Out").c_str(), 0777);
+        // A destination marked read-only is refused to every user, root too, and stays as it was.
+        Put("Out/out.bin", "kept");
+        ASSERT_TRUE(SetFileAttributesA("C:\\Out\\out.bin", FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(2, faults::InChild(status)) << "2: ERROR_ACCESS_DENIED, as " << (geteuid() ? "this user" : "root");
+        EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "2: ERROR_ACCESS_DENIED, as an ordinary user";
+        EXPECT_TRUE(Get("Out/out.bin") == "kept") << "the destination is as it was";
+        ASSERT_TRUE(SetFileAttributesA("C:\\Out\\out.bin", FILE_ATTRIBUTE_NORMAL));
     }
 }
 

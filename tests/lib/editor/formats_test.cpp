@@ -3,6 +3,8 @@
 #include "edtest.h"
 #include "../../support/persian.h"
 
+#include <unistd.h>
+
 #include <iterator>
 #include <map>
 #include <set>
@@ -146,6 +148,31 @@ TEST_F(FormatsTest, AFailedLoadSaysSoAndKeepsTheText)
     // The temporary files of the trials and loads are all given back.
     EXPECT_EQ(-1, t->FindUnkeptText(CCEdConvertCode(4108, FALSE), CCEdConvertCode(4108, TRUE), TRUE));
     EXPECT_EQ(0, pTemps->GetCount());
+}
+
+// A file longer than the editor can hold, past 2 GB (where a 32-bit length turns negative) or
+// just past 4 GB (where it wraps to a few bytes), is refused in every format with
+// ERROR_FILE_TOO_LARGE before it is read or converted (the sparse files would take minutes),
+// and the editor keeps its text.
+TEST_F(FormatsTest, AFileLongerThanTheEditorHoldsIsRefusedInEveryFormat)
+{
+    const std::string host = root.Path() + "/c/huge.doc";
+    TestEditor t(FALSE, TRUE);
+    t.SetText("\xA0\xA1 kept");
+    WriteFile(Path("huge.doc"), "");
+    for (off_t cb : {(off_t)3 << 30, ((off_t)4 << 30) + 100}) {
+        ASSERT_EQ(0, truncate(host.c_str(), cb));
+        for (int nFormat : kFormats)
+            for (BOOL bReverse : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << cb << " bytes, format " << nFormat << ", reverse " << bReverse);
+                SetLastError(0);
+                EXPECT_FALSE(t->LoadFile(Path("huge.doc").c_str(), CCEdConvertCode(nFormat, TRUE), bReverse));
+                EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError());
+                EXPECT_EQ("\xA0\xA1 kept", Text(*t));
+            }
+    }
+    EXPECT_EQ(0, pTemps->GetCount());
+    unlink(host.c_str());
 }
 
 } // namespace

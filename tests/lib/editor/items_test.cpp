@@ -60,7 +60,7 @@ TEST_F(ItemsTest, DefaultsOfAFreshItem)
 }
 
 // Distinct values in every field an item keeps in the profile.
-void Fill(CCEditItemData& d, int k)
+void Fill(CCEditorItemData& d, int k)
 {
     d.bChanged = 1;
     d.bFocused = 1;
@@ -91,7 +91,7 @@ void Fill(CCEditItemData& d, int k)
     d.nDragCursor = 77;
 }
 
-std::vector<int> Values(const CCEditItemData& d, bool bAll)
+std::vector<int> Values(const CCEditorItemData& d, bool bAll)
 {
     std::vector<int> v = {d.bFocused, d.bHasScope, d.bSetEndLineChar, d.bWordWrap, d.nBufferScope, d.nFont,
                           d.nLeftMargin, d.nRightMargin, d.nTopMargin, d.nBottomMargin, d.nLanguage,
@@ -283,6 +283,25 @@ TEST_F(ItemsTest, DetachedItemsStoreTheirSettings)
     EXPECT_EQ(74, ed.GetEditWin()->GetEditor()->nFont);
     EXPECT_EQ(RGB(1, 2, 3), (COLORREF)ed.GetEditWin()->GetEditor()->clrFG);
     ed.Hide();
+}
+
+// While shown, both items answer the caret's line and column (1-based) from their window, not
+// from what they keep for the time they are hidden.
+TEST_F(ItemsTest, AShownItemsCaretLineAndColumnAreTheWindows)
+{
+    CCEditBuffer buf("Buf", TRUE);
+    CCTabEditor ed(&bank, CCRect(0, 0, 199, 99), "Ed", &buf, &vbar, &hbar, 4, 0, FALSE, clrWhite, clrBlack);
+    std::unique_ptr<CCTabEditWin> win(MakeWin());
+    for (CCTabEditBase* p : {static_cast<CCTabEditBase*>(&ed), static_cast<CCTabEditBase*>(win.get())}) {
+        SCOPED_TRACE(p->GetKind());
+        ASSERT_TRUE(p->Show(&parent));
+        ASSERT_TRUE(p->InsertText("ab\r\ncde", FALSE));
+        int nCol = 0, nLine = 0;
+        p->GetCaretLineCol(&nCol, &nLine);
+        EXPECT_EQ(4, nCol);
+        EXPECT_EQ(2, nLine);
+        ASSERT_TRUE(p->Hide());
+    }
 }
 
 TEST_F(ItemsTest, EventsReachTheListenersWhoseMaskTakesThem)

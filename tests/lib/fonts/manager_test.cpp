@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -304,47 +305,72 @@ TEST_F(FontManagerTest, RightAlignmentPadsWithBlanksAndNeverOverflows)
     EXPECT_EQ('Z', achBuf[6]);
 }
 
+namespace {
+
+// GetWindowsVersion keeps the first version it reads for the rest of the process, and a test
+// program runs a whole suite in one process: each version is set in a process started afresh
+// (the death tests' own), which prints what differs and exits with the number of differences.
+void InFreshProcessOfVersion(DWORD dwMajor, DWORD dwMinor, const std::function<int()>& body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        host::WindowsVersion v;
+        v.dwMajor = dwMajor;
+        v.dwMinor = dwMinor;
+        host::SetWindowsVersion(v);
+        exit(body());
+    }, testing::ExitedWithCode(0), "") << "Windows " << dwMajor << "." << dwMinor;
+}
+
+int Differs(const std::string& strWhat, const std::string& strExpected, const std::string& strActual)
+{
+    if (strExpected == strActual)
+        return 0;
+    fprintf(stderr, "%s: %s expected, %s given\n", strWhat.c_str(), strExpected.c_str(), strActual.c_str());
+    return 1;
+}
+
+int VariantDiffers(const char* pszWhen, CCFontManager& man, int nExpected)
+{
+    return Differs(std::string("variant ") + pszWhen, std::to_string(nExpected),
+                   std::to_string(man.GetFontFileVariant()));
+}
+
+} // namespace
+
 TEST(FontFileVariant, FollowsTheWindowsVersionAndSystemLanguage)
 {
-    // The version is determined once per process; a test run on its own starts with 5.0.
-    host::WindowsVersion v;
-    v.dwMajor = 5;
-    v.dwMinor = 0;
-    host::SetWindowsVersion(v);
-    host::SetSystemLangID(0x0409);
-    int nCode = GetWindowsVersion();
-    CCFontManager man("C:\\Fonts", "C:\\Fonts");
-    if (nCode == 1) {
-        EXPECT_EQ(0, man.GetFontFileVariant());
-        EXPECT_STREQ("C:\\Fonts\\0100XX13.Fon", man.GetFarsiFontFile(12));
-        host::SetSystemLangID(1065);
-        man.DetectRtlSystem();
-        EXPECT_EQ(1, man.GetFontFileVariant());
-        host::SetSystemLangID(0x0C01);   // 3073
-        man.DetectRtlSystem();
-        EXPECT_EQ(1, man.GetFontFileVariant());
-        host::SetSystemLangID(1033);
-        man.DetectRtlSystem();
-        EXPECT_EQ(0, man.GetFontFileVariant());
-    } else {
-        EXPECT_EQ(8, nCode);
-        EXPECT_EQ(1, man.GetFontFileVariant());
-    }
-    man.DetectRtlSystem();
-    std::string strExpected = std::string("C:\\Fonts\\") + char('0' + man.GetFontFileVariant())
-        + "100XX01.Fon";
-    EXPECT_EQ(strExpected, man.GetFarsiFontFile(0));
-    EXPECT_STREQ("C:\\Fonts\\0102XX05.Fon", man.GetEnglishFontFile(4));
-    host::ResetSystemFacts();
+    // Windows 2000 (code 1): the second set only for a right-to-left system language, looked at
+    // again by DetectRtlSystem.
+    InFreshProcessOfVersion(5, 0, [] {
+        host::SetSystemLangID(0x0409);
+        int n = Differs("code", "1", std::to_string(GetWindowsVersion()));
+        CCFontManager man("C:\\Fonts", "C:\\Fonts");
+        n += VariantDiffers("for 0x0409", man, 0);
+        n += Differs("Farsi file", "C:\\Fonts\\0100XX13.Fon", man.GetFarsiFontFile(12));
+        const struct { LANGID wLang; int nVariant; } kLangs[] = {{1065, 1}, {0x0C01, 1}, {1033, 0}};
+        for (const auto& l : kLangs) {
+            host::SetSystemLangID(l.wLang);
+            man.DetectRtlSystem();
+            n += VariantDiffers(std::to_string(l.wLang).c_str(), man, l.nVariant);
+        }
+        n += Differs("English file", "C:\\Fonts\\0102XX05.Fon", man.GetEnglishFontFile(4));
+        return n;
+    });
 }
 
 TEST(FontFileVariant, LaterWindowsVersionsTakeTheSecondSet)
 {
-    host::ResetSystemFacts();   // 5.1
-    host::SetSystemLangID(1033);
-    if (GetWindowsVersion() != 8)
-        GTEST_SKIP() << "another version was cached earlier in this process";
-    CCFontManager man("C:\\Fonts\\", "");
-    EXPECT_EQ(1, man.GetFontFileVariant());
-    EXPECT_STREQ("C:\\Fonts\\1100XX16.Fon", man.GetFarsiFontFile(15));
+    // XP (code 8) takes the second set whatever the language.
+    InFreshProcessOfVersion(5, 1, [] {
+        host::SetSystemLangID(1033);
+        int n = Differs("code", "8", std::to_string(GetWindowsVersion()));
+        CCFontManager man("C:\\Fonts\\", "");
+        n += VariantDiffers("for 1033", man, 1);
+        n += Differs("Farsi file", "C:\\Fonts\\1100XX16.Fon", man.GetFarsiFontFile(15));
+        host::SetSystemLangID(1065);
+        man.DetectRtlSystem();
+        n += VariantDiffers("for 1065", man, 1);
+        return n;
+    });
 }

@@ -90,7 +90,7 @@ TEST_F(Layout, LineBreakingTable)
         m_pm.BreakParagraph(c.nWidth);
         ASSERT_EQ(int(c.lines.size()), m_pm.GetLines());
         for (size_t i = 0; i < c.lines.size(); i++) {
-            const CCLineInfo& l = m_pm.GetLine(int(i));
+            const CCParaLine& l = m_pm.GetLine(int(i));
             EXPECT_EQ(c.lines[i].nBreak, l.nBreakPos) << "line " << i;
             EXPECT_EQ(c.nWidth - c.lines[i].nIndent - W(c.lines[i].measured), l.nSpace) << "line " << i;
             EXPECT_EQ(c.lines[i].nType, l.oeLineType) << "line " << i;

@@ -5,6 +5,9 @@
 #include "print_test.h"
 #include "../../support/persian.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -148,6 +151,38 @@ TEST_F(Pages, AParagraphTallerThanThreePages)
     EXPECT_EQ(9u, Drawn(2).size());
     EXPECT_EQ(3u, Drawn(4).size());
     EXPECT_EQ(9u, Drawn(1).size()) << "pages print in any order";
+}
+
+// Resident memory of the process, in bytes.
+size_t Resident()
+{
+    long nPages = 0, nResident = 0;
+    if (FILE* f = fopen("/proc/self/statm", "r")) {
+        if (fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        fclose(f);
+    }
+    return size_t(nResident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A 233-byte document at the largest font size, its face and style changed at every word: each
+// font was made with all its 256 glyphs at a page's height, and made again whenever it had left
+// the font cache (13 s and 150 MB here). Only the glyphs drawn are made now: the document lays out
+// and prints its pages in a few megabytes.
+TEST_F(Pages, AHugeFontSizeMakesOnlyTheGlyphsItDraws)
+{
+    const int anFaces[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15};
+    const char* const apszStyles[] = {"\\be", "\\ie", "\\ue", "\\se", ""};
+    std::string text = "\\fs9999@";
+    for (int i = 0; text.size() < 233; i++)
+        text += "\\fa" + std::to_string(anFaces[i % 10]) + "@" + apszStyles[i % 5] + "ab" + char('A' + i % 26) + " ";
+    text.resize(233);
+    const size_t cbBefore = Resident();
+    Paginate(text, false);
+    ASSERT_GE(m_pm.GetPageCount(), 3);
+    for (int nPage = 1; nPage <= 3; nPage++)
+        EXPECT_FALSE(Drawn(nPage).empty()) << "page " << nPage;
+    EXPECT_LT(Resident() - cbBefore, size_t(48) << 20);
 }
 
 TEST_F(Pages, FormFeedKinds)

@@ -1,8 +1,10 @@
 // The caret, the keys, the wheel and the mouse: where each key and click leaves the caret and the
 // page, and the events they raise.
 #include "viewtest.h"
+#include "../../support/faults.h"
 #include "../../support/helpfile.h"
 #include "ccview.h"
+#include "ccsprlst.h"
 #include "ccstrpar.h"
 #include "ccimage.h"
 #include "ccsprscr.h"
@@ -168,6 +170,97 @@ TEST_F(InputTest, WordStepsStopAtWordStarts)
     EXPECT_EQ(8, Caret().nChNo);
     Press(VK_LEFT, {VK_CONTROL});
     EXPECT_EQ(4, Caret().nChNo);
+}
+
+// Records of one size from a list, each a paragraph, as a list of fixed-size records gives them.
+class Records : public CCSuperList {
+public:
+    Records(const std::string& bytes, size_t cbRecord)
+    {
+        for (size_t i = 0; i < bytes.size(); i += cbRecord)
+            items.push_back(bytes.substr(i, cbRecord));
+        nCount = (int)items.size();
+    }
+    LPCSTR GetItem(int i) override { return GetItemText(i); }
+    LPCSTR GetItemText(int i) override { return i >= 0 && i < nCount ? items[size_t(i)].c_str() : ""; }
+    LPCSTR GetItemRaw(int i, int) override { return GetItemText(i); }
+    std::vector<std::string> items;
+};
+
+// A word step over the last character of a line, a space, goes on in the next line: on the last
+// line of the text, shorter than the one it came from and without a space, it once went on
+// stepping at that line's end for ever (right to left, Ctrl+Left: the view hung). Over lists of
+// fixed-size records (77-201 bytes in all), every word step from every place of every line,
+// both ways, ends, where the word ends; run in a child that a hang would not outlive.
+TEST_F(InputTest, WordStepsEndOnAShorterLastLine)
+{
+    // Records that end with a space, then a last, shorter one without: 77 to 201 bytes.
+    auto records = [](size_t cbRecord, int nRecords, const char* pszLast) {
+        const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu ";
+        std::string text;
+        for (int i = 0; i < nRecords; i++)
+            text += words.substr(size_t(i) % 7, cbRecord - 1) + " ";
+        return text + pszLast;
+    };
+    struct Case {
+        std::string text;
+        size_t cbRecord;
+    } cases[] = {
+        {records(38, 2, "x"), 38},
+        {records(40, 3, "xyz"), 40},
+        {records(24, 5, "omega"), 24},
+        {records(48, 4, "ab"), 48},
+        {records(63, 3, "psi"), 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int r = faults::InChild(
+            [&] {
+                Records list_records(c.text, c.cbRecord);
+                CCView list(&list_records, NULL, NULL, 0);
+                list.SetHorzMargins(0, 0);
+                list.SetVertMargins(0, 0);
+                if (!list.Create(CRect(0, 0, 316, 100), &parent, 9))
+                    return 2;
+                // Every place of the lines laid out first; the steps lay the view out anew.
+                CCVDataManager& dm = list.GetDataManager();
+                std::vector<CCVPos> places;
+                for (int nLine = 0; nLine < dm.GetLineCount(); nLine++)
+                    for (int nCh = 0; nCh <= dm.GetLineInfo(nLine).nCharCount; nCh++) {
+                        CCVPos pos(dm.GetLineInfo(nLine).nParagNo, dm.GetLineInfo(nLine).nLineNo, nCh);
+                        dm.LineToAbsPos(&pos);
+                        places.push_back(pos);
+                    }
+                for (const CCVPos& pos : places)
+                    for (BOOL bLeft : {TRUE, FALSE}) {
+                        if (!list.GoToCaretPos(pos, FALSE))
+                            continue;
+                        bLeft ? list.WordLeft() : list.WordRight();
+                        // A step ends on a laid-out line, within it.
+                        const CCViewCaret& caret = list.GetCaret();
+                        int i = dm.FindLine(caret);
+                        if (i < 0 || caret.nChNo < 0 || caret.nChNo > dm.GetLineInfo(i).nCharCount)
+                            return 1;
+                    }
+                return 0;
+            },
+            [] {
+                alarm(30);
+                return true;
+            });
+        EXPECT_EQ(0, r) << "1: a step left the caret off its line; 2: no view; 142: the steps hung";
+    }
+    // Where it ends: the word of the shorter line is stepped over to that line's end.
+    Show({"abc ", "xy"});
+    PlaceCaret(0, 3);
+    int r = faults::InChild([&] {
+        Press(VK_LEFT, {VK_CONTROL});
+        return CaretLine() == 1 && Caret().nChNo == 2 ? 0 : 1;
+    }, [] {
+        alarm(30);
+        return true;
+    });
+    EXPECT_EQ(0, r) << "1: elsewhere than the end of \"xy\"; 142: the step hung";
 }
 
 TEST_F(InputTest, LinesAndPagesMoveThePageWhereTheTableSays)

@@ -88,6 +88,8 @@ TEST(ParagraphSources, DamagedIndexFilesStayInsideFileAndBuffer)
     const Case cases[] = {
         {"zero count", IndexFile(0, 8, {}, ""), 0, {}},
         {"empty entry", IndexFile(1, 8, {{10, 0}}, abc), 1, {""}},
+        // Read first, before any block of the file: nothing to copy from (a null source).
+        {"empty entry at the start", IndexFile(1, 0, {{0, 0}}, "ab"), 1, {""}},
         {"largest length", IndexFile(1, 8, {{10, 8}}, abc), 1, {"abcdefgh"}},
         // Longer than the longest: no more than the longest is read.
         {"longer than largest", IndexFile(1, 3, {{10, 8}}, abc), 1, {"abc"}},

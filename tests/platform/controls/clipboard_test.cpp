@@ -90,7 +90,8 @@ TEST(Clipboard, TextIsSynthesisedAsUnicode)
 
 // Closing the clipboard after a change adds the formats made from those set, after them: the
 // input language (CF_LOCALE) and the other text formats for a text, the other bitmap formats for
-// a bitmap. Each is made when first asked for; a text is converted whole, trailing nulls too.
+// a bitmap. Each is made when first asked for, a fixed block; a text is converted whole, trailing
+// nulls too.
 TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
 {
     BITMAPINFOHEADER bih = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -133,6 +134,10 @@ TEST(Clipboard, FormatsMadeFromOthersFollowThoseSet)
             ASSERT_EQ(f, want);
             HANDLE h = GetClipboardData(f);
             ASSERT_NE(h, nullptr) << f;
+            if (f != c.uSet && f != CF_BITMAP) {
+                EXPECT_EQ(GlobalLock(h), h) << f << ": what the clipboard makes is a fixed block";
+                GlobalUnlock(h);
+            }
             if (f == CF_LOCALE) {
                 ASSERT_EQ(GlobalSize(h), 4u);
                 EXPECT_EQ(*(const DWORD*)GlobalLock(h), LOWORD((UINT_PTR)GetKeyboardLayout(0)));
@@ -260,6 +265,41 @@ TEST(Clipboard, SetTextEndsTheBlockWithAZero)
         EXPECT_EQ(got, c.out);
         CloseClipboard();
     }
+}
+
+TEST(Clipboard, SetDataTakesAnyLiveBlockOrAnObjectOfItsFormat)
+{
+    const UINT uPrivate = RegisterClipboardFormatA("Zelk taken blocks");
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    HBITMAP hbm2 = CreateBitmap(4, 4, 1, 1, nullptr);
+    HGLOBAL hEmpty = GlobalAlloc(GMEM_FIXED, 0);
+    HGLOBAL hFreed = GlobalAlloc(GMEM_MOVEABLE, 8);
+    GlobalFree(hFreed);
+    struct Case {
+        const char* pszWhat;
+        UINT uFormat;
+        HANDLE h;
+        bool bTaken;
+    } aCases[] = {
+        {"a bitmap", CF_BITMAP, hbm, true},
+        {"the bitmap shown for a private format", CF_DSPBITMAP, hbm2, true},
+        {"an empty fixed block", uPrivate, hEmpty, true},
+        {"a bitmap for a block format", CF_TEXT, CreateBitmap(4, 4, 1, 1, nullptr), false},
+        {"a block for the shown bitmap", CF_DSPBITMAP, Block("x", 2), false},
+        {"a freed block", uPrivate + 1, hFreed, false},
+        {"an empty moveable block, a discarded one", uPrivate + 2, GlobalAlloc(GMEM_MOVEABLE, 0), false},
+    };
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        HANDLE hBefore = GetClipboardData(c.uFormat);
+        EXPECT_EQ(SetClipboardData(c.uFormat, c.h), c.bTaken ? c.h : nullptr);
+        EXPECT_EQ(GetClipboardData(c.uFormat), c.bTaken ? c.h : hBefore) << "a refused handle leaves what was set";
+    }
+    EXPECT_EQ(GetObjectType(GetClipboardData(CF_DSPBITMAP)), (DWORD)OBJ_BITMAP);
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 TEST(Clipboard, NeedsToBeOpen)

@@ -1,5 +1,6 @@
 // Popup menus: building them, the host's answers, and choosing with the mouse and the keys.
 #include "ctl_fixture.h"
+#include "../kernel/child.h"
 
 #include <afxwin.h>
 
@@ -21,6 +22,17 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Puts a bitmap item first in the menu, its bitmap given through MIIM_TYPE as dwTypeData.
+bool InsertBitmapItem(HMENU hMenu, HBITMAP hbm)
+{
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_TYPE;
+    mii.fType = MFT_BITMAP;
+    mii.dwTypeData = (LPSTR)hbm;
+    return InsertMenuItemA(hMenu, 0, TRUE, &mii) != FALSE;
 }
 
 struct Menus : ControlTest {
@@ -407,6 +419,78 @@ TEST_F(Menus, TypeOfAnItemWithoutTextLeavesTheCallersPointer)
         EXPECT_EQ(c.cchGot, got.cch);
         ASSERT_TRUE(DeleteMenu(hMenu, 0, MF_BYPOSITION));
     }
+    DeleteObject(hbm);
+}
+
+// A bitmap item made owner-drawn through MIIM_FTYPE is still a bitmap item to MIIM_TYPE (its
+// bitmap in dwTypeData and hbmpItem) while it keeps its bitmap; with the bitmap taken away
+// through MIIM_BITMAP it is owner-drawn alone.
+TEST_F(Menus, ABitmapItemMadeOwnerDrawnStaysABitmapItemWhileItHasItsBitmap)
+{
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    ASSERT_TRUE(InsertBitmapItem(hMenu, hbm));
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    mii.fType = MFT_OWNERDRAW;
+    mii.dwTypeData = (LPSTR)(UINT_PTR)0x1234;
+    ASSERT_TRUE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+    struct {
+        UINT fSetMask;   // applied before the look; 0 for none
+        UINT fMask;
+        UINT fType;
+        HBITMAP hbmpItem;
+        LPSTR pszData;
+    } cases[] = {
+        {0, MIIM_FTYPE, MFT_OWNERDRAW, (HBITMAP)(UINT_PTR)0x81, (LPSTR)(UINT_PTR)0x81},
+        {0, MIIM_TYPE, MFT_BITMAP | MFT_OWNERDRAW, hbm, (LPSTR)hbm},
+        {0, MIIM_FTYPE | MIIM_BITMAP, MFT_OWNERDRAW, hbm, (LPSTR)(UINT_PTR)0x81},
+        {MIIM_BITMAP, MIIM_TYPE, MFT_OWNERDRAW, nullptr, (LPSTR)(UINT_PTR)0x81},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << c.fMask << ", after " << c.fSetMask);
+        if (c.fSetMask) {
+            mii.fMask = c.fSetMask;
+            mii.hbmpItem = nullptr;
+            ASSERT_TRUE(SetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+        }
+        MENUITEMINFOA got = {};
+        got.cbSize = sizeof(got);
+        got.fMask = c.fMask;
+        got.hbmpItem = (HBITMAP)(UINT_PTR)0x81;
+        got.dwTypeData = (LPSTR)(UINT_PTR)0x81;
+        ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+        EXPECT_EQ(c.fType, got.fType);
+        EXPECT_EQ(c.hbmpItem, got.hbmpItem);
+        EXPECT_EQ(c.pszData, got.dwTypeData);
+    }
+    DeleteMenu(hMenu, 0, MF_BYPOSITION);
+    DeleteObject(hbm);
+}
+
+// The first bitmaps a program makes have handles whose low word is as small as the numbers of the
+// bitmaps the system draws (HBMMENU_SYSTEM is 1): given to a bitmap item through MIIM_TYPE, such
+// a bitmap stays the program's. The test runs itself again in a fresh process, where the bitmap
+// it makes first is the process's first.
+TEST(MenuBitmaps, AProgramsFirstBitmapIsNoBitmapOfTheSystem)
+{
+    if (!getenv("ZELK_MENU_CHILD")) {
+        host::TemporaryRoot root;
+        EXPECT_EQ(0, RunChildTest("ZELK_MENU_CHILD=1", root.Path(), "MenuBitmaps.AProgramsFirstBitmapIsNoBitmapOfTheSystem"));
+        return;
+    }
+    HBITMAP hbm = CreateBitmap(4, 4, 1, 1, nullptr);
+    ASSERT_LE(LOWORD((UINT_PTR)hbm), 11) << "made first, the bitmap has a low word like the system's";
+    HMENU hMenu = CreatePopupMenu();
+    ASSERT_TRUE(InsertBitmapItem(hMenu, hbm));
+    MENUITEMINFOA got = {};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_TYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(hMenu, 0, TRUE, &got));
+    EXPECT_EQ(UINT(MFT_BITMAP), got.fType);
+    EXPECT_EQ(hbm, got.hbmpItem);
+    EXPECT_EQ((LPSTR)hbm, got.dwTypeData);
+    DestroyMenu(hMenu);
     DeleteObject(hbm);
 }
 

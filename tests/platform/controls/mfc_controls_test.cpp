@@ -131,6 +131,49 @@ TEST_F(MfcControls, ButtonsStaticsAndProgress)
     button.DestroyWindow();
 }
 
+// An image list's answers: the index of the first image each addition made, the count, each
+// image's rectangle in the list's bitmap, the background colour replaced (none at first), a count
+// set outright, an icon put in place or appended, removal of one or of all. As a Windows program
+// shows them under Wine.
+TEST(ImageList, AnswersIndexesCountsAndColours)
+{
+    HDC hdcScreen = GetDC(NULL);
+    HBITMAP hbmStrip = CreateCompatibleBitmap(hdcScreen, 12, 3);   // three images of 4 x 3
+    ReleaseDC(NULL, hdcScreen);
+    HIMAGELIST h = ImageList_Create(4, 3, ILC_COLOR32 | ILC_MASK, 1, 2);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(0, ImageList_GetImageCount(h));
+    EXPECT_EQ(CLR_NONE, ImageList_GetBkColor(h));
+    EXPECT_EQ(0, ImageList_Add(h, hbmStrip, NULL));
+    EXPECT_EQ(3, ImageList_Add(h, hbmStrip, NULL));
+    EXPECT_EQ(6, ImageList_GetImageCount(h));
+    IMAGEINFO ii = {};
+    ASSERT_TRUE(ImageList_GetImageInfo(h, 5, &ii));
+    EXPECT_EQ(4, ii.rcImage.right - ii.rcImage.left);
+    EXPECT_EQ(3, ii.rcImage.bottom - ii.rcImage.top);
+    EXPECT_NE(nullptr, ii.hbmImage);
+    EXPECT_FALSE(ImageList_GetImageInfo(h, 6, &ii)) << "past the last image";
+    EXPECT_EQ(CLR_NONE, ImageList_SetBkColor(h, RGB(1, 2, 3)));
+    EXPECT_EQ(RGB(1, 2, 3), ImageList_GetBkColor(h));
+    EXPECT_EQ(RGB(1, 2, 3), ImageList_SetBkColor(h, CLR_NONE));
+    HICON hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    EXPECT_EQ(6, ImageList_ReplaceIcon(h, -1, hIcon)) << "appended";
+    EXPECT_EQ(0, ImageList_ReplaceIcon(h, 0, hIcon));
+    EXPECT_EQ(-1, ImageList_ReplaceIcon(h, 50, hIcon));
+    EXPECT_EQ(7, ImageList_GetImageCount(h));
+    EXPECT_TRUE(ImageList_SetImageCount(h, 2));
+    EXPECT_EQ(2, ImageList_GetImageCount(h));
+    EXPECT_TRUE(ImageList_SetImageCount(h, 5));
+    EXPECT_EQ(5, ImageList_GetImageCount(h));
+    EXPECT_TRUE(ImageList_Remove(h, 1));
+    EXPECT_EQ(4, ImageList_GetImageCount(h));
+    EXPECT_FALSE(ImageList_Remove(h, 99));
+    EXPECT_TRUE(ImageList_Remove(h, -1)) << "all";
+    EXPECT_EQ(0, ImageList_GetImageCount(h));
+    EXPECT_TRUE(ImageList_Destroy(h));
+    DeleteObject(hbmStrip);
+}
+
 TEST(ImageList, MaskedImagesDrawTheirOpaquePixelsOnly)
 {
     const COLORREF crKey = RGB(255, 0, 255), crInk = RGB(0, 0, 255), crBack = RGB(0, 128, 0);

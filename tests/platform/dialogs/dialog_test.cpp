@@ -1086,6 +1086,27 @@ TEST_F(Dialogs, ADialogWithoutControlsTakesTheFocusItself)
     DestroyWindow(hOther);
 }
 
+// A dialog procedure that takes WM_SETTEXT leaves DWLP_MSGRESULT at 0, the dialog's answer; Windows
+// tells SetWindowText's caller that the text was set all the same.
+INT_PTR CALLBACK TextTakingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SETTEXT)
+        return DefWindowProcA(hDlg, msg, wParam, lParam);
+    return FALSE;
+}
+
+TEST_F(Dialogs, ADialogWhoseProcedureTakesItsTextIsSaidToHaveIt)
+{
+    EmptyTemplate tmpl(WS_POPUP | WS_CAPTION);
+    HWND hDlg = CreateDialogIndirectParamA(Module(), &tmpl.dt, NULL, TextTakingProc, 0);
+    ASSERT_NE(nullptr, hDlg);
+    EXPECT_EQ(0, SendMessageA(hDlg, WM_SETTEXT, 0, (LPARAM) "first"));
+    EXPECT_EQ("first", TextOf(hDlg));
+    EXPECT_TRUE(SetWindowTextA(hDlg, "second"));
+    EXPECT_EQ("second", TextOf(hDlg));
+    DestroyWindow(hDlg);
+}
+
 // WM_QUIT ends a modal dialog with IDOK and stays in the queue for the outer loop; the owner the
 // dialog disabled stays disabled.
 INT_PTR CALLBACK QuitProc(HWND hDlg, UINT msg, WPARAM, LPARAM)

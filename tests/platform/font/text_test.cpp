@@ -230,6 +230,12 @@ TEST(TextMetrics, BadArgumentsFailAsOnWindows)
     TextCanvas c("MS Sans Serif", 13);
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 5, 4, an)) << "last before first";
     EXPECT_FALSE(GetCharWidthA(c.Dc(), 0, 256, an)) << "codes are bytes";
+    // -1 is no limit; a width below it is refused and what would be written is left alone.
+    int nFit = -215;
+    EXPECT_FALSE(GetTextExtentExPointA(c.Dc(), "One", 3, -2, &nFit, nullptr, &sz));
+    EXPECT_EQ(-215, nFit);
+    EXPECT_TRUE(GetTextExtentExPointA(c.Dc(), "One", 3, -1, &nFit, nullptr, &sz));
+    EXPECT_EQ(3, nFit);
 
     SetLastError(0xdeadbeef);
     EXPECT_EQ(nullptr, SelectObject(nullptr, c.hFont)) << "no DC";
@@ -513,7 +519,8 @@ TEST(TextDrawing, EmptyTextIsOneLineAndACountOfZeroNothing)
         {nullptr, -1, DT_CALCRECT, h, {10, 10, 10, 10}},
         {"", -1, DT_CALCRECT | DT_WORDBREAK, h, {10, 10, 10, 10}},
         {"", -1, DT_CALCRECT | DT_SINGLELINE, h, {10, 10, 10, 10 + h}},
-        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER, (90 - h) / 2 + h, {10, 10, 10, 10 + h}},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER, h, {10, 10, 10, 10 + h}},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE | DT_BOTTOM, h, {10, 10, 10, 10 + h}},
         {"\r\n", -1, DT_CALCRECT, h, {10, 10, 10, 10 + h}},
         {"abc", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
         {"abc", 0, DT_CALCRECT | DT_SINGLELINE, 0, {10, 10, 100, 100}},
@@ -598,21 +605,30 @@ TEST(TextDrawing, ExtendedParametersAndEditControlBreaks)
         EXPECT_EQ(k.nReturn, DrawTextA(c.Dc(), pszLines, -1, &rc, k.uExtra));
     }
 
-    // A single line measured centred or at the bottom answers where its bottom would be drawn.
-    struct SingleCase { RECT rc; UINT uAlign; int nReturn; };
+    // A single line measured centred or at the bottom answers where its bottom would be drawn,
+    // and the rectangle's bottom moves there (a 16-pixel line centred in rectangles from 0 to -2,
+    // 2 and 6 ends at 7, 9 and 11; the offset is rounded towards 0).
+    struct SingleCase { RECT rc; UINT uAlign; int nReturn; int nBottom; };
     const SingleCase kSingle[] = {
-        {{0, 0, 0, 100}, DT_VCENTER, (100 + h) / 2},
-        {{0, 20, 0, 100}, DT_VCENTER, (80 - h) / 2 + h},
-        {{0, 0, 0, 100}, DT_BOTTOM, 100},
-        {{0, 0, 0, 100}, DT_TOP, h},
-        {{0, h, 0, 0}, DT_VCENTER, 1},   // the bottom at the top: 1
-        {{0, 0, 0, 0}, DT_BOTTOM, 1},
+        {{0, 0, 0, 100}, DT_VCENTER, (100 + h) / 2, (100 + h) / 2},
+        {{0, 20, 0, 100}, DT_VCENTER, (80 - h) / 2 + h, 20 + (80 - h) / 2 + h},
+        {{0, 0, 0, -2}, DT_VCENTER, h - (h + 2) / 2, h - (h + 2) / 2},
+        {{0, 0, 0, 6}, DT_VCENTER, h - (h - 6) / 2, h - (h - 6) / 2},
+        {{0, 10, 0, 8}, DT_VCENTER, h - (h + 2) / 2, 10 + h - (h + 2) / 2},
+        {{0, 0, 0, 100}, DT_BOTTOM, 100, 100},
+        {{0, 0, 0, 6}, DT_BOTTOM, 6, 6},
+        {{0, 0, 0, 100}, DT_TOP, h, h},
+        {{0, 0, 0, 6}, DT_TOP, h, h},
+        {{0, h, 0, 0}, DT_VCENTER, 1, h},   // the bottom at the top: 1
+        {{0, 0, 0, 0}, DT_BOTTOM, 1, 0},
     };
     for (const SingleCase& k : kSingle) {
         SCOPED_TRACE(testing::Message() << "top " << k.rc.top << ", bottom " << k.rc.bottom << ", align "
                                         << k.uAlign);
         RECT rc = k.rc;
         EXPECT_EQ(k.nReturn, DrawTextA(c.Dc(), "abc", -1, &rc, DT_CALCRECT | DT_SINGLELINE | k.uAlign));
+        EXPECT_EQ(k.rc.top, rc.top);
+        EXPECT_EQ(k.nBottom, rc.bottom);
     }
 }
 

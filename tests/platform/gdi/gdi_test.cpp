@@ -1189,11 +1189,88 @@ TEST(Regions, CreationCombinationAndData)
     EXPECT_FALSE(PtInRegion(e, 0, 0));
     EXPECT_EQ(COMPLEXREGION, GetRgnBox(e, &rc));
     EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(10, rc.right);
+    EXPECT_EQ(9, rc.right) << "the right column left out";
 
     for (HRGN h : {hEmpty, a, b, r, c, x, z, y, e})
         DeleteObject(h);
     EXPECT_FALSE(PtInRegion(a, 6, 6)) << "a deleted region is a bad handle";
+}
+
+// RectInRegion asks whether a pixel of the rectangle is in the region: right and bottom edges are
+// outside both, so a rectangle that only touches the region there, or meets it in a gap between
+// its rectangles, is not in it. An inverted rectangle is taken turned the right way.
+TEST(Regions, RectInRegionCountsNoRectangleThatOnlyTouches)
+{
+    HRGN hSquare = CreateRectRgn(10, 10, 20, 20);
+    HRGN hTwo = CreateRectRgn(0, 0, 10, 10);
+    HRGN hRight = CreateRectRgn(20, 0, 30, 10);
+    CombineRgn(hTwo, hTwo, hRight, RGN_OR);
+    struct Case {
+        HRGN h;
+        RECT rc;
+        BOOL bIn;
+    } cases[] = {
+        {hSquare, {20, 10, 30, 20}, FALSE},   // against the right edge
+        {hSquare, {19, 10, 30, 20}, TRUE},
+        {hSquare, {10, 20, 20, 30}, FALSE},   // against the bottom edge
+        {hSquare, {10, 19, 20, 30}, TRUE},
+        {hSquare, {0, 0, 10, 10}, FALSE},     // ending at the top left corner
+        {hSquare, {0, 0, 11, 11}, TRUE},
+        {hSquare, {12, 12, 14, 14}, TRUE},    // inside
+        {hSquare, {0, 0, 100, 100}, TRUE},    // around
+        {hSquare, {20, 20, 10, 10}, TRUE},    // inverted
+        {hSquare, {30, 30, 20, 20}, FALSE},
+        {hTwo, {10, 0, 20, 10}, FALSE},       // the gap between the two
+        {hTwo, {9, 0, 20, 10}, TRUE},
+        {hTwo, {10, 0, 21, 10}, TRUE},
+        {hTwo, {0, 10, 30, 20}, FALSE},       // below both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom);
+        EXPECT_EQ(c.bIn, RectInRegion(c.h, &c.rc));
+    }
+    EXPECT_FALSE(RectInRegion(hSquare, nullptr));
+    for (HRGN h : {hSquare, hTwo, hRight})
+        DeleteObject(h);
+}
+
+// An elliptic or rounded region leaves out the rectangle's right column and bottom row: it is the
+// shape the rectangle one pixel smaller gives, as Windows makes it (programs make a rounded window
+// region a pixel wider and taller than the window). The shapes are a Windows program's under Wine.
+TEST(Regions, EllipticAndRoundedRegionsLeaveOutTheRightAndBottomEdges)
+{
+    const struct {
+        const char* pszWhat;
+        HRGN h;
+        int nType;
+        RECT rcBox;
+        std::vector<std::string> rows;   // from the box's top left; none: not looked at
+    } cases[] = {
+        {"ellipse of 12, inverted", CreateEllipticRgn(12, 12, 0, 0), COMPLEXREGION, {0, 0, 11, 11},
+         {"...#####...", "..#######..", ".#########.", "###########", "###########", "###########", "###########",
+          "###########", ".#########.", "..#######..", "...#####..."}},
+        {"ellipse of 7 by 4", CreateEllipticRgn(0, 0, 7, 4), COMPLEXREGION, {0, 0, 6, 3}, {".####.", "######", ".####."}},
+        {"rounded, corners 4 by 6", CreateRoundRectRgn(0, 0, 10, 8, 4, 6), COMPLEXREGION, {0, 0, 9, 7},
+         {".#######.", "#########", "#########", "#########", "#########", "#########", ".#######."}},
+        {"rounded, corners larger than it", CreateRoundRectRgn(0, 0, 10, 8, 40, 40), COMPLEXREGION, {0, 0, 9, 7},
+         {"..#####..", ".#######.", "#########", "#########", "#########", ".#######.", "..#####.."}},
+        {"rounded, no corners", CreateRoundRectRgn(2, 3, 12, 11, 0, 0), SIMPLEREGION, {2, 3, 11, 10}, {}},
+        {"rounded from a window's size plus one", CreateRoundRectRgn(0, 0, 101, 61, 8, 8), COMPLEXREGION, {0, 0, 100, 60}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        RECT rc;
+        EXPECT_EQ(c.nType, GetRgnBox(c.h, &rc));
+        EXPECT_TRUE(EqualRect(&c.rcBox, &rc)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+        for (size_t y = 0; y < c.rows.size(); ++y)
+            for (size_t x = 0; x < c.rows[y].size(); ++x)
+                EXPECT_EQ(c.rows[y][x] == '#', !!PtInRegion(c.h, c.rcBox.left + int(x), c.rcBox.top + int(y))) << x << "," << y;
+        DeleteObject(c.h);
+    }
+    RECT rc;
+    HRGN hOne = CreateEllipticRgn(0, 0, 1, 1);
+    EXPECT_EQ(NULLREGION, GetRgnBox(hOne, &rc)) << "a pixel's ellipse leaves nothing";
+    DeleteObject(hOne);
 }
 
 TEST(Regions, DataSizeIsTheBytesWritten)
@@ -1953,6 +2030,29 @@ TEST(Palettes, PaletteIndexPatternBrushesTakeThePaletteTheyPaintWith)
     DeleteObject(hbr);
 }
 
+// SetPaletteEntries answers the entries it set: those from the start given to the palette's end
+// at most, none from a start past it, none in a stock palette. As a Windows program shows it
+// under Wine.
+TEST(Palettes, EntriesAreSetUpToThePalettesEnd)
+{
+    struct {
+        WORD wVersion, wCount;
+        PALETTEENTRY entries[4];
+    } lp = {0x300, 4, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 12, 0}}};
+    HPALETTE hpal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    const PALETTEENTRY in[3] = {{20, 21, 22, 0}, {23, 24, 25, 0}, {26, 27, 28, 0}};
+    EXPECT_EQ(3u, SetPaletteEntries(hpal, 1, 3, in));
+    EXPECT_EQ(1u, SetPaletteEntries(hpal, 3, 3, in));
+    EXPECT_EQ(0u, SetPaletteEntries(hpal, 4, 1, in));
+    EXPECT_EQ(0u, SetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 1, in));
+    PALETTEENTRY out[4] = {};
+    ASSERT_EQ(4u, GetPaletteEntries(hpal, 0, 4, out));
+    const BYTE abRed[4] = {1, 20, 23, 20};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(abRed[i], out[i].peRed) << i;
+    DeleteObject(hpal);
+}
+
 TEST(Palettes, NearestEntriesAndIndexColours)
 {
     HPALETTE hPal = NewPalette({{0, 0, 0, 0}, {200, 10, 10, 0}, {10, 10, 200, 0}});
@@ -2252,6 +2352,241 @@ TEST(Shapes, NeighbouringPiesShareTheirRadialLines)
             }
         }
     }
+}
+
+// Each drawing mode of a DC: its default, the setter answering the mode it replaces, the getter
+// the mode in force; a mode that is none is refused (0, ERROR_INVALID_PARAMETER) and changes
+// nothing, and a DC that is none answers 0 (GetTextAlign GDI_ERROR, as documented). As a Windows
+// program shows them under Wine.
+TEST(DeviceContexts, ModesAnswerTheModeTheyReplace)
+{
+    const struct {
+        const char* pszWhat;
+        int nDefault, nSet;
+        std::vector<int> anBad;
+        int (*pfnSet)(HDC, int);
+        int (*pfnGet)(HDC);
+        DWORD dwBadError;
+        int nNoDc = 0;   // the getter's answer for a DC that is none
+    } cases[] = {
+        {"mix mode", R2_COPYPEN, R2_XORPEN, {0, 17, -1}, [](HDC h, int n) { return SetROP2(h, n); }, GetROP2, ERROR_INVALID_PARAMETER},
+        {"background mode", OPAQUE, TRANSPARENT, {0, 3}, [](HDC h, int n) { return SetBkMode(h, n); }, GetBkMode, ERROR_INVALID_PARAMETER},
+        {"polygon fill mode", ALTERNATE, WINDING, {0, 3}, [](HDC h, int n) { return SetPolyFillMode(h, n); }, GetPolyFillMode,
+         ERROR_INVALID_PARAMETER},
+        {"stretching mode", BLACKONWHITE, HALFTONE, {0, 5}, [](HDC h, int n) { return SetStretchBltMode(h, n); }, GetStretchBltMode,
+         ERROR_INVALID_PARAMETER},
+        {"mapping mode", MM_TEXT, MM_LOMETRIC, {0, 9}, [](HDC h, int n) { return SetMapMode(h, n); }, GetMapMode, 0},
+        {"text alignment", TA_TOP | TA_LEFT, TA_BOTTOM | TA_RIGHT, {},
+         [](HDC h, int n) { return int(SetTextAlign(h, UINT(n))); }, [](HDC h) { return int(GetTextAlign(h)); }, 0,
+         int(GDI_ERROR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        HDC hdc = CreateCompatibleDC(nullptr);
+        EXPECT_EQ(c.nDefault, c.pfnGet(hdc));
+        EXPECT_EQ(c.nDefault, c.pfnSet(hdc, c.nSet));
+        EXPECT_EQ(c.nSet, c.pfnGet(hdc));
+        for (int nBad : c.anBad) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(0, c.pfnSet(hdc, nBad)) << nBad;
+            if (c.dwBadError)
+                EXPECT_EQ(c.dwBadError, GetLastError()) << nBad;
+            EXPECT_EQ(c.nSet, c.pfnGet(hdc)) << nBad;
+        }
+        EXPECT_EQ(c.nSet, c.pfnSet(hdc, c.nDefault));
+        EXPECT_EQ(c.nDefault, c.pfnGet(hdc));
+        DeleteDC(hdc);
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(c.nNoDc, c.pfnGet(hdc)) << "no DC";
+        EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+    }
+    EXPECT_EQ(GDI_ERROR, SetTextAlign(nullptr, TA_RIGHT));
+}
+
+// The origins move by what the offset calls add, each answering where it was; the brush origin
+// answers the one it replaces. A clip region moves by the offset in device units (scaled by the
+// mapping) and a DC without one keeps none.
+TEST(DeviceContexts, OffsetsAddToTheOriginsAndTheClipRegion)
+{
+    DibDC d(40, 30);
+    POINT pt = {-99, -99};
+    ASSERT_TRUE(GetBrushOrgEx(d.hdc, &pt));
+    EXPECT_EQ(0, pt.x);
+    EXPECT_EQ(0, pt.y);
+    ASSERT_TRUE(SetBrushOrgEx(d.hdc, 3, 4, &pt));
+    ASSERT_TRUE(SetBrushOrgEx(d.hdc, -2, 9, &pt));
+    EXPECT_EQ(3, pt.x);
+    EXPECT_EQ(4, pt.y);
+    ASSERT_TRUE(GetBrushOrgEx(d.hdc, &pt));
+    EXPECT_EQ(-2, pt.x);
+    EXPECT_EQ(9, pt.y);
+
+    const struct {
+        BOOL (*pfnOffset)(HDC, int, int, LPPOINT);
+        int dx, dy;
+        POINT ptBefore;
+    } offsets[] = {
+        {OffsetViewportOrgEx, 5, 6, {0, 0}}, {OffsetViewportOrgEx, -2, 1, {5, 6}},
+        {OffsetWindowOrgEx, 10, 20, {0, 0}}, {OffsetWindowOrgEx, 1, -1, {10, 20}},
+    };
+    for (const auto& o : offsets) {
+        pt = {-99, -99};
+        ASSERT_TRUE(o.pfnOffset(d.hdc, o.dx, o.dy, &pt));
+        EXPECT_EQ(o.ptBefore.x, pt.x) << o.dx;
+        EXPECT_EQ(o.ptBefore.y, pt.y) << o.dy;
+    }
+    GetViewportOrgEx(d.hdc, &pt);
+    EXPECT_EQ(3, pt.x);
+    EXPECT_EQ(7, pt.y);
+    GetWindowOrgEx(d.hdc, &pt);
+    EXPECT_EQ(11, pt.x);
+    EXPECT_EQ(19, pt.y);
+    POINT ptOrigin = {0, 0};
+    LPtoDP(d.hdc, &ptOrigin, 1);
+    EXPECT_EQ(3 - 11, ptOrigin.x);
+    EXPECT_EQ(7 - 19, ptOrigin.y);
+    EXPECT_FALSE(OffsetWindowOrgEx(nullptr, 1, 1, &pt));
+    SetViewportOrgEx(d.hdc, 0, 0, nullptr);
+    SetWindowOrgEx(d.hdc, 0, 0, nullptr);
+
+    HRGN hrgn = CreateRectRgn(0, 0, 0, 0);
+    RECT rc;
+    EXPECT_EQ(SIMPLEREGION, OffsetClipRgn(d.hdc, 3, 4));
+    EXPECT_EQ(0, GetClipRgn(d.hdc, hrgn)) << "still no clip region";
+    IntersectClipRect(d.hdc, 2, 2, 10, 10);
+    EXPECT_EQ(SIMPLEREGION, OffsetClipRgn(d.hdc, 3, 4));
+    ASSERT_EQ(1, GetClipRgn(d.hdc, hrgn));
+    GetRgnBox(hrgn, &rc);
+    EXPECT_EQ(5, rc.left);
+    EXPECT_EQ(6, rc.top);
+    EXPECT_EQ(13, rc.right);
+    EXPECT_EQ(14, rc.bottom);
+    SelectClipRgn(d.hdc, nullptr);
+    SetMapMode(d.hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(d.hdc, 1, 1, nullptr);
+    SetViewportExtEx(d.hdc, 2, 3, nullptr);
+    IntersectClipRect(d.hdc, 0, 0, 10, 10);
+    EXPECT_EQ(SIMPLEREGION, OffsetClipRgn(d.hdc, 1, 1));
+    GetClipRgn(d.hdc, hrgn);
+    GetRgnBox(hrgn, &rc);
+    EXPECT_EQ(2, rc.left);
+    EXPECT_EQ(3, rc.top);
+    EXPECT_EQ(22, rc.right);
+    EXPECT_EQ(33, rc.bottom);
+    EXPECT_EQ(ERROR, OffsetClipRgn(nullptr, 1, 1));
+    DeleteObject(hrgn);
+}
+
+// Objects made from structures or for a DC: a pen from a LOGPEN reads back as given (a negative
+// width as its size, the second width 0), PS_NULL as the stock null pen; a discardable bitmap is
+// a compatible one (a plain memory DC's is monochrome); an elliptic region from a rectangle is
+// the one from its corners. UnrealizeObject takes any object and refuses none.
+TEST(Objects, MadeFromStructuresAsFromTheirFields)
+{
+    const struct {
+        LOGPEN lp;
+        UINT uStyle;
+        LONG nWidth;
+    } pens[] = {
+        {{PS_DASH, {3, 9}, RGB(1, 2, 3)}, PS_DASH, 3},
+        {{PS_SOLID, {-4, 0}, RGB(1, 2, 3)}, PS_SOLID, 4},
+    };
+    for (const auto& p : pens) {
+        HPEN hpen = CreatePenIndirect(&p.lp);
+        LOGPEN got = {};
+        ASSERT_EQ(int(sizeof(got)), GetObjectA(hpen, sizeof(got), &got));
+        EXPECT_EQ(p.uStyle, got.lopnStyle);
+        EXPECT_EQ(p.nWidth, got.lopnWidth.x);
+        EXPECT_EQ(0, got.lopnWidth.y);
+        EXPECT_EQ(p.lp.lopnColor, got.lopnColor);
+        DeleteObject(hpen);
+    }
+    const LOGPEN lpNull = {PS_NULL, {4, 0}, RGB(1, 2, 3)};
+    EXPECT_EQ(GetStockObject(NULL_PEN), CreatePenIndirect(&lpNull));
+
+    HDC hdcScreen = GetDC(nullptr), hdcMem = CreateCompatibleDC(nullptr);
+    const struct {
+        HDC hdc;
+        WORD wBits;
+    } bitmaps[] = {{hdcScreen, WORD(GetDeviceCaps(hdcScreen, BITSPIXEL))}, {hdcMem, 1}};
+    for (const auto& b : bitmaps) {
+        HBITMAP hbm = CreateDiscardableBitmap(b.hdc, 7, 5);
+        BITMAP bm = {};
+        ASSERT_EQ(int(sizeof(bm)), GetObjectA(hbm, sizeof(bm), &bm));
+        EXPECT_EQ(7, bm.bmWidth);
+        EXPECT_EQ(5, bm.bmHeight);
+        EXPECT_EQ(b.wBits, bm.bmBitsPixel);
+        DeleteObject(hbm);
+    }
+    ReleaseDC(nullptr, hdcScreen);
+    DeleteDC(hdcMem);
+
+    const RECT rc = {1, 2, 11, 7};
+    HRGN hIndirect = CreateEllipticRgnIndirect(&rc), hCorners = CreateEllipticRgn(1, 2, 11, 7);
+    EXPECT_TRUE(EqualRgn(hIndirect, hCorners));
+    HRGN hRect = CreateRectRgnIndirect(&rc);
+    RECT rcBox;
+    EXPECT_EQ(SIMPLEREGION, GetRgnBox(hRect, &rcBox));
+    EXPECT_TRUE(EqualRect(&rc, &rcBox));
+
+    for (HGDIOBJ h : {GetStockObject(BLACK_BRUSH), GetStockObject(BLACK_PEN), GetStockObject(DEFAULT_PALETTE)})
+        EXPECT_TRUE(UnrealizeObject(h));
+    EXPECT_TRUE(GdiFlush()) << "nothing is batched: all is flushed";
+    for (HRGN h : {hIndirect, hCorners, hRect})
+        DeleteObject(h);
+    EXPECT_FALSE(UnrealizeObject(hRect)) << "a deleted object";
+}
+
+// Shapes drawn through the calls that take many points or a brush: PolylineTo draws from the
+// current position and moves it to its last point, leaving that point out; PolyPolygon fills
+// each polygon as Polygon does; FrameRect frames the rectangle inside, one pixel wide, its right
+// and bottom edges left out.
+TEST(Shapes, PolylineToPolyPolygonAndFrameRect)
+{
+    DibDC d(20, 10), ref(20, 10);
+    const POINT aLine[3] = {{6, 1}, {6, 5}, {2, 5}};
+    MoveToEx(d.hdc, 1, 1, nullptr);
+    ASSERT_TRUE(PolylineTo(d.hdc, aLine, 3));
+    POINT pt;
+    GetCurrentPositionEx(d.hdc, &pt);
+    EXPECT_EQ(2, pt.x);
+    EXPECT_EQ(5, pt.y);
+    EXPECT_EQ(kBlack, d.At(1, 1));
+    EXPECT_EQ(kBlack, d.At(6, 1));
+    EXPECT_EQ(kBlack, d.At(6, 5));
+    EXPECT_EQ(kBlack, d.At(3, 5));
+    EXPECT_EQ(kWhite, d.At(2, 5)) << "the last point left out";
+    EXPECT_EQ(kWhite, d.At(7, 1));
+    EXPECT_EQ(kWhite, d.At(6, 6));
+    MoveToEx(ref.hdc, 1, 1, nullptr);
+    for (const POINT& p : aLine)
+        LineTo(ref.hdc, p.x, p.y);
+    EXPECT_EQ(0, memcmp(d.pBits, ref.pBits, size_t(d.cx) * d.cy * 4)) << "as LineTo to each point";
+
+    DibDC f(20, 10), fref(20, 10);
+    for (HDC h : {f.hdc, fref.hdc}) {
+        SelectObject(h, GetStockObject(BLACK_BRUSH));
+        SelectObject(h, GetStockObject(NULL_PEN));
+    }
+    const POINT aPoints[7] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}, {10, 1}, {17, 8}, {10, 8}};
+    const INT anCounts[2] = {4, 3};
+    ASSERT_TRUE(PolyPolygon(f.hdc, aPoints, anCounts, 2));
+    Polygon(fref.hdc, aPoints, 4);
+    Polygon(fref.hdc, aPoints + 4, 3);
+    EXPECT_EQ(0, memcmp(f.pBits, fref.pBits, size_t(f.cx) * f.cy * 4)) << "as Polygon for each";
+    EXPECT_EQ(kBlack, f.At(1, 1));
+    EXPECT_EQ(kWhite, f.At(6, 3)) << "right edge left out, as Polygon leaves it";
+    EXPECT_FALSE(PolyPolygon(f.hdc, aPoints, anCounts, 0));
+
+    DibDC r(10, 10);
+    const RECT rcFrame = {2, 2, 7, 6};
+    ASSERT_TRUE(FrameRect(r.hdc, &rcFrame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool bIn = x >= 2 && x < 7 && y >= 2 && y < 6;
+            bool bEdge = bIn && (x == 2 || x == 6 || y == 2 || y == 5);
+            EXPECT_EQ(bEdge ? kBlack : kWhite, r.At(x, y)) << x << "," << y;
+        }
 }
 
 TEST(DeviceContexts, SaveRestoreAndCaptures)

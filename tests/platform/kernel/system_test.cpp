@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <functional>
 #include <strings.h>
 #include <set>
 #include <filesystem>
@@ -117,6 +118,124 @@ TEST(Files, FoldersCurrentDirectoryAndTheCRuntime)
     EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
 }
 
+// A call that fills a caller's buffer answers the length it wrote, the terminating null left
+// out; where the buffer is too small it writes nothing and answers the size it takes, the null
+// counted. As Windows documents them and a Windows program shows them under Wine.
+TEST(Files, BufferAnswersCountTheNullOnlyWhenTheBufferIsTooSmall)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Setup", NULL));
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\Setup"));
+    const struct {
+        const char* pszWhat;
+        std::string strWant;   // empty: what the call gives with room enough
+        std::function<DWORD(DWORD, LPSTR)> fill;
+    } cases[] = {
+        {"GetCurrentDirectoryA", "C:\\Setup", [](DWORD n, LPSTR p) { return GetCurrentDirectoryA(n, p); }},
+        {"GetFullPathNameA", "C:\\Setup\\data.txt", [](DWORD n, LPSTR p) { return GetFullPathNameA("data.txt", n, p, nullptr); }},
+        {"GetTempPathA", "", [](DWORD n, LPSTR p) { return GetTempPathA(n, p); }},
+        {"GetLogicalDriveStringsA", std::string("C:\\\0Z:\\\0", 8), [](DWORD n, LPSTR p) { return GetLogicalDriveStringsA(n, p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        char buf[MAX_PATH];
+        DWORD n = c.fill(sizeof buf, buf);
+        ASSERT_GT(n, 0u);
+        const std::string strWant = c.strWant.empty() ? std::string(buf, n) : c.strWant;
+        const DWORD cch = DWORD(strWant.size());
+        EXPECT_EQ(cch, n);
+        EXPECT_EQ(strWant, std::string(buf, n));
+        memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(cch, c.fill(cch + 1, buf)) << "room for the null";
+        EXPECT_EQ(strWant, std::string(buf, cch));
+        EXPECT_EQ('\0', buf[cch]);
+        memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(cch + 1, c.fill(cch, buf)) << "one short";
+        EXPECT_EQ('x', buf[0]) << "nothing written";
+        EXPECT_EQ(cch + 1, c.fill(0, nullptr));
+    }
+
+    // A module name is cut to the buffer, the null included, and says so (Windows since Vista).
+    host::SetModuleFileName("C:\\Setup\\Setup.exe");
+    char path[32];
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(18u, GetModuleFileNameA(NULL, path, 19));
+    EXPECT_STREQ("C:\\Setup\\Setup.exe", path);
+    EXPECT_EQ(0xdeadbeefu, GetLastError());
+    EXPECT_EQ(18u, GetModuleFileNameA(NULL, path, 18));
+    EXPECT_STREQ("C:\\Setup\\Setup.ex", path);
+    EXPECT_EQ(DWORD(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+
+    // lstrcpyn copies at most one character less than its count, then the null.
+    const struct {
+        const char* psz;
+        int n;
+        const char* pszWant;
+    } copies[] = {{"abcdef", 4, "abc"}, {"abc", 4, "abc"}, {"abc", 10, "abc"}, {"abc", 1, ""}};
+    for (const auto& c : copies) {
+        char sz[16];
+        memset(sz, 'x', sizeof sz);
+        EXPECT_EQ(sz, lstrcpynA(sz, c.psz, c.n)) << c.psz << " " << c.n;
+        EXPECT_STREQ(c.pszWant, sz) << c.psz << " " << c.n;
+        EXPECT_EQ('x', sz[strlen(c.pszWant) + 1]) << "nothing past the null";
+    }
+}
+
+// Positions and sizes of 64 bits: a move before the start is refused and leaves the position; a
+// move past the end is allowed and does not grow the file.
+TEST(Files, PointersAndSizesOfSixtyFourBits)
+{
+    host::TemporaryRoot root;
+    HANDLE h = CreateFileA("C:\\data.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, NULL));
+    EXPECT_TRUE(FlushFileBuffers(h));
+    LARGE_INTEGER size = {}, to = {}, at = {};
+    ASSERT_TRUE(GetFileSizeEx(h, &size));
+    EXPECT_EQ(10, size.QuadPart);
+    const struct {
+        LONGLONG llMove;
+        DWORD dwFrom;
+        BOOL bMoved;
+        LONGLONG llAt;
+    } moves[] = {
+        {-3, FILE_END, TRUE, 7}, {2, FILE_CURRENT, TRUE, 9}, {-1, FILE_BEGIN, FALSE, 9},
+        {-10, FILE_CURRENT, FALSE, 9}, {20, FILE_BEGIN, TRUE, 20}, {0, FILE_BEGIN, TRUE, 0},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.llMove << " from " << m.dwFrom);
+        to.QuadPart = m.llMove;
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(m.bMoved, SetFilePointerEx(h, to, &at, m.dwFrom));
+        if (!m.bMoved)
+            EXPECT_EQ(DWORD(ERROR_NEGATIVE_SEEK), GetLastError());
+        to.QuadPart = 0;
+        ASSERT_TRUE(SetFilePointerEx(h, to, &at, FILE_CURRENT));
+        EXPECT_EQ(m.llAt, at.QuadPart);
+    }
+    ASSERT_TRUE(GetFileSizeEx(h, &size));
+    EXPECT_EQ(10, size.QuadPart) << "a position past the end does not grow the file";
+    CloseHandle(h);
+    EXPECT_FALSE(FlushFileBuffers(h));
+    EXPECT_FALSE(GetFileSizeEx(h, &size));
+}
+
+// lstrcmpi tells strings equal whatever their letters' case, and orders letters and digits
+// without it (the system asks it for equality only).
+TEST(CRuntime, LstrcmpiIgnoresCase)
+{
+    const struct {
+        const char *a, *b;
+        int n;
+    } cases[] = {
+        {"abc", "ABC", 0}, {"Setup.INI", "setup.ini", 0}, {"", "", 0}, {"abc", "abd", -1}, {"b", "A", 1},
+        {"Z", "a", 1}, {"a", "B", -1}, {"ab", "abc", -1}, {"1", "a", -1}, {"abc", "", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.n, lstrcmpiA(c.a, c.b)) << c.a << " " << c.b;
+}
+
 // The wide module name is the ANSI one read in the code page (1256 here: a Persian folder);
 // cut to the buffer as the ANSI one is. A path's short form is the path itself where it leads
 // somewhere, as on a volume without 8.3 names; a path that leads nowhere has none.
@@ -166,6 +285,16 @@ TEST(System, FactsComeFromTheHost)
     EXPECT_EQ((DWORD)VER_PLATFORM_WIN32_WINDOWS, info.dwPlatformId);
     info.dwOSVersionInfoSize = 100;
     EXPECT_FALSE(GetVersionExA(&info));
+    // GetVersion packs the same facts: the major version in the low byte, the minor in the next,
+    // and the build above them on NT, the top bit on Windows 9x.
+    EXPECT_EQ(0x80000A04u, GetVersion());
+    v = host::WindowsVersion();
+    v.dwMajor = 5;
+    v.dwMinor = 1;
+    v.dwBuild = 2600;
+    v.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    host::SetWindowsVersion(v);
+    EXPECT_EQ(DWORD(2600u << 16 | 0x0105), GetVersion());
     host::SetSystemLangID(MAKELANGID(LANG_ARABIC, SUBLANG_DEFAULT));
     EXPECT_EQ(0x0401, GetSystemDefaultLangID());
     EXPECT_EQ(1256u, GetACP());
@@ -322,6 +451,12 @@ TEST(Debug, ReportsCarryFileAndLine)
     EXPECT_EQ(host::DebugKind::Report, r[1].kind);
     EXPECT_EQ(line, r[1].line);
     EXPECT_EQ("Paragraph Error : Paragraph number is out of range\nParagraph number : 7", r[1].text);
+    // A breakpoint is an assertion's report, never the end of the program.
+    host::ClearDebugRecords();
+    DebugBreak();
+    r = host::DebugRecords();
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ(host::DebugKind::Assert, r[0].kind);
 }
 
 TEST(Files, FopenWithoutBinaryIsTextMode)
@@ -442,6 +577,91 @@ TEST(Files, HandlesCopiesAndMoves)
     EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError()) << "the first handle allows readers only";
     CloseHandle(h);
     EXPECT_TRUE(DeleteFileA("C:\\moved.bin"));
+}
+
+// The read-only attribute refuses every way of writing or cutting a file, whoever runs the program:
+// root, whom the host's permissions let through, and an ordinary user (Windows and Wine, run as an
+// ordinary user, refuse both). Reading stays open, OPEN_ALWAYS with read access too. Answers the
+// first case that went otherwise, 0 when none did.
+int ReadOnlyRefusals()
+{
+    const char* const pszFile = "C:\\Data\\ro.txt";
+    FILE* f = fopen(pszFile, "wb");
+    if (!f || fputs("abc", f) < 0 || fclose(f) != 0 || !SetFileAttributesA(pszFile, FILE_ATTRIBUTE_READONLY))
+        return 100;
+    const struct {
+        DWORD dwAccess, dwDisposition;
+    } refused[] = {
+        {GENERIC_WRITE, OPEN_EXISTING},
+        {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+        {GENERIC_ALL, OPEN_EXISTING},
+        {GENERIC_WRITE, CREATE_ALWAYS},
+        {GENERIC_READ, CREATE_ALWAYS},
+        {0, CREATE_ALWAYS},
+        {GENERIC_WRITE, TRUNCATE_EXISTING},
+    };
+    int nCase = 0;
+    for (const auto& r : refused) {
+        nCase++;
+        SetLastError(0);
+        HANDLE h = CreateFileA(pszFile, r.dwAccess, FILE_SHARE_READ, NULL, r.dwDisposition, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED)
+            return nCase;
+    }
+    for (const char* pszMode : {"w", "wb", "a", "ab", "r+", "a+", "w+t"}) {
+        nCase++;
+        errno = 0;
+        FILE* g = fopen(pszFile, pszMode);
+        if (g || errno != EACCES)
+            return nCase;
+    }
+    for (int nFlags : {_O_WRONLY, _O_RDWR | _O_APPEND, _O_RDONLY | _O_TRUNC, _O_WRONLY | _O_CREAT | _O_TRUNC}) {
+        nCase++;
+        errno = 0;
+        int fd = _open(pszFile, nFlags, _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EACCES)
+            return nCase;
+    }
+    nCase++;
+    if (DeleteFileA(pszFile) || GetLastError() != ERROR_ACCESS_DENIED)
+        return nCase;
+    nCase++;
+    if (CopyFileA("C:\\Data\\other.txt", pszFile, FALSE) || GetLastError() != ERROR_ACCESS_DENIED)
+        return nCase;
+    // Reading is not writing.
+    for (DWORD dwDisposition : {(DWORD)OPEN_EXISTING, (DWORD)OPEN_ALWAYS}) {
+        nCase++;
+        HANDLE h = CreateFileA(pszFile, GENERIC_READ, FILE_SHARE_READ, NULL, dwDisposition, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return nCase;
+        CloseHandle(h);
+    }
+    nCase++;
+    f = fopen(pszFile, "rb");
+    char ach[8] = {};
+    size_t n = f ? fread(ach, 1, sizeof ach, f) : 0;
+    if (f)
+        fclose(f);
+    if (std::string(ach, n) != "abc" || !(GetFileAttributesA(pszFile) & FILE_ATTRIBUTE_READONLY))
+        return nCase;
+    return 0;
+}
+
+TEST(Files, ReadOnlyFilesAreRefusedToEveryWriteForEveryUser)
+{
+    host::TemporaryRoot root;
+    CreateDirectoryA("C:\\Data", NULL);
+    FILE* f = fopen("C:\\Data\\other.txt", "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("other", f);
+    fclose(f);
+    for (const char* sub : {"", "/c", "/c/Data"})
+        faults::Share(root.Path() + sub);
+    chmod((root.Path() + "/c/Data/other.txt").c_str(), 0644);
+    EXPECT_EQ(0, faults::InChild(ReadOnlyRefusals)) << "as " << (geteuid() == 0 ? "root" : "this user");
+    SetFileAttributesA("C:\\Data\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA("C:\\Data\\ro.txt");
+    EXPECT_EQ(0, faults::AsOrdinaryUser(ReadOnlyRefusals)) << "as an ordinary user";
 }
 
 // Mappings of a file: a copy view's writes stay in the process, a view outlives both handles,

@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <gtest/gtest.h>
 
+#include "../../support/faults.h"
+
 #include <string>
 
 namespace {
@@ -111,6 +113,44 @@ TEST(MfcFile, OpenFlagsCreateTruncateAndFail)
     CFile excl("C:\\a.bin", CFile::modeRead | CFile::shareExclusive);
     EXPECT_FALSE(f.Open("C:\\a.bin", CFile::modeRead | CFile::shareDenyNone, &ex));
     EXPECT_EQ(CFileException::sharingViolation, ex.m_cause);
+}
+
+// A file marked read-only is opened for reading only, whoever runs the program (root passes the
+// host's permissions): each writing mode fails with access denied and the file stays as it was.
+TEST(MfcFile, ReadOnlyFilesOpenForReadingOnlyForEveryUser)
+{
+    host::TemporaryRoot root;
+    faults::Share(root.Path());
+    faults::Share(root.Path() + "/c");
+    auto opens = [] {
+        {
+            CFile f("C:\\ro.bin", CFile::modeCreate | CFile::modeWrite);
+            f.Write("abc", 3);
+        }
+        if (!SetFileAttributesA("C:\\ro.bin", FILE_ATTRIBUTE_READONLY))
+            return 100;
+        const UINT modes[] = {CFile::modeCreate | CFile::modeWrite, CFile::modeCreate | CFile::modeReadWrite,
+                              CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, CFile::modeWrite,
+                              CFile::modeReadWrite | CFile::shareDenyNone};
+        int nCase = 0;
+        for (UINT nMode : modes) {
+            nCase++;
+            CFile f;
+            CFileException e;
+            if (f.Open("C:\\ro.bin", nMode, &e) || e.m_cause != CFileException::accessDenied ||
+                e.m_lOsError != ERROR_ACCESS_DENIED)
+                return nCase;
+        }
+        CFile f;
+        char ach[4] = {};
+        if (!f.Open("C:\\ro.bin", CFile::modeRead) || f.Read(ach, 4) != 3 || std::string(ach, 3) != "abc")
+            return 99;
+        return 0;
+    };
+    EXPECT_EQ(0, faults::InChild(opens)) << "as " << (geteuid() == 0 ? "root" : "this user");
+    SetFileAttributesA("C:\\ro.bin", FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA("C:\\ro.bin");
+    EXPECT_EQ(0, faults::AsOrdinaryUser(opens)) << "as an ordinary user";
 }
 
 TEST(MfcFile, StdioFileTextModeUsesCrLf)

@@ -34,6 +34,37 @@ TEST(RectHelpers, HalfOpenRectangles)
     EXPECT_FALSE(SetRect(NULL, 0, 0, 1, 1));
 }
 
+// A point is inside from the left and top edges up to, not on, the right and bottom ones; an
+// empty or inverted rectangle holds none. CopyRect and SetRectEmpty refuse no rectangle.
+TEST(RectHelpers, EdgesCopiesAndEmptying)
+{
+    const RECT rc = {10, 20, 30, 40};
+    const struct {
+        POINT pt;
+        BOOL bIn;
+    } points[] = {
+        {{10, 20}, TRUE}, {{29, 39}, TRUE}, {{30, 20}, FALSE}, {{10, 40}, FALSE}, {{9, 25}, FALSE},
+        {{15, 19}, FALSE}, {{29, 40}, FALSE}, {{30, 39}, FALSE},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(p.bIn, PtInRect(&rc, p.pt)) << p.pt.x << "," << p.pt.y;
+    const RECT rcInverted = {30, 40, 10, 20};
+    EXPECT_FALSE(PtInRect(&rcInverted, POINT{15, 25}));
+
+    RECT rcCopy = {};
+    EXPECT_TRUE(CopyRect(&rcCopy, &rc));
+    EXPECT_TRUE(EqualRect(&rc, &rcCopy));
+    EXPECT_FALSE(CopyRect(nullptr, &rc));
+    EXPECT_FALSE(CopyRect(&rcCopy, nullptr));
+    EXPECT_TRUE(SetRectEmpty(&rcCopy));
+    EXPECT_EQ(CRect(0, 0, 0, 0), CRect(rcCopy));
+    EXPECT_FALSE(SetRectEmpty(nullptr));
+    RECT rcOffset = rc;
+    EXPECT_TRUE(OffsetRect(&rcOffset, -10, 5));
+    EXPECT_EQ(CRect(0, 25, 20, 45), CRect(rcOffset));
+    EXPECT_FALSE(OffsetRect(nullptr, 1, 1));
+}
+
 TEST(MfcValues, PointSizeRect)
 {
     CRect r(CPoint(10, 20), CSize(30, 40));

@@ -17,7 +17,10 @@
 #include "../../support/faults.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -653,6 +656,77 @@ TEST(PrinterJob, AKilledJobLeavesAWholeRecordAndWholePages)
         }
     }
     EXPECT_GE(nRecords, 15);
+}
+
+// A process that opens a job, spools one page and waits to be killed; its id once the page is
+// out, or -1.
+pid_t StillPrinting(const char* pszDocument)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        DOCINFO di = Doc(pszDocument);
+        char ch = StartDoc(hdc, &di) > 0 && StartPage(hdc) > 0 && EndPage(hdc) > 0 ? 1 : 0;
+        if (write(fds[1], &ch, 1) != 1 || !ch)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(fds[1]);
+    char ch = 0;
+    bool bOut = pid > 0 && read(fds[0], &ch, 1) == 1 && ch;
+    close(fds[0]);
+    if (!bOut && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return bOut ? pid : -1;
+}
+
+void Kill(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// A job whose process ended before it (killed) is aborted with the page it spooled once the
+// next job is opened in the spool, by any process; the job of a process still printing stays.
+TEST(PrinterJob, AJobWhoseProcessEndedIsAbortedWhenTheNextOneOpens)
+{
+    host::TemporaryRoot root;
+    host::AddPrinter(Printer("Small", 100, 500, 500));
+    pid_t killed = StillPrinting("Killed");
+    pid_t alive = StillPrinting("Alive");
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(alive, 0);
+    Kill(killed);
+    const std::string spool = host::SpoolFolder();
+    EXPECT_NE(std::string::npos, ReadFile(spool + "/0001-Killed/job.json").find("\"status\": \"printing\""));
+
+    auto printOne = [] {
+        HDC hdc = CreateDC(nullptr, "Small", nullptr, nullptr);
+        DOCINFO di = Doc("Next");
+        bool bOk = StartDoc(hdc, &di) > 0 && EndDoc(hdc) > 0;
+        DeleteDC(hdc);
+        return bOk;
+    };
+    ASSERT_TRUE(printOne());
+    std::string json = ReadFile(spool + "/0001-Killed/job.json");
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"aborted\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"pages\": [\"page-001.png\"]")) << json;
+    json = ReadFile(spool + "/0002-Alive/job.json");
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"printing\"")) << json;
+
+    Kill(alive);
+    ASSERT_TRUE(printOne());
+    json = ReadFile(spool + "/0002-Alive/job.json");
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"aborted\"")) << json;
+    EXPECT_NE(std::string::npos, ReadFile(spool + "/0003-Next/job.json").find("\"status\": \"completed\""));
 }
 
 } // namespace

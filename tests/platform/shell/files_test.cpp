@@ -1,10 +1,14 @@
 // File information and the system image lists, deleting to the trash, change records, links.
 #include "shell_fixture.h"
 
+#include "../../support/faults.h"
+#include "../../support/killpoints.h"
+
 #include <commctrl.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -142,6 +146,128 @@ TEST_F(ShellTest, DeleteGoesToTheTrashAndCanBeRestored)
     // A restore refuses to overwrite what is there now.
     MakeFile("C:\\tree\\alpha.txt", "new");
     EXPECT_FALSE(host::RestoreFromTrash(0));
+}
+
+namespace {
+
+int DeleteWithUndo(const char* pszFrom, BOOL* pbAborted = nullptr)
+{
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = pszFrom;
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
+    int n = SHFileOperationA(&op);
+    if (pbAborted)
+        *pbAborted = op.fAnyOperationsAborted;
+    return n;
+}
+
+// Where the trash lists an item of that path whose kept file holds the text, its index; else -1.
+int ListedAt(const std::string& originalPath, const std::string& text)
+{
+    std::vector<host::TrashItem> items = host::TrashItems();
+    for (size_t i = 0; i < items.size(); i++) {
+        std::ifstream in(items[i].hostPath);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (items[i].originalPath == originalPath && kept == text)
+            return (int)i;
+    }
+    return -1;
+}
+
+std::string TextOf(const std::string& hostPath)
+{
+    std::ifstream in(hostPath);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A delete that cannot write the trash's record of the item (the disk full, as the host's fault
+// or as the system refusing to grow a file) moves nothing and fails.
+TEST_F(ShellTest, DeleteThatCannotRecordTheItemLeavesItWhereItWas)
+{
+    MakeTree();
+    MakeFile("C:\\tree\\kept.txt", "mine");
+    const std::string kept = m_root.Path() + "/c/tree/kept.txt";
+    host::SetDiskFull('C');
+    BOOL bAborted = FALSE;
+    EXPECT_EQ(ERROR_DISK_FULL, DeleteWithUndo("C:\\tree\\kept.txt\0", &bAborted));
+    EXPECT_TRUE(bAborted);
+    host::SetDiskFull('C', false);
+    EXPECT_EQ("mine", TextOf(kept));
+    EXPECT_TRUE(host::TrashItems().empty());
+
+    int nResult = faults::WithFileSizeLimit(0, [] { return DeleteWithUndo("C:\\tree\\kept.txt\0") == ERROR_DISK_FULL ? 0 : 1; });
+    EXPECT_EQ(0, nResult) << "the delete answers ERROR_DISK_FULL";
+    EXPECT_EQ("mine", TextOf(kept));
+    EXPECT_TRUE(host::TrashItems().empty());
+
+    // The trash still takes the item once there is room.
+    EXPECT_EQ(0, DeleteWithUndo("C:\\tree\\kept.txt\0"));
+    EXPECT_EQ(0, ListedAt("C:\\tree\\kept.txt", "mine"));
+}
+
+// A delete killed right before any of its changes to the disk leaves the item in its folder or
+// listed in the trash with its contents, never neither: on the trash's own file system, where it
+// is moved, and on another (D: in the system's shared memory), where it is copied. Each delete
+// starts from the same machine (the item in its folder, no trash yet), so that its calls are the
+// whole one's.
+TEST_F(ShellTest, DeleteKilledAtAnyChangeLeavesTheItemInItsFolderOrListed)
+{
+    MakeTree();
+    char achOther[] = "/dev/shm/zelk-trash-XXXXXX";
+    const bool bOther = mkdtemp(achOther) != nullptr;
+    if (bOther)
+        host::MapDrive('D', achOther);
+    struct Case {
+        const char* pszItem;
+        const char* pszFrom;   // the operation's list of names
+        std::string host, folder;
+    } cases[] = {
+        {"C:\\tree\\kept.txt", "C:\\tree\\kept.txt\0", m_root.Path() + "/c/tree/kept.txt", m_root.Path()},
+        {"D:\\kept.txt", "D:\\kept.txt\0", std::string(achOther) + "/kept.txt", achOther},
+    };
+    for (const Case& c : cases) {
+        if (c.pszItem[0] == 'D' && !bOther)
+            continue;
+        SCOPED_TRACE(c.pszItem);
+        MakeFile(c.pszItem, "mine");
+        auto erase = [&] { return DeleteWithUndo(c.pszFrom); };
+        auto putBack = [&] {
+            int nListed = ListedAt(c.pszItem, "mine");
+            if (nListed >= 0)
+                host::RestoreFromTrash((size_t)nListed);
+            std::filesystem::remove_all(m_root.Path() + "/trash");
+        };
+        const std::vector<std::string> watched = {m_root.Path(), c.folder};
+        killpoints::Run whole = killpoints::RunWatched(watched, 0, erase);
+        ASSERT_TRUE(whole.bWatched);
+        ASSERT_EQ(0, whole.nExit);
+        ASSERT_GE(whole.calls.size(), 5u) << "the trash, the item's number, the record's writes and the move";
+        ASSERT_GE(ListedAt(c.pszItem, "mine"), 0);
+        for (size_t k = 1; k <= whole.calls.size(); k++) {
+            putBack();
+            ASSERT_EQ("mine", TextOf(c.host));
+            killpoints::Run killed = killpoints::RunWatched(watched, (int)k, erase);
+            const killpoints::Call& call = whole.calls[k - 1];
+            SCOPED_TRACE(testing::Message() << "killed before " << call.name << " " << call.path);
+            EXPECT_TRUE(killed.bKilled);
+            bool bInFolder = TextOf(c.host) == "mine";
+            int nListed = ListedAt(c.pszItem, "mine");
+            EXPECT_TRUE(bInFolder || nListed >= 0) << "neither in its folder nor listed";
+            for (const host::TrashItem& item : host::TrashItems())
+                EXPECT_EQ("mine", TextOf(item.hostPath)) << "a part of the item is listed";
+            EXPECT_FALSE(bInFolder && nListed >= 0 && c.pszItem[0] == 'C') << "a move leaves one place";
+        }
+        // What a killed delete left does not stand in the way of the next one.
+        putBack();
+        EXPECT_EQ(0, erase());
+        EXPECT_GE(ListedAt(c.pszItem, "mine"), 0);
+        EXPECT_FALSE(std::filesystem::exists(c.host));
+    }
+    if (bOther)
+        std::filesystem::remove_all(achOther);
 }
 
 // Each case deletes in a fresh C:\cN\w holding test1.txt, test2.txt, test_5.txt, the folder

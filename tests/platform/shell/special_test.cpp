@@ -36,10 +36,16 @@ TEST_F(ShellTest, SpecialFoldersHaveDefaultsUnderC)
         strcpy(path, "junk");
         EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, path, c.csidl, FALSE));
         EXPECT_STREQ(c.path, path);
-        WCHAR wide[MAX_PATH] = {'j', 0};
+        WCHAR wide[MAX_PATH] = u"junk";
+        EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, wide, c.csidl, FALSE));
+        EXPECT_EQ(std::u16string(c.path, c.path + strlen(c.path)), std::u16string(wide)) << "the same path, widened";
+        wide[0] = 'j';
         EXPECT_EQ(S_OK, SHGetFolderPathW(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, wide)) << c.csidl;
         EXPECT_EQ(std::string(c.path), Narrow(wide));
     }
+    WCHAR wide[MAX_PATH] = u"junk";
+    EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, wide, 0x7F, FALSE));
+    EXPECT_EQ(u"", std::u16string(wide));
     char path[MAX_PATH] = "junk";
     EXPECT_EQ(E_INVALIDARG, SHGetFolderPathA(nullptr, 0x7F, nullptr, 0, path)) << "no such folder";
     EXPECT_STREQ("", path);

@@ -114,6 +114,22 @@ TEST_F(Queue, PostedMessageCarriesTheCursorPositionOfItsPosting)
     ValidateRect(hwnd, nullptr);
 }
 
+// GetMessageTime answers the time its message was posted, not when it was taken.
+TEST_F(Queue, TheMessageTimeIsWhenItWasPosted)
+{
+    const DWORD dwFirst = GetTickCount();
+    PostMessage(hwnd, WM_USER, 0, 0);
+    host::AdvanceClock(25);
+    PostMessage(hwnd, WM_USER + 1, 0, 0);
+    host::AdvanceClock(40);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, hwnd, WM_USER, WM_USER + 1));
+    EXPECT_EQ(LONG(dwFirst), GetMessageTime());
+    EXPECT_EQ(dwFirst, m.time);
+    ASSERT_TRUE(GetMessage(&m, hwnd, WM_USER, WM_USER + 1));
+    EXPECT_EQ(LONG(dwFirst + 25), GetMessageTime());
+}
+
 TEST_F(Queue, LibraryNumbersBelowWmUserPassUntouched)
 {
     for (UINT msg : {0x297u, 0x900u}) {
@@ -203,6 +219,49 @@ TEST_F(Queue, DeviceChangeWithDataIsNeverPosted)
             n++;
         EXPECT_EQ(c.bPosted ? 2 : 0, n) << c.wParam;
     }
+}
+
+// A system message whose parameters point to data is refused by the calls that do not wait for it
+// (ERROR_MESSAGE_SYNC_ONLY), whatever the parameters hold and whatever the window; one without
+// such parameters, WM_NOTIFY among them, is posted. As a Windows program shows them under Wine.
+TEST_F(Queue, MessagesCarryingPointersAreNeverPosted)
+{
+    char sz[] = "text";
+    const struct {
+        UINT msg;
+        bool bPosted;
+    } cases[] = {
+        {WM_SETTEXT, false}, {WM_GETTEXT, false}, {WM_CREATE, false}, {WM_NCCREATE, false},
+        {WM_NCCALCSIZE, false}, {WM_WINDOWPOSCHANGED, false}, {WM_GETMINMAXINFO, false},
+        {WM_DRAWITEM, false}, {WM_STYLECHANGED, false}, {WM_SETTINGCHANGE, false}, {WM_MOVING, false},
+        {EM_REPLACESEL, false}, {EM_GETSEL, false}, {SBM_GETSCROLLINFO, false}, {CB_FINDSTRINGEXACT, false},
+        {LB_ADDSTRING, false}, {LB_GETITEMRECT, false},
+        {WM_NOTIFY, true}, {WM_COMMAND, true}, {WM_SETFONT, true}, {WM_GETTEXTLENGTH, true},
+        {EM_SETSEL, true}, {LB_GETCOUNT, true}, {WM_USER, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << std::hex << c.msg);
+        for (LPARAM lParam : {LPARAM(sz), LPARAM(0)}) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(c.bPosted, PostMessage(hwnd, c.msg, 0, lParam) != FALSE);
+            EXPECT_EQ(c.bPosted ? 0xdeadbeefu : DWORD(ERROR_MESSAGE_SYNC_ONLY), GetLastError());
+        }
+        EXPECT_EQ(c.bPosted, PostMessage(nullptr, c.msg, 0, LPARAM(sz)) != FALSE);
+        EXPECT_EQ(c.bPosted, PostThreadMessage(GetCurrentThreadId(), c.msg, 0, LPARAM(sz)) != FALSE);
+        MSG m;
+        int n = 0;
+        while (PeekMessage(&m, nullptr, c.msg, c.msg, PM_REMOVE))
+            n++;
+        EXPECT_EQ(c.bPosted ? 4 : 0, n);
+        if (!c.bPosted) {
+            Log().clear();
+            SetLastError(0xdeadbeef);
+            EXPECT_FALSE(SendNotifyMessage(hwnd, c.msg, 0, LPARAM(sz)));
+            EXPECT_EQ(DWORD(ERROR_MESSAGE_SYNC_ONLY), GetLastError());
+            EXPECT_TRUE(Messages(hwnd, true).empty()) << "nothing sent";
+        }
+    }
+    EXPECT_TRUE(SendNotifyMessage(hwnd, WM_USER, 0, LPARAM(sz)));
 }
 
 TEST_F(Queue, QuitComesAfterPostedMessagesAndEndsGetMessage)

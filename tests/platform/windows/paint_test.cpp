@@ -358,6 +358,9 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         // A DC held through the change draws nothing after it: its window draws into a layer
         // since, which a screen DC cannot become.
         bool bHeldDrawsNothing = false;
+        // The held DC clipped to a rectangle holding the point before the change: the clip region
+        // stays as made, the visible region follows the change.
+        bool bHeldClipped = false;
     };
     const Case cases[] = {
         {"a sibling moved over it", {50, 10}, true, false, nullptr,
@@ -366,6 +369,10 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
          [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 0, 0, 40, 80, kKeep | SWP_NOMOVE); }},
         {"a sibling hidden", {95, 10}, false, true, nullptr,
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }},
+        {"a sibling hidden, the held DC clipped", {95, 10}, false, true, nullptr,
+         [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); }, false, true},
+        {"a sibling moved over it, the held DC clipped", {50, 10}, true, false, nullptr,
+         [&](const Tree& t) { SetWindowPos(t.hwndSibling, nullptr, 60, 20, 0, 0, kKeep | SWP_NOSIZE); }, false, true},
         {"a sibling shown", {95, 10}, true, false, [](const Tree& t) { ShowWindow(t.hwndSibling, SW_HIDE); },
          [](const Tree& t) { ShowWindow(t.hwndSibling, SW_SHOWNA); }},
         {"a sibling's visible style taken away", {95, 10}, false, true, nullptr,
@@ -399,6 +406,9 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
          [](const Tree& t) { SetParent(t.hwnd, t.hwndOther); }},
         {"another popup moved over it", {50, 50}, true, false, nullptr,
          [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); }},
+        {"another popup moved away, the held DC clipped", {50, 50}, false, true,
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 60, 60, 0, 0, kKeep | SWP_NOSIZE); },
+         [&](const Tree& t) { SetWindowPos(t.hwndOther, nullptr, 400, 400, 0, 0, kKeep | SWP_NOSIZE); }, false, true},
         {"the parent hidden", {50, 50}, true, false, nullptr, [](const Tree& t) { ShowWindow(t.hwndParent, SW_HIDE); }},
         {"the parent made layered", {50, 50}, true, true, nullptr,
          [](const Tree& t) {
@@ -435,6 +445,8 @@ TEST_F(Painting, AWindowsDcClipsToTheTreeAsItIsAfterEveryChange)
         // A DC held through the change follows it: it draws where the window is now, and only in
         // what of it can be seen now.
         HDC hdcHeld = GetDC(t.hwnd);
+        if (c.bHeldClipped)
+            IntersectClipRect(hdcHeld, 5, 5, 99, 99);
         c.change(t);
         bool bHeldDraws = c.bAfter && !c.bHeldDrawsNothing;
         EXPECT_EQ(bHeldDraws, !!PtVisible(hdcHeld, c.pt.x, c.pt.y));
@@ -737,6 +749,95 @@ TEST_F(Painting, ASizedWindowIsRepaintedWholeOnlyWhereItsClassAsks)
         DestroyWindow(hwndBelow);
         Pump();
     }
+}
+
+// A scroll bar added or taken away (a frame change, the window's size kept) repaints the frame and
+// the strip the client area gained, nothing of what it kept; the class's CS_HREDRAW or CS_VREDRAW
+// repaints all of it when the client area's width or height changed. As a Windows program shows it
+// under Wine.
+TEST_F(Painting, AScrollBarAddedOrTakenAwayRepaintsOnlyWhatTheClientAreaGained)
+{
+    enum Owed { kNothing, kStrip, kWhole };
+    struct Case {
+        const char* what;
+        UINT uClass;
+        DWORD dwBar;
+        bool bAdd;
+        bool bByStyle;   // through the style and SWP_FRAMECHANGED, else ShowScrollBar
+        Owed owed;
+    } cases[] = {
+        {"vertical added", 0, WS_VSCROLL, true, true, kNothing},
+        {"horizontal added", 0, WS_HSCROLL, true, true, kNothing},
+        {"vertical taken away", 0, WS_VSCROLL, false, true, kStrip},
+        {"horizontal taken away", 0, WS_HSCROLL, false, true, kStrip},
+        {"vertical shown", 0, WS_VSCROLL, true, false, kNothing},
+        {"vertical hidden", 0, WS_VSCROLL, false, false, kStrip},
+        {"vertical added, CS_HREDRAW", CS_HREDRAW, WS_VSCROLL, true, true, kWhole},
+        {"vertical taken away, CS_HREDRAW", CS_HREDRAW, WS_VSCROLL, false, true, kWhole},
+        {"horizontal added, CS_HREDRAW", CS_HREDRAW, WS_HSCROLL, true, true, kNothing},
+        {"horizontal taken away, CS_HREDRAW", CS_HREDRAW, WS_HSCROLL, false, true, kStrip},
+        {"horizontal added, CS_VREDRAW", CS_VREDRAW, WS_HSCROLL, true, true, kWhole},
+        {"vertical added, CS_VREDRAW", CS_VREDRAW, WS_VSCROLL, true, true, kNothing},
+        {"vertical hidden, CS_VREDRAW", CS_VREDRAW, WS_VSCROLL, false, false, kStrip},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterLogClass(c.uClass, hbrRed);
+        HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE | (c.bAdd ? 0 : c.dwBar), 50, 50, 200, 150);
+        Pump();
+        ASSERT_TRUE(UpdateIs(hwnd, {}));
+        RECT rcBefore, rcAfter;
+        GetClientRect(hwnd, &rcBefore);
+        if (c.bByStyle) {
+            LONG style = GetWindowLong(hwnd, GWL_STYLE);
+            SetWindowLong(hwnd, GWL_STYLE, c.bAdd ? style | LONG(c.dwBar) : style & ~LONG(c.dwBar));
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        } else {
+            ShowScrollBar(hwnd, c.dwBar == WS_VSCROLL ? SB_VERT : SB_HORZ, c.bAdd);
+        }
+        GetClientRect(hwnd, &rcAfter);
+        ASSERT_FALSE(EqualRect(&rcBefore, &rcAfter)) << "the bar took or gave room";
+        std::vector<RECT> owed;
+        if (c.owed == kWhole)
+            owed = {rcAfter};
+        else if (c.owed == kStrip)
+            owed = {c.dwBar == WS_VSCROLL ? RECT{rcBefore.right, 0, rcAfter.right, rcAfter.bottom}
+                                          : RECT{0, rcBefore.bottom, rcAfter.right, rcAfter.bottom}};
+        EXPECT_TRUE(UpdateIs(hwnd, owed));
+        DestroyWindow(hwnd);
+        Pump();
+    }
+}
+
+// A child style window placed on the desktop (the library's drop-down lists) has no
+// WS_CLIPSIBLINGS, as Windows makes it, yet top-level windows clip one another whatever their
+// styles: drawn through its DC it stays under a popup above it, and a popup below it stays under
+// it.
+TEST_F(Painting, AChildStyleWindowOnTheDesktopClipsAndIsClippedAsEveryTopLevelWindow)
+{
+    HWND hwndBelow = MakeWindow(WS_POPUP | WS_VISIBLE, 100, 100, 60, 60);
+    HWND hwndList = MakeWindow(WS_CHILD | WS_VISIBLE, 130, 130, 60, 60, GetDesktopWindow());
+    HWND hwndAbove = MakeWindow(WS_POPUP | WS_VISIBLE, 160, 160, 60, 60);
+    ASSERT_NE(nullptr, hwndList);
+    EXPECT_EQ(DWORD(WS_CHILD | WS_VISIBLE), DWORD(GetWindowLong(hwndList, GWL_STYLE)));
+    Pump();
+    HBRUSH hbrBlue = CreateSolidBrush(kBlue), hbrGreen = CreateSolidBrush(kGreen);
+    const RECT rcAll = {0, 0, 60, 60};
+    HDC hdc = GetDC(hwndList);
+    FillRect(hdc, &rcAll, hbrBlue);
+    ReleaseDC(hwndList, hdc);
+    hdc = GetDC(hwndBelow);
+    FillRect(hdc, &rcAll, hbrGreen);
+    ReleaseDC(hwndBelow, hdc);
+    EXPECT_EQ(kGreen, host::DisplayPixel(110, 110));   // the popup below alone
+    EXPECT_EQ(kBlue, host::DisplayPixel(140, 140));    // the list over the popup below
+    EXPECT_EQ(kBlue, host::DisplayPixel(165, 135));    // the list alone
+    EXPECT_EQ(kRed, host::DisplayPixel(170, 170));     // the popup above over the list
+    DeleteObject(hbrBlue);
+    DeleteObject(hbrGreen);
+    DestroyWindow(hwndList);
+    DestroyWindow(hwndBelow);
+    DestroyWindow(hwndAbove);
 }
 
 TEST_F(Painting, ValidatingAParentValidatesTheChildrenItDoesNotClip)

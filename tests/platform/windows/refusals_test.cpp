@@ -32,6 +32,11 @@ constexpr DWORD kUnset = 0xdeadbeef;   // the last error as the test left it
 constexpr int kAny = INT_MIN;          // an answer not looked at: the call only has to return
 constexpr size_t kGuarded = 256;       // the buffer each call is given (or not)
 BYTE* const kUnmapped = reinterpret_cast<BYTE*>(uintptr_t(16));
+// An address no program can own (the last page of the address space) and a buffer it cannot
+// write (its constants).
+BYTE* const kWild = reinterpret_cast<BYTE*>(~uintptr_t(0) - 0xFFF);
+const BYTE kConstants[kGuarded] = {1};
+BYTE* const kReadOnly = const_cast<BYTE*>(kConstants);
 
 struct Case {
     const char* pszName;
@@ -71,6 +76,27 @@ const Case kCases[] = {
      [](Objects& o, BYTE*) { return GetObjectA(o.hbr, sizeof(LOGBRUSH), kUnmapped); }},
     {"GetObjectA palette, three bytes", 2, kUnset, 2, [](Objects& o, BYTE* p) { return GetObjectA(o.hpal, 3, p); }},
     {"GetObjectA no object", 0, kUnset, 0, [](Objects&, BYTE* p) { return GetObjectA(nullptr, 4, p); }},
+    // A wild buffer or a read-only one is refused too, whatever the object, and nothing written.
+    {"GetObjectA pen, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hpen, sizeof(LOGPEN), kWild); }},
+    {"GetObjectA dashed pen, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hpenDashes, kGuarded, kWild); }},
+    {"GetObjectA bitmap, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hbm, sizeof(BITMAP), kWild); }},
+    {"GetObjectA DIB section, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hdib, sizeof(DIBSECTION), kWild); }},
+    {"GetObjectA font, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hfont, sizeof(LOGFONTA), kWild); }},
+    {"GetObjectA brush, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hbr, sizeof(LOGBRUSH), kWild); }},
+    {"GetObjectA palette, wild buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hpal, sizeof(WORD), kWild); }},
+    {"GetObjectA font, read-only buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hfont, sizeof(LOGFONTA), kReadOnly); }},
+    {"GetObjectA pen, read-only buffer", 0, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hpen, sizeof(LOGPEN), kReadOnly); }},
+    {"GetObjectA font, wild buffer given no room", 0, kUnset, 0,
+     [](Objects& o, BYTE*) { return GetObjectA(o.hfont, 0, kWild); }},
     // SetDIBitsToDevice: no DC, no header or one too short to be any, no bits, no lines.
     {"SetDIBitsToDevice NULL DC", 0, ERROR_INVALID_HANDLE, 0,
      [](Objects& o, BYTE*) { return SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, o.adwBits, &o.bmi, 0); }},
@@ -117,6 +143,36 @@ const Case kCases[] = {
     {"ScrollWindowEx at the far ends of the offsets", kAny, kUnset, sizeof(RECT),
      [](Objects& o, BYTE* p) {
          return ScrollWindowEx(o.hwnd, INT_MAX, INT_MIN, nullptr, nullptr, nullptr, reinterpret_cast<RECT*>(p), SW_INVALIDATE);
+     }},
+    // A rectangle it cannot read, or one it cannot write for the answer: ERROR before anything
+    // scrolls.
+    {"ScrollWindowEx update rectangle at 1", ERROR, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) {
+         ValidateRect(o.hwnd, nullptr);
+         int n = ScrollWindowEx(o.hwnd, 1, 1, nullptr, nullptr, nullptr, reinterpret_cast<RECT*>(1), SW_INVALIDATE);
+         EXPECT_FALSE(GetUpdateRect(o.hwnd, nullptr, FALSE)) << "nothing scrolled, nothing invalidated";
+         return n;
+     }},
+    {"ScrollWindowEx wild update rectangle", ERROR, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) {
+         return ScrollWindowEx(o.hwnd, 1, 1, nullptr, nullptr, nullptr, reinterpret_cast<RECT*>(kWild), SW_INVALIDATE);
+     }},
+    {"ScrollWindowEx read-only update rectangle", ERROR, ERROR_NOACCESS, 0,
+     [](Objects& o, BYTE*) {
+         return ScrollWindowEx(o.hwnd, 1, 1, nullptr, nullptr, nullptr, reinterpret_cast<RECT*>(kReadOnly), 0);
+     }},
+    {"ScrollWindowEx wild scroll rectangle", ERROR, ERROR_NOACCESS, sizeof(RECT),
+     [](Objects& o, BYTE* p) {
+         return ScrollWindowEx(o.hwnd, 1, 1, reinterpret_cast<RECT*>(kWild), nullptr, nullptr, reinterpret_cast<RECT*>(p), 0);
+     }},
+    {"ScrollWindowEx clip rectangle at 1", ERROR, ERROR_NOACCESS, sizeof(RECT),
+     [](Objects& o, BYTE* p) {
+         return ScrollWindowEx(o.hwnd, 1, 1, nullptr, reinterpret_cast<RECT*>(1), nullptr, reinterpret_cast<RECT*>(p), 0);
+     }},
+    {"ScrollWindowEx read-only scroll and clip rectangles", kAny, kUnset, sizeof(RECT),
+     [](Objects& o, BYTE* p) {
+         return ScrollWindowEx(o.hwnd, 1, 1, reinterpret_cast<const RECT*>(kReadOnly), reinterpret_cast<const RECT*>(kReadOnly),
+                               nullptr, reinterpret_cast<RECT*>(p), 0);
      }},
     {"ScrollWindowEx an inverted rectangle", NULLREGION, kUnset, sizeof(RECT),
      [](Objects& o, BYTE* p) {

@@ -74,7 +74,7 @@ TEST_F(Windows, CreationBoundsTheSizeByTheMinMaxInfoAndKeepsTheSizeAsked)
         int x, y, cx, cy;
         RECT rcExpected;
     } cases[] = {
-        {WS_CHILD | WS_THICKFRAME, true, 0, 0, 0, 0, {0, 0, 8, 8}},   // down to the frame alone
+        {WS_CHILD | WS_THICKFRAME, true, 0, 0, 0, 0, {0, 0, 6, 6}},   // down to the frame alone
         {WS_CHILD | WS_THICKFRAME | WS_BORDER, true, 0, 0, 0, 0, {0, 0, 112, 27}},
         {WS_CHILD | WS_THICKFRAME, true, 5, 5, 500, 500, {5, 5, 505, 505}},
         {WS_CHILD, true, -20, -20, -10, -10, {-20, -20, -20, -20}},
@@ -108,7 +108,8 @@ TEST_F(Windows, CreationBoundsTheSizeByTheMinMaxInfoAndKeepsTheSizeAsked)
         }
         DestroyWindow(hwnd);
     }
-    // A bordered child's maximized frame lies just outside its parent's client area.
+    // A bordered child's maximized frame lies just outside its parent's client area (a sizing
+    // frame without a border line is 3 pixels wide, as a Windows program shows it under Wine).
     MINMAXINFO mmi = {};
     Handler() = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
         if (msg == WM_GETMINMAXINFO)
@@ -117,12 +118,12 @@ TEST_F(Windows, CreationBoundsTheSizeByTheMinMaxInfoAndKeepsTheSizeAsked)
     };
     DestroyWindow(MakeWindow(WS_CHILD | WS_THICKFRAME, 0, 0, 50, 50, hwndParent));
     Handler() = nullptr;
-    EXPECT_EQ(308, mmi.ptMaxSize.x);
-    EXPECT_EQ(208, mmi.ptMaxSize.y);
-    EXPECT_EQ(-4, mmi.ptMaxPosition.x);
-    EXPECT_EQ(-4, mmi.ptMaxPosition.y);
-    EXPECT_EQ(8, mmi.ptMinTrackSize.x);
-    EXPECT_EQ(8, mmi.ptMinTrackSize.y);
+    EXPECT_EQ(306, mmi.ptMaxSize.x);
+    EXPECT_EQ(206, mmi.ptMaxSize.y);
+    EXPECT_EQ(-3, mmi.ptMaxPosition.x);
+    EXPECT_EQ(-3, mmi.ptMaxPosition.y);
+    EXPECT_EQ(6, mmi.ptMinTrackSize.x);
+    EXPECT_EQ(6, mmi.ptMinTrackSize.y);
     DestroyWindow(hwndParent);
 }
 
@@ -1380,6 +1381,104 @@ TEST_F(Windows, TheWindowManagerSettlesTheFrameStyles)
     DestroyWindow(hwndParent);
 }
 
+// On the desktop, a window is given WS_CLIPSIBLINGS at creation unless it has the child style
+// alone (the library's drop-down lists), as Windows gives it; SetParent onto the desktop gives it
+// none either, while a style set on a top-level window keeps it, child style or not. As a Windows
+// program shows them under Wine.
+TEST_F(Windows, OnTheDesktopAChildStyleWindowIsNotGivenClipSiblings)
+{
+    const DWORD kChild = WS_CHILD, kPopup = WS_POPUP, kClip = WS_CLIPSIBLINGS;
+    struct {
+        DWORD style, styleOut;
+    } cases[] = {
+        {kChild, kChild},
+        {kChild | WS_BORDER, kChild | WS_BORDER},
+        {kChild | kClip, kChild | kClip},
+        {kChild | kPopup, kChild | kPopup | kClip},
+        {kPopup, kPopup | kClip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "style " << c.style);
+        HWND hwnd = MakeWindow(c.style, 0, 0, 10, 10, GetDesktopWindow());
+        ASSERT_NE(nullptr, hwnd);
+        EXPECT_EQ(c.styleOut, DWORD(GetWindowLong(hwnd, GWL_STYLE)));
+        SetWindowLong(hwnd, GWL_STYLE, LONG(kChild));
+        EXPECT_EQ(kChild | kClip, DWORD(GetWindowLong(hwnd, GWL_STYLE)));
+        DestroyWindow(hwnd);
+    }
+    HWND hwndParent = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND hwnd = MakeWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwndParent);
+    SetParent(hwnd, GetDesktopWindow());
+    EXPECT_EQ(DWORD(WS_CHILD | WS_VISIBLE), DWORD(GetWindowLong(hwnd, GWL_STYLE)));
+    DestroyWindow(hwnd);
+    DestroyWindow(hwndParent);
+}
+
+// AdjustWindowRectEx grows a client rectangle by the frame the styles give (a menu bar with
+// bMenu, never the scroll bars), and a window made that size has that client area. The numbers
+// are Windows' at its default metrics, as a Windows program shows them under Wine.
+TEST_F(Windows, AdjustedRectanglesHoldTheFrameTheStylesGive)
+{
+    const struct {
+        DWORD style, ex;
+        BOOL bMenu;
+        RECT rc;   // what (0,0)-(0,0) grows to
+    } cases[] = {
+        {WS_OVERLAPPEDWINDOW, 0, FALSE, {-4, -23, 4, 4}},
+        {WS_OVERLAPPEDWINDOW, 0, TRUE, {-4, -42, 4, 4}},
+        {WS_OVERLAPPEDWINDOW, WS_EX_CLIENTEDGE, FALSE, {-6, -25, 6, 6}},
+        {WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, FALSE, {-4, -20, 4, 4}},
+        {WS_OVERLAPPEDWINDOW, WS_EX_STATICEDGE, FALSE, {-3, -22, 3, 3}},
+        {WS_POPUP | WS_BORDER, 0, FALSE, {-1, -1, 1, 1}},
+        {WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, FALSE, {-3, -3, 3, 3}},
+        {WS_POPUP | WS_BORDER, WS_EX_DLGMODALFRAME, FALSE, {-3, -3, 3, 3}},
+        {WS_POPUP | WS_BORDER, WS_EX_STATICEDGE, FALSE, {-2, -2, 2, 2}},
+        {WS_POPUP | WS_DLGFRAME, 0, FALSE, {-3, -3, 3, 3}},
+        {WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, FALSE, {-5, -5, 5, 5}},
+        {WS_POPUP, 0, FALSE, {0, 0, 0, 0}},
+        {WS_POPUP, 0, TRUE, {0, -19, 0, 0}},
+        {WS_POPUP, WS_EX_STATICEDGE, FALSE, {-1, -1, 1, 1}},
+        {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, FALSE, {0, 0, 0, 0}},
+        {WS_CHILD | WS_BORDER, 0, FALSE, {-1, -1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "style " << c.style << " ex " << c.ex << " menu " << c.bMenu);
+        RECT rc = {0, 0, 0, 0};
+        ASSERT_TRUE(AdjustWindowRectEx(&rc, c.style, c.bMenu, c.ex));
+        EXPECT_EQ(c.rc.left, rc.left);
+        EXPECT_EQ(c.rc.top, rc.top);
+        EXPECT_EQ(c.rc.right, rc.right);
+        EXPECT_EQ(c.rc.bottom, rc.bottom);
+        if (c.bMenu || (c.style & (WS_VSCROLL | WS_HSCROLL)) || (c.style & WS_CHILD))
+            continue;
+        RECT rcClient = {10, 20, 210, 120};   // above the smallest size a frame may be tracked to
+        RECT rcWindow = rcClient;
+        AdjustWindowRectEx(&rcWindow, c.style, FALSE, c.ex);
+        HWND hwnd = MakeWindow(c.style, rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
+                               rcWindow.bottom - rcWindow.top, nullptr, 0, c.ex);
+        RECT rcGot;
+        GetClientRect(hwnd, &rcGot);
+        EXPECT_EQ(200, rcGot.right) << "the client area of a window of the adjusted size";
+        EXPECT_EQ(100, rcGot.bottom);
+        DestroyWindow(hwnd);
+    }
+    EXPECT_FALSE(AdjustWindowRectEx(nullptr, WS_POPUP, FALSE, 0));
+}
+
+// The help id a window carries is the one set last; a window that is none has none.
+TEST_F(Windows, AWindowKeepsItsContextHelpId)
+{
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ(0u, GetWindowContextHelpId(hwnd));
+    EXPECT_TRUE(SetWindowContextHelpId(hwnd, 42));
+    EXPECT_EQ(42u, GetWindowContextHelpId(hwnd));
+    EXPECT_TRUE(SetWindowContextHelpId(hwnd, 0xFFFFFFFF));
+    EXPECT_EQ(0xFFFFFFFFu, GetWindowContextHelpId(hwnd));
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(SetWindowContextHelpId(hwnd, 1));
+    EXPECT_EQ(0u, GetWindowContextHelpId(hwnd));
+}
+
 // The placement's maximized position is (-1,-1) while a maximized window covers the screen, and
 // where it is once it has been moved or sized off that; minimized or restored, it is (-1,-1) again.
 TEST_F(Windows, PlacementTellsWhereAMaximizedWindowWasMovedTo)
@@ -1615,18 +1714,44 @@ TEST_F(Windows, ADisabledWindowIgnoresSystemCommands)
 }
 
 // A number where the text belongs (a resource-style value, high word zero) is refused, as on
-// Windows, instead of being read as a string; a null pointer still empties the text.
+// Windows, instead of being read as a string; a null pointer still empties the text. The refusal
+// answers 0, which SetWindowText does not take for a failure.
 TEST_F(Windows, DefaultSetTextRefusesANumberForTheText)
 {
     HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
     ASSERT_TRUE(SetWindowText(hwnd, "kept"));
     char sz[16] = "";
     EXPECT_EQ(0, DefWindowProc(hwnd, WM_SETTEXT, 0, 0x1234));
-    EXPECT_FALSE(SetWindowText(hwnd, (LPCSTR)0x1234));
+    EXPECT_TRUE(SetWindowText(hwnd, (LPCSTR)0x1234));
     GetWindowText(hwnd, sz, sizeof sz);
     EXPECT_STREQ("kept", sz);
     EXPECT_EQ(TRUE, DefWindowProc(hwnd, WM_SETTEXT, 0, 0));
     EXPECT_EQ(0, GetWindowTextLength(hwnd));
+    DestroyWindow(hwnd);
+}
+
+// SetWindowText fails only where the window's answer to WM_SETTEXT is negative (a list box's
+// LB_ERRSPACE, a combo box's CB_ERR): a dialog whose procedure takes the message answers the 0 of
+// DWLP_MSGRESULT, and Windows calls that a success.
+TEST_F(Windows, SetWindowTextFailsOnlyOnANegativeAnswer)
+{
+    static LRESULT s_answer;
+    HWND hwnd = MakeWindow(WS_POPUP, 0, 0, 10, 10);
+    Handler() = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* pResult) {
+        if (msg != WM_SETTEXT)
+            return false;
+        *pResult = s_answer;
+        return true;
+    };
+    const struct {
+        LRESULT answer;
+        BOOL bSet;
+    } cases[] = {{TRUE, TRUE}, {FALSE, TRUE}, {2, TRUE}, {CB_ERR, FALSE}, {LB_ERRSPACE, FALSE}};
+    for (const auto& c : cases) {
+        s_answer = c.answer;
+        EXPECT_EQ(c.bSet, SetWindowText(hwnd, "text") != FALSE) << c.answer;
+    }
+    Handler() = nullptr;
     DestroyWindow(hwnd);
 }
 

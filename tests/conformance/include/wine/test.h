@@ -20,6 +20,10 @@ extern int winetest_report_success;
 
 void winetest_set_location(const char *file, int line, const char *func);
 int winetest_ok(int condition, const char *msg, ...);
+// A check's condition is taken before its message's arguments are: a call of the subset made only
+// to print the message (the type of the DC it names) has no part in the check.
+void winetest_note_condition(int condition);
+int winetest_noted_condition(void);
 void winetest_trace(const char *msg, ...);
 void winetest_skip(const char *msg, ...);
 void winetest_win_skip(const char *msg, ...);
@@ -64,7 +68,9 @@ static inline const char *debugstr_wn(const WCHAR *s, int n) { return wine_dbgst
 #define ARRAY_SIZE(a) (sizeof(a) / sizeof((a)[0]))
 #endif
 
-#define ok_(file, line) (winetest_set_location(file, line, __func__), 0) ? (void)0 : (void)winetest_ok
+#define ok_(file, line) (winetest_set_location(file, line, __func__), 0) ? (void)0 : (void)winetest_ok_noted
+#define winetest_ok_noted(condition, ...) \
+    (winetest_note_condition(condition), winetest_ok(winetest_noted_condition(), __VA_ARGS__))
 #define ok ok_(__FILE__, __LINE__)
 #define trace_(file, line) (winetest_set_location(file, line, __func__), 0) ? (void)0 : winetest_trace
 #define trace trace_(__FILE__, __LINE__)
