@@ -191,11 +191,12 @@ void CProgramGroupList::Fill()
 }
 
 // Wide throughout: an ANSI listing turns a letter the code page lacks into '?', and the group
-// handed to the engine would not be the one on the disk.
+// handed to the engine would not be the one on the disk. The folder comes from SHGetFolderPath,
+// which NT4 has through shfolder.dll; SHGetSpecialFolderPath came with a later shell32.dll.
 BOOL CProgramGroupList::AddFolder(int nCsidl)
 {
     WCHAR awszPattern[MAX_PATH + 2] = {};
-    if (!SHGetSpecialFolderPathW(NULL, awszPattern, nCsidl, FALSE) || !awszPattern[0])
+    if (SHGetFolderPathW(NULL, nCsidl, NULL, SHGFP_TYPE_CURRENT, awszPattern) != S_OK || !awszPattern[0])
         return FALSE;
     int n = NameLength(awszPattern);
     awszPattern[n] = '\\';

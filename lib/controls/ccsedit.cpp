@@ -253,6 +253,26 @@ void CCSuperEdit::MoveCaret(int i)
         nCaretX = min(TextWidth(0, i, &m), nThird);
 }
 
+// The text laid out again from the edge it is laid from (the left, or the right in right-to-left
+// layout), the caret kept at its index. Called whenever the widths change: the anchor's x was
+// measured with the old ones, and kept, it would carry the text of one font, or one field of a
+// pooled edit, into the next (a short left-to-right text drawn away from the left edge).
+void CCSuperEdit::LayFromEdge()
+{
+    int nOld = nCaretPos;
+    if (!bRightAlign) {
+        nCaretPos = 0;
+        nCaretX = 0;
+    } else {
+        CRect rc(0, 0, 0, 0);
+        if (m_hWnd)
+            GetClientRect(&rc);
+        nCaretPos = strText.GetLength();
+        nCaretX = rc.Width();
+    }
+    MoveCaret(nOld);
+}
+
 int CCSuperEdit::CharFromPos(int x)
 {
     int nLen = strText.GetLength();
@@ -533,6 +553,7 @@ void CCSuperEdit::SetFont(CFont* pFontNew, BOOL bRedraw)
     fntEdit.DeleteObject();
     fntEdit.CreateFontIndirect(&lf);
     nAveWidth = 0;
+    LayFromEdge();
     if (bRedraw && m_hWnd)
         Redraw(TRUE);
 }
@@ -545,6 +566,14 @@ void CCSuperEdit::SetKeyboardLanguage(int n)
     nKeyboardLang = n;
     if (bTurn)
         Recreate();
+}
+
+void CCSuperEdit::SetPasswordChar(char ch)
+{
+    if (ch == chPassword)
+        return;
+    chPassword = ch;
+    LayFromEdge();
 }
 
 void CCSuperEdit::SetHideSelection(BOOL b)
@@ -562,18 +591,7 @@ void CCSuperEdit::SetHideSelection(BOOL b)
 void CCSuperEdit::SetRightAlign(BOOL b)
 {
     bRightAlign = b;
-    int nOld = nCaretPos;
-    if (!b) {
-        nCaretPos = 0;
-        nCaretX = 0;
-    } else {
-        CRect rc(0, 0, 0, 0);
-        if (m_hWnd)
-            GetClientRect(&rc);
-        nCaretPos = strText.GetLength();
-        nCaretX = rc.Width();
-    }
-    MoveCaret(nOld);
+    LayFromEdge();
     Redraw(TRUE);
 }
 

@@ -44,7 +44,7 @@ public:
     // Settings.
     void SetTextEncoding(int n) { nTextEncoding = n; }
     void SetReadOnly(BOOL b) { bReadOnly = b; }
-    void SetPasswordChar(char ch) { chPassword = ch; }
+    void SetPasswordChar(char ch);
     void SetFontSource(CFont* p) { pFont = p; }
     void SetColors(COLORREF clrBackNew, COLORREF clrTextNew);
     void SetFont(CFont* pFontNew, BOOL bRedraw);
@@ -77,6 +77,7 @@ protected:
     BOOL InRun(int i) const { return i < strRuns.GetLength() && strRuns[i] == '1'; }
     void DrawText(CDC* pDC, int nFrom, int nTo, int y);
     void MoveCaret(int i);
+    void LayFromEdge();
     void ReplaceSelText(CString s);
     void ResetText(const CString& s);
     void ExtendSel(int t);

@@ -362,6 +362,24 @@ const WCHAR kPersianGroup[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0
 // Its profile form, and the glyphs the field shows for it, from its left end.
 const char kPersianStored[] = "<utf-8>%D8%A8%D8%B1%D9%86%D8%A7%D9%85%D9%87%D8%A7%D9%8A%20%D9%85%D9%86";
 
+// The first column inside a field's one-pixel frame that holds a pixel other than its
+// background, the commonest one (-1: none).
+int InkLeft(const host::Pixels& px)
+{
+    std::map<uint32_t, int> counts;
+    for (uint32_t u : px.aPixels)
+        counts[u]++;
+    auto back = std::max_element(counts.begin(), counts.end(),
+                                 [](const std::pair<const uint32_t, int>& a, const std::pair<const uint32_t, int>& b) {
+                                     return a.second < b.second;
+                                 });
+    for (int x = 1; x + 1 < px.cx; x++)
+        for (int y = 1; y + 1 < px.cy; y++)
+            if (px.aPixels[size_t(y * px.cx + x)] != back->first)
+                return x;
+    return -1;
+}
+
 } // namespace
 
 // A group named in Persian, chosen from the list, at code page 1256 (its folder on this disk,
@@ -383,10 +401,19 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         host::Script script;
         const std::string strShots = std::string(ZELK_BUILD_DIR) + "/setup-shots";
         mkdir(strShots.c_str(), 0777);
+        // The install field as the folders page first shows it: the field that shows the group
+        // in its font on the group page is the one the install field borrows after it, and the
+        // path must come back where it was, not where the group's text had left the caret.
+        auto installBefore = std::make_shared<host::Pixels>();
         script.MouseMove(0, 0).Do([=] {
             pDlg->SelectPage(CSetupDlg::kFolders);
             if (nCodePage == 1252)
                 pDlg->AddGroup(kPersianGroup);
+        });
+        script.Wait(100).Do([=] {
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            *installBefore = FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kInstallField]);
         });
         script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
             // With a non-joiner ("برنامه‌هاي"): its glyph, which takes no room in the list, is
@@ -417,6 +444,10 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
                                        screen));
             ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupField]),
                                "group-field-persian-folders");
+            host::Pixels install = FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kInstallField]);
+            ASSERT_GT(installBefore->cx, 0);
+            EXPECT_TRUE(install.aPixels == installBefore->aPixels) << "the install path moved: it starts at x "
+                << InkLeft(install) << ", before the group page at " << InkLeft(*installBefore);
         });
         script.Click(Three(2).x, Three(2).y);
         EXPECT_EQ(2, Run(script));

@@ -534,6 +534,44 @@ TEST_F(SuperEditTest, AnEngineTurnedToLeftToRightStartsItsTextAtTheLeft)
     EXPECT_LT(e.GetCaretX(), 60);
 }
 
+// New widths (another font, a password character) lay the text out again from its edge: a
+// text shorter than the field starts at its left edge, or ends at its right edge in right-to-left
+// layout, with the caret at the same character; not where the caret's x under the old widths
+// would put it. A pooled field goes so from one item's font to the next's.
+TEST_F(SuperEditTest, NewWidthsLayTheTextFromItsEdgeAgain)
+{
+    struct Case { const char* name; int nKeyboard; bool bFont; };
+    const Case cases[] = {
+        {"another font, left to right", 0, true},
+        {"another font, right to left", 1, true},
+        {"a password character, left to right", 0, false},
+        {"a password character, right to left", 1, false},
+    };
+    CCFontInfo fiOther;
+    ASSERT_TRUE(g_pFontManager->GetFont(1, &fiOther, TRUE, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSuperEdit& e = Make(c.nKeyboard == 0 ? 0 : 1, c.nKeyboard, 200, 200);
+        auto ExpectAtTheEdge = [&] {
+            if (c.nKeyboard == 0)
+                EXPECT_EQ(0, e.PosX(0));
+            else
+                EXPECT_EQ(200, e.PosX(e.GetTextLength()));
+        };
+        e.SetText("Zelk Al-Pirod", FALSE);
+        e.SetSel(MAKELONG(4, 4), FALSE);
+        ExpectAtTheEdge();
+        if (c.bFont)
+            e.SetFont(fiOther.pFont, TRUE);
+        else
+            e.SetPasswordChar('*');
+        EXPECT_EQ(4, e.GetCaretPos());
+        ExpectAtTheEdge();
+        e.SetText("1.3", FALSE);
+        ExpectAtTheEdge();
+    }
+}
+
 // A field taller than its font shows its line in the middle, caret and selection alike, in the
 // Latin and the right-to-left fonts: the same ink as in a field exactly the font's height,
 // moved down by half the room left over. A field no taller than its font starts at its top.
