@@ -9,7 +9,9 @@
 # wait4: on a loaded machine the wall clock of back-to-back runs says little. Each start that
 # counts comes right after a start of the minimal program that does not: a start is slower after
 # a larger program has just ended (the minimal program by 0.1-0.5 ms after the installer), so
-# taking the two in plain turns would slow the reference and flatter the installer.
+# taking the two in plain turns would slow the reference and flatter the installer. Last, the
+# first start (no profile or registry of the installer's yet), on a machine copied anew for each
+# start, with C:\WINDOWS as laid out and with 20,000 files more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
@@ -19,12 +21,24 @@ installer="$build/setup/pirod-setup"
 minimal="$build/bench/bench_setup_minimal"
 engine="$build/tools/setupengine/zelk_setup_engine"
 machine=$(mktemp -d)
-trap 'rm -rf "$machine"' EXIT
 
 # A machine as the engine lays it out; the script ends the run at its first step, when the
 # first frame is painted and the wizard would wait for input.
 "$engine" --program /bin/true --root "$machine" >/dev/null
 echo End > "$machine/end.txt"
+# The same machine before any start, as laid out and with 20,000 files more in C:\WINDOWS, for
+# the first starts at the end.
+first=$(mktemp -d)
+crowded=$(mktemp -d)
+trap 'rm -rf "$machine" "$first" "$crowded"' EXIT
+cp -a "$machine/." "$first/"
+cp -a "$machine/." "$crowded/"
+python3 - "$crowded/c/WINDOWS" <<'PY'
+import os, sys
+os.makedirs(sys.argv[1], exist_ok=True)
+for i in range(20000):
+    open(os.path.join(sys.argv[1], 'file%05d.dat' % i), 'wb').close()
+PY
 unset DISPLAY ZELK_DISPLAY
 export ZELK_ROOT="$machine" ZELK_SCRIPT="$machine/end.txt" \
        ZELK_SETTINGS='SetModuleFileName C:\Setup\Setup.exe'
@@ -68,6 +82,42 @@ for p in programs:
     print('%-60s %6.2f ms  %.2fx' % (p[-60:], m, m / base))
 PY
 done
+uptime
+# The first start, the one a user meets: each on a machine laid out anew (the engine's layout
+# copied before the start, untimed), its C:\WINDOWS as laid out and with 20,000 files more, in
+# turn with the minimal program as above. The installer writes its profile there some fifty
+# times, so a write that read the folder would cost the folder's size at each.
+echo "== processor time of the first start, language 0, C:\WINDOWS of 0 and 20,000 files more, medians of $runs"
+ZELK_CMDLINE='"C:\Setup\Setup.exe""0""1"' \
+    python3 - "$runs" "$first" "$crowded" "$minimal" ${other:+"$other"} "$installer" <<'PY'
+import os, shutil, statistics, sys, tempfile
+runs, plain, crowded, minimal, installers = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
+cases = [('minimal window program', minimal, plain)]
+for p in installers:
+    cases += [(p[-40:] + ', as laid out', p, plain), (p[-40:] + ', 20,000 files more', p, crowded)]
+times = {c[0]: [] for c in cases}
+def start(program, root):
+    env = dict(os.environ, ZELK_ROOT=root)
+    pid = os.posix_spawn(program, [program], env)
+    _, status, ru = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('%s ended with %d' % (program, os.waitstatus_to_exitcode(status)))
+    return (ru.ru_utime + ru.ru_stime) * 1000
+for i in range(runs + 3):
+    for name, program, layout in cases:
+        fresh = tempfile.mkdtemp()
+        shutil.rmtree(fresh)
+        shutil.copytree(layout, fresh, symlinks=True)
+        start(minimal, fresh)
+        t = start(program, fresh)
+        shutil.rmtree(fresh)
+        if i >= 3:
+            times[name].append(t)
+base = statistics.median(times[cases[0][0]])
+for name, _, _ in cases:
+    m = statistics.median(times[name])
+    print('%-60s %6.2f ms  %.2fx' % (name, m, m / base))
+PY
 uptime
 unset ZELK_ROOT ZELK_SCRIPT ZELK_SETTINGS
 echo "== language switch"

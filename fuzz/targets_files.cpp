@@ -12,6 +12,9 @@
 
 #include "ccfdlist.h"
 
+#include <shlobj.h>
+#include <shlwapi.h>
+
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,8 +28,8 @@ namespace fuzz {
 
 namespace {
 
-// A name a Windows disk can hold, or one with '?' or '*': on this disk, whose names are ANSI
-// bytes, that is how a name reads whose letters the code page lacks.
+// A name a Windows disk can hold, or one with '?' or '*', which an ANSI program reads where a
+// name has letters the code page lacks; any bytes, UTF-8 or not.
 bool IsName(const std::string& name)
 {
     if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ')
@@ -37,17 +40,46 @@ bool IsName(const std::string& name)
     return true;
 }
 
-// The names the folder holds on the disk.
+// The names the folder holds on the disk, as Windows names them (UTF-8).
 std::set<std::string> Listing(const std::string& hostFolder)
 {
     std::set<std::string> names;
     if (DIR* d = opendir(hostFolder.c_str())) {
         while (dirent* e = readdir(d))
             if (strcmp(e->d_name, ".") && strcmp(e->d_name, ".."))
-                names.insert(e->d_name);
+                names.insert(host::Utf8OfWide(host::NameOfHostEntry(e->d_name)));
         closedir(d);
     }
     return names;
+}
+
+// A row's item as the shell names it in its folder (UTF-8): its ANSI text may have lost letters.
+std::string RowName(CListCtrl* pCtrl, int nRow, IShellFolder* pFolder)
+{
+    const CCFDItemData* pData = (const CCFDItemData*)pCtrl->GetItemData(nRow);
+    STRRET sr;
+    WCHAR awsz[MAX_PATH];
+    if (!pData || !pFolder || FAILED(pFolder->GetDisplayNameOf(pData->pidl, SHGDN_INFOLDER | SHGDN_FORPARSING, &sr)) ||
+        FAILED(StrRetToBufW(&sr, pData->pidl, awsz, MAX_PATH)))
+        return std::string();
+    return host::Utf8OfWide(awsz);
+}
+
+// The folder "C:\names" of the shell, or null.
+IShellFolder* NamesFolder()
+{
+    IShellFolder* pDesktop = NULL;
+    IShellFolder* pFolder = NULL;
+    ITEMIDLIST* pidl = NULL;
+    WCHAR awszPath[] = u"C:\\names";
+    if (SUCCEEDED(SHGetDesktopFolder(&pDesktop)) &&
+        SUCCEEDED(pDesktop->ParseDisplayName(NULL, NULL, awszPath, NULL, &pidl, NULL)))
+        pDesktop->BindToObject(pidl, NULL, IID_IShellFolder, (void**)&pFolder);
+    if (pidl)
+        CoTaskMemFree(pidl);
+    if (pDesktop)
+        pDesktop->Release();
+    return pFolder;
 }
 
 void Require(bool bHolds, const char* pszWhat)
@@ -110,14 +142,14 @@ void FileNames(const uint8_t* pData, size_t nSize)
     pList->SetFolderPath("C:\\names", TRUE);
     pList->SetFilter(filter.c_str(), nParse);
     CListCtrl* pCtrl = pList->GetListCtrl();
+    IShellFolder* pNames = NamesFolder();
     for (int nStep = 0; nStep < 8 && in.n; nStep++) {
         int nOp = in.Next() % 4;
         int nCount = pCtrl->GetItemCount();
         int nRow = nCount ? in.Next() % nCount : -1;
         if (nRow >= 0)
             pCtrl->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        // The chosen row's item as the disk names it: this disk keeps names as ANSI bytes.
-        std::string chosen = nRow >= 0 ? std::string(pCtrl->GetItemText(nRow, 0)) : std::string();
+        std::string chosen = nRow >= 0 ? RowName(pCtrl, nRow, pNames) : std::string();
         char achFolder[MAX_PATH];
         pList->GetFolder(achFolder);
         bool bInNames = !_stricmp(achFolder, "C:\\names\\");
@@ -150,6 +182,8 @@ void FileNames(const uint8_t* pData, size_t nSize)
             DispatchMessageA(&pending);
         CheckOnly(before, Listing(hostFolder), bInNames ? chosen : std::string(), nOp == 1 && bInNames);
     }
+    if (pNames)
+        pNames->Release();
     delete pList;
     ForgetReports();
 }

@@ -1,19 +1,27 @@
 # Sourced by scripts that run in phases: `phase NAME COMMAND...` runs one command as a named phase,
 # and when the script ends (passing or not) a table gives each phase's wall, user and system time,
 # so every run says where its time went. A phase is one external command (not a shell function):
-# the caller's `set -e` then stops at its first failure.
+# the caller's `set -e` then stops at its first failure. `phase --answer RC NAME COMMAND...` takes
+# the exit code RC as an answer, not a failure: the table does not mark it, and the caller reads it.
+# `phase_note TEXT` adds a line under the table.
 _phase_log=$(mktemp)
+_phase_notes=$(mktemp)
 _phase_start=$(date +%s.%N)
 TIMEFORMAT='%R %U %S'
 
 phase() {
-    local name=$1 rc=0 times
+    local name rc=0 times answer=
+    if [ "$1" = --answer ]; then
+        answer=$2
+        shift 2
+    fi
+    name=$1
     shift
     # A file of its own: phases run beside one another.
     times=$(mktemp)
     echo "== $name"
     { time "$@" 2>&3 3>&-; } 3>&2 2>"$times" || rc=$?
-    echo "$name|$(tail -n 1 "$times")|$rc" >>"$_phase_log"
+    echo "$name|$(tail -n 1 "$times")|$([ "$rc" = "$answer" ] && echo 0 || echo "$rc")" >>"$_phase_log"
     echo "== $name: $(tail -n 1 "$times" | awk '{ printf "%.0f s wall, %.0f s user, %.0f s system", $1, $2, $3 }')"
     rm -f "$times"
     return "$rc"
@@ -62,6 +70,10 @@ phase_join() {
     return "$rc"
 }
 
+phase_note() {
+    echo "$*" >>"$_phase_notes"
+}
+
 _phase_report() {
     local rc=$?
     # A run that stopped early still waits for the phases beside it and shows how they ended.
@@ -72,7 +84,8 @@ _phase_report() {
         { split($2, t, " "); u += t[2]; s += t[3]
           printf "%-24s %8s %8s %8s%s\n", $1, mmss(t[1]), mmss(t[2]), mmss(t[3]), ($3 != 0 ? "  FAILED" : "") }
         END { split(wall, w, " - "); printf "%-24s %8s %8s %8s\n", "all", mmss(w[1] - w[2]), mmss(u), mmss(s) }' "$_phase_log"
-    rm -f "$_phase_log"
+    cat "$_phase_notes"
+    rm -f "$_phase_log" "$_phase_notes"
     return "$rc"
 }
 trap _phase_report EXIT

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing. Quiet and quick when all
 # are present. Usable as root or with sudo.
+#   scripts/setup.sh            what builds and runs the system
+#   scripts/setup.sh --wine32   also 32-bit Wine, which runs the i686 Windows programs (the ones the
+#                               system ships); exits 3, saying why, where this machine cannot run
+#                               32-bit programs (and writes the reason, "exit 126, Exec format
+#                               error", to the file $ZELK_I386_NOTE where that is set)
+#   scripts/setup.sh --fuzz     also clang and its fuzzing runtime (scripts/fuzz.sh)
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
     # build
@@ -32,13 +39,43 @@ packages=(
     wine wine64
 )
 
-# scripts/setup.sh --fuzz: also clang and its fuzzing runtime, for scripts/fuzz.sh only.
-if [ "${1:-}" = "--fuzz" ]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
-
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# Whether the kernel runs 32-bit x86 programs: some have the emulation off, and some virtual
+# machines cannot have it. The probe is a 96-byte i386 Linux program that exits with 42.
+runs_i386() {
+    local probe=$root/build/i386-probe rc=0 said
+    mkdir -p "$root/build"
+    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08'\
+'\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00'\
+'\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'\
+'\xbb\x2a\x00\x00\x00\xb8\x01\x00\x00\x00\xcd\x80' >"$probe"
+    chmod +x "$probe"
+    said=$("$probe" 2>&1) || rc=$?
+    rm -f "$probe"
+    i386_said="exit $rc${said:+, ${said##*: }}"
+    [ "$rc" = 42 ]
+}
+
+case ${1:-} in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --wine32)
+        # Debian's 32-bit Wine loader; with it installed, "wine" runs 32-bit Wine for every
+        # program, so it is installed only where it runs.
+        if ! runs_i386; then
+            echo "scripts/setup.sh: this machine cannot run 32-bit programs (an i386 probe program: $i386_said)," \
+                "so 32-bit Wine is not installed and the i686 Windows programs, the ones the system ships, cannot run here."
+            [ -z "${ZELK_I386_NOTE:-}" ] || echo "$i386_said" >"$ZELK_I386_NOTE"
+            "$0"
+            exit 3
+        fi
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            $SUDO dpkg --add-architecture i386
+        fi
+        packages+=(wine32:i386)
+        ;;
+esac
 
 # The Windows build compiles the image libraries from Debian's source packages of this release:
 # its source index must be known to apt (the release and its updates: the security archive's

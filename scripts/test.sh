@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test suite twice: a normal build and a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, builds the Windows programs
-# for both architectures with MinGW-w64 (scripts/winbuild.sh) and runs the x86_64 ones under Wine
-# beside the Linux build (tests/wine/). Fails on any failure.
+# for both architectures with MinGW-w64 (scripts/winbuild.sh) and runs the i686 ones, the ones the
+# system ships, under 32-bit Wine beside the Linux build (tests/wine/). Fails on any failure.
+# Where the machine cannot run 32-bit programs, the set-up says so and the Wine phases run the
+# x86_64 programs instead, which a line under the table of phases says.
 #   scripts/test.sh            all of it
 #   scripts/test.sh --quick    the normal build and its tests only
 set -euo pipefail
@@ -10,7 +12,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Each step is a phase; the run ends with the wall, user and system time of each.
 source "$root/scripts/phases.sh"
 
-phase "set-up" "$root/scripts/setup.sh"
+if [ "${1:-}" = "--quick" ]; then
+    phase "set-up" "$root/scripts/setup.sh"
+else
+    # 32-bit Wine too: exit 3 where this machine cannot run 32-bit programs, an answer and not a
+    # failure (the lead engineer's decision): the Wine phases then run the x86_64 programs.
+    rc=0
+    export ZELK_I386_NOTE=$(mktemp)
+    phase --answer 3 "set-up" "$root/scripts/setup.sh" --wine32 || rc=$?
+    case $rc in
+        0) export ZELK_WINE_ARCH=i686 ;;
+        3) export ZELK_WINE_ARCH=x86_64
+           phase_note "i686 programs: not run (this machine cannot run 32-bit programs: $(cat "$ZELK_I386_NOTE"));" \
+               "the Wine phases ran the x86_64 programs" ;;
+        *) exit "$rc" ;;
+    esac
+    rm -f "$ZELK_I386_NOTE"
+fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=$(nproc)

@@ -2,7 +2,7 @@
 # Builds the Windows programs with MinGW-w64: the generators run natively first (in the host
 # build folder), then platform/mfc, lib/, setup/ and demo/ are cross-built for each architecture
 # against the real Windows headers and import libraries, and the i686 programs are checked against
-# what Windows 2000 and XP export and a Pentium runs (scripts/wincheck.sh). See
+# what Windows 98, ME, NT4, 2000 and XP export and a Pentium runs (scripts/wincheck.sh). See
 # docs/decisions/windows-build.md.
 #   scripts/winbuild.sh [--host DIR] [i686] [x86_64]   (both by default; DIR: build/normal)
 # The programs land in build/windows-ARCH/setup/pirod-setup.exe and build/windows-ARCH/demo/.
@@ -41,10 +41,18 @@ for arch in "${arches[@]}"; do
     # else and run on its processors. Each check is first shown refusing a program made to break it.
     if [ "$arch" = i686 ]; then
         "$root/tests/windows/checks.sh" "$dir"
-        mapfile -t programs < <(find "$dir" -name CMakeFiles -prune -o -name '*.exe' ! -name 'zelk-bad-*' ! -name 'zelk-format-*' -print)
-        "$root/scripts/wincheck.sh" imports 2000 "${programs[@]}"
-        "$root/scripts/wincheck.sh" imports XP "${programs[@]}"
-        "$root/scripts/wincheck.sh" processor "${programs[@]}"
+        mapfile -t programs < <(find "$dir" \( -name CMakeFiles -o -name symbols \) -prune -o -name '*.exe' ! -name 'zelk-bad-*' ! -name 'zelk-format-*' -print)
+        for windows in 98 ME NT4 2000 XP; do
+            "$root/scripts/wincheck.sh" imports "$windows" "${programs[@]}"
+        done
+        # A stripped program's code is read in the program as linked (symbols/, cmake/windows).
+        linked=()
+        for exe in "${programs[@]}"; do
+            copy=${exe%/*}/symbols/${exe##*/}
+            [ -f "$copy" ] && exe=$copy
+            linked+=("$exe")
+        done
+        "$root/scripts/wincheck.sh" processor "${linked[@]}"
         # The formats of the project's own code: the libraries built here and the C++ runtime
         # format through MinGW-w64's printf and libstdc++'s own, which read C99's formats.
         mapfile -t objects < <(find "$dir" -path '*/CMakeFiles/zelk-bad-*' -prune -o -path '*/CMakeFiles/zelk-format-*' -prune -o -name '*.obj' -print)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the i686 Windows programs against the oldest Windows they must start and run on
 # (docs/decisions/windows-build.md); each check fails naming every fault it finds:
-#   scripts/wincheck.sh imports 2000|XP PROGRAM.exe...
-#       each function of each import table is in cmake/windows/exports.txt ("library function
-#       windows" a line: the Windows that brought it) and came with the Windows named or before;
+#   scripts/wincheck.sh imports 95|98|ME|NT4|2000|XP PROGRAM.exe...
+#       each function the program imports, delay-loaded ones included (scripts/peimports.py), is in
+#       cmake/windows/exports.txt (the Windows of each line that brought it) and the Windows named
+#       has it (NT4: with its sixth service pack);
 #   scripts/wincheck.sh processor PROGRAM.exe...
 #       the code holds no instruction a Pentium lacks (cmov, fcomi, MMX, SSE and later), the C and
 #       C++ runtimes' included;
@@ -13,31 +14,34 @@
 # tests/windows/checks.sh shows each check refusing a program made to break it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-check=${1:?usage: wincheck.sh imports 2000|XP|processor|formats FILE...}
+check=${1:?usage: wincheck.sh imports WINDOWS|processor|formats FILE...}
 shift
 status=0
+scratch=$(mktemp)
+trap 'rm -f "$scratch"' EXIT
 
 imports() {
-    local windows=${1:?usage: wincheck.sh imports 2000|XP PROGRAM.exe...} exe
+    local windows=${1:?usage: wincheck.sh imports 95|98|ME|NT4|2000|XP PROGRAM.exe...} exe
     shift
     for exe in "$@"; do
-        i686-w64-mingw32-objdump -p "$exe" | awk -v exe="$exe" -v want="$windows" '
+        python3 "$root/scripts/peimports.py" "$exe" >"$scratch" || { status=1; continue; }
+        awk -v exe="$exe" -v want="$windows" '
             BEGIN { n = split("NT4 2000 XP 2003 Vista 7 8 10", order, " ")
-                    for (i = 1; i <= n; i++) rank[order[i]] = i
-                    if (!(want in rank)) { print "wincheck: no Windows " want; bad = 1; exit } }
-            FNR == NR { if ($0 !~ /^#/ && NF == 3) since[tolower($1) " " $2] = $3; next }
-            /^\tDLL Name:/ { dll = tolower($3); next }
-            /^\tvma:/ || dll == "" { next }
-            /^\t[0-9a-f]+\t/ {
-                name = $3
-                if (name == "" || name == "<none>") name = "ordinal " $2
-                key = dll " " name
-                if (!(key in since)) { print exe ": " key " is not in the list of what Windows exports"; bad = 1 }
-                else if (rank[since[key]] > rank[want]) { print exe ": " key " came with Windows " since[key] ", after " want; bad = 1 }
-                next
+                    for (i = 1; i <= n; i++) nt[order[i]] = i
+                    n = split("95 98 ME", order, " ")
+                    for (i = 1; i <= n; i++) nine[order[i]] = i
+                    if (!(want in nt) && !(want in nine)) { print "wincheck: no Windows " want; bad = 1; exit } }
+            FNR == NR { if ($0 !~ /^#/ && NF == 4) { key = tolower($1) " " $2; ntsince[key] = $3; ninesince[key] = $4 }
+                        next }
+            {
+                how = $NF; key = $1; for (i = 2; i < NF; i++) key = key " " $i
+                what = exe ": " key (how == "delay" ? " (delay-loaded)" : "")
+                if (!(key in ntsince)) { print what " is not in the list of what Windows exports"; bad = 1; next }
+                if (want in nt) { since = ntsince[key]; ok = since in nt && nt[since] <= nt[want] }
+                else { since = ninesince[key]; ok = since == "stub" || (since in nine && nine[since] <= nine[want]) }
+                if (!ok) { print what (since == "-" ? " is not in Windows " want : " came with Windows " since ", not in " want); bad = 1 }
             }
-            /^$/ { dll = "" }
-            END { exit bad }' "$root/cmake/windows/exports.txt" - || status=1
+            END { exit bad }' "$root/cmake/windows/exports.txt" "$scratch" || status=1
     done
 }
 
@@ -73,8 +77,11 @@ processor() {
 formats() {
     local exe
     for exe in "$@"; do
+        # libstdc++'s range checks, inlined at -O2, hand their messages ("... (which is %zu)") to
+        # its own formatter (__throw_out_of_range_fmt), not to msvcrt.dll.
         strings -a -n 2 "$exe" |
             grep -E "%[-+ #0]*([0-9]+|\*)?(\.([0-9]+|\*)?)?(ll|hh|j|z|t)[diouxXn]" |
+            grep -v "(which is %zu)" |
             sed "s|^|$exe: a format msvcrt.dll does not read: |" && status=1
     done
     return 0

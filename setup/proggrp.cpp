@@ -5,12 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "ccconvrt.h"
-#include "ccfntman.h"
+#include "ccutils.h"
 
 namespace {
-
-const UINT kArabicCodePage = 1256;
 
 int NameLength(const WCHAR* pwsz)
 {
@@ -36,17 +33,6 @@ int CompareNames(const WCHAR* a, const WCHAR* b)
         b++;
     }
     return (int)Folded(*a) - (int)Folded(*b);
-}
-
-// Code page 1256's letter for a Persian one it lacks, for drawing only: the glyph encoding has
-// one yeh, and Persian digits are shown from any digits.
-WCHAR ShownLetter(WCHAR ch)
-{
-    if (ch == 0x06CC)
-        return 0x064A;   // Persian yeh
-    if (ch >= 0x06F0 && ch <= 0x06F9)
-        return (WCHAR)('0' + ch - 0x06F0);
-    return ch;
 }
 
 const char kStoredHead[] = "<utf-8>";
@@ -95,43 +81,13 @@ BOOL CProgramGroupList::InArabicScript(const WCHAR* pwsz)
     return FALSE;
 }
 
-BOOL CProgramGroupList::GlyphText(const WCHAR* pwszName, char* pchOut, int cbOut)
-{
-    WCHAR awszShown[MAX_PATH];
-    int n = 0;
-    for (; pwszName[n]; n++) {
-        if (n + 1 >= MAX_PATH)
-            return FALSE;
-        awszShown[n] = ShownLetter(pwszName[n]);
-    }
-    awszShown[n] = 0;
-    char ach1256[MAX_PATH * 2], achText[MAX_PATH * 3];
-    if (!WideCharToMultiByte(kArabicCodePage, 0, awszShown, -1, ach1256, sizeof(ach1256), NULL, NULL))
-        return FALSE;
-    g_Convert.Convert(ach1256, achText, 1, 0, 0, 0, sizeof(achText));
-    g_Convert.Convert(achText, pchOut, 52, 0, 0, 0, cbOut);
-    return TRUE;
-}
-
 CString CProgramGroupList::ShownForm(const WCHAR* pwszName)
 {
-    char achText[MAX_PATH * 3];
-    if (!GlyphText(pwszName, achText, sizeof(achText)))
+    char achText[MAX_PATH * 6];
+    int n = NameLength(pwszName);
+    if (n >= MAX_PATH || !WideToGlyphs(pwszName, n, achText, sizeof(achText), kShownFont, 0))
         return CString();
-    CCConvert::ReverseString(achText);
-    // A glyph that takes no room and is no mark over its letter (the non-joiner's, once it has
-    // chosen its neighbours' forms) the list passes over; a field draws its text through the
-    // system, which gives such a glyph a width of its own, so it is left out.
-    CCFontInfo fi;
-    if (!g_pFontManager || !g_pFontManager->GetFont(kShownFont, &fi, false, 0) || !fi.pCharWidths)
-        return achText;
-    CString s;
-    for (const char* p = achText; *p; p++) {
-        BYTE by = (BYTE)*p;
-        if (fi.pCharWidths[by] - fi.nOverhangA - fi.nOverhangB > 0 || g_pFontManager->IsNonSpacingCode(by, kShownFont, 0))
-            s += *p;
-    }
-    return s;
+    return achText;
 }
 
 CString CProgramGroupList::StoredForm(const WCHAR* pwszName)
@@ -235,11 +191,12 @@ void CProgramGroupList::Fill()
 }
 
 // Wide throughout: an ANSI listing turns a letter the code page lacks into '?', and the group
-// handed to the engine would not be the one on the disk.
+// handed to the engine would not be the one on the disk. The folder comes from SHGetFolderPath,
+// which NT4 has through shfolder.dll; SHGetSpecialFolderPath came with a later shell32.dll.
 BOOL CProgramGroupList::AddFolder(int nCsidl)
 {
     WCHAR awszPattern[MAX_PATH + 2] = {};
-    if (!SHGetSpecialFolderPathW(NULL, awszPattern, nCsidl, FALSE) || !awszPattern[0])
+    if (SHGetFolderPathW(NULL, nCsidl, NULL, SHGFP_TYPE_CURRENT, awszPattern) != S_OK || !awszPattern[0])
         return FALSE;
     int n = NameLength(awszPattern);
     awszPattern[n] = '\\';
@@ -334,7 +291,7 @@ LPCSTR CProgramGroupList::GetItemText(int i)
         return GetItem(i);
     strcpy(m_achItem, "\\G\\000\\j\\000\\000");
     size_t nHead = strlen(m_achItem);
-    if (!GlyphText(pwsz, m_achItem + nHead, (int)(sizeof(m_achItem) - nHead)))
+    if (!WideToGlyphs(pwsz, NameLength(pwsz), m_achItem + nHead, (int)(sizeof(m_achItem) - nHead)))
         return GetItem(i);
     return m_achItem;
 }

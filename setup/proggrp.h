@@ -51,8 +51,6 @@ private:
         WCHAR awszName[MAX_PATH];
     };
     BOOL AddFolder(int nCsidl);   // FALSE when the machine has no such folder
-    // The glyphs of a name in Arabic script in reading order; FALSE when they do not fit.
-    static BOOL GlyphText(const WCHAR* pwszName, char* pchOut, int cbOut);
 
     CList<CGroupName, CGroupName&>* m_pNames;
     char m_achItem[4 * MAX_PATH];   // a name in the glyph encoding takes up to three bytes a letter

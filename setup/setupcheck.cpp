@@ -162,14 +162,74 @@ BOOL CSetupDlg::WriteSetupString(LPCSTR lpszSection, LPCSTR lpszName, LPCSTR lps
 BOOL CSetupDlg::WriteGroupName(const CString& strGroup)
 {
     static const char kValue[] = "GroupName";
-    const WCHAR* pwszShown = ShownGroup(kGroupField);
-    if (pwszShown && strGroup == m_aGroupShown[kGroupField].strText)
+    const WCHAR* pwszShown = ShownName(kGroupField);
+    if (pwszShown && strGroup == m_aShown[kGroupField].strText)
         return SetWideString(kInstallSection, kValue, pwszShown);
     int nRow = m_pGroupList ? m_pGroupList->GetCurIndex() : -1;
     const WCHAR* pwszOnDisk = m_pGroups ? m_pGroups->FindName(strGroup, nRow) : NULL;
     if (pwszOnDisk)
         return SetWideString(kInstallSection, kValue, pwszOnDisk);
     return WriteSetupString(kInstallSection, kValue, strGroup);
+}
+
+// A folder of the hand-off: whole, wide, when its field shows it so (its ANSI text may name
+// another folder or none), else the path as ANSI text; lpszLeaf after it.
+static BOOL WriteFolderPath(LPCSTR lpszName, const WCHAR* pwszPath, const CString& strPath, LPCSTR lpszLeaf)
+{
+    if (!pwszPath[0])
+        return CSetupDlg::WriteSetupString(CSetupDlg::kInstallSection, lpszName, strPath + lpszLeaf);
+    WCHAR awsz[MAX_PATH + 16];
+    int n = 0;
+    for (; pwszPath[n] && n < MAX_PATH; n++)
+        awsz[n] = pwszPath[n];
+    for (LPCSTR p = lpszLeaf; *p; p++)
+        awsz[n++] = (WCHAR)*p;
+    awsz[n] = 0;
+    return SetWideString(CSetupDlg::kInstallSection, lpszName, awsz);
+}
+
+BOOL CSetupDlg::AnsiPathOf(const WCHAR* pwszPath, CString* pstrPath)
+{
+    // The path's ANSI text, exactly, or FALSE.
+    auto Exact = [](const WCHAR* pwsz, CString* pstr) {
+        char ach[MAX_PATH * 2] = {};
+        BOOL bLost = FALSE;
+        int n = 0;
+        while (pwsz[n])
+            n++;
+        if (n >= MAX_PATH || (n && !WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, n, ach, sizeof(ach) - 1, NULL, &bLost)))
+            bLost = TRUE;
+        *pstr = ach;
+        return !bLost;
+    };
+    if (Exact(pwszPath, pstrPath))
+        return TRUE;
+    CString strLost = *pstrPath;
+    WCHAR awszPart[MAX_PATH];
+    int n = 0;
+    for (; pwszPath[n] && n + 1 < MAX_PATH; n++)
+        awszPart[n] = pwszPath[n];
+    awszPart[n] = 0;
+    // The longest part that exists, by its short name, and the rest of the path after it.
+    for (int nCut = n; nCut > 2;) {
+        awszPart[nCut] = 0;
+        WCHAR awszShort[MAX_PATH * 2];
+        DWORD cch = GetShortPathNameW(awszPart, awszShort, MAX_PATH);
+        if (cch && cch < MAX_PATH) {
+            for (int i = nCut; i < n && cch + 1 < MAX_PATH * 2; i++)
+                awszShort[cch++] = pwszPath[i];
+            awszShort[cch] = 0;
+            if (Exact(awszShort, pstrPath))
+                return TRUE;
+            break;
+        }
+        while (nCut > 0 && pwszPath[nCut - 1] != '\\')
+            nCut--;
+        if (nCut > 0)
+            nCut--;
+    }
+    *pstrPath = strLost;
+    return FALSE;
 }
 
 BOOL CSetupDlg::WriteSetupDword(LPCSTR lpszSection, LPCSTR lpszName, DWORD dwValue)
@@ -365,7 +425,7 @@ int CSetupDlg::CommitChoices()
     m_nFailedCheck = kNone;
     BOOL bTools = m_choices.bTools;
     // The engine puts the utility below the program, whatever the utility field says; that is
-    // the folder to check.
+    // the folder to check. The checks take the paths as ANSI text that names them.
     CString strUtility = m_choices.strInstallPath + "\\Utility";
     struct Check {
         BOOL bRun;
@@ -391,10 +451,10 @@ int CSetupDlg::CommitChoices()
 
     m_ullSetupType = 2;
     m_choices.strToolsPath.Empty();
-    BOOL bOk = WriteSetupString(kInstallSection, "InstallPath", m_choices.strInstallPath);
+    BOOL bOk = WriteFolderPath("InstallPath", m_choices.awszInstallPath, m_choices.strInstallPath, "");
     bOk = WriteGroupName(m_choices.strGroupName) && bOk;
-    bOk = WriteSetupString(kInstallSection, "ResearchPath", m_choices.strResearchPath) && bOk;
-    bOk = WriteSetupString(kInstallSection, "ToolsInstallPath", strUtility) && bOk;
+    bOk = WriteFolderPath("ResearchPath", m_choices.awszResearchPath, m_choices.strResearchPath, "") && bOk;
+    bOk = WriteFolderPath("ToolsInstallPath", m_choices.awszInstallPath, m_choices.strInstallPath, "\\Utility") && bOk;
     bOk = WriteSetupDword(kInstallSection, "Tools", bTools ? 1 : 0) && bOk;
     bOk = WriteSetupDword(kInstallSection, "SetupType", (DWORD)m_ullSetupType) && bOk;
     bOk = WriteSetupDword(kInstallSection, "InstallLang", (DWORD)g_setupLang.GetLang()) && bOk;

@@ -41,6 +41,7 @@ BOOL KeyHeld(int nVirtKey)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
+    ON_WM_ACTIVATE()
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
@@ -61,9 +62,9 @@ CSetupDlg::CSetupDlg()
       m_pWelcomeMaintKp(NULL), m_pGroupList(NULL), m_pLicenceSource(NULL),
       m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
       m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1),
-      m_bStartFinished(FALSE), m_bShowingGroup(FALSE)
+      m_bStartFinished(FALSE), m_bShowingName(FALSE)
 {
-    for (CGroupShown& shown : m_aGroupShown)
+    for (CShownName& shown : m_aShown)
         shown.awszName[0] = 0;
     for (CCTabEdit*& p : m_apFields)
         p = NULL;
@@ -121,11 +122,12 @@ CSetupDlg::~CSetupDlg()
 // sources of the pages.
 void CSetupDlg::DeletePages()
 {
-    // A group field showing a group named in Arabic script keeps that name in the profile, in
-    // a form any code page reads alike, over the text the field itself keeps there.
+    // A field showing a group named in Arabic script or a chosen folder's path keeps the name
+    // in the profile, in a form any code page reads alike, over the text the field itself keeps
+    // there (the glyphs it shows).
     CString astrStored[kFields], astrSection[kFields];
     for (int i = 0; i < kFields; i++)
-        if (const WCHAR* pwsz = ShownGroup(i)) {
+        if (const WCHAR* pwsz = ShownName(i)) {
             astrStored[i] = CProgramGroupList::StoredForm(pwsz);
             astrSection[i] = m_apFields[i]->GetName();
         }
@@ -157,7 +159,7 @@ void CSetupDlg::DeletePages()
     for (CCTabEdit*& p : m_apFields)
         p = NULL;
     for (int i = 0; i < kFields; i++) {
-        m_aGroupShown[i].awszName[0] = 0;
+        m_aShown[i].awszName[0] = 0;
         if (!astrStored[i].IsEmpty() && AfxGetApp())
             AfxGetApp()->WriteProfileString(astrSection[i], "Text", astrStored[i]);
     }
@@ -433,26 +435,46 @@ int CSetupDlg::Ask(LPCSTR lpszText, int nSet)
     return ShowMessage(lines, nSet, FALSE);
 }
 
+// The folder as the browse names it whole (its ANSI text may have lost letters the code page
+// lacks, and at code page 1256 the Persian yeh reads as the Arabic one, another folder): a path
+// that holds a name in Arabic script or a letter the code page lacks is kept wide and shown by
+// ShowFolder, any other is the field's text as before.
 void CSetupDlg::Browse(int nField, LPCSTR lpszLeaf)
 {
     CString strFolder;
-    if (!BrowseFolder(GetFieldText(nField), &strFolder))
+    WCHAR awszFolder[MAX_PATH] = {};
+    if (!BrowseFolder(FieldPath(nField), &strFolder, awszFolder))
         return;
-    CString strPath = strFolder + lpszLeaf;
+    if (!awszFolder[0])
+        MultiByteToWideChar(CP_ACP, 0, strFolder, -1, awszFolder, MAX_PATH);
+    WCHAR awszPath[MAX_PATH + 16];
+    int n = 0;
+    for (const WCHAR* p = awszFolder; *p && n < MAX_PATH; p++)
+        awszPath[n++] = *p;
+    for (LPCSTR p = lpszLeaf; *p; p++)
+        awszPath[n++] = (WCHAR)*p;
+    awszPath[n] = 0;
+    CString strPath, strShown, strRuns;
+    BOOL bPlain = IsPlainPath(awszPath, &strPath);
+    if (!bPlain)
+        FolderShownForm(awszPath, &strShown, &strRuns);
     // A path the field cannot hold whole is refused: cut, it would name another folder.
-    if (nField >= 0 && nField < kFields && m_apFields[nField]
-        && strPath.GetLength() > m_apFields[nField]->GetMaxText() - 1) {
-        CString strShown = strPath;
-        strShown.Replace("\\", "\\\\ ");   // the view shows a doubled backslash as one
+    int nMax = nField >= 0 && nField < kFields && m_apFields[nField] ? m_apFields[nField]->GetMaxText() - 1 : MAX_PATH;
+    if (n > nMax || (bPlain ? strPath : strShown).GetLength() > nMax) {
+        CString strShownPath = strFolder + lpszLeaf;
+        strShownPath.Replace("\\", "\\\\ ");   // the view shows a doubled backslash as one
         CStringArray lines;
-        BuildEngineMessage((char)('0' + g_setupLang.GetLang()), "IDS_ERROR_42", strShown, "", "", &lines);
+        BuildEngineMessage((char)('0' + g_setupLang.GetLang()), "IDS_ERROR_42", strShownPath, "", "", &lines);
         ShowMessage(lines, 3, FALSE);
         return;
     }
-    SetFieldText(nField, strPath);
+    if (bPlain)
+        SetFieldText(nField, strPath);
+    else
+        ShowFolder(nField, awszPath);
 }
 
-BOOL CSetupDlg::BrowseFolder(LPCSTR lpszStart, CString* pFolder)
+BOOL CSetupDlg::BrowseFolder(LPCSTR lpszStart, CString* pFolder, WCHAR* pwszFolder)
 {
     CString strStart(lpszStart);
     CSetupFolderDlg* pDlg = new CSetupFolderDlg(this, strStart, m_skin.apParts);
@@ -461,6 +483,7 @@ BOOL CSetupDlg::BrowseFolder(LPCSTR lpszStart, CString* pFolder)
         char achFolder[MAX_PATH + 1] = {};
         pDlg->GetFolder(achFolder);
         *pFolder = achFolder;
+        pDlg->GetWideFolder(pwszFolder);
     }
     delete pDlg;
     return bChosen;
@@ -531,11 +554,11 @@ LRESULT CSetupDlg::OnTabPage(WPARAM wParam, LPARAM lParam)
 
 LRESULT CSetupDlg::OnItemEvent(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam != 1 || m_bShowingGroup)
+    if (wParam != 1 || m_bShowingName)
         return 0;
-    for (int nField : {kGroupField, kGroupPageField})
+    for (int nField = 0; nField < kFields; nField++)
         if (m_apFields[nField] && lParam == (LPARAM) static_cast<CCTabItem*>(m_apFields[nField]))
-            OnGroupFieldChange(nField);
+            OnFieldChange(nField);
     return 0;
 }
 
@@ -631,6 +654,28 @@ BOOL CSetupDlg::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);
+}
+
+// The wizard active again after a box or the browse: the dialog's own handling gives the focus
+// back to the control that had it as the wizard was left (the browse button, say), and the
+// pointer at rest then tells the window under it that it is there, as Windows does when the
+// window under the pointer changes: a button with the focus on hover takes the focus. Under Wine
+// the activation comes after that mouse move or before it, as the X server's events fall; told
+// again here, the window under the pointer has the same say either way, and the focus after the
+// browse's OK is the same every time.
+void CSetupDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CDialog::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == WA_INACTIVE || bMinimized || !IsWindowEnabled())
+        return;
+    CPoint pt;
+    if (!GetCursorPos(&pt))
+        return;
+    CWnd* pWnd = WindowFromPoint(pt);
+    if (!pWnd || !IsChild(pWnd))
+        return;
+    pWnd->ScreenToClient(&pt);
+    pWnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
 }
 
 // ---- painting ----------------------------------------------------------------------------------

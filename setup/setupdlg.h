@@ -3,6 +3,7 @@
 // turns the pages' button commands into page changes, checks and registry values.
 #pragma once
 #include <afxwin.h>
+#include <afxtempl.h>
 
 #include "cccolor.h"
 // g_nMsgBoxTemplate: the template of the message box and of this dialog, set at start.
@@ -30,12 +31,16 @@ class CProgramGroupList;
 #undef GetFreeSpace
 #endif
 
-// What the folders and setup-type pages hold when a check runs.
+// What the folders and setup-type pages hold when a check runs. A folder field showing a chosen
+// folder (CSetupDlg::ShowFolder) gives the folder's path whole, wide, and as ANSI text that names
+// it (its short name where the code page cannot spell it), which the checks take.
 struct CSetupChoices {
     CString strInstallPath;    // "StpPathEdt"
     CString strGroupName;      // "StpGrpEdt"
     CString strResearchPath;   // "ReserchPathEdt"
     CString strToolsPath;      // "ToolsPathEdt"
+    WCHAR awszInstallPath[MAX_PATH] = {};    // empty: the field's text is the path
+    WCHAR awszResearchPath[MAX_PATH] = {};
     BOOL bTools = FALSE;       // entry 0 of "Tools" locked: install the utility
     BOOL bBasicType = FALSE;   // entry 0 of "OptSltKp" locked
     BOOL bFullType = FALSE;    // entry 1 of "OptSltKp" locked
@@ -95,8 +100,17 @@ public:
     // paragraph. Returns the box's result, -1 when it cannot show.
     virtual int ShowMessage(const CStringArray& lines, int nSet, BOOL bAppend);
     // Runs a folder browse starting at a path; TRUE with the chosen folder (ending with a
-    // backslash) when the user confirmed one.
-    virtual BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder);
+    // backslash) when the user confirmed one, as ANSI text and whole, wide (MAX_PATH characters;
+    // "" when the browse gives none).
+    virtual BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder, WCHAR* pwszFolder);
+    // ANSI text that names a folder's path (which may not exist yet): the path itself where the
+    // code page holds it as it is, else the short name of the longest part that exists and the
+    // rest. FALSE when none does; *pstrPath is then the path with '?' for the letters lost,
+    // which names nothing.
+    static BOOL AnsiPathOf(const WCHAR* pwszPath, CString* pstrPath);
+    // A path a field shows as plain text: no name in Arabic script, every letter the ANSI code
+    // page's own. *pstrPath gets its ANSI text.
+    static BOOL IsPlainPath(const WCHAR* pwszPath, CString* pstrPath);
 
     // The language character "3"-"5" names language 0-2 and the language page as the start:
     // TRUE then. Any character but "0"-"5" becomes "0".
@@ -138,8 +152,24 @@ public:
     // A group field showing a group named in Arabic script, in the right-to-left font as the
     // list draws it (CProgramGroupList::ShownForm), the name kept as the disk has it.
     void    ShowGroup(int nField, const WCHAR* pwszName);
-    // The name a group field shows so, while its text is still that name's; else NULL.
-    const WCHAR* ShownGroup(int nField);
+    // A folder field showing a path that holds a name in Arabic script or letters the ANSI code
+    // page lacks: the path kept whole, shown name by name, a name in Arabic script in the
+    // right-to-left font (FolderShownForm).
+    void    ShowFolder(int nField, const WCHAR* pwszPath);
+    // The name or path a field shows so, while its text is still the one shown; else NULL.
+    const WCHAR* ShownName(int nField);
+    // The text, and in pRuns one character for each of its ('1' in the right-to-left font), that
+    // a field shows for a path: each name in Arabic script as its glyphs from the left, the rest
+    // in Latin-1, a letter that has neither as '?'. In pSegments, when given, the pieces of the
+    // text and of the path that stand for each other (name by name in Arabic script, else
+    // letter by letter). FALSE when the glyphs cannot be made.
+    struct CShownPiece {
+        int nText, cchText;   // in the text
+        int nPath, cchPath;   // in the path
+        BOOL bRightToLeft;
+    };
+    static BOOL FolderShownForm(const WCHAR* pwszPath, CString* pText, CString* pRuns,
+                                CArray<CShownPiece, const CShownPiece&>* pPieces = NULL);
     // Reads what the pages show into m_choices, for the checks.
     void ReadChoices();
 
@@ -176,14 +206,16 @@ public:
     CProgramGroupList* m_pGroups;
 
 protected:
-    // A group field's group named in Arabic script: its name (empty when the field holds plain
-    // text) and the text the field was given for it.
-    struct CGroupShown {
+    // What a field shows other than plain text: a group named in Arabic script or a chosen
+    // folder's path (empty when the field holds plain text), and the text the field was given
+    // for it.
+    struct CShownName {
         WCHAR awszName[MAX_PATH];
         CString strText;
     };
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    afx_msg void    OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnClose();
     afx_msg void    OnDestroy();
@@ -239,9 +271,13 @@ protected:
     void          ResetTextView(CCTabView* pView, class CCParagraph* pSource);
     void          PutFieldText(int nField, LPCSTR lpszText);
     void          CopyField(int nFrom, int nTo);
-    // A group field's text changed: the list's row of a name in Arabic script is shown in its
-    // font; typing over such a name leaves what was typed, in the Latin font.
-    void          OnGroupFieldChange(int nField);
+    // A field's text changed: the list's row of a name in Arabic script is shown in its font;
+    // typing over a group named so leaves what was typed, in the Latin font; typing into a
+    // shown path changes the path there (a name in Arabic script is one whole).
+    void          OnFieldChange(int nField);
+    // The path a folder field stands for: the text, or ANSI text that names a shown path.
+    CString       FieldPath(int nField);
+    void          ChangeShownPath(int nField, int nFrom, int nTo, const CString& strTyped);
     CCTabListBox* AddGroupList(class CCTabPage* pPage, const CRect& rc, class CCTabScrollBar* pBar);
     static CString ProgramFilesFolder();
     // A number in the language's digits, as code 52 gives it for display; bReverse turns a
@@ -258,7 +294,7 @@ protected:
     class CCTabPage* m_apPages[kPages];
     BOOL           m_abBuilt[kPages];   // the page has its items
     BOOL           m_bStartFinished;    // the box, the tip's window and the groups are made
-    CGroupShown    m_aGroupShown[kFields];   // of the group fields only
-    BOOL           m_bShowingGroup;          // a group field's text is being set
+    CShownName     m_aShown[kFields];
+    BOOL           m_bShowingName;           // a field's text is being set
 };
 

@@ -4,6 +4,7 @@
 #include "setupfold.h"
 
 #include "ccbutton.h"
+#include "ccfntman.h"
 #include "ccfdcomb.h"
 #include "ccfdlist.h"
 #include "ccimage.h"
@@ -20,6 +21,7 @@
 namespace {
 
 const CCColor kListText(43, 28, 1);
+const short kRowFont = 1;   // the folder fields' Latin font
 const CRect kOkRect(410, 540, 502, 573), kCancelRect(298, 540, 390, 573);
 const CRect kComboRect(252, 265, 547, 287), kDropRect(529, 266, 545, 285);
 const CRect kListRect(252, 294, 548, 502), kHorzBarRect(250, 505, 550, 514);
@@ -90,6 +92,11 @@ void CSetupFolderDlg::CreateControls()
     pCancelBtn->AddInformWnd(this, 3);
     pList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, kListRect, this, kListId);
     pList->AddInformWnd(this);
+    // The rows in the folder fields' Latin font, as the fields show a folder (a name in Arabic
+    // script in the right-to-left font beside it, which the list draws itself).
+    CCFontInfo fi;
+    if (g_pFontManager && g_pFontManager->GetFont(kRowFont, &fi, false, 2) && fi.pFont)
+        pList->GetListCtrl()->SetFont(fi.pFont);
     m_pVertBar->Create(WS_CHILD, kVertBarRect, this, kVertBarId);
     m_pHorzBar->Create(WS_CHILD, kHorzBarRect, this, kHorzBarId);
     pCombo->Create(WS_CHILD | WS_VISIBLE, kComboRect, this, kComboId);

@@ -13,11 +13,14 @@
 #include "ccstrpar.h"
 #include "cctab.h"
 #include "cctabbtn.h"
+#include "ccedit.h"
+#include "ccsedit.h"
 #include "cctabedt.h"
 #include "cctabkyp.h"
 #include "cctablbx.h"
 #include "cctabviw.h"
 #include "cctoltip.h"
+#include "ccutils.h"
 #include "ccviwpar.h"
 #include "proggrp.h"
 #include "resource.h"
@@ -418,10 +421,22 @@ void CSetupDlg::ShowRequiredSpace()
 void CSetupDlg::ReadChoices()
 {
     FinishPages();
-    m_choices.strInstallPath = GetFieldText(kInstallField);
+    m_choices.strInstallPath = FieldPath(kInstallField);
     m_choices.strGroupName = GetFieldText(kGroupField);
-    m_choices.strResearchPath = GetFieldText(kResearchField);
-    m_choices.strToolsPath = GetFieldText(kToolsField);
+    m_choices.strResearchPath = FieldPath(kResearchField);
+    m_choices.strToolsPath = FieldPath(kToolsField);
+    const struct {
+        int nField;
+        WCHAR* pwszPath;
+    } wide[] = {{kInstallField, m_choices.awszInstallPath}, {kResearchField, m_choices.awszResearchPath}};
+    for (const auto& w : wide) {
+        const WCHAR* pwsz = ShownName(w.nField);
+        w.pwszPath[0] = 0;
+        for (int i = 0; pwsz && pwsz[i] && i + 1 < MAX_PATH; i++) {
+            w.pwszPath[i] = pwsz[i];
+            w.pwszPath[i + 1] = 0;
+        }
+    }
     if (m_pToolsKp)
         m_choices.bTools = m_pToolsKp->IsKeyLocked(0);
     if (m_pOptSltKp) {
@@ -464,16 +479,108 @@ int NameLength(const WCHAR* pwsz)
     return n;
 }
 
+BOOL IsArabicLetter(WCHAR ch)
+{
+    return (ch >= 0x0600 && ch <= 0x06FF) || (ch >= 0xFB50 && ch <= 0xFEFC);
+}
+
+BOOL IsDigit(WCHAR ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 0x06F0 && ch <= 0x06F9);
+}
+
+BOOL IsFolderField(int nField)
+{
+    return nField == CSetupDlg::kInstallField || nField == CSetupDlg::kResearchField ||
+           nField == CSetupDlg::kToolsField;
+}
+
 } // namespace
+
+// A name in Arabic script is a run from its first letter in Arabic script to its last one or to
+// a digit after it, with the blanks and joiners between them: a right-to-left run in the
+// left-to-right field. A backslash ends it, so the path reads name after name from the left.
+BOOL CSetupDlg::FolderShownForm(const WCHAR* pwszPath, CString* pText, CString* pRuns,
+                                CArray<CShownPiece, const CShownPiece&>* pPieces)
+{
+    pText->Empty();
+    pRuns->Empty();
+    if (pPieces)
+        pPieces->RemoveAll();
+    int n = NameLength(pwszPath);
+    for (int i = 0; i < n;) {
+        CShownPiece piece = {pText->GetLength(), 0, i, 0, FALSE};
+        if (!IsArabicLetter(pwszPath[i])) {
+            // Latin-1 as the field's Latin font draws it, letter for letter.
+            for (; i < n && !IsArabicLetter(pwszPath[i]); i++)
+                *pText += pwszPath[i] <= 0xFF && pwszPath[i] >= ' ' ? (char)pwszPath[i] : '?';
+        } else {
+            int nLast = i;
+            for (int k = i + 1; k < n && pwszPath[k] != '\\'; k++) {
+                WCHAR ch = pwszPath[k];
+                if (IsArabicLetter(ch) || IsDigit(ch))
+                    nLast = k;
+                else if (ch != ' ' && ch != 0x200C && ch != 0x200D)
+                    break;
+            }
+            char achGlyphs[MAX_PATH * 6];
+            if (!WideToGlyphs(pwszPath + i, nLast + 1 - i, achGlyphs, sizeof(achGlyphs), kRtlFont, kRtlLang))
+                return FALSE;
+            *pText += achGlyphs;
+            i = nLast + 1;
+            piece.bRightToLeft = TRUE;
+        }
+        piece.cchText = pText->GetLength() - piece.nText;
+        piece.cchPath = i - piece.nPath;
+        *pRuns += CString(piece.bRightToLeft ? '1' : '0', piece.cchText);
+        if (pPieces)
+            pPieces->Add(piece);
+    }
+    return TRUE;
+}
+
+void CSetupDlg::ShowFolder(int nField, const WCHAR* pwszPath)
+{
+    if (nField < 0 || nField >= kFields || !m_apFields[nField] || !pwszPath)
+        return;
+    CString strText, strRuns;
+    int n = NameLength(pwszPath);
+    if (n >= MAX_PATH || !FolderShownForm(pwszPath, &strText, &strRuns) ||
+        strText.GetLength() >= m_apFields[nField]->GetMaxText()) {
+        // Not one the field can show so: the ANSI text that names it.
+        CString strPath;
+        AnsiPathOf(pwszPath, &strPath);
+        SetFieldText(nField, strPath);
+        return;
+    }
+    SetFieldText(nField, "");
+    CShownName& shown = m_aShown[nField];
+    memcpy(shown.awszName, pwszPath, (n + 1) * sizeof(WCHAR));
+    shown.strText = strText;
+    PutFieldText(nField, strText);
+    if (strRuns.Find('1') >= 0)
+        m_apFields[nField]->SetRuns(kRtlFont, kRtlLang, strRuns);
+}
+
+CString CSetupDlg::FieldPath(int nField)
+{
+    const WCHAR* pwsz = ShownName(nField);
+    if (!pwsz)
+        return GetFieldText(nField);
+    CString strPath;
+    AnsiPathOf(pwsz, &strPath);
+    return strPath;
+}
 
 void CSetupDlg::SetFieldText(int nField, LPCSTR lpszText)
 {
     if (nField < 0 || nField >= kFields || !m_apFields[nField])
         return;
-    if (m_aGroupShown[nField].awszName[0]) {
-        m_aGroupShown[nField].awszName[0] = 0;
-        m_aGroupShown[nField].strText.Empty();
+    if (m_aShown[nField].awszName[0]) {
+        m_aShown[nField].awszName[0] = 0;
+        m_aShown[nField].strText.Empty();
         m_apFields[nField]->SetFont(kLatinFont, kLatinLang);
+        m_apFields[nField]->SetRuns(-1, 0, NULL);
     }
     PutFieldText(nField, lpszText);
 }
@@ -492,23 +599,23 @@ void CSetupDlg::ShowGroup(int nField, const WCHAR* pwszName)
         SetFieldText(nField, achAnsi);
         return;
     }
-    CGroupShown& shown = m_aGroupShown[nField];
+    CShownName& shown = m_aShown[nField];
     memcpy(shown.awszName, pwszName, (n + 1) * sizeof(WCHAR));
     shown.strText = strShown;
     m_apFields[nField]->SetFont(kRtlFont, kRtlLang);
     PutFieldText(nField, strShown);
 }
 
-const WCHAR* CSetupDlg::ShownGroup(int nField)
+const WCHAR* CSetupDlg::ShownName(int nField)
 {
-    if (nField < 0 || nField >= kFields || !m_apFields[nField] || !m_aGroupShown[nField].awszName[0])
+    if (nField < 0 || nField >= kFields || !m_apFields[nField] || !m_aShown[nField].awszName[0])
         return NULL;
-    return GetFieldText(nField) == m_aGroupShown[nField].strText ? m_aGroupShown[nField].awszName : NULL;
+    return GetFieldText(nField) == m_aShown[nField].strText ? m_aShown[nField].awszName : NULL;
 }
 
 void CSetupDlg::CopyField(int nFrom, int nTo)
 {
-    if (const WCHAR* pwsz = ShownGroup(nFrom)) {
+    if (const WCHAR* pwsz = ShownName(nFrom)) {
         WCHAR awszName[MAX_PATH];
         memcpy(awszName, pwsz, (NameLength(pwsz) + 1) * sizeof(WCHAR));
         ShowGroup(nTo, awszName);
@@ -517,14 +624,12 @@ void CSetupDlg::CopyField(int nFrom, int nTo)
     }
 }
 
-void CSetupDlg::OnGroupFieldChange(int nField)
+void CSetupDlg::OnFieldChange(int nField)
 {
-    CGroupShown& shown = m_aGroupShown[nField];
+    CShownName& shown = m_aShown[nField];
     CString strText = GetFieldText(nField);
-    m_bShowingGroup = TRUE;
+    m_bShowingName = TRUE;
     if (shown.awszName[0] && strText != shown.strText) {
-        // Typed into: the name is one whole that the Latin keyboard cannot spell, so what was
-        // typed or pasted into it is the field's new text, and a deletion empties it.
         int nNew = strText.GetLength(), nOld = shown.strText.GetLength();
         int nHead = 0, nTail = 0;
         while (nHead < nNew && nHead < nOld && strText[nHead] == shown.strText[nHead])
@@ -533,8 +638,14 @@ void CSetupDlg::OnGroupFieldChange(int nField)
                strText[nNew - 1 - nTail] == shown.strText[nOld - 1 - nTail])
             nTail++;
         CString strTyped = strText.Mid(nHead, nNew - nHead - nTail);
-        SetFieldText(nField, "");
-        m_apFields[nField]->ReplaceSel(strTyped, FALSE);
+        if (IsFolderField(nField)) {
+            ChangeShownPath(nField, nHead, nOld - nTail, strTyped);
+        } else {
+            // Typed into: the name is one whole that the Latin keyboard cannot spell, so what
+            // was typed or pasted into it is the field's new text, and a deletion empties it.
+            SetFieldText(nField, "");
+            m_apFields[nField]->ReplaceSel(strTyped, FALSE);
+        }
     } else if (!shown.awszName[0] && nField == kGroupPageField && m_pGroupList && m_pGroups) {
         // The list's row, given as its field form: a name in Arabic script is shown in its font.
         int nRow = m_pGroupList->GetCurIndex();
@@ -542,7 +653,84 @@ void CSetupDlg::OnGroupFieldChange(int nField)
         if (pwsz && CProgramGroupList::InArabicScript(pwsz) && strText == m_pGroups->GetItemRaw(nRow, 0))
             ShowGroup(nField, pwsz);
     }
-    m_bShowingGroup = FALSE;
+    m_bShowingName = FALSE;
+}
+
+// Typed into a shown path: what was typed (ANSI text) replaces the part of the path that the
+// text from nFrom to nTo stood for. A name in Arabic script is one whole that the Latin keyboard
+// cannot spell: a change that reaches into it replaces all of it. The caret stays after what was
+// typed.
+void CSetupDlg::ChangeShownPath(int nField, int nFrom, int nTo, const CString& strTyped)
+{
+    CShownName& shown = m_aShown[nField];
+    CString strOld, strRuns;
+    CArray<CShownPiece, const CShownPiece&> pieces;
+    FolderShownForm(shown.awszName, &strOld, &strRuns, &pieces);
+    for (INT_PTR k = 0; k < pieces.GetSize(); k++) {
+        const CShownPiece& p = pieces[k];
+        int nEnd = p.nText + p.cchText;
+        if (p.bRightToLeft && ((nFrom < nEnd && nTo > p.nText) || (nFrom == nTo && nFrom > p.nText && nFrom < nEnd))) {
+            nFrom = min(nFrom, p.nText);
+            nTo = max(nTo, nEnd);
+        }
+    }
+    // A place in the text as a place in the path.
+    auto PathAt = [&](int nAt) {
+        for (INT_PTR k = 0; k < pieces.GetSize(); k++) {
+            const CShownPiece& p = pieces[k];
+            if (nAt >= p.nText && nAt < p.nText + p.cchText)
+                return p.bRightToLeft ? p.nPath : p.nPath + (nAt - p.nText);
+        }
+        return NameLength(shown.awszName);
+    };
+    int nPathFrom = PathAt(nFrom), nPathTo = PathAt(nTo);
+    WCHAR awszTyped[MAX_PATH] = {};
+    int nTyped = strTyped.IsEmpty() ? 0 : MultiByteToWideChar(CP_ACP, 0, strTyped, strTyped.GetLength(), awszTyped, MAX_PATH - 1);
+    int nOldPath = NameLength(shown.awszName);
+    WCHAR awszPath[MAX_PATH];
+    int n = 0;
+    for (int i = 0; i < nPathFrom && n + 1 < MAX_PATH; i++)
+        awszPath[n++] = shown.awszName[i];
+    for (int i = 0; i < nTyped && n + 1 < MAX_PATH; i++)
+        awszPath[n++] = awszTyped[i];
+    int nCaret = n;
+    for (int i = nPathTo; i < nOldPath && n + 1 < MAX_PATH; i++)
+        awszPath[n++] = shown.awszName[i];
+    awszPath[n] = 0;
+    CString strPlain;
+    if (IsPlainPath(awszPath, &strPlain))
+        SetFieldText(nField, strPlain);
+    else
+        ShowFolder(nField, awszPath);
+    // The caret's place in the new text.
+    int nCaretText = GetFieldText(nField).GetLength();
+    if (ShownName(nField)) {
+        FolderShownForm(awszPath, &strOld, &strRuns, &pieces);
+        for (INT_PTR k = 0; k < pieces.GetSize(); k++) {
+            const CShownPiece& p = pieces[k];
+            if (nCaret >= p.nPath && nCaret < p.nPath + p.cchPath) {
+                nCaretText = p.bRightToLeft ? p.nText : p.nText + (nCaret - p.nPath);
+                break;
+            }
+        }
+    } else {
+        nCaretText = min(nCaret, nCaretText);
+    }
+    if (CCEdit* pEdit = static_cast<CCEdit*>(m_apFields[nField]->GetWnd()))
+        pEdit->GetEngine()->SetSelRange(nCaretText, nCaretText, FALSE);
+}
+
+BOOL CSetupDlg::IsPlainPath(const WCHAR* pwszPath, CString* pstrPath)
+{
+    int n = NameLength(pwszPath);
+    char achPath[MAX_PATH * 2] = {};
+    BOOL bLost = FALSE;
+    if (n >= MAX_PATH || CProgramGroupList::InArabicScript(pwszPath) ||
+        (n && !WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwszPath, n, achPath, sizeof(achPath) - 1, NULL, &bLost)) ||
+        bLost)
+        return FALSE;
+    *pstrPath = achPath;
+    return TRUE;
 }
 
 void CSetupDlg::PutFieldText(int nField, LPCSTR lpszText)
@@ -562,9 +750,10 @@ CCTabEdit* CSetupDlg::AddField(CCTabPage* pPage, int nField, LPCSTR lpszName, co
     CCTabEdit* pEdit = new CCTabEdit(m_pBank, lpszName, CCRect(rc), kLatinFont, 128, 0, 0, 0, 0, kLatinLang);
     pEdit->SetColors(clrWhite, kFieldText, clrRed, clrGray, clrWhite);
     m_apFields[nField] = pEdit;
-    m_aGroupShown[nField].awszName[0] = 0;
+    m_aShown[nField].awszName[0] = 0;
+    // The dialog hears every change of a field: a shown name or path is given up or changed.
+    pEdit->AddInformWnd(this, 1);
     if (nField == kGroupField || nField == kGroupPageField) {
-        pEdit->AddInformWnd(this, 1);
         WCHAR awszName[MAX_PATH];
         if (AfxGetApp() &&
             CProgramGroupList::ReadStoredForm(AfxGetApp()->GetProfileString(lpszName, "Text", ""), awszName, MAX_PATH))

@@ -1,7 +1,8 @@
 // ccfstrm.cpp - the library folder and the file stream.
 #include "ccfstrm.h"
-#include <string.h>
 #include <ctype.h>
+#include <stdio.h>
+#include <string.h>
 
 static char  s_achLibPath[MAX_PATH];
 static short s_nLibFolderLen;
@@ -183,30 +184,84 @@ void CCFileStream::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut)
+// The side file's name: the target's, "$" and eight hexadecimal digits.
+static const size_t kSideSuffix = 9;
+
+BOOL CCCheckSaveTarget(LPCSTR lpszTarget)
 {
-    // A name cut to fit would be another file, which the save would overwrite and move away.
-    size_t n = strlen(lpszTarget);
-    if (n + 2 > MAX_PATH) {
+    // A name cut to fit would be another file.
+    if (strlen(lpszTarget) + kSideSuffix + 1 > MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return FALSE;
     }
     DWORD dwAttributes = GetFileAttributesA(lpszTarget);
-    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY)) {
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
+        (dwAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    memcpy(lpszOut, lpszTarget, n);
-    lpszOut[n] = '$';
-    lpszOut[n + 1] = 0;
     return TRUE;
+}
+
+BOOL CCCreateSideFile(LPCSTR lpszTarget, char* lpszOut)
+{
+    if (!CCCheckSaveTarget(lpszTarget))
+        return FALSE;
+    // Made only where no file is (CREATE_NEW): a name another save, or a file of the user's,
+    // holds is passed over. The process id and a count make the first name tried nearly always
+    // free.
+    static DWORD s_dwCount;
+    for (int nTry = 0; nTry < 1000; nTry++) {
+        DWORD dwNumber = GetCurrentProcessId() * 0x1000 + s_dwCount++;
+        sprintf(lpszOut, "%s$%08lX", lpszTarget, (unsigned long)dwNumber);
+        HANDLE hFile = CreateFileA(lpszOut, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (hFile != INVALID_HANDLE_VALUE) {
+            CloseHandle(hFile);   // empty; its writer opens it again and checks every step
+            return TRUE;
+        }
+        DWORD dwError = GetLastError();
+        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
+            return FALSE;
+    }
+    return FALSE;
+}
+
+typedef BOOL(WINAPI* ReplaceFileProc)(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID);
+
+// The full name of a file into MAX_PATH bytes; FALSE when it does not fit.
+static BOOL FullName(LPCSTR lpszName, char* lpszFull)
+{
+    DWORD n = GetFullPathNameA(lpszName, MAX_PATH, lpszFull, NULL);
+    return n > 0 && n < MAX_PATH;
 }
 
 BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide)
 {
-    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+    // The replace keeps the target's attributes, owner and permissions, which a move would give
+    // up for the side file's. Windows before 2000 has only the move.
+    ReplaceFileProc pfnReplace =
+        (ReplaceFileProc)(void (*)())GetProcAddress(GetModuleHandleA("kernel32.dll"), "ReplaceFileA");
+    // Full names: Wine's replace answers ERROR_DIRECTORY to a name relative to the current folder.
+    char achTarget[MAX_PATH], achSide[MAX_PATH];
+    if (pfnReplace && GetFileAttributesA(lpszTarget) != INVALID_FILE_ATTRIBUTES &&
+        FullName(lpszTarget, achTarget) && FullName(lpszSide, achSide)) {
+        if (pfnReplace(achTarget, achSide, NULL, REPLACEFILE_IGNORE_MERGE_ERRORS, NULL, NULL))
+            return TRUE;
+        // Gone meanwhile, or taken away by the replace itself before it failed: the move puts
+        // the new file there.
+        DWORD dwError = GetLastError();
+        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+            CCDropSideFile(lpszSide);
+            return FALSE;
+        }
+    }
+    if (MoveFileExA(lpszSide, lpszTarget, MOVEFILE_REPLACE_EXISTING))
         return TRUE;
-    CCDropSideFile(lpszSide);
+    // The side file goes only while the target stands: otherwise it holds the only copy.
+    DWORD dwError = GetLastError();
+    if (GetFileAttributesA(lpszTarget) != INVALID_FILE_ATTRIBUTES)
+        CCDropSideFile(lpszSide);
+    SetLastError(dwError);
     return FALSE;
 }
 

@@ -41,14 +41,19 @@ private:
 };
 
 // Saving without ever emptying the file first: the new content goes to a side file beside the
-// target (the target's name and "$"), which replaces the target only when whole. A kill leaves
-// the target whole, old or new; the side file it may leave is the one the next save writes.
-// CCSideFileName: FALSE (ERROR_FILENAME_EXCED_RANGE) when the side name does not fit in
-// lpszOut's MAX_PATH bytes, and (ERROR_ACCESS_DENIED) when the target is marked read-only: the
-// save is refused before anything is written (not every file system's move refuses it: Wine's
-// replaces a read-only file). CCReplaceWithSideFile moves the side file over the target (a
-// read-only target is refused with ERROR_ACCESS_DENIED); failing, it deletes the side file as
-// CCDropSideFile does, keeping the error of the failure.
-BOOL CCSideFileName(LPCSTR lpszTarget, char* lpszOut);
+// target, made new for the save under a name no file holds at that moment ("<target>$" and eight
+// hexadecimal digits), which replaces the target only when whole, keeping the target's
+// attributes, owner and permissions. Two saves of one file at once each write their own side
+// file, and the file is one of them whole. A kill leaves the target whole, old or new, and may
+// leave its side file, which no later save touches: a save deletes no file it did not make.
+// CCCheckSaveTarget: FALSE (ERROR_FILENAME_EXCED_RANGE) when no side name fits in MAX_PATH, and
+// (ERROR_ACCESS_DENIED) when the target is marked read-only or is a folder: the save is refused
+// before anything is written (not every file system's replace refuses it: Wine's replaces a
+// read-only file). CCCreateSideFile checks so, then makes the side file, empty, its name in
+// lpszOut (MAX_PATH bytes). CCReplaceWithSideFile puts it in the target's place; failing, it
+// deletes it as CCDropSideFile does, keeping the error of the failure, unless the target is gone
+// (the side file then holds the only copy).
+BOOL CCCheckSaveTarget(LPCSTR lpszTarget);
+BOOL CCCreateSideFile(LPCSTR lpszTarget, char* lpszOut);
 BOOL CCReplaceWithSideFile(LPCSTR lpszTarget, LPCSTR lpszSide);
 void CCDropSideFile(LPCSTR lpszSide);

@@ -54,6 +54,13 @@ bool  CopyTextToClipboard(CWnd* pWnd, LPCSTR lpszText);
 bool  PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, BOOL bRaw);
 char* LibTextToStandard(char* lpszSource, char* lpszOutput);
 char* LibTextToMarkup(char* lpszSource, char* lpszOutput);
+// Wide text in Arabic script as the font encoding's glyphs (code page 1256, code 1, code 52), in
+// reading order, or with nShownFont >= 0 as a left-to-right line shows it: the glyph at the left
+// first, and without the glyphs that take no room in that font and are no marks (a non-joiner's,
+// once it has chosen its neighbours' forms), to which a line drawn through the system would give
+// a width. A letter code page 1256 lacks is drawn from its best fit (the Persian yeh from the
+// yeh), a Persian digit from its digit. FALSE when the glyphs do not fit cbOut.
+BOOL  WideToGlyphs(const WCHAR* pwsz, int cch, char* pszOut, int cbOut, short nShownFont = -1, int nLang = 0);
 
 // ---- dates ---------------------------------------------------------------------------------
 // In: a Gregorian date; out: the Persian solar date. Returns a weekday number, or -1 (and

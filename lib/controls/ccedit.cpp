@@ -447,6 +447,15 @@ void CCEdit::SetFont(int nFont, int nLang)
         pEngine->SetFont(fiFont.pFont, TRUE);
 }
 
+void CCEdit::SetRuns(int nFont, int nLang, LPCSTR lpszRuns)
+{
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (g_pFontManager && nFont >= 0 && lpszRuns && *lpszRuns)
+        g_pFontManager->GetFont((short)nFont, &fi, TRUE, nLang);
+    pEngine->SetRuns(fi.pFont, lpszRuns);
+}
+
 void CCEdit::SetHideSelection(BOOL b)
 {
     bHideSel = b;
@@ -897,6 +906,8 @@ LRESULT CCEdit::OnAttach(WPARAM, LPARAM lParam)
     } else {
         pEngine->SetReadOnly(FALSE);
         pEngine->SetText(p->lpszText ? p->lpszText : "", FALSE);
+        if (p->nRunFontNumber >= 0 && p->lpszText && p->strRunsText == p->lpszText)
+            SetRuns(p->nRunFontNumber, p->nRunLang, p->strRuns);
     }
     pEngine->SetSel(MAKELONG(0, 0xFFFF), FALSE);
     pEngine->SetSel(MAKELONG(0, 0), FALSE);

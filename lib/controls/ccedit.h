@@ -64,6 +64,8 @@ public:
     int  GetKeyboardLanguage() const override { return nKeyboardLang; }
     void SetSelectOnFocus(BOOL b) { bSelectOnFocus = b; }
     void SetFont(int nFont, int nLang);
+    // Some of the text in a second font, until the text changes (CCSuperEdit::SetRuns).
+    void SetRuns(int nFont, int nLang, LPCSTR lpszRuns);
     void SetFontNumber(short n) { nFontNumber = n; }
     void SetHideSelection(BOOL b);
     void SetPasswordChar(char ch);

@@ -20,7 +20,7 @@ public:
           rcDropList(-1, -1, -1, -1), rcDropBar(-1, -1, -1, -1), bSelectOnFocus(FALSE), pHistory(NULL),
           nFlatCols(-1), nFlatRows(-1), nFontNumber(0), nDisplayLang(0), nDropHeight(140), nButtonWidth(18),
           nBarWidth(18), nMaxLength(200), nHistIdx(0), bHideSel(TRUE), bLinkByNumber(TRUE), chPassword(0),
-          lpszText(NULL)
+          lpszText(NULL), nRunFontNumber(-1), nRunLang(0)
     {
     }
     virtual ~CCEditItemData() {}
@@ -70,4 +70,10 @@ public:
     // The item's text buffer, in the engine's display order, of the effective maximum length
     // (the maximum length, or 200 when it is 0 or less); the item owns it.
     char*           lpszText;
+    // Runs of the text drawn in a second font (CCSuperEdit::SetRuns), valid while the text is
+    // still strRunsText.
+    short           nRunFontNumber;
+    int             nRunLang;
+    CString         strRuns;
+    CString         strRunsText;
 };

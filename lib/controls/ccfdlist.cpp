@@ -2,13 +2,18 @@
 #include "ccfdlist.h"
 #include "ccfdcomb.h"
 #include "ccedit.h"
+#include "ccfntman.h"
 #include "ccsprscr.h"
+#include "ccutils.h"
 #include <mbstring.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 #include <stdio.h>
 
 #define FDLIST_CHILD 100
+
+// The right-to-left font a name in Arabic script is drawn in (language 0).
+static const short kArabicFont = 0;
 
 static const char s_szNewFolder[] = "New Folder";
 static const char s_szNewFolderNumbered[] = "New Folder (%d)";
@@ -27,6 +32,7 @@ BEGIN_MESSAGE_MAP(CCFDList, CWnd)
     ON_NOTIFY(NM_RCLICK, FDLIST_CHILD, OnRClick)
     ON_NOTIFY(LVN_KEYDOWN, FDLIST_CHILD, OnKeyDownList)
     ON_NOTIFY(LVN_DELETEALLITEMS, FDLIST_CHILD, OnDeleteAllItems)
+    ON_NOTIFY(NM_CUSTOMDRAW, FDLIST_CHILD, OnCustomDraw)
 END_MESSAGE_MAP()
 
 CCFDList::CCFDList(BOOL bShowFiles, int nViewMode, CCSuperScrollBar* pHorzBar, CCSuperScrollBar* pVertBar,
@@ -614,6 +620,20 @@ void CCFDList::GetFolder(char* pszBuffer)
     strcpy(pszBuffer, achFolderPath);
 }
 
+void CCFDList::GetWideFolder(WCHAR* pwszBuffer)
+{
+    pwszBuffer[0] = 0;
+    if (!pidlCurrent || !SHGetPathFromIDListW(pidlCurrent, pwszBuffer))
+        return;
+    int n = 0;
+    while (pwszBuffer[n])
+        n++;
+    if (n && pwszBuffer[n - 1] != '\\' && n + 1 < MAX_PATH) {
+        pwszBuffer[n] = '\\';
+        pwszBuffer[n + 1] = 0;
+    }
+}
+
 void CCFDList::GetSelectedPath(char* pszBuffer)
 {
     strcpy(pszBuffer, achSelPath);
@@ -953,13 +973,81 @@ void CCFDList::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
         pData = GetRowData(pInfo->item.iItem);
     if (!pData)
         return;
+    pInfo->item.iImage = IconOf(pData);
+}
+
+int CCFDList::IconOf(CCFDItemData* pData)
+{
     if (pData->nIcon < 0) {
         ITEMIDLIST* pidlAbs = ocShell.Append(pidlCurrent, pData->pidl);
         pData->nIcon = pidlAbs ? ocShell.GetIconIndex(pidlAbs, 0, NULL, CCIconSmall) : 0;
         if (pidlAbs)
             pMalloc->Free(pidlAbs);
     }
-    pInfo->item.iImage = pData->nIcon;
+    return pData->nIcon;
+}
+
+// The list control draws a row's text as ANSI text, where a name in Arabic script reads as '?'s
+// or as the Latin letters of its code page 1256 bytes: such a row is drawn here, its name in the
+// right-to-left font (language 0's font 0), laid from the label's left as a right-to-left name
+// stands in a left-to-right list. Its icon and selection are drawn as the control draws them.
+void CCFDList::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    NMLVCUSTOMDRAW* pDraw = (NMLVCUSTOMDRAW*)pNMHDR;
+    *pResult = CDRF_DODEFAULT;
+    if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *pResult = CDRF_NOTIFYITEMDRAW;
+        return;
+    }
+    CCFDItemData* pData = (CCFDItemData*)pDraw->nmcd.lItemlParam;
+    WCHAR awszName[MAX_PATH];
+    if (pDraw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT || nViewMode == 2 || !pData ||
+        !GetWideName(pData->pidl, SHGDN_NORMAL, awszName))
+        return;
+    int n = 0;
+    BOOL bArabic = FALSE;
+    for (; awszName[n]; n++)
+        bArabic |= (awszName[n] >= 0x0600 && awszName[n] <= 0x06FF) || (awszName[n] >= 0xFB50 && awszName[n] <= 0xFEFC);
+    char achGlyphs[MAX_PATH * 6];
+    if (!bArabic || !WideToGlyphs(awszName, n, achGlyphs, sizeof(achGlyphs), kArabicFont, 0))
+        return;
+    DrawArabicRow(CDC::FromHandle(pDraw->nmcd.hdc), (int)pDraw->nmcd.dwItemSpec, achGlyphs);
+    *pResult = CDRF_SKIPDEFAULT;
+}
+
+void CCFDList::DrawArabicRow(CDC* pDC, int nRow, LPCSTR lpszGlyphs)
+{
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (!g_pFontManager || !g_pFontManager->GetFont(kArabicFont, &fi, false, 0) || !fi.pFont)
+        return;
+    // Placed from the icon and the row's top, by the font's own height: the same on every
+    // system, whatever height and label margins its list control gives rows.
+    CRect rcIcon, rcRow;
+    pListCtrl->GetItemRect(nRow, &rcIcon, LVIR_ICON);
+    pListCtrl->GetItemRect(nRow, &rcRow, LVIR_BOUNDS);
+    BOOL bSelected = (pListCtrl->GetItemState(nRow, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    BOOL bFocus = ::GetFocus() == pListCtrl->m_hWnd;
+    BOOL bShowSel = bSelected && (bFocus || (pListCtrl->GetStyle() & LVS_SHOWSELALWAYS));
+    CCFDItemData* pData = GetRowData(nRow);
+    if (pData && imlSmall.GetSafeHandle())
+        ImageList_Draw(imlSmall.GetSafeHandle(), IconOf(pData), pDC->m_hDC, rcIcon.left, rcIcon.top,
+                       ILD_TRANSPARENT | (bShowSel && bFocus ? ILD_SELECTED : 0));
+    CFont* pOld = pDC->SelectObject(fi.pFont);
+    int nLen = (int)strlen(lpszGlyphs);
+    CSize sz = pDC->GetTextExtent(lpszGlyphs, nLen);
+    const int kMargin = 2;
+    CRect rcText(rcIcon.right + kMargin, rcRow.top, rcIcon.right + kMargin + sz.cx + 2 * kMargin,
+                 rcRow.top + sz.cy + 2);
+    COLORREF clrBackNow = bShowSel ? GetSysColor(bFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : (COLORREF)clrBack;
+    COLORREF clrTextNow = bShowSel ? GetSysColor(bFocus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : (COLORREF)clrText;
+    pDC->FillSolidRect(&rcText, clrBackNow);
+    pDC->SetTextColor(clrTextNow);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->TextOut(rcText.left + kMargin, rcText.top + 1, lpszGlyphs, nLen);
+    pDC->SelectObject(pOld);
+    if (bFocus && (pListCtrl->GetItemState(nRow, LVIS_FOCUSED) & LVIS_FOCUSED))
+        pDC->DrawFocusRect(&rcText);
 }
 
 BOOL CCFDList::PreTranslateMessage(MSG* pMsg)

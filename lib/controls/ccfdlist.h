@@ -57,6 +57,7 @@ public:
     BOOL DeleteSelected();   // to the recycle bin
 
     void GetFolder(char* pszBuffer);         // ends with a backslash; MAX_PATH bytes
+    void GetWideFolder(WCHAR* pwszBuffer);   // the same, wide, whatever its letters; MAX_PATH
     void GetSelectedPath(char* pszBuffer);   // MAX_PATH bytes
     void GetSelectedName(char* pszBuffer);
     BOOL IsShowingFiles() const { return bShowFiles; }
@@ -84,6 +85,9 @@ protected:
     BOOL GetName(const ITEMIDLIST* pidl, DWORD uFlags, char* pszBuffer);   // in the current folder; MAX_PATH
     BOOL GetWideName(const ITEMIDLIST* pidl, DWORD uFlags, WCHAR* pwszBuffer);   // MAX_PATH
     BOOL OpenRow(const CCFDItemData* pData);
+    int  IconOf(CCFDItemData* pData);   // the row's icon in the small image list, looked up once
+    // A row whose name is in Arabic script, drawn in the right-to-left font.
+    void DrawArabicRow(CDC* pDC, int nRow, LPCSTR lpszGlyphs);
     void ReplaceFolder(IShellFolder* pNewFolder, ITEMIDLIST* pidlNew);
     void ScrollColumns(UINT nCode);
     void ScrollRows(UINT nCode);
@@ -133,5 +137,6 @@ protected:
     afx_msg void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDeleteAllItems(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

@@ -149,6 +149,13 @@ void CCFileDlg::GetFolder(char* pszBuffer)
         pList->GetFolder(pszBuffer);
 }
 
+void CCFileDlg::GetWideFolder(WCHAR* pwszBuffer)
+{
+    pwszBuffer[0] = 0;
+    if (pList)
+        pList->GetWideFolder(pwszBuffer);
+}
+
 // ---- creation -------------------------------------------------------------------------------------
 
 void CCFileDlg::CreateControls()

@@ -34,6 +34,9 @@ public:
 
     void GetPath(char* pszBuffer);     // the chosen path; 900 bytes
     void GetFolder(char* pszBuffer);   // the list's folder, ending with a backslash
+    // The same, wide (MAX_PATH characters): its ANSI text may have lost letters the code page
+    // lacks. "" when there is none.
+    void GetWideFolder(WCHAR* pwszBuffer);
     CCStaticCollect* GetFilters() { return pFilters; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -184,10 +184,43 @@ int CCSuperEdit::TextWidth(int nFrom, int nTo, Measure* pMeasure)
     if (chPassword) {
         CString s(chPassword, nTo - nFrom);
         sz = pMeasure->dc.GetTextExtent(s, s.GetLength());
-    } else {
+    } else if (strRuns.IsEmpty()) {
         sz = pMeasure->dc.GetTextExtent((LPCSTR)strText + nFrom, nTo - nFrom);
+    } else {
+        // Each run in its font.
+        for (int i = nFrom; i < nTo;) {
+            int nEnd = RunEnd(i, nTo);
+            CFont* pOld = InRun(i) && fntRun.GetSafeHandle() ? pMeasure->dc.SelectObject(&fntRun) : NULL;
+            sz.cx += pMeasure->dc.GetTextExtent((LPCSTR)strText + i, nEnd - i).cx;
+            if (pOld)
+                pMeasure->dc.SelectObject(pOld);
+            i = nEnd;
+        }
     }
     return sz.cx;
+}
+
+int CCSuperEdit::RunEnd(int nFrom, int nTo) const
+{
+    int i = nFrom;
+    while (i < nTo && InRun(i) == InRun(nFrom))
+        i++;
+    return i;
+}
+
+void CCSuperEdit::SetRuns(CFont* pRunFont, LPCSTR lpszRuns)
+{
+    fntRun.DeleteObject();
+    strRuns.Empty();
+    if (pRunFont && lpszRuns && *lpszRuns && (int)strlen(lpszRuns) == strText.GetLength()) {
+        LOGFONT lf;
+        pRunFont->GetLogFont(&lf);
+        fntRun.CreateFontIndirect(&lf);
+        strRuns = lpszRuns;
+    }
+    // The caret's place under the new widths.
+    MoveCaret(nCaretPos);
+    Redraw(TRUE);
 }
 
 int CCSuperEdit::PosX(int i, Measure* pMeasure)
@@ -218,6 +251,26 @@ void CCSuperEdit::MoveCaret(int i)
         nCaretX = nW - min(TextWidth(i, strText.GetLength(), &m), nThird);
     else if (nCaretX < 0)
         nCaretX = min(TextWidth(0, i, &m), nThird);
+}
+
+// The text laid out again from the edge it is laid from (the left, or the right in right-to-left
+// layout), the caret kept at its index. Called whenever the widths change: the anchor's x was
+// measured with the old ones, and kept, it would carry the text of one font, or one field of a
+// pooled edit, into the next (a short left-to-right text drawn away from the left edge).
+void CCSuperEdit::LayFromEdge()
+{
+    int nOld = nCaretPos;
+    if (!bRightAlign) {
+        nCaretPos = 0;
+        nCaretX = 0;
+    } else {
+        CRect rc(0, 0, 0, 0);
+        if (m_hWnd)
+            GetClientRect(&rc);
+        nCaretPos = strText.GetLength();
+        nCaretX = rc.Width();
+    }
+    MoveCaret(nOld);
 }
 
 int CCSuperEdit::CharFromPos(int x)
@@ -292,6 +345,8 @@ void CCSuperEdit::ReplaceSelText(CString s)
     MoveCaret(nSelStart);
     strText.Delete(nSelStart, nSelEnd - nSelStart);
     strText.Insert(nSelStart, s);
+    // Runs belong to the text they were given for.
+    strRuns.Empty();
     BOOL bErase = FALSE;
     if (m_hWnd) {
         CRect rc;
@@ -498,6 +553,7 @@ void CCSuperEdit::SetFont(CFont* pFontNew, BOOL bRedraw)
     fntEdit.DeleteObject();
     fntEdit.CreateFontIndirect(&lf);
     nAveWidth = 0;
+    LayFromEdge();
     if (bRedraw && m_hWnd)
         Redraw(TRUE);
 }
@@ -510,6 +566,14 @@ void CCSuperEdit::SetKeyboardLanguage(int n)
     nKeyboardLang = n;
     if (bTurn)
         Recreate();
+}
+
+void CCSuperEdit::SetPasswordChar(char ch)
+{
+    if (ch == chPassword)
+        return;
+    chPassword = ch;
+    LayFromEdge();
 }
 
 void CCSuperEdit::SetHideSelection(BOOL b)
@@ -527,18 +591,7 @@ void CCSuperEdit::SetHideSelection(BOOL b)
 void CCSuperEdit::SetRightAlign(BOOL b)
 {
     bRightAlign = b;
-    int nOld = nCaretPos;
-    if (!b) {
-        nCaretPos = 0;
-        nCaretX = 0;
-    } else {
-        CRect rc(0, 0, 0, 0);
-        if (m_hWnd)
-            GetClientRect(&rc);
-        nCaretPos = strText.GetLength();
-        nCaretX = rc.Width();
-    }
-    MoveCaret(nOld);
+    LayFromEdge();
     Redraw(TRUE);
 }
 
@@ -1009,6 +1062,31 @@ HBRUSH CCSuperEdit::CtlColor(CDC* pDC, UINT)
     return (HBRUSH)brBack.GetSafeHandle();
 }
 
+// The text from nFrom to nTo, run by run in its font, each at its place and on the field's base
+// line (the DC has the field's font selected; y is that font's top).
+void CCSuperEdit::DrawText(CDC* pDC, int nFrom, int nTo, int y)
+{
+    Measure m(this);
+    TEXTMETRIC tmField, tmRun;
+    int dyRun = 0;
+    if (fntRun.GetSafeHandle() && pDC->GetTextMetrics(&tmField)) {
+        CFont* pOld = pDC->SelectObject(&fntRun);
+        if (pDC->GetTextMetrics(&tmRun))
+            dyRun = tmField.tmAscent - tmRun.tmAscent;
+        pDC->SelectObject(pOld);
+    }
+    for (int i = nFrom; i < nTo;) {
+        int nEnd = RunEnd(i, nTo);
+        int x = PosX(i, &m);
+        BOOL bRun = InRun(i) && fntRun.GetSafeHandle();
+        CFont* pOld = bRun ? pDC->SelectObject(&fntRun) : NULL;
+        pDC->TextOut(x, bRun ? y + dyRun : y, (LPCSTR)strText + i, nEnd - i);
+        if (pOld)
+            pDC->SelectObject(pOld);
+        i = nEnd;
+    }
+}
+
 void CCSuperEdit::OnPaint()
 {
     {
@@ -1027,17 +1105,27 @@ void CCSuperEdit::OnPaint()
     GetClientRect(&rc);
     TEXTMETRIC tm;
     int y = dc.GetTextMetrics(&tm) && rc.Height() > tm.tmHeight ? (rc.Height() - tm.tmHeight) / 2 : 0;
-    int xStart = PosX(nSelStart), xEnd = PosX(nSelEnd);
-    if (nSelStart > 0)
-        dc.TextOut(PosX(0), y, (LPCSTR)strShown, nSelStart);
-    if (nSelEnd < nLen)
-        dc.TextOut(xEnd, y, (LPCSTR)strShown + nSelEnd, nLen - nSelEnd);
-    if (nSelEnd > nSelStart) {
-        if (GetFocus() == this) {
+    if (!strRuns.IsEmpty() && !chPassword) {
+        DrawText(&dc, 0, nSelStart, y);
+        DrawText(&dc, nSelEnd, nLen, y);
+        if (nSelEnd > nSelStart && GetFocus() == this) {
             dc.SetTextColor(kSelText);
             dc.SetBkColor(kSelBack);
         }
-        dc.TextOut(xStart, y, (LPCSTR)strShown + nSelStart, nSelEnd - nSelStart);
+        DrawText(&dc, nSelStart, nSelEnd, y);
+    } else {
+        int xStart = PosX(nSelStart), xEnd = PosX(nSelEnd);
+        if (nSelStart > 0)
+            dc.TextOut(PosX(0), y, (LPCSTR)strShown, nSelStart);
+        if (nSelEnd < nLen)
+            dc.TextOut(xEnd, y, (LPCSTR)strShown + nSelEnd, nLen - nSelEnd);
+        if (nSelEnd > nSelStart) {
+            if (GetFocus() == this) {
+                dc.SetTextColor(kSelText);
+                dc.SetBkColor(kSelBack);
+            }
+            dc.TextOut(xStart, y, (LPCSTR)strShown + nSelStart, nSelEnd - nSelStart);
+        }
     }
     if (pOld)
         dc.SelectObject(pOld);

@@ -44,10 +44,14 @@ public:
     // Settings.
     void SetTextEncoding(int n) { nTextEncoding = n; }
     void SetReadOnly(BOOL b) { bReadOnly = b; }
-    void SetPasswordChar(char ch) { chPassword = ch; }
+    void SetPasswordChar(char ch);
     void SetFontSource(CFont* p) { pFont = p; }
     void SetColors(COLORREF clrBackNew, COLORREF clrTextNew);
     void SetFont(CFont* pFontNew, BOOL bRedraw);
+    // A second font for some of the text: one character of lpszRuns for each of the text's, '1'
+    // where it is drawn in pRunFont. Until the text changes; NULL or "" ends it.
+    void SetRuns(CFont* pRunFont, LPCSTR lpszRuns);
+    BOOL HasRuns() const { return !strRuns.IsEmpty(); }
     void SetKeyboardLanguage(int n);
     int  GetKeyboardLanguage() const { return nKeyboardLang; }
     void SetHideSelection(BOOL b);
@@ -68,7 +72,12 @@ public:
 protected:
     void Inform(WORD nCode);
     int  TextWidth(int nFrom, int nTo, Measure* pMeasure = NULL);
+    // The end of the run of one font that starts at nFrom (not past nTo).
+    int  RunEnd(int nFrom, int nTo) const;
+    BOOL InRun(int i) const { return i < strRuns.GetLength() && strRuns[i] == '1'; }
+    void DrawText(CDC* pDC, int nFrom, int nTo, int y);
     void MoveCaret(int i);
+    void LayFromEdge();
     void ReplaceSelText(CString s);
     void ResetText(const CString& s);
     void ExtendSel(int t);
@@ -118,6 +127,8 @@ protected:
     int      nKeyboardLang;
     CFont*   pFont;
     CFont    fntEdit;
+    CFont    fntRun;     // the second font of the runs
+    CString  strRuns;
     CString  strUndo;
     CString  strText;
     DWORD    dwStyle;

@@ -57,10 +57,12 @@ ULONGLONG FileLength(LPCSTR lpszPath)
                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
-    LARGE_INTEGER size;
-    BOOL bOk = GetFileSizeEx(h, &size);
+    // GetFileSize with its high word, not GetFileSizeEx, which Windows 98, ME and NT4 lack.
+    DWORD dwHigh = 0;
+    DWORD dwLow = GetFileSize(h, &dwHigh);
+    BOOL bOk = dwLow != INVALID_FILE_SIZE || GetLastError() == NO_ERROR;
     CloseHandle(h);
-    return bOk ? (ULONGLONG)size.QuadPart : 0;
+    return bOk ? ((ULONGLONG)dwHigh << 32) | dwLow : 0;
 }
 
 void StepProgress(CProgressCtrl* pProgress)

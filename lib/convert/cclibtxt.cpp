@@ -1,6 +1,7 @@
 // cclibtxt.cpp - library text into the standard encoding and into print markup, piece by
 // piece, and text pasted from the clipboard, through the global converter object.
 #include "ccconvrt.h"
+#include "ccfntman.h"
 #include "ccutils.h"
 #include "zelk_tables.h"
 #include <ctype.h>
@@ -63,6 +64,49 @@ char* LibTextToMarkup(char* lpszSource, char* lpszOutput)
 }
 
 static const UINT CP_ARABIC = 1256;
+
+BOOL WideToGlyphs(const WCHAR* pwsz, int cch, char* pszOut, int cbOut, short nShownFont, int nLang)
+{
+    if (!pwsz || cch < 0 || !pszOut || cbOut < 1)
+        return FALSE;
+    pszOut[0] = 0;
+    WCHAR* pwszShown = new WCHAR[cch + 1];
+    for (int i = 0; i < cch; i++)
+        pwszShown[i] = pwsz[i] >= 0x06F0 && pwsz[i] <= 0x06F9 ? (WCHAR)('0' + pwsz[i] - 0x06F0) : pwsz[i];
+    pwszShown[cch] = 0;
+    // Code 1 writes up to three bytes for a character, code 52 up to two for each of those.
+    size_t nBuf = (size_t)6 * (cch + 1) + 1;
+    char* pFirst = new char[nBuf];
+    char* pSecond = new char[nBuf];
+    memset(pFirst, 0, nBuf);
+    memset(pSecond, 0, nBuf);
+    if (cch)
+        WideCharToMultiByte(CP_ARABIC, 0, pwszShown, cch, pFirst, 2 * cch + 1, NULL, NULL);
+    delete[] pwszShown;
+    g_Convert.Convert(pFirst, pSecond, 1, 0, 0, 0);
+    g_Convert.Convert(pSecond, pFirst, 52, 0, 0, 0);
+    CCFontInfo fi;
+    memset(&fi, 0, sizeof(fi));
+    if (nShownFont >= 0) {
+        CCConvert::ReverseString(pFirst);
+        if (g_pFontManager && g_pFontManager->GetFont(nShownFont, &fi, false, nLang) && fi.pCharWidths) {
+            char* pOut = pFirst;
+            for (const char* p = pFirst; *p; p++) {
+                BYTE by = (BYTE)*p;
+                if (fi.pCharWidths[by] - fi.nOverhangA - fi.nOverhangB > 0 ||
+                    g_pFontManager->IsNonSpacingCode(by, nShownFont, nLang))
+                    *pOut++ = *p;
+            }
+            *pOut = 0;
+        }
+    }
+    BOOL bFits = (int)strlen(pFirst) < cbOut;
+    if (bFits)
+        strcpy(pszOut, pFirst);
+    delete[] pFirst;
+    delete[] pSecond;
+    return bFits;
+}
 
 bool PasteTextFromClipboard(CWnd* pWnd, char** ppszResult, int nMax, int nMode, BOOL bRaw)
 {

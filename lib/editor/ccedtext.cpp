@@ -563,13 +563,12 @@ BOOL CCEdSaveText(CCConvert* pConvert, LPCSTR lpszPath, const char* pText, int n
                   BOOL bReverse, BOOL bEndMark)
 {
     char achSide[MAX_PATH];
-    if (!CCSideFileName(lpszPath, achSide))
-        return FALSE;
     // The side file is made here first, also for the converter: a folder the user may not write
-    // is refused as such before anything is converted. What a killed save left is replaced.
-    BOOL bOk = CCEdWriteFile(achSide, pText, nCode == 56 ? nLen : 0);
-    if (bOk && nCode != 56)
-        bOk = pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
+    // is refused as such before anything is converted.
+    if (!CCCreateSideFile(lpszPath, achSide))
+        return FALSE;
+    BOOL bOk = nCode == 56 ? CCEdWriteFile(achSide, pText, nLen)
+                           : pConvert->ConvertToFile(pText, achSide, nCode, 0, 0);
     if (bOk && bReverse)
         bOk = CopyWithLinesReversed(achSide, achSide, bEndMark);
     if (!bOk) {

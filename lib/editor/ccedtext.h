@@ -127,7 +127,7 @@ void  CCEdDropTemp(LPCSTR lpszName);
 char* CCEdConvert(CCConvert* pConvert, LPCSTR lpszSrc, int nCode, int nArg, int nFlags, int nMode);
 
 // Saves a text in reading order to lpszPath in the format of a save code, through a side file
-// that replaces it only when whole (CCSideFileName, ccfstrm.h): code 56 writes it as it is,
+// that replaces it only when whole (CCCreateSideFile, ccfstrm.h): code 56 writes it as it is,
 // any other through the converter; with bReverse the lines of what was written (after its
 // header) are then reversed (bEndMark: lines end at 0xB1 CR LF). FALSE, with the target as it
 // was and the Windows error of the failure (a read-only target: ERROR_ACCESS_DENIED), when

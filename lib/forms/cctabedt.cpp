@@ -371,6 +371,16 @@ void CCTabEdit::SetFont(short nFont, int nLang)
         Field()->SetFont(nFont, nLang);
 }
 
+void CCTabEdit::SetRuns(short nFont, int nLang, LPCSTR lpszRuns)
+{
+    nRunFontNumber = nFont;
+    nRunLang = nLang;
+    strRuns = lpszRuns ? lpszRuns : "";
+    strRunsText = lpszText ? lpszText : "";
+    if (pWnd)
+        Field()->SetRuns(nFont, nLang, lpszRuns);
+}
+
 void CCTabEdit::SetDropDownHeight(short nHeight)
 {
     if (!pImgDropBack)

@@ -65,6 +65,9 @@ public:
     void SetDropDownRect(int l, int t, int r, int b, BOOL bAbsolute);
     void SetDropDownListRect(int l, int t, int r, int b);
     void SetFont(short nFont, int nLang);
+    // Some of the current text in a second font (CCSuperEdit::SetRuns), until it changes; stored
+    // and handed to the field at once and at the next attach.
+    void SetRuns(short nFont, int nLang, LPCSTR lpszRuns);
     void SetDropDownHeight(short nHeight);
     // Stored only.
     void SetButtonWidth(short nWidth);

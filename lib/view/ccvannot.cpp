@@ -96,11 +96,13 @@ BOOL CCVDataManager::SaveAnnotations(DWORD* pHeader, WORD nKey, LPCSTR lpszFile,
         }
     }
     char achSide[MAX_PATH];
-    if (!CCSideFileName(lpszFile, achSide))
+    if (!CCCreateSideFile(lpszFile, achSide))
         return FALSE;
     CFile file;
-    if (!file.Open(achSide, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+    if (!file.Open(achSide, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        CCDropSideFile(achSide);
         return FALSE;
+    }
     try {
         file.Write(strOut.data(), (UINT)strOut.size());
         file.Close();

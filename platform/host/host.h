@@ -10,6 +10,7 @@
 #include "host_system.h"
 #include "host_exports.h"
 #include "host_files.h"
+#include "host_names.h"
 #include "host_registry.h"
 #include "host_shell.h"
 #include "host_display.h"

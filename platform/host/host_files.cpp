@@ -4,10 +4,12 @@
 #include "host_debug.h"
 #include "host_exports.h"
 #include "host_messagebox.h"
+#include "host_names.h"
 #include "host_registry.h"
 #include "host_shell.h"
 #include "host_system.h"
 
+#include <algorithm>
 #include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
@@ -53,14 +55,6 @@ std::string UpperString(std::string s)
     for (char& c : s)
         c = Upper(c);
     return s;
-}
-
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (Upper(*a) != Upper(*b))
-            return false;
-    return *a == *b;
 }
 
 void MakeFolders(const std::string& path)
@@ -111,8 +105,14 @@ void EnsureCwd()
     char buf[4096];
     std::string cwd = "Z:\\";
     if (getcwd(buf, sizeof(buf)) && buf[0] == '/') {
-        for (const char* p = buf + 1; *p; p++)
-            cwd += *p == '/' ? '\\' : *p;
+        // Each name as an ANSI program names it.
+        std::string host = buf + 1;
+        for (size_t i = 0; i < host.size();) {
+            size_t j = std::min(host.find('/', i), host.size());
+            if (j > i)
+                cwd += NamingFormOf(NameOfHostEntry(host.substr(i, j - i))) + "\\";
+            i = j + 1;
+        }
         if (cwd.size() > 3 && cwd.back() == '\\')
             cwd.pop_back();
     }
@@ -124,20 +124,42 @@ void EnsureCwd()
 // Names found without case. A folder is read once; inotify then tells every change made to it
 // by any process (created, deleted, renamed in or out), so a lookup costs a stat and a hash
 // probe however large the folder is. A folder that cannot be watched is read at each lookup.
+// The names are Unicode (host_names.h): a Windows name is found by its characters without case,
+// or by the short alias of an entry.
 class FolderNames {
 public:
-    // The entry of hostFolder whose name equals name without case (the lowest in byte order
-    // when several do); false when there is none.
+    // The entry of hostFolder whose name equals name (ANSI) without case, or whose short alias
+    // it is (the lowest in byte order when several do); false when there is none.
     bool Find(const std::string& hostFolder, const std::string& name, std::string* pActual)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        if (m_nCodePage != AnsiCodePage()) {
+            // A host name that is no UTF-8 reads through the code page: its key has changed.
+            ForgetAll();
+            m_nCodePage = AnsiCodePage();
+        }
+        std::u16string key = FoldedName(WideOfAnsi(name));
+        bool bAlias = LooksLikeShortName(name);
         Listing* p = ListingOf(hostFolder);
         if (!p)
-            return Scan(hostFolder, name, pActual);
-        auto it = p->byUpper.find(UpperString(name));
-        if (it == p->byUpper.end() || it->second.empty())
+            return Scan(hostFolder, key, bAlias ? UpperString(name) : std::string(), pActual);
+        auto it = p->byFolded.find(key);
+        if (it != p->byFolded.end() && !it->second.empty()) {
+            *pActual = *it->second.begin();
+            return true;
+        }
+        if (!bAlias)
             return false;
-        *pActual = *it->second.begin();
+        if (!p->bAliases) {
+            for (auto& e : p->byFolded)
+                for (const std::string& h : e.second)
+                    p->AddAlias(h);
+            p->bAliases = true;
+        }
+        auto a = p->byAlias.find(UpperString(name));
+        if (a == p->byAlias.end() || a->second.empty())
+            return false;
+        *pActual = *a->second.begin();
         return true;
     }
 
@@ -148,27 +170,54 @@ private:
     struct Listing {
         int wd = -1;
         unsigned long long lastUse = 0;
-        std::unordered_map<std::string, std::set<std::string>> byUpper;
-        void Add(const char* psz) { byUpper[UpperString(psz)].insert(psz); }
+        std::map<std::u16string, std::set<std::string>> byFolded;
+        // The short aliases, made when a look-up first asks for one.
+        bool bAliases = false;
+        std::unordered_map<std::string, std::set<std::string>> byAlias;
+        void AddAlias(const std::string& h)
+        {
+            std::string alias = ShortNameOf(NameOfHostEntry(h));
+            if (!alias.empty())
+                byAlias[alias].insert(h);
+        }
+        void Add(const char* psz)
+        {
+            byFolded[FoldedName(NameOfHostEntry(psz))].insert(psz);
+            if (bAliases)
+                AddAlias(psz);
+        }
         void Remove(const char* psz)
         {
-            auto it = byUpper.find(UpperString(psz));
-            if (it != byUpper.end() && it->second.erase(psz) && it->second.empty())
-                byUpper.erase(it);
+            auto it = byFolded.find(FoldedName(NameOfHostEntry(psz)));
+            if (it != byFolded.end() && it->second.erase(psz) && it->second.empty())
+                byFolded.erase(it);
+            if (!bAliases)
+                return;
+            auto a = byAlias.find(ShortNameOf(NameOfHostEntry(psz)));
+            if (a != byAlias.end() && a->second.erase(psz) && a->second.empty())
+                byAlias.erase(a);
         }
     };
 
-    static bool Scan(const std::string& hostFolder, const std::string& name, std::string* pActual)
+    static bool Scan(const std::string& hostFolder, const std::u16string& key, const std::string& alias,
+                     std::string* pActual)
     {
         DIR* d = opendir(hostFolder.c_str());
         if (!d)
             return false;
-        bool bFound = false;
-        while (struct dirent* e = readdir(d))
-            if (EqualNoCase(e->d_name, name.c_str()) && (!bFound || strcmp(e->d_name, pActual->c_str()) < 0)) {
+        bool bFound = false, bByName = false;
+        while (struct dirent* e = readdir(d)) {
+            std::u16string name = NameOfHostEntry(e->d_name);
+            bool bName = FoldedName(name) == key;
+            if (!bName && (alias.empty() || ShortNameOf(name) != alias))
+                continue;
+            // A name of its own goes before an alias; the lowest in byte order among equals.
+            if (!bFound || (bName && !bByName) || (bName == bByName && strcmp(e->d_name, pActual->c_str()) < 0)) {
                 *pActual = e->d_name;
                 bFound = true;
+                bByName = bName;
             }
+        }
         closedir(d);
         return bFound;
     }
@@ -270,6 +319,7 @@ private:
     }
 
     std::mutex m_lock;
+    UINT m_nCodePage = 0;
     pid_t m_pid = 0;
     int m_fd = -1;
     unsigned long long m_uses = 0;
@@ -281,6 +331,15 @@ FolderNames& TheFolderNames()
 {
     static FolderNames* p = new FolderNames;   // alive through static destructors at exit
     return *p;
+}
+
+// The disk keeps names in UTF-8: ANSI text as the host spells it.
+std::string HostSpelling(const std::string& ansi)
+{
+    for (char c : ansi)
+        if ((unsigned char)c >= 0x80)
+            return Utf8OfWide(WideOfAnsi(ansi));
+    return ansi;
 }
 
 bool IsBadNameChar(char c) { return (unsigned char)c < 32 || strchr("<>:\"|?*", c) != nullptr; }
@@ -560,10 +619,12 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
             *pdwError = 123;   // ERROR_INVALID_NAME
             return false;
         }
-    // A path there as spelt is every name of it there as spelt: one look-up instead of one a name.
-    std::string spelt = host;
+    // The path as the host spells it.
+    std::string rest;
     for (size_t k = 2; k < full.size(); k++)
-        spelt += full[k] == '\\' ? '/' : full[k];
+        rest += full[k] == '\\' ? '/' : full[k];
+    std::string spelt = host + HostSpelling(rest);
+    // A path there as spelt is every name of it there as spelt: one look-up instead of one a name.
     if (full.size() > 3 && lstat(spelt.c_str(), pstFound) == 0) {
         *pHostPath = spelt;
         return true;
@@ -577,12 +638,12 @@ bool HostPathOf(const std::string& full, std::string* pHostPath, DWORD* pdwError
             j = full.size();
         std::string comp = full.substr(i, j - i);
         i = j + 1;
-        std::string candidate = host + "/" + comp;
+        std::string candidate = host + "/" + HostSpelling(comp);
         struct stat st;
         // The whole path as spelt is known to be missing already.
         bool bKnownMissing = i >= full.size() && candidate == spelt;
         if (!bMissing && (bKnownMissing || lstat(candidate.c_str(), &st) != 0)) {
-            // Not there with this spelling: look for it without case.
+            // Not there with this spelling: look for it without case, or by its short alias.
             std::string actual;
             bool bFound = TheFolderNames().Find(host.empty() ? "/" : host, comp, &actual);
             if (bFound)

@@ -10,6 +10,7 @@
 #include "host_printers.h"
 #include "host_registry.h"
 #include "host_screen.h"
+#include "host_shell.h"
 #include "host_system.h"
 
 #include <windows.h>   // the virtual-key and message-box answer names
@@ -453,6 +454,16 @@ bool BuildModuleFileName(const Args& a, const Context&, Script& out, std::string
     return true;
 }
 
+bool BuildSpecialFolder(const Args& a, const Context&, Script& out, std::string* pWhy)
+{
+    int nCsidl;
+    if (!Int(a[0], &nCsidl, pWhy, 0, 0xFF))
+        return false;
+    std::string strPath = a[1];
+    out.Do([=] { SetSpecialFolder(nCsidl, strPath); });
+    return true;
+}
+
 bool BuildCommandLine(const Args& a, const Context&, Script& out, std::string*)
 {
     std::string strLine = a[0];
@@ -630,6 +641,7 @@ const struct Verb {
     {"SetWindowsVersion", "major minor build [platform-id] [service-pack]", false, BuildWindowsVersion},
     {"SetSystemLangID", "langid", false, BuildSystemLangID},
     {"SetModuleFileName", "windows-path", false, BuildModuleFileName},
+    {"SetSpecialFolder", "csidl windows-path", false, BuildSpecialFolder},
     {"SetCommandLine", "text", false, BuildCommandLine, true},
     {"UseVirtualClock", "[1|0]", false, BuildVirtualClock},
     {"AddPrinter", "name [dpi] [paper] [color|mono] [margin-mm]", false, BuildAddPrinter},

@@ -104,6 +104,31 @@ COLORREF   WINAPI ImageList_GetBkColor(HIMAGELIST himl);
 #define NM_RDBLCLK              (NM_FIRST - 6)
 #define NM_SETFOCUS             (NM_FIRST - 7)
 #define NM_KILLFOCUS            (NM_FIRST - 8)
+#define NM_CUSTOMDRAW           (NM_FIRST - 12)
+
+// Custom draw: the stages a control asks its parent about, the parent's answers, item states.
+#define CDDS_PREPAINT           0x00000001
+#define CDDS_POSTPAINT          0x00000002
+#define CDDS_ITEM               0x00010000
+#define CDDS_ITEMPREPAINT       (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_ITEMPOSTPAINT      (CDDS_ITEM | CDDS_POSTPAINT)
+#define CDRF_DODEFAULT          0x00000000
+#define CDRF_NEWFONT            0x00000002
+#define CDRF_SKIPDEFAULT        0x00000004
+#define CDRF_NOTIFYPOSTPAINT    0x00000010
+#define CDRF_NOTIFYITEMDRAW     0x00000020
+#define CDIS_SELECTED           0x0001
+#define CDIS_FOCUS              0x0010
+
+typedef struct tagNMCUSTOMDRAWINFO {
+    NMHDR     hdr;
+    DWORD     dwDrawStage;
+    HDC       hdc;
+    RECT      rc;
+    DWORD_PTR dwItemSpec;
+    UINT      uItemState;
+    LPARAM    lItemlParam;
+} NMCUSTOMDRAW, *LPNMCUSTOMDRAW;
 
 // ---- ComboBoxEx: a drop-down list of rows with images and indents -----------------------------------
 #define WC_COMBOBOXEXA          "ComboBoxEx32"
@@ -405,6 +430,14 @@ typedef struct tagNMLISTVIEW {
     LPARAM lParam;
 } NMLISTVIEW, *LPNMLISTVIEW;
 #define NM_LISTVIEW NMLISTVIEW
+
+// NM_CUSTOMDRAW of a list view.
+typedef struct tagNMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF     clrText;
+    COLORREF     clrTextBk;
+    int          iSubItem;
+} NMLVCUSTOMDRAW, *LPNMLVCUSTOMDRAW;
 
 // NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_ITEMACTIVATE of a list view.
 typedef struct tagNMITEMACTIVATE {

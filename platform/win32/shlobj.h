@@ -237,8 +237,10 @@ DEFINE_GUID(CLSID_MyComputer, 0x20D04FE0, 0x3AEA, 0x1069, 0xA2, 0xD8, 0x08, 0x00
 #define SHGFP_TYPE_DEFAULT  1
 
 // The path has no trailing backslash (except a drive root). S_FALSE: the folder does not exist
-// (and CSIDL_FLAG_CREATE was not given); E_INVALIDARG: no such folder on this machine.
+// (and CSIDL_FLAG_CREATE was not given); E_INVALIDARG: no such folder on this machine. The wide
+// call (MAX_PATH characters) answers E_FAIL, and no path, for a folder that does not exist.
 HRESULT WINAPI SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
 BOOL    WINAPI SHGetSpecialFolderPathA(HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate);
 BOOL    WINAPI SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate);   // MAX_PATH
 HRESULT WINAPI SHGetSpecialFolderLocation(HWND hwnd, int csidl, LPITEMIDLIST* ppidl);
@@ -250,6 +252,7 @@ HRESULT WINAPI SHGetMalloc(LPMALLOC* ppMalloc);
 HRESULT WINAPI SHGetDesktopFolder(IShellFolder** ppshf);
 // FALSE (and an empty buffer) for an item with no file-system path, such as "My Computer".
 BOOL    WINAPI SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath);
+BOOL    WINAPI SHGetPathFromIDListW(LPCITEMIDLIST pidl, LPWSTR pszPath);
 #define SHGetPathFromIDList SHGetPathFromIDListA
 HRESULT WINAPI SHBindToParent(LPCITEMIDLIST pidl, REFIID riid, void** ppv, LPCITEMIDLIST* ppidlLast);
 

@@ -56,6 +56,8 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
                            DWORD cbData);
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                              LPDWORD lpcbData);
+LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                             LPDWORD lpcbData);
 // The wide form. The hives keep text in the ANSI code page, as the disk does: a string value
 // (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) and the name are stored through it, so the ANSI form
 // reads back what an ANSI program would read on Windows.

@@ -84,6 +84,10 @@ TEST_F(ProgramGroups, EmptyOrMissingFolders)
     list.Fill();
     EXPECT_EQ(0, list.GetCount());
     EXPECT_EQ(std::vector<std::string>{}, Names(list));
+    // So too when the machine names one that is not on the disk.
+    host::SetSpecialFolder(CSIDL_PROGRAMS, "C:\\Gone\\Programs");
+    list.Fill();
+    EXPECT_EQ(std::vector<std::string>{}, Names(list));
 }
 
 TEST(ProgramGroupOrder, AddSortedKeepsOrderAndRefusesRepeats)

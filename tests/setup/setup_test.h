@@ -29,6 +29,24 @@ inline std::string SetupValue(const char* pszName, const char* pszSection = "Set
     return (dwType == REG_SZ ? "SZ " : "?? ") + std::string((const char*)ab, cb);
 }
 
+// A string value of the installer's key read wide, as an engine reading it wide gets it; u"" when
+// it is missing.
+inline std::u16string SetupWideValue(const char* pszName, const char* pszSection = "Setup\\Install")
+{
+    HKEY hKey = NULL;
+    std::string strKey = std::string("Software\\Zelk\\Pirod Setup\\") + pszSection;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return u"";
+    std::u16string strName = host::WideOfAnsi(pszName), strValue(1024, u'\0');
+    DWORD cb = (DWORD)(strValue.size() * sizeof(char16_t)), dwType = 0;
+    LONG l = RegQueryValueExW(hKey, (LPCWSTR)strName.c_str(), NULL, &dwType, (LPBYTE)&strValue[0], &cb);
+    RegCloseKey(hKey);
+    if (l != ERROR_SUCCESS || dwType != REG_SZ)
+        return u"";
+    strValue.resize(cb / sizeof(char16_t));
+    return strValue;
+}
+
 // The pointer comes to rest at a screen point before the next window comes up: the move is taken
 // now, so whatever comes up under it learns of it only as Windows tells a window that comes under
 // a pointer at rest.

@@ -11,6 +11,7 @@
 
 #include "../support/run.h"
 #include "cctab.h"
+#include "cctabbtn.h"
 #include "cctabedt.h"
 #include "proggrp.h"
 #include "setupdlg.h"
@@ -35,14 +36,15 @@ public:
         answers.erase(answers.begin());
         return n;
     }
-    BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder) override
+    BOOL BrowseFolder(LPCSTR lpszStart, CString* pFolder, WCHAR* pwszFolder) override
     {
         if (bRealBrowse)
-            return CSetupDlg::BrowseFolder(lpszStart, pFolder);
+            return CSetupDlg::BrowseFolder(lpszStart, pFolder, pwszFolder);
         browsedFrom.push_back(lpszStart);
         if (strBrowseAnswer.empty())
             return FALSE;
         *pFolder = strBrowseAnswer.c_str();
+        memcpy(pwszFolder, wstrBrowseAnswer.c_str(), (wstrBrowseAnswer.size() + 1) * sizeof(WCHAR));
         return TRUE;
     }
     CCTabItem* Item(int nPage, int nIndex)
@@ -66,6 +68,7 @@ public:
     std::vector<int> answers;
     std::vector<std::string> browsedFrom;
     std::string strBrowseAnswer;
+    std::u16string wstrBrowseAnswer;   // the browse's folder wide; empty: none given
     bool bRealBrowse = false;
     // The questions go to the installer's own box, answered there by the script's steps.
     bool bRealBox = false;
@@ -170,3 +173,49 @@ protected:
     std::unique_ptr<host::TemporaryRoot> m_root;
     std::unique_ptr<TestedDlg> m_pDlg;
 };
+
+// A rectangle of the screen.
+inline host::Pixels ScreenPart(const host::Pixels& screen, const CRect& rc)
+{
+    host::Pixels part;
+    part.cx = rc.Width();
+    part.cy = rc.Height();
+    for (int y = 0; y < part.cy; y++)
+        for (int x = 0; x < part.cx; x++)
+            part.aPixels.push_back(screen.aPixels[size_t((rc.top + y) * screen.cx + rc.left + x)]);
+    return part;
+}
+
+// The part of the screen under an item of the current page.
+inline host::Pixels ItemPixels(const host::Pixels& screen, const CRect& rc)
+{
+    return ScreenPart(screen, CRect(Wizard::Tab(rc.left, rc.top), rc.Size()));
+}
+
+// The part of the screen under a field.
+inline host::Pixels FieldPixels(const host::Pixels& screen, CCTabEdit* pField)
+{
+    CRect rc;
+    if (!pField || !pField->GetWnd())
+        return host::Pixels();
+    pField->GetWnd()->GetWindowRect(&rc);
+    return ScreenPart(screen, rc);
+}
+
+inline std::u16string Wide(const WCHAR* pwsz) { return pwsz ? std::u16string((const char16_t*)pwsz) : u"(none)"; }
+
+// The ANSI code page for the test's life.
+struct CodePage {
+    UINT nCodePage;
+    explicit CodePage(UINT n) : nCodePage(n) { host::SetAnsiCodePage(n); }
+    ~CodePage() { host::SetAnsiCodePage(1256); }
+};
+
+// The button of a page that carries a command.
+inline CCTabButton* ButtonOf(TestedDlg* pDlg, int nPage, int nCommand)
+{
+    for (int i = 0; CCTabItem* p = pDlg->Item(nPage, i); i++)
+        if (p->GetKind() == CCTabButton::kKind && static_cast<CCTabButton*>(p)->GetCommand() == nCommand)
+            return static_cast<CCTabButton*>(p);
+    return nullptr;
+}

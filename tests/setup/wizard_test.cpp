@@ -40,14 +40,6 @@ CCTabKeyPad* PadOf(TestedDlg* pDlg, int nPage)
     return nullptr;
 }
 
-CCTabButton* ButtonOf(TestedDlg* pDlg, int nPage, int nCommand)
-{
-    for (int i = 0; CCTabItem* p = pDlg->Item(nPage, i); i++)
-        if (p->GetKind() == CCTabButton::kKind && static_cast<CCTabButton*>(p)->GetCommand() == nCommand)
-            return static_cast<CCTabButton*>(p);
-    return nullptr;
-}
-
 // Another program's window that stays above the installer in a corner of the screen (the
 // taskbar, say). The pointer at rest over it is over no wizard that comes up: no mouse move tells
 // the wizard of it, as one that comes up under the pointer is told.
@@ -370,41 +362,23 @@ const WCHAR kPersianGroup[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647, 0
 // Its profile form, and the glyphs the field shows for it, from its left end.
 const char kPersianStored[] = "<utf-8>%D8%A8%D8%B1%D9%86%D8%A7%D9%85%D9%87%D8%A7%D9%8A%20%D9%85%D9%86";
 
-// A rectangle of the screen.
-host::Pixels ScreenPart(const host::Pixels& screen, const CRect& rc)
+// The first column inside a field's one-pixel frame that holds a pixel other than its
+// background, the commonest one (-1: none).
+int InkLeft(const host::Pixels& px)
 {
-    host::Pixels part;
-    part.cx = rc.Width();
-    part.cy = rc.Height();
-    for (int y = 0; y < part.cy; y++)
-        for (int x = 0; x < part.cx; x++)
-            part.aPixels.push_back(screen.aPixels[size_t((rc.top + y) * screen.cx + rc.left + x)]);
-    return part;
+    std::map<uint32_t, int> counts;
+    for (uint32_t u : px.aPixels)
+        counts[u]++;
+    auto back = std::max_element(counts.begin(), counts.end(),
+                                 [](const std::pair<const uint32_t, int>& a, const std::pair<const uint32_t, int>& b) {
+                                     return a.second < b.second;
+                                 });
+    for (int x = 1; x + 1 < px.cx; x++)
+        for (int y = 1; y + 1 < px.cy; y++)
+            if (px.aPixels[size_t(y * px.cx + x)] != back->first)
+                return x;
+    return -1;
 }
-
-// The part of the screen under an item of the current page.
-host::Pixels ItemPixels(const host::Pixels& screen, const CRect& rc)
-{
-    return ScreenPart(screen, CRect(Wizard::Tab(rc.left, rc.top), rc.Size()));
-}
-
-// The part of the screen under a field.
-host::Pixels FieldPixels(const host::Pixels& screen, CCTabEdit* pField)
-{
-    CRect rc;
-    if (!pField || !pField->GetWnd())
-        return host::Pixels();
-    pField->GetWnd()->GetWindowRect(&rc);
-    return ScreenPart(screen, rc);
-}
-
-std::u16string Wide(const WCHAR* pwsz) { return pwsz ? std::u16string((const char16_t*)pwsz) : u"(none)"; }
-
-struct CodePage {
-    UINT nCodePage;
-    explicit CodePage(UINT n) : nCodePage(n) { host::SetAnsiCodePage(n); }
-    ~CodePage() { host::SetAnsiCodePage(1256); }
-};
 
 } // namespace
 
@@ -427,10 +401,19 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         host::Script script;
         const std::string strShots = std::string(ZELK_BUILD_DIR) + "/setup-shots";
         mkdir(strShots.c_str(), 0777);
+        // The install field as the folders page first shows it: the field that shows the group
+        // in its font on the group page is the one the install field borrows after it, and the
+        // path must come back where it was, not where the group's text had left the caret.
+        auto installBefore = std::make_shared<host::Pixels>();
         script.MouseMove(0, 0).Do([=] {
             pDlg->SelectPage(CSetupDlg::kFolders);
             if (nCodePage == 1252)
                 pDlg->AddGroup(kPersianGroup);
+        });
+        script.Wait(100).Do([=] {
+            host::Pixels screen;
+            ASSERT_TRUE(host::ReadScreen(&screen));
+            *installBefore = FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kInstallField]);
         });
         script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
             // With a non-joiner ("برنامه‌هاي"): its glyph, which takes no room in the list, is
@@ -447,20 +430,24 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         // Its row is the fifth, after Accessories, Administrative Tools, Games and Zelk.
         const CPoint ptRow = Tab(100, 66 + 4 * 16 + 8);
         script.Click(ptRow.x, ptRow.y).Wait(600).Do([=] {
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
             EXPECT_EQ(std::string(pDlg->m_pGroups->GetItemRaw(4, 0)), Field(CSetupDlg::kGroupPageField));
             host::Pixels screen;
             ASSERT_TRUE(host::ReadScreen(&screen));
             ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupPageField]), "group-field-persian");
         });
         script.Key(VK_RETURN).Wait(100).Do([=] {
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupField)));
             host::Pixels screen;
             ASSERT_TRUE(host::ReadScreen(&screen));
             EXPECT_TRUE(host::WritePng((strShots + "/group-persian-field-" + std::to_string(nCodePage) + ".png").c_str(),
                                        screen));
             ExpectGoldenPixels(FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kGroupField]),
                                "group-field-persian-folders");
+            host::Pixels install = FieldPixels(screen, pDlg->m_apFields[CSetupDlg::kInstallField]);
+            ASSERT_GT(installBefore->cx, 0);
+            EXPECT_TRUE(install.aPixels == installBefore->aPixels) << "the install path moved: it starts at x "
+                << InkLeft(install) << ", before the group page at " << InkLeft(*installBefore);
         });
         script.Click(Three(2).x, Three(2).y);
         EXPECT_EQ(2, Run(script));
@@ -475,7 +462,7 @@ TEST_F(Wizard, AGroupNamedInPersianIsShownInItsScriptKeptAndHandedOverAsOnDisk)
         host::Script again;
         again.MouseMove(0, 0).Do([=] {
             pDlg->SelectPage(CSetupDlg::kFolders);
-            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+            EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
             EXPECT_EQ("Zelk", Field(CSetupDlg::kGroupField)) << "the defaults replace what the profile keeps";
             pDlg->EndDialog(1);
         });
@@ -494,13 +481,13 @@ TEST_F(Wizard, TypingOverAGroupShownInItsScriptTypesANewName)
         pDlg->ShowGroup(CSetupDlg::kGroupField, kPersianGroup);
     });
     script.Do([=] { Command(pDlg, 103); }).Wait(100).Do([=] {
-        EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownGroup(CSetupDlg::kGroupPageField)));
+        EXPECT_EQ(Wide(kPersianGroup), Wide(pDlg->ShownName(CSetupDlg::kGroupPageField)));
     });
     // Into the field, at its left end, among the glyphs.
     const CPoint ptField = Tab(40, 31);
     script.Click(ptField.x, ptField.y).Wait(100).Type("New Tools").Wait(100).Do([=] {
         EXPECT_EQ("New Tools", Field(CSetupDlg::kGroupPageField));
-        EXPECT_EQ(nullptr, pDlg->ShownGroup(CSetupDlg::kGroupPageField));
+        EXPECT_EQ(nullptr, pDlg->ShownName(CSetupDlg::kGroupPageField));
         EXPECT_EQ(1, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nFontNumber);
         EXPECT_EQ(2, pDlg->m_apFields[CSetupDlg::kGroupPageField]->nDisplayLang);
     });

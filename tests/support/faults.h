@@ -20,6 +20,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace faults {
 
@@ -52,22 +54,25 @@ inline int InChild(const std::function<int()>& body, const std::function<bool()>
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-// No file may grow past `bytes`: the write that would is refused (EFBIG), as a full disk refuses
-// it (ENOSPC), and the process goes on.
-inline int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body)
+// From now on, in this process, no file may grow past `bytes`: the write that would is refused
+// (EFBIG), as a full disk refuses it (ENOSPC), and the process goes on. False when it cannot be set.
+inline bool LimitFileSize(rlim_t bytes)
 {
-    return InChild(body, [bytes] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {bytes, bytes};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    });
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-// From now on, in this process (a child of InChild: it cannot be undone), the system call
-// `number` (SYS_close, SYS_fdatasync, ...) fails with `error` on every descriptor from `firstFd`
-// up without doing its work, as a volume that lost what was written tells it only at the sync or
-// the close; other calls, and lower descriptors, go on as ever. False when it cannot be set.
-inline bool FailCallFrom(long number, int firstFd, int error)
+// Runs body in a child whose files may not grow past `bytes` (LimitFileSize).
+inline int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body)
+{
+    return InChild(body, [bytes] { return LimitFileSize(bytes); });
+}
+
+namespace detail {
+// From now on the system call `number` on every descriptor from `firstFd` up meets `action`
+// (a seccomp answer) instead of doing its work; other calls, and lower descriptors, go on.
+inline bool FilterCallFrom(long number, int firstFd, __u32 action)
 {
 #if defined(__x86_64__)
     struct sock_filter code[] = {
@@ -78,15 +83,34 @@ inline bool FailCallFrom(long number, int firstFd, int error)
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, (__u32)number, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[0])),
         BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, (__u32)firstFd, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ((__u32)error & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, action),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     struct sock_fprog program = {(unsigned short)(sizeof(code) / sizeof(code[0])), code};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 #else
-    (void)number, (void)firstFd, (void)error;
+    (void)number, (void)firstFd, (void)action;
     return false;
 #endif
+}
+} // namespace detail
+
+// From now on, in this process (a child of InChild: it cannot be undone), the system call
+// `number` (SYS_close, SYS_fdatasync, ...) fails with `error` on every descriptor from `firstFd`
+// up without doing its work, as a volume that lost what was written tells it only at the sync or
+// the close; other calls, and lower descriptors, go on as ever. False when it cannot be set.
+inline bool FailCallFrom(long number, int firstFd, int error)
+{
+    return detail::FilterCallFrom(number, firstFd, SECCOMP_RET_ERRNO | ((__u32)error & SECCOMP_RET_DATA));
+}
+
+// The same, but the process is killed (SIGSYS) at the call, before it does anything: a kill at
+// a known step of a save, as KilledAfter gives one at a moment.
+inline bool KillAtCallFrom(long number, int firstFd)
+{
+    struct rlimit none = {0, 0};   // no core file of the test program for it
+    return setrlimit(RLIMIT_CORE, &none) == 0 &&
+           detail::FilterCallFrom(number, firstFd, SECCOMP_RET_KILL_PROCESS);
 }
 
 // The lowest descriptor free now: the next file opened gets it.
@@ -145,6 +169,155 @@ inline bool KilledAfter(long micros, const std::function<int()>& body)
         if (errno != EINTR)
             return false;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Runs a here and b in a child at the same moment, as two programs saving one file at once, n
+// times over, calling after(i, a's result, b's result) once both are done each time; b's result
+// is a byte (0-255), -1 when the child is gone. One child for all the times: a child of a test
+// program costs some tens of milliseconds to start and end, a time in it a pipe's byte each way.
+inline void AtOnce(int n, const std::function<int()>& a, const std::function<int()>& b,
+                   const std::function<void(int, int, int)>& after)
+{
+    int go[2], done[2];
+    if (pipe(go) != 0)
+        return;
+    if (pipe(done) != 0) {
+        close(go[0]);
+        close(go[1]);
+        return;
+    }
+    // A child gone early must not end this process at the next byte sent to it.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(go[1]);
+        close(done[0]);
+        char c;
+        while (read(go[0], &c, 1) == 1) {
+            int r = 124;
+            try {
+                r = b();
+            } catch (...) {
+            }
+            c = (char)r;
+            if (write(done[1], &c, 1) != 1)
+                break;
+        }
+        _exit(0);
+    }
+    close(go[0]);
+    close(done[1]);
+    for (int i = 0; i < n; i++) {
+        char c = 'g';
+        bool bLetGo = pid > 0 && write(go[1], &c, 1) == 1;
+        int ra = a();
+        int rb = bLetGo && read(done[0], &c, 1) == 1 ? (unsigned char)c : -1;
+        after(i, ra, rb);
+    }
+    close(go[1]);
+    close(done[0]);
+    if (pid > 0)
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    sigaction(SIGPIPE, &before, nullptr);
+}
+
+// Two saves of one file at once (AtOnce), n times: answers how many times a save answered
+// failure and how many times the file, read once both were done, was neither save whole.
+template <class Content>
+std::pair<int, int> SavesAtOnce(int n, const std::function<bool()>& saveA, const std::function<bool()>& saveB,
+                                const std::function<Content()>& read, const Content& a, const Content& b)
+{
+    int nFailed = 0, nTorn = 0;
+    AtOnce(
+        n, [&] { return saveA() ? 0 : 1; }, [&] { return saveB() ? 0 : 1; },
+        [&](int, int ra, int rb) {
+            nFailed += ra != 0 || rb != 0;
+            Content now = read();
+            nTorn += now != a && now != b;
+        });
+    return {nFailed, nTorn};
+}
+
+// Files of the user's beside a file x, named as saves' own files once were ("x$", "x.tmp2024"):
+// a save of x may make files of its own, but touches none of these.
+class UsersFiles {
+public:
+    explicit UsersFiles(const std::string& hostPath)
+    {
+        for (const char* suffix : {"$", ".tmp2024"}) {
+            std::string name = hostPath + suffix, bytes = std::string("the user's ") + suffix + "\n";
+            if (FILE* f = fopen(name.c_str(), "wb")) {
+                fwrite(bytes.data(), 1, bytes.size(), f);
+                fclose(f);
+            }
+            m_files.emplace_back(name, bytes);
+        }
+    }
+    // Every one there, byte for byte.
+    bool Untouched() const
+    {
+        for (const auto& f : m_files) {
+            std::string now;
+            FILE* p = fopen(f.first.c_str(), "rb");
+            if (!p)
+                return false;
+            char buf[256];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+                now.append(buf, n);
+            fclose(p);
+            if (now != f.second)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_files;
+};
+
+// Saves over the file at hostPath (which must exist, in a folder open to every user) as it is
+// given each of a few permissions, and, when this process is root, as root over the file made
+// another user's, then as that user. Answers what a save changed ("" when every save kept the
+// file's permissions, owner and group, and each answered success).
+inline std::string WhatSavesChange(const std::string& hostPath, const std::function<bool()>& save)
+{
+    std::string changed;
+    auto check = [&](const char* pszWho, mode_t mode, uid_t uid, gid_t gid) {
+        struct stat st = {};
+        stat(hostPath.c_str(), &st);
+        char text[160] = "";
+        if ((st.st_mode & 07777) != mode || st.st_uid != uid || st.st_gid != gid)
+            snprintf(text, sizeof text, "%s: mode %o owner %u group %u became %o %u %u; ", pszWho, (unsigned)mode,
+                     (unsigned)uid, (unsigned)gid, (unsigned)(st.st_mode & 07777), (unsigned)st.st_uid,
+                     (unsigned)st.st_gid);
+        changed += text;
+    };
+    struct stat st = {};
+    if (stat(hostPath.c_str(), &st) != 0)
+        return "no file to save over";
+    for (mode_t mode : {0600, 0640, 0664}) {
+        chmod(hostPath.c_str(), mode);
+        if (InChild([&] { return save() ? 0 : 1; }) != 0)
+            changed += "a save failed; ";
+        check("its owner saving", mode, st.st_uid, st.st_gid);
+    }
+    if (geteuid() != 0) {
+        printf("[ note     ] not run as root: no save over a file of another user's\n");
+        return changed;
+    }
+    if (chown(hostPath.c_str(), kOrdinaryUser, kOrdinaryUser) != 0 || chmod(hostPath.c_str(), 0600) != 0)
+        return "cannot give the file away";
+    if (InChild([&] { return save() ? 0 : 1; }) != 0)
+        changed += "root's save failed; ";
+    check("root saving", 0600, kOrdinaryUser, kOrdinaryUser);
+    if (AsOrdinaryUser([&] { return save() ? 0 : 1; }) != 0)
+        changed += "the owner's save after root's failed; ";
+    check("the owner saving after root", 0600, kOrdinaryUser, kOrdinaryUser);
+    return changed;
 }
 
 // How long body takes in a child, in microseconds: the span the kills are spread over.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows each check of the i686 programs (scripts/wincheck.sh) failing on a program made to break
 # it, in the i686 build folder given: every call of a later Windows named (and those Windows 2000
-# lacks refused for 2000 but not for XP), every function of Pentium Pro or SSE code (the program's
+# lacks refused for 2000 but not for XP), every call a Windows before 2000 lacks refused for that
+# Windows alone, a delay-loaded call as an imported one, every function of Pentium Pro or SSE code (the program's
 # own, and that of Debian's prebuilt C and C++ runtimes linked into a program), and every
 # format the oldest msvcrt.dll does not read refused by the build or by the format scan, while
 # "%I64d" passes both. Fails if a check lets anything through.
@@ -33,6 +34,26 @@ refuses "$later" imports XP "$exe"
 refuses "$later GetModuleHandleExW _aligned_malloc _aligned_free" imports 2000 "$exe"
 "$check" imports XP "$exe" >"$out/said" 2>&1 || true
 grep -wE 'GetModuleHandleExW|_aligned_malloc|_aligned_free' "$out/said" && fail "calls Windows XP has were refused for XP"
+
+# The Windows before 2000: each call refused where it is missing, and only there.
+build zelk-bad-older || fail "the program of calls older Windows lack did not build: $(tail -n 5 "$out/zelk-bad-older.log")"
+exe=$dir/zelk-bad-older.exe
+refuses "GetFileSizeEx SHGetFolderPathA" imports NT4 "$exe"
+refuses "GetFileSizeEx SHGetFolderPathA" imports 98 "$exe"
+refuses "GetFileSizeEx" imports ME "$exe"
+refuses "GetFileSizeEx SHGetFolderPathA InitializeCriticalSectionAndSpinCount strlen" imports 95 "$exe"
+# passes WINDOWS NAMES: the check names none of NAMES for that Windows.
+passes() {
+    "$check" imports "$1" "$exe" >"$out/said" 2>&1 || true
+    if grep -wE "$2" "$out/said"; then fail "calls Windows $1 has were refused for it"; fi
+}
+passes 98 'InitializeCriticalSectionAndSpinCount|strlen|GetModuleHandleW'
+passes ME 'SHGetFolderPathA'
+passes NT4 'InitializeCriticalSectionAndSpinCount|GetModuleHandleW'
+"$check" imports 2000 "$exe" >"$out/said" 2>&1 || fail "refused for Windows 2000: $(cat "$out/said")"
+# A delay-loaded call is held to the same list: the loader resolves it only at the first call.
+build zelk-bad-delayed || fail "the program of a delay-loaded call did not build: $(tail -n 5 "$out/zelk-bad-delayed.log")"
+refuses "GetSystemTimePreciseAsFileTime delay-loaded" imports XP "$dir/zelk-bad-delayed.exe"
 
 build zelk-bad-processor || fail "the Pentium Pro program did not build: $(tail -n 5 "$out/zelk-bad-processor.log")"
 refuses "_Larger _Below _Sum" processor "$dir/zelk-bad-processor.exe"

@@ -4,10 +4,10 @@ virtual screen) and on Linux through the stand-in engine (a fresh machine for ea
 the two sides against each other: every picture pixel by pixel, where a differing region must lie
 inside a difference explained in tests/wine/differences.txt, and the exit code, the registry
 values and the profile the installer left, value by value. Exits 1 on anything else.
-    compare.py ENGINE DRIVER SHOTS OUT_DIR
+    compare.py ENGINE DRIVER SHOTS OUT_DIR [--windows-64]
 ENGINE is the Linux build's stand-in engine, DRIVER the driver program (tests/wine/driver.c,
 run by wine), SHOTS the picture comparer (tests/wine/shots.c); OUT_DIR gets the pictures and
-the results.
+the results. With --windows-64 only the cases marked "Windows 64" run, and they run only so.
 
 A case file: header lines, then the steps both sides read (Wait, Click, MouseMove, Key, KeyDown,
 KeyUp, Screenshot NAME).
@@ -16,11 +16,16 @@ KeyUp, Screenshot NAME).
     Each <word> ...        the case runs once for each word, which stands for "%" in its
                            lines, named FILE-WORD-lang0 ...; "word=text": text stands for "%"
     Profile <line>         a line of the installer's profile before the start
-    Folder <name>          under Wine the installer is started from C:\<name> (its command line
-                           names it); the Linux side starts it from C:\Setup as always
+    Folder <name>          a folder C:\<name> on both sides, in any letters; under Wine it holds
+                           the installer's files, so that a command line may start it from there
+                           (the Linux side starts it from C:\Setup as always). One line a folder,
+                           a folder before the ones inside it
     Group <name>           one more Start-menu group of the user's, on both sides
     Unkept <value>         a registry or profile value ("profile [Section] Key") not held
                            against the other side, with the reason in the case's comment
+    Windows 64             the case is of a 32-bit program on 64-bit Windows: under Wine it
+                           runs in a 64-bit prefix (compare.py --windows-64), and the Linux
+                           side gets the program folders such a program is given there
 "{a|b|c}" in a line is the alternative of the case's language (0, 1, 2): coordinates and
 arguments that differ by language. Without "Languages" or "Each" the case runs once, as FILE."""
 import concurrent.futures
@@ -36,11 +41,12 @@ KEY_LINE = re.compile(r'^\[(.*)\]$')
 
 
 def expand(path):
-    """The runs of one case file: (name, command line, profile lines, steps, folder, groups,
-    unkept values)."""
+    """The runs of one case file: (name, command line, profile lines, steps, folders, groups,
+    unkept values, whether of 64-bit Windows)."""
     stem = os.path.splitext(os.path.basename(path))[0]
     lines = [l.rstrip('\n') for l in open(path, encoding='utf-8')]
     langs, each = [None], [None]
+    windows64 = 'Windows 64' in lines
     for l in lines:
         if l.startswith('Languages '):
             langs = [int(x) for x in l.split()[1:]]
@@ -54,9 +60,9 @@ def expand(path):
             def pick(m, lang=lang):
                 alts = m.group(1).split('|')
                 return alts[lang] if lang is not None and lang < len(alts) else alts[0]
-            cmdline, profile, steps, folder, groups, unkept = None, [], [], None, [], []
+            cmdline, profile, steps, folders, groups, unkept = None, [], [], [], [], []
             for l in lines:
-                if not l.strip() or l.lstrip().startswith('#') or l.startswith(('Languages ', 'Each ')):
+                if not l.strip() or l.lstrip().startswith('#') or l.startswith(('Languages ', 'Each ')) or l == 'Windows 64':
                     continue
                 l = re.sub(r'\{([^{}]*\|[^{}]*)\}', pick, l)
                 if word:
@@ -66,7 +72,7 @@ def expand(path):
                 elif l.startswith('Profile '):
                     profile.append(l[len('Profile '):])
                 elif l.startswith('Folder '):
-                    folder = l[len('Folder '):]
+                    folders.append(l[len('Folder '):])
                 elif l.startswith('Group '):
                     groups.append(l[len('Group '):])
                 elif l.startswith('Unkept '):
@@ -75,7 +81,7 @@ def expand(path):
                     steps.append(l)
             name = '-'.join([stem] + ([word] if word else []) +
                             (['lang%d' % lang] if lang is not None else []))
-            runs.append((name, cmdline, profile, steps, folder, groups, unkept))
+            runs.append((name, cmdline, profile, steps, folders, groups, unkept, windows64))
     return runs
 
 
@@ -85,7 +91,7 @@ def shot_name(step):
 
 def run_linux(engine, work, out, run):
     """The case through the stand-in engine on a machine of its own; its printed state."""
-    name, cmdline, profile, steps, _, groups, _ = run
+    name, cmdline, profile, steps, folders, groups, _, windows64 = run
     root = os.path.join(work, 'machine-' + name)
     subprocess.run(['rm', '-rf', root], check=True)
     os.makedirs(os.path.join(root, 'c', 'WINDOWS'))
@@ -95,12 +101,15 @@ def run_linux(engine, work, out, run):
     script = os.path.join(out, name + '.linux')
     with open(script, 'w') as f:
         f.write('SetScreenSize 1024 768\n')
+        if windows64:
+            f.write('SetSpecialFolder 0x0026 "C:\\Program Files (x86)"\n'
+                    'SetSpecialFolder 0x002B "C:\\Program Files (x86)\\Common Files"\n')
         for s in steps:
             n = shot_name(s)
             f.write('Screenshot %s\n' % os.path.join(out, 'linux-%s-%s.png' % (name, n)) if n else s + '\n')
         f.write('End 5\n')
     r = subprocess.run([engine, '--root', root, '--cmdline', cmdline, '--script', script] +
-                       [a for g in groups for a in ('--group', g)],
+                       [a for g in groups for a in ('--group', g)] + [a for f in folders for a in ('--folder', f)],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     subprocess.run(['rm', '-rf', root])
     return r.stdout.decode('utf-8', 'replace')
@@ -109,12 +118,11 @@ def run_linux(engine, work, out, run):
 def wine_script(runs, out):
     """One driver script for every case."""
     lines = []
-    for name, cmdline, profile, steps, folder, groups, _ in runs:
+    for name, cmdline, profile, steps, folders, groups, _, _ in runs:
         lines.append('Case ' + name)
         lines += ['Profile ' + p for p in profile]
         lines += ['Group ' + g for g in groups]
-        if folder:
-            lines.append('Folder ' + folder)
+        lines += ['Folder ' + f for f in folders]
         lines.append('Start ' + cmdline)
         for s in steps:
             n = shot_name(s)
@@ -205,13 +213,17 @@ def compare_shot(tool, out, shot, differences):
 
 def main():
     engine, driver, tool, out = sys.argv[1:5]
+    windows64 = sys.argv[5:] == ['--windows-64']
     # The Linux side's machines live in OUT: runs of other code pages go beside this one.
     work = out
     runs = []
     for f in sorted(os.listdir(os.path.join(HERE, 'cases'))):
         if f.endswith('.txt'):
-            runs += expand(os.path.join(HERE, 'cases', f))
+            runs += [r for r in expand(os.path.join(HERE, 'cases', f)) if r[7] == windows64]
     differences = read_differences(os.path.join(HERE, 'differences.txt'))
+    if not runs:
+        print('Wine comparison: FAILED, no case to run')
+        return 1
 
     with open(os.path.join(out, 'all.driver'), 'w', encoding='utf-8') as f:
         f.write(wine_script(runs, out))
@@ -236,7 +248,7 @@ def main():
     wine = split_wine(wine_text)
 
     failed, report, complaints = False, [], []
-    for name, _, _, steps, _, _, unkept in runs:
+    for name, _, _, steps, _, _, unkept, _ in runs:
         with open(os.path.join(out, name + '.linux.txt'), 'w') as f:
             f.write(linux[name])
         for s in steps:

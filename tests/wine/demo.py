@@ -27,6 +27,8 @@ CONTROLS = ('the dialog\'s face and its standard controls, outside the painted a
             '8-point line is 12 pixels where MS Sans Serif\'s is 13, so its dialog units are 6x12 '
             'instead of Windows\' 6x13 and its dialog 518 pixels high instead of 561')
 FRAME = 'the caption and frame: Wine leaves them to the window manager, and the virtual screen has none'
+WIDER = ('the dialog is wider under Wine: its dialog units come from the font Wine puts in place of MS Sans Serif '
+         'for the code page, and the one it takes under code page 1256 (Arabic script) is wider than Liberation Sans')
 DESKTOP = ('the desktop: under Wine the virtual screen\'s own root window (black), on the platform '
            'the desktop colour')
 
@@ -83,6 +85,11 @@ def main():
     cx, cy = al[:2]
     painted = (cx, cy) + COMPARED
     client = (cx, cy) + CLIENT
+    # Wine's dialog ends where its first row turns black; past the platform's client area, that
+    # much more is its face, the rest of the row must stay black.
+    extra, row = 0, wine[aw[1]]
+    while aw[0] + CLIENT[0] + extra < w and row[3 * (aw[0] + CLIENT[0] + extra):3 * (aw[0] + CLIENT[0] + extra) + 3] != b'\0\0\0':
+        extra += 1
     window = (cx - 3, cy - 22, CLIENT[0] + 6, CLIENT[1] + 25)
     failed = False
     for r in differences(moved, linux, painted):
@@ -95,8 +102,14 @@ def main():
     def on_wine(rect):
         x0, y0 = max(rect[0] + dx, 0), max(rect[1] + dy, 0)
         return (x0, y0, min(rect[0] + dx + rect[2], w) - x0, min(rect[1] + dy + rect[3], h) - y0)
-    zones = ((client, painted, CONTROLS, None), (window, client, FRAME, (on_wine(window), on_wine(client))),
-             ((0, 0, w, h), window, DESKTOP, ((0, 0, w, h), on_wine(window))))
+    wider = (cx + CLIENT[0], cy, extra, CLIENT[1])
+    shown = on_wine((cx, cy, CLIENT[0] + extra, CLIENT[1]))
+    zones = ((client, painted, CONTROLS, None), (window, client, FRAME, (on_wine(window), shown)),
+             ((0, 0, w, h), window, DESKTOP, ((0, 0, w, h), on_wine(window)))) + \
+            (((wider, None, WIDER, ((0, 0, w, h), shown)),) if extra else ())
+    # Wine's own frame and desktop around its wider face: nothing of it may stand outside.
+    if extra:
+        zones = tuple((r, b, c, (e[0], shown) if e else None) for r, b, c, e in zones)
     for rect, blank, cause, empty_on_wine in zones:
         for r in differences(moved, linux, rect, blank):
             print('differs at x=%d y=%d w=%d h=%d (%d pixels): ' % r + cause)

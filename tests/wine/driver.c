@@ -50,7 +50,7 @@ static WORD KeyCode(const char* name)
     } keys[] = {{"VK_RETURN", VK_RETURN}, {"VK_ESCAPE", VK_ESCAPE}, {"VK_TAB", VK_TAB},
                 {"VK_SPACE", VK_SPACE},   {"VK_MENU", VK_MENU},     {"VK_SHIFT", VK_SHIFT},
                 {"VK_UP", VK_UP},         {"VK_DOWN", VK_DOWN},     {"VK_LEFT", VK_LEFT},
-                {"VK_RIGHT", VK_RIGHT},   {"VK_F4", VK_F4}};
+                {"VK_RIGHT", VK_RIGHT},   {"VK_F4", VK_F4},         {"VK_BACK", VK_BACK}};
     for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++)
         if (!_stricmp(name, keys[i].name))
             return keys[i].vk;

@@ -1,8 +1,10 @@
 // Loads, changes and saves a picture under the name it was loaded from, in every format that
 // writes, and reads the file back: prints "case FORMAT ok" or what went wrong, and exits 1 on any
-// failure; and a save over a file marked read-only, which must be refused. Built for Windows by
+// failure; and saves over a file marked read-only and over a folder, which must be refused, and
+// beside files of the user's named as side files once were, which must stay. Built for Windows by
 // tests/wine/images.sh and run under Wine, where a file that has a mapped view cannot be
-// replaced. Not a .cpp: every .cpp under tests/ is taken into a test program.
+// replaced, and whose move replaces a read-only file and whose replace a folder. Not a .cpp:
+// every .cpp under tests/ is taken into a test program.
 #include <windows.h>
 
 #include "raster.h"
@@ -79,6 +81,17 @@ std::string FileBytes(const char* pszPath)
     return bytes;
 }
 
+// Whether a save of pszPath left a file of its own beside it ("<name>$" and eight digits).
+bool SideFileLeft(const char* pszPath)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((std::string(pszPath) + "$????????").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(h);
+    return true;
+}
+
 // A file marked read-only is not replaced: the save answers access denied and leaves the file
 // and nothing beside it.
 const char* ReadOnly(const char* pszPath)
@@ -92,8 +105,6 @@ const char* ReadOnly(const char* pszPath)
     image.Clear(0x90);
     bool saved = image.Save(pszPath, ImageTypeBmp);
     DWORD error = GetLastError();
-    std::string side = std::string(pszPath) + "$";
-    bool sideLeft = GetFileAttributesA(side.c_str()) != INVALID_FILE_ATTRIBUTES;
     SetFileAttributesA(pszPath, FILE_ATTRIBUTE_NORMAL);
     if (saved)
         return "the read-only file was replaced";
@@ -101,7 +112,54 @@ const char* ReadOnly(const char* pszPath)
         return "the refusal is not access denied";
     if (FileBytes(pszPath) != before)
         return "the read-only file changed";
-    return sideLeft ? "the file written beside it was left" : "";
+    return SideFileLeft(pszPath) ? "the file written beside it was left" : "";
+}
+
+// A folder at the name is not replaced: access denied, the folder stays.
+const char* Folder(const char* pszPath)
+{
+    if (!CreateDirectoryA(pszPath, NULL))
+        return "the folder could not be made";
+    CRaster image(16, 16, 24, ImageTypeBmp);
+    bool saved = image.Save(pszPath, ImageTypeBmp);
+    DWORD error = GetLastError();
+    DWORD attributes = GetFileAttributesA(pszPath);
+    bool left = SideFileLeft(pszPath);
+    RemoveDirectoryA(pszPath);
+    if (saved)
+        return "the folder was replaced";
+    if (error != ERROR_ACCESS_DENIED)
+        return "the refusal is not access denied";
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "the folder is gone";
+    return left ? "the file written beside it was left" : "";
+}
+
+// Files of the user's named as side files once were stay as they are, and the save leaves no
+// file of its own.
+const char* UsersFiles(const char* pszPath)
+{
+    const char* const apszSuffix[] = {"$", ".tmp2024"};
+    for (const char* pszSuffix : apszSuffix)
+        if (FILE* f = fopen((std::string(pszPath) + pszSuffix).c_str(), "wb")) {
+            fputs(pszSuffix, f);
+            fclose(f);
+        }
+    CRaster image(16, 16, 24, ImageTypeBmp);
+    bool saved = image.Save(pszPath, ImageTypeBmp) && image.Save(pszPath, ImageTypeBmp);
+    bool kept = true;
+    for (const char* pszSuffix : apszSuffix) {
+        std::string name = std::string(pszPath) + pszSuffix;
+        kept = kept && FileBytes(name.c_str()) == pszSuffix;
+        DeleteFileA(name.c_str());
+    }
+    bool left = SideFileLeft(pszPath);
+    DeleteFileA(pszPath);
+    if (!saved)
+        return "the save failed";
+    if (!kept)
+        return "a file of the user's changed";
+    return left ? "the file written beside it was left" : "";
 }
 
 } // namespace
@@ -121,5 +179,11 @@ int main()
     printf("case read-only %s\n", *pszFault ? pszFault : "ok");
     nFailed += *pszFault != 0;
     DeleteFileA("held-read-only.bmp");
+    pszFault = Folder("held-folder.bmp");
+    printf("case folder %s\n", *pszFault ? pszFault : "ok");
+    nFailed += *pszFault != 0;
+    pszFault = UsersFiles("held-users.bmp");
+    printf("case users-files %s\n", *pszFault ? pszFault : "ok");
+    nFailed += *pszFault != 0;
     return nFailed ? 1 : 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sends the same HTTP requests through the internet classes on Linux (libcurl) and under Wine
-# (WinINet, the x86_64 build's zelk-inet.exe) to a server on this machine's loopback, and
-# compares what a caller sees. Fails on any difference.
-#   tests/wine/inet.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, build/windows-x86_64)
+# (WinINet, zelk-inet.exe of the Windows build, under code pages 1252 and 1256) to a server on this
+# machine's loopback, and compares what a caller sees. Fails on any difference.
+#   tests/wine/inet.sh [HOST_BUILD] [WINDOWS_BUILD]   (build/normal, the Windows build of common.sh)
 source "$(dirname "$0")/common.sh"
 work=$root/build/wine/inet
 rm -rf "$work"
@@ -27,18 +27,28 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 
-wine_prefix
+wine_ready
+copy_prefix
 fail=0
-for path in "$port/hello.txt" "$port/large.txt" "$port/missing" "$port/folder" "1/nobody"; do
-    url=http://127.0.0.1:$path
-    "$work/inet-linux" "$url" > "$work/linux.out"
-    wine "$win/zelk-inet.exe" "$url" > "$work/wine.out" 2>/dev/null || true
-    if cmp -s "$work/linux.out" "$work/wine.out"; then
-        echo "inet: same answer for $url ($(head -n 1 "$work/linux.out"))"
-    else
-        echo "inet: answers differ for $url:"
-        diff "$work/linux.out" "$work/wine.out" | head -n 10
-        fail=1
-    fi
+for cp in 1252 1256; do
+    (
+        code_page $cp
+        check_code_page $cp
+        failed=0
+        for path in "$port/hello.txt" "$port/large.txt" "$port/missing" "$port/folder" "1/nobody"; do
+            url=http://127.0.0.1:$path
+            "$work/inet-linux" "$url" > "$work/linux.out"
+            wine "$win/zelk-inet.exe" "$url" > "$work/wine.out" 2>/dev/null || true
+            if cmp -s "$work/linux.out" "$work/wine.out"; then
+                echo "inet, code page $cp: same answer for $url ($(head -n 1 "$work/linux.out"))"
+            else
+                echo "inet, code page $cp: answers differ for $url:"
+                diff "$work/linux.out" "$work/wine.out" | head -n 10
+                failed=1
+            fi
+        done
+        end_wine
+        exit $failed
+    ) || fail=1
 done
 exit $fail

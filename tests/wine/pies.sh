@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 host=$(cd "${1:-$root/build/normal}" && pwd)
 work=$root/build/wine/pies
 mkdir -p "$work"
-export WINEPREFIX=$root/build/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$root/build/wine/prefix-win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1
 
 g++ -std=c++17 -funsigned-char -I"$root/platform/win32" -I"$root/platform/host" "$root/tests/wine/pie_probe.cc" \

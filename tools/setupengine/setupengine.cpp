@@ -17,11 +17,11 @@
 //     --drive <letter>=<host folder>[,<type>]   one more drive (type fixed, removable, cdrom ...)
 //     --data <folder>         a folder whose Er*.cdf files go into the program folder
 //                             (default: the fonts and installer data of this build)
-//     --group <name>          one more Start-menu group of the user's, named in UTF-8 (the
-//                             disk keeps it in the ANSI code page)
+//     --group <name>          one more Start-menu group of the user's, named in UTF-8
+//     --folder <path>         one more folder, C:\<path> (UTF-8, backslashes between names)
 //
-// String values are printed in UTF-8, read through the ANSI code page, so that they compare
-// with what a Windows engine reads.
+// String values are printed in UTF-8, read wide, as a Windows engine reading them wide gets
+// them: a name the ANSI code page cannot hold comes whole.
 //
 // The machine: C:\Program Files, C:\WINDOWS, the user's and all users' Start-menu Programs
 // folders with a few groups of shortcut files, and C:\Setup\ with the data files. The program
@@ -55,7 +55,7 @@ const char kRemovalKey[] = "Software\\Zelk\\Pirod Setup\\Setup\\UnInstall";
 
 struct Options {
     std::string strRoot, strProgram = ZELK_DEFAULT_INSTALLER, strCmdLine, strScript, strMaintenance;
-    std::vector<std::string> aSettings, aData, aArgs, aGroups;
+    std::vector<std::string> aSettings, aData, aArgs, aGroups, aFolders;
 };
 
 // A word of a settings line: quoted, with quotes doubled.
@@ -77,66 +77,6 @@ bool Split(const std::string& str, char ch, std::string* pLeft, std::string* pRi
     return true;
 }
 
-// UTF-8 and the UTF-16 of the Windows calls, one into the other.
-std::u16string FromUtf8(const std::string& s)
-{
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = (unsigned char)s[i];
-        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t cp = n == 0 ? c : c & (0x3F >> n);
-        for (int k = 1; k <= n && i + k < s.size(); k++)
-            cp = cp << 6 | ((unsigned char)s[i + k] & 0x3F);
-        i += (size_t)n + 1;
-        if (cp >= 0x10000) {
-            out += (char16_t)(0xD800 + ((cp - 0x10000) >> 10));
-            out += (char16_t)(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else
-            out += (char16_t)cp;
-    }
-    return out;
-}
-
-std::string ToUtf8(const std::u16string& w)
-{
-    std::string out;
-    for (size_t i = 0; i < w.size(); i++) {
-        char32_t cp = w[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < w.size())
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (w[++i] - 0xDC00);
-        if (cp < 0x80)
-            out += (char)cp;
-        else if (cp < 0x800)
-            out += {(char)(0xC0 | cp >> 6), (char)(0x80 | (cp & 0x3F))};
-        else if (cp < 0x10000)
-            out += {(char)(0xE0 | cp >> 12), (char)(0x80 | (cp >> 6 & 0x3F)), (char)(0x80 | (cp & 0x3F))};
-        else
-            out += {(char)(0xF0 | cp >> 18), (char)(0x80 | (cp >> 12 & 0x3F)), (char)(0x80 | (cp >> 6 & 0x3F)),
-                    (char)(0x80 | (cp & 0x3F))};
-    }
-    return out;
-}
-
-// ANSI text (the machine's code page) and UTF-8.
-std::string AnsiOfUtf8(const std::string& s)
-{
-    std::u16string w = FromUtf8(s);
-    int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), (int)w.size(), NULL, 0, NULL, NULL);
-    std::string out((size_t)(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, w.c_str(), (int)w.size(), &out[0], n, NULL, NULL);
-    return out;
-}
-
-std::string Utf8OfAnsi(const std::string& s)
-{
-    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), (int)s.size(), NULL, 0);
-    std::u16string w((size_t)(n > 0 ? n : 0), u'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, s.data(), (int)s.size(), &w[0], n);
-    return ToUtf8(w);
-}
-
 int Usage(const std::string& strWhy)
 {
     std::cerr << "zelk_setup_engine: " << strWhy << "\n"
@@ -144,7 +84,7 @@ int Usage(const std::string& strWhy)
                  "       [--script <file>] [--maintenance <type>,<tools>,<path>,<tools path>]\n"
                  "       [--free <drive>=<bytes>] [--read-only <path>] [--registry-fails]\n"
                  "       [--screen <w>x<h>] [--drive <letter>=<folder>[,<type>]] [--data <folder>]\n"
-                 "       [--group <name>]\n"
+                 "       [--group <name>] [--folder <path>]\n"
                  "       [-- program arguments]\n";
     return 2;
 }
@@ -180,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options* p, std::string* pWhy)
             p->aData.push_back(v);
         else if (a == "--group")
             p->aGroups.push_back(v);
+        else if (a == "--folder")
+            p->aFolders.push_back(v);
         else if (a == "--read-only")
             p->aSettings.push_back("SetReadOnlyFolder " + Quoted(v));
         else if (a == "--free" && Split(v, '=', &l, &r))
@@ -235,7 +177,14 @@ bool LayOut(const Options& o, std::string* pWhy)
                 std::ofstream(folder / psz, std::ios::binary) << "[InternetShortcut]\r\n";
     }
     for (const std::string& strGroup : o.aGroups)
-        fs::create_directories(c / "WINDOWS/Start Menu/Programs" / AnsiOfUtf8(strGroup), ec);
+        fs::create_directories(c / "WINDOWS/Start Menu/Programs" / strGroup, ec);
+    // The disk keeps names in UTF-8, as the host does.
+    for (std::string strFolder : o.aFolders) {
+        for (char& ch : strFolder)
+            if (ch == '\\')
+                ch = '/';
+        fs::create_directories(c / strFolder, ec);
+    }
     // A plain file directly in the Programs folder is no group.
     std::ofstream(c / "WINDOWS/Start Menu/Programs/Internet Explorer.lnk", std::ios::binary) << "\r\n";
 
@@ -311,6 +260,17 @@ int Start(const Options& o)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A string value read wide, in UTF-8.
+std::string WideString(HKEY hk, const char* pszName)
+{
+    std::u16string name = host::WideOfAnsi(pszName), text(4096, u'\0');
+    DWORD cb = (DWORD)(text.size() * sizeof(char16_t)), dwType = 0;
+    if (RegQueryValueExW(hk, (LPCWSTR)name.c_str(), NULL, &dwType, (LPBYTE)&text[0], &cb) != ERROR_SUCCESS)
+        return "";
+    text.resize(cb / sizeof(char16_t));
+    return host::Utf8OfWide(text);
+}
+
 // A key as the engine reads it: one value a line, "name REG_SZ "text"" or "name REG_DWORD n".
 void PrintEngineKey(const char* pszKey)
 {
@@ -330,7 +290,7 @@ void PrintEngineKey(const char* pszKey)
             std::cout << achName << " REG_DWORD " << (abData[0] | abData[1] << 8 | abData[2] << 16 | DWORD(abData[3]) << 24)
                       << "\n";
         else if (dwType == REG_SZ)
-            std::cout << achName << " REG_SZ \"" << Utf8OfAnsi(std::string((const char*)abData, cbData)) << "\"\n";
+            std::cout << achName << " REG_SZ \"" << WideString(hk, achName) << "\"\n";
         else
             std::cout << achName << " type " << dwType << ", " << cbData << " bytes\n";
     }

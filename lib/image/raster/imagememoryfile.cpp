@@ -81,6 +81,17 @@ bool ImageMemoryFile::Grow(long needed)
     return true;
 }
 
+bool ImageMemoryFile::MakeRoom(size_t n)
+{
+    if (n > (size_t)(kMaxPosition - nPosition) || !Grow(nPosition + (long)n))
+        return false;
+    // A write past the end after a seek (TIFF's word-aligned directory) leaves the bytes between
+    // as a file does, zeros, not what the heap held there: the same picture gives the same bytes.
+    if (nPosition > nSize)
+        memset(pBuffer + nSize, 0, (size_t)(nPosition - nSize));
+    return true;
+}
+
 size_t ImageMemoryFile::Read(void* buffer, size_t size, size_t count)
 {
     if (!buffer || !pBuffer || nPosition > nSize || size == 0 || count == 0)
@@ -99,7 +110,7 @@ size_t ImageMemoryFile::Write(const void* buffer, size_t size, size_t count)
     if (!buffer || !pBuffer || size == 0 || count == 0)
         return 0;
     size_t n = size * count;
-    if (n > (size_t)(kMaxPosition - nPosition) || !Grow(nPosition + (long)n))
+    if (!MakeRoom(n))
         return 0;
     memcpy(pBuffer + nPosition, buffer, n);
     nPosition += (LONG)n;
@@ -152,7 +163,7 @@ long ImageMemoryFile::Error()
 
 bool ImageMemoryFile::PutByte(BYTE c)
 {
-    if (!pBuffer || nPosition == kMaxPosition || !Grow(nPosition + 1))
+    if (!pBuffer || !MakeRoom(1))
         return false;
     pBuffer[nPosition++] = c;
     if (nPosition > nSize)

@@ -25,6 +25,7 @@ public:
 
 protected:
     bool Grow(long needed);
+    bool MakeRoom(size_t n);   // for n bytes at the position, the bytes before it that were never written zeroed
 
 public:
     BYTE* pBuffer;

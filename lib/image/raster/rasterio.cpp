@@ -129,8 +129,8 @@ bool CRaster::Load(const char* path, DWORD type)
     return ok;
 }
 
-// Writes the whole block into a new file. Null when it is there whole, on the disk; otherwise
-// the text of the step that failed, with the system's error as the last error.
+// Writes the whole block into the side file the save made. Null when it is there whole, on the
+// disk; otherwise the text of the step that failed, with the system's error as the last error.
 static const char* WriteNewFile(const char* path, const BYTE* bytes, long size)
 {
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -160,9 +160,9 @@ bool CRaster::Save(const char* path, DWORD type)
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    // A name too long for its side file, or a file marked read-only, is refused before anything
-    // is written.
-    if (!CCSideFileName(path, side)) {
+    // A name too long for its side file, or a file marked read-only or a folder, is refused
+    // before anything is written.
+    if (!CCCheckSaveTarget(path)) {
         SetError(::GetLastError() == ERROR_ACCESS_DENIED ? kSaveReplace : kSaveCreate);
         return false;
     }
@@ -173,6 +173,11 @@ bool CRaster::Save(const char* path, DWORD type)
     long size = 0;
     if (!Encode(bytes, size, type))
         return false;
+    if (!CCCreateSideFile(path, side)) {
+        free(bytes);
+        SetError(kSaveCreate);
+        return false;
+    }
     const char* failure = WriteNewFile(side, bytes, size);
     free(bytes);
     if (failure) {

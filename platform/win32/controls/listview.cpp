@@ -1286,6 +1286,14 @@ void Paint(HWND hwnd, ListView& lv)
     int h = HeaderHeight(hwnd, lv);
     int nSave = SaveDC(hdc);
     IntersectClipRect(hdc, 0, h, rc.right, rc.bottom);
+    // Custom draw: the parent is asked before the paint, and before each item when it wants to be;
+    // an item it draws itself (CDRF_SKIPDEFAULT) is left to it.
+    NMLVCUSTOMDRAW cd;
+    memset(&cd, 0, sizeof(cd));
+    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+    cd.nmcd.hdc = hdc;
+    cd.nmcd.rc = ps.rcPaint;
+    bool bItemDraw = (Notify(hwnd, NM_CUSTOMDRAW, &cd.nmcd.hdr) & CDRF_NOTIFYITEMDRAW) != 0 && IsWindow(hwnd);
     // Only the items whose cells meet the area to paint.
     int n = Count(lv);
     for (int i = std::max(0, TopIndex(hwnd, lv) - 1); i < n; i++) {
@@ -1296,8 +1304,29 @@ void Paint(HWND hwnd, ListView& lv)
             break;
         if (ViewOf(hwnd) != LVS_REPORT && ViewOf(hwnd) != LVS_LIST && rb.top >= rc.bottom)
             break;
-        if (IntersectRect(&rx, &rb, &ps.rcPaint))
-            PaintItem(hwnd, lv, hdc, i);
+        if (!IntersectRect(&rx, &rb, &ps.rcPaint))
+            continue;
+        if (bItemDraw) {
+            const LvItem& it = lv.items[(size_t)i];
+            memset(&cd, 0, sizeof(cd));
+            cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+            cd.nmcd.hdc = hdc;
+            cd.nmcd.rc = rb;
+            cd.nmcd.dwItemSpec = (DWORD_PTR)i;
+            cd.nmcd.uItemState = ((it.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
+                                 (lv.bFocus && i == lv.nFocus ? CDIS_FOCUS : 0);
+            cd.nmcd.lItemlParam = it.lParam;
+            cd.clrText = lv.crText;
+            cd.clrTextBk = lv.crTextBk;
+            int nSaveItem = SaveDC(hdc);
+            LRESULT r = Notify(hwnd, NM_CUSTOMDRAW, &cd.nmcd.hdr);
+            RestoreDC(hdc, nSaveItem);
+            if (!IsWindow(hwnd) || i >= Count(lv))
+                break;
+            if (r & CDRF_SKIPDEFAULT)
+                continue;
+        }
+        PaintItem(hwnd, lv, hdc, i);
     }
     RestoreDC(hdc, nSave);
     PaintHeader(hwnd, lv, hdc);

@@ -1,7 +1,9 @@
 // Files and folders over the drive map.
 #include "files.h"
 #include "handles.h"
+#include "host_store.h"
 #include <host.h>
+#include <host_names.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,10 +53,32 @@ bool CheckWritable(const ResolvedPath& p)
     return true;
 }
 
+bool SaveWholeFile(const ResolvedPath& p, const std::string& data)
+{
+    if (!CheckWritable(p))
+        return false;
+    if (host::IsDiskFull(p.drive)) {
+        SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+    if (!host::WriteFileAtomic(p.host, data)) {
+        SetLastError(ErrorFromErrno(errno, p.host));
+        return false;
+    }
+    return true;
+}
+
 bool MatchWildcard(const char* pattern, const char* name)
 {
     if (strcmp(pattern, "*.*") == 0 || strcmp(pattern, "*") == 0)
         return true;
+    // One character of a UTF-8 name: its lead byte and the bytes that continue it.
+    auto Next = [](const char* p) {
+        p++;
+        while (((unsigned char)*p & 0xC0) == 0x80)
+            p++;
+        return p;
+    };
     // Iterative match with backtracking to the last '*'.
     const char* star = nullptr;
     const char* resume = nullptr;
@@ -62,12 +86,15 @@ bool MatchWildcard(const char* pattern, const char* name)
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || toupper((unsigned char)*pattern) == toupper((unsigned char)*name)) {
+        } else if (*pattern == '?') {
+            pattern++;
+            name = Next(name);
+        } else if (toupper((unsigned char)*pattern) == toupper((unsigned char)*name)) {
             pattern++;
             name++;
         } else if (star) {
             pattern = star + 1;
-            name = ++resume;
+            name = resume = Next(resume);
         } else
             return false;
     }
@@ -162,7 +189,9 @@ struct FindObject : KernelObject {
                            S_ISDIR(st.st_mode) ? 0 : (ULONGLONG)st.st_size});
     }
 
-    void Give(WIN32_FIND_DATAA* pfd)
+    // The next match; its name and short alias as the ANSI code page shows them, or wide.
+    template <class FindData, class Char>
+    void Give(FindData* pfd, std::basic_string<Char> (*Text)(const std::u16string&))
     {
         unsigned i = order[next++];
         const Entry& e = entries[i];
@@ -176,7 +205,17 @@ struct FindObject : KernelObject {
             pfd->nFileSizeHigh = (DWORD)(d.ullSize >> 32);
             pfd->nFileSizeLow = (DWORD)d.ullSize;
         }
-        memcpy(pfd->cFileName, names.c_str() + e.nName, e.cchName + 1);
+        std::u16string name = host::NameOfHostEntry(std::string(names.c_str() + e.nName, e.cchName));
+        std::basic_string<Char> text = Text(name), alias = Text(host::WideOfAnsi(host::ShortNameOf(name)));
+        memcpy(pfd->cFileName, text.c_str(), std::min<size_t>(text.size(), MAX_PATH - 1) * sizeof(Char));
+        memcpy(pfd->cAlternateFileName, alias.c_str(), std::min<size_t>(alias.size(), 13) * sizeof(Char));
+    }
+    void Give(WIN32_FIND_DATAA* pfd) { Give<WIN32_FIND_DATAA, char>(pfd, AnsiText); }
+    void Give(WIN32_FIND_DATAW* pfd) { Give<WIN32_FIND_DATAW, WCHAR>(pfd, WideText); }
+    static std::string AnsiText(const std::u16string& s) { return host::AnsiOfWide(s); }
+    static std::basic_string<WCHAR> WideText(const std::u16string& s)
+    {
+        return std::basic_string<WCHAR>((const WCHAR*)s.data(), s.size());
     }
 };
 
@@ -668,12 +707,13 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     bool bTargetExists = lstat(to.host.c_str(), &stTo) == 0;
     bool bSameFile = bTargetExists && st.st_ino == stTo.st_ino && st.st_dev == stTo.st_dev;
     if (bTargetExists && !bSameFile) {
-        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(stTo.st_mode) || S_ISDIR(st.st_mode)) {
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
             SetLastError(ERROR_ALREADY_EXISTS);
             return FALSE;
         }
-        // Windows replaces neither a mapped file nor one marked read-only, nor a device.
-        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) ||
+        // Windows replaces neither a mapped file nor one marked read-only, nor a device, nor
+        // anything by a folder or a folder by anything.
+        if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) || S_ISDIR(st.st_mode) ||
             !(S_ISREG(stTo.st_mode) || S_ISLNK(stTo.st_mode))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -695,6 +735,46 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     if (!CopyFileA(lpExistingFileName, lpNewFileName, FALSE))
         return FALSE;
     unlink(from.host.c_str());
+    return TRUE;
+}
+
+BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                         DWORD, LPVOID, LPVOID)
+{
+    if (lpBackupFileName) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    ResolvedPath to, from;
+    if (!Resolve(lpReplacedFileName, &to) || !Resolve(lpReplacementFileName, &from))
+        return FALSE;
+    struct stat stTo, st;
+    if (lstat(to.host.c_str(), &stTo) != 0)
+        return SetErrno(errno, to.host);
+    if (lstat(from.host.c_str(), &st) != 0)
+        return SetErrno(errno, from.host);
+    if (!CheckWritable(from) || !CheckWritable(to))
+        return FALSE;
+    // As the move: no file marked read-only, mapped, a folder or a device is replaced, and a
+    // file another handle holds is not moved.
+    if (Mapped(stTo.st_dev, stTo.st_ino) || !(stTo.st_mode & S_IWUSR) || !S_ISREG(stTo.st_mode) ||
+        !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (FileInUse(from.host) || FileInUse(to.host)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    // The replaced file's owner and group where this process may give them (root always), then
+    // its permissions, which a change of owner clears.
+    bool bOwner = st.st_uid != stTo.st_uid, bGroup = st.st_gid != stTo.st_gid;
+    if ((bOwner || bGroup) && chown(from.host.c_str(), stTo.st_uid, stTo.st_gid) != 0 && bGroup)
+        (void)chown(from.host.c_str(), (uid_t)-1, stTo.st_gid);
+    if (chmod(from.host.c_str(), stTo.st_mode & 07777) != 0)
+        return SetErrno(errno, from.host);
+    if (renameat(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str()) != 0)
+        return SetErrno(errno, to.host);
     return TRUE;
 }
 
@@ -919,7 +999,7 @@ std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
     size_t cut = path.host.find_last_of('/');
     std::string name = path.host.substr(cut + 1), folder = path.host.substr(0, cut ? cut : 1);
     struct stat st;
-    if (path.full.size() <= 3 || name.size() >= MAX_PATH || !StatPath(path, &st)) {
+    if (path.full.size() <= 3 || host::NameOfHostEntry(name).size() >= MAX_PATH || !StatPath(path, &st)) {
         struct stat stFolder;
         bool bFolder = stat(folder.c_str(), &stFolder) == 0 && S_ISDIR(stFolder.st_mode);
         SetLastError(bFolder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
@@ -933,8 +1013,9 @@ std::shared_ptr<FindObject> FindOneName(const std::string& strSearch)
 
 // The matches of a search, in name order without case; null (and the error set) for none.
 // Without bStat only what the folder's entries tell is read: the kind (a stat only where the
-// entry does not say) and the hidden flag.
-std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
+// entry does not say) and the hidden flag. The search is ANSI text; pPattern, when given, is the
+// last name's pattern as the disk spells names (UTF-8) in place of its ANSI text.
+std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat, const std::string* pPattern = nullptr)
 {
     if (!lpFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -964,6 +1045,7 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
     }
     if (pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..")
         return FindOneName(strSearch);
+    pattern = pPattern ? *pPattern : host::Utf8OfWide(host::WideOfAnsi(pattern));
     ResolvedPath dir;
     if (!Resolve(folder.c_str(), &dir))
         return nullptr;
@@ -985,7 +1067,8 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
         if (bDots && bRoot)
             continue;   // a drive's root has no "." and ".."
         size_t cchName = strlen(pszName);
-        if (cchName >= MAX_PATH || (!bAll && !MatchWildcard(pattern.c_str(), pszName)))
+        if ((cchName >= MAX_PATH && host::NameOfHostEntry(pszName).size() >= MAX_PATH) ||
+            (!bAll && !MatchWildcard(pattern.c_str(), pszName)))
             continue;
         if (!bStat && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
             // The kind as the entry tells it, no stat: read-only unknown (callers ask kind and hidden).
@@ -1012,14 +1095,29 @@ std::shared_ptr<FindObject> Search(LPCSTR lpFileName, bool bStat)
 
 } // namespace
 
-bool AnsiNameOf(LPCWSTR pwsz, int cch, std::string* pName)
+// A wide path as an ANSI program names it: each name the code page holds as it is stays, any
+// other is named by its short alias (host_names.h), which leads to it where it exists; a
+// pattern with wildcards stays a pattern.
+std::string NamingPath(LPCWSTR pwsz, size_t cch)
 {
-    BOOL bLost = FALSE;
-    int n = cch ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, cch, NULL, 0, NULL, &bLost) : 0;
-    pName->assign((size_t)(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pwsz, cch, &(*pName)[0], n, NULL, &bLost);
-    return !bLost;
+    std::string out;
+    size_t i = 0;
+    while (i < cch) {
+        size_t j = i;
+        while (j < cch && pwsz[j] != '\\' && pwsz[j] != '/')
+            j++;
+        std::u16string name((const char16_t*)pwsz + i, j - i);
+        bool bDrive = i == 0 && name.size() == 2 && name[1] == u':';
+        bool bPattern = name.find_first_of(u"*?") != std::u16string::npos;
+        if (bDrive || bPattern || name.empty() || name == u"." || name == u"..")
+            out += host::AnsiOfWide(name);
+        else
+            out += host::NamingFormOf(name);
+        if (j < cch)
+            out += '\\';
+        i = j + 1;
+    }
+    return out;
 }
 
 bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames)
@@ -1134,47 +1232,54 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
     return n;
 }
 
+namespace {
+
+size_t WideLength(LPCWSTR pwsz)
+{
+    size_t n = 0;
+    while (pwsz[n])
+        n++;
+    return n;
+}
+
+} // namespace
+
 DWORD WINAPI GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer)
 {
     if (!lpszLongPath) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    size_t len = 0;
-    while (lpszLongPath[len])
-        len++;
-    // The name must lead somewhere; it is its own short form.
-    int n = WideCharToMultiByte(CP_ACP, 0, lpszLongPath, (int)len, NULL, 0, NULL, NULL);
-    std::string ansi((size_t)n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, lpszLongPath, (int)len, &ansi[0], n, NULL, NULL);
-    if (GetFileAttributesA(ansi.c_str()) == INVALID_FILE_ATTRIBUTES)
+    ResolvedPath path;
+    struct stat st;
+    if (!Resolve(NamingPath(lpszLongPath, WideLength(lpszLongPath)).c_str(), &path))
         return 0;
-    if (!lpszShortPath || cchBuffer <= len)
-        return (DWORD)len + 1;
-    memmove(lpszShortPath, lpszLongPath, (len + 1) * sizeof(WCHAR));
-    return (DWORD)len;
+    if (!StatPath(path, &st)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    // The full path, each name that is no 8.3 name by its alias, the others as the disk has them.
+    host::DriveSetup drive;
+    host::GetDrive(path.drive, &drive);
+    std::string root = drive.hostFolder == "/" ? "" : drive.hostFolder;
+    std::u16string out = host::WideOfAnsi(path.full.substr(0, 2));
+    std::string rest = path.host.substr(std::min(root.size(), path.host.size()));
+    for (size_t i = 0; i < rest.size();) {
+        size_t j = std::min(rest.find('/', i), rest.size());
+        if (j > i) {
+            std::u16string name = host::NameOfHostEntry(rest.substr(i, j - i));
+            std::string alias = host::ShortNameOf(name);
+            out += u"\\" + (alias.empty() ? name : host::WideOfAnsi(alias));
+        }
+        i = j + 1;
+    }
+    if (out.size() == 2)
+        out += u"\\";
+    if (!lpszShortPath || cchBuffer <= out.size())
+        return (DWORD)out.size() + 1;
+    memcpy(lpszShortPath, out.c_str(), (out.size() + 1) * sizeof(WCHAR));
+    return (DWORD)out.size();
 }
-
-namespace {
-
-// The wide find data of an ANSI one: the names through the ANSI code page, the rest as it is.
-void WidenFindData(const WIN32_FIND_DATAA& a, LPWIN32_FIND_DATAW w)
-{
-    w->dwFileAttributes = a.dwFileAttributes;
-    w->ftCreationTime = a.ftCreationTime;
-    w->ftLastAccessTime = a.ftLastAccessTime;
-    w->ftLastWriteTime = a.ftLastWriteTime;
-    w->nFileSizeHigh = a.nFileSizeHigh;
-    w->nFileSizeLow = a.nFileSizeLow;
-    w->dwReserved0 = a.dwReserved0;
-    w->dwReserved1 = a.dwReserved1;
-    if (!MultiByteToWideChar(CP_ACP, 0, a.cFileName, -1, w->cFileName, MAX_PATH))
-        w->cFileName[0] = 0;
-    if (!MultiByteToWideChar(CP_ACP, 0, a.cAlternateFileName, -1, w->cAlternateFileName, 14))
-        w->cAlternateFileName[0] = 0;
-}
-
-} // namespace
 
 HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
 {
@@ -1182,27 +1287,36 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    int cch = 0;
-    while (lpFileName[cch])
-        cch++;
-    std::string ansi;
-    if (!zelk::AnsiNameOf(lpFileName, cch, &ansi)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+    // The folder as an ANSI program names it; a pattern in the last name is kept whole.
+    size_t cch = WideLength(lpFileName), cut = cch;
+    while (cut > 0 && lpFileName[cut - 1] != '\\' && lpFileName[cut - 1] != '/')
+        cut--;
+    std::u16string last((const char16_t*)lpFileName + cut, cch - cut);
+    std::shared_ptr<FindObject> find;
+    if (last.find_first_of(u"*?") == std::u16string::npos) {
+        find = Search(NamingPath(lpFileName, cch).c_str(), true);
+    } else {
+        std::string strPattern = host::Utf8OfWide(last);
+        find = Search((NamingPath(lpFileName, cut) + "*").c_str(), true, &strPattern);
     }
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(ansi.c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE)
-        WidenFindData(fd, lpFindFileData);
-    return h;
+    if (!find)
+        return INVALID_HANDLE_VALUE;
+    find->Give(lpFindFileData);
+    return AddHandle(find);
 }
 
 BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
 {
-    WIN32_FIND_DATAA fd;
-    if (!lpFindFileData || !FindNextFileA(hFindFile, &fd))
+    std::shared_ptr<FindObject> find = GetHandleAs<FindObject>(hFindFile);
+    if (!find || !lpFindFileData) {
+        SetLastError(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
-    WidenFindData(fd, lpFindFileData);
+    }
+    if (find->next >= find->entries.size()) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    find->Give(lpFindFileData);
     return TRUE;
 }
 

@@ -24,6 +24,11 @@ bool StatPath(const ResolvedPath& p, struct stat* pst);
 // Nothing may be created, written or deleted here (host read-only folder switch).
 bool CheckWritable(const ResolvedPath& p);
 
+// Replaces a file whole with data through a new file of its own beside it (host::WriteFileAtomic):
+// the platform's own saves (profiles, shell links). False with the Windows error: a read-only
+// file or a folder ERROR_ACCESS_DENIED, a full disk ERROR_DISK_FULL.
+bool SaveWholeFile(const ResolvedPath& p, const std::string& data);
+
 // The path names a file marked read-only (no owner write permission), which no one may open for
 // writing or cut, root included: true, with ERROR_ACCESS_DENIED set.
 bool ReadOnlyRefuses(const ResolvedPath& p);
@@ -55,16 +60,16 @@ bool ViewAllows(const void* p, size_t cb, bool bWrite);
 
 // The names a search ("C:\dir\*") finds, in FindFirstFile's order, with the attributes the
 // folder's entries tell without a stat of each: directory and hidden, never read-only. False
-// (and the error set) as FindFirstFile fails.
+// (and the error set) as FindFirstFile fails. The names are the disk's (UTF-8).
 struct FolderName {
     std::string name;
     DWORD dwAttributes;
 };
 bool ListNames(LPCSTR lpSearch, std::vector<FolderName>* pNames);
 
-// A wide name (cch characters) as this disk spells it, in the ANSI code page. False when it has a
-// letter the code page lacks: no name here holds one, and a '?' in its place would be a wildcard.
-bool AnsiNameOf(LPCWSTR pwsz, int cch, std::string* pName);
+// A wide path (cch characters) as an ANSI program names it: each name the ANSI code page holds as
+// it is stays, any other is named by its short alias, which leads to it where it exists.
+std::string NamingPath(LPCWSTR pwsz, size_t cch);
 
 // A handle open in this process does not share the file for an open with this access (which
 // itself shares reading and writing), as CreateFile would fail with ERROR_SHARING_VIOLATION.

@@ -23,6 +23,7 @@ void RegisterKernelExports()
         host::RegisterExport("KERNEL32", "GetVersionExA", AS_FARPROC(GetVersionExA));
         host::RegisterExport("KERNEL32", "GetTickCount", AS_FARPROC(GetTickCount));
         host::RegisterExport("KERNEL32", "GetSystemDefaultLangID", AS_FARPROC(GetSystemDefaultLangID));
+        host::RegisterExport("KERNEL32", "ReplaceFileA", AS_FARPROC(ReplaceFileA));
     });
 }
 

@@ -12,9 +12,10 @@
 #include "handles.h"
 
 #include <ctype.h>
-#include <errno.h>
 #include <host.h>
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 #include <stdlib.h>
 #include <string.h>
@@ -26,23 +27,30 @@ namespace {
 
 std::mutex g_lock;
 
-bool EqualNoCase(const std::string& a, const std::string& b)
+bool EqualNoCase(const char* a, size_t n, const std::string& b)
 {
-    if (a.size() != b.size())
+    if (n != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); i++)
+    for (size_t i = 0; i < n; i++)
         if (toupper((unsigned char)a[i]) != toupper((unsigned char)b[i]))
             return false;
     return true;
 }
 
+// Narrows [*pBegin, *pEnd) of s to leave out the blanks around it. The profile is parsed at
+// every call, a hundred times in a start of the installer: spans, not copies, of each line.
+void TrimSpan(const std::string& s, size_t* pBegin, size_t* pEnd)
+{
+    while (*pBegin < *pEnd && (s[*pBegin] == ' ' || s[*pBegin] == '\t'))
+        ++*pBegin;
+    while (*pEnd > *pBegin && (s[*pEnd - 1] == ' ' || s[*pEnd - 1] == '\t'))
+        --*pEnd;
+}
+
 std::string Trim(const std::string& s)
 {
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        b++;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        e--;
+    TrimSpan(s, &b, &e);
     return s.substr(b, e - b);
 }
 
@@ -60,30 +68,57 @@ struct Ini {
     bool bRead = false;         // the file was there, holding strText
     std::string strText;
 
-    static bool IsSection(const std::string& line, std::string* pName)
+    // A section header: [*pBegin, *pEnd) is its name.
+    static bool SectionSpan(const std::string& line, size_t* pBegin, size_t* pEnd)
     {
-        std::string t = Trim(line);
-        if (t.size() < 2 || t[0] != '[')
+        size_t b = 0, e = line.size();
+        TrimSpan(line, &b, &e);
+        if (e - b < 2 || line[b] != '[')
             return false;
-        size_t close = t.find(']');
+        size_t close = line.find(']', b);
         if (close == std::string::npos)
             return false;
+        *pBegin = b + 1;
+        *pEnd = close;
+        TrimSpan(line, pBegin, pEnd);
+        return true;
+    }
+
+    static bool IsSection(const std::string& line, std::string* pName)
+    {
+        size_t b, e;
+        if (!SectionSpan(line, &b, &e))
+            return false;
         if (pName)
-            *pName = Trim(t.substr(1, close - 1));
+            pName->assign(line, b, e - b);
+        return true;
+    }
+
+    // An entry: [*pBegin, *pEnd) is its key, and its value follows the '=' at *pEq.
+    static bool EntrySpan(const std::string& line, size_t* pBegin, size_t* pEnd, size_t* pEq)
+    {
+        size_t b = 0, e = line.size();
+        TrimSpan(line, &b, &e);
+        if (b == e || line[b] == ';' || line[b] == '[')
+            return false;
+        size_t eq = line.find('=', b);
+        if (eq == std::string::npos)
+            return false;
+        *pBegin = 0;
+        *pEnd = eq;
+        *pEq = eq;
+        TrimSpan(line, pBegin, pEnd);
         return true;
     }
 
     static bool IsEntry(const std::string& line, std::string* pKey, std::string* pRaw)
     {
-        std::string t = Trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '[')
+        size_t b, e, eq;
+        if (!EntrySpan(line, &b, &e, &eq))
             return false;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            return false;
-        *pKey = Trim(line.substr(0, eq));
+        pKey->assign(line, b, e - b);
         if (pRaw)
-            *pRaw = line.substr(eq + 1);
+            pRaw->assign(line, eq + 1, std::string::npos);
         return true;
     }
 
@@ -92,14 +127,14 @@ struct Ini {
     {
         *pBegin = *pEnd = -1;
         for (size_t i = 0; i < lines.size(); i++) {
-            std::string s;
-            if (!IsSection(lines[i], &s))
+            size_t b, e;
+            if (!SectionSpan(lines[i], &b, &e))
                 continue;
             if (*pBegin >= 0) {
                 *pEnd = (long)i;
                 return;
             }
-            if (EqualNoCase(s, name))
+            if (EqualNoCase(lines[i].data() + b, e - b, name))
                 *pBegin = (long)i + 1;
         }
         if (*pBegin >= 0)
@@ -109,9 +144,13 @@ struct Ini {
     long FindKey(long begin, long end, const std::string& key, std::string* pRaw) const
     {
         for (long i = begin; i < end; i++) {
-            std::string k;
-            if (IsEntry(lines[(size_t)i], &k, pRaw) && EqualNoCase(k, key))
+            const std::string& line = lines[(size_t)i];
+            size_t b, e, eq;
+            if (EntrySpan(line, &b, &e, &eq) && EqualNoCase(line.data() + b, e - b, key)) {
+                if (pRaw)
+                    pRaw->assign(line, eq + 1, std::string::npos);
                 return i;
+            }
         }
         return -1;
     }
@@ -135,14 +174,18 @@ Ini Load(const ResolvedPath& p)
 {
     Ini ini;
     ini.bRead = host::ReadWholeFile(p.host, &ini.strText);
-    const std::string& text = ini.strText;
+    const char* text = ini.strText.data();
+    const size_t n = ini.strText.size();
+    ini.lines.reserve((size_t)std::count(text, text + n, '\n') + 1);
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        ini.lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    while (pos < n) {
+        // A line ends at CR LF, LF or CR alone.
+        const char* lf = (const char*)memchr(text + pos, '\n', n - pos);
+        size_t end = lf ? (size_t)(lf - text) : n;
+        if (const char* cr = (const char*)memchr(text + pos, '\r', end - pos))
+            end = (size_t)(cr - text);
+        ini.lines.emplace_back(text + pos, end - pos);
+        pos = end + (end + 1 < n && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
     return ini;
 }
@@ -177,7 +220,21 @@ bool LoadToWrite(LPCSTR lpFileName, ResolvedPath* p, Ini* pIni)
     return true;
 }
 
-BOOL Save(const ResolvedPath& p, const Ini& ini)
+std::string TextOf(const Ini& ini)
+{
+    size_t n = 0;
+    for (const std::string& line : ini.lines)
+        n += line.size() + 2;
+    std::string text;
+    text.reserve(n);
+    for (const std::string& line : ini.lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+BOOL Save(const ResolvedPath& p, const Ini& ini, const std::string& text)
 {
     if (!CheckWritable(p))
         return FALSE;
@@ -185,18 +242,36 @@ BOOL Save(const ResolvedPath& p, const Ini& ini)
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
-    std::string text;
-    for (const std::string& line : ini.lines)
-        text += line + "\r\n";
     // A value written again as it stands leaves the file as it is: programs save their whole
     // state on every exit.
     if (ini.bRead && text == ini.strText)
         return TRUE;
-    if (!host::WriteFileAtomic(p.host, text)) {
-        SetLastError(ErrorFromErrno(errno, p.host));
+    return SaveWholeFile(p, text);
+}
+
+// A change of a profile file as one step among every process's: change() edits the lines and
+// answers whether the file is to be saved. A change that alters the text is made again on the
+// file as it is read under its folder's lock (host::StoreLock) and saved before the lock goes,
+// so two processes writing keys into one file lose none of each other's. One that leaves the
+// text as it stands takes no lock: the file held that text when it was read.
+BOOL ChangeProfile(LPCSTR lpFileName, const std::function<bool(Ini&)>& change)
+{
+    ResolvedPath p;
+    Ini ini;
+    if (!LoadToWrite(lpFileName, &p, &ini))
         return FALSE;
-    }
-    return TRUE;
+    if (!change(ini))
+        return TRUE;
+    std::string text = TextOf(ini);
+    if (ini.bRead && text == ini.strText)
+        return Save(p, ini, text);
+    host::StoreLock lock(p.host);
+    Ini now;
+    if (!LoadToWrite(lpFileName, &p, &now))
+        return FALSE;
+    if (!change(now))
+        return TRUE;
+    return Save(p, now, TextOf(now));
 }
 
 // Copies a list of NUL-terminated strings with a final NUL. A list that does not fit with a byte
@@ -315,45 +390,43 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefau
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
 {
-    ResolvedPath p;
     if (!lpAppName) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini;
-    if (!LoadToWrite(lpFileName, &p, &ini))
-        return FALSE;
-    long b, e;
-    ini.FindSection(lpAppName, &b, &e);
-    // Deleting what is not there still makes a missing file, empty.
-    if (!lpKeyName) {
-        if (b < 0)
-            return ini.bRead ? TRUE : Save(p, ini);
-        ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
-        return Save(p, ini);
-    }
-    long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
-    if (!lpString) {
-        if (k < 0)
-            return ini.bRead ? TRUE : Save(p, ini);
-        ini.lines.erase(ini.lines.begin() + k);
-        return Save(p, ini);
-    }
-    std::string line = std::string(lpKeyName) + "=" + lpString;
-    if (k >= 0)
-        ini.lines[(size_t)k] = line;
-    else if (b >= 0) {
-        // After the section's last entry, before any blank lines that end it.
-        long at = e;
-        while (at > b && Trim(ini.lines[(size_t)at - 1]).empty())
-            at--;
-        ini.lines.insert(ini.lines.begin() + at, line);
-    } else {
-        ini.lines.push_back(std::string("[") + lpAppName + "]");
-        ini.lines.push_back(line);
-    }
-    return Save(p, ini);
+    return ChangeProfile(lpFileName, [&](Ini& ini) {
+        long b, e;
+        ini.FindSection(lpAppName, &b, &e);
+        // Deleting what is not there still makes a missing file, empty.
+        if (!lpKeyName) {
+            if (b < 0)
+                return !ini.bRead;
+            ini.lines.erase(ini.lines.begin() + (b - 1), ini.lines.begin() + e);
+            return true;
+        }
+        long k = b >= 0 ? ini.FindKey(b, e, lpKeyName, nullptr) : -1;
+        if (!lpString) {
+            if (k < 0)
+                return !ini.bRead;
+            ini.lines.erase(ini.lines.begin() + k);
+            return true;
+        }
+        std::string line = std::string(lpKeyName) + "=" + lpString;
+        if (k >= 0)
+            ini.lines[(size_t)k] = line;
+        else if (b >= 0) {
+            // After the section's last entry, before any blank lines that end it.
+            long at = e;
+            while (at > b && ini.lines[(size_t)at - 1].find_first_not_of(" \t") == std::string::npos)
+                at--;
+            ini.lines.insert(ini.lines.begin() + at, line);
+        } else {
+            ini.lines.push_back(std::string("[") + lpAppName + "]");
+            ini.lines.push_back(line);
+        }
+        return true;
+    });
 }
 
 DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
@@ -385,28 +458,26 @@ DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString,
 
 BOOL WINAPI WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
 {
-    ResolvedPath p;
     if (!lpAppName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(g_lock);
-    Ini ini;
-    if (!LoadToWrite(lpFileName, &p, &ini))
-        return FALSE;
-    long b, e;
-    ini.FindSection(lpAppName, &b, &e);
     std::vector<std::string> body;
     for (const char* s = lpString; s && *s; s += strlen(s) + 1)
         body.push_back(s);
-    if (b >= 0) {
-        ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + e);
-        ini.lines.insert(ini.lines.begin() + b, body.begin(), body.end());
-    } else {
-        ini.lines.push_back(std::string("[") + lpAppName + "]");
-        ini.lines.insert(ini.lines.end(), body.begin(), body.end());
-    }
-    return Save(p, ini);
+    std::lock_guard<std::mutex> guard(g_lock);
+    return ChangeProfile(lpFileName, [&](Ini& ini) {
+        long b, e;
+        ini.FindSection(lpAppName, &b, &e);
+        if (b >= 0) {
+            ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + e);
+            ini.lines.insert(ini.lines.begin() + b, body.begin(), body.end());
+        } else {
+            ini.lines.push_back(std::string("[") + lpAppName + "]");
+            ini.lines.insert(ini.lines.end(), body.begin(), body.end());
+        }
+        return true;
+    });
 }
 
 DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName)

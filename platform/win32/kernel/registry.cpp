@@ -2,12 +2,15 @@
 // writes it through atomically, so that other processes see it at once; open keys are names,
 // not cached contents.
 //
-// Hive file: a first line "ZELK-REGISTRY 1", then per key a line "[Key\Path]" followed by its
+// Hive file: a first line "ZELK-REGISTRY 2", then per key a line "[Key\Path]" followed by its
 // values as lines "name"=type:hexbytes. Names are kept as first spelled; '%', '"', '[', ']' and
-// control bytes in names are written as %XX.
+// control bytes in names are written as %XX. Strings (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are
+// kept in UTF-16, as Windows keeps them: the ANSI calls write and read them through the ANSI
+// code page, the wide ones as they are. A hive of version 1 kept them in the ANSI code page.
 #include "handles.h"
 #include "host_store.h"
 #include <host.h>
+#include <host_names.h>
 
 #include <algorithm>
 #include <errno.h>
@@ -89,12 +92,38 @@ std::string Unescape(const std::string& s)
     return out;
 }
 
+bool IsStringType(DWORD dwType)
+{
+    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
+}
+
+// A string's ANSI bytes as kept (UTF-16, little-endian), and back.
+std::string KeptOfAnsi(const std::string& ansi)
+{
+    std::u16string w = host::WideOfAnsi(ansi);
+    std::string out(w.size() * 2, '\0');
+    for (size_t i = 0; i < w.size(); i++) {
+        out[2 * i] = (char)(w[i] & 0xFF);
+        out[2 * i + 1] = (char)(w[i] >> 8);
+    }
+    return out;
+}
+
+std::string AnsiOfKept(const std::string& kept)
+{
+    std::u16string w(kept.size() / 2, u'\0');
+    for (size_t i = 0; i < w.size(); i++)
+        w[i] = (char16_t)((unsigned char)kept[2 * i] | ((unsigned char)kept[2 * i + 1] << 8));
+    return host::AnsiOfWide(w);
+}
+
 HiveData Load(host::Hive hive)
 {
     HiveData h;
     h.keys[""] = Key{"", {}};
     h.bRead = host::ReadWholeFile(host::HiveFile(hive), &h.text);
     const std::string& text = h.text;
+    bool bAnsiStrings = text.compare(0, 16, "ZELK-REGISTRY 1\n") == 0;
     Key* cur = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -120,6 +149,8 @@ HiveData Load(host::Hive hive)
             v.type = (DWORD)strtoul(line.substr(q + 2, colon - q - 2).c_str(), nullptr, 10);
             for (size_t i = colon + 1; i + 1 < line.size(); i += 2)
                 v.data += (char)(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+            if (bAnsiStrings && IsStringType(v.type))
+                v.data = KeptOfAnsi(v.data);
             cur->values.push_back(v);
         }
     }
@@ -128,7 +159,7 @@ HiveData Load(host::Hive hive)
 
 LONG Save(host::Hive hive, const HiveData& h)
 {
-    std::string text = "ZELK-REGISTRY 1\n";
+    std::string text = "ZELK-REGISTRY 2\n";
     static const char hex[] = "0123456789ABCDEF";
     for (const auto& entry : h.keys) {
         text += "[" + Escape(entry.second.path) + "]\n";
@@ -245,28 +276,30 @@ Value* FindValue(Key& k, LPCSTR lpValueName)
 }
 
 // Type and data of a value into the caller's buffers; a short buffer learns the size needed.
-bool IsStringType(DWORD dwType)
-{
-    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
-}
-
 // A string stored without its terminating zero gets one in the caller's buffer when there is room
-// for it; the size returned stays the size stored.
-LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+// for it; the size returned stays the size stored. bAnsi: a string in the ANSI code page.
+LONG CopyValue(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData, bool bAnsi = true)
 {
     // The buffer's size is read before the type is written: a caller may pass one DWORD for both.
     DWORD cbBuffer = lpcbData ? *lpcbData : 0;
     if (lpType)
         *lpType = v.type;
-    DWORD cb = (DWORD)v.data.size();
+    bool bString = IsStringType(v.type);
+    std::string ansi;
+    if (bString && bAnsi)
+        ansi = AnsiOfKept(v.data);
+    const std::string& data = bString && bAnsi ? ansi : v.data;
+    DWORD cb = (DWORD)data.size();
+    size_t cbZero = bString && !bAnsi ? 2 : 1;
     if (lpData) {
         if (cbBuffer < cb) {
             *lpcbData = cb;
             return ERROR_MORE_DATA;
         }
-        memcpy(lpData, v.data.data(), cb);
-        if (IsStringType(v.type) && cbBuffer > cb && (cb == 0 || v.data.back() != '\0'))
-            lpData[cb] = '\0';
+        memcpy(lpData, data.data(), cb);
+        bool bEndsInZero = cb >= cbZero && data.compare(cb - cbZero, cbZero, std::string(cbZero, '\0')) == 0;
+        if (bString && cbBuffer >= cb + cbZero && !bEndsInZero)
+            memset(lpData + cb, 0, cbZero);
     }
     if (lpcbData)
         *lpcbData = cb;
@@ -404,15 +437,15 @@ static bool BadData(const BYTE* lpData, DWORD cbData)
     return cbData && (uintptr_t)lpData < 0x10000;
 }
 
-LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                           DWORD cbData)
+namespace {
+
+// Writes one value; kept is its data as the hive keeps it (strings in UTF-16).
+LONG SetKeptValue(HKEY hKey, LPCSTR lpValueName, DWORD dwType, const std::string& kept)
 {
     host::Hive hive;
     std::string path;
     if (!KeyOf(hKey, &hive, &path))
         return ERROR_INVALID_HANDLE;
-    if (BadData(lpData, cbData))
-        return ERROR_NOACCESS;
     std::lock_guard<std::mutex> guard(g_lock);
     host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
@@ -421,48 +454,44 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
         return ERROR_KEY_DELETED;
     if (host::RegistryWriteFails(hive))
         return ERROR_ACCESS_DENIED;
-    std::string data(lpData ? (const char*)lpData : "", lpData ? cbData : 0);
     if (Value* v = FindValue(it->second, lpValueName)) {
         v->type = dwType;   // the last type written wins
-        v->data = data;
+        v->data = kept;
     } else
-        it->second.values.push_back(Value{lpValueName ? lpValueName : "", dwType, data});
+        it->second.values.push_back(Value{lpValueName ? lpValueName : "", dwType, kept});
     return Save(hive, h);
+}
+
+} // namespace
+
+LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData)
+{
+    if (BadData(lpData, cbData))
+        return ERROR_NOACCESS;
+    std::string data(lpData ? (const char*)lpData : "", lpData ? cbData : 0);
+    return SetKeptValue(hKey, lpValueName, dwType, IsStringType(dwType) ? KeptOfAnsi(data) : data);
 }
 
 LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData)
 {
-    auto Narrow = [](const WCHAR* p, int cch) {
-        int n = cch ? WideCharToMultiByte(CP_ACP, 0, p, cch, NULL, 0, NULL, NULL) : 0;
-        std::string s((size_t)(n > 0 ? n : 0), '\0');
-        if (n > 0)
-            WideCharToMultiByte(CP_ACP, 0, p, cch, &s[0], n, NULL, NULL);
-        return s;
-    };
     std::string name;
-    if (lpValueName) {
-        int cch = 0;
-        while (lpValueName[cch])
-            cch++;
-        name = Narrow(lpValueName, cch);
-    }
+    if (lpValueName)
+        name = host::AnsiOfWide((const char16_t*)lpValueName);
     if (BadData(lpData, cbData))
         return ERROR_NOACCESS;
-    if (dwType != REG_SZ && dwType != REG_EXPAND_SZ && dwType != REG_MULTI_SZ)
-        return RegSetValueExA(hKey, lpValueName ? name.c_str() : NULL, Reserved, dwType, lpData, cbData);
     // Every character, zeros too: a multi-string's zeros stay where they are. An odd last byte
     // is no character.
-    std::vector<WCHAR> wide(cbData / sizeof(WCHAR));
-    if (!wide.empty())
-        memcpy(wide.data(), lpData, wide.size() * sizeof(WCHAR));
-    std::string data = Narrow(wide.data(), (int)wide.size());
-    return RegSetValueExA(hKey, lpValueName ? name.c_str() : NULL, Reserved, dwType, (const BYTE*)data.data(),
-                          (DWORD)data.size());
+    std::string data(lpData ? (const char*)lpData : "", lpData ? cbData : 0);
+    if (IsStringType(dwType))
+        data.resize(data.size() & ~(size_t)1);
+    return SetKeptValue(hKey, lpValueName ? name.c_str() : NULL, dwType, data);
 }
 
-LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                             LPDWORD lpcbData)
+namespace {
+
+LONG QueryValue(HKEY hKey, LPCSTR lpValueName, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData, bool bAnsi)
 {
     host::Hive hive;
     std::string path;
@@ -481,7 +510,24 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
             *lpcbData = 0;   // asked for the size only
         return ERROR_FILE_NOT_FOUND;
     }
-    return CopyValue(*v, lpType, lpData, lpcbData);
+    return CopyValue(*v, lpType, lpData, lpcbData, bAnsi);
+}
+
+} // namespace
+
+LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                             LPDWORD lpcbData)
+{
+    return QueryValue(hKey, lpValueName, lpType, lpData, lpcbData, true);
+}
+
+LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                             LPDWORD lpcbData)
+{
+    std::string name;
+    if (lpValueName)
+        name = host::AnsiOfWide((const char16_t*)lpValueName);
+    return QueryValue(hKey, lpValueName ? name.c_str() : NULL, lpType, lpData, lpcbData, false);
 }
 
 // The default value of a sub-key, as a string with its NUL.

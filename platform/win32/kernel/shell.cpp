@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <hlink.h>
 #include <host.h>
+#include <host_names.h>
 
 #include <string>
 
@@ -20,39 +21,6 @@ HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPC
     return host::ShellLaunch(r) ? (HINSTANCE)(INT_PTR)33 : (HINSTANCE)(INT_PTR)SE_ERR_NOASSOC;
 }
 
-namespace {
-
-// The target as UTF-8 for the desktop and the record; addresses are ASCII in practice.
-std::string Utf8(LPCWSTR w)
-{
-    std::string s;
-    for (; w && *w; w++) {
-        unsigned c = *w;
-        if (c >= 0xD800 && c <= 0xDBFF && w[1] >= 0xDC00 && w[1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (w[1] - 0xDC00);
-            w++;
-        }
-        if (c < 0x80)
-            s += (char)c;
-        else if (c < 0x800) {
-            s += (char)(0xC0 | (c >> 6));
-            s += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += (char)(0xE0 | (c >> 12));
-            s += (char)(0x80 | ((c >> 6) & 0x3F));
-            s += (char)(0x80 | (c & 0x3F));
-        } else {
-            s += (char)(0xF0 | (c >> 18));
-            s += (char)(0x80 | ((c >> 12) & 0x3F));
-            s += (char)(0x80 | ((c >> 6) & 0x3F));
-            s += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return s;
-}
-
-} // namespace
-
 HRESULT WINAPI HlinkSimpleNavigateToString(LPCWSTR szTarget, LPCWSTR szLocation, LPCWSTR szTargetFrameName,
                                            IUnknown* pUnk, IBindCtx* pbc, IBindStatusCallback* pbsc, DWORD grfHLNF,
                                            DWORD dwReserved)
@@ -61,6 +29,8 @@ HRESULT WINAPI HlinkSimpleNavigateToString(LPCWSTR szTarget, LPCWSTR szLocation,
         return E_INVALIDARG;
     host::ShellRecord r;
     r.operation = "navigate";
+    // The target as UTF-8 for the desktop and the record; addresses are ASCII in practice.
+    auto Utf8 = [](LPCWSTR w) { return w ? host::Utf8OfWide((const char16_t*)w) : std::string(); };
     r.file = Utf8(szTarget);
     r.parameters = Utf8(szLocation);
     r.nShowCmd = SW_SHOWNORMAL;

@@ -197,7 +197,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         if (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX | SHGFI_ICONLOCATION))
             psfi->iIcon = nIcon;
         if (uFlags & SHGFI_DISPLAYNAME) {
-            std::string name = DisplayName(loc, SHGDN_NORMAL);
+            std::string name = AnsiDisplayName(loc, SHGDN_NORMAL);
             strncpy(psfi->szDisplayName, name.c_str(), MAX_PATH - 1);
         }
         if (uFlags & SHGFI_TYPENAME)

@@ -19,7 +19,7 @@ std::string NameOfList(LPCITEMIDLIST pidl)
     shell::Location to;
     if (!shell::Walk(shell::Location{shell::Kind::Desktop, shell::DesktopDirectory(), ""}, pidl, &to))
         return "";
-    return shell::DisplayName(to, SHGDN_FORPARSING);
+    return shell::ParsingPath(to);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ int ItemsOfName(LPCSTR pszName, FILEOP_FLAGS fFlags, std::vector<DeleteItem>* pI
                 continue;
             if (f.name.find_first_of("*?") != std::string::npos)
                 continue;   // a host name no Windows path can reach
-            names.push_back(folder + f.name);
+            names.push_back(folder + host::NamingFormOf(host::NameOfHostEntry(f.name)));
         }
     } else {
         names.push_back(name);
@@ -168,10 +168,7 @@ int WINAPI SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp)
             int cch = 0;
             while (p[cch])
                 cch++;
-            std::string name;
-            if (!zelk::AnsiNameOf(p, cch, &name))
-                return (int)ERROR_FILE_NOT_FOUND;
-            pNames->push_back(name);
+            pNames->push_back(zelk::NamingPath(p, (size_t)cch));
             p += cch + 1;
         }
         return 0;

@@ -12,6 +12,14 @@ namespace {
 
 Location DesktopLocation() { return Location{Kind::Desktop, DesktopDirectory(), ""}; }
 
+bool IsAscii(const char* p, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if ((unsigned char)p[i] >= 0x80)
+            return false;
+    return true;
+}
+
 class EnumIDList : public IEnumIDList, public ObjectBase {
 public:
     explicit EnumIDList(std::vector<ItemBytes> items, size_t next = 0) : m_items(std::move(items)), m_next(next) {}
@@ -81,7 +89,7 @@ public:
             return E_INVALIDARG;
         std::vector<ItemBytes> items;
         Location to;
-        HRESULT hr = Parse(Here(), WideToAnsi(pszDisplayName), &items, &to);
+        HRESULT hr = Parse(Here(), host::Utf8OfWide((const char16_t*)pszDisplayName), &items, &to);
         if (FAILED(hr))
             return hr;
         *ppidl = NewList(items);
@@ -224,15 +232,17 @@ public:
         return E_NOINTERFACE;
     }
 
-    // Names inside an item come back as an offset into the caller's list, full paths as wide
-    // text from the allocator, and names of the computer and the drives as ANSI text.
+    // Names inside an item come back as an offset into the caller's list (names of ASCII alone:
+    // an offset is ANSI text), other names and full paths as wide text from the allocator, and
+    // names of the computer and the drives as ANSI text.
     STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST pidl, DWORD uFlags, STRRET* pName) override
     {
         if (!pidl || !pName)
             return E_INVALIDARG;
         // An item of this folder by its own name: the name lies in the item, no path is made.
         ItemRef ref;
-        if ((!(uFlags & SHGDN_FORPARSING) || (uFlags & SHGDN_INFOLDER)) && OneFileSystemItem(pidl, &ref)) {
+        if ((!(uFlags & SHGDN_FORPARSING) || (uFlags & SHGDN_INFOLDER)) && OneFileSystemItem(pidl, &ref) &&
+            IsAscii(ref.pszName, ref.nName)) {
             pName->uType = STRRET_OFFSET;
             pName->uOffset = (UINT)(ref.pszName - (const char*)pidl);
             return S_OK;
@@ -243,12 +253,12 @@ public:
             return E_INVALIDARG;
         std::string name = DisplayName(to, uFlags);
         bool bFileSystemItem = to.kind == Kind::Folder || to.kind == Kind::File;
-        if (bFileSystemItem && name == to.name) {
+        if (bFileSystemItem && name == UnicodeName(to) && IsAscii(name.data(), name.size())) {
             pName->uType = STRRET_OFFSET;
             pName->uOffset = cbLast + 14;
         } else if (bFileSystemItem || (to.kind == Kind::Desktop && (uFlags & SHGDN_FORPARSING))) {
             pName->uType = STRRET_WSTR;
-            pName->pOleStr = NewWide(name);
+            pName->pOleStr = NewWideOfUtf8(name);
             if (!pName->pOleStr)
                 return E_OUTOFMEMORY;
         } else {
@@ -292,7 +302,7 @@ public:
             }
         }
         if (ppidlOut) {
-            *ppidlOut = NewList({FileItem(newName, to.kind == Kind::Folder)});
+            *ppidlOut = NewList({FileItem(Utf8OfAnsi(newName), to.kind == Kind::Folder)});
             if (!*ppidlOut)
                 return E_OUTOFMEMORY;
         }
@@ -348,6 +358,8 @@ HRESULT WINAPI SHGetDesktopFolder(IShellFolder** ppshf)
     return S_OK;
 }
 
+// The path as shown: the ANSI code page's text of it (a letter it lacks as its best fit or '?',
+// as Windows gives it), or wide.
 BOOL WINAPI SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath)
 {
     if (!pszPath)
@@ -355,9 +367,28 @@ BOOL WINAPI SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath)
     pszPath[0] = '\0';
     shell::Location to;
     if (!pidl || !shell::Walk(shell::DesktopLocation(), pidl, &to) || to.kind == shell::Kind::Computer ||
-        to.path.empty() || to.path.size() >= MAX_PATH)
+        to.path.empty())
         return FALSE;
-    strcpy(pszPath, to.path.c_str());
+    std::string path = host::AnsiOfWide(host::WideOfUtf8(shell::UnicodePath(to)));
+    if (path.size() >= MAX_PATH)
+        return FALSE;
+    strcpy(pszPath, path.c_str());
+    return TRUE;
+}
+
+BOOL WINAPI SHGetPathFromIDListW(LPCITEMIDLIST pidl, LPWSTR pszPath)
+{
+    if (!pszPath)
+        return FALSE;
+    pszPath[0] = 0;
+    shell::Location to;
+    if (!pidl || !shell::Walk(shell::DesktopLocation(), pidl, &to) || to.kind == shell::Kind::Computer ||
+        to.path.empty())
+        return FALSE;
+    std::u16string path = host::WideOfUtf8(shell::UnicodePath(to));
+    if (path.size() >= MAX_PATH)
+        return FALSE;
+    memcpy(pszPath, path.c_str(), (path.size() + 1) * sizeof(WCHAR));
     return TRUE;
 }
 

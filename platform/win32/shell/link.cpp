@@ -6,6 +6,7 @@
 // arguments, icon location) as counted UTF-16. Files with parts this reader does not know
 // (network targets, extra blocks) are read as far as the parts above go.
 #include "shell_internal.h"
+#include "../kernel/files.h"
 
 #include <string.h>
 
@@ -195,7 +196,7 @@ public:
         m_path = full;
         std::vector<ItemBytes> items;
         Location to;
-        if (FAILED(Parse(DesktopHere(), m_path, &items, &to)))
+        if (FAILED(Parse(DesktopHere(), Utf8OfAnsi(m_path), &items, &to)))
             items.clear();
         m_target = items;
         m_bDirty = true;
@@ -447,16 +448,14 @@ STDMETHODIMP ShellLink::Save(LPCOLESTR pszFileName, BOOL fRemember)
     std::string name = pszFileName ? WideToAnsi(pszFileName) : m_curFile;
     if (name.empty())
         return E_INVALIDARG;
-    std::string bytes = Bytes();
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    // Made whole beside the link and put in its place: a kill leaves the old link or the new one.
+    zelk::ResolvedPath p;
+    if (!zelk::Resolve(name.c_str(), &p))
         return HRESULT_FROM_WIN32(GetLastError());
-    DWORD n = 0;
-    BOOL bOk = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr) && n == bytes.size();
-    DWORD dwError = bOk ? 0 : GetLastError();
-    CloseHandle(h);
-    if (!bOk)
-        return HRESULT_FROM_WIN32(dwError ? dwError : ERROR_WRITE_FAULT);
+    if (zelk::OpenRefusedByHandles(p, GENERIC_WRITE))
+        return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+    if (!zelk::SaveWholeFile(p, Bytes()))
+        return HRESULT_FROM_WIN32(GetLastError());
     if (fRemember || !pszFileName) {
         char full[MAX_PATH];
         m_curFile = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr) ? full : name;

@@ -67,7 +67,7 @@ public:
             for (const Location& loc : m_items) {
                 host::ShellRecord r;
                 r.operation = v->verb;
-                r.file = DisplayName(loc, SHGDN_FORPARSING);
+                r.file = ParsingPath(loc);
                 r.parameters = pici->lpParameters ? pici->lpParameters : "";
                 r.directory = pici->lpDirectory ? pici->lpDirectory : "";
                 r.nShowCmd = pici->nShow;

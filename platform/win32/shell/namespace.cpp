@@ -6,8 +6,8 @@
 //   computer     0x1F, 0x50, the class id (16 bytes)                       20 bytes in all
 //   drive        0x2F, "C:\", zeros                                        26 bytes in all
 //   folder/file  0x31 (folder) or 0x32 (file), 0, size 0 (4), time 0 (4),
-//                attributes (2: FILE_ATTRIBUTE_DIRECTORY or 0), the name as on disk, 0, padding
-//                to an even size
+//                attributes (2: FILE_ATTRIBUTE_DIRECTORY or 0), the name as on disk (UTF-8), 0,
+//                padding to an even size
 // Sizes and times are left at zero so that an item never changes while its file does.
 #include "shell_internal.h"
 #include "../kernel/files.h"
@@ -62,21 +62,37 @@ bool DriveMapped(char chLetter)
 
 bool BadNameChar(char c) { return strchr("\\/:*?\"<>|", c) != nullptr || (unsigned char)c < 32; }
 
-// The entry of a folder with this name (without case), as the folder holds it.
-HRESULT FindEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAA* pfd)
+// The ANSI text that names an item: its own where the code page holds it, else its alias.
+std::string NamingName(const char* pszName, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if ((unsigned char)pszName[i] >= 0x80 || BadNameChar(pszName[i]))
+            return host::NamingFormOf(host::WideOfUtf8(std::string(pszName, n)));
+    return std::string(pszName, n);
+}
+
+// The entry of a folder with this name (UTF-8, without case): its name as the folder holds it
+// (UTF-8) and its attributes.
+HRESULT FindEntry(const std::string& folder, const std::string& name, std::string* pName, DWORD* pdwAttributes)
 {
     if (name.empty() || name == "." || name == "..")
         return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
     for (char c : name)
         if (BadNameChar(c))
             return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-    std::string path = Join(folder, name);
-    if (path.size() >= MAX_PATH)
+    std::u16string wide = host::WideOfAnsi(folder);
+    if (wide.empty() || wide.back() != u'\\')
+        wide += u'\\';
+    wide += host::WideOfUtf8(name);
+    if (wide.size() >= MAX_PATH)
         return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-    HANDLE h = FindFirstFileA(path.c_str(), pfd);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((LPCWSTR)wide.c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     FindClose(h);
+    *pName = host::Utf8OfWide(std::u16string((const char16_t*)fd.cFileName));
+    *pdwAttributes = fd.dwFileAttributes;
     return S_OK;
 }
 
@@ -241,12 +257,25 @@ bool ChildOf(const Location& parent, const BYTE* p, Location* pChild)
         return true;
     }
     // Written in place, so that a walk reuses its strings; the parent may be the child itself,
-    // and its path is read before it is replaced.
+    // and its paths are read before they are replaced.
+    std::string naming = NamingName(ref.pszName, ref.nName);
+    bool bOwnText = naming.size() == ref.nName && memcmp(naming.data(), ref.pszName, ref.nName) == 0;
+    if (bOwnText && parent.upath.empty()) {
+        pChild->upath.clear();
+    } else {
+        std::string upath = UnicodePath(parent);
+        AppendName(upath, ref.pszName, ref.nName);
+        pChild->upath = std::move(upath);
+    }
     if (pChild != &parent)
         pChild->path = parent.path;
-    AppendName(pChild->path, ref.pszName, ref.nName);
+    AppendName(pChild->path, naming.data(), naming.size());
     pChild->kind = ref.kind;
-    pChild->name.assign(ref.pszName, ref.nName);
+    pChild->name = std::move(naming);
+    if (bOwnText)
+        pChild->uname.clear();
+    else
+        pChild->uname.assign(ref.pszName, ref.nName);
     return true;
 }
 
@@ -273,7 +302,7 @@ bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast
 
 namespace {
 
-// Names separated by backslashes (or slashes) under a file-system folder; empty parts (a
+// Names (UTF-8) separated by backslashes (or slashes) under a file-system folder; empty parts (a
 // trailing backslash) are skipped.
 HRESULT ParseFileSystem(Location loc, const std::string& rest, std::vector<ItemBytes>* pItems, Location* pTo)
 {
@@ -288,12 +317,13 @@ HRESULT ParseFileSystem(Location loc, const std::string& rest, std::vector<ItemB
             continue;
         if (loc.kind == Kind::File)
             return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-        WIN32_FIND_DATAA fd;
-        HRESULT hr = FindEntry(loc.path, part, &fd);
+        std::string name;
+        DWORD dwAttributes = 0;
+        HRESULT hr = FindEntry(loc.path, part, &name, &dwAttributes);
         if (FAILED(hr))
             return hr;
-        bool bFolder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        ItemBytes item = FileItem(fd.cFileName, bFolder);
+        bool bFolder = (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        ItemBytes item = FileItem(name, bFolder);
         pItems->push_back(item);
         ChildOf(loc, (const BYTE*)item.data(), &loc);
     }
@@ -405,10 +435,18 @@ HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>
         if (IsHidden(n.dwAttributes) && !(grfFlags & SHCONTF_INCLUDEHIDDEN))
             continue;
         bool bFolder = (n.dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (bFolder && bFolders)
-            pItems->push_back(FileItem(n.name, true));
-        else if (!bFolder && bFiles)
-            files.push_back(FileItem(n.name, false));
+        if (!(bFolder ? bFolders : bFiles))
+            continue;
+        // A host name that is no UTF-8 is the item of the name it stands for.
+        if (Utf8OfAnsi(n.name) != n.name) {
+            bool bValid = true;
+            std::u16string w = host::WideOfUtf8(n.name, &bValid);
+            if (!bValid) {
+                (bFolder ? *pItems : files).push_back(FileItem(host::Utf8OfWide(w), bFolder));
+                continue;
+            }
+        }
+        (bFolder ? *pItems : files).push_back(FileItem(n.name, bFolder));
     }
     pItems->insert(pItems->end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
     return S_OK;
@@ -468,13 +506,17 @@ ULONG FileSystemAttributes(const ItemRef& item)
     return a | SFGAO_STREAM | (bLink ? SFGAO_LINK : 0);
 }
 
+std::string UnicodePath(const Location& loc) { return loc.upath.empty() ? Utf8OfAnsi(loc.path) : loc.upath; }
+
+std::string UnicodeName(const Location& loc) { return loc.uname.empty() ? Utf8OfAnsi(loc.name) : loc.uname; }
+
 std::string DisplayName(const Location& loc, DWORD uFlags)
 {
     bool bParsing = (uFlags & SHGDN_FORPARSING) != 0;
     bool bInFolder = (uFlags & SHGDN_INFOLDER) != 0;
     switch (loc.kind) {
     case Kind::Desktop:
-        return bParsing ? loc.path : "Desktop";
+        return bParsing ? UnicodePath(loc) : "Desktop";
     case Kind::Computer:
         return bParsing ? kComputerParsing : "My Computer";
     case Kind::Drive: {
@@ -483,12 +525,22 @@ std::string DisplayName(const Location& loc, DWORD uFlags)
         host::DriveSetup setup;
         std::string label;
         if (host::GetDrive(loc.path[0], &setup))
-            label = setup.volumeLabel.empty() ? DriveTypeName(setup.uType) : setup.volumeLabel;
+            label = setup.volumeLabel.empty() ? DriveTypeName(setup.uType) : Utf8OfAnsi(setup.volumeLabel);
         return label + " (" + loc.path.substr(0, 2) + ")";
     }
     default:
-        return bParsing && !bInFolder ? loc.path : loc.name;
+        return bParsing && !bInFolder ? UnicodePath(loc) : UnicodeName(loc);
     }
+}
+
+std::string ParsingPath(const Location& loc)
+{
+    return loc.kind == Kind::Computer ? kComputerParsing : loc.path;
+}
+
+std::string AnsiDisplayName(const Location& loc, DWORD uFlags)
+{
+    return host::AnsiOfWide(host::WideOfUtf8(DisplayName(loc, uFlags)));
 }
 
 int CompareItems(const ItemRef& a, const ItemRef& b)
@@ -535,6 +587,25 @@ std::u16string AnsiToWide(const std::string& s)
     MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
     w.resize((size_t)n - 1);
     return w;
+}
+
+std::string Utf8OfAnsi(const std::string& s)
+{
+    for (char c : s)
+        if ((unsigned char)c >= 0x80)
+            return host::Utf8OfWide(host::WideOfAnsi(s));
+    return s;
+}
+
+LPWSTR NewWideOfUtf8(const std::string& s)
+{
+    std::u16string w = host::WideOfUtf8(s);
+    LPWSTR p = (LPWSTR)Alloc((w.size() + 1) * sizeof(WCHAR));
+    if (p) {
+        memcpy(p, w.c_str(), w.size() * sizeof(WCHAR));
+        p[w.size()] = 0;
+    }
+    return p;
 }
 
 LPWSTR NewWide(const std::string& s)

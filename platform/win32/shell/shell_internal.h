@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -57,12 +58,21 @@ std::vector<ItemBytes> SplitList(LPCITEMIDLIST pidl);
 // ---- the name space -----------------------------------------------------------------------------
 enum class Kind { Desktop, Computer, Drive, Folder, File };
 
+// The disk keeps names in Unicode (host_names.h): an item holds its name as UTF-8, and a location
+// has two paths, the one an ANSI program names it by (each name the ANSI code page cannot hold
+// by its short alias), which the file calls take, and the one it shows, in UTF-8.
 struct Location {
-    Kind kind = Kind::Desktop;
-    std::string path;   // Windows path: the desktop folder for the desktop, "C:\" for a drive,
-                        // empty for the computer
-    std::string name;   // file-system items: the name as on disk
+    Location(Kind k = Kind::Desktop, std::string p = "", std::string n = "", std::string up = "", std::string un = "")
+        : kind(k), path(std::move(p)), name(std::move(n)), upath(std::move(up)), uname(std::move(un)) {}
+    Kind kind;
+    std::string path;   // Windows path as the ANSI code page names it: the desktop folder for the
+                        // desktop, "C:\" for a drive, empty for the computer
+    std::string name;   // file-system items: the last name of path
+    std::string upath;  // the path as shown, UTF-8; empty: path's own text
+    std::string uname;  // file-system items: the name as on disk, UTF-8; empty: name's own text
 };
+std::string UnicodePath(const Location& loc);
+std::string UnicodeName(const Location& loc);
 
 // The desktop folder's path (made when it is a default that is missing).
 std::string DesktopDirectory();
@@ -72,7 +82,7 @@ bool SpecialFolderPath(int nCsidl, bool bCreate, std::string* pPath);
 
 ItemBytes ComputerItem();
 ItemBytes DriveItem(char chLetter);
-ItemBytes FileItem(const std::string& name, bool bFolder);
+ItemBytes FileItem(const std::string& name, bool bFolder);   // the name as on disk, UTF-8
 
 // An item as its bytes name it, read in place: what comparing items needs, with no string made.
 struct ItemRef {
@@ -89,15 +99,20 @@ bool ParseChild(Kind parentKind, const BYTE* pItem, ItemRef* pRef);
 // are no item of that folder. *pcbLast: the offset of the last item in the list.
 bool ChildOf(const Location& parent, const BYTE* pItem, Location* pChild);
 bool Walk(const Location& from, LPCITEMIDLIST pidl, Location* pTo, UINT* pcbLast = nullptr);
-// The items under a parsing name, seen from a folder; an HRESULT error when it does not parse.
+// The items under a parsing name (UTF-8), seen from a folder; an HRESULT error when it does not
+// parse.
 HRESULT Parse(const Location& from, const std::string& name, std::vector<ItemBytes>* pItems, Location* pTo);
 // The folder's items, folders first, each group in name order.
 HRESULT Enumerate(const Location& folder, DWORD grfFlags, std::vector<ItemBytes>* pItems);
 ULONG Attributes(const Location& loc, ULONG ulAsked);
 // What a folder's or a file's kind and name decide of its attributes (not the file's own state).
 ULONG FileSystemAttributes(const ItemRef& item);
-// The name for SHGDN flags, as ANSI text.
+// The name for SHGDN flags, as UTF-8; AnsiDisplayName as the ANSI code page shows it.
 std::string DisplayName(const Location& loc, DWORD uFlags);
+std::string AnsiDisplayName(const Location& loc, DWORD uFlags);
+// The parsing name as an ANSI program names it: a file-system location's path, the computer's
+// parsing name.
+std::string ParsingPath(const Location& loc);
 // Order of two items of one folder: negative, 0 or positive.
 int CompareItems(const ItemRef& a, const ItemRef& b);
 const char* DriveTypeName(UINT uType);   // "Local Disk", "CD Drive", ...
@@ -106,6 +121,8 @@ bool IsFolderKind(Kind kind);
 std::string WideToAnsi(LPCWSTR psz);
 std::u16string AnsiToWide(const std::string& s);
 LPWSTR NewWide(const std::string& s);             // from the allocator
+LPWSTR NewWideOfUtf8(const std::string& s);       // from the allocator
+std::string Utf8OfAnsi(const std::string& s);
 
 // The objects of the other parts, asked for an interface.
 HRESULT CreateShellLink(REFIID riid, void** ppv);

@@ -96,6 +96,23 @@ BOOL WINAPI SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL f
     return TRUE;
 }
 
+HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath)
+{
+    if (!pszPath)
+        return E_INVALIDARG;
+    pszPath[0] = 0;
+    char achPath[MAX_PATH];
+    HRESULT hr = SHGetFolderPathA(hwnd, csidl, hToken, dwFlags, achPath);
+    if (FAILED(hr))
+        return hr;
+    // The wide call fails for a folder that is not there, where the ANSI one answers S_FALSE.
+    if (hr != S_OK || !MultiByteToWideChar(CP_ACP, 0, achPath, -1, pszPath, MAX_PATH)) {
+        pszPath[0] = 0;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
 HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)
 {
     if (!ppidl)
@@ -110,7 +127,8 @@ HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)
         if (!shell::SpecialFolderPath(nFolder, (csidl & CSIDL_FLAG_CREATE) != 0, &path))
             return path.empty() ? E_INVALIDARG : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         shell::Location to;
-        HRESULT hr = shell::Parse(shell::Location{shell::Kind::Desktop, shell::DesktopDirectory(), ""}, path, &items, &to);
+        HRESULT hr = shell::Parse(shell::Location{shell::Kind::Desktop, shell::DesktopDirectory(), ""},
+                                  shell::Utf8OfAnsi(path), &items, &to);
         if (FAILED(hr))
             return hr;
     }

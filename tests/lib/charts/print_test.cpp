@@ -138,6 +138,11 @@ protected:
     ChartHost host;
 };
 
+// The printing tests run as three suites, three processes side by side: in one the sanitizer
+// build took minutes, and a loaded machine took it past its time limit.
+using ChartPrintLabelTest = ChartPrintTest;
+using ChartPrintRecordsTest = ChartPrintTest;
+
 // Runs of one colour along a row: (start, length) for every run of a colour in the set.
 std::vector<std::pair<int, int>> Runs(const Page& page, int y, const std::set<COLORREF>& colours)
 {
@@ -669,7 +674,7 @@ struct PrinterFonts {
 // Right to left the label pages print a record label's figure with letters as it stands in the
 // Latin face, beside the label's words in the printer face: shaped with them by the number
 // conversion, its "e" was a Persian letter. Other figures are shaped with the words.
-TEST_F(ChartPrintTest, RightToLeftLabelPagesPrintFiguresWithLettersInTheLatinFace)
+TEST_F(ChartPrintLabelTest, RightToLeftLabelPagesPrintFiguresWithLettersInTheLatinFace)
 {
     PrinterFonts fonts;
     const std::vector<double> ad = {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 12.5};
@@ -713,7 +718,7 @@ TEST_F(ChartPrintTest, RightToLeftLabelPagesPrintFiguresWithLettersInTheLatinFac
 // face, beside the label's words, on the window (bars and pies) and on paper: shaped whole when
 // the groups were built, "1e+300" lost its "e" or showed it as a Persian letter. An ordinary
 // figure is still shaped with the words; in English the label is one text as it was.
-TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFace)
+TEST_F(ChartPrintLabelTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFace)
 {
     PrinterFonts fonts;
     const std::string strWord = "\x8E\xA9\x9C";   // beh, noon, dal in display order
@@ -783,7 +788,7 @@ TEST_F(ChartPrintTest, RightToLeftGroupLabelsWriteFiguresWithLettersInTheLatinFa
 // A group label with such a figure too wide for its bars is cut from its start, beside the
 // ellipsis, as any label: no switch is left half cut and drawn, what is left of the figure stays
 // in the Latin face, and the label keeps inside its room.
-TEST_F(ChartPrintTest, RightToLeftGroupLabelsWithFiguresAreCutToTheirRoom)
+TEST_F(ChartPrintLabelTest, RightToLeftGroupLabelsWithFiguresAreCutToTheirRoom)
 {
     PrinterFonts fonts;
     const std::string strWord = "\x8E\xA9\x9C\x8E\xA9\x9C\x8E\xA9\x9C";
@@ -858,7 +863,7 @@ std::vector<CRect> TextBoxes(const Page& page, COLORREF clr)
 // than its bar but wider than the room between two taller neighbours stayed where it was,
 // touching one ("24.0"); narrow right-to-left figures beside a bar wider than themselves were
 // not moved off its side face at all (the search for the boxes beside skipped wide ones).
-TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
+TEST_F(ChartPrintLabelTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
 {
     PrinterFonts fonts;
     const COLORREF clrLabel = RGB(200, 0, 200);
@@ -936,7 +941,7 @@ TEST_F(ChartPrintTest, ValueLabelsKeepClearOfOtherBarsOrStandInsideTheirOwn)
 //   stood a depth higher, met that bar and was pushed off the area past it;
 // - a figure in exponent form reads as a number: right to left, the number conversion made the
 //   "e" of "1e+30" a Persian letter; such a figure prints as it is in the Latin face.
-TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
+TEST_F(ChartPrintLabelTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
 {
     PrinterFonts fonts;
     const COLORREF clrLabel = RGB(200, 0, 200);
@@ -1019,7 +1024,7 @@ TEST_F(ChartPrintTest, HorizontalFiguresOfLargeValuesKeepApartAndOnTheArea)
 // The chart's last line (group labels below bars and pies, the horizontal scale) stands apart
 // from the footer, English and right to left: the footer was written at the print area's end,
 // right under that line's text, and the two read as one.
-TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
+TEST_F(ChartPrintLabelTest, TheFooterKeepsApartFromTheChartsLastLine)
 {
     PrinterFonts fonts;
     auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
@@ -1050,7 +1055,7 @@ TEST_F(ChartPrintTest, TheFooterKeepsApartFromTheChartsLastLine)
 // English group labels too long for their bars are cut at their end: the chart's fit
 // keeps a text's end (where a right-to-left label in display order starts), and every region
 // printed as "...try with a long name".
-TEST_F(ChartPrintTest, LongEnglishGroupLabelsKeepTheirStart)
+TEST_F(ChartPrintLabelTest, LongEnglishGroupLabelsKeepTheirStart)
 {
     std::vector<TestRecord> v;
     for (int i = 0; i < 9; i++)
@@ -1078,7 +1083,7 @@ TEST_F(ChartPrintTest, LongEnglishGroupLabelsKeepTheirStart)
 // 3-D horizontal bars at the chart's own depth: the faces took the depth of the page's width,
 // deeper than the bars were thick. Down a column through the bars, no top face is deeper than
 // half a bar's front.
-TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
+TEST_F(ChartPrintLabelTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
 {
     auto data = Values({42, 55, 61, 30, 24, 38, 18, 27, 33}, {0, 0, 0, 1, 1, 1, 2, 2, 2});
     CCChart* pChart = Make(data.get(), 6);
@@ -1115,7 +1120,7 @@ TEST_F(ChartPrintTest, HorizontalThreeDimensionalFacesKeepToHalfABar)
 // a bar of 5,000 was 5,000 pixels long and ran off the page over the title (or past its right
 // edge). Bars keep to the print area in proportion, and a value past the scale's largest (which
 // stops at 2^31) stops at the plot's end, labelled with its value (it read "inf").
-TEST_F(ChartPrintTest, LargeValuesKeepTheirBarsOnThePage)
+TEST_F(ChartPrintLabelTest, LargeValuesKeepTheirBarsOnThePage)
 {
     // Attribute 0 the group, attribute 1 the series: a colour for each bar.
     auto Table = [](std::vector<double> ad) {
@@ -1310,7 +1315,7 @@ TEST_F(ChartPrintTest, PieShareLabelsKeepApart)
 // overlapped, and read as two figures of the long bar. Labels written never meet, a label off
 // its bar's end keeps apart from the others above and below too, and none lies on a bar
 // other than its own.
-TEST_F(ChartPrintTest, HorizontalValueLabelsKeepApartAndOffOtherBars)
+TEST_F(ChartPrintLabelTest, HorizontalValueLabelsKeepApartAndOffOtherBars)
 {
     PrinterFonts fonts;
     const COLORREF clrLabel = RGB(200, 0, 200);
@@ -1404,7 +1409,7 @@ TEST_F(ChartPrintTest, HorizontalValueLabelsKeepApartAndOffOtherBars)
 
 // One record draws in every kind; 100,000 records (in 100 groups) group and draw as pies with
 // walls and as the list.
-TEST_F(ChartPrintTest, OneAndAHundredThousandRecords)
+TEST_F(ChartPrintRecordsTest, OneAndAHundredThousandRecords)
 {
     std::vector<double> ad;
     std::vector<int> an;
@@ -1436,7 +1441,7 @@ const int kPrintedRecords = 1000;
 const int kPrintedRecords = 10000;
 #endif
 
-TEST_F(ChartPrintTest, OneAndTenThousandRecordsPrint)
+TEST_F(ChartPrintRecordsTest, OneAndTenThousandRecordsPrint)
 {
     std::vector<double> ad;
     std::vector<int> an;

@@ -5,6 +5,10 @@
 #include "ccedit.h"
 #include "ccscrbar.h"
 
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 
@@ -55,6 +59,39 @@ protected:
             }
         ADD_FAILURE() << "no row " << pszRow;
         return -1;
+    }
+    // The row of an item named so (wide, as the shell names it in the list's folder), selected.
+    int SelectWide(const std::u16string& strName)
+    {
+        CListCtrl* pCtrl = pList->GetListCtrl();
+        WCHAR awszFolder[MAX_PATH];
+        pList->GetWideFolder(awszFolder);
+        IShellFolder* pDesktop = nullptr;
+        IShellFolder* pFolder = nullptr;
+        LPITEMIDLIST pidlFolder = nullptr;
+        SHGetDesktopFolder(&pDesktop);
+        if (pDesktop && SUCCEEDED(pDesktop->ParseDisplayName(nullptr, nullptr, awszFolder, nullptr, &pidlFolder, nullptr)))
+            pDesktop->BindToObject(pidlFolder, nullptr, IID_IShellFolder, (void**)&pFolder);
+        int nFound = -1;
+        for (int i = 0; pFolder && nFound < 0 && i < pCtrl->GetItemCount(); i++) {
+            const CCFDItemData* pData = (const CCFDItemData*)pCtrl->GetItemData(i);
+            STRRET sr;
+            WCHAR awsz[MAX_PATH];
+            if (SUCCEEDED(pFolder->GetDisplayNameOf(pData->pidl, SHGDN_INFOLDER, &sr)) &&
+                SUCCEEDED(StrRetToBufW(&sr, pData->pidl, awsz, MAX_PATH)) && strName == awsz)
+                nFound = i;
+        }
+        if (pFolder)
+            pFolder->Release();
+        if (pidlFolder)
+            CoTaskMemFree(pidlFolder);
+        if (pDesktop)
+            pDesktop->Release();
+        if (nFound < 0)
+            ADD_FAILURE() << "no row " << host::Utf8OfWide(strName);
+        else
+            pCtrl->SetItemState(nFound, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        return nFound;
     }
     // A key as the message loop hands it to the list before dispatching it.
     BOOL Key(UINT vk)
@@ -385,64 +422,82 @@ TEST_F(FDListTest, DeleteMovesToTheTrash)
     EXPECT_EQ(SHCNE_RMDIR, host::ShellChanges().back().lEvent);
 }
 
-// A folder holding Data, Temp, Logs, Work, a folder named in Persian (bytes of code page 1256) and
-// one whose name the ANSI code page cannot hold. This disk keeps names as ANSI bytes, so the
-// latter is a host folder named "????", which is how its ANSI form reads on Windows: there the
-// shell took that form as a wildcard, and deleting the one folder deleted every four-letter
-// neighbour. Only the chosen item may be touched, at either code page.
+// A folder holding Data, Temp, Logs, Work, "کتاب" (book), which code page 1256 holds and 1252
+// reads as "????", "پیام" (message), whose Persian yeh neither holds (at 1256 its ANSI text
+// names another folder, with the Arabic yeh), and a host folder named "????" itself, a name
+// Windows cannot make. On Windows the shell took a "????" as a wildcard: deleting the one folder
+// deleted every four-letter neighbour. A label edit starts only over a name its ANSI text holds
+// whole, Delete and Open reach the item chosen by its own name, and only the chosen item is
+// touched, at either code page. The Windows side is tests/wine/names_probe.cc.
 TEST_F(FDListTest, ForeignNamesTouchOnlyTheChosenItem)
 {
-    const std::string strPersian = "\x98\xCA\xC7\xC8";   // keheh, teh, alef, beh
+    const std::u16string strBook = u"\u06A9\u062A\u0627\u0628", strMessage = u"\u067E\u06CC\u0627\u0645";
     const char* const kLatin[] = {"Data", "Temp", "Logs", "Work"};
     for (UINT nCodePage : {1252u, 1256u}) {
         SCOPED_TRACE(nCodePage);
         host::SetAnsiCodePage(nCodePage);
         std::string strBase = "C:\\cp" + std::to_string(nCodePage);
+        std::string strHostBase = m_root.Path() + "/c/cp" + std::to_string(nCodePage);
         ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), nullptr));
         for (const char* psz : kLatin)
             ASSERT_TRUE(CreateDirectoryA((strBase + "\\" + psz).c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryA((strBase + "\\" + strPersian).c_str(), nullptr));
-        std::string strLost = m_root.Path() + "/c/cp" + std::to_string(nCodePage) + "/????";
-        ASSERT_EQ(0, mkdir(strLost.c_str(), 0755));
+        for (const std::string& strName : {host::Utf8OfWide(strBook), host::Utf8OfWide(strMessage), std::string("????")})
+            ASSERT_EQ(0, mkdir((strHostBase + "/" + strName).c_str(), 0755));
         auto Left = [&] {
             std::vector<std::string> left;
-            for (const char* psz : kLatin)
-                if (Exists((strBase + "\\" + psz).c_str()))
-                    left.push_back(psz);
-            if (Exists((strBase + "\\" + strPersian).c_str()))
-                left.push_back(strPersian);
-            struct stat st;
-            if (lstat(strLost.c_str(), &st) == 0)
-                left.push_back("????");
+            for (const auto& e : std::filesystem::directory_iterator(strHostBase))
+                left.push_back(e.path().filename().string());
+            std::sort(left.begin(), left.end());
             return left;
         };
-        const Rows_t all = {"Data", "Temp", "Logs", "Work", strPersian, "????"};
+        std::vector<std::string> all = Left();
+        ASSERT_EQ(7u, all.size());
         size_t nTrash = host::TrashItems().size();
 
         CCFDList& list = Make();
         ASSERT_TRUE(list.SetFolderPath(strBase.c_str(), TRUE));
-        ASSERT_EQ(6u, Rows().size());
+        ASSERT_EQ(7u, Rows().size());
 
-        // The name that lost its letters is neither deleted nor renamed to what it shows, and
+        // The name that holds '?' itself is neither deleted nor renamed to what it shows, and
         // takes no neighbour with it.
-        Select("????");
+        SelectWide(u"????");
         EXPECT_TRUE(Key(VK_DELETE));
         EXPECT_EQ(all, Left());
         EXPECT_EQ(nTrash, host::TrashItems().size());
         EXPECT_TRUE(Key(VK_F2));
         EXPECT_EQ(nullptr, list.GetListCtrl()->GetEditControl()) << "no label edit over a name it cannot hold";
 
-        // The Persian folder goes alone, to the trash.
-        Select(strPersian.c_str());
+        // A label edit over the book only where the code page holds it, over the message never.
+        for (const std::u16string& strName : {strBook, strMessage}) {
+            SelectWide(strName);
+            EXPECT_TRUE(Key(VK_F2));
+            bool bEdits = strName == strBook && nCodePage == 1256;
+            EXPECT_EQ(bEdits, list.GetListCtrl()->GetEditControl() != nullptr);
+            if (list.GetListCtrl()->GetEditControl())
+                EndEdit(nullptr);
+        }
+        EXPECT_EQ(all, Left());
+
+        // The book goes alone, to the trash.
+        SelectWide(strBook);
         EXPECT_TRUE(Key(VK_DELETE));
-        EXPECT_EQ((Rows_t{"Data", "Temp", "Logs", "Work", "????"}), Left());
-        std::vector<host::TrashItem> trash = host::TrashItems();
-        ASSERT_EQ(nTrash + 1, trash.size());
-        EXPECT_EQ(strBase + "\\" + strPersian, trash.back().originalPath);
-        EXPECT_EQ(5u, Rows().size());
+        std::vector<std::string> left = all;
+        left.erase(std::find(left.begin(), left.end(), host::Utf8OfWide(strBook)));
+        EXPECT_EQ(left, Left());
+        ASSERT_EQ(nTrash + 1, host::TrashItems().size());
+        EXPECT_EQ(6u, Rows().size());
+
+        // Open on the message opens that folder, empty, by its item.
+        SelectWide(strMessage);
+        EXPECT_TRUE(list.OpenSelected());
+        EXPECT_EQ(0u, Rows().size());
+        WCHAR awszFolder[MAX_PATH];
+        list.GetWideFolder(awszFolder);
+        EXPECT_EQ(host::WideOfAnsi(strBase) + u"\\" + strMessage + u"\\", std::u16string(awszFolder));
         delete pList;
         pList = nullptr;
     }
+    host::SetAnsiCodePage(1256);
 }
 
 TEST_F(FDListTest, FoldersOnlyStayFoldersOnlyAfterAShellCommand)

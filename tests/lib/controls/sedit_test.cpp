@@ -136,6 +136,48 @@ protected:
     std::unique_ptr<CCSuperEdit> ed;
 };
 
+// Runs of the text in a second font (a right-to-left name in a path): measured and drawn each in
+// its font, on the line of the field's own (golden/sedit-runs.png), the caret placed by those
+// widths; a change to the text ends them.
+TEST_F(SuperEditTest, RunsInASecondFontUntilTheTextChanges)
+{
+    CCSuperEdit& e = Make(0, 0, 200, 160);
+    CCFontInfo fiRun;
+    ASSERT_TRUE(g_pFontManager->GetFont(0, &fiRun, TRUE, 0));
+    char achGlyphs[64];
+    const WCHAR awszName[] = {0x0628, 0x0631, 0x0646, 0x0627, 0x0645, 0x0647};   // "برنامه"
+    ASSERT_TRUE(WideToGlyphs(awszName, 6, achGlyphs, sizeof(achGlyphs), 0, 0));
+    const std::string strLatin = "C:\\", strTail = "\\Pirod";
+    const std::string strText = strLatin + achGlyphs + strTail;
+    const std::string strRuns = std::string(strLatin.size(), '0') + std::string(strlen(achGlyphs), '1') +
+                                std::string(strTail.size(), '0');
+    e.SetText(strText.c_str(), FALSE);
+    int nPlain = e.PosX((int)strText.size()) - e.PosX(0);
+    e.SetRuns(fiRun.pFont, strRuns.c_str());
+    ASSERT_TRUE(e.HasRuns());
+    CClientDC dc(&e);
+    CCFontInfo fiField;
+    ASSERT_TRUE(g_pFontManager->GetFont(0, &fiField, TRUE, 2));
+    CFont* pOld = dc.SelectObject(fiField.pFont);
+    int nLatin = dc.GetTextExtent(strLatin.c_str(), (int)strLatin.size()).cx;
+    int nTail = dc.GetTextExtent(strTail.c_str(), (int)strTail.size()).cx;
+    dc.SelectObject(fiRun.pFont);
+    int nRun = dc.GetTextExtent(achGlyphs, (int)strlen(achGlyphs)).cx;
+    dc.SelectObject(pOld);
+    EXPECT_EQ(nLatin + nRun + nTail, e.PosX((int)strText.size()) - e.PosX(0));
+    EXPECT_NE(nPlain, nLatin + nRun + nTail) << "the glyphs measure otherwise in the field's font";
+    EXPECT_EQ(nLatin + nRun, e.PosX((int)(strLatin.size() + strlen(achGlyphs))) - e.PosX(0));
+    e.SetSel(MAKELONG(0, 0), FALSE);
+    Pump();
+    ExpectGolden(&e, "sedit-runs");
+    e.SetSelRange((int)strText.size(), (int)strText.size(), FALSE);
+    Type(e, 'x');
+    EXPECT_FALSE(e.HasRuns());
+    EXPECT_EQ(strText + "x", Text());
+    e.SetRuns(fiRun.pFont, "01");
+    EXPECT_FALSE(e.HasRuns()) << "runs for another length of text are refused";
+}
+
 TEST_F(SuperEditTest, LimitCutsInsertionsWithAndWithoutSelection)
 {
     CCSuperEdit& e = Make(0, 0, 6);   // five characters and the terminator
@@ -490,6 +532,44 @@ TEST_F(SuperEditTest, AnEngineTurnedToLeftToRightStartsItsTextAtTheLeft)
     e.SetSel(MAKELONG(4, 4), FALSE);
     EXPECT_GT(e.GetCaretX(), 0);
     EXPECT_LT(e.GetCaretX(), 60);
+}
+
+// New widths (another font, a password character) lay the text out again from its edge: a
+// text shorter than the field starts at its left edge, or ends at its right edge in right-to-left
+// layout, with the caret at the same character; not where the caret's x under the old widths
+// would put it. A pooled field goes so from one item's font to the next's.
+TEST_F(SuperEditTest, NewWidthsLayTheTextFromItsEdgeAgain)
+{
+    struct Case { const char* name; int nKeyboard; bool bFont; };
+    const Case cases[] = {
+        {"another font, left to right", 0, true},
+        {"another font, right to left", 1, true},
+        {"a password character, left to right", 0, false},
+        {"a password character, right to left", 1, false},
+    };
+    CCFontInfo fiOther;
+    ASSERT_TRUE(g_pFontManager->GetFont(1, &fiOther, TRUE, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSuperEdit& e = Make(c.nKeyboard == 0 ? 0 : 1, c.nKeyboard, 200, 200);
+        auto ExpectAtTheEdge = [&] {
+            if (c.nKeyboard == 0)
+                EXPECT_EQ(0, e.PosX(0));
+            else
+                EXPECT_EQ(200, e.PosX(e.GetTextLength()));
+        };
+        e.SetText("Zelk Al-Pirod", FALSE);
+        e.SetSel(MAKELONG(4, 4), FALSE);
+        ExpectAtTheEdge();
+        if (c.bFont)
+            e.SetFont(fiOther.pFont, TRUE);
+        else
+            e.SetPasswordChar('*');
+        EXPECT_EQ(4, e.GetCaretPos());
+        ExpectAtTheEdge();
+        e.SetText("1.3", FALSE);
+        ExpectAtTheEdge();
+    }
 }
 
 // A field taller than its font shows its line in the middle, caret and selection alike, in the

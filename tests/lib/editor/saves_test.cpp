@@ -3,6 +3,7 @@
 #include "edtest.h"
 #include "../../support/faults.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -28,8 +29,26 @@ protected:
         host::ResolvePath(strPath.c_str(), &s, &dwError);
         return s;
     }
-    bool Exists(const std::string& strPath) { return CCEdFileExists(strPath.c_str()) != FALSE; }
+    // The files a save of strPath gives its side files ("<name>$" and eight hexadecimal digits).
+    std::vector<std::string> SideFiles(const std::string& strPath)
+    {
+        std::string host = HostPath(strPath), name = host.substr(host.rfind('/') + 1) + "$";
+        std::vector<std::string> found;
+        if (DIR* d = opendir(host.substr(0, host.rfind('/')).c_str())) {
+            while (struct dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n.size() == name.size() + 8 && n.compare(0, name.size(), name) == 0 &&
+                    n.find_first_not_of("0123456789ABCDEF", name.size()) == std::string::npos)
+                    found.push_back(n);
+            }
+            closedir(d);
+        }
+        return found;
+    }
 };
+
+// The same machine for the tests of two programs saving at once, a suite of their own.
+class SavesAtOnceTest : public SavesTest {};
 
 const int kFormats[] = {4097, 4098, 4099, 4100, 4101, 4102, 4103, 4104, 4105, 4108, 4109};
 const char kOld[] = "the document as it was saved before\r\n";
@@ -86,7 +105,7 @@ TEST_F(SavesTest, AFullDiskFailsTheSaveInEveryFormatAndKeepsTheDocument)
             t.SetText(c.text);
             EXPECT_EQ(c.nStatus, faults::WithFileSizeLimit(c.room, [&] { return InChildStatus(t, strPath, nFormat); }));
             EXPECT_EQ(c.nStatus ? kOld : "", ReadFile(strPath));
-            EXPECT_FALSE(Exists(strPath + "$"));
+            EXPECT_TRUE(SideFiles(strPath).empty());
         }
 }
 
@@ -116,13 +135,14 @@ TEST_F(SavesTest, AFailedCloseFailsTheSaveAndKeepsTheDocument)
                           return InChildStatus(t, strPath, nFormat);
                       }));
             EXPECT_EQ(kOld, ReadFile(strPath));
-            EXPECT_FALSE(Exists(strPath + "$"));
+            EXPECT_TRUE(SideFiles(strPath).empty());
         }
 }
 
 // As an ordinary user: a document marked read-only is refused with ERROR_ACCESS_DENIED and stays
 // read-only; in a folder the user may not write, the save says access denied too (not "file not
-// found"). Either way the document stays and no side file is left.
+// found"). Either way the document stays and no side file is left. A folder at the document's
+// name is refused so too.
 TEST_F(SavesTest, AReadOnlyDocumentOrFolderRefusesTheSave)
 {
     ASSERT_TRUE(CreateDirectoryA("C:\\Docs", NULL));
@@ -154,14 +174,24 @@ TEST_F(SavesTest, AReadOnlyDocumentOrFolderRefusesTheSave)
         EXPECT_EQ(ERROR_ACCESS_DENIED, save()) << "the folder closed to the user";
         chmod(HostPath("C:\\Docs").c_str(), 0777);
         EXPECT_EQ(kOld, ReadFile(strPath));
-        EXPECT_FALSE(Exists(strPath + "$"));
+        EXPECT_TRUE(SideFiles(strPath).empty());
         EXPECT_EQ(0, save()) << "the same save where the user may write";
     }
+    // A folder at the name is not replaced, as Windows answers, by root as by an ordinary user.
+    ASSERT_TRUE(CreateDirectoryA("C:\\Docs\\folder.txt", NULL));
+    TestEditor t(FALSE, TRUE);
+    t.SetText(text);
+    EXPECT_EQ(ERROR_ACCESS_DENIED, faults::InChild([&] { return InChildStatus(t, "C:\\Docs\\folder.txt", 4097); }));
+    EXPECT_EQ(ERROR_ACCESS_DENIED,
+              faults::AsOrdinaryUser([&] { return InChildStatus(t, "C:\\Docs\\folder.txt", 4100); }));
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesA("C:\\Docs\\folder.txt") & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(SideFiles("C:\\Docs\\folder.txt").empty());
 }
 
 // Killed at 30 moments spread over a run of saves, the document is always one of the two texts
-// whole; the next save leaves no side file. Every format writes through the same side file: the
-// plain one, one converted, one with the "/Far/" mark and one with the MLS header.
+// whole and the user's files beside it untouched; a killed save may leave its side file, which
+// the next save leaves too. Every format writes through a side file: the plain one, one
+// converted, one with the "/Far/" mark and one with the MLS header.
 TEST_F(SavesTest, AKilledSaveLeavesTheDocumentWhole)
 {
     const std::string strPath = Path("doc.txt");
@@ -176,6 +206,7 @@ TEST_F(SavesTest, AKilledSaveLeavesTheDocumentWhole)
         ASSERT_EQ(0, SaveStatus(a, strPath, nFormat));
         const std::string fileA = ReadFile(strPath);
         ASSERT_NE(fileA, fileB);
+        faults::UsersFiles users(HostPath(strPath));
         auto saves = [&] {
             for (int i = 0; i < 2; i++)
                 if (InChildStatus(i % 2 ? a : b, strPath, nFormat) != 0)
@@ -187,15 +218,17 @@ TEST_F(SavesTest, AKilledSaveLeavesTheDocumentWhole)
                       EXPECT_TRUE(now == fileA || now == fileB) << "kill " << i << ": " << now.size() << " bytes";
                   }),
                   29);
+        const std::vector<std::string> left = SideFiles(strPath);
         ASSERT_EQ(0, SaveStatus(a, strPath, nFormat));
         EXPECT_EQ(fileA, ReadFile(strPath));
-        EXPECT_FALSE(Exists(strPath + "$"));
+        EXPECT_EQ(left, SideFiles(strPath));
+        EXPECT_TRUE(users.Untouched());
     }
 }
 
-// The side file's name is the document's and "$": a document whose side name would not fit in
-// MAX_PATH is refused (ERROR_FILENAME_EXCED_RANGE) and kept, rather than saved through a name cut
-// short, which could be another file.
+// The side file's name is the document's, "$" and eight digits: a document whose side name would
+// not fit in MAX_PATH is refused (ERROR_FILENAME_EXCED_RANGE) and kept, rather than saved through
+// a name cut short, which could be another file.
 TEST_F(SavesTest, ANameTooLongForItsSideFileIsRefused)
 {
     // C:\ + a folder of 127 letters + \ + the name: nLen characters in all.
@@ -203,15 +236,90 @@ TEST_F(SavesTest, ANameTooLongForItsSideFileIsRefused)
     ASSERT_TRUE(CreateDirectoryA(strFolder.c_str(), NULL));
     TestEditor t(FALSE, TRUE);
     t.SetText(Words(300));
-    for (int nLen : {MAX_PATH - 3, MAX_PATH - 2, MAX_PATH - 1}) {
+    for (int nLen : {MAX_PATH - 11, MAX_PATH - 10, MAX_PATH - 9, MAX_PATH - 1}) {
         SCOPED_TRACE(nLen);
         std::string strPath = strFolder + "\\" + std::string(nLen - strFolder.size() - 1, 'n');
         ASSERT_EQ((size_t)nLen, strPath.size());
         WriteFile(strPath, kOld);
-        bool bFits = nLen + 1 < MAX_PATH;   // the side name and its NUL
+        bool bFits = nLen + 9 < MAX_PATH;   // the side name and its NUL
         EXPECT_EQ(bFits ? 0 : ERROR_FILENAME_EXCED_RANGE, SaveStatus(t, strPath, 4100));
         EXPECT_EQ(bFits, ReadFile(strPath) != kOld);
     }
+}
+
+// A save keeps the document's permissions and, where root saves a document of another user's,
+// its owner and group.
+TEST_F(SavesTest, ASaveKeepsTheDocumentsPermissionsAndOwner)
+{
+    const std::string strPath = Path("doc.txt");
+    WriteFile(strPath, kOld);
+    TestEditor t(FALSE, TRUE);
+    t.SetText(Words(300));
+    for (int nFormat : {4097, 4100}) {
+        SCOPED_TRACE(nFormat);
+        EXPECT_EQ("", faults::WhatSavesChange(HostPath(strPath), [&] { return SaveStatus(t, strPath, nFormat) == 0; }));
+    }
+}
+
+// Two programs saving one document at once, 20 times in every format: both saves answer success
+// and the document is one of the two saves whole, with no side file left.
+TEST_F(SavesAtOnceTest, TwoSavesOfOneDocumentLeaveOneWhole)
+{
+    const std::string strPath = Path("doc.txt"), strOther = Path("other.txt");
+    const std::string textA = Words(300000), textB = Words(320000).substr(5000);
+    TestEditor a(FALSE, TRUE), b(FALSE, TRUE);
+    a.SetText(textA);
+    b.SetText(textB);
+    faults::UsersFiles users(HostPath(strPath));
+    for (int nFormat : kFormats) {
+        SCOPED_TRACE(nFormat);
+        ASSERT_EQ(0, SaveStatus(a, strOther, nFormat));
+        const std::string fileA = ReadFile(strOther);
+        ASSERT_EQ(0, SaveStatus(b, strOther, nFormat));
+        const std::string fileB = ReadFile(strOther);
+        ASSERT_NE(fileA, fileB);
+        EXPECT_EQ(std::make_pair(0, 0),
+                  faults::SavesAtOnce<std::string>(
+                      20, [&] { return SaveStatus(a, strPath, nFormat) == 0; },
+                      [&] { return SaveStatus(b, strPath, nFormat) == 0; }, [&] { return ReadFile(strPath); }, fileA,
+                      fileB))
+            << "of 20 times, how often a save failed, how often the document was neither save whole";
+        EXPECT_TRUE(SideFiles(strPath).empty());
+    }
+    EXPECT_TRUE(users.Untouched());
+}
+
+// A program whose saves all fail (its disk is full) beside one whose saves succeed: right after
+// each save that answered success, the document is that program's text.
+TEST_F(SavesAtOnceTest, SavesThatFailBesideOnesThatSucceedChangeNothing)
+{
+    const std::string strPath = Path("doc.txt");
+    TestEditor good(FALSE, TRUE), failing(FALSE, TRUE);
+    good.SetText(Words(100000));
+    failing.SetText(Words(120000).substr(100));
+    ASSERT_EQ(0, SaveStatus(good, strPath, 4100));
+    const std::string fileGood = ReadFile(strPath);
+    faults::AtOnce(
+        1,
+        [&] {
+            int nWrong = 0;
+            for (int i = 0; i < 100; i++)
+                nWrong += SaveStatus(good, strPath, 4100) != 0 || ReadFile(strPath) != fileGood;
+            return nWrong;
+        },
+        [&] {
+            if (!faults::LimitFileSize(4096))
+                return 125;
+            for (int i = 0; i < 200; i++)
+                if (SaveStatus(failing, strPath, 4100) != ERROR_DISK_FULL)
+                    return 1;
+            return 0;
+        },
+        [](int, int nWrong, int nFailing) {
+            EXPECT_EQ(0, nWrong) << "saves of 100 that answered failure, or success and left another text";
+            EXPECT_EQ(0, nFailing) << "1: a save on the full disk did not fail as one";
+        });
+    EXPECT_TRUE(SideFiles(strPath).empty());
 }
 
 } // namespace

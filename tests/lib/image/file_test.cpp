@@ -4,6 +4,8 @@
 #include "imagememoryfile.h"
 #include "imagestdiofile.h"
 #include <stdlib.h>
+#include <string.h>
+#include <algorithm>
 #include <host.h>
 
 TEST(ImageMemoryFile, GrowsGeometrically)
@@ -38,6 +40,30 @@ TEST(ImageMemoryFile, GrowsGeometrically)
     EXPECT_LE(nGrowths, 16);
     EXPECT_EQ(16 << 20, big.Size());
     EXPECT_EQ(0xFF, big.GetBuffer()[255]);
+}
+
+// A write past the end after a seek leaves zeros between, as a file reads, whatever the heap held
+// where the file grew: a TIFF, whose directory starts on an even offset, was not the same bytes
+// from one save to the next.
+TEST(ImageMemoryFile, AWritePastTheEndLeavesZerosBetween)
+{
+    for (size_t cbGap : {1, 3000, 20000}) {
+        SCOPED_TRACE(cbGap);
+        ImageMemoryFile file;
+        ASSERT_TRUE(file.Open());
+        ASSERT_EQ(1u, file.Write("ab", 2, 1));
+        // Blocks of other bytes freed where the file's next block may come from.
+        for (size_t cb : {4096, 8192, 32768}) {
+            void* p = malloc(cb);
+            memset(p, 0xEE, cb);
+            free(p);
+        }
+        ASSERT_TRUE(file.Seek((long)(2 + cbGap), 0));
+        ASSERT_TRUE(cbGap % 2 ? file.PutByte('z') : file.Write("z", 1, 1) == 1);
+        ASSERT_EQ((long)(3 + cbGap), file.Size());
+        EXPECT_EQ(cbGap, (size_t)std::count(file.pBuffer + 2, file.pBuffer + 2 + cbGap, 0)) << "zeros between";
+        EXPECT_EQ('z', file.pBuffer[2 + cbGap]);
+    }
 }
 
 TEST(ImageMemoryFile, NeverReallocatesALentBuffer)

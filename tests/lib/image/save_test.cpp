@@ -81,6 +81,14 @@ struct Folder
     }
 };
 
+// Whether a name is one a save of `name` gives its side file: the name, "$" and eight
+// hexadecimal digits.
+bool IsSideFile(const std::string& name, const std::string& other)
+{
+    return other.size() == name.size() + 9 && other.compare(0, name.size() + 1, name + "$") == 0 &&
+           other.find_first_not_of("0123456789ABCDEF", name.size() + 1) == std::string::npos;
+}
+
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
@@ -255,7 +263,10 @@ TEST(RasterSave, AFailedSyncOrCloseLeavesTheOldFile)
 }
 
 // SIGKILL at moments spread over a save of a loaded and changed picture: the file is always the
-// old one or the new one, and the save after a killed one leaves nothing of it behind.
+// old one or the new one, and the user's files beside it are untouched. A killed save may leave
+// its own side file; the next save leaves it too (no save deletes a file it did not make) and
+// puts the new picture in place. Each round starts from the old file: a save of the new one
+// would load and encode the lossy formats' pictures again, into bytes of their own.
 TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
 {
     const int kKills = 30;
@@ -267,6 +278,7 @@ TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
         std::unique_ptr<CRaster> old(NewPicture(f, 200, 100, 0));
         const Bytes oldBytes = EncodeBytes(*old, f.type);
         WriteBytes(host, oldBytes);
+        faults::UsersFiles users(host);
         const Bytes newBytes = ChangedBytes(f, path, true);
         ASSERT_FALSE(newBytes.empty());
         ASSERT_TRUE(oldBytes != newBytes);
@@ -277,6 +289,7 @@ TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
         const long span = faults::TimeInChild(save);
         int torn = 0, olds = 0, news = 0;
         for (int i = 0; i < kKills; i++) {
+            WriteBytes(host, oldBytes);
             const long moment = span * i / kKills + rand() % (span / kKills + 1);
             faults::KilledAfter(moment, save);
             const Bytes now = ReadBytes(host);
@@ -284,17 +297,22 @@ TEST(RasterSave, AKillAtAnyMomentLeavesTheOldFileOrTheNew)
                 olds++;
             } else if (now == newBytes) {
                 news++;
-                WriteBytes(host, oldBytes);
             } else {
                 torn++;
                 ADD_FAILURE() << "killed after " << moment << " of " << span << " us: " << now.size() << " bytes";
-                WriteBytes(host, oldBytes);
             }
         }
         EXPECT_EQ(0, torn) << olds << " old, " << news << " new";
+        const std::set<std::string> left = folder.Names();
+        WriteBytes(host, oldBytes);
         ASSERT_EQ(0, faults::InChild(save));
         EXPECT_TRUE(ReadBytes(host) == newBytes);
-        EXPECT_EQ(std::set<std::string>({"picture.img"}), folder.Names()) << "a killed save's file is cleared";
+        EXPECT_EQ(left, folder.Names()) << "the next save leaves what was there";
+        EXPECT_TRUE(users.Untouched());
+        for (const std::string& name : left)
+            EXPECT_TRUE(name == "picture.img" || name == "picture.img$" || name == "picture.img.tmp2024" ||
+                        IsSideFile("picture.img", name))
+                << name;
     }
 }
 
@@ -336,8 +354,9 @@ TEST(RasterSave, ReadOnlyFilesAndClosedFoldersAreRefused)
     }
 }
 
-// What may stand at the name before a save: nothing, an empty file, a killed save's leftover
-// beside it, or something that is not a file; and names that cannot be saved to.
+// What may stand at the name before a save: nothing, an empty file with a file of the user's
+// beside it named as side files once were, a folder or something that is not a file; and names
+// that cannot be saved to.
 TEST(RasterSave, ReplacesWhatStoodThereOrRefuses)
 {
     const Format& f = kFormats[0];
@@ -350,8 +369,19 @@ TEST(RasterSave, ReplacesWhatStoodThereOrRefuses)
         EXPECT_TRUE(ReadBytes(folder.Host("picture.bmp")) == bytes);
         WriteBytes(folder.Host("picture.bmp"), Bytes());
         WriteBytes(folder.Host("picture.bmp$"), Bytes(70000, 0xEE));
-        ASSERT_TRUE(image->Save(path.c_str(), f.type)) << "an empty file and a leftover";
+        ASSERT_TRUE(image->Save(path.c_str(), f.type)) << "an empty file, and a file of the user's beside it";
         EXPECT_TRUE(ReadBytes(folder.Host("picture.bmp")) == bytes);
+        EXPECT_TRUE(ReadBytes(folder.Host("picture.bmp$")) == Bytes(70000, 0xEE));
+        EXPECT_EQ(std::set<std::string>({"picture.bmp", "picture.bmp$"}), folder.Names());
+    }
+    {
+        // A folder at the name is not replaced, as Windows answers (ERROR_ACCESS_DENIED).
+        Folder folder;
+        ASSERT_EQ(0, mkdir(folder.Host("picture.bmp").c_str(), 0777));
+        SetLastError(0);
+        EXPECT_FALSE(image->Save(folder.Windows("picture.bmp").c_str(), f.type));
+        EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, ::GetLastError());
+        EXPECT_STREQ("Save: can't replace the file", image->GetLastError());
         EXPECT_EQ(std::set<std::string>({"picture.bmp"}), folder.Names());
     }
     {
@@ -371,7 +401,7 @@ TEST(RasterSave, ReplacesWhatStoodThereOrRefuses)
     EXPECT_STREQ("Save: no file name", image->GetLastError());
     EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, ::GetLastError());
     EXPECT_FALSE(image->Save("", f.type));
-    const std::string tooLong = "C:\\" + std::string(MAX_PATH - 4, 'a');
+    const std::string tooLong = "C:\\" + std::string(MAX_PATH - 12, 'a');
     EXPECT_FALSE(image->Save(tooLong.c_str(), f.type));
     EXPECT_EQ((DWORD)ERROR_FILENAME_EXCED_RANGE, ::GetLastError()) << "no room for the file beside it";
     EXPECT_FALSE(image->Save("Z:\\nonexistent\\dir\\x.bmp", f.type));
@@ -382,6 +412,79 @@ TEST(RasterSave, ReplacesWhatStoodThereOrRefuses)
     EXPECT_FALSE(image->Save(folder.Windows("picture.wbmp").c_str(), ImageTypeWbmp));
     EXPECT_STREQ("Can't save this image as WBMP", image->GetLastError());
     EXPECT_TRUE(folder.Names().empty());
+}
+
+// A save keeps the file's permissions and, where root saves a picture of another user's, its
+// owner and group.
+TEST(RasterSave, ASaveKeepsTheFilesPermissionsAndOwner)
+{
+    const Format& f = kFormats[0];
+    Folder folder;
+    std::unique_ptr<CRaster> image(NewPicture(f, 20, 10, 0));
+    WriteBytes(folder.Host("picture.bmp"), EncodeBytes(*image, f.type));
+    EXPECT_EQ("", faults::WhatSavesChange(folder.Host("picture.bmp"), [&] {
+                  return image->Save(folder.Windows("picture.bmp").c_str(), f.type);
+              }));
+}
+
+// Two programs saving one picture at once, 20 times in every format: both saves answer success
+// and the file is one of the two pictures whole, with nothing of either save left beside it.
+TEST(RasterSaveAtOnce, TwoSavesOfOnePictureLeaveOneWhole)
+{
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Folder folder;
+        const std::string path = folder.Windows("picture.img"), host = folder.Host("picture.img");
+        // Large enough for the two saves' writes to meet; an icon and a WBMP hold at most 255 x
+        // 255, and the JPEG-2000 encoder is slow.
+        const bool bSmall = f.type == ImageTypeIco || f.type == ImageTypeWbmp;
+        const DWORD width = bSmall ? 255 : f.type == ImageTypeJp2 || f.type == ImageTypeJpc ? 200 : 300;
+        std::unique_ptr<CRaster> a(NewPicture(f, width, width * 2 / 3, 1)), b(NewPicture(f, width, width * 2 / 3, 2));
+        const Bytes bytesA = EncodeBytes(*a, f.type), bytesB = EncodeBytes(*b, f.type);
+        ASSERT_FALSE(bytesA.empty());
+        ASSERT_TRUE(bytesA != bytesB);
+        WriteBytes(host, Bytes(10, 0));
+        faults::UsersFiles users(host);
+        EXPECT_EQ(std::make_pair(0, 0),
+                  faults::SavesAtOnce<Bytes>(
+                      20, [&] { return a->Save(path.c_str(), f.type); }, [&] { return b->Save(path.c_str(), f.type); },
+                      [&] { return ReadBytes(host); }, bytesA, bytesB))
+            << "of 20 times, how often a save failed, how often the file was neither picture whole";
+        EXPECT_TRUE(users.Untouched());
+        EXPECT_EQ(std::set<std::string>({"picture.img", "picture.img$", "picture.img.tmp2024"}), folder.Names());
+    }
+}
+
+// A program whose saves all fail (its disk is full) beside one whose saves succeed: right after
+// each save that answered success, the file is that program's picture.
+TEST(RasterSaveAtOnce, SavesThatFailBesideOnesThatSucceedChangeNothing)
+{
+    const Format& f = kFormats[0];
+    Folder folder;
+    const std::string path = folder.Windows("picture.bmp"), host = folder.Host("picture.bmp");
+    std::unique_ptr<CRaster> good(NewPicture(f, 300, 200, 1)), failing(NewPicture(f, 300, 200, 2));
+    const Bytes goodBytes = EncodeBytes(*good, f.type);
+    faults::AtOnce(
+        1,
+        [&] {
+            int nWrong = 0;
+            for (int i = 0; i < 200; i++)
+                nWrong += !good->Save(path.c_str(), f.type) || ReadBytes(host) != goodBytes;
+            return nWrong;
+        },
+        [&] {
+            if (!faults::LimitFileSize(4096))
+                return 125;
+            for (int i = 0; i < 400; i++)
+                if (failing->Save(path.c_str(), f.type) || ::GetLastError() != ERROR_DISK_FULL)
+                    return 1;
+            return 0;
+        },
+        [](int, int nWrong, int nFailing) {
+            EXPECT_EQ(0, nWrong) << "saves of 200 that answered failure, or success and left another file";
+            EXPECT_EQ(0, nFailing) << "1: a save on the full disk did not fail as one";
+        });
+    EXPECT_EQ(std::set<std::string>({"picture.bmp"}), folder.Names());
 }
 
 // A picture viewed in its file keeps the view through a save that fails, and lets it go only to

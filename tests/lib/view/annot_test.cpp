@@ -4,13 +4,30 @@
 #include "../../support/faults.h"
 
 #include <host.h>
+#include <dirent.h>
+#include <string.h>
 #include <sys/stat.h>
+
+#include <set>
 
 namespace {
 
 std::string Dw(unsigned n)
 {
     return Bytes({(int)(n & 0xFF), (int)((n >> 8) & 0xFF), (int)((n >> 16) & 0xFF), (int)(n >> 24)});
+}
+
+// The names in a host folder.
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
 }
 
 std::string Head(int nKey, int nKind)
@@ -125,7 +142,8 @@ TEST_F(AnnotationTest, OtherKeysOtherKindsAndDamagedFiles)
 
 // A save that fails (a disk that fills, a file marked read-only, a folder the user may not
 // write), appending or not, answers FALSE with the error a caller reads and leaves the file byte
-// for byte; killed at 30 moments among saves, the file is always one save whole.
+// for byte and no file of its own; killed at 30 moments among saves, the file is always one save
+// whole, and the user's files beside it are untouched.
 TEST_F(AnnotationTest, AFailedOrKilledSaveLeavesTheFileWhole)
 {
     host::TemporaryRoot root;
@@ -158,8 +176,9 @@ TEST_F(AnnotationTest, AFailedOrKilledSaveLeavesTheFileWhole)
         EXPECT_EQ(2, faults::AsOrdinaryUser(status)) << "the closed folder";
         chmod(folder.c_str(), 0777);
         EXPECT_EQ(before, ReadHostFile(file));
-        EXPECT_NE(0, access((file + "$").c_str(), F_OK)) << "no side file left";
+        EXPECT_EQ(std::set<std::string>({"n.ann"}), Names(folder)) << "no side file left";
     }
+    faults::UsersFiles users(file);
     auto saves = [&] {
         for (int i = 0; i < 200; i++)
             if (!dm.SaveAnnotations(adwHeader, i % 2 ? 1 : 2, pszWin, 0xFFFF, FALSE))
@@ -172,7 +191,63 @@ TEST_F(AnnotationTest, AFailedOrKilledSaveLeavesTheFileWhole)
               }),
               29);
     ASSERT_TRUE(dm.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE));
-    EXPECT_NE(0, access((file + "$").c_str(), F_OK)) << "the next save leaves no side file";
+    EXPECT_TRUE(users.Untouched());
+    for (const std::string& name : Names(folder))
+        EXPECT_TRUE(name == "n.ann" || name == "n.ann$" || name == "n.ann.tmp2024" ||
+                    (name.size() == 14 && name.compare(0, 6, "n.ann$") == 0))
+            << name;
+}
+
+// A save keeps the file's permissions and, where root saves another user's, its owner and group;
+// a folder at the file's name is not replaced (ERROR_ACCESS_DENIED).
+TEST_F(AnnotationTest, ASaveKeepsTheFilesPermissionsAndOwnerAndRefusesAFolder)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Notes", NULL));
+    const std::string folder = root.Path() + "/c/Notes";
+    for (const std::string& f : {root.Path(), root.Path() + "/c", folder})
+        faults::Share(f);
+    CCVDataManager dm;
+    Fill(dm);
+    ASSERT_TRUE(dm.SaveAnnotations(adwHeader, 1, "C:\\Notes\\n.ann", 0xFFFF, FALSE));
+    EXPECT_EQ("", faults::WhatSavesChange(folder + "/n.ann", [&] {
+                  return dm.SaveAnnotations(adwHeader, 1, "C:\\Notes\\n.ann", 0xFFFF, TRUE) != FALSE;
+              }));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Notes\\dir.ann", NULL));
+    SetLastError(0);
+    EXPECT_FALSE(dm.SaveAnnotations(adwHeader, 1, "C:\\Notes\\dir.ann", 0xFFFF, FALSE));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_EQ(std::set<std::string>({"dir.ann", "n.ann"}), Names(folder));
+}
+
+// Two programs saving one annotation file at once, 20 times: both saves answer success and the
+// file is one of the two saves whole, with nothing of either left beside it.
+TEST_F(AnnotationTest, TwoSavesAtOnceLeaveOneWhole)
+{
+    host::TemporaryRoot root;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Notes", NULL));
+    const std::string folder = root.Path() + "/c/Notes", file = folder + "/n.ann";
+    const char* pszWin = "C:\\Notes\\n.ann";
+    // Many marks, so that a save writes more than a hundred kilobytes.
+    CCVDataManager a, b;
+    for (int i = 0; i < 8000; i++) {
+        a.InsertMark1(CCVPos(i, i % 7), i);
+        b.InsertMark2(CCVPos(i, i % 5), i);
+    }
+    ASSERT_TRUE(a.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE));
+    const std::string fileA = ReadHostFile(file);
+    ASSERT_TRUE(b.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE));
+    const std::string fileB = ReadHostFile(file);
+    ASSERT_NE(fileA, fileB);
+    faults::UsersFiles users(file);
+    EXPECT_EQ(std::make_pair(0, 0),
+              faults::SavesAtOnce<std::string>(
+                  20, [&] { return a.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) != FALSE; },
+                  [&] { return b.SaveAnnotations(adwHeader, 1, pszWin, 0xFFFF, FALSE) != FALSE; },
+                  [&] { return ReadHostFile(file); }, fileA, fileB))
+        << "of 20 times, how often a save failed, how often the file was neither save whole";
+    EXPECT_TRUE(users.Untouched());
+    EXPECT_EQ(std::set<std::string>({"n.ann", "n.ann$", "n.ann.tmp2024"}), Names(folder));
 }
 
 } // namespace

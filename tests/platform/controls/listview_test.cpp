@@ -614,4 +614,67 @@ TEST_F(ListView, ViewsAreDrawnWithTheSystemLook)
     ImageList_Destroy(hLarge);
 }
 
+// Custom draw: the parent is asked before the paint and, since it asks for them, before each
+// item, with the item's index, state and lParam; an item it draws itself (CDRF_SKIPDEFAULT) is
+// left to it, the others the list draws.
+TEST_F(ListView, CustomDrawLeavesTheItemsTheParentDrawsToIt)
+{
+    MakeList(LVS_LIST | LVS_SHOWSELALWAYS);
+    Insert(0, "first", 11);
+    Insert(1, "second", 22);
+    ListView_SetItemState(hwndList, 1, LVIS_SELECTED, LVIS_SELECTED);
+    struct Stage {
+        DWORD dwStage;
+        DWORD_PTR nItem;
+        UINT uState;
+        LPARAM lParam;
+    };
+    std::vector<Stage> stages;
+    const COLORREF crDrawn = RGB(200, 0, 0);
+    Answer() = [&](UINT msg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+        if (msg != WM_NOTIFY || ((const NMHDR*)lParam)->code != NM_CUSTOMDRAW)
+            return false;
+        NMLVCUSTOMDRAW* p = (NMLVCUSTOMDRAW*)lParam;
+        stages.push_back({p->nmcd.dwDrawStage, p->nmcd.dwItemSpec, p->nmcd.uItemState, p->nmcd.lItemlParam});
+        if (p->nmcd.dwDrawStage == CDDS_PREPAINT)
+            *pResult = CDRF_NOTIFYITEMDRAW;
+        else if (p->nmcd.dwItemSpec == 1) {
+            HBRUSH hbr = CreateSolidBrush(crDrawn);
+            FillRect(p->nmcd.hdc, &p->nmcd.rc, hbr);
+            DeleteObject(hbr);
+            *pResult = CDRF_SKIPDEFAULT;
+        } else
+            *pResult = CDRF_DODEFAULT;
+        return true;
+    };
+    InvalidateRect(hwndList, NULL, TRUE);
+    UpdateWindow(hwndList);
+    Answer() = nullptr;
+    ASSERT_EQ(3u, stages.size());
+    EXPECT_EQ((DWORD)CDDS_PREPAINT, stages[0].dwStage);
+    EXPECT_EQ((DWORD)CDDS_ITEMPREPAINT, stages[1].dwStage);
+    EXPECT_EQ(0u, stages[1].nItem);
+    EXPECT_EQ(11, stages[1].lParam);
+    EXPECT_EQ(0u, stages[1].uState);
+    EXPECT_EQ(1u, stages[2].nItem);
+    EXPECT_EQ(22, stages[2].lParam);
+    EXPECT_EQ((UINT)CDIS_SELECTED, stages[2].uState & CDIS_SELECTED);
+    // The second item as the parent drew it, the first with the list's text.
+    RECT rcFirst = {LVIR_BOUNDS, 0, 0, 0}, rcSecond = {LVIR_BOUNDS, 0, 0, 0};
+    Send(LVM_GETITEMRECT, 0, (LPARAM)&rcFirst);
+    Send(LVM_GETITEMRECT, 1, (LPARAM)&rcSecond);
+    HDC hdc = GetDC(hwndList);
+    int nDrawn = 0, nInk = 0;
+    COLORREF crText = (COLORREF)Send(LVM_GETTEXTCOLOR);
+    for (int y = rcSecond.top; y < rcSecond.bottom; y++)
+        for (int x = rcSecond.left; x < rcSecond.right; x++)
+            nDrawn += GetPixel(hdc, x, y) == crDrawn;
+    for (int y = rcFirst.top; y < rcFirst.bottom; y++)
+        for (int x = rcFirst.left; x < rcFirst.right; x++)
+            nInk += GetPixel(hdc, x, y) == crText;
+    ReleaseDC(hwndList, hdc);
+    EXPECT_EQ((rcSecond.right - rcSecond.left) * (rcSecond.bottom - rcSecond.top), nDrawn);
+    EXPECT_GT(nInk, 20);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Script files and ZELK_SETTINGS: what the reader refuses, and what a program started with them
 // sees through the Win32 calls (this test program runs itself as the child).
 #include <windows.h>
+#include <shlobj.h>
 #include <host.h>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ TEST(ScriptFile, LinesItCannotReadAreNamed)
         {"AddPrinter Laser 300 B7", "run.txt:1: AddPrinter: unknown paper \"B7\" (A4, A5, Letter, Legal or WxH in mm)"},
         {"AddPrinter Laser 300 A4 grey", "run.txt:1: AddPrinter: \"grey\" is neither color nor mono"},
         {"AddPrinter Laser 10", "run.txt:1: AddPrinter: \"10\" is out of range (50 to 2400)"},
+        {"SetSpecialFolder 0x100 C:\\Apps", "run.txt:1: SetSpecialFolder: \"0x100\" is out of range (0 to 255)"},
+        {"SetSpecialFolder 38", "run.txt:1: expected SetSpecialFolder csidl windows-path"},
         {"SetStartPageFails -1", "run.txt:1: SetStartPageFails: \"-1\" is out of range (0 to 2147483647)"},
         {"UseVirtualClock 0\nClick 1 1", "run.txt:1: steps run on the virtual clock; a script with steps cannot use the real one"},
         {"SetCommandLine  \t\r", "run.txt:1: expected SetCommandLine text"},
@@ -123,6 +126,9 @@ TEST(ScriptedChild, ReportsWhatItSees)
     char achModule[MAX_PATH];
     GetModuleFileNameA(NULL, achModule, MAX_PATH);
     printf("module: %s\n", achModule);
+    char achFolder[MAX_PATH] = {};
+    SHGetFolderPathA(NULL, CSIDL_PROGRAM_FILES, NULL, 0, achFolder);
+    printf("program files: %s\n", achFolder);
     printf("command line: [%s]\n", GetCommandLineA());
     OSVERSIONINFOA vi = {};
     vi.dwOSVersionInfoSize = sizeof(vi);
@@ -160,6 +166,8 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
           "SetRegistryWriteFails HKLM\n"
           "SetWindowsVersion 6 1 7601 2 \"Service Pack 1\"\n"
           "SetModuleFileName C:\\Setup\\Setup.exe\n"
+          "# a 32-bit program's on 64-bit Windows\n"
+          "SetSpecialFolder 0x0026 \"C:\\Program Files (x86)\"\n"
           "# the engine's own form: \"program\"\"language\"\"mode\"... and $ for an absent text\n"
           "SetCommandLine  \"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$$\"a b\"  \r\n"
           "# the run\n"
@@ -181,6 +189,7 @@ TEST(ScriptedRun, AProgramSeesTheSettingsThroughWin32)
         "screen: 800 600\n",
         "language: 0429\n",
         "module: C:\\Setup\\Setup.exe\n",
+        "program files: C:\\Program Files (x86)\n",
         "command line: [\"C:\\Setup\\Setup.exe\"\"2\"\"6\"\"4\"\"IDS_CANCEL\"$$\"a b\"]\n",
         "version: 6.1.7601 2 \"Service Pack 1\"\n",
         "HKCU create at 100: 0\nHKCU create at 200: 5\nHKCU create at 300: 5\nquit 7\n",

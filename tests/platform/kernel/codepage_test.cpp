@@ -49,6 +49,35 @@ TEST(CodePage, UnmappableCharactersGiveTheDefaultCharacter)
     EXPECT_EQ(0, MultiByteToWideChar(932, 0, "a", 1, NULL, 0)) << "code pages we do not have fail";
 }
 
+// Where a code page lacks a character, Windows writes a near one of its table unless asked not
+// to (WC_NO_BEST_FIT_CHARS), and only a character without one is the default character and
+// counts as used; as a Windows program shows it under Wine. Code page 1256's Persian yeh is the
+// Arabic one, its Arabic-Indic digits are digits, the Persian digits have none; 1252's Latin
+// letters beyond Latin-1 lose their marks.
+TEST(CodePage, BestFitAsWindowsWritesIt)
+{
+    const struct {
+        UINT nCodePage;
+        WCHAR wc;
+        int nBestFit;   // -1: none
+    } cases[] = {
+        {1256, 0x06CC, 0xED}, {1256, 0x0660, '0'}, {1256, 0x0669, '9'}, {1256, 0x06F1, -1},
+        {1256, 0x00C4, -1},   {1252, 0x0100, 'A'}, {1252, 0x0141, 'L'}, {1252, 0x0110, 0xD0},
+        {1252, 0x0132, -1},   {1252, 0x06CC, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCodePage << " U+" << std::hex << (int)c.wc);
+        char ch = 0;
+        BOOL bUsed = TRUE;
+        ASSERT_EQ(1, WideCharToMultiByte(c.nCodePage, 0, &c.wc, 1, &ch, 1, NULL, &bUsed));
+        EXPECT_EQ(c.nBestFit < 0 ? '?' : c.nBestFit, (BYTE)ch);
+        EXPECT_EQ(c.nBestFit < 0, !!bUsed);
+        ASSERT_EQ(1, WideCharToMultiByte(c.nCodePage, WC_NO_BEST_FIT_CHARS, &c.wc, 1, &ch, 1, NULL, &bUsed));
+        EXPECT_EQ('?', ch);
+        EXPECT_TRUE(bUsed);
+    }
+}
+
 // Argument checks come first (ERROR_INVALID_PARAMETER), then the flags (ERROR_INVALID_FLAGS); a
 // refused call writes nothing. A NULL buffer with a size is refused rather than written through.
 TEST(CodePage, RefusedArgumentsAndFlags)

@@ -363,3 +363,47 @@ TEST(Registry, WideStringValuesReadBackThroughTheAnsiCodePage)
     EXPECT_EQ(ERROR_NOACCESS, RegSetValueExW(hKey, kName, 0, REG_SZ, NULL, 2));
     RegCloseKey(hKey);
 }
+
+// Strings are kept in UTF-16, as Windows keeps them: read wide, a value holds every character it
+// was written with, whatever the ANSI code page; read through the code page, a character it
+// lacks is its best fit (the Persian yeh as the Arabic one at 1256, as a Windows program shows it
+// under Wine) or '?'. An ANSI string reads wide as its code page's characters, and a hive written
+// when strings were kept in the ANSI code page reads as it did.
+TEST(Registry, StringsAreKeptWholeAndReadThroughTheCodePage)
+{
+    host::TemporaryRoot root;
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Zelk", 0, NULL, REG_OPTION_NON_VOLATILE,
+                                             KEY_ALL_ACCESS, NULL, &hKey, NULL));
+    const std::u16string strPath = u"C:\\\u0628\u0627\u06CC";   // beh, alef, Persian yeh
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, u"Path", 0, REG_SZ, (const BYTE*)strPath.data(),
+                                            (DWORD)(strPath.size() * 2)));
+    auto QueryWide = [&](LPCWSTR pwszName) {
+        char16_t buf[64] = {};
+        DWORD cb = sizeof(buf), dwType = 0;
+        if (RegQueryValueExW(hKey, pwszName, NULL, &dwType, (LPBYTE)buf, &cb) != ERROR_SUCCESS)
+            return std::u16string(u"<none>");
+        return std::u16string(buf, cb / 2);
+    };
+    for (UINT nCodePage : {1256u, 1252u}) {
+        host::SetAnsiCodePage(nCodePage);
+        EXPECT_EQ(strPath, QueryWide(u"Path"));
+        DWORD dwType = 0;
+        EXPECT_EQ(nCodePage == 1256 ? "C:\\\xC8\xC7\xED" : "C:\\???", QueryRaw(hKey, "Path", &dwType));
+    }
+    host::SetAnsiCodePage(1256);
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, "Ansi", 0, REG_SZ, (const BYTE*)"\xC8\xC7", 2));
+    EXPECT_EQ(u"\u0628\u0627", QueryWide(u"Ansi"));
+    RegCloseKey(hKey);
+
+    FILE* f = fopen(host::HiveFile(host::Hive::LocalMachine).c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("ZELK-REGISTRY 1\n[Software\\Old]\n\"Name\"=1:C8C7\n\"Bytes\"=3:C8C7\n", f);
+    fclose(f);
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Old", 0, KEY_READ, &hKey));
+    DWORD dwType = 0;
+    EXPECT_EQ("\xC8\xC7", QueryRaw(hKey, "Name", &dwType));
+    EXPECT_EQ(u"\u0628\u0627", QueryWide(u"Name"));
+    EXPECT_EQ("\xC8\xC7", QueryRaw(hKey, "Bytes", &dwType)) << "binary values keep their bytes";
+    RegCloseKey(hKey);
+}

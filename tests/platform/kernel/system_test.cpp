@@ -237,8 +237,8 @@ TEST(CRuntime, LstrcmpiIgnoresCase)
 }
 
 // The wide module name is the ANSI one read in the code page (1256 here: a Persian folder);
-// cut to the buffer as the ANSI one is. A path's short form is the path itself where it leads
-// somewhere, as on a volume without 8.3 names; a path that leads nowhere has none.
+// cut to the buffer as the ANSI one is. A path's short form names each name that is no 8.3 name
+// by its alias, the others as they are; a path that leads nowhere has none.
 TEST(System, WideModuleNameAndShortPaths)
 {
     host::TemporaryRoot root;
@@ -252,10 +252,12 @@ TEST(System, WideModuleNameAndShortPaths)
     EXPECT_EQ((DWORD)ERROR_INSUFFICIENT_BUFFER, GetLastError());
 
     ASSERT_TRUE(CreateDirectoryA("C:\\Long Folder Name", NULL));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Long Folder Name\\Data", NULL));
     WCHAR shortPath[MAX_PATH];
-    EXPECT_EQ(19u, GetShortPathNameW(u"C:\\Long Folder Name", shortPath, MAX_PATH));
-    EXPECT_EQ(u"C:\\Long Folder Name", std::u16string(shortPath));
-    EXPECT_EQ(20u, GetShortPathNameW(u"C:\\Long Folder Name", shortPath, 19));
+    const std::u16string strShort = u"C:\\" + host::WideOfAnsi(host::ShortNameOf(u"Long Folder Name")) + u"\\Data";
+    EXPECT_EQ(strShort.size(), GetShortPathNameW(u"C:\\long folder name\\DATA", shortPath, MAX_PATH));
+    EXPECT_EQ(strShort, std::u16string(shortPath));
+    EXPECT_EQ(strShort.size() + 1, GetShortPathNameW(u"C:\\Long Folder Name\\Data", shortPath, (DWORD)strShort.size()));
     EXPECT_EQ(0u, GetShortPathNameW(u"C:\\No Such Folder", shortPath, MAX_PATH));
     EXPECT_EQ(0u, GetShortPathNameW(NULL, shortPath, MAX_PATH));
     EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
@@ -694,6 +696,78 @@ TEST(Files, HostRefusalsAreWindowsErrors)
         return ok ? 1 : error == ERROR_DISK_FULL ? 0 : 2;
     });
     EXPECT_EQ(0, result) << "1 written, 2 another error";
+}
+
+// ReplaceFile puts the replacement in the replaced file's place and keeps what the replaced file
+// had: its permissions, its owner and group (root giving them). What Windows refuses to replace
+// (a file marked read-only, for root too, a folder) it refuses, and a move onto a folder answers
+// as Windows does: 5 when asked to replace, 183 when not.
+TEST(Files, ReplaceKeepsTheReplacedFilesPermissionsAndOwner)
+{
+    host::TemporaryRoot root;
+    auto put = [&](const char* pszName, const char* pszText, mode_t mode) {
+        std::string host = root.Path() + "/c/" + pszName;
+        FILE* f = fopen(host.c_str(), "wb");
+        fputs(pszText, f);
+        fclose(f);
+        chmod(host.c_str(), mode);
+        return host;
+    };
+    auto text = [](const std::string& host) {
+        std::string s;
+        if (FILE* f = fopen(host.c_str(), "rb")) {
+            char buf[64];
+            s.assign(buf, fread(buf, 1, sizeof buf, f));
+            fclose(f);
+        }
+        return s;
+    };
+    const std::string target = put("doc.txt", "old", 0640);
+    if (geteuid() == 0)
+        ASSERT_EQ(0, chown(target.c_str(), faults::kOrdinaryUser, faults::kOrdinaryUser));
+    put("new.txt", "new", 0666);
+    ASSERT_TRUE(ReplaceFileA("C:\\doc.txt", "C:\\new.txt", NULL, 0, NULL, NULL)) << GetLastError();
+    EXPECT_EQ("new", text(target));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\new.txt"));
+    struct stat st;
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    if (geteuid() == 0) {
+        EXPECT_EQ(faults::kOrdinaryUser, st.st_uid);
+        EXPECT_EQ(faults::kOrdinaryUser, st.st_gid);
+    } else {
+        printf("[ note     ] not run as root: the owner is this user's\n");
+    }
+
+    put("new.txt", "new", 0666);
+    put("ro.txt", "old", 0444);
+    ASSERT_EQ(0, mkdir((root.Path() + "/c/folder").c_str(), 0777));
+    const struct {
+        const char* pszReplaced;
+        const char* pszReplacement;
+        DWORD dwError;
+    } refusals[] = {
+        {"C:\\ro.txt", "C:\\new.txt", ERROR_ACCESS_DENIED},
+        {"C:\\folder", "C:\\new.txt", ERROR_ACCESS_DENIED},
+        {"C:\\doc.txt", "C:\\folder", ERROR_ACCESS_DENIED},
+        {"C:\\none.txt", "C:\\new.txt", ERROR_FILE_NOT_FOUND},
+        {"C:\\doc.txt", "C:\\none.txt", ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(std::string(r.pszReplaced) + " by " + r.pszReplacement);
+        SetLastError(0);
+        EXPECT_FALSE(ReplaceFileA(r.pszReplaced, r.pszReplacement, NULL, 0, NULL, NULL));
+        EXPECT_EQ(r.dwError, GetLastError());
+    }
+    EXPECT_EQ("old", text(root.Path() + "/c/ro.txt"));
+    EXPECT_EQ("new", text(target));
+    EXPECT_EQ("new", text(root.Path() + "/c/new.txt"));
+
+    EXPECT_FALSE(MoveFileExA("C:\\new.txt", "C:\\folder", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_FALSE(MoveFileExA("C:\\new.txt", "C:\\folder", 0));
+    EXPECT_EQ((DWORD)ERROR_ALREADY_EXISTS, GetLastError());
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesA("C:\\folder") & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST(Files, MappedViewsCopyOnWriteAndStayInsideTheFile)
@@ -1154,6 +1228,76 @@ TEST(Files, FindListsInNameOrderWithoutCaseForEveryByte)
     EXPECT_EQ(made.size(), many.size());
     for (size_t i = 1; i < many.size(); i++)
         EXPECT_LE(strcasecmp(many[i - 1].c_str(), many[i].c_str()), 0) << many[i - 1] << " before " << many[i];
+}
+
+// The disk keeps names in Unicode (here a host folder named in UTF-8): an ANSI program sees each
+// through its code page, a letter it lacks as Windows writes it (at 1256 the Persian yeh as the
+// Arabic one, at 1252 a '?'), which names another folder or none, and reaches it by its short
+// alias, as Windows shows such a name under Wine; a wide program sees it whole. Letters of every
+// script compare without case.
+TEST(Files, NamesTheCodePageLacksAreReachedByTheirShortAlias)
+{
+    const std::u16string strMine = u"\u0628\u0631\u0646\u0627\u0645\u0647\u200C\u0647\u0627\u06CC \u0645\u0646";
+    const struct {
+        UINT nCodePage;
+        const char* pszAnsi;   // what FindFirstFileA gives for it
+        DWORD dwErrorByAnsi;   // opening that name
+    } cases[] = {
+        {1256, "\xC8\xD1\xE4\xC7\xE3\xE5\x9D\xE5\xC7\xED \xE3\xE4", ERROR_FILE_NOT_FOUND},
+        {1252, "?????????? ??", ERROR_INVALID_NAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCodePage);
+        host::TemporaryRoot root;
+        host::SetAnsiCodePage(c.nCodePage);
+        ASSERT_TRUE(CreateDirectoryA("C:\\Names", NULL));
+        ASSERT_EQ(0, mkdir((root.Path() + "/c/Names/" + host::Utf8OfWide(strMine)).c_str(), 0755));
+        ASSERT_EQ(0, mkdir((root.Path() + "/c/Names/\xCE\xB1\xC3\xA4").c_str(), 0755));   // alpha, a umlaut
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA("C:\\Names\\???*", &fd);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << "'?' stands for a letter, whatever its bytes";
+        std::string strAlias = fd.cAlternateFileName;
+        EXPECT_STREQ(c.pszAnsi, fd.cFileName);
+        EXPECT_FALSE(FindNextFileA(h, &fd));
+        FindClose(h);
+        h = FindFirstFileA(("C:\\Names\\" + strAlias).c_str(), &fd);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << strAlias;
+        FindClose(h);
+        EXPECT_STREQ(c.pszAnsi, fd.cFileName);
+        EXPECT_TRUE(host::LooksLikeShortName(strAlias)) << strAlias;
+        EXPECT_EQ(strAlias, std::string(fd.cAlternateFileName));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((std::string("C:\\Names\\") + c.pszAnsi).c_str()));
+        EXPECT_EQ(c.dwErrorByAnsi, GetLastError());
+        // By its alias, it is that folder: a file made there is in it, on the host too.
+        HANDLE hFile = CreateFileA(("C:\\Names\\" + strAlias + "\\f.txt").c_str(), GENERIC_WRITE, 0, NULL,
+                                   CREATE_NEW, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+        CloseHandle(hFile);
+        EXPECT_TRUE(std::filesystem::exists(root.Path() + "/c/Names/" + host::Utf8OfWide(strMine) + "/f.txt"));
+        // At 1256 its ANSI text makes another folder, its twin with the Arabic yeh.
+        if (c.nCodePage == 1256) {
+            ASSERT_TRUE(CreateDirectoryA((std::string("C:\\Names\\") + c.pszAnsi).c_str(), NULL));
+            std::u16string strTwin = strMine;
+            strTwin[9] = 0x064A;
+            EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/c/Names/" + host::Utf8OfWide(strTwin)));
+        }
+        // Wide, the path is whole and leads there; its short form is the alias.
+        WIN32_FIND_DATAW fdw;
+        const std::u16string strPath = u"C:\\Names\\" + strMine;
+        h = FindFirstFileW(strPath.c_str(), &fdw);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        FindClose(h);
+        EXPECT_EQ(strMine, std::u16string(fdw.cFileName));
+        WCHAR awszShort[MAX_PATH];
+        ASSERT_NE(0u, GetShortPathNameW(strPath.c_str(), awszShort, MAX_PATH));
+        EXPECT_EQ(u"C:\\Names\\" + host::WideOfAnsi(strAlias), std::u16string(awszShort));
+        // Greek and Latin-1 letters without case.
+        h = FindFirstFileW(u"C:\\Names\\\u0391\u00C4", &fdw);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        FindClose(h);
+        EXPECT_EQ(u"\u03B1\u00E4", std::u16string(fdw.cFileName));
+    }
+    host::SetAnsiCodePage(1256);
 }
 
 // The wide search: the same entries with their names widened through the ANSI code page. A name

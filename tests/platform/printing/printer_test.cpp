@@ -649,8 +649,8 @@ TEST(PrinterJob, AKilledJobLeavesAWholeRecordAndWholePages)
                 nRecords++;
                 continue;
             }
-            if (file.first.find(".tmp") != std::string::npos)
-                continue;   // a page being written when the kill came, never named in the record
+            if (file.first.find('$') != std::string::npos)
+                continue;   // a page named but not yet in place when the kill came, never in the record
             Sheet sheet(folder + "/" + file.first);
             EXPECT_EQ(197, sheet.cx) << file.first << " is not a whole picture";
         }

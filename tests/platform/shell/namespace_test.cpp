@@ -4,6 +4,8 @@
 #include <shlwapi.h>
 
 #include <sys/stat.h>
+
+#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -663,4 +665,56 @@ TEST_F(ShellTest, WalkingUpAndTheDesktopAsTheFileListSeesThem)
     EXPECT_FALSE(ILRemoveLastID(pidl)) << "nothing to cut at the desktop";
     EXPECT_EQ("Desktop", Name(m_pDesktop, pidl, SHGDN_NORMAL));
     m_pMalloc->Free(pidl);
+}
+
+// The name space keeps a name the ANSI code page lacks letters of whole: enumerated and parsed
+// from its wide name, an item names that folder; its names come wide (a STRRET of wide text) and
+// its path from SHGetPathFromIDListW whole, while the ANSI path is what Windows gives an ANSI
+// program: a best fit or '?' for each letter lost.
+TEST_F(ShellTest, ANameTheCodePageLacksLettersOfStaysWhole)
+{
+    const std::u16string strMine = u"\u0628\u0627\u06CC \u0645\u0646";   // beh alef Persian-yeh, meem noon
+    for (UINT nCodePage : {1252u, 1256u}) {
+        SCOPED_TRACE(nCodePage);
+        host::SetAnsiCodePage(nCodePage);
+        std::string strHost = m_root.Path() + "/c/uni";
+        std::filesystem::remove_all(strHost);
+        ASSERT_EQ(0, mkdir(strHost.c_str(), 0755));
+        ASSERT_EQ(0, mkdir((strHost + "/" + host::Utf8OfWide(strMine)).c_str(), 0755));
+        LPITEMIDLIST pidlUni = Parse("C:\\uni");
+        IShellFolder* pFolder = nullptr;
+        ASSERT_TRUE(SUCCEEDED(m_pDesktop->BindToObject(pidlUni, nullptr, IID_IShellFolder, (void**)&pFolder)));
+        IEnumIDList* pEnum = nullptr;
+        ASSERT_EQ(S_OK, pFolder->EnumObjects(nullptr, SHCONTF_FOLDERS, &pEnum));
+        LPITEMIDLIST pidlItem = nullptr;
+        ULONG n = 0;
+        ASSERT_EQ(S_OK, pEnum->Next(1, &pidlItem, &n));
+        pEnum->Release();
+        STRRET sr;
+        ASSERT_TRUE(SUCCEEDED(pFolder->GetDisplayNameOf(pidlItem, SHGDN_NORMAL, &sr)));
+        EXPECT_EQ((UINT)STRRET_WSTR, sr.uType) << "an offset would be ANSI text";
+        WCHAR awsz[MAX_PATH];
+        ASSERT_TRUE(SUCCEEDED(StrRetToBufW(&sr, pidlItem, awsz, MAX_PATH)));
+        EXPECT_EQ(strMine, std::u16string(awsz));
+        // Parsed by its wide name: the same item, whose path leads to it.
+        std::u16string strWide = strMine;
+        LPITEMIDLIST pidlParsed = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pFolder->ParseDisplayName(nullptr, nullptr, &strWide[0], nullptr, &pidlParsed, nullptr)));
+        EXPECT_TRUE(ILIsEqual(pidlItem, pidlParsed));
+        LPITEMIDLIST pidlAbs = ILCombine(pidlUni, pidlParsed);
+        ASSERT_TRUE(SHGetPathFromIDListW(pidlAbs, awsz));
+        EXPECT_EQ(u"C:\\uni\\" + strMine, std::u16string(awsz));
+        char achPath[MAX_PATH];
+        ASSERT_TRUE(SHGetPathFromIDListA(pidlAbs, achPath));
+        EXPECT_STREQ(nCodePage == 1256 ? "C:\\uni\\\xC8\xC7\xED \xE3\xE4" : "C:\\uni\\??? ??", achPath);
+        IShellFolder* pInner = nullptr;
+        EXPECT_TRUE(SUCCEEDED(pFolder->BindToObject(pidlParsed, nullptr, IID_IShellFolder, (void**)&pInner)))
+            << "bound by its item, the folder opens";
+        if (pInner)
+            pInner->Release();
+        for (LPITEMIDLIST p : {pidlItem, pidlParsed, pidlAbs, pidlUni})
+            m_pMalloc->Free(p);
+        pFolder->Release();
+    }
+    host::SetAnsiCodePage(1256);
 }

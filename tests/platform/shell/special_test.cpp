@@ -1,6 +1,19 @@
 // Special folders: the machine's defaults under C:, and folders the host sets.
 #include "shell_fixture.h"
 
+namespace {
+
+// A wide path of ASCII characters as text.
+std::string Narrow(const WCHAR* pwsz)
+{
+    std::string s;
+    for (; *pwsz; pwsz++)
+        s += (char)*pwsz;
+    return s;
+}
+
+} // namespace
+
 TEST_F(ShellTest, SpecialFoldersHaveDefaultsUnderC)
 {
     struct Case {
@@ -26,6 +39,9 @@ TEST_F(ShellTest, SpecialFoldersHaveDefaultsUnderC)
         WCHAR wide[MAX_PATH] = u"junk";
         EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, wide, c.csidl, FALSE));
         EXPECT_EQ(std::u16string(c.path, c.path + strlen(c.path)), std::u16string(wide)) << "the same path, widened";
+        wide[0] = 'j';
+        EXPECT_EQ(S_OK, SHGetFolderPathW(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, wide)) << c.csidl;
+        EXPECT_EQ(std::string(c.path), Narrow(wide));
     }
     WCHAR wide[MAX_PATH] = u"junk";
     EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, wide, 0x7F, FALSE));
@@ -53,12 +69,16 @@ TEST_F(ShellTest, SpecialFoldersSetByTheHost)
     EXPECT_EQ(S_FALSE, SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, 0, path));
     EXPECT_STREQ("C:\\Shared\\Programs", path) << "S_FALSE gives the path of the missing folder";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Shared"));
+    WCHAR wide[MAX_PATH] = {'j', 0};
+    EXPECT_EQ(E_FAIL, SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, 0, wide)) << "the wide call fails";
+    EXPECT_EQ(0, wide[0]);
     EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, path, CSIDL_COMMON_PROGRAMS, TRUE));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("C:\\Shared\\Programs")) << "fCreate makes it";
 
     // An empty path: the machine has no such folder.
     EXPECT_EQ(E_INVALIDARG, SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, path));
     EXPECT_FALSE(SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, TRUE));
+    EXPECT_EQ(E_INVALIDARG, SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, wide));
 
     // The location is the folder's list in the name space.
     LPITEMIDLIST pidl = nullptr;

@@ -65,53 +65,94 @@ struct XwdImage {
     }
 };
 
+// A line a child writes on a pipe, without its end; empty when the pipe ends first.
+std::string ReadLine(FILE* p)
+{
+    std::string s;
+    int c;
+    while ((c = fgetc(p)) != EOF && c != '\n')
+        s += (char)c;
+    return s;
+}
+
+// Nothing here waits for a time: the server says when it takes connections, the demo stays until
+// it is closed, and the frame buffer is read until the demo's tiles are in it (a limit only ends
+// a run that hangs). A fixed wait after "painted" found no tile on a loaded machine: the demo
+// announces its painting before the platform hands the frame to the display.
 TEST(Display, TheDemoShowsOnAnXServer)
 {
     if (!Exists("/usr/bin/Xvfb") || !Exists(ZELK_BUILD_DIR "/demo/windows-demo"))
         GTEST_SKIP() << "no Xvfb, or the demo is not built";
-    int nDisplay = 90;
-    while (nDisplay < 140 && Exists("/tmp/.X" + std::to_string(nDisplay) + "-lock"))
-        nDisplay++;
     char szDir[] = "/tmp/zelk-xvfb-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(szDir));
-    std::string display = ":" + std::to_string(nDisplay);
+    // Xvfb picks a free display and writes its number once it takes connections.
+    int afdReady[2];
+    ASSERT_EQ(0, pipe(afdReady));
     pid_t pidX = fork();
     if (pidX == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-fbdir", szDir,
+        close(afdReady[0]);
+        std::string fd = std::to_string(afdReady[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-fbdir", szDir,
               "-nolisten", "tcp", (char*)nullptr);
         _exit(127);
     }
     ASSERT_GT(pidX, 0);
+    close(afdReady[1]);
+    FILE* pReady = fdopen(afdReady[0], "r");
+    std::string number = ReadLine(pReady);
+    fclose(pReady);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     std::string fb = std::string(szDir) + "/Xvfb_screen0";
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(nDisplay);
-    for (int i = 0; i < 100 && !(Exists(fb) && Exists(sock)); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-    std::string cmd = "DISPLAY=" + display + " ZELK_DEMO_SECONDS=3 " ZELK_BUILD_DIR "/demo/windows-demo 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    std::string out;
-    char line[256];
-    while (fgets(line, sizeof(line), p)) {
-        out += line;
-        if (out.find("painted") != std::string::npos)
-            break;
+    // The demo without an end of its own; closed below as a window manager closes a window (SDL
+    // turns SIGTERM into its quit event).
+    int afdOut[2];
+    ASSERT_EQ(0, pipe(afdOut));
+    pid_t pidDemo = fork();
+    if (pidDemo == 0) {
+        dup2(afdOut[1], 1);
+        dup2(afdOut[1], 2);
+        close(afdOut[0]);
+        close(afdOut[1]);
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        unsetenv("ZELK_DEMO_SECONDS");
+        execl(ZELK_BUILD_DIR "/demo/windows-demo", "windows-demo", (char*)nullptr);
+        _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_GT(pidDemo, 0);
+    close(afdOut[1]);
+    FILE* p = fdopen(afdOut[0], "r");
+    std::string out, line;
+    do {
+        line = ReadLine(p);
+        out += line + "\n";
+    } while (!line.empty() && line.find("painted") == std::string::npos);
+
     XwdImage image;
-    bool bLoaded = image.Load(fb);
-    while (fgets(line, sizeof(line), p))
-        out += line;
-    int rc = pclose(p);
+    bool bShown = false, bEnded = false;
+    int status = 0;
+    auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!bShown && !bEnded && std::chrono::steady_clock::now() < limit) {
+        // The first tile is a 220x140 orange block, the third a blue one.
+        bShown = image.Load(fb) && image.Count(250, 120, 30) > 200 * 120 && image.Count(40, 90, 220) > 200 * 120;
+        bEnded = waitpid(pidDemo, &status, WNOHANG) == pidDemo;
+        if (!bShown && !bEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!bEnded)
+        kill(pidDemo, SIGTERM);
+    while (!(line = ReadLine(p)).empty() || !feof(p))
+        out += line + "\n";
+    fclose(p);
+    if (!bEnded)
+        waitpid(pidDemo, &status, 0);
     kill(pidX, SIGTERM);
     waitpid(pidX, nullptr, 0);
 
     EXPECT_NE(std::string::npos, out.find("on the display")) << out;
-    EXPECT_EQ(0, rc) << out;
-    ASSERT_TRUE(bLoaded);
-    // The first tile is a 220x140 orange block.
-    EXPECT_GT(image.Count(250, 120, 30), 200 * 120);
-    EXPECT_GT(image.Count(40, 90, 220), 200 * 120);
+    EXPECT_TRUE(bShown) << "the tiles did not reach the server's frame buffer";
+    EXPECT_FALSE(bEnded) << "the demo ended before it was closed: " << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << out;
     unlink(fb.c_str());
     rmdir(szDir);
 }
