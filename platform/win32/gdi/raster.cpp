@@ -400,89 +400,155 @@ void FillRegionPattern(Surface& dst, const Region& area, const Pattern& pat, BYT
         FillRectPattern(dst, area, area.rcBound, pat, byRop);
 }
 
-void Blit(const BlitParams& p)
+namespace {
+
+// Source column or row of a destination one, k of cDst mapped onto cSrc.
+int MapIndex(int k, int cDst, int cSrc, bool bFlip)
 {
-    int xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
-    int xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
-    bool bFlipX = false, bFlipY = false;
-    Surface& dst = *p.pDst;
-    const Surface* pSrc = RopUsesSource(p.byRop) || (p.pMask && RopUsesSource(p.byRopBack)) ? p.pSrc : nullptr;
-    // A negative extent mirrors and runs back from its start pixel, which it includes; when
-    // source and destination both run back, there is no mirror and both are the plain
-    // rectangles before their start pixels (as Windows does) - unless the other axis mirrors:
-    // then the two runs back are two mirrors, each from its start pixel, and cancel.
-    auto mirrors = [&](int cd, int cs) { return pSrc ? (cd < 0) != (cs < 0) : cd < 0; };
-    auto normalize = [&](int& d, int& cd, int& s, int& cs, bool& bFlip, bool bOtherMirrors) {
-        if (pSrc && cd < 0 && cs < 0 && !bOtherMirrors) {
-            d += cd;
-            cd = -cd;
-            s += cs;
-            cs = -cs;
-            return;
-        }
-        if (cd < 0) { d += cd + 1; cd = -cd; bFlip = !bFlip; }
-        if (cs < 0) { s += cs + 1; cs = -cs; bFlip = !bFlip; }
-    };
-    const bool bMirrorsX = mirrors(cxd, cxs), bMirrorsY = mirrors(cyd, cys);
-    normalize(xd, cxd, xs, cxs, bFlipX, bMirrorsY);
-    normalize(yd, cyd, ys, cys, bFlipY, bMirrorsX);
-    if (cxd == 0 || cyd == 0)
+    int s = cSrc == cDst ? k : int(int64_t(k) * cSrc / cDst);
+    return bFlip ? cSrc - 1 - s : s;
+}
+
+// A negative extent mirrors and runs back from its start pixel, which it includes; when
+// source and destination both run back, there is no mirror and both are the plain
+// rectangles before their start pixels (as Windows does) - unless the other axis mirrors:
+// then the two runs back are two mirrors, each from its start pixel, and cancel.
+void NormalizeExtent(bool bSrc, int& d, int& cd, int& s, int& cs, bool& bFlip, bool bOtherMirrors)
+{
+    if (bSrc && cd < 0 && cs < 0 && !bOtherMirrors) {
+        d += cd;
+        cd = -cd;
+        s += cs;
+        cs = -cs;
         return;
-    if (pSrc && (cxs == 0 || cys == 0))
-        return;
-    // A mirrored copy whose source rectangle reaches past the source is cut on the same side of
-    // the destination as of the source, as if it were not mirrored (Windows does so), and only
-    // then mirrored into what is left.
-    auto clipMirrored = [](int& d, int& cd, int& s, int& cs, int cSurf) {
-        int64_t cutLo = std::max<int64_t>(0, -int64_t(s)), cutHi = std::max<int64_t>(0, int64_t(s) + cs - cSurf);
-        if (cutLo + cutHi >= cs)
+    }
+    if (cd < 0) { d += cd + 1; cd = -cd; bFlip = !bFlip; }
+    if (cs < 0) { s += cs + 1; cs = -cs; bFlip = !bFlip; }
+}
+
+// A mirrored copy whose source rectangle reaches past the source is cut on the same side of
+// the destination as of the source, as if it were not mirrored (Windows does so), and only
+// then mirrored into what is left.
+bool ClipMirrored(int& d, int& cd, int& s, int& cs, int cSurf)
+{
+    int64_t cutLo = std::max<int64_t>(0, -int64_t(s)), cutHi = std::max<int64_t>(0, int64_t(s) + cs - cSurf);
+    if (cutLo + cutHi >= cs)
+        return false;
+    int64_t dLo = cutLo * cd / cs, dHi = cutHi * cd / cs;
+    d += int(dLo);
+    cd -= int(dLo + dHi);
+    s += int(cutLo);
+    cs -= int(cutLo + cutHi);
+    return cd > 0;
+}
+
+// An enlargement picks one source row for several destination rows in turn: a row whose
+// spans lie in those of the row picked just before it from the same source row copies that
+// row's pixels. Not where the surfaces share memory: writing one could change the other.
+struct PickedRow {
+    int nY = INT_MIN, nSy = -1;
+    std::vector<std::pair<int, int>> aSpans;
+    bool Covers(int sy, int x0, int x1) const
+    {
+        if (sy != nSy)
             return false;
-        int64_t dLo = cutLo * cd / cs, dHi = cutHi * cd / cs;
-        d += int(dLo);
-        cd -= int(dLo + dHi);
-        s += int(cutLo);
-        cs -= int(cutLo + cutHi);
-        return cd > 0;
-    };
-    if (pSrc && ((bFlipX && !clipMirrored(xd, cxd, xs, cxs, pSrc->cx)) ||
-                 (bFlipY && !clipMirrored(yd, cyd, ys, cys, pSrc->cy))))
-        return;
+        for (const auto& span : aSpans)
+            if (span.first <= x0 && x1 <= span.second)
+                return true;
+        return false;
+    }
+};
+
+// One blit: Plan works out the rectangles, the source column of each destination column and
+// the way its spans go; Span hands each span to the function of its way.
+class BlitRun {
+public:
+    explicit BlitRun(const BlitParams& params) : p(params), dst(*params.pDst) {}
+    bool Plan();            // false: nothing to draw
+    bool CopyWholeRows();   // true: the blit was one pass over whole rows
+    void Span(int y, int x0, int x1);
+
+    const Region* pClip = nullptr;
+    RECT rc = {};
+    bool bBottomUp = false;
+
+private:
+    bool PlanExtents();
+    bool PlanColumns(const RECT& rcVis);
+    void MoveRow(int y, int sy, int x0, int sx0, int n);
+    const uint32_t* CombinedRow(int j, int x0, int x1, int n);
+    void PickInto(int y, int sy, int x0, int x1, int n);
+    const uint32_t* PickedSource(int sy, int x0, int x1, int n);
+    void Apply(int y, int j, int x0, int n, const uint32_t* ps);
+
+    const BlitParams& p;
+    Surface& dst;
+    const Surface* pSrc = nullptr;
+    int xd = 0, yd = 0, cxd = 0, cyd = 0;
+    int xs = 0, ys = 0, cxs = 0, cys = 0;
+    bool bFlipX = false, bFlipY = false;
+    bool bStretch = false, bCombine = false, bAndScans = false;
+    int kLo = 0;
+    std::vector<int> colMap;   // source column of destination column kLo + i (-1 outside the source)
+    Region whole;
+    std::unique_ptr<RowConverter> conv;
+    bool bDirect = false, bMoveRows = false, bDirectPick = false, bReuseRows = false, bConvertInto = false;
+    PickedRow picked, prevPicked;
+    bool bUsesPat = false, bPatMask = false, bPatRow = false;
+    std::unique_ptr<uint32_t[]> srow, prow;
+    std::vector<uint32_t> sfull, tmp, mrowFg;
+    std::vector<uint8_t> pmask;
+    BoundRop rop{0xCC, nullptr}, ropBack{0xAA, nullptr};
+};
+
+bool BlitRun::PlanExtents()
+{
+    xd = p.xDst, yd = p.yDst, cxd = p.cxDst, cyd = p.cyDst;
+    xs = p.xSrc, ys = p.ySrc, cxs = p.cxSrc, cys = p.cySrc;
+    pSrc = RopUsesSource(p.byRop) || (p.pMask && RopUsesSource(p.byRopBack)) ? p.pSrc : nullptr;
+    auto mirrors = [&](int cd, int cs) { return pSrc ? (cd < 0) != (cs < 0) : cd < 0; };
+    const bool bMirrorsX = mirrors(cxd, cxs), bMirrorsY = mirrors(cyd, cys);
+    NormalizeExtent(pSrc != nullptr, xd, cxd, xs, cxs, bFlipX, bMirrorsY);
+    NormalizeExtent(pSrc != nullptr, yd, cyd, ys, cys, bFlipY, bMirrorsX);
+    if (cxd == 0 || cyd == 0)
+        return false;
+    if (pSrc && (cxs == 0 || cys == 0))
+        return false;
+    if (pSrc && ((bFlipX && !ClipMirrored(xd, cxd, xs, cxs, pSrc->cx)) ||
+                 (bFlipY && !ClipMirrored(yd, cyd, ys, cys, pSrc->cy))))
+        return false;
     if (!pSrc) {
         cxs = cxd;
         cys = cyd;
         bFlipX = bFlipY = false;
     }
-    bool bStretch = cxs != cxd || cys != cyd;
-    bool bCombine = pSrc && (cxs > cxd || cys > cyd) &&
-                    (p.nStretchMode == BLACKONWHITE || p.nStretchMode == WHITEONBLACK);
-    bool bAndScans = p.nStretchMode == BLACKONWHITE;
-    // Source column and row of every destination column and row (-1 outside the source).
-    auto mapIndex = [](int k, int cDst, int cSrc, bool bFlip) {
-        int s = cSrc == cDst ? k : int(int64_t(k) * cSrc / cDst);
-        return bFlip ? cSrc - 1 - s : s;
-    };
-    // Only the destination columns and rows that can be seen are worked out.
-    RECT rcVis = {0, 0, dst.cx, dst.cy};
-    if (p.pClip)
-        rcVis = IntersectRects(rcVis, p.pClip->rcBound);
+    bStretch = cxs != cxd || cys != cyd;
+    bCombine = pSrc && (cxs > cxd || cys > cyd) && (p.nStretchMode == BLACKONWHITE || p.nStretchMode == WHITEONBLACK);
+    bAndScans = p.nStretchMode == BLACKONWHITE;
+    return true;
+}
+
+// Only the destination columns and rows that can be seen are worked out.
+bool BlitRun::PlanColumns(const RECT& rcVis)
+{
     int64_t vx0 = std::max<int64_t>(xd, rcVis.left), vx1 = std::min<int64_t>(int64_t(xd) + cxd, rcVis.right);
     int64_t vy0 = std::max<int64_t>(yd, rcVis.top), vy1 = std::min<int64_t>(int64_t(yd) + cyd, rcVis.bottom);
     if (vx0 >= vx1 || vy0 >= vy1)
-        return;
-    const int kLo = int(vx0 - xd), kHi = int(vx1 - xd);
-    std::vector<int> colMap;   // source column of destination column kLo + i (-1 outside the source)
+        return false;
+    kLo = int(vx0 - xd);
+    const int kHi = int(vx1 - xd);
     int kMin = kLo, kMax = kHi;
     if (pSrc && !bStretch && !bFlipX) {
         kMin = std::max(kLo, -xs);
         kMax = std::min(kHi, pSrc->cx - xs);
         if (kMin >= kMax)
-            return;
+            return false;
     } else if (pSrc) {
         colMap.resize(size_t(kHi - kLo));
         kMin = kHi;
         kMax = kLo;
         for (int k = kLo; k < kHi; ++k) {
-            int sx = xs + mapIndex(k, cxd, cxs, bFlipX);
+            int sx = xs + MapIndex(k, cxd, cxs, bFlipX);
             bool bIn = sx >= 0 && sx < pSrc->cx;
             colMap[size_t(k - kLo)] = bIn ? sx : -1;
             if (bIn) {
@@ -491,214 +557,255 @@ void Blit(const BlitParams& p)
             }
         }
         if (kMin >= kMax)
-            return;
+            return false;
     }
-    RECT rc = {xd + kMin, LONG(vy0), xd + kMax, LONG(vy1)};
-    Region whole;
-    const Region* pClip = p.pClip;
+    rc = {xd + kMin, LONG(vy0), xd + kMax, LONG(vy1)};
+    return true;
+}
+
+bool BlitRun::Plan()
+{
+    if (!PlanExtents())
+        return false;
+    RECT rcVis = {0, 0, dst.cx, dst.cy};
+    if (p.pClip)
+        rcVis = IntersectRects(rcVis, p.pClip->rcBound);
+    if (!PlanColumns(rcVis))
+        return false;
+    pClip = p.pClip;
     if (!pClip) {
         whole.SetRect(rc);
         pClip = &whole;
     }
     // Rows overlapping their source run away from it; others in the destination's memory order.
     bool bSame = pSrc == &dst;
-    bool bBottomUp = bSame ? ys < yd : dst.nPitch < 0;
-    std::unique_ptr<RowConverter> conv;
+    bBottomUp = bSame ? ys < yd : dst.nPitch < 0;
     if (pSrc)
         conv = std::make_unique<RowConverter>(*pSrc, dst, p.rules);
-    bool bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
+    bDirect = pSrc && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 && !bSame;
     // A plain copy inside one 32-bit surface to other rows (a scroll): each span is moved as it
     // is, the rows taken away from the overlap as above.
-    bool bMoveRows = bSame && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
-                     p.byRop == 0xCC && !p.pMask;
-    bool bDirectPick = pSrc && (bStretch || bFlipX) && !bCombine && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
-                       !bSame && p.byRop == 0xCC && !p.pMask;
-    // An enlargement picks one source row for several destination rows in turn: a row whose
-    // spans lie in those of the row picked just before it from the same source row copies that
-    // row's pixels. Not where the surfaces share memory: writing one could change the other.
-    struct PickedRow {
-        int nY = INT_MIN, nSy = -1;
-        std::vector<std::pair<int, int>> aSpans;
-        bool Covers(int sy, int x0, int x1) const
-        {
-            if (sy != nSy)
-                return false;
-            for (const auto& span : aSpans)
-                if (span.first <= x0 && x1 <= span.second)
-                    return true;
-            return false;
-        }
-    } picked, prevPicked;
-    const bool bReuseRows = bDirectPick && cys < cyd && !SharesMemory(*pSrc, dst);
+    bMoveRows = bSame && !bStretch && !bFlipX && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
+                p.byRop == 0xCC && !p.pMask;
+    bDirectPick = pSrc && (bStretch || bFlipX) && !bCombine && conv->Identity() && pSrc->fmt == Format::Rgb32 &&
+                  !bSame && p.byRop == 0xCC && !p.pMask;
+    bReuseRows = bDirectPick && cys < cyd && !SharesMemory(*pSrc, dst);
     // A plain copy into a 32-bit surface converts each row straight into its place, not into a
     // row of its own first: the skins' rows at every paint.
-    const bool bConvertInto = pSrc && !bDirect && !bStretch && !bFlipX && p.byRop == 0xCC && !p.pMask &&
-                              dst.fmt == Format::Rgb32 && !SharesMemory(*pSrc, dst);
-    bool bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
+    bConvertInto = pSrc && !bDirect && !bStretch && !bFlipX && p.byRop == 0xCC && !p.pMask &&
+                   dst.fmt == Format::Rgb32 && !SharesMemory(*pSrc, dst);
+    bUsesPat = RopUsesPattern(p.byRop) || (p.pMask && RopUsesPattern(p.byRopBack));
     if (bUsesPat && (!p.pPat || p.pPat->bNull))
-        return;
-    bool bPatMask = bUsesPat && !p.pPat->aMask.empty();
+        return false;
+    bPatMask = bUsesPat && !p.pPat->aMask.empty();
     int cx = rc.right - rc.left;
     // A row of the source's pixels and one of the pattern's, made only where a span is worked out
     // in them before it is written, and not cleared: each use fills what it reads.
     const bool bSrcRow = pSrc && !bDirect && !bConvertInto && !bDirectPick && !bMoveRows;
-    const bool bPatRow = bUsesPat && !p.pPat->bSolid;
-    std::unique_ptr<uint32_t[]> srow(bSrcRow ? new uint32_t[size_t(cx)] : nullptr);
-    std::unique_ptr<uint32_t[]> prow(bPatRow ? new uint32_t[size_t(cx)] : nullptr);
-    std::vector<uint32_t> sfull, tmp, mrowFg;
-    std::vector<uint8_t> pmask(bPatMask ? size_t(cx) : 0), mbits;
+    bPatRow = bUsesPat && !p.pPat->bSolid;
+    if (bSrcRow)
+        srow.reset(new uint32_t[size_t(cx)]);
+    if (bPatRow)
+        prow.reset(new uint32_t[size_t(cx)]);
+    if (bPatMask)
+        pmask.resize(size_t(cx));
     if (pSrc && (bStretch || bFlipX))
         sfull.resize(size_t(pSrc->cx));
-    const BoundRop rop(p.byRop, bUsesPat ? p.pPat : nullptr);
-    const BoundRop ropBack(p.byRopBack, bUsesPat ? p.pPat : nullptr);
-    // Whole rows of two 32-bit surfaces of one width and row order follow each other in memory as
-    // one long row: a single pass takes them all, instead of a pass per row.
-    if (bDirect && !bFlipY && dst.fmt == Format::Rgb32 && !p.pMask && (!bUsesPat || rop.SolidPattern()) &&
-        pClip->aRects.size() == 1) {
-        RECT r = IntersectRects(pClip->aRects[0], rc);
-        int sy0 = ys + (r.top - yd), sy1 = ys + (r.bottom - yd);
-        if (r.left == 0 && r.right == dst.cx && xs + (r.left - xd) == 0 && pSrc->cx == dst.cx &&
-            dst.nStride == dst.cx * 4 && pSrc->nStride == dst.nStride && pSrc->nPitch == dst.nPitch && sy0 >= 0 &&
-            sy1 <= pSrc->cy && r.top < r.bottom) {
-            bool bUp = dst.nPitch < 0;   // the first row in memory is the last one
-            uint32_t* pd = dst.Row32(bUp ? r.bottom - 1 : r.top);
-            const uint32_t* ps = reinterpret_cast<const uint32_t*>(pSrc->Row(bUp ? sy1 - 1 : sy0));
-            int n = dst.cx * (r.bottom - r.top);
-            if (p.byRop == 0xCC)
-                memcpy(pd, ps, size_t(n) * 4);
-            else
-                rop(pd, ps, nullptr, n);
+    rop = BoundRop(p.byRop, bUsesPat ? p.pPat : nullptr);
+    ropBack = BoundRop(p.byRopBack, bUsesPat ? p.pPat : nullptr);
+    return true;
+}
+
+// Whole rows of two 32-bit surfaces of one width and row order follow each other in memory as
+// one long row: a single pass takes them all, instead of a pass per row.
+bool BlitRun::CopyWholeRows()
+{
+    if (!(bDirect && !bFlipY && dst.fmt == Format::Rgb32 && !p.pMask && (!bUsesPat || rop.SolidPattern()) &&
+          pClip->aRects.size() == 1))
+        return false;
+    RECT r = IntersectRects(pClip->aRects[0], rc);
+    int sy0 = ys + (r.top - yd), sy1 = ys + (r.bottom - yd);
+    if (!(r.left == 0 && r.right == dst.cx && xs + (r.left - xd) == 0 && pSrc->cx == dst.cx &&
+          dst.nStride == dst.cx * 4 && pSrc->nStride == dst.nStride && pSrc->nPitch == dst.nPitch && sy0 >= 0 &&
+          sy1 <= pSrc->cy && r.top < r.bottom))
+        return false;
+    bool bUp = dst.nPitch < 0;   // the first row in memory is the last one
+    uint32_t* pd = dst.Row32(bUp ? r.bottom - 1 : r.top);
+    const uint32_t* ps = reinterpret_cast<const uint32_t*>(pSrc->Row(bUp ? sy1 - 1 : sy0));
+    int n = dst.cx * (r.bottom - r.top);
+    if (p.byRop == 0xCC)
+        memcpy(pd, ps, size_t(n) * 4);
+    else
+        rop(pd, ps, nullptr, n);
+    return true;
+}
+
+// The rows of a window lie a screen's width apart, each starting cold: the one two ahead is
+// asked for while this one moves (a scroll a quarter faster).
+void BlitRun::MoveRow(int y, int sy, int x0, int sx0, int n)
+{
+    int syAhead = sy + (bBottomUp ? -2 : 2);
+    if (syAhead >= 0 && syAhead < pSrc->cy) {
+        const char* pAhead = reinterpret_cast<const char*>(pSrc->Row(syAhead)) + size_t(sx0) * 4;
+        for (size_t b = 0; b < size_t(n) * 4; b += 64)
+            __builtin_prefetch(pAhead + b);
+    }
+    memmove(dst.Row32(y) + x0, reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0, size_t(n) * 4);
+}
+
+// Shrinking under BLACKONWHITE or WHITEONBLACK: the pixels that are left out are combined into
+// the one kept, with AND or OR.
+const uint32_t* BlitRun::CombinedRow(int j, int x0, int x1, int n)
+{
+    int r0 = int(int64_t(j) * cys / cyd), r1 = std::max(r0 + 1, int(int64_t(j + 1) * cys / cyd));
+    int k0 = x0 - xd, k1 = x1 - xd;
+    uint32_t uStart = bAndScans ? 0xFFFFFFFFu : 0;
+    std::fill(srow.get(), srow.get() + n, uStart);
+    int s0 = int(int64_t(k0) * cxs / cxd), s1 = std::max(int(int64_t(k1 - 1) * cxs / cxd) + 1, int(int64_t(k1) * cxs / cxd));
+    int lo = bFlipX ? xs + cxs - s1 : xs + s0, hi = bFlipX ? xs + cxs - 1 - s0 : xs + s1 - 1;
+    lo = std::max(lo, 0);
+    hi = std::min(hi, pSrc->cx - 1);
+    for (int r = r0; r < r1; ++r) {
+        int syr = ys + (bFlipY ? cys - 1 - r : r);
+        if (syr < 0 || syr >= pSrc->cy || hi < lo)
+            continue;
+        conv->Convert(lo, syr, hi - lo + 1, sfull.data());
+        for (int k = k0; k < k1; ++k) {
+            int c0 = int(int64_t(k) * cxs / cxd), c1 = std::max(c0 + 1, int(int64_t(k + 1) * cxs / cxd));
+            uint32_t& acc = srow[size_t(k - k0)];
+            for (int c = c0; c < c1; ++c) {
+                int sx = xs + (bFlipX ? cxs - 1 - c : c);
+                if (sx < lo || sx > hi)
+                    continue;
+                acc = bAndScans ? (acc & sfull[size_t(sx - lo)]) : (acc | sfull[size_t(sx - lo)]);
+            }
+        }
+    }
+    return srow.get();
+}
+
+// A copy between 32-bit surfaces: the picked pixels go straight into the row.
+void BlitRun::PickInto(int y, int sy, int x0, int x1, int n)
+{
+    uint32_t* pd = dst.Row32(y) + x0;
+    if (bReuseRows) {
+        if (y != picked.nY) {
+            std::swap(prevPicked, picked);   // each keeps its block of spans
+            picked.nY = y;
+            picked.nSy = sy;
+            picked.aSpans.clear();
+        }
+        picked.aSpans.push_back({x0, x1});
+        if (prevPicked.Covers(sy, x0, x1)) {
+            memcpy(pd, dst.Row32(prevPicked.nY) + x0, size_t(n) * 4);
             return;
         }
     }
-    ForEachSpan(*pClip, rc, bBottomUp, [&](int y, int x0, int x1) {
-        int n = x1 - x0;
-        int j = y - yd;
-        int sy = pSrc ? ys + mapIndex(j, cyd, cys, bFlipY) : 0;
-        if (pSrc && (sy < 0 || sy >= pSrc->cy))
-            return;
-        const uint32_t* ps = nullptr;
-        if (pSrc) {
-            int sx0 = xs + (x0 - xd);
-            if (bMoveRows) {
-                // The rows of a window lie a screen's width apart, each starting cold: the one
-                // two ahead is asked for while this one moves (a scroll a quarter faster).
-                int syAhead = sy + (bBottomUp ? -2 : 2);
-                if (syAhead >= 0 && syAhead < pSrc->cy) {
-                    const char* pAhead = reinterpret_cast<const char*>(pSrc->Row(syAhead)) + size_t(sx0) * 4;
-                    for (size_t b = 0; b < size_t(n) * 4; b += 64)
-                        __builtin_prefetch(pAhead + b);
-                }
-                memmove(dst.Row32(y) + x0, reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0, size_t(n) * 4);
-                return;
-            }
-            if (bDirect) {
-                ps = reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0;
-                if (p.byRop == 0xCC && !p.pMask) {
-                    memcpy(dst.Row32(y) + x0, ps, size_t(n) * 4);
-                    return;
-                }
-            } else if (bConvertInto) {
-                conv->Convert(sx0, sy, n, dst.Row32(y) + x0);
-                return;
-            } else if (!bStretch && !bFlipX) {
-                conv->Convert(sx0, sy, n, srow.get());
-                ps = srow.get();
-            } else if (bCombine) {
-                // Shrinking under BLACKONWHITE or WHITEONBLACK: the pixels that are left out are
-                // combined into the one kept, with AND or OR.
-                int r0 = int(int64_t(j) * cys / cyd), r1 = std::max(r0 + 1, int(int64_t(j + 1) * cys / cyd));
-                int k0 = x0 - xd, k1 = x1 - xd;
-                uint32_t uStart = bAndScans ? 0xFFFFFFFFu : 0;
-                std::fill(srow.get(), srow.get() + n, uStart);
-                int s0 = int(int64_t(k0) * cxs / cxd), s1 = std::max(int(int64_t(k1 - 1) * cxs / cxd) + 1, int(int64_t(k1) * cxs / cxd));
-                int lo = bFlipX ? xs + cxs - s1 : xs + s0, hi = bFlipX ? xs + cxs - 1 - s0 : xs + s1 - 1;
-                lo = std::max(lo, 0);
-                hi = std::min(hi, pSrc->cx - 1);
-                for (int r = r0; r < r1; ++r) {
-                    int syr = ys + (bFlipY ? cys - 1 - r : r);
-                    if (syr < 0 || syr >= pSrc->cy || hi < lo)
-                        continue;
-                    conv->Convert(lo, syr, hi - lo + 1, sfull.data());
-                    for (int k = k0; k < k1; ++k) {
-                        int c0 = int(int64_t(k) * cxs / cxd), c1 = std::max(c0 + 1, int(int64_t(k + 1) * cxs / cxd));
-                        uint32_t& acc = srow[size_t(k - k0)];
-                        for (int c = c0; c < c1; ++c) {
-                            int sx = xs + (bFlipX ? cxs - 1 - c : c);
-                            if (sx < lo || sx > hi)
-                                continue;
-                            acc = bAndScans ? (acc & sfull[size_t(sx - lo)]) : (acc | sfull[size_t(sx - lo)]);
-                        }
-                    }
-                }
-                ps = srow.get();
-            } else if (bDirectPick) {
-                // A copy between 32-bit surfaces: the picked pixels go straight into the row.
-                uint32_t* pd = dst.Row32(y) + x0;
-                if (bReuseRows) {
-                    if (y != picked.nY) {
-                        std::swap(prevPicked, picked);   // each keeps its block of spans
-                        picked.nY = y;
-                        picked.nSy = sy;
-                        picked.aSpans.clear();
-                    }
-                    picked.aSpans.push_back({x0, x1});
-                    if (prevPicked.Covers(sy, x0, x1)) {
-                        memcpy(pd, dst.Row32(prevPicked.nY) + x0, size_t(n) * 4);
-                        return;
-                    }
-                }
-                const uint32_t* pRow = reinterpret_cast<const uint32_t*>(pSrc->Row(sy));
-                const int* pMap = colMap.data() + (x0 - xd - kLo);
-                for (int i = 0; i < n; ++i)
-                    pd[i] = pRow[pMap[i]];
-                return;
-            } else {
-                // Fetch the source columns the span needs, then pick them.
-                int a = colMap[size_t(x0 - xd - kLo)], b = colMap[size_t(x1 - 1 - xd - kLo)];
-                int lo = std::min(a, b), hi = std::max(a, b);
-                conv->Convert(lo, sy, hi - lo + 1, sfull.data());
-                for (int i = 0; i < n; ++i)
-                    srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd - kLo + i)] - lo)];
-                ps = srow.get();
-            }
+    const uint32_t* pRow = reinterpret_cast<const uint32_t*>(pSrc->Row(sy));
+    const int* pMap = colMap.data() + (x0 - xd - kLo);
+    for (int i = 0; i < n; ++i)
+        pd[i] = pRow[pMap[i]];
+}
+
+// Fetch the source columns the span needs, then pick them.
+const uint32_t* BlitRun::PickedSource(int sy, int x0, int x1, int n)
+{
+    int a = colMap[size_t(x0 - xd - kLo)], b = colMap[size_t(x1 - 1 - xd - kLo)];
+    int lo = std::min(a, b), hi = std::max(a, b);
+    conv->Convert(lo, sy, hi - lo + 1, sfull.data());
+    for (int i = 0; i < n; ++i)
+        srow[size_t(i)] = sfull[size_t(colMap[size_t(x0 - xd - kLo + i)] - lo)];
+    return srow.get();
+}
+
+// The raster operation over a span, with the source row ps (null: none).
+void BlitRun::Apply(int y, int j, int x0, int n, const uint32_t* ps)
+{
+    if (!pSrc && !p.pMask && !bPatMask && p.byRop == 0xF0 && p.pPat->bSolid) {
+        dst.pDrv->pfnFillRow(dst, x0, y, n, p.pPat->uSolid);
+        return;
+    }
+    const uint32_t* pp = nullptr;
+    if (bPatRow) {
+        PatternRow(*p.pPat, x0, y, n, prow.get(), bPatMask ? pmask.data() : nullptr);
+        pp = prow.get();
+    }
+    if (!p.pMask) {
+        ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, rop, tmp);
+        return;
+    }
+    // MaskBlt: 1 bits of the mask take the foreground operation, 0 bits the background one.
+    if (mrowFg.size() < size_t(n) * 2)
+        mrowFg.resize(size_t(n) * 2);
+    uint32_t* pFg = mrowFg.data();
+    uint32_t* pBg = pFg + n;
+    dst.pDrv->pfnGetRow(dst, x0, y, n, pFg);
+    memcpy(pBg, pFg, size_t(n) * 4);
+    rop(pFg, ps, pp, n);
+    ropBack(pBg, ps, pp, n);
+    int my = p.yMask + j;
+    std::vector<uint32_t> bits(size_t(n), 0);
+    if (my >= 0 && my < p.pMask->cy) {
+        for (int i = 0; i < n; ++i) {
+            int mx = p.xMask + (x0 - xd) + i;
+            if (mx >= 0 && mx < p.pMask->cx)
+                p.pMask->pDrv->pfnGetRow(*p.pMask, mx, my, 1, &bits[size_t(i)]);
         }
-        if (!pSrc && !p.pMask && !bPatMask && p.byRop == 0xF0 && p.pPat->bSolid) {
-            dst.pDrv->pfnFillRow(dst, x0, y, n, p.pPat->uSolid);
+    }
+    for (int i = 0; i < n; ++i)
+        if (!bits[size_t(i)])
+            pFg[i] = pBg[i];
+    dst.pDrv->pfnPutRow(dst, x0, y, n, pFg);
+}
+
+void BlitRun::Span(int y, int x0, int x1)
+{
+    int n = x1 - x0;
+    int j = y - yd;
+    if (!pSrc) {
+        Apply(y, j, x0, n, nullptr);
+        return;
+    }
+    int sy = ys + MapIndex(j, cyd, cys, bFlipY);
+    if (sy < 0 || sy >= pSrc->cy)
+        return;
+    int sx0 = xs + (x0 - xd);
+    const uint32_t* ps = nullptr;
+    if (bMoveRows) {
+        MoveRow(y, sy, x0, sx0, n);
+        return;
+    }
+    if (bDirect) {
+        ps = reinterpret_cast<const uint32_t*>(pSrc->Row(sy)) + sx0;
+        if (p.byRop == 0xCC && !p.pMask) {
+            memcpy(dst.Row32(y) + x0, ps, size_t(n) * 4);
             return;
         }
-        const uint32_t* pp = nullptr;
-        if (bPatRow) {
-            PatternRow(*p.pPat, x0, y, n, prow.get(), bPatMask ? pmask.data() : nullptr);
-            pp = prow.get();
-        }
-        if (!p.pMask) {
-            ApplyRow(dst, x0, y, n, ps, pp, bPatMask ? pmask.data() : nullptr, rop, tmp);
-            return;
-        }
-        // MaskBlt: 1 bits of the mask take the foreground operation, 0 bits the background one.
-        if (mrowFg.size() < size_t(n) * 2)
-            mrowFg.resize(size_t(n) * 2);
-        uint32_t* pFg = mrowFg.data();
-        uint32_t* pBg = pFg + n;
-        dst.pDrv->pfnGetRow(dst, x0, y, n, pFg);
-        memcpy(pBg, pFg, size_t(n) * 4);
-        rop(pFg, ps, pp, n);
-        ropBack(pBg, ps, pp, n);
-        int my = p.yMask + j;
-        std::vector<uint32_t> bits(size_t(n), 0);
-        if (my >= 0 && my < p.pMask->cy) {
-            for (int i = 0; i < n; ++i) {
-                int mx = p.xMask + (x0 - xd) + i;
-                if (mx >= 0 && mx < p.pMask->cx)
-                    p.pMask->pDrv->pfnGetRow(*p.pMask, mx, my, 1, &bits[size_t(i)]);
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            if (!bits[size_t(i)])
-                pFg[i] = pBg[i];
-        dst.pDrv->pfnPutRow(dst, x0, y, n, pFg);
-    });
+    } else if (bConvertInto) {
+        conv->Convert(sx0, sy, n, dst.Row32(y) + x0);
+        return;
+    } else if (!bStretch && !bFlipX) {
+        conv->Convert(sx0, sy, n, srow.get());
+        ps = srow.get();
+    } else if (bCombine) {
+        ps = CombinedRow(j, x0, x1, n);
+    } else if (bDirectPick) {
+        PickInto(y, sy, x0, x1, n);
+        return;
+    } else {
+        ps = PickedSource(sy, x0, x1, n);
+    }
+    Apply(y, j, x0, n, ps);
+}
+
+} // namespace
+
+void Blit(const BlitParams& p)
+{
+    BlitRun run(p);
+    if (!run.Plan() || run.CopyWholeRows())
+        return;
+    ForEachSpan(*run.pClip, run.rc, run.bBottomUp, [&](int y, int x0, int x1) { run.Span(y, x0, x1); });
 }
 
 ConvertRules BlitRules(DC* pDst, DC* pSrc, const Surface& dst, const Surface& src)
