@@ -6,6 +6,7 @@
 #include <hlink.h>
 #include <host.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "child.h"
 #include "../../support/faults.h"
@@ -273,6 +274,8 @@ TEST(System, FactsComeFromTheHost)
     char path[MAX_PATH];
     EXPECT_EQ(18u, GetModuleFileNameA(NULL, path, MAX_PATH));
     EXPECT_STREQ("C:\\Setup\\Setup.exe", path);
+    // The process id is the host's, which other processes see (saves name their files from it).
+    EXPECT_EQ((DWORD)getpid(), GetCurrentProcessId());
 
     host::WindowsVersion v;
     v.dwMajor = 4;
