@@ -1374,21 +1374,13 @@ LRESULT LvOnSetFont(HWND hwnd, ListView& lv, WPARAM wParam)
     return 0;
 }
 
-LRESULT LvOnSetFocus(HWND hwnd, ListView& lv)
+// WM_SETFOCUS and WM_KILLFOCUS: the list redraws its focus and tells its parent.
+LRESULT LvOnFocus(HWND hwnd, ListView& lv, bool bFocus)
 {
-    lv.bFocus = true;
+    lv.bFocus = bFocus;
     InvalidateRect(hwnd, nullptr, TRUE);
     NMHDR hdr = {};
-    Notify(hwnd, NM_SETFOCUS, &hdr);
-    return 0;
-}
-
-LRESULT LvOnKillFocus(HWND hwnd, ListView& lv)
-{
-    lv.bFocus = false;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    NMHDR hdr = {};
-    Notify(hwnd, NM_KILLFOCUS, &hdr);
+    Notify(hwnd, bFocus ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
     return 0;
 }
 
@@ -1763,9 +1755,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return (LRESULT)lv.hFont;
     case WM_SETFOCUS:
-        return LvOnSetFocus(hwnd, lv);
+        return LvOnFocus(hwnd, lv, true);
     case WM_KILLFOCUS:
-        return LvOnKillFocus(hwnd, lv);
+        return LvOnFocus(hwnd, lv, false);
     case WM_KEYDOWN:
         OnKeyDown(hwnd, lv, (UINT)wParam);
         return 0;
