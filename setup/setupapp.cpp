@@ -73,7 +73,7 @@ BOOL CSetupApp::PreTranslateMessage(MSG* pMsg)
     case WM_MBUTTONUP:
         // Input that comes before the rest of the start makes it, the tip's window with it, before
         // it is relayed (the dialog's own filter comes after the relay).
-        if (m_pMainWnd && g_pToolTip && !g_pToolTip->m_hWnd)
+        if (m_pMainWnd && g_pToolTip && !g_pToolTip->m_hWnd && static_cast<CSetupDlg*>(m_pMainWnd)->IsUserInput(pMsg))
             static_cast<CSetupDlg*>(m_pMainWnd)->FinishPages();
         if (g_pToolTip && ::IsWindow(g_pToolTip->m_hWnd))
             g_pToolTip->RelayEvent(pMsg);

@@ -62,7 +62,7 @@ CSetupDlg::CSetupDlg()
       m_pWelcomeMaintKp(NULL), m_pGroupList(NULL), m_pLicenceSource(NULL),
       m_pSetupTypeSource(NULL), m_pGroups(NULL), m_pFontManager(NULL), m_pBank(NULL),
       m_pToolTip(NULL), m_pMainTab(NULL), m_pBaseTab(NULL), m_hIcon(NULL), m_nCurPage(-1),
-      m_bStartFinished(FALSE), m_bShowingName(FALSE)
+      m_bStartFinished(FALSE), m_ptAtStart{-1, -1}, m_bShowingName(FALSE)
 {
     for (CShownName& shown : m_aShown)
         shown.awszName[0] = 0;
@@ -240,6 +240,7 @@ void CSetupDlg::CreateMsgBox(BOOL bRecreate)
 BOOL CSetupDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    ::GetCursorPos(&m_ptAtStart);
     CString strProgramFiles = ProgramFilesFolder();
     SetFieldText(kInstallField, strProgramFiles + "\\Zelk\\Pirod1.3");
     SetFieldText(kGroupField, "Zelk");
@@ -617,8 +618,8 @@ void CSetupDlg::RebuildForLanguage()
 BOOL CSetupDlg::PreTranslateMessage(MSG* pMsg)
 {
     // Whatever the input reaches, every page is there.
-    if ((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
-        (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST))
+    if (((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+         (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)) && IsUserInput(pMsg))
         FinishPages();
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
         return CDialog::PreTranslateMessage(pMsg);

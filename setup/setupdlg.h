@@ -128,6 +128,11 @@ public:
     // the commands, the checks and a timer after the first frame call it: a page is complete
     // before anything can reach it.
     void FinishPages();
+    // Whether a message the application filters is input of the user's: a mouse move that finds
+    // the pointer where it was when the window came up only tells the window of a pointer at rest
+    // over it (Windows sends one when a window comes under it), which builds nothing before the
+    // first frame.
+    BOOL IsUserInput(const MSG* pMsg) const;
     // After a language command: the skin, the message box and the pages again.
     void RebuildForLanguage();
     // A message box, a browse or another modal window of the wizard is up.
@@ -294,6 +299,7 @@ protected:
     class CCTabPage* m_apPages[kPages];
     BOOL           m_abBuilt[kPages];   // the page has its items
     BOOL           m_bStartFinished;    // the box, the tip's window and the groups are made
+    POINT          m_ptAtStart;         // the pointer when the window came up
     CShownName     m_aShown[kFields];
     BOOL           m_bShowingName;           // a field's text is being set
 };

@@ -158,6 +158,11 @@ void CSetupDlg::FinishPages()
         BuildPage(i);
 }
 
+BOOL CSetupDlg::IsUserInput(const MSG* pMsg) const
+{
+    return pMsg->message != WM_MOUSEMOVE || pMsg->pt.x != m_ptAtStart.x || pMsg->pt.y != m_ptAtStart.y;
+}
+
 void CSetupDlg::BuildPage(int nPage)
 {
     if (nPage < 0 || nPage >= kPages || !m_apPages[nPage] || m_abBuilt[nPage])

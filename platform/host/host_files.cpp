@@ -20,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <unordered_map>
+#include <vector>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +127,13 @@ void EnsureCwd()
 // probe however large the folder is. A folder that cannot be watched is read at each lookup.
 // The names are Unicode (host_names.h): a Windows name is found by its characters without case,
 // or by the short alias of an entry.
+//
+// A large folder is not read for a name of ASCII characters (a profile written for the first
+// time in a Windows folder of 20,000 files, say): no other character folds to an ASCII one, so
+// the entries equal to it without case are among its spellings with each letter in either case,
+// and those are asked of the host one by one when they are far fewer than the folder's entries.
+// The answer is kept, and kept up to date by the folder's watch, as a listing's would be; a
+// name that needs the folder's other entries (one with other letters, a short alias) reads it.
 class FolderNames {
 public:
     // The entry of hostFolder whose name equals name (ANSI) without case, or whose short alias
@@ -140,9 +148,20 @@ public:
         }
         std::u16string key = FoldedName(WideOfAnsi(name));
         bool bAlias = LooksLikeShortName(name);
-        Listing* p = ListingOf(hostFolder);
-        if (!p)
+        size_t nSpellings = bAlias ? 0 : SpellingsOf(name);
+        Listing* p = ListingOf(hostFolder, nSpellings);
+        if (!p) {
+            if (nSpellings && nSpellings <= kMaxSpellings)
+                return Spelt(hostFolder, name, nullptr, pActual);
             return Scan(hostFolder, key, bAlias ? UpperString(name) : std::string(), pActual);
+        }
+        if (!p->bWhole && !p->asked.count(key)) {
+            std::set<std::string> found;
+            Spelt(hostFolder, name, &found, pActual);
+            p->asked.insert(key);
+            if (!found.empty())
+                p->byFolded[key].insert(found.begin(), found.end());
+        }
         auto it = p->byFolded.find(key);
         if (it != p->byFolded.end() && !it->second.empty()) {
             *pActual = *it->second.begin();
@@ -165,11 +184,18 @@ public:
 
 private:
     static constexpr size_t kMaxFolders = 64;   // watches are a per-user resource
+    // Spellings asked at most, and how many fewer than the folder's entries they must be: a
+    // stat of a missing name costs about what reading and keeping a few entries does.
+    static constexpr size_t kMaxSpellings = 1u << 14;
+    static constexpr size_t kEntriesPerSpelling = 4;
     static constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
     struct Listing {
         int wd = -1;
         unsigned long long lastUse = 0;
+        // Every entry was read; else only the names in asked were, by their spellings.
+        bool bWhole = true;
+        std::set<std::u16string> asked;
         std::map<std::u16string, std::set<std::string>> byFolded;
         // The short aliases, made when a look-up first asks for one.
         bool bAliases = false;
@@ -182,7 +208,10 @@ private:
         }
         void Add(const char* psz)
         {
-            byFolded[FoldedName(NameOfHostEntry(psz))].insert(psz);
+            std::u16string key = FoldedName(NameOfHostEntry(psz));
+            if (!bWhole && !asked.count(key))
+                return;
+            byFolded[key].insert(psz);
             if (bAliases)
                 AddAlias(psz);
         }
@@ -198,6 +227,49 @@ private:
                 byAlias.erase(a);
         }
     };
+
+    // The number of spellings of an ASCII name, its letters in either case; 0 for a name with
+    // other characters, or more letters than are ever asked.
+    static size_t SpellingsOf(const std::string& name)
+    {
+        size_t nLetters = 0;
+        for (char c : name) {
+            if ((unsigned char)c >= 0x80)
+                return 0;
+            nLetters += isalpha((unsigned char)c) ? 1 : 0;
+        }
+        return nLetters > 20 ? 0 : (size_t)1 << nLetters;
+    }
+
+    // Asks the host for each spelling of an ASCII name in hostFolder; the entries found go to
+    // *pFound and the lowest of them to *pActual. True when there is one.
+    static bool Spelt(const std::string& hostFolder, const std::string& name, std::set<std::string>* pFound,
+                      std::string* pActual)
+    {
+        std::vector<size_t> letters;
+        for (size_t i = 0; i < name.size(); i++)
+            if (isalpha((unsigned char)name[i]))
+                letters.push_back(i);
+        std::string path = (hostFolder == "/" ? std::string() : hostFolder) + "/" + name;
+        const size_t at = path.size() - name.size();
+        bool bFound = false;
+        for (size_t bits = 0; bits < ((size_t)1 << letters.size()); bits++) {
+            for (size_t k = 0; k < letters.size(); k++) {
+                char c = name[letters[k]];
+                path[at + letters[k]] = (char)((bits >> k) & 1 ? toupper((unsigned char)c) : tolower((unsigned char)c));
+            }
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0)
+                continue;
+            std::string entry = path.substr(at);
+            if (!bFound || entry < *pActual)
+                *pActual = entry;
+            bFound = true;
+            if (pFound)
+                pFound->insert(entry);
+        }
+        return bFound;
+    }
 
     static bool Scan(const std::string& hostFolder, const std::u16string& key, const std::string& alias,
                      std::string* pActual)
@@ -265,8 +337,10 @@ private:
         }
     }
 
-    // The folder's listing, read now when it is not kept; null when it cannot be watched.
-    Listing* ListingOf(const std::string& hostFolder)
+    // The folder's listing, read now when it is not kept; null when it cannot be watched. A name
+    // of nSpellings spellings (0: a name that needs the whole folder) leaves a large folder
+    // unread: the listing then holds what its spellings find.
+    Listing* ListingOf(const std::string& hostFolder, size_t nSpellings)
     {
         if (m_pid != getpid()) {
             // A forked child shares the parent's queue: it takes one of its own.
@@ -284,9 +358,14 @@ private:
         if (stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return nullptr;
         auto key = std::make_pair(st.st_dev, st.st_ino);
+        // Directories report a size that grows with their entries, some 20-40 bytes each.
+        const bool bSpell = nSpellings && nSpellings <= kMaxSpellings &&
+                            nSpellings * kEntriesPerSpelling <= (size_t)st.st_size / 32;
         auto it = m_listings.find(key);
         if (it != m_listings.end()) {
             it->second.lastUse = ++m_uses;
+            if (!it->second.bWhole && !bSpell && !ReadWhole(hostFolder, st, &it->second))
+                return nullptr;
             return &it->second;
         }
         if (m_listings.size() >= kMaxFolders) {
@@ -300,22 +379,41 @@ private:
         int wd = inotify_add_watch(m_fd, hostFolder.c_str(), kEvents);
         if (wd < 0)
             return nullptr;
+        Listing& l = m_listings[key];
+        l.wd = wd;
+        l.lastUse = ++m_uses;
+        m_byWatch[wd] = key;
+        if (bSpell) {
+            l.bWhole = false;
+            return &l;
+        }
+        if (!ReadWhole(hostFolder, st, &l)) {
+            Forget(m_listings.find(key), true);
+            return nullptr;
+        }
+        return &l;
+    }
+
+    // Reads every entry of a watched folder into its listing; false when the folder is no
+    // longer the one watched (st).
+    static bool ReadWhole(const std::string& hostFolder, const struct stat& st, Listing* pListing)
+    {
         DIR* d = opendir(hostFolder.c_str());
         struct stat stRead;
         if (!d || fstat(dirfd(d), &stRead) != 0 || stRead.st_dev != st.st_dev || stRead.st_ino != st.st_ino) {
             if (d)
                 closedir(d);
-            inotify_rm_watch(m_fd, wd);
-            return nullptr;
+            return false;
         }
-        Listing& l = m_listings[key];
-        l.wd = wd;
-        l.lastUse = ++m_uses;
-        m_byWatch[wd] = key;
+        pListing->bWhole = true;
+        pListing->asked.clear();
+        pListing->byFolded.clear();
+        pListing->byAlias.clear();
+        pListing->bAliases = false;
         while (struct dirent* e = readdir(d))
-            l.Add(e->d_name);
+            pListing->Add(e->d_name);
         closedir(d);
-        return &l;
+        return true;
     }
 
     std::mutex m_lock;

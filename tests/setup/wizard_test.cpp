@@ -101,28 +101,21 @@ TEST_F(Wizard, EachModeStartsOnItsPage)
 // What the first frame does not show comes after it: the message box, the tip's window, the start
 // menu's groups and the other pages, when the pages' timer fires or at the first input, whichever
 // comes first. (A message that comes sooner makes its box: the engine's message mode, run as a
-// program in program_test.) A wizard that comes up under the pointer at rest has that input at
-// once: the mouse move that tells it of the pointer.
+// program in program_test.) A pointer at rest is no input: a wizard that comes up under it is
+// told of it by a mouse move, which builds nothing before the first frame; the pointer moved
+// by one pixel is input.
 TEST_F(Wizard, TheRestOfTheStartComesAfterTheFirstFrame)
 {
     WindowAbove above;
-    enum { kTimer, kKey, kClick, kUnderThePointer };
-    for (int nHow : {kTimer, kKey, kClick, kUnderThePointer}) {
+    enum { kTimer, kKey, kClick, kUnderThePointer, kMoved };
+    for (int nHow : {kTimer, kKey, kClick, kUnderThePointer, kMoved}) {
         SCOPED_TRACE(nHow);
         TestedDlg* pDlg = Make("\"2\"\"1\"");
         host::Script script;
-        if (nHow == kUnderThePointer) {
+        if (nHow == kUnderThePointer || nHow == kMoved)
             RestPointer(512, 100);
-            script.Do([&] {
-                EXPECT_NE(nullptr, g_pSetupMsgBox);
-                EXPECT_LT(0, pDlg->GroupCount());
-                EXPECT_NE(nullptr, pDlg->Item(CSetupDlg::kGroup, 0));
-                pDlg->EndDialog(0);
-            });
-            Run(script);
-            continue;
-        }
-        above.RestPointerOver();
+        else
+            above.RestPointerOver();
         script.Do([&] {
             EXPECT_EQ(CSetupDlg::kWelcome, pDlg->Page());
             EXPECT_EQ(nullptr, g_pSetupMsgBox);
@@ -130,10 +123,12 @@ TEST_F(Wizard, TheRestOfTheStartComesAfterTheFirstFrame)
             EXPECT_EQ(0, pDlg->GroupCount());
             EXPECT_EQ(nullptr, pDlg->Item(CSetupDlg::kFolders, 0));
         });
-        if (nHow == kTimer)
+        if (nHow == kTimer || nHow == kUnderThePointer)
             script.Wait(USER_TIMER_MINIMUM);
         else if (nHow == kKey)
             script.Key(VK_SHIFT);
+        else if (nHow == kMoved)
+            script.MouseMove(513, 100);
         else
             script.Click(5, 5);
         script.Do([&] {

@@ -80,15 +80,18 @@ TEST(HostPaths, ReadOnlyFoldersRefuseChanges)
     EXPECT_TRUE(CreateDirectoryA("C:\\LockedNot", NULL)) << "a sibling with a longer name is not inside";
 }
 
-// A folder's names are found without case from a listing kept between lookups; every change to
-// the folder, by this process or another, must show in the next lookup.
-TEST(HostPaths, NamesWithoutCaseFollowEveryChangeToTheFolder)
+// A folder's names are found without case from a listing kept between lookups, or in a large
+// folder from the spellings of an ASCII name; every change to the folder, by this process or
+// another, must show in the next lookup. The folder of 20,000 entries is read only for the name
+// in another script, after which the names asked before must still be found.
+static void NamesFollowEveryChange(int nFiles)
 {
+    SCOPED_TRACE(nFiles);
     host::TemporaryRoot root;
     const std::string big = root.Path() + "/c/Big";
     mkdir(big.c_str(), 0777);
     auto touch = [](const std::string& path) { close(open(path.c_str(), O_CREAT | O_WRONLY, 0666)); };
-    for (int i = 0; i < 300; i++)
+    for (int i = 0; i < nFiles; i++)
         touch(big + "/f" + std::to_string(i));
     touch(big + "/ReadMe.TXT");
 
@@ -132,6 +135,20 @@ TEST(HostPaths, NamesWithoutCaseFollowEveryChangeToTheFolder)
         << "no second file differing in case";
     ASSERT_TRUE(DeleteFileA("c:\\big\\new.TXT"));
     EXPECT_EQ(big + "/new.txt", Resolve("c:\\big\\new.txt")) << "deleted";
+    EXPECT_EQ(big + "/f" + std::to_string(nFiles - 1), Resolve(("c:\\big\\F" + std::to_string(nFiles - 1)).c_str()));
+
+    // Missing when asked, then made past the platform.
+    EXPECT_EQ(big + "/never.txt", Resolve("c:\\big\\never.txt"));
+    touch(big + "/NEVER.txt");
+    EXPECT_EQ(big + "/NEVER.txt", Resolve("c:\\big\\Never.TXT"));
+
+    // A name with a letter of the code page's own, then the names asked before.
+    touch(big + "/\xC3\x9C" "ber.txt");
+    EXPECT_EQ(big + "/\xC3\x9C" "ber.txt", Resolve("c:\\big\\\xFC" "BER.TXT"));
+    EXPECT_EQ(big + "/ReadMe.TXT", Resolve("C:\\BIG\\README.txt"));
+    EXPECT_EQ(big + "/aB", Resolve("C:\\Big\\AB"));
+    EXPECT_EQ(big + "/Back.txt", Resolve("c:\\big\\BACK.txt"));
+    EXPECT_EQ(big + "/NEVER.txt", Resolve("c:\\big\\never.txt"));
 
     // The folder itself renamed, and a new one made under its old name.
     rename(big.c_str(), (root.Path() + "/c/Old").c_str());
@@ -160,4 +177,10 @@ TEST(HostPaths, NamesWithoutCaseFollowEveryChangeToTheFolder)
     touch(big + "/Third");
     EXPECT_EQ(big + "/other", Resolve("c:\\big\\other"));
     EXPECT_EQ(big + "/Third", Resolve("c:\\big\\third"));
+}
+
+TEST(HostPaths, NamesWithoutCaseFollowEveryChangeToTheFolder)
+{
+    NamesFollowEveryChange(300);
+    NamesFollowEveryChange(20000);
 }
