@@ -1,5 +1,5 @@
 // stdlib.h - the C library's, with the Windows C runtime's RAND_MAX: rand() gives 15-bit
-// results here (platform/win32/window/rand.cpp).
+// results here (__wrap_rand, platform/win32/kernel/crt.cpp).
 #pragma once
 #include_next <stdlib.h>
 #undef RAND_MAX
