@@ -166,16 +166,28 @@ static BOOL CALLBACK FindShown(HWND hwnd, LPARAM lParam)
 /* Without a window manager on the virtual screen, Wine holds the program's thread for 2 s each
  * time it hides a top-level window (a box that ends); input given meanwhile piles up and lands
  * at once later, and the screen keeps the hidden window's picture. So every step first waits
- * until the program's thread answers a message again. */
+ * until the program's thread answers a message again.
+ * That answer comes before input still waiting in the program's queue (a sent message goes
+ * first), and Wine gives a click to the window under the pointer when the click is made: a click
+ * made while the one before it still waits (a button that turns the page when released) lands
+ * on the page being left. A thread is given WM_PAINT only when no posted message and no input
+ * waits for it, so the step then makes one pixel of the window invalid and waits until the
+ * program has painted it: the input made before has been taken and handled. */
 static void AwaitIdle(void)
 {
     HWND hwnd = NULL;
     DWORD_PTR r;
+    RECT pixel = {0, 0, 1, 1};
+    DWORD start;
     if (!g_running)
         return;
     EnumWindows(FindShown, (LPARAM)&hwnd);
-    if (hwnd)
-        SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    if (!hwnd)
+        return;
+    SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    InvalidateRect(hwnd, &pixel, FALSE);
+    for (start = GetTickCount(); GetUpdateRect(hwnd, NULL, FALSE) && GetTickCount() - start < 5000;)
+        Sleep(5);
 }
 
 /* Prints a shown top-level window: whose it is and what. */
