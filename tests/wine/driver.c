@@ -172,22 +172,39 @@ static BOOL CALLBACK FindShown(HWND hwnd, LPARAM lParam)
  * made while the one before it still waits (a button that turns the page when released) lands
  * on the page being left. A thread is given WM_PAINT only when no posted message and no input
  * waits for it, so the step then makes one pixel of the window invalid and waits until the
- * program has painted it: the input made before has been taken and handled. */
-static void AwaitIdle(void)
+ * program has painted it: the input made before has been taken and handled. A modal dialog that
+ * input opened is shown only when its loop first finds the queue empty, just after that paint:
+ * the step goes on once the program's topmost window has stayed the same over a round. */
+static HWND TopShown(void)
 {
     HWND hwnd = NULL;
-    DWORD_PTR r;
-    RECT pixel = {0, 0, 1, 1};
-    DWORD start;
+    EnumWindows(FindShown, (LPARAM)&hwnd);
+    return hwnd;
+}
+
+static void AwaitIdle(void)
+{
+    HWND before = NULL;
+    int round;
     if (!g_running)
         return;
-    EnumWindows(FindShown, (LPARAM)&hwnd);
-    if (!hwnd)
-        return;
-    SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    InvalidateRect(hwnd, &pixel, FALSE);
-    for (start = GetTickCount(); GetUpdateRect(hwnd, NULL, FALSE) && GetTickCount() - start < 5000;)
-        Sleep(5);
+    for (round = 0; round < 10; round++) {
+        HWND hwnd = TopShown();
+        DWORD_PTR r;
+        RECT pixel = {0, 0, 1, 1};
+        DWORD start;
+        if (!hwnd)
+            return;
+        SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+        InvalidateRect(hwnd, &pixel, FALSE);
+        for (start = GetTickCount(); GetUpdateRect(hwnd, NULL, FALSE) && GetTickCount() - start < 5000;)
+            Sleep(5);
+        hwnd = TopShown();
+        if (round > 0 && hwnd == before)
+            return;
+        before = hwnd;
+        Sleep(40);
+    }
 }
 
 /* Prints a shown top-level window: whose it is and what. */
