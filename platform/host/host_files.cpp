@@ -150,14 +150,11 @@ public:
         bool bAlias = LooksLikeShortName(name);
         size_t nSpellings = bAlias ? 0 : SpellingsOf(name);
         Listing* p = ListingOf(hostFolder, nSpellings);
-        if (!p) {
-            if (nSpellings && nSpellings <= kMaxSpellings)
-                return Spelt(hostFolder, name, nullptr, pActual);
+        if (!p)
             return Scan(hostFolder, key, bAlias ? UpperString(name) : std::string(), pActual);
-        }
         if (!p->bWhole && !p->asked.count(key)) {
             std::set<std::string> found;
-            Spelt(hostFolder, name, &found, pActual);
+            Spelt(hostFolder, name, &found);
             p->asked.insert(key);
             if (!found.empty())
                 p->byFolded[key].insert(found.begin(), found.end());
@@ -242,9 +239,8 @@ private:
     }
 
     // Asks the host for each spelling of an ASCII name in hostFolder; the entries found go to
-    // *pFound and the lowest of them to *pActual. True when there is one.
-    static bool Spelt(const std::string& hostFolder, const std::string& name, std::set<std::string>* pFound,
-                      std::string* pActual)
+    // *pFound.
+    static void Spelt(const std::string& hostFolder, const std::string& name, std::set<std::string>* pFound)
     {
         std::vector<size_t> letters;
         for (size_t i = 0; i < name.size(); i++)
@@ -252,7 +248,6 @@ private:
                 letters.push_back(i);
         std::string path = (hostFolder == "/" ? std::string() : hostFolder) + "/" + name;
         const size_t at = path.size() - name.size();
-        bool bFound = false;
         for (size_t bits = 0; bits < ((size_t)1 << letters.size()); bits++) {
             for (size_t k = 0; k < letters.size(); k++) {
                 char c = name[letters[k]];
@@ -261,14 +256,8 @@ private:
             struct stat st;
             if (lstat(path.c_str(), &st) != 0)
                 continue;
-            std::string entry = path.substr(at);
-            if (!bFound || entry < *pActual)
-                *pActual = entry;
-            bFound = true;
-            if (pFound)
-                pFound->insert(entry);
+            pFound->insert(path.substr(at));
         }
-        return bFound;
     }
 
     static bool Scan(const std::string& hostFolder, const std::u16string& key, const std::string& alias,
