@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_MESSAGE(CCM_BUTTONCOMMAND, OnItemCommand)
@@ -697,21 +698,61 @@ void CSetupDlg::OnPaint()
     PaintBackdrop(&dc);
 }
 
+// The backdrop (OnPaint) fills what lies around the wizard, and the main tab's window paints the
+// whole wizard: erasing first would fill the screen twice at every paint. Only a part that neither
+// covers (a child window hidden, an icon) is erased.
+BOOL CSetupDlg::OnEraseBkgnd(CDC* pDC)
+{
+    if (IsIconic())
+        return CDialog::OnEraseBkgnd(pDC);
+    CRect rc;
+    GetClientRect(&rc);
+    HRGN hrgnLeft = ::CreateRectRgnIndirect(&rc);
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (w > 800) {
+        HRGN hrgnWizard = ::CreateRectRgn((w - 800) / 2, (h - 600) / 2, (w - 800) / 2 + 800, (h - 600) / 2 + 600);
+        ::CombineRgn(hrgnLeft, hrgnLeft, hrgnWizard, RGN_AND);
+        ::DeleteObject(hrgnWizard);
+    }
+    for (HWND hwnd = ::GetWindow(m_hWnd, GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(hwnd))
+            continue;
+        CRect rcChild;
+        ::GetWindowRect(hwnd, &rcChild);
+        ScreenToClient(&rcChild);
+        HRGN hrgnChild = ::CreateRectRgnIndirect(&rcChild);
+        ::CombineRgn(hrgnLeft, hrgnLeft, hrgnChild, RGN_DIFF);
+        ::DeleteObject(hrgnChild);
+    }
+    CRect rcLeft;
+    const bool bCovered = ::GetRgnBox(hrgnLeft, &rcLeft) == NULLREGION;
+    ::DeleteObject(hrgnLeft);
+    return bCovered ? TRUE : CDialog::OnEraseBkgnd(pDC);
+}
+
 void CSetupDlg::PaintBackdrop(CDC* pDC)
 {
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     if (w <= 800)
         return;
     int x0 = (w - 800) / 2, y0 = (h - 600) / 2;
-    const CCColor clrStage(0, 62, 40);
-    FillRectWithColor(pDC, 0, 0, w, y0, clrStage);
-    FillRectWithColor(pDC, 0, 0, x0, h, clrStage);
-    FillRectWithColor(pDC, 0, h - y0, w, h, clrStage);
-    FillRectWithColor(pDC, w - x0, 0, w, h, clrStage);
     const struct {
         int nPart, x, y;
     } strips[] = {{110, x0 - 112, y0 - 84}, {111, x0 + 800, y0 - 84}, {112, x0, y0 - 84},
                   {113, x0, y0 + 600}};
+    // The stage shows only where the strips leave it: on a screen of 1024 x 768 they cover it all.
+    const CCColor clrStage(0, 62, 40);
+    int nSaved = pDC->SaveDC();
+    for (const auto& s : strips)
+        if (CCImage* pStrip = m_skin.apParts[s.nPart]) {
+            int x = s.x + pStrip->nXOffset, y = s.y + pStrip->nYOffset;
+            pDC->ExcludeClipRect(x, y, x + pStrip->GetWidth(), y + pStrip->GetHeight());
+        }
+    FillRectWithColor(pDC, 0, 0, w, y0, clrStage);
+    FillRectWithColor(pDC, 0, 0, x0, h, clrStage);
+    FillRectWithColor(pDC, 0, h - y0, w, h, clrStage);
+    FillRectWithColor(pDC, w - x0, 0, w, h, clrStage);
+    pDC->RestoreDC(nSaved);
     for (const auto& s : strips)
         if (m_skin.apParts[s.nPart])
             m_skin.apParts[s.nPart]->Draw(pDC->m_hDC, (short)s.x, (short)s.y, 0, 0, 0, 0, SRCCOPY, 0);

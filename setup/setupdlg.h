@@ -224,6 +224,7 @@ protected:
     afx_msg int     OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void    OnClose();
     afx_msg void    OnDestroy();
+    afx_msg BOOL    OnEraseBkgnd(CDC* pDC);
     afx_msg void    OnPaint();
     afx_msg void    OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnItemCommand(WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -239,25 +240,28 @@ private:
     }
 
     // Asks the host for each spelling of an ASCII name in hostFolder; the entries found go to
-    // *pFound.
+    // *pFound. Each is asked of the folder opened once, not by its whole path: a folder of many
+    // entries is asked hundreds of times, and each whole path would be walked again.
     static void Spelt(const std::string& hostFolder, const std::string& name, std::set<std::string>* pFound)
     {
+        int fd = open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
         std::vector<size_t> letters;
         for (size_t i = 0; i < name.size(); i++)
             if (isalpha((unsigned char)name[i]))
                 letters.push_back(i);
-        std::string path = (hostFolder == "/" ? std::string() : hostFolder) + "/" + name;
-        const size_t at = path.size() - name.size();
+        std::string spelling = name;
         for (size_t bits = 0; bits < ((size_t)1 << letters.size()); bits++) {
             for (size_t k = 0; k < letters.size(); k++) {
                 char c = name[letters[k]];
-                path[at + letters[k]] = (char)((bits >> k) & 1 ? toupper((unsigned char)c) : tolower((unsigned char)c));
+                spelling[letters[k]] = (char)((bits >> k) & 1 ? toupper((unsigned char)c) : tolower((unsigned char)c));
             }
             struct stat st;
-            if (lstat(path.c_str(), &st) != 0)
-                continue;
-            pFound->insert(path.substr(at));
+            if (fstatat(fd, spelling.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                pFound->insert(spelling);
         }
+        close(fd);
     }
 
     static bool Scan(const std::string& hostFolder, const std::u16string& key, const std::string& alias,
