@@ -698,9 +698,18 @@ void CSetupDlg::OnPaint()
     PaintBackdrop(&dc);
 }
 
+// The wizard's 800 x 600 on the screen, centred; on a screen no wider there is no backdrop around it.
+static bool WizardOnScreen(CRect* pRect)
+{
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    int x0 = (w - 800) / 2, y0 = (h - 600) / 2;
+    pRect->SetRect(x0, y0, x0 + 800, y0 + 600);
+    return w > 800;
+}
+
 // The backdrop (OnPaint) fills what lies around the wizard, and the main tab's window paints the
-// whole wizard: erasing first would fill the screen twice at every paint. Only a part that neither
-// covers (a child window hidden, an icon) is erased.
+// whole wizard: erasing first would fill the screen twice at every paint. When some part is
+// covered by neither (a child window hidden, an icon), the dialog erases as before.
 BOOL CSetupDlg::OnEraseBkgnd(CDC* pDC)
 {
     if (IsIconic())
@@ -708,9 +717,9 @@ BOOL CSetupDlg::OnEraseBkgnd(CDC* pDC)
     CRect rc;
     GetClientRect(&rc);
     HRGN hrgnLeft = ::CreateRectRgnIndirect(&rc);
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    if (w > 800) {
-        HRGN hrgnWizard = ::CreateRectRgn((w - 800) / 2, (h - 600) / 2, (w - 800) / 2 + 800, (h - 600) / 2 + 600);
+    CRect rcWizard;
+    if (WizardOnScreen(&rcWizard)) {
+        HRGN hrgnWizard = ::CreateRectRgnIndirect(&rcWizard);
         ::CombineRgn(hrgnLeft, hrgnLeft, hrgnWizard, RGN_AND);
         ::DeleteObject(hrgnWizard);
     }
@@ -732,10 +741,11 @@ BOOL CSetupDlg::OnEraseBkgnd(CDC* pDC)
 
 void CSetupDlg::PaintBackdrop(CDC* pDC)
 {
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    if (w <= 800)
+    CRect rcWizard;
+    if (!WizardOnScreen(&rcWizard))
         return;
-    int x0 = (w - 800) / 2, y0 = (h - 600) / 2;
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    int x0 = rcWizard.left, y0 = rcWizard.top;
     const struct {
         int nPart, x, y;
     } strips[] = {{110, x0 - 112, y0 - 84}, {111, x0 + 800, y0 - 84}, {112, x0, y0 - 84},
