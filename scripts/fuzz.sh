@@ -8,7 +8,7 @@
 # land in build/fuzz/findings/TARGET. See docs/decisions/fuzzing.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" --fuzz
+"$root/scripts/setup.sh"
 dir=$root/build/fuzz
 if [ ! -f "$dir/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

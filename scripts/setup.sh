@@ -6,13 +6,12 @@
 #                               system ships); exits 3, saying why, where this machine cannot run
 #                               32-bit programs (and writes the reason, "exit 126, Exec format
 #                               error", to the file $ZELK_I386_NOTE where that is set)
-#   scripts/setup.sh --fuzz     also clang and its fuzzing runtime (scripts/fuzz.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-    # build
-    g++ cmake ninja-build ccache pkg-config git lld
+    # build (clang and its sanitizer runtimes for the sanitizer build and the fuzzing program)
+    g++ cmake ninja-build ccache pkg-config git lld clang libclang-rt-14-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # libraries the system calls
@@ -59,7 +58,6 @@ runs_i386() {
 }
 
 case ${1:-} in
-    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --wine32)
         # Debian's 32-bit Wine loader; with it installed, "wine" runs 32-bit Wine for every
         # program, so it is installed only where it runs.

@@ -17,6 +17,7 @@ arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(i686 x86_64)
 "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}   # as scripts/build.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 

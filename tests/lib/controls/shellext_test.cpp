@@ -290,7 +290,7 @@ TEST_F(ShellExtTest, IconsAndNames)
     EXPECT_STREQ("tree", achName);
     int nOpen = shell.GetIconIndex(pidl, 0, nullptr, CCIconOpen);
     EXPECT_NE(nSmall, nOpen) << "an open folder has its own icon";
-    EXPECT_EQ(nSmall, shell.GetIconIndex(pidl, 0, nullptr, (CCIconTypes)7)) << "unknown kinds are the normal icon";
+    EXPECT_EQ(nSmall, shell.GetIconIndex(pidl, 0, nullptr, (CCIconTypes)3)) << "unknown kinds are the normal icon";
     EXPECT_EQ(nSmall, shell.GetIconIndex(CString("C:\\not\\there")))
         << "a folder's icon, whether or not it exists";
     Free(pidl);
