@@ -84,7 +84,7 @@ PY
 done
 uptime
 # The first start, the one a user meets: each on a machine laid out anew (the engine's layout
-# copied before the start, untimed), its C:\WINDOWS as laid out and with 20,000 files more, in
+# copied and flushed to the disk before the start, untimed), its C:\WINDOWS as laid out and with 20,000 files more, in
 # turn with the minimal program as above. The installer writes its profile there some fifty
 # times, so a write that read the folder would cost the folder's size at each.
 echo "== processor time of the first start, language 0, C:\WINDOWS of 0 and 20,000 files more, medians of $runs"
@@ -108,6 +108,9 @@ for i in range(runs + 3):
         fresh = tempfile.mkdtemp()
         shutil.rmtree(fresh)
         shutil.copytree(layout, fresh, symlinks=True)
+        # The copy's own writes are flushed first: 20,000 files just made keep the kernel
+        # writing them back for seconds, which the start would otherwise pay for in part.
+        os.sync()
         start(minimal, fresh)
         t = start(program, fresh)
         shutil.rmtree(fresh)
