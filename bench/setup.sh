@@ -84,8 +84,8 @@ PY
 done
 uptime
 # The first start, the one a user meets: each on a machine laid out anew (the engine's layout
-# copied and flushed to the disk before the start, untimed), its C:\WINDOWS as laid out and with 20,000 files more, in
-# turn with the minimal program as above. The installer writes its profile there some fifty
+# copied and flushed to the disk before the start, untimed), its C:\WINDOWS as laid out and with
+# 20,000 files more, in turn with the minimal program as above. The installer writes its profile there some fifty
 # times, so a write that read the folder would cost the folder's size at each.
 echo "== processor time of the first start, language 0, C:\WINDOWS of 0 and 20,000 files more, medians of $runs"
 ZELK_CMDLINE='"C:\Setup\Setup.exe""0""1"' \
