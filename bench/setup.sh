@@ -84,13 +84,17 @@ PY
 done
 uptime
 # The first start, the one a user meets: each on a machine laid out anew (the engine's layout
-# copied and flushed to the disk before the start, untimed), its C:\WINDOWS as laid out and with
-# 20,000 files more, in turn with the minimal program as above. The installer writes its profile there some fifty
-# times, so a write that read the folder would cost the folder's size at each.
+# copied, untimed), its C:\WINDOWS as laid out and with 20,000 files more, in turn with the
+# minimal program as above. The installer writes its profile there some fifty times, so a write
+# that read the folder would cost the folder's size at each. The copies are made a batch at a
+# time, flushed to the disk and left to settle before the batch's starts: a start right after
+# copying 20,000 files (and removing the last copy's) shares the machine with the kernel's
+# writing back and freeing them, which moved the minimal program by a third and the crowded
+# start by a quarter from run to run.
 echo "== processor time of the first start, language 0, C:\WINDOWS of 0 and 20,000 files more, medians of $runs"
 ZELK_CMDLINE='"C:\Setup\Setup.exe""0""1"' \
     python3 - "$runs" "$first" "$crowded" "$minimal" ${other:+"$other"} "$installer" <<'PY'
-import os, shutil, statistics, sys, tempfile
+import os, shutil, statistics, sys, tempfile, time
 runs, plain, crowded, minimal, installers = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
 cases = [('minimal window program', minimal, plain)]
 for p in installers:
@@ -103,19 +107,27 @@ def start(program, root):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit('%s ended with %d' % (program, os.waitstatus_to_exitcode(status)))
     return (ru.ru_utime + ru.ru_stime) * 1000
-for i in range(runs + 3):
-    for name, program, layout in cases:
-        fresh = tempfile.mkdtemp()
+batch, done = 10, 0
+while done < runs + 3:
+    n = min(batch, runs + 3 - done)
+    copies = {}
+    for name, _, layout in cases:
+        for i in range(n):
+            fresh = tempfile.mkdtemp()
+            shutil.rmtree(fresh)
+            shutil.copytree(layout, fresh, symlinks=True)
+            copies[name, i] = fresh
+    os.sync()
+    time.sleep(2)
+    for i in range(n):
+        for name, program, _ in cases:
+            start(minimal, copies[name, i])
+            t = start(program, copies[name, i])
+            if done + i >= 3:  # the first turns warm the caches
+                times[name].append(t)
+    for fresh in copies.values():
         shutil.rmtree(fresh)
-        shutil.copytree(layout, fresh, symlinks=True)
-        # The copy's own writes are flushed first: 20,000 files just made keep the kernel
-        # writing them back for seconds, which the start would otherwise pay for in part.
-        os.sync()
-        start(minimal, fresh)
-        t = start(program, fresh)
-        shutil.rmtree(fresh)
-        if i >= 3:
-            times[name].append(t)
+    done += n
 base = statistics.median(times[cases[0][0]])
 for name, _, _ in cases:
     m = statistics.median(times[name])
