@@ -24,7 +24,8 @@ bool WriteFileAtomic(const std::string& hostPath, const std::string& data);
 
 // Holds an exclusive lock on the folder of hostPath for its lifetime (read, change and write
 // cycles of a store in it), shared by every process and leaving no file of its own. Nothing is
-// locked when the folder cannot be opened (a missing folder: the write that follows fails).
+// locked when the folder cannot be opened (a missing folder: the write that follows fails), so a
+// store that makes its folder makes it before taking the lock.
 class StoreLock {
 public:
     explicit StoreLock(const std::string& hostPath);

@@ -176,8 +176,6 @@ LONG Save(host::Hive hive, const HiveData& h)
     // every start.
     if (h.bRead && text == h.text)
         return ERROR_SUCCESS;
-    std::string folder = host::RegistryFolder();
-    mkdir(folder.c_str(), 0777);
     if (!host::WriteFileAtomic(host::HiveFile(hive), text))
         return (LONG)ErrorFromErrno(errno, host::HiveFile(hive));
     return ERROR_SUCCESS;
@@ -333,6 +331,9 @@ LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lp
     if (lStart != ERROR_SUCCESS)
         return lStart;
     std::lock_guard<std::mutex> guard(g_lock);
+    // The hives' folder is made before the lock is taken on it: a machine's first key makes it,
+    // and two processes making their first keys at once would otherwise save without the lock.
+    mkdir(host::RegistryFolder().c_str(), 0777);
     host::StoreLock lock(host::HiveFile(hive));
     HiveData h = Load(hive);
     if (!h.keys.count(Upper(base)))

@@ -370,3 +370,40 @@ TEST(Stores, TwoProcessesWritingKeysLoseNone)
     EXPECT_EQ(0, nLostValues) << "of 600 registry values";
     EXPECT_TRUE(Others(ProfileFile()).empty()) << "the lock leaves no file of its own";
 }
+
+// The first key of a machine, made by two processes at once: the hive's folder is not there yet
+// for either to lock, and neither key may be lost. 20 times, each on a machine with no hive.
+TEST(Stores, TwoProcessesMakingTheFirstKeysLoseNone)
+{
+    Machine m;
+    const std::string folder = host::RegistryFolder();
+    auto makeKey = [](const char* pszKey) {
+        HKEY hKey;
+        if (RegCreateKeyA(HKEY_LOCAL_MACHINE, pszKey, &hKey) != ERROR_SUCCESS)
+            return 1;
+        RegCloseKey(hKey);
+        return 0;
+    };
+    auto has = [](const char* pszKey) {
+        HKEY hKey;
+        if (RegOpenKeyA(HKEY_LOCAL_MACHINE, pszKey, &hKey) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(hKey);
+        return true;
+    };
+    auto noHive = [&] {
+        unlink(HiveFile().c_str());
+        rmdir(folder.c_str());
+    };
+    noHive();
+    int nFailed = 0, nLost = 0;
+    faults::AtOnce(
+        20, [&] { return makeKey("Software\\A"); }, [&] { return makeKey("Software\\B"); },
+        [&](int, int ra, int rb) {
+            nFailed += ra != 0 || rb != 0;
+            nLost += !has("Software\\A") + !has("Software\\B");
+            noHive();
+        });
+    EXPECT_EQ(0, nFailed) << "of 20 times, how often a key was not made";
+    EXPECT_EQ(0, nLost) << "of 40 keys made";
+}
