@@ -89,8 +89,8 @@ uptime
 # that read the folder would cost the folder's size at each. The copies are made a batch at a
 # time, flushed to the disk and left to settle before the batch's starts: a start right after
 # copying 20,000 files (and removing the last copy's) shares the machine with the kernel's
-# writing back and freeing them, which moved the minimal program by a third and the crowded
-# start by a quarter from run to run.
+# writing back and freeing them, which moved the crowded start's extra between 1% and 27% from
+# run to run.
 echo "== processor time of the first start, language 0, C:\WINDOWS of 0 and 20,000 files more, medians of $runs"
 ZELK_CMDLINE='"C:\Setup\Setup.exe""0""1"' \
     python3 - "$runs" "$first" "$crowded" "$minimal" ${other:+"$other"} "$installer" <<'PY'
